@@ -1,0 +1,38 @@
+# Thin wrapper over CMake + Ninja.
+#   make test   install what is missing, build with sanitizers, run every test
+#   make run    install what is missing, build optimised, start the application
+#   make bench  install what is missing, build optimised, run the benchmarks
+
+JOBS      ?= $(shell nproc)
+TEST_DIR  := build/test
+REL_DIR   := build/release
+WERROR    := $(if $(CI),ON,OFF)
+
+.PHONY: all deps test run bench build-test build-release clean
+
+all: build-test
+
+deps:
+	@scripts/install-deps
+
+build-test: deps
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQV_SANITIZE=ON -DQV_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+
+build-release: deps
+	@cmake -S . -B $(REL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
+	@cmake --build $(REL_DIR) -j $(JOBS)
+
+run: build-release
+	@scripts/run-app $(REL_DIR)
+
+bench: build-release
+	@scripts/run-bench $(REL_DIR)
+
+clean:
+	rm -rf build
