@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "backend/Reply.h"
+
+namespace backend {
+
+using FormPairs = std::vector<std::pair<std::string, std::string>>;
+
+enum class FormDecoding {
+    Percent,  // "%XX" → byte and "+" → space, as application/x-www-form-urlencoded means
+    Raw,      // bytes as sent (senders that escape nothing)
+};
+
+// Splits "k1=v1&k2=v2" into pairs in the order sent. A piece without "=" is a
+// key with an empty value; empty pieces ("a=1&&b=2") are skipped. Nothing is
+// escaped on purpose by some senders, so an "&" or "=" inside a value splits
+// it here as it would on the real server.
+FormPairs parseForm(std::string_view text, FormDecoding decoding);
+
+// "%XX" → byte, "+" → space; a "%" not followed by two hex digits stays.
+std::string percentDecode(std::string_view text);
+
+struct MultipartPart {
+    HeaderList headers;                   // the part's own header lines, in order
+    std::string name;                     // from Content-Disposition
+    std::optional<std::string> filename;  // from Content-Disposition, when given
+    std::string contentType;              // empty when the part has none
+    std::string data;                     // raw bytes between the headers and the next boundary
+};
+
+// The boundary parameter of a "multipart/form-data; boundary=…" content type.
+std::optional<std::string> multipartBoundary(std::string_view contentType);
+
+// The parts of a multipart body; nothing when the body does not follow the
+// boundary layout (missing first boundary, part without a blank line, or no
+// closing "--boundary--").
+std::optional<std::vector<MultipartPart>> parseMultipart(std::string_view body, std::string_view boundary);
+
+}  // namespace backend

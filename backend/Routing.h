@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/RecordedRequest.h"
+
+// Rules shared by the routes given in code and the reply files.
+namespace backend::routing {
+
+// A route's path as matched: the query is not part of it, and one trailing
+// "/" is ignored ("/appConf/index/" and "/appConf/index" are the same route).
+std::string normalizePath(std::string_view path);
+
+// "key=value" (the pair must be present) or "key" (the key must be present).
+struct Condition {
+    std::string key;
+    std::optional<std::string> value;
+};
+using Conditions = std::vector<Condition>;
+
+// Splits "k=v<sep>k2=v2<sep>k3" into conditions.
+Conditions parseConditions(std::string_view text, char separator);
+
+// Whether every condition holds for the request's pairs: its query pairs and
+// its body's pairs (the members of a JSON object body, else form pairs),
+// each compared both as sent and percent-decoded.
+bool conditionsHold(const Conditions& conditions, const RecordedRequest& request);
+
+}  // namespace backend::routing

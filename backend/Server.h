@@ -1,0 +1,99 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/RecordedRequest.h"
+#include "backend/Reply.h"
+
+namespace backend {
+
+// The reply folder of this source tree (backend/data).
+std::filesystem::path defaultDataDir();
+
+enum class RequestLog {
+    Keep,  // every request is kept for requests() (tests)
+    Off,   // nothing is kept (the long-running executable); observers still see them
+};
+
+struct ServerOptions {
+    // 0 picks a free port; port() tells which.
+    std::uint16_t port = 0;
+    // The reply folder; empty for none (only routes given in code).
+    std::filesystem::path dataDir = defaultDataDir();
+    // Host name → role map; empty means <dataDir>/hosts.json.
+    std::filesystem::path hostsFile{};
+    RequestLog log = RequestLog::Keep;
+};
+
+using Handler = std::function<Reply(const RecordedRequest&)>;
+using RequestObserver = std::function<void(const RecordedRequest&, const Reply&)>;
+
+// The local HTTP/1.1 server that plays every remote service, on 127.0.0.1
+// only. It routes by the Host header: the hosts file names each host's role,
+// and replies come from routes given in code (handle, route) before the reply
+// folder. Every request is recorded as received.
+//
+// One acceptor thread polls the listening socket; each connection gets a
+// thread of its own (keep-alive, held and delayed replies never starve the
+// others). stop() wakes and joins them all.
+class Server {
+public:
+    explicit Server(ServerOptions options = {});
+    ~Server();  // stops
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Loads the hosts file and reply folder, binds and starts serving. False
+    // when the port cannot be bound or the data folder is missing (see
+    // lastError()); reply files it cannot use are listed in dataProblems()
+    // and do not stop it.
+    bool start();
+    // Closes every connection, held ones included, and joins every thread.
+    void stop();
+    bool running() const;
+
+    std::uint16_t port() const;
+    std::string lastError() const;
+    std::vector<std::string> dataProblems() const;
+
+    // The role a Host header value maps to; empty when the hosts file has none.
+    std::string roleForHost(std::string_view host) const;
+    // The host (with port, if the hosts file gives one) listed for a role.
+    std::optional<std::string> hostForRole(std::string_view role) const;
+
+    // Routes given in code take precedence over the reply folder; the latest
+    // one for the same route wins. `roleOrHost` is a role ("host.new"), a
+    // host the hosts file lists (mapped to its role) or any other host name.
+    // `method` "*" matches every method. `path` is matched without its query
+    // and trailing "/"; a "?k=v&k2" after it adds conditions on the request's
+    // query or body pairs, and the route whose conditions hold with the most
+    // conditions wins.
+    void route(std::string_view roleOrHost, std::string_view method, std::string_view path, Reply reply);
+    void handle(std::string_view roleOrHost, std::string_view method, std::string_view path, Handler handler);
+    void clearRoutes();
+
+    // Called on a connection's thread for each request, with the reply chosen.
+    // Set it before start().
+    void setObserver(RequestObserver observer);
+
+    // A copy of the log, in the order requests were completely received.
+    std::vector<RecordedRequest> requests() const;
+    void clearLog();
+    // Blocks until the log holds at least `count` requests or `timeout`
+    // (real time) passes; true when they arrived.
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Small ASCII text helpers shared by the backend's parsers.
+namespace backend::text {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+std::string_view trim(std::string_view text);
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+// Case-insensitive search; npos when absent.
+std::size_t findIgnoringCase(std::string_view text, std::string_view needle);
+
+}  // namespace backend::text

@@ -1,0 +1,126 @@
+// The quvimarsk-backend program, started as `make run` starts it.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backend/tests/TestClient.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Child {
+    pid_t pid = -1;
+    int output = -1;  // the child's stdout and stderr
+};
+
+Child spawnBackend(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), QV_BACKEND_EXE);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    Child child;
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    child.output = pipeFds[0];
+    return child;
+}
+
+// Reads the child's output until `needle` shows or the output ends (bounded wait).
+std::string readUntil(int fd, std::string_view needle) {
+    std::string output;
+    while (output.find(needle) == std::string::npos) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, testclient::kWaitMs) <= 0) break;
+        char chunk[4096];
+        const auto count = ::read(fd, chunk, sizeof chunk);
+        if (count <= 0) break;
+        output.append(chunk, static_cast<std::size_t>(count));
+    }
+    return output;
+}
+
+std::string readToEnd(int fd) { return readUntil(fd, "text that the program never prints"); }
+
+int waitForExit(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BackendProgram, help_documents_every_option) {
+    const auto child = spawnBackend({"--help"});
+    ASSERT_GT(child.pid, 0);
+    const auto output = readToEnd(child.output);
+    EXPECT_EQ(waitForExit(child.pid), 0);
+    ::close(child.output);
+    for (const char* option : {"--port", "--port-file", "--data", "--hosts", "--quiet", "--help", "127.0.0.1"}) {
+        EXPECT_NE(output.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(BackendProgram, bad_arguments_and_a_missing_data_folder_fail) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--port", "seventy"}, {"--port"}, {"--frobnicate", "1"}, {"--data", "/nonexistent/qv-data"}};
+    for (const auto& arguments : cases) {
+        const auto child = spawnBackend(arguments);
+        ASSERT_GT(child.pid, 0);
+        readToEnd(child.output);
+        EXPECT_NE(waitForExit(child.pid), 0) << arguments[0];
+        ::close(child.output);
+    }
+}
+
+TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) {
+    std::string folder = (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const auto portFile = fs::path(folder) / "port";
+
+    const auto child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
+    ASSERT_GT(child.pid, 0);
+    const auto banner = readUntil(child.output, "listening on");
+    ASSERT_NE(banner.find("listening on 127.0.0.1:"), std::string::npos) << banner;
+
+    std::ifstream in(portFile);
+    int port = 0;
+    in >> port;
+    ASSERT_GT(port, 0);
+    EXPECT_NE(banner.find("127.0.0.1:" + std::to_string(port)), std::string::npos);
+
+    const auto response = testclient::exchange(static_cast<std::uint16_t>(port),
+                                               "POST /systemapi_v38/appConf/index/ HTTP/1.1\r\n"
+                                               "Host: api.quvimarsk.test\r\nContent-Length: 0\r\n"
+                                               "Connection: close\r\n\r\n");
+    EXPECT_EQ(response.status, 200);
+    EXPECT_NE(response.body.find(R"("errorCode":0)"), std::string::npos);
+    EXPECT_NE(readUntil(child.output, "-> 200").find("POST api.quvimarsk.test /systemapi_v38/appConf/index/ -> 200"),
+              std::string::npos);
+
+    ::kill(child.pid, SIGTERM);
+    EXPECT_EQ(waitForExit(child.pid), 0);
+    ::close(child.output);
+    fs::remove_all(folder);
+}
+
+}  // namespace

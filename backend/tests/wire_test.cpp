@@ -1,0 +1,98 @@
+#include "backend/HttpWire.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using backend::RecordedRequest;
+using backend::wire::Parse;
+using backend::wire::parseRequest;
+
+TEST(HttpWire, reads_the_request_line_headers_in_order_and_a_content_length_body) {
+    const std::string text =
+        "POST /Json?b=2&a=1 HTTP/1.1\r\nHost: old.quvimarsk.test\r\nUser_Agent: iphone\r\n"
+        "Content-Length: 5\r\nX-Empty:\r\n\r\nhello";
+    RecordedRequest request;
+    const auto outcome = parseRequest(text, request);
+    ASSERT_EQ(outcome.result, Parse::Complete);
+    EXPECT_EQ(outcome.consumed, text.size());
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.target, "/Json?b=2&a=1");
+    EXPECT_EQ(request.version, "HTTP/1.1");
+    const backend::HeaderList expected{
+        {"Host", "old.quvimarsk.test"}, {"User_Agent", "iphone"}, {"Content-Length", "5"}, {"X-Empty", ""}};
+    EXPECT_EQ(request.headers, expected);
+    EXPECT_EQ(request.body, "hello");
+}
+
+TEST(HttpWire, decodes_a_chunked_body_with_extensions_and_trailers) {
+    const std::string text =
+        "POST /up HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "4;note=x\r\nab\r\n\r\n3\r\ncde\r\n0\r\nX-Trailer: 1\r\n\r\nGET /next";
+    RecordedRequest request;
+    const auto outcome = parseRequest(text, request);
+    ASSERT_EQ(outcome.result, Parse::Complete);
+    EXPECT_EQ(request.body, "ab\r\ncde");
+    EXPECT_TRUE(request.chunked);
+    EXPECT_EQ(text.substr(outcome.consumed), "GET /next");  // a pipelined request stays in the buffer
+}
+
+TEST(HttpWire, tells_incomplete_from_bad_input) {
+    struct Case {
+        const char* text;
+        Parse expected;
+    };
+    const Case cases[] = {
+        {"GET / HTTP/1.1\r\nHost: a", Parse::Incomplete},
+        {"POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\nshort", Parse::Incomplete},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", Parse::Incomplete},
+        {"GARBAGE\r\n\r\n", Parse::Bad},
+        {"GET / HTTP/1.1\r\nno colon here\r\n\r\n", Parse::Bad},
+        {"POST / HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", Parse::Bad},
+        {"POST / HTTP/1.1\r\nContent-Length: x\r\n\r\n", Parse::Bad},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", Parse::Bad},
+        // The same Content-Length twice is a client fault the log shows, not a bad request.
+        {"POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok", Parse::Complete},
+    };
+    for (const auto& c : cases) {
+        RecordedRequest request;
+        EXPECT_EQ(parseRequest(c.text, request).result, c.expected) << c.text;
+    }
+}
+
+TEST(HttpWire, keep_alive_follows_the_version_and_connection_header) {
+    struct Case {
+        const char* version;
+        const char* connection;
+        bool keepsAlive;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1", nullptr, true},       {"HTTP/1.1", "close", false},
+        {"HTTP/1.0", nullptr, false},      {"HTTP/1.0", "Keep-Alive", true},
+    };
+    for (const auto& c : cases) {
+        RecordedRequest request;
+        request.version = c.version;
+        if (c.connection) request.headers.emplace_back("Connection", c.connection);
+        EXPECT_EQ(backend::wire::keepsAlive(request), c.keepsAlive) << c.version << " " << (c.connection ? c.connection : "");
+    }
+}
+
+TEST(HttpWire, reply_head_puts_explicit_headers_in_order_and_adds_only_what_is_missing) {
+    backend::Reply reply;
+    reply.status = 404;
+    reply.contentType = "application/json";
+    reply.headers = {{"Content-Type", "text/html"}, {"X-B", "2"}, {"X-A", "1"}};
+    reply.encoding = backend::Encoding::Gzip;
+    EXPECT_EQ(backend::wire::renderHead(reply, 12, backend::wire::ConnectionAfter::Close),
+              "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nX-B: 2\r\nX-A: 1\r\n"
+              "Content-Encoding: gzip\r\nContent-Length: 12\r\nConnection: close\r\n\r\n");
+
+    backend::Reply chunked;
+    chunked.transfer = backend::Transfer::Chunked;
+    chunked.encoding = backend::Encoding::GzipWithoutHeader;
+    EXPECT_EQ(backend::wire::renderHead(chunked, 99, backend::wire::ConnectionAfter::KeepOpen),
+              "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+}
+
+}  // namespace

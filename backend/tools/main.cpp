@@ -1,0 +1,168 @@
+// quvimarsk-backend: the local server that plays every remote service, as a
+// program of its own (`make run` starts it before the application).
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend/Server.h"
+
+namespace {
+
+constexpr std::string_view kHelp = R"(Usage: quvimarsk-backend [options]
+
+Serves the replies of every remote service the application talks to, on
+127.0.0.1 only. Requests are routed by their Host header: the hosts file maps
+each host name (optionally with a port) to a role such as "host.new", and the
+reply comes from <data>/<role>/<METHOD>/<path>.<ext> (see backend/README.md).
+
+Options:
+  --port N          listen on port N (default 0: any free port)
+  --port-file PATH  write the port in use to PATH once listening
+  --data DIR        the reply folder (default: the source tree's backend/data)
+  --hosts FILE      the host name to role map (default: <data>/hosts.json)
+  --quiet           do not print a line per request
+  --help            show this text
+
+It runs until interrupted (SIGINT or SIGTERM).
+)";
+
+struct Arguments {
+    backend::ServerOptions options;
+    std::optional<std::filesystem::path> portFile;
+    bool quiet = false;
+};
+
+// The data folder of this source tree, or "data" beside the program when the
+// tree is not where it was when built.
+std::filesystem::path defaultData(const char* argv0) {
+    std::error_code error;
+    if (std::filesystem::is_directory(backend::defaultDataDir(), error)) {
+        return backend::defaultDataDir();
+    }
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        self = argv0;
+    }
+    return self.parent_path() / "data";
+}
+
+std::optional<std::uint16_t> parsePort(std::string_view text) {
+    char* end = nullptr;
+    const std::string copy(text);
+    const long value = std::strtol(copy.c_str(), &end, 10);
+    if (copy.empty() || *end != '\0' || value < 0 || value > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+// Parses the command line; prints help or an error and returns an exit code
+// when the program should not run.
+std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
+    arguments.options.dataDir = defaultData(argv[0]);
+    arguments.options.log = backend::RequestLog::Off;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::cout << kHelp;
+            return 0;
+        }
+        if (option == "--quiet") {
+            arguments.quiet = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "quvimarsk-backend: " << option << " needs a value (see --help)\n";
+            return 2;
+        }
+        const std::string_view value = argv[++i];
+        if (option == "--port") {
+            const auto port = parsePort(value);
+            if (!port) {
+                std::cerr << "quvimarsk-backend: bad port \"" << value << "\"\n";
+                return 2;
+            }
+            arguments.options.port = *port;
+        } else if (option == "--port-file") {
+            arguments.portFile = std::filesystem::path(value);
+        } else if (option == "--data") {
+            arguments.options.dataDir = std::filesystem::path(value);
+        } else if (option == "--hosts") {
+            arguments.options.hostsFile = std::filesystem::path(value);
+        } else {
+            std::cerr << "quvimarsk-backend: unknown option " << option << " (see --help)\n";
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+// Written beside the target and renamed over it, so a reader never sees half a number.
+bool writePortFile(const std::filesystem::path& path, std::uint16_t port) {
+    const auto temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << port << "\n";
+        if (!out) {
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+void printRequest(const backend::RecordedRequest& request, const backend::Reply& reply) {
+    static std::mutex outputMutex;
+    std::lock_guard lock(outputMutex);
+    std::cout << request.method << " " << request.header("Host").value_or("-") << " " << request.target << " -> "
+              << reply.status << " (" << request.role << ")" << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (const auto exitCode = parseArguments(argc, argv, arguments)) {
+        return *exitCode;
+    }
+    // Blocked before any thread starts, so only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    backend::Server server(arguments.options);
+    if (!arguments.quiet) {
+        server.setObserver(printRequest);
+    }
+    if (!server.start()) {
+        std::cerr << "quvimarsk-backend: " << server.lastError() << "\n";
+        return 1;
+    }
+    for (const auto& problem : server.dataProblems()) {
+        std::cerr << "quvimarsk-backend: warning: " << problem << "\n";
+    }
+    if (arguments.portFile && !writePortFile(*arguments.portFile, server.port())) {
+        std::cerr << "quvimarsk-backend: cannot write " << arguments.portFile->string() << "\n";
+        return 1;
+    }
+    std::cout << "quvimarsk-backend: listening on 127.0.0.1:" << server.port() << " (data "
+              << arguments.options.dataDir.string() << ")" << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}
