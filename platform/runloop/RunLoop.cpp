@@ -1,0 +1,505 @@
+#include "platform/runloop/RunLoop.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+#include <utility>
+
+#include "platform/runloop/BackgroundWork.h"
+#include "platform/runloop/Thread.h"
+#include "platform/runloop/Timer.h"
+
+namespace rt {
+
+namespace {
+
+short pollEventsFor(FdEvents wanted) {
+    short events = 0;
+    if (any(wanted & FdEvents::Readable)) events |= POLLIN;
+    if (any(wanted & FdEvents::Writable)) events |= POLLOUT;
+    return events;
+}
+
+FdEvents readinessFrom(short revents) {
+    FdEvents ready = FdEvents::None;
+    if (revents & (POLLIN | POLLPRI)) ready = ready | FdEvents::Readable;
+    if (revents & POLLOUT) ready = ready | FdEvents::Writable;
+    if (revents & (POLLERR | POLLHUP | POLLNVAL)) ready = ready | FdEvents::Error;
+    return ready;
+}
+
+// Checks for a new post before a wait that would block (a few microseconds).
+constexpr int kSpinsBeforeWait = 2000;
+
+// Waits longer than this are split; a loop that wakes early just looks again.
+constexpr double kLongestWaitSeconds = 3600.0;
+
+timespec toTimespec(std::chrono::nanoseconds ns) {
+    if (ns.count() < 0) ns = std::chrono::nanoseconds(0);
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(ns.count() / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(ns.count() % 1'000'000'000);
+    return ts;
+}
+
+// Pops the current mode when a run ends, however it ends.
+class ModeScope {
+public:
+    ModeScope(std::vector<RunLoopMode>& stack, RunLoopMode mode) : stack_(stack) { stack_.push_back(mode); }
+    ~ModeScope() { stack_.pop_back(); }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+
+private:
+    std::vector<RunLoopMode>& stack_;
+};
+
+}  // namespace
+
+RunLoop::RunLoop(bool isMain) : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+RunLoop::~RunLoop() {
+    std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
+    for (auto& task : taken_) {
+        task.fn = nullptr;
+        if (task.countsAsBackgroundWork) BackgroundWork::end();
+    }
+    if (wakeupFd_ >= 0) ::close(wakeupFd_);
+}
+
+std::shared_ptr<RunLoop> RunLoop::make(bool isMain) { return std::shared_ptr<RunLoop>(new RunLoop(isMain)); }
+
+RunLoop& RunLoop::current() { return Thread::current()->runLoop(); }
+
+RunLoop& RunLoop::main() {
+    // The main thread and its loop live for the whole process; keeping the
+    // reference spares every post a reference-count round trip.
+    static RunLoop* loop = &Thread::main()->runLoop();
+    return *loop;
+}
+
+Clock& RunLoop::clock() const { return isMain_ ? rt::clock() : realClock(); }
+
+std::optional<RunLoopMode> RunLoop::currentMode() const {
+    if (modeStack_.empty()) return std::nullopt;
+    return modeStack_.back();
+}
+
+// --- running -------------------------------------------------------------
+
+void RunLoop::run() {
+    for (;;) {
+        const RoundEnd end = runRound(kDefaultMode, base::Date::distantFuture());
+        if (end == RoundEnd::NothingScheduled || end == RoundEnd::Stopped) return;
+    }
+}
+
+bool RunLoop::runMode(RunLoopMode mode, base::Date beforeDate) {
+    return runRound(mode, beforeDate) != RoundEnd::NothingScheduled;
+}
+
+void RunLoop::runUntilDate(base::Date limitDate) {
+    for (;;) {
+        const RoundEnd end = runRound(kDefaultMode, limitDate);
+        if (end != RoundEnd::HandledInput) return;
+        if (now() >= limitDate) return;
+    }
+}
+
+void RunLoop::stop() {
+    stopRequests_.store(1);
+    wakeUp();
+}
+
+bool RunLoop::takeStopRequest() { return stopRequests_.exchange(0) != 0; }
+
+RunLoop::RoundEnd RunLoop::runRound(RunLoopMode mode, base::Date limit) {
+    if (!hasScheduledWork(mode)) return RoundEnd::NothingScheduled;
+    ModeScope scope(modeStack_, mode);
+    for (;;) {
+        if (takeStopRequest()) return RoundEnd::Stopped;
+        if (runTurn(mode).handledInput) return RoundEnd::HandledInput;
+        if (takeStopRequest()) return RoundEnd::Stopped;
+        if (now() >= limit) return RoundEnd::LimitReached;
+        if (!hasScheduledWork(mode)) return RoundEnd::RanOutOfWork;
+        waitUntil(mode, limit);
+    }
+}
+
+bool RunLoop::runPendingWork(RunLoopMode mode) {
+    ModeScope scope(modeStack_, mode);
+    const TurnResult turn = runTurn(mode);
+    return turn.handledInput || turn.firedTimer;
+}
+
+RunLoop::TurnResult RunLoop::runTurn(RunLoopMode mode) {
+    TurnResult result;
+    result.handledInput = runPostedTasks(mode);
+    result.handledInput = runReadySources(mode) || result.handledInput;
+    result.firedTimer = fireDueTimers(mode);
+    return result;
+}
+
+void RunLoop::takePostedTasks() {
+    if (!hasPosts_.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(mutex_);
+    hasPosts_.store(false, std::memory_order_relaxed);
+    if (taken_.empty()) {
+        taken_.swap(tasks_);
+    } else {
+        std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
+        tasks_.clear();
+    }
+}
+
+bool RunLoop::runPostedTasks(RunLoopMode mode) {
+    // One lock per turn: everything posted so far moves to taken_, which only
+    // this thread touches. A nested run started by one of these tasks takes
+    // from the front of taken_ too, so older tasks still run before newer
+    // ones: FIFO holds across nesting.
+    takePostedTasks();
+    std::size_t budget = taken_.size();
+    bool ran = false;
+    for (; budget > 0; --budget) {
+        auto it = std::find_if(taken_.begin(), taken_.end(),
+                               [mode](const PostedTask& t) { return t.modes.isActiveIn(mode); });
+        if (it == taken_.end()) break;
+        PostedTask task = std::move(*it);
+        if (it == taken_.begin()) {
+            taken_.pop_front();
+        } else {
+            taken_.erase(it);
+        }
+        task.fn();
+        task.fn = nullptr;  // release what the task held before it stops counting
+        if (task.countsAsBackgroundWork) BackgroundWork::end();
+        ran = true;
+    }
+    return ran;
+}
+
+std::vector<std::shared_ptr<FdSource>> RunLoop::activeSources(RunLoopMode mode) const {
+    std::vector<std::shared_ptr<FdSource>> active;
+    if (sourceCount_.load() == 0) return active;
+    std::lock_guard lock(mutex_);
+    for (const auto& entry : sources_) {
+        if (entry.modes.isActiveIn(mode)) active.push_back(entry.source);
+    }
+    return active;
+}
+
+bool RunLoop::runReadySources(RunLoopMode mode) {
+    const auto sources = activeSources(mode);
+    if (sources.empty()) return false;
+    std::vector<pollfd> fds;
+    fds.reserve(sources.size());
+    for (const auto& s : sources) fds.push_back(pollfd{s->fd_, pollEventsFor(s->wanted()), 0});
+    if (::poll(fds.data(), fds.size(), 0) <= 0) return false;
+
+    bool ran = false;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        const auto& source = sources[i];
+        {
+            // An earlier callback of this turn may have removed it.
+            std::lock_guard lock(mutex_);
+            if (std::none_of(sources_.begin(), sources_.end(),
+                             [&](const SourceEntry& e) { return e.source == source; })) {
+                continue;
+            }
+        }
+        // A descriptor closed while still added would report itself for ever.
+        if (fds[i].revents & POLLNVAL) removeSource(source);
+        if (source->callback_) source->callback_(source->fd_, readinessFrom(fds[i].revents));
+        ran = true;
+    }
+    return ran;
+}
+
+bool RunLoop::fireDueTimers(RunLoopMode mode) {
+    if (timerCount_.load() == 0) return false;
+    const base::Date turnNow = now();
+    struct Due {
+        base::Date date;
+        std::uint64_t sequence;
+        std::shared_ptr<Timer> timer;
+    };
+    std::vector<Due> due;
+    std::vector<TimerEntry> invalid;
+    {
+        std::lock_guard lock(mutex_);
+        auto firstInvalid = std::stable_partition(timers_.begin(), timers_.end(),
+                                                  [](const TimerEntry& e) { return e.timer->isValid(); });
+        std::move(firstInvalid, timers_.end(), std::back_inserter(invalid));
+        timers_.erase(firstInvalid, timers_.end());
+        timerCount_.store(timers_.size());
+        for (const auto& entry : timers_) {
+            if (!entry.modes.isActiveIn(mode) || !entry.timer->isDueCandidate(turnNow)) continue;
+            if (auto date = entry.timer->pendingFireDate()) due.push_back(Due{*date, entry.sequence, entry.timer});
+        }
+    }
+    invalid.clear();
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.date != b.date ? a.date < b.date : a.sequence < b.sequence;
+    });
+    bool fired = false;
+    for (const auto& d : due) fired = d.timer->fireIfDue(turnNow) || fired;
+    return fired;
+}
+
+// --- waiting ---------------------------------------------------------------
+
+void RunLoop::waitUntil(RunLoopMode mode, base::Date limit) {
+    base::Date wakeAt = limit;
+    if (timerCount_.load() > 0) {
+        if (auto next = nextTimerDate(mode)) wakeAt = std::min(wakeAt, *next);
+    }
+    Clock& c = clock();
+    const base::Date current = c.now();
+
+    if (VirtualClock* virtualClock = c.asVirtual()) {
+        // Virtual time: take what has really arrived; when nothing has and no
+        // background work may still post, jump straight to the next date.
+        if (blockForEvents(mode, std::chrono::nanoseconds(0))) return;
+        const bool mayReceiveWork = BackgroundWork::outstanding() > 0;
+        if (mayReceiveWork || wakeAt >= base::Date::distantFuture()) {
+            blockForEvents(mode, std::nullopt);
+            return;
+        }
+        virtualClock->advanceTo(wakeAt);
+        return;
+    }
+
+    if (wakeAt <= current) return;
+    const double seconds = std::min(wakeAt - current, kLongestWaitSeconds);
+    blockForEvents(mode, std::chrono::nanoseconds(static_cast<long long>(seconds * 1e9)));
+}
+
+void RunLoop::waitForWork(RunLoopMode mode, std::chrono::steady_clock::time_point deadline) {
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    blockForEvents(mode, std::chrono::duration_cast<std::chrono::nanoseconds>(left));
+}
+
+bool RunLoop::spinForPost() const {
+    // A loop fed by a busy poster would otherwise sleep and be woken for
+    // nearly every post; a few microseconds of looking first avoids that.
+    for (int i = 0; i < kSpinsBeforeWait; ++i) {
+        if (hasPosts_.load(std::memory_order_acquire)) return true;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    return false;
+}
+
+bool RunLoop::blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout) {
+    const bool willBlock = !timeout || timeout->count() > 0;
+    if (willBlock && spinForPost() && hasPendingTasks(mode)) return true;
+    const auto sources = activeSources(mode);
+    pollFds_.clear();
+    pollFds_.push_back(pollfd{wakeupFd_, POLLIN, 0});
+    for (const auto& s : sources) pollFds_.push_back(pollfd{s->fd_, pollEventsFor(s->wanted()), 0});
+    {
+        // Posters wake the loop only while it waits (see post()); the flag is
+        // set under the same lock that guards the queue, so no post is missed.
+        std::lock_guard lock(mutex_);
+        if (hasPendingTasksLocked(mode)) return true;
+        waiting_ = true;
+    }
+    timespec ts{};
+    if (timeout) ts = toTimespec(*timeout);
+    const int n = ::ppoll(pollFds_.data(), pollFds_.size(), timeout ? &ts : nullptr, nullptr);
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = false;
+    }
+    if (n <= 0) return false;
+    if (pollFds_[0].revents & POLLIN) drainWakeup();
+    return true;
+}
+
+void RunLoop::wakeUp() {
+    const std::uint64_t one = 1;
+    const ssize_t written = ::write(wakeupFd_, &one, sizeof one);
+    (void)written;  // a full counter already means "wake up"
+}
+
+void RunLoop::drainWakeup() {
+    std::uint64_t value;
+    const ssize_t got = ::read(wakeupFd_, &value, sizeof value);
+    (void)got;  // nothing to read is fine
+}
+
+// --- scheduling ------------------------------------------------------------
+
+void RunLoop::post(std::function<void()> task, ModeSet modes) {
+    const bool counts = !isMain_;
+    if (counts) BackgroundWork::begin();
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(PostedTask{std::move(task), modes, counts});
+        hasPosts_.store(true, std::memory_order_release);
+        // One wake-up per wait: the first poster clears the flag, so the
+        // posts that follow before the loop is up again cost no system call.
+        wake = std::exchange(waiting_, false);
+    }
+    if (wake) wakeUp();
+}
+
+void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
+    if (!timer || !timer->attach(shared_from_this(), now())) return;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(timers_.begin(), timers_.end(), [&](const TimerEntry& e) { return e.timer == timer; });
+        if (it != timers_.end()) {
+            it->modes.add(mode);
+        } else {
+            timers_.push_back(TimerEntry{timer, ModeSet(mode), nextSequence_++});
+            timerCount_.store(timers_.size());
+        }
+    }
+    wakeUp();
+}
+
+void RunLoop::addPort(const std::shared_ptr<Port>& port, RunLoopMode mode) {
+    if (!port) return;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(ports_.begin(), ports_.end(), [&](const PortEntry& e) { return e.port == port; });
+        if (it != ports_.end()) {
+            it->modes.add(mode);
+        } else {
+            ports_.push_back(PortEntry{port, ModeSet(mode)});
+        }
+    }
+    wakeUp();
+}
+
+void RunLoop::removePort(const std::shared_ptr<Port>& port, RunLoopMode mode) {
+    {
+        std::lock_guard lock(mutex_);
+        // Modes are kept as a set; removing from one mode removes the port.
+        std::erase_if(ports_, [&](const PortEntry& e) { return e.port == port; });
+    }
+    (void)mode;
+    wakeUp();
+}
+
+void RunLoop::addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mode) {
+    if (!source) return;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(sources_.begin(), sources_.end(),
+                               [&](const SourceEntry& e) { return e.source == source; });
+        if (it != sources_.end()) {
+            it->modes.add(mode);
+        } else {
+            sources_.push_back(SourceEntry{source, ModeSet(mode)});
+            sourceCount_.store(sources_.size());
+        }
+    }
+    wakeUp();
+}
+
+void RunLoop::removeSource(const std::shared_ptr<FdSource>& source) {
+    std::vector<SourceEntry> removed;
+    {
+        std::lock_guard lock(mutex_);
+        auto first = std::stable_partition(sources_.begin(), sources_.end(),
+                                           [&](const SourceEntry& e) { return e.source != source; });
+        std::move(first, sources_.end(), std::back_inserter(removed));
+        sources_.erase(first, sources_.end());
+        sourceCount_.store(sources_.size());
+    }
+    wakeUp();
+}
+
+void RunLoop::cancelPerforms(const void* target, const std::string_view* selector, const Argument* object) {
+    std::vector<std::shared_ptr<Timer>> matches;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& entry : timers_) {
+            const auto& tag = entry.timer->performTag();
+            if (!tag || tag->target != target) continue;
+            if (selector && tag->selector != *selector) continue;
+            if (object && !(tag->object == *object)) continue;
+            matches.push_back(entry.timer);
+        }
+    }
+    // Outside the lock: releasing a target may run its destructor.
+    for (const auto& timer : matches) timer->invalidate();
+}
+
+// --- queries -----------------------------------------------------------------
+
+bool RunLoop::hasPendingTasksLocked(RunLoopMode mode) const {
+    const auto active = [mode](const PostedTask& t) { return t.modes.isActiveIn(mode); };
+    return std::any_of(taken_.begin(), taken_.end(), active) || std::any_of(tasks_.begin(), tasks_.end(), active);
+}
+
+bool RunLoop::hasPendingTasks(RunLoopMode mode) const {
+    std::lock_guard lock(mutex_);
+    return hasPendingTasksLocked(mode);
+}
+
+std::optional<base::Date> RunLoop::nextTimerDate(RunLoopMode mode) const {
+    std::optional<base::Date> earliest;
+    std::lock_guard lock(mutex_);
+    for (const auto& entry : timers_) {
+        if (!entry.modes.isActiveIn(mode)) continue;
+        if (auto date = entry.timer->pendingFireDate()) {
+            if (!earliest || *date < *earliest) earliest = date;
+        }
+    }
+    return earliest;
+}
+
+bool RunLoop::hasScheduledWork(RunLoopMode mode) const {
+    // The main loop always has the main queue's port in the common modes.
+    if (isMain_ && mode.isCommon()) return true;
+    std::lock_guard lock(mutex_);
+    if (hasPendingTasksLocked(mode)) return true;
+    for (const auto& e : timers_) {
+        if (e.modes.isActiveIn(mode) && e.timer->isValid()) return true;
+    }
+    for (const auto& e : ports_) {
+        if (e.modes.isActiveIn(mode)) return true;
+    }
+    for (const auto& e : sources_) {
+        if (e.modes.isActiveIn(mode)) return true;
+    }
+    return false;
+}
+
+void RunLoop::reset() {
+    std::deque<PostedTask> tasks;
+    std::vector<TimerEntry> timers;
+    std::vector<SourceEntry> sources;
+    std::vector<PortEntry> ports;
+    tasks.swap(taken_);
+    {
+        std::lock_guard lock(mutex_);
+        std::move(tasks_.begin(), tasks_.end(), std::back_inserter(tasks));
+        tasks_.clear();
+        timers.swap(timers_);
+        sources.swap(sources_);
+        ports.swap(ports_);
+        timerCount_.store(0);
+        sourceCount_.store(0);
+    }
+    stopRequests_.store(0);
+    for (auto& entry : timers) entry.timer->invalidate();
+    for (auto& task : tasks) {
+        task.fn = nullptr;
+        if (task.countsAsBackgroundWork) BackgroundWork::end();
+    }
+    drainWakeup();
+}
+
+}  // namespace rt

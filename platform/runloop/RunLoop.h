@@ -1,0 +1,188 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct pollfd;
+
+#include "platform/base/Date.h"
+#include "platform/runloop/Argument.h"
+#include "platform/runloop/Clock.h"
+#include "platform/runloop/RunLoopMode.h"
+#include "platform/runloop/RunLoopSource.h"
+
+namespace rt {
+
+class Timer;
+
+// One event loop per thread: posted tasks, timers (delayed performs and
+// delayed main-queue blocks are timers too), file-descriptor sources and
+// keep-alive ports, each registered for a set of modes.
+//
+// Ordering contract (pinned by tests):
+//   - posted tasks run in the order they were posted (FIFO), also across
+//     nested runs;
+//   - timers fire by (fire date, sequence number), the sequence being the order
+//     in which they were added to the loop; so timers, delayed performs and
+//     delayed blocks due at the same time run in the order they were made;
+//   - one turn of the loop runs the tasks already posted when the turn began,
+//     then ready file-descriptor sources, then the timers already due when the
+//     turn began. Work added during a turn waits for the next turn.
+//
+// Threads: post(), wakeUp(), stop(), addTimer(), addPort(), addSource(),
+// remove…() and cancelPerforms() are safe from any thread; running the loop
+// belongs to the loop's own thread.
+//
+// Clock: the main loop reads rt::clock() (virtual in tests), every other loop
+// reads real time. When the main loop runs on a virtual clock and has nothing
+// to do before a timer or its limit date, it moves the virtual clock straight
+// to that date instead of waiting (only while no background work is
+// outstanding; otherwise it waits for that work to post back). So a nested
+// runUntilDate() in a test lets timers fire without any real waiting.
+class RunLoop : public std::enable_shared_from_this<RunLoop> {
+public:
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    // The loop of the calling thread, made on first use.
+    static RunLoop& current();
+    // The main thread's loop. It exists before the main thread runs it: posts
+    // wait in it until then.
+    static RunLoop& main();
+
+    bool isMain() const { return isMain_; }
+    Clock& clock() const;
+    base::Date now() const { return clock().now(); }
+
+    // --- running ---------------------------------------------------------
+    // Runs in the default mode until stop() or until nothing is scheduled in
+    // it any more (never, for a loop with a port or for the main loop).
+    void run();
+    // Runs one round in `mode`: returns false at once when nothing is
+    // scheduled in that mode. Otherwise fires timers as they come due and
+    // returns true after one posted task or input source was handled, at
+    // `beforeDate`, on stop(), or when the mode runs out of work.
+    bool runMode(RunLoopMode mode, base::Date beforeDate);
+    // Runs in the default mode until `limitDate` (or stop(), or no work left).
+    // May be nested inside a task or timer; timers keep firing meanwhile.
+    void runUntilDate(base::Date limitDate);
+    // Ends the innermost run()/runMode()/runUntilDate() of this loop. Any
+    // thread. A stop asked for while the loop is not running ends its next run.
+    void stop();
+    // The mode of the innermost run, if the loop is running.
+    std::optional<RunLoopMode> currentMode() const;
+    int nestingDepth() const { return static_cast<int>(modeStack_.size()); }
+
+    // --- scheduling ------------------------------------------------------
+    // Runs `task` on this loop's thread on a later turn, in any of `modes`.
+    void post(std::function<void()> task, ModeSet modes = kCommonModes);
+    void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode);
+    void addPort(const std::shared_ptr<Port>& port, RunLoopMode mode);
+    void removePort(const std::shared_ptr<Port>& port, RunLoopMode mode);
+    void addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mode);
+    void removeSource(const std::shared_ptr<FdSource>& source);
+    // Wakes the loop if it is waiting. Any thread.
+    void wakeUp();
+
+    // Invalidates the delayed performs of this loop aimed at `target`
+    // (and, when given, with that selector and an equal argument).
+    void cancelPerforms(const void* target, const std::string_view* selector, const Argument* object);
+
+    // --- driver hooks for the test kit (platform/testing) --------------------
+    // Call these on the loop's own thread.
+    // One turn in `mode` without waiting; true when anything ran.
+    bool runPendingWork(RunLoopMode mode);
+    // Fire date of the earliest timer active in `mode`.
+    std::optional<base::Date> nextTimerDate(RunLoopMode mode) const;
+    // Whether a posted task is waiting that `mode` would run.
+    bool hasPendingTasks(RunLoopMode mode) const;
+    // Whether anything (task, timer, source, port) is scheduled in `mode`.
+    bool hasScheduledWork(RunLoopMode mode) const;
+    // Blocks for real time until a post, a wake-up or a ready source in `mode`,
+    // or until `deadline`. Never moves any clock.
+    void waitForWork(RunLoopMode mode, std::chrono::steady_clock::time_point deadline);
+    // Drops every task, timer, source and port (timers are invalidated, which
+    // releases their targets). The test kit calls it between tests.
+    void reset();
+
+private:
+    friend class Thread;
+    friend class Timer;
+    struct PostedTask {
+        std::function<void()> fn;
+        ModeSet modes;
+        bool countsAsBackgroundWork;
+    };
+    struct TimerEntry {
+        std::shared_ptr<Timer> timer;
+        ModeSet modes;
+        std::uint64_t sequence;
+    };
+    struct SourceEntry {
+        std::shared_ptr<FdSource> source;
+        ModeSet modes;
+    };
+    struct PortEntry {
+        std::shared_ptr<Port> port;
+        ModeSet modes;
+    };
+    struct TurnResult {
+        bool handledInput = false;
+        bool firedTimer = false;
+    };
+    enum class RoundEnd { NothingScheduled, HandledInput, LimitReached, Stopped, RanOutOfWork };
+
+    explicit RunLoop(bool isMain);
+    static std::shared_ptr<RunLoop> make(bool isMain);
+
+    RoundEnd runRound(RunLoopMode mode, base::Date limit);
+    TurnResult runTurn(RunLoopMode mode);
+    bool runPostedTasks(RunLoopMode mode);
+    bool runReadySources(RunLoopMode mode);
+    bool fireDueTimers(RunLoopMode mode);
+    void waitUntil(RunLoopMode mode, base::Date limit);
+    // True when something arrived (a post, a wake-up, a ready source).
+    bool blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout);
+    bool spinForPost() const;
+    std::vector<std::shared_ptr<FdSource>> activeSources(RunLoopMode mode) const;
+    bool hasPendingTasksLocked(RunLoopMode mode) const;
+    void takePostedTasks();
+    void drainWakeup();
+    bool takeStopRequest();
+
+    const bool isMain_;
+    const int wakeupFd_;
+    mutable std::mutex mutex_;
+    std::deque<PostedTask> tasks_;
+    // Tasks a turn has taken out of tasks_ and not yet run; only the loop's
+    // thread touches it. A nested run takes from here first, so FIFO holds.
+    std::deque<PostedTask> taken_;
+    std::atomic<std::size_t> timerCount_{0};
+    // Set by post(), cleared when a turn takes the tasks: lets the loop look
+    // for new posts without the lock while it spins briefly before a wait.
+    std::atomic<bool> hasPosts_{false};
+    std::vector<struct pollfd> pollFds_;  // reused by waits; loop thread only
+    std::atomic<std::size_t> sourceCount_{0};
+    std::vector<TimerEntry> timers_;
+    std::vector<SourceEntry> sources_;
+    std::vector<PortEntry> ports_;
+    std::uint64_t nextSequence_ = 0;
+    bool waiting_ = false;
+    std::atomic<int> stopRequests_{0};
+    std::vector<RunLoopMode> modeStack_;  // touched by the loop's thread only
+};
+
+// Posts from the calling thread would otherwise need RunLoop::main(); these
+// read better at call sites.
+inline void postToMainLoop(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
+
+}  // namespace rt

@@ -1,0 +1,93 @@
+#include "platform/testing/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/runloop/BackgroundWork.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Thread.h"
+
+namespace testkit {
+
+namespace {
+
+// Turns of the loop after which runUntilIdle() gives up: something keeps
+// making itself due at the same instant.
+constexpr int kMaxTurnsWithoutIdle = 100000;
+// Timer stops within one advance() after which it gives up.
+constexpr int kMaxStopsPerAdvance = 1000000;
+
+std::chrono::steady_clock::time_point deadlineAfter(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+               std::chrono::duration<double>(std::max(seconds, 0.0)));
+}
+
+rt::RunLoop& mainLoop() { return rt::RunLoop::main(); }
+
+}  // namespace
+
+MainLoop::MainLoop() : clock_(std::make_shared<rt::VirtualClock>(kStartDate)) {
+    rt::Thread::makeCurrentThreadMain();
+    mainLoop().reset();
+    rt::installClock(clock_);
+}
+
+MainLoop::~MainLoop() {
+    if (!settle()) {
+        ADD_FAILURE() << "background work was still running when the test ended ("
+                      << rt::BackgroundWork::outstanding() << " outstanding)";
+    }
+    mainLoop().reset();
+    rt::installRealClock();
+}
+
+void MainLoop::runUntilIdle(rt::RunLoopMode mode) {
+    for (int turns = 0; mainLoop().runPendingWork(mode); ++turns) {
+        if (turns >= kMaxTurnsWithoutIdle) {
+            ADD_FAILURE() << "the main loop never went idle";
+            return;
+        }
+    }
+}
+
+bool MainLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {
+    const auto deadline = deadlineAfter(timeoutSeconds);
+    for (;;) {
+        runUntilIdle();
+        if (predicate()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        mainLoop().waitForWork(rt::kDefaultMode, deadline);
+    }
+}
+
+void MainLoop::advance(base::TimeInterval seconds, rt::RunLoopMode mode) {
+    const base::Date target = clock_->now() + std::max(seconds, 0.0);
+    runUntilIdle(mode);
+    for (int stops = 0;; ++stops) {
+        const auto next = mainLoop().nextTimerDate(mode);
+        if (!next || *next > target) break;
+        if (stops >= kMaxStopsPerAdvance) {
+            ADD_FAILURE() << "advance() found no end of timers due";
+            break;
+        }
+        clock_->advanceTo(*next);
+        runUntilIdle(mode);
+    }
+    clock_->advanceTo(target);
+    runUntilIdle(mode);
+}
+
+bool MainLoop::settle(double timeoutSeconds) {
+    const auto deadline = deadlineAfter(timeoutSeconds);
+    for (;;) {
+        runUntilIdle();
+        if (rt::BackgroundWork::outstanding() == 0 && !mainLoop().hasPendingTasks(rt::kDefaultMode)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        mainLoop().waitForWork(rt::kDefaultMode, deadline);
+    }
+}
+
+}  // namespace testkit
