@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fnd {
+
+// The application's folders all live under one root, as a phone application's
+// sandbox does:
+//   <root>/Documents          user documents (personal files, small databases)
+//   <root>/Library/Caches     caches (the application database, disk caches)
+//   <root>/Library/Preferences user defaults
+//   <root>/Library/Keychains  the keychain stand-in's file (see Keychain.h)
+//   <root>/tmp                temporary files
+// The root is, in order: the one set by setApplicationRoot(), the
+// environment variable QV_APP_ROOT, or $XDG_DATA_HOME/QuviMarsk (by default
+// ~/.local/share/QuviMarsk). Folders are created when first asked for.
+class ApplicationRoot {
+public:
+    static constexpr std::string_view kEnvironmentVariable = "QV_APP_ROOT";
+
+    static std::string path();
+    // Chooses the root for the rest of the process (tests: a temporary
+    // folder); nothing resets it to the environment's choice.
+    static void setPath(std::string root);
+    static void resetToDefault();
+};
+
+enum class SearchPathDirectory { Documents, Caches, Library, ApplicationSupport };
+
+// NSSearchPathForDirectoriesInDomains for the user domain, expanded: the one
+// folder of that kind under the application root (created if missing).
+std::vector<std::string> searchPathForDirectoriesInDomains(SearchPathDirectory directory);
+// NSHomeDirectory(): the application root.
+std::string homeDirectory();
+// NSTemporaryDirectory(): <root>/tmp/, with its trailing slash.
+std::string temporaryDirectory();
+
+// Short forms for the application's own code.
+std::string documentsDirectory();
+std::string cachesDirectory();
+std::string libraryDirectory();
+
+}  // namespace fnd
