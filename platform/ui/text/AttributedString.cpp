@@ -1,0 +1,89 @@
+#include "platform/ui/text/AttributedString.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// UTF-16 length of UTF-8 text: 2 units for 4-byte sequences, 1 for the rest.
+std::size_t utf16Units(std::string_view s) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        units += len == 4 ? 2 : 1;
+        i += std::min(len, s.size() - i);
+    }
+    return units;
+}
+
+}  // namespace
+
+AttributedString::AttributedString(std::string text, TextAttributes attributes) : text_(std::move(text)) {
+    if (attributes.foregroundColor || attributes.font) {
+        runs_.push_back({0, length(), attributes});
+    }
+}
+
+std::size_t AttributedString::length() const { return utf16Units(text_); }
+
+void AttributedString::add(std::size_t location, std::size_t len, const TextAttributes& attributes) {
+    std::size_t total = length();
+    location = std::min(location, total);
+    len = std::min(len, total - location);
+    if (len > 0) {
+        runs_.push_back({location, len, attributes});
+    }
+}
+
+void AttributedString::addForegroundColor(const Color& color, std::size_t location, std::size_t len) {
+    add(location, len, TextAttributes{color, std::nullopt});
+}
+
+void AttributedString::addFont(const Font& font, std::size_t location, std::size_t len) {
+    add(location, len, TextAttributes{std::nullopt, font});
+}
+
+void AttributedString::append(const AttributedString& other) {
+    std::size_t shift = length();
+    text_ += other.text_;
+    for (Run run : other.runs_) {
+        run.location += shift;
+        runs_.push_back(run);
+    }
+}
+
+TextAttributes AttributedString::attributesAt(std::size_t index) const {
+    TextAttributes out;
+    for (const Run& run : runs_) {
+        if (index >= run.location && index < run.location + run.length) {
+            if (run.attributes.foregroundColor) {
+                out.foregroundColor = run.attributes.foregroundColor;
+            }
+            if (run.attributes.font) {
+                out.font = run.attributes.font;
+            }
+        }
+    }
+    return out;
+}
+
+TextAttributes AttributedString::attributesAtByte(std::size_t byteOffset) const {
+    return attributesAt(utf16Units(std::string_view(text_).substr(0, std::min(byteOffset, text_.size()))));
+}
+
+bool AttributedString::operator==(const AttributedString& o) const {
+    if (text_ != o.text_ || runs_.size() != o.runs_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        if (runs_[i].location != o.runs_[i].location || runs_[i].length != o.runs_[i].length ||
+            !(runs_[i].attributes == o.runs_[i].attributes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ui
