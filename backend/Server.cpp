@@ -129,6 +129,11 @@ public:
 
     std::uint16_t port_ = 0;
 
+    // The key routes given in code are filed under: a listed host's role; a
+    // role name as written (roles are case-sensitive: "host.coachOperator");
+    // any other host name in lower case, as Host headers are matched.
+    std::string routeKeyFor(std::string_view roleOrHost) const;
+
 private:
     struct Connection {
         std::mutex mutex;  // guards fd between its own thread and stop()
@@ -390,6 +395,16 @@ std::string Server::Impl::keyFor(const RecordedRequest& request) const {
     return key;
 }
 
+std::string Server::Impl::routeKeyFor(std::string_view roleOrHost) const {
+    if (auto role = store_->roleForHost(roleOrHost); !role.empty()) {
+        return role;
+    }
+    if (store_->hostForRole(roleOrHost)) {
+        return std::string(roleOrHost);
+    }
+    return lowercase(roleOrHost);
+}
+
 void Server::Impl::record(const RecordedRequest& request) {
     {
         std::lock_guard lock(mutex_);
@@ -553,8 +568,7 @@ void Server::handle(std::string_view roleOrHost, std::string_view method, std::s
     path = path.substr(0, mark);
     std::lock_guard lock(impl_->mutex_);
     impl_->loadStoreLocked();
-    const auto role = impl_->store_->roleForHost(roleOrHost);
-    const auto key = role.empty() ? lowercase(roleOrHost) : role;
+    const auto key = impl_->routeKeyFor(roleOrHost);
     impl_->routeKeys_.insert(key);
     impl_->routes_[routeKey(key, method, path)].push_back(
         {conditions, std::make_shared<const Handler>(std::move(handler))});

@@ -96,7 +96,10 @@ TEST_F(ServerTest, routes_by_host_header_so_one_path_answers_differently_per_hos
     server.route("host.old", "GET", "/same", Reply::json(R"({"from":"old"})"));
     server.route("pay.quvimarsk.test:8090", "GET", "/same", Reply::json(R"({"from":"pay"})"));
     server.route("elsewhere.test", "GET", "/same", Reply::json(R"({"from":"unlisted"})"));
+    // Role names are case-sensitive and kept as written.
+    server.route("host.coachOperator", "GET", "/same", Reply::json(R"({"from":"coach"})"));
 
+    EXPECT_EQ(get("coach.operator.test", "/same").body, R"({"from":"coach"})");
     EXPECT_EQ(get("api.quvimarsk.test", "/same").body, R"({"from":"new"})");
     EXPECT_EQ(get("old.quvimarsk.test", "/same").body, R"({"from":"old"})");
     EXPECT_EQ(get("pay.quvimarsk.test:8090", "/same").body, R"({"from":"pay"})");
@@ -105,9 +108,10 @@ TEST_F(ServerTest, routes_by_host_header_so_one_path_answers_differently_per_hos
     EXPECT_EQ(get("elsewhere.test:8080", "/same").body, R"({"from":"unlisted"})");
 
     const auto roles = server.requests();
-    ASSERT_EQ(roles.size(), 5u);
-    EXPECT_EQ(roles[2].role, "host.pay");
-    EXPECT_EQ(roles[3].role, "host.old");
+    ASSERT_EQ(roles.size(), 6u);
+    EXPECT_EQ(roles[0].role, "host.coachOperator");
+    EXPECT_EQ(roles[3].role, "host.pay");
+    EXPECT_EQ(roles[4].role, "host.old");
 }
 
 TEST_F(ServerTest, unknown_hosts_and_paths_get_clear_404s) {

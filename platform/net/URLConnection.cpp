@@ -1,0 +1,191 @@
+#include "platform/net/URLConnection.h"
+
+#include <utility>
+#include <variant>
+
+#include "platform/net/NetworkActivity.h"
+#include "platform/net/URLError.h"
+#include "platform/net/URLStubs.h"
+#include "platform/net/internal/Easy.h"
+#include "platform/net/internal/Loader.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Thread.h"
+
+namespace net {
+
+std::shared_ptr<URLConnection> URLConnection::create(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate,
+                                                     StartImmediately startImmediately) {
+    std::shared_ptr<URLConnection> connection(new URLConnection(std::move(request), std::move(delegate)));
+    if (startImmediately == StartImmediately::Yes) connection->start();
+    return connection;
+}
+
+URLConnection::URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
+    : request_(std::move(request)), delegate_(std::move(delegate)) {}
+
+URLConnection::~URLConnection() = default;
+
+void URLConnection::scheduleInRunLoop(rt::RunLoop& loop, rt::RunLoopMode mode) {
+    std::lock_guard lock(mutex_);
+    const auto current = loop_.lock();
+    if (current.get() != &loop) {
+        loop_ = loop.shared_from_this();
+        modes_ = rt::ModeSet();
+        modeKey_ = 0;
+    }
+    modes_.add(mode);
+    modeKey_ |= std::uint64_t{1} << (mode.id() & 63);
+}
+
+void URLConnection::start() {
+    {
+        std::lock_guard lock(mutex_);
+        if (loop_.expired()) {
+            loop_ = rt::RunLoop::current().shared_from_this();
+            modes_ = rt::ModeSet(rt::kDefaultMode);
+            modeKey_ = std::uint64_t{1} << rt::kDefaultMode.id();
+        }
+    }
+    State expected = State::Created;
+    if (!state_.compare_exchange_strong(expected, State::Loading)) return;
+    if (URLStubs::lookup(request_.url())) return deliverStub();
+    auto transfer = std::make_shared<internal::Transfer>(shared_from_this(), request_);
+    if (const auto& error = transfer->easy().setupError()) return transfer->fail(*error);
+    {
+        std::lock_guard lock(mutex_);
+        transfer_ = transfer;
+    }
+    internal::Loader::shared().add(std::move(transfer));
+}
+
+void URLConnection::deliverStub() {
+    const auto outcome = URLStubs::lookup(request_.url());
+    if (!outcome) return deliverFailure(urlError(kURLErrorUnknown, request_.url()));
+    if (const auto* error = std::get_if<fnd::Error>(&*outcome)) return deliverFailure(*error);
+    const auto& reply = std::get<StubbedReply>(*outcome);
+    deliverResponse(std::make_shared<HTTPURLResponse>(*request_.url(), reply.statusCode, reply.headers));
+    if (!reply.body.empty()) deliverData(base::toData(reply.body));
+    deliverFinish();
+}
+
+void URLConnection::cancel() {
+    const State previous = state_.exchange(State::Cancelled);
+    if (previous == State::Finished) {
+        state_.store(State::Finished);
+        return;
+    }
+    std::shared_ptr<URLConnectionDelegate> released;
+    std::weak_ptr<internal::Transfer> transfer;
+    {
+        std::lock_guard lock(mutex_);
+        released = std::move(delegate_);
+        transfer = std::move(transfer_);
+    }
+    if (previous == State::Loading) internal::Loader::shared().cancel(std::move(transfer));
+    // `released` goes here, outside the lock: the delegate may hold the last
+    // reference to this connection.
+}
+
+std::shared_ptr<URLConnectionDelegate> URLConnection::delegate() const {
+    std::lock_guard lock(mutex_);
+    return delegate_;
+}
+
+void URLConnection::post(std::function<void(URLConnection&, URLConnectionDelegate&)> call, bool terminal) {
+    std::shared_ptr<rt::RunLoop> loop;
+    rt::ModeSet modes;
+    std::uint64_t modeKey;
+    {
+        std::lock_guard lock(mutex_);
+        loop = loop_.lock();
+        modes = modes_;
+        modeKey = modeKey_;
+    }
+    if (!loop) return;  // the scheduled thread has gone: nobody to tell
+    internal::DeliveryBatch::post(
+        loop, modes, modeKey,
+        [self = shared_from_this(), call = std::move(call), terminal] {
+            if (self->state_.load() != State::Loading) return;
+            std::shared_ptr<URLConnectionDelegate> delegate;
+            if (terminal) {
+                State expected = State::Loading;
+                if (!self->state_.compare_exchange_strong(expected, State::Finished)) return;
+                std::lock_guard lock(self->mutex_);
+                delegate = std::move(self->delegate_);  // the delegate is let go once done
+            } else {
+                delegate = self->delegate();
+            }
+            if (delegate) call(*self, *delegate);
+        });
+}
+
+void URLConnection::deliverResponse(std::shared_ptr<const URLResponse> response) {
+    post([response = std::move(response)](URLConnection& c, URLConnectionDelegate& d) { d.didReceiveResponse(c, response); },
+         false);
+}
+
+void URLConnection::deliverData(base::Data data) {
+    post([data = std::move(data)](URLConnection& c, URLConnectionDelegate& d) { d.didReceiveData(c, data); }, false);
+}
+
+void URLConnection::deliverBodySent(std::int64_t written, std::int64_t totalWritten, std::int64_t totalExpected) {
+    post([=](URLConnection& c, URLConnectionDelegate& d) { d.didSendBodyData(c, written, totalWritten, totalExpected); },
+         false);
+}
+
+void URLConnection::deliverFinish() {
+    post([](URLConnection& c, URLConnectionDelegate& d) { d.didFinishLoading(c); }, true);
+}
+
+void URLConnection::deliverFailure(fnd::Error error) {
+    post([error = std::move(error)](URLConnection& c, URLConnectionDelegate& d) { d.didFailWithError(c, error); }, true);
+}
+
+// --- blocking send -------------------------------------------------------------
+
+namespace {
+// Collects a blocking send's reply; each response drops the body before it.
+class Collector final : public internal::TransferSink {
+public:
+    void onResponse(std::shared_ptr<const URLResponse> response) override {
+        this->response = std::move(response);
+        body.clear();
+    }
+    void onData(const char* bytes, std::size_t size) override { body.insert(body.end(), bytes, bytes + size); }
+
+    std::shared_ptr<const URLResponse> response;
+    base::Data body;
+};
+
+SynchronousReply stubbedReply(const URLRequest& request, const URLStubs::Outcome& outcome) {
+    if (const auto* error = std::get_if<fnd::Error>(&outcome)) return SynchronousReply{std::nullopt, nullptr, *error};
+    const auto& reply = std::get<StubbedReply>(outcome);
+    return SynchronousReply{base::toData(reply.body),
+                            std::make_shared<HTTPURLResponse>(*request.url(), reply.statusCode, reply.headers),
+                            std::nullopt};
+}
+}  // namespace
+
+SynchronousReply URLConnection::sendSynchronousRequest(const URLRequest& request) {
+    if (const auto outcome = URLStubs::lookup(request.url())) return stubbedReply(request, *outcome);
+    Collector collector;
+    internal::EasyTransfer easy(request, collector);
+    if (const auto& error = easy.setupError()) return SynchronousReply{std::nullopt, nullptr, *error};
+    easy.useLibcurlIdleTimeout();
+    NetworkActivity::loadStarted();
+    const CURLcode result = curl_easy_perform(easy.handle());
+    NetworkActivity::loadEnded();
+    if (result != CURLE_OK) return SynchronousReply{std::nullopt, collector.response, easy.errorFor(result)};
+    easy.completeResponse();
+    return SynchronousReply{std::move(collector.body), collector.response, std::nullopt};
+}
+
+// --- the network thread ----------------------------------------------------------
+
+std::shared_ptr<rt::Thread> URLConnection::networkThread() { return internal::Loader::shared().thread(); }
+
+URLConnection::LoaderStatistics URLConnection::loaderStatistics() { return internal::Loader::shared().statistics(); }
+
+void URLConnection::resetPeakTransfersInFlight() { internal::Loader::shared().resetPeak(); }
+
+}  // namespace net

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/base/Value.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+#include "platform/runloop/RunLoopMode.h"
+
+namespace rt {
+class RunLoop;
+class Thread;
+}  // namespace rt
+
+namespace net {
+
+class URLConnection;
+namespace internal {
+class Transfer;
+}
+
+// The delegate of a connection (NSURLConnectionDelegate and
+// NSURLConnectionDataDelegate). Every call arrives on the run loop the
+// connection is scheduled on, in one of its modes, in this order:
+//   didReceiveResponse (one or more: a redirect's reply comes first, then the
+//     next one — drop what the earlier one brought), didReceiveData (chunks),
+//     then exactly one of didFinishLoading or didFailWithError; nothing after.
+// didSendBodyData reports upload progress while a body goes out.
+// After cancel() nothing more is called at all.
+class URLConnectionDelegate {
+public:
+    virtual ~URLConnectionDelegate() = default;
+    // connection:didReceiveResponse:
+    virtual void didReceiveResponse(URLConnection& connection, const std::shared_ptr<const URLResponse>& response) {}
+    // connection:didReceiveData:
+    virtual void didReceiveData(URLConnection& connection, const base::Data& data) {}
+    // connection:didSendBodyData:totalBytesWritten:totalBytesExpectedToWrite:
+    virtual void didSendBodyData(URLConnection& connection, std::int64_t bytesWritten, std::int64_t totalBytesWritten,
+                                 std::int64_t totalBytesExpectedToWrite) {}
+    // connectionDidFinishLoading:
+    virtual void didFinishLoading(URLConnection& connection) {}
+    // connection:didFailWithError:
+    virtual void didFailWithError(URLConnection& connection, const fnd::Error& error) {}
+};
+
+enum class StartImmediately { No, Yes };
+
+// The result of a blocking send: the body (nothing on failure), the last
+// response (when one came) and the error (on failure).
+struct SynchronousReply {
+    std::optional<base::Data> data;
+    std::shared_ptr<const URLResponse> response;
+    std::optional<fnd::Error> error;
+};
+
+// An asynchronous load of one request (NSURLConnection).
+//
+// Every connection of the process runs on one network thread, which drives
+// libcurl's multi interface from its run loop; delegate calls are posted to
+// the run loop the connection is scheduled on. The connection retains its
+// delegate until it finishes, fails or is cancelled, and the network thread
+// retains the connection while it loads, so a caller may drop its reference.
+//
+// Redirects are followed (at most kMaximumRedirects, then -1007). Time-outs
+// count seconds without progress (rounded up to whole seconds, at least 1;
+// scaled by NetworkSettings::timeoutScale()). Content-Encoding gzip or deflate
+// is decoded when the reply says so; a compressed body without that header
+// reaches the delegate as sent.
+class URLConnection : public std::enable_shared_from_this<URLConnection> {
+public:
+    static constexpr long kMaximumRedirects = 16;
+
+    // initWithRequest:delegate:startImmediately:. With Yes the connection is
+    // scheduled on the current thread's loop in the default mode and started.
+    static std::shared_ptr<URLConnection> create(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate,
+                                                 StartImmediately startImmediately = StartImmediately::Yes);
+    ~URLConnection();
+    URLConnection(const URLConnection&) = delete;
+    URLConnection& operator=(const URLConnection&) = delete;
+
+    // scheduleInRunLoop:forMode: before start(). Modes add up on one loop;
+    // scheduling on another loop replaces the first.
+    void scheduleInRunLoop(rt::RunLoop& loop, rt::RunLoopMode mode);
+    // Starts loading. Without a schedule, the current thread's loop in the
+    // default mode. A second start, or a start after cancel, does nothing.
+    void start();
+    // Stops the load: no delegate call follows, even one already posted, and
+    // the delegate is released. Any thread; best from the scheduled one.
+    void cancel();
+
+    const URLRequest& originalRequest() const { return request_; }
+    bool isCancelled() const { return state_.load() == State::Cancelled; }
+
+    // sendSynchronousRequest:returningResponse:error: blocks the calling
+    // thread (a worker) with a private handle of its own. The body is that of
+    // the last response (a redirect's body is dropped).
+    static SynchronousReply sendSynchronousRequest(const URLRequest& request);
+
+    // The network thread that drives every connection ("NetLoader").
+    static std::shared_ptr<rt::Thread> networkThread();
+
+    // Figures of the network thread, for tests and benchmarks.
+    struct LoaderStatistics {
+        std::uint64_t transfersStarted = 0;
+        std::uint64_t transfersEnded = 0;
+        std::size_t peakTransfersInFlight = 0;
+        // Distinct threads that have driven libcurl's multi handle (1 is right).
+        std::size_t drivingThreads = 0;
+    };
+    static LoaderStatistics loaderStatistics();
+    static void resetPeakTransfersInFlight();
+
+private:
+    friend class internal::Transfer;
+    enum class State { Created, Loading, Finished, Cancelled };
+
+    URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate);
+
+    // Delivery from the network thread (or from start() for stubs): each posts
+    // one delegate call to the scheduled loop.
+    void deliverResponse(std::shared_ptr<const URLResponse> response);
+    void deliverData(base::Data data);
+    void deliverBodySent(std::int64_t written, std::int64_t totalWritten, std::int64_t totalExpected);
+    void deliverFinish();
+    void deliverFailure(fnd::Error error);
+    void post(std::function<void(URLConnection&, URLConnectionDelegate&)> call, bool terminal);
+    std::shared_ptr<URLConnectionDelegate> delegate() const;
+    void deliverStub();
+
+    const URLRequest request_;
+    std::atomic<State> state_{State::Created};
+    mutable std::mutex mutex_;
+    std::shared_ptr<URLConnectionDelegate> delegate_;
+    std::weak_ptr<rt::RunLoop> loop_;
+    rt::ModeSet modes_;
+    std::uint64_t modeKey_ = 0;  // one bit per mode id, to compare mode sets
+    std::weak_ptr<internal::Transfer> transfer_;
+};
+
+}  // namespace net

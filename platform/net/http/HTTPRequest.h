@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Value.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/URL.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+
+namespace net {
+
+class HTTPRequest;
+class URLConnection;
+
+// Told of a request's end, always on the main thread.
+class HTTPRequestDelegate {
+public:
+    virtual ~HTTPRequestDelegate() = default;
+    // The reply was received in full, whatever its status code.
+    virtual void requestFinished(HTTPRequest& request) {}
+    // The connection failed, timed out (after the retries) or was cancelled.
+    virtual void requestFailed(HTTPRequest& request) {}
+};
+
+// What the default User-Agent says of the device; the interface layer sets
+// it from its device profile.
+struct DeviceDescription {
+    std::string model = "iPhone";
+    std::string systemName = "iPhone OS";
+    std::string systemVersion = "7.0";
+};
+
+enum class ClearDelegates { No, Yes };
+
+// The HTTP client package (a small stand-in): one request over URLConnection,
+// asynchronous (delegate told on the main thread) or synchronous, with a
+// retry count on time-out. Default headers, added unless the caller set them:
+// User-Agent (defaultUserAgentString()) and "Accept-Encoding: gzip" (a gzip
+// reply with Content-Encoding is inflated). Failures carry the URL-loading
+// error (NSURLErrorDomain) as the connection reported it; a cancel gives -999.
+//
+// While it loads, the request keeps itself alive; its delegate is weak.
+class HTTPRequest : public std::enable_shared_from_this<HTTPRequest> {
+public:
+    static constexpr double kDefaultTimeOutSeconds = 10.0;
+
+    static std::shared_ptr<HTTPRequest> requestWithURL(std::optional<URL> url);
+    virtual ~HTTPRequest();
+    HTTPRequest(const HTTPRequest&) = delete;
+    HTTPRequest& operator=(const HTTPRequest&) = delete;
+
+    const std::optional<URL>& url() const { return url_; }
+    const std::string& requestMethod() const { return method_; }
+    void setRequestMethod(std::string method) { method_ = std::move(method); }
+    // Set (or replace) a header; order of first setting kept.
+    void addRequestHeader(std::string_view name, std::string value);
+    const HTTPHeaderFields& requestHeaders() const { return headers_; }
+    void appendPostData(std::string_view bytes);
+    void setPostBody(base::Data body) { postBody_ = std::move(body); }
+    const base::Data& postBody() const { return postBody_; }
+
+    double timeOutSeconds() const { return timeOutSeconds_; }
+    void setTimeOutSeconds(double seconds) { timeOutSeconds_ = seconds; }
+    int numberOfTimesToRetryOnTimeout() const { return retriesAllowed_; }
+    void setNumberOfTimesToRetryOnTimeout(int count) { retriesAllowed_ = count; }
+    // Retries made so far.
+    int retryCount() const { return retryCount_; }
+
+    void setDelegate(std::weak_ptr<HTTPRequestDelegate> delegate);
+
+    // Loads on the network thread; the delegate hears on the main thread.
+    void startAsynchronous();
+    // Blocks the calling thread until the reply (retries included); the
+    // delegate, if any, then hears on the main thread too (at once when
+    // called there).
+    void startSynchronous();
+    // Stops the load; the delegate hears requestFailed with -999.
+    void cancel();
+    // Clears the delegate, then cancels: nothing is heard afterwards.
+    void clearDelegatesAndCancel();
+
+    bool isFinished() const;
+    bool isCancelled() const;
+
+    // The reply: status (0 without one), headers, body, text.
+    int responseStatusCode() const;
+    HTTPHeaderFields responseHeaders() const;
+    const base::Data& responseData() const { return responseData_; }
+    // The body decoded with the charset of the reply's Content-Type, else
+    // ISO-8859-1; nothing when the bytes are not valid in that encoding.
+    std::optional<std::string> responseString() const;
+    const std::optional<fnd::Error>& error() const { return error_; }
+
+    // "%@ %@ (%@; %@ %@; %@)": the application's display name (else bundle
+    // name), its short version ("short rv:build" when the build differs),
+    // the device model, system name, system version and locale identifier.
+    static std::string defaultUserAgentString();
+    // Replaces the computed text; nothing puts the computed one back.
+    static void setDefaultUserAgentString(std::optional<std::string> userAgent);
+    static void setDeviceDescription(DeviceDescription description);
+
+protected:
+    explicit HTTPRequest(std::optional<URL> url);
+    // Subclasses write their body and headers just before sending.
+    virtual void buildPostBody() {}
+    void setHeaderIfAbsent(std::string_view name, std::string value);
+
+private:
+    class Loading;
+    URLRequest makeURLRequest();
+    void startConnection();
+    void received(std::shared_ptr<const URLResponse> response);
+    void appendReceived(const base::Data& data);
+    void loadFinished();
+    void loadFailed(const fnd::Error& error);
+    void notify(bool failed);
+
+    std::optional<URL> url_;
+    std::string method_ = "GET";
+    HTTPHeaderFields headers_;
+    base::Data postBody_;
+    double timeOutSeconds_ = kDefaultTimeOutSeconds;
+    int retriesAllowed_ = 0;
+    int retryCount_ = 0;
+
+    mutable std::mutex mutex_;
+    std::weak_ptr<HTTPRequestDelegate> delegate_;
+    std::shared_ptr<URLConnection> connection_;
+    bool finished_ = false;
+    bool cancelled_ = false;
+    std::shared_ptr<const URLResponse> response_;
+    base::Data responseData_;
+    std::optional<fnd::Error> error_;
+};
+
+}  // namespace net

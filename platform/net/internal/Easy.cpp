@@ -1,0 +1,270 @@
+#include "platform/net/internal/Easy.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "platform/net/HostMap.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/net/URLError.h"
+
+namespace net::internal {
+
+namespace {
+
+// The system store that an additional CA file is trusted together with.
+constexpr const char* kSystemCertificateFolder = "/etc/ssl/certs";
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool hasHeader(const URLRequest& request, std::string_view name) {
+    return request.valueForHTTPHeaderField(name).has_value();
+}
+
+std::string mimeTypeForFile(std::string_view path) {
+    const auto dot = path.rfind('.');
+    std::string extension;
+    if (dot != std::string_view::npos) {
+        for (char c : path.substr(dot + 1)) extension.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (extension == "html" || extension == "htm") return "text/html";
+    if (extension == "txt") return "text/plain";
+    if (extension == "json") return "application/json";
+    if (extension == "xml") return "text/xml";
+    if (extension == "png") return "image/png";
+    if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+    if (extension == "gif") return "image/gif";
+    if (extension == "mp4") return "video/mp4";
+    if (extension == "mp3") return "audio/mpeg";
+    return "application/octet-stream";
+}
+
+std::int64_t urlErrorCodeFor(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return kURLErrorTimedOut;
+        case CURLE_COULDNT_RESOLVE_HOST: return kURLErrorCannotFindHost;
+        case CURLE_COULDNT_CONNECT: return kURLErrorCannotConnectToHost;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR: return kURLErrorNetworkConnectionLost;
+        case CURLE_TOO_MANY_REDIRECTS: return kURLErrorHTTPTooManyRedirects;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT: return kURLErrorUnsupportedURL;
+        case CURLE_FILE_COULDNT_READ_FILE: return kURLErrorFileDoesNotExist;
+        case CURLE_BAD_CONTENT_ENCODING: return kURLErrorCannotDecodeContentData;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR: return kURLErrorServerCertificateUntrusted;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_USE_SSL_FAILED: return kURLErrorSecureConnectionFailed;
+        default: return kURLErrorUnknown;
+    }
+}
+
+}  // namespace
+
+void ensureCurlInitialised() {
+    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)initialised;
+}
+
+EasyTransfer::EasyTransfer(const URLRequest& request, TransferSink& sink) : sink_(sink), url_(request.url()) {
+    ensureCurlInitialised();
+    setupError_ = configure(request);
+}
+
+EasyTransfer::~EasyTransfer() {
+    if (curl_ != nullptr) curl_easy_cleanup(curl_);
+    curl_slist_free_all(headers_);
+    curl_slist_free_all(connectTo_);
+}
+
+std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
+    if (!url_ || !(url_->hasScheme("http") || url_->hasScheme("https") || url_->hasScheme("file"))) {
+        return urlError(kURLErrorUnsupportedURL, url_);
+    }
+    if (!url_->isFileURL() && (!url_->host() || url_->host()->empty())) return urlError(kURLErrorUnsupportedURL, url_);
+    curl_ = curl_easy_init();
+    if (curl_ == nullptr) return urlError(kURLErrorUnknown, url_);
+    urlText_ = url_->absoluteString();
+    curl_easy_setopt(curl_, CURLOPT_URL, urlText_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    // The path goes out as written ("/a/../b" is not folded).
+    curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+    // Decoding is armed for every reply, so Content-Encoding gzip or deflate
+    // is undone when (and only when) the reply carries it; whether an
+    // Accept-Encoding goes out is the caller's choice (configureHeaders).
+    curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &EasyTransfer::onHeader);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &EasyTransfer::onWrite);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_PRIVATE, this);
+    configureHeaders(request);
+    configureBody(request);
+    configureTimeouts(request);
+    configureRouting();
+    return std::nullopt;
+}
+
+void EasyTransfer::configureHeaders(const URLRequest& request) {
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
+        // "Name;" is libcurl's way to send a header with an empty value.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headers_ = curl_slist_append(headers_, line.c_str());
+    }
+    // "Name:" removes a header libcurl would add on its own: none of Accept,
+    // Expect: 100-continue, Content-Type or Accept-Encoding goes out unless
+    // the caller set it.
+    for (const char* name : {"Accept", "Content-Type", "Accept-Encoding"}) {
+        if (!hasHeader(request, name)) headers_ = curl_slist_append(headers_, (std::string(name) + ":").c_str());
+    }
+    if (!hasHeader(request, "Expect")) headers_ = curl_slist_append(headers_, "Expect:");
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+}
+
+void EasyTransfer::configureBody(const URLRequest& request) {
+    const std::string& method = request.httpMethod();
+    if (method == "GET") return;
+    if (method == "HEAD") {
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        return;
+    }
+    if (request.httpBody()) body_ = *request.httpBody();
+    if (method == "POST" || !body_.empty()) {
+        // POST without a body still sends "Content-Length: 0".
+        curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
+    }
+    if (method != "POST") curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (!body_.empty()) {
+        curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &EasyTransfer::onProgress);
+        curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    }
+}
+
+void EasyTransfer::configureTimeouts(const URLRequest& request) {
+    const double seconds = request.timeoutInterval() > 0 ? request.timeoutInterval() : URLRequest::kDefaultTimeoutInterval;
+    idleTimeout_ = seconds * NetworkSettings::timeoutScale();
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(idleTimeout_ * 1000.0)));
+}
+
+void EasyTransfer::useLibcurlIdleTimeout() {
+    if (curl_ == nullptr) return;
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(idleTimeout_))));
+}
+
+void EasyTransfer::configureRouting() {
+    for (const auto& entry : HostMap::entries()) {
+        const std::string line = entry.host + ":" + (entry.port ? std::to_string(*entry.port) : std::string()) + ":" +
+                                 entry.connectHost + ":" + std::to_string(entry.connectPort);
+        connectTo_ = curl_slist_append(connectTo_, line.c_str());
+    }
+    if (connectTo_ != nullptr) curl_easy_setopt(curl_, CURLOPT_CONNECT_TO, connectTo_);
+    // Verification of peer and host name stays on (libcurl's default); an
+    // extra CA is trusted beside the system store, never instead of checks.
+    if (const auto caFile = NetworkSettings::additionalCertificateAuthorityFile()) {
+        curl_easy_setopt(curl_, CURLOPT_CAINFO, caFile->c_str());
+        curl_easy_setopt(curl_, CURLOPT_CAPATH, kSystemCertificateFolder);
+    }
+}
+
+// --- callbacks, on the thread driving the handle -----------------------------
+
+std::size_t EasyTransfer::onHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<EasyTransfer*>(self);
+    transfer.lastActivity_ = std::chrono::steady_clock::now();
+    transfer.headerLine(std::string_view(bytes, size * count));
+    return size * count;
+}
+
+void EasyTransfer::headerLine(std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+        // The status line starts a new header block (after 100 Continue, or
+        // the next reply of a redirect).
+        pendingHeaders_.clear();
+        const auto space = line.find(' ');
+        pendingStatus_ = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        return;
+    }
+    const std::string_view content = trim(line);
+    if (content.empty()) {
+        endOfHeaderBlock();
+        return;
+    }
+    if ((line.front() == ' ' || line.front() == '\t') && !pendingHeaders_.empty()) {
+        pendingHeaders_.back().second += " " + std::string(content);  // folded continuation line
+        return;
+    }
+    const auto colon = content.find(':');
+    if (colon == std::string_view::npos) return;
+    pendingHeaders_.emplace_back(std::string(trim(content.substr(0, colon))), std::string(trim(content.substr(colon + 1))));
+}
+
+void EasyTransfer::endOfHeaderBlock() {
+    // 1xx replies are interim: the real one follows.
+    if (pendingStatus_ < 200) return;
+    auto url = effectiveURL();
+    auto response = std::make_shared<HTTPURLResponse>(url ? *url : *url_, pendingStatus_, std::move(pendingHeaders_));
+    pendingHeaders_.clear();
+    pendingStatus_ = 0;
+    responseDelivered_ = true;
+    sink_.onResponse(std::move(response));
+}
+
+std::size_t EasyTransfer::onWrite(char* bytes, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<EasyTransfer*>(self);
+    transfer.lastActivity_ = std::chrono::steady_clock::now();
+    if (!transfer.responseDelivered_) transfer.deliverPlainResponse();
+    transfer.sink_.onData(bytes, size * count);
+    return size * count;
+}
+
+int EasyTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+    auto& transfer = *static_cast<EasyTransfer*>(self);
+    if (ulnow > transfer.uploaded_) {
+        transfer.lastActivity_ = std::chrono::steady_clock::now();
+        const std::int64_t written = ulnow - transfer.uploaded_;
+        transfer.uploaded_ = ulnow;
+        transfer.sink_.onBodySent(written, ulnow, static_cast<std::int64_t>(transfer.body_.size()));
+    }
+    return 0;
+}
+
+void EasyTransfer::deliverPlainResponse() {
+    // A reply without HTTP headers: a file.
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    responseDelivered_ = true;
+    sink_.onResponse(std::make_shared<URLResponse>(*url_, mimeTypeForFile(url_->rawPath()), length, std::nullopt));
+}
+
+void EasyTransfer::completeResponse() {
+    if (!responseDelivered_) deliverPlainResponse();
+}
+
+std::optional<URL> EasyTransfer::effectiveURL() const {
+    char* text = nullptr;
+    curl_easy_getinfo(curl_, CURLINFO_EFFECTIVE_URL, &text);
+    if (text == nullptr) return std::nullopt;
+    return URL::withString(text);
+}
+
+fnd::Error EasyTransfer::errorFor(CURLcode code) const { return urlError(urlErrorCodeFor(code), url_); }
+
+}  // namespace net::internal

@@ -1,0 +1,111 @@
+#pragma once
+
+// The network thread: one rt::Thread whose run loop drives every
+// connection's easy handle through one libcurl multi handle. curl's sockets
+// are FdSources of that loop and its time-out a timer of that loop; other
+// threads hand work over with posts, which wake the loop. Internal.
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Date.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/internal/Easy.h"
+
+namespace rt {
+class FdSource;
+class RunLoop;
+class Timer;
+enum class FdEvents : unsigned;
+}  // namespace rt
+
+namespace net::internal {
+
+// One connection's load on the network thread. It retains its connection
+// until the load ends, as the platform's loader does.
+class Transfer final : public TransferSink {
+public:
+    Transfer(std::shared_ptr<URLConnection> connection, const URLRequest& request);
+
+    EasyTransfer& easy() { return easy_; }
+    bool isCancelled() const { return connection_ == nullptr || connection_->isCancelled(); }
+    void onResponse(std::shared_ptr<const URLResponse> response) override;
+    void onData(const char* bytes, std::size_t size) override;
+    void onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, std::int64_t totalExpected) override;
+    // The end of the load: one terminal call, then the connection is let go.
+    void complete(CURLcode code);
+    void fail(fnd::Error error);
+    void release() { connection_.reset(); }
+
+private:
+    std::shared_ptr<URLConnection> connection_;
+    EasyTransfer easy_;
+};
+
+// Delegate calls made while the network thread handles one event are posted
+// to each target loop as one task, not one post (and one wake-up) per call.
+class DeliveryBatch {
+public:
+    // On the network thread while batching: queued; elsewhere: posted at once.
+    // `modeKey` tells mode sets apart (one bit per mode id).
+    static void post(const std::shared_ptr<rt::RunLoop>& loop, rt::ModeSet modes, std::uint64_t modeKey,
+                     std::function<void()> task);
+    // Starts batching on this thread; flush() posts what was queued.
+    static void begin();
+    static void flush();
+};
+
+class Loader {
+public:
+    static Loader& shared();
+
+    // Any thread: the transfer starts on the network thread's next turn.
+    void add(std::shared_ptr<Transfer> transfer);
+    // Any thread: the transfer is dropped on the network thread's next turn.
+    void cancel(std::weak_ptr<Transfer> transfer);
+
+    std::shared_ptr<rt::Thread> thread() const { return thread_; }
+    URLConnection::LoaderStatistics statistics() const;
+    void resetPeak();
+
+private:
+    Loader();
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
+    static int onTimer(CURLM* multi, long timeoutMs, void* self);
+
+    // --- network thread only ---
+    void attach(const std::shared_ptr<Transfer>& transfer);
+    void attachBatched(const std::shared_ptr<Transfer>& transfer);
+    void detach(CURL* easy);
+    void socketReady(int fd, rt::FdEvents ready);
+    void timerFired();
+    void drive(curl_socket_t socket, int events);
+    void collectFinished();
+    void checkIdleTimeouts();
+    void noteDrivingThread();
+    void applyCurlTimer();
+
+    CURLM* multi_ = nullptr;
+    std::shared_ptr<rt::Thread> thread_;
+    std::shared_ptr<rt::Timer> curlTimer_;
+    std::shared_ptr<rt::Timer> idleCheck_;
+    base::Date curlDeadline_ = base::Date::distantFuture();
+    base::Date appliedDeadline_ = base::Date::distantFuture();
+    std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
+    std::unordered_map<curl_socket_t, std::shared_ptr<rt::FdSource>> sources_;
+    std::thread::id drivingThread_;
+
+    mutable std::mutex statsMutex_;
+    URLConnection::LoaderStatistics stats_;
+};
+
+}  // namespace net::internal
