@@ -51,7 +51,9 @@ function(qv_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  # Every test program carries the leak checker's suppressions for the
+  # process-wide caches of fontconfig and pango.
+  add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   qv_compile_options(${name})
   # Every test starts in the repository root's build folder with a clean

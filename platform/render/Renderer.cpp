@@ -1,0 +1,293 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "platform/render/DrawContext.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/internal/StatusBarPainter.h"
+#include "platform/render/internal/TextPainter.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/canvas/Path.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/View.h"
+#include "platform/ui/views/Window.h"
+
+namespace render {
+
+namespace {
+
+// Below this opacity the platform neither draws a view nor hit-tests it.
+constexpr double kInvisibleAlpha = 0.0;
+
+cairo_t* cairoOf(ui::Canvas& canvas) { return static_cast<cairo_t*>(canvas.nativeHandle()); }
+
+void addRoundedRect(cairo_t* cr, const ui::Rect& r, double radius) {
+    radius = std::min({radius, r.width() / 2, r.height() / 2});
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        return;
+    }
+    double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - radius, y0 + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x0 + radius, y1 - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void setSource(cairo_t* cr, const ui::Color& c) { cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha()); }
+
+// One pass over a tree: the canvas and the text painter shared by all views.
+class TreePainter {
+public:
+    explicit TreePainter(ui::Canvas& canvas)
+        : canvas_(canvas), cr_(cairoOf(canvas)), text_(cr_), context_(canvas, text_) {}
+
+    // A view placed in its superview's bounds coordinates.
+    void drawPlaced(ui::View& view) {
+        if (!isShown(view)) return;
+        cairo_save(cr_);
+        ui::Rect b = view.bounds();
+        ui::Point anchor = view.layer().anchorPoint();
+        cairo_translate(cr_, view.center().x, view.center().y);
+        ui::AffineTransform t = view.transform();
+        if (!t.isIdentity()) {
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+            cairo_transform(cr_, &m);
+        }
+        cairo_translate(cr_, -(b.origin.x + anchor.x * b.size.width), -(b.origin.y + anchor.y * b.size.height));
+        drawInBounds(view);
+        cairo_restore(cr_);
+    }
+
+    // A view in its own bounds coordinates, with its alpha as a group.
+    void drawInBounds(ui::View& view) {
+        if (!isShown(view)) return;
+        bool group = view.alpha() < 1;
+        if (group) cairo_push_group(cr_);
+        drawBody(view);
+        if (group) {
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, std::clamp(view.alpha(), 0.0, 1.0));
+        }
+    }
+
+    // A free-standing layer in its own bounds coordinates.
+    void drawLayer(const ui::Layer& layer) {
+        if (layer.isHidden() || layer.opacity() <= kInvisibleAlpha) return;
+        bool group = layer.opacity() < 1;
+        if (group) cairo_push_group(cr_);
+        cairo_save(cr_);
+        paintBackground(layer);
+        if (layer.masksToBounds()) clipToLayer(layer);
+        paintContents(layer);
+        layer.drawInContext(canvas_);
+        drawSublayers(layer);
+        cairo_restore(cr_);
+        paintBorder(layer);
+        if (group) {
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, std::clamp(layer.opacity(), 0.0, 1.0));
+        }
+    }
+
+private:
+    static bool isShown(const ui::View& view) { return !view.isHidden() && view.alpha() > kInvisibleAlpha; }
+
+    void drawBody(ui::View& view) {
+        const ui::Layer& layer = view.layer();
+        cairo_save(cr_);
+        paintBackground(layer);
+        if (layer.masksToBounds()) clipToLayer(layer);
+        paintContents(layer);
+        drawOwnContent(view);
+        layer.drawInContext(canvas_);
+        drawSublayers(layer);
+        drawSubviews(view);
+        cairo_restore(cr_);
+        paintBorder(layer);
+    }
+
+    void drawOwnContent(ui::View& view) {
+        if (const Drawer* drawer = drawerFor(view)) {
+            (*drawer)(view, context_);
+        } else if (view.drawsContent()) {
+            context_.drawViewRect(view);
+        }
+    }
+
+    // Subviews in order, those with a higher layer zPosition later.
+    void drawSubviews(ui::View& view) {
+        std::vector<std::shared_ptr<ui::View>> children = view.subviews();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto& a, const auto& b) { return a->layer().zPosition() < b->layer().zPosition(); });
+        for (const auto& child : children) drawPlaced(*child);
+    }
+
+    void drawSublayers(const ui::Layer& layer) {
+        for (const auto& sub : layer.sublayers()) {
+            cairo_save(cr_);
+            ui::Rect b = sub->bounds();
+            ui::Point anchor = sub->anchorPoint();
+            cairo_translate(cr_, sub->position().x, sub->position().y);
+            ui::AffineTransform t = sub->affineTransform();
+            if (!t.isIdentity()) {
+                cairo_matrix_t m;
+                cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+                cairo_transform(cr_, &m);
+            }
+            cairo_translate(cr_, -(b.origin.x + anchor.x * b.size.width), -(b.origin.y + anchor.y * b.size.height));
+            drawLayer(*sub);
+            cairo_restore(cr_);
+        }
+    }
+
+    void paintBackground(const ui::Layer& layer) {
+        const auto& color = layer.backgroundColor();
+        if (!color) return;
+        if (const auto& pattern = color->patternImage()) {
+            paintPattern(layer, *pattern);
+            return;
+        }
+        if (color->alpha() <= 0) return;
+        cairo_new_path(cr_);
+        addRoundedRect(cr_, layer.bounds(), layer.cornerRadius());
+        setSource(cr_, *color);
+        cairo_fill(cr_);
+    }
+
+    // A pattern colour tiles its image from the bounds' origin.
+    void paintPattern(const ui::Layer& layer, const ui::Image& image) {
+        if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
+            context_.drawPlaceholder(image.name(), layer.bounds());
+            return;
+        }
+        ui::Size tile = image.size();
+        const ui::Rect& b = layer.bounds();
+        cairo_save(cr_);
+        cairo_new_path(cr_);
+        addRoundedRect(cr_, b, layer.cornerRadius());
+        cairo_clip(cr_);
+        for (double y = b.minY(); y < b.maxY(); y += tile.height) {
+            for (double x = b.minX(); x < b.maxX(); x += tile.width) {
+                canvas_.drawImage(image, ui::Rect(x, y, tile.width, tile.height));
+            }
+        }
+        cairo_restore(cr_);
+    }
+
+    void clipToLayer(const ui::Layer& layer) {
+        cairo_new_path(cr_);
+        addRoundedRect(cr_, layer.bounds(), layer.cornerRadius());
+        cairo_clip(cr_);
+    }
+
+    void paintContents(const ui::Layer& layer) {
+        const ui::ImagePtr& contents = layer.contents();
+        if (!contents) return;
+        ui::Rect where = ui::gravityRect(layer.contentsGravity(), contents->size(), layer.bounds());
+        context_.drawImage(*contents, where);
+    }
+
+    // The border lies inside the bounds, above content and sublayers.
+    void paintBorder(const ui::Layer& layer) {
+        double width = layer.borderWidth();
+        if (width <= 0 || layer.borderColor().alpha() <= 0) return;
+        const ui::Rect& b = layer.bounds();
+        cairo_save(cr_);
+        cairo_new_path(cr_);
+        addRoundedRect(cr_, b, layer.cornerRadius());
+        addRoundedRect(cr_, b.insetBy(width, width), std::max(0.0, layer.cornerRadius() - width));
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        setSource(cr_, layer.borderColor());
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+
+    ui::Canvas& canvas_;
+    cairo_t* cr_;
+    detail::TextPainter text_;
+    DrawContext context_;
+};
+
+bool statusBarShows(const RenderOptions& options) {
+    if (options.statusBar == StatusBar::Hidden) return false;
+    return detail::statusBarVisible();
+}
+
+}  // namespace
+
+ui::ImagePtr renderScreen(const RenderOptions& options) {
+    installPinnedFonts();
+    ui::View::layoutAllWindows();
+    ui::Screen& screen = ui::Screen::mainScreen();
+    double scale = options.scale > 0 ? options.scale : screen.scale();
+    auto canvas = ui::Canvas::create(screen.bounds().size, scale, ui::Opacity::Opaque);
+    std::vector<std::shared_ptr<ui::Window>> windows = ui::Window::visibleWindowsFrontToBack();
+    std::reverse(windows.begin(), windows.end());
+    TreePainter painter(*canvas);
+    bool statusBarDrawn = !statusBarShows(options);
+    for (const auto& window : windows) {
+        if (!statusBarDrawn && window->windowLevel() >= ui::kWindowLevelStatusBar) {
+            detail::paintStatusBar(*canvas);
+            statusBarDrawn = true;
+        }
+        painter.drawPlaced(*window);
+    }
+    if (!statusBarDrawn) detail::paintStatusBar(*canvas);
+    return canvas->makeImage();
+}
+
+ui::ImagePtr renderView(ui::View& view, double scale) {
+    installPinnedFonts();
+    view.layoutIfNeeded();
+    ui::Rect b = view.bounds();
+    auto canvas = ui::Canvas::create(b.size, scale > 0 ? scale : 1.0, ui::Opacity::Transparent);
+    cairo_translate(cairoOf(*canvas), -b.origin.x, -b.origin.y);
+    TreePainter(*canvas).drawInBounds(view);
+    return canvas->makeImage();
+}
+
+void renderViewInto(ui::View& view, ui::Canvas& canvas) {
+    installPinnedFonts();
+    cairo_t* cr = cairoOf(canvas);
+    cairo_save(cr);
+    cairo_translate(cr, -view.bounds().origin.x, -view.bounds().origin.y);
+    TreePainter(canvas).drawInBounds(view);
+    cairo_restore(cr);
+}
+
+void renderLayerInto(const ui::Layer& layer, ui::Canvas& canvas) {
+    if (ui::View* view = layer.view()) {
+        renderViewInto(*view, canvas);
+        return;
+    }
+    installPinnedFonts();
+    cairo_t* cr = cairoOf(canvas);
+    cairo_save(cr);
+    cairo_translate(cr, -layer.bounds().origin.x, -layer.bounds().origin.y);
+    TreePainter(canvas).drawLayer(layer);
+    cairo_restore(cr);
+}
+
+void installTreeRenderer() {
+    installPinnedFonts();
+    ui::Layer::setTreeRenderer([](const ui::Layer& layer, ui::Canvas& canvas) { renderLayerInto(layer, canvas); });
+}
+
+std::optional<std::string> writePng(const ui::Image& image, const std::string& path) {
+    std::optional<std::string> bytes = image.pngRepresentation();
+    if (!bytes) return "the image could not be encoded as PNG";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot open " + path + " for writing";
+    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    out.close();
+    if (!out) return "cannot write " + path;
+    return std::nullopt;
+}
+
+}  // namespace render

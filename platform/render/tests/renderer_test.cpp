@@ -1,0 +1,249 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/DrawContext.h"
+#include "platform/render/tests/RenderFixture.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/canvas/ImageContext.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace render::testing {
+namespace {
+
+using ScreenRenderTest = RenderTest;
+
+std::shared_ptr<ui::View> coloured(const ui::Rect& frame, const ui::Color& color) {
+    auto view = ui::View::create(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+TEST_F(ScreenRenderTest, AScreenRendersAtItsPointSizeTimesTheScaleAndTheDefaultIsTheScreensScale) {
+    auto window = makeWindow();
+    struct Case {
+        double scale;
+        int width, height;
+    };
+    for (Case c : {Case{1, 320, 568}, Case{2, 640, 1136}, Case{0, 640, 1136}}) {
+        ui::ImagePtr image = renderScreen({c.scale, StatusBar::Hidden});
+        EXPECT_EQ(image->pixelWidth(), c.width) << "scale " << c.scale;
+        EXPECT_EQ(image->pixelHeight(), c.height) << "scale " << c.scale;
+    }
+}
+
+TEST_F(ScreenRenderTest, AScreenWithoutWindowsIsBlack) {
+    ui::ImagePtr image = renderScreen({1, StatusBar::Hidden});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 160, 300), ui::Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(ScreenRenderTest, AlphaHiddenAndTransparentViewsCompositeAsThePlatformDoes) {
+    auto window = makeWindow();
+    window->addSubview(coloured(ui::Rect(0, 0, 40, 40), ui::Color::redColor().colorWithAlphaComponent(0.5)));
+    auto translucent = coloured(ui::Rect(50, 0, 40, 40), ui::Color::redColor());
+    translucent->setAlpha(0.5);
+    window->addSubview(translucent);
+    auto hidden = coloured(ui::Rect(100, 0, 40, 40), ui::Color::blueColor());
+    hidden->setHidden(true);
+    window->addSubview(hidden);
+    auto invisible = coloured(ui::Rect(150, 0, 40, 40), ui::Color::blueColor());
+    invisible->setAlpha(0);
+    window->addSubview(invisible);
+    // A translucent parent fades its subtree as one picture: where its two
+    // opaque children overlap the result is the same as where one is.
+    auto group = coloured(ui::Rect(200, 0, 100, 40), ui::Color::whiteColor());
+    group->setAlpha(0.5);
+    group->addSubview(coloured(ui::Rect(0, 0, 60, 40), ui::Color::blueColor()));
+    group->addSubview(coloured(ui::Rect(40, 0, 60, 40), ui::Color::blueColor()));
+    window->addSubview(group);
+
+    ui::ImagePtr image = renderScreen({1, StatusBar::Hidden});
+    ui::Rgba halfRed{255, 128, 128, 255}, halfBlue{128, 128, 255, 255};
+    EXPECT_TRUE(near(pixelAtPoint(*image, 20, 20), halfRed)) << show(pixelAtPoint(*image, 20, 20));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 70, 20), halfRed)) << show(pixelAtPoint(*image, 70, 20));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 120, 20), kWhite));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 170, 20), kWhite));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 220, 20), halfBlue)) << show(pixelAtPoint(*image, 220, 20));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 250, 20), halfBlue)) << show(pixelAtPoint(*image, 250, 20));
+}
+
+TEST_F(ScreenRenderTest, ClippingKeepsSubviewsInsideOnlyWhenTheViewClips) {
+    for (bool clips : {true, false}) {
+        auto window = makeWindow();
+        auto parent = coloured(ui::Rect(20, 20, 40, 40), ui::Color::blueColor());
+        parent->setClipsToBounds(clips);
+        parent->addSubview(coloured(ui::Rect(20, 20, 60, 60), ui::Color::redColor()));
+        window->addSubview(parent);
+        ui::ImagePtr image = renderScreen({1, StatusBar::Hidden});
+        EXPECT_TRUE(near(pixelAtPoint(*image, 50, 50), kRed)) << "inside, clips=" << clips;
+        EXPECT_TRUE(near(pixelAtPoint(*image, 90, 90), clips ? kWhite : kRed)) << "outside, clips=" << clips;
+    }
+}
+
+TEST_F(ScreenRenderTest, BoundsOriginAndTransformsMoveTheContent) {
+    auto window = makeWindow();
+    // A scrolled view: its bounds origin is the content offset.
+    auto scrolled = coloured(ui::Rect(0, 100, 100, 100), ui::Color::whiteColor());
+    scrolled->setBounds(ui::Rect(0, 50, 100, 100));
+    scrolled->addSubview(coloured(ui::Rect(0, 50, 100, 10), ui::Color::redColor()));
+    window->addSubview(scrolled);
+    auto scaled = coloured(ui::Rect(200, 100, 20, 20), ui::Color::blueColor());
+    scaled->setTransform(ui::AffineTransform::makeScale(2, 2));
+    window->addSubview(scaled);
+
+    ui::ImagePtr image = renderScreen({1, StatusBar::Hidden});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 50, 105), kRed));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 50, 155), kWhite));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 192, 110), kBlue)) << "scaled about its centre";
+}
+
+TEST_F(ScreenRenderTest, CornerRadiusRoundsTheBackgroundAndTheBorderLiesInsideAboveSubviews) {
+    auto window = makeWindow();
+    auto card = coloured(ui::Rect(20, 20, 100, 60), ui::Color::blueColor());
+    card->layer().setCornerRadius(12);
+    card->layer().setBorderWidth(3);
+    card->layer().setBorderColor(ui::Color::redColor());
+    card->addSubview(coloured(ui::Rect(0, 20, 100, 20), ui::Color::greenColor()));
+    window->addSubview(card);
+
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 21, 21), kWhite)) << "the corner is cut";
+    EXPECT_TRUE(near(pixelAtPoint(*image, 21, 50), kRed)) << "border over the subview";
+    EXPECT_TRUE(near(pixelAtPoint(*image, 24.5, 50), kGreen)) << "inside the border";
+    EXPECT_TRUE(near(pixelAtPoint(*image, 70, 25), kBlue));
+}
+
+TEST_F(ScreenRenderTest, ImagesAndLayerContentsDrawTheirPixelsAndMissingArtworkANamedPlaceholder) {
+    auto window = makeWindow();
+    auto picture = ui::ImageView::create(ui::Rect(10, 10, 40, 40));
+    picture->setImage(ui::Image::filled(4, 4, ui::Color::greenColor(), 2));
+    window->addSubview(picture);
+    auto layered = ui::View::create(ui::Rect(60, 10, 40, 40));
+    layered->layer().setContents(ui::Image::filled(4, 4, ui::Color::blueColor()));
+    window->addSubview(layered);
+    auto missing = ui::ImageView::create(ui::Rect(110, 10, 120, 40));
+    missing->setImage(missingArtwork("home_banner"));
+    window->addSubview(missing);
+
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 30, 30), kGreen));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 80, 30), kBlue));
+    ui::Rgba fill = pixelAtPoint(*image, 112, 12);
+    EXPECT_TRUE(near(fill, ui::Rgba{236, 236, 236, 255})) << show(fill);
+    EXPECT_GT(inkPixels(*image, ui::Rect(112, 12, 116, 36), fill), 20) << "the name is written in the box";
+}
+
+class SwatchView : public ui::View {
+public:
+    static std::shared_ptr<SwatchView> create(const ui::Rect& frame) { return adopt(new SwatchView(frame)); }
+    bool drawsContent() const override { return true; }
+    void drawRect(ui::Canvas& canvas, const ui::Rect&) override {
+        drewIntoCurrentContext = ui::currentContext() == &canvas;
+        canvas.setFillColor(ui::Color::redColor());
+        canvas.fillRect(ui::Rect(10, 10, 10, 10));
+    }
+    bool drewIntoCurrentContext = false;
+
+private:
+    explicit SwatchView(const ui::Rect& frame) : View(frame) {}
+};
+
+TEST_F(ScreenRenderTest, ADrawRectOverrideDrawsThroughTheCurrentCanvasInItsOwnCoordinates) {
+    auto window = makeWindow();
+    auto swatch = SwatchView::create(ui::Rect(100, 100, 50, 50));
+    window->addSubview(swatch);
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    EXPECT_TRUE(swatch->drewIntoCurrentContext);
+    EXPECT_TRUE(near(pixelAtPoint(*image, 115, 115), kRed));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 105, 105), kWhite));
+    EXPECT_EQ(ui::currentContext(), nullptr) << "the context is popped again";
+}
+
+TEST_F(ScreenRenderTest, TheStatusBarStripShowsUnlessTheApplicationOrTheOptionsHideIt) {
+    auto window = makeWindow();
+    ui::Rect strip(0, 0, 320, 20);
+    EXPECT_GT(inkPixels(*renderScreen({1}), strip, kWhite), 100);
+    EXPECT_EQ(inkPixels(*renderScreen({1, StatusBar::Hidden}), strip, kWhite), 0);
+    ui::Application::shared().setStatusBarHidden(true);
+    EXPECT_EQ(inkPixels(*renderScreen({1}), strip, kWhite), 0);
+}
+
+TEST_F(ScreenRenderTest, BeforeSystemSevenTheStatusBarIsAnOpaqueBlackStrip) {
+    ui::ScopedDeviceProfile legacy(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    auto window = makeWindow();
+    ui::ImagePtr image = renderScreen({1});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 100, 2), ui::Rgba{0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 100, 21), kWhite));
+}
+
+TEST_F(ScreenRenderTest, AnAlertDrawsAboveTheWindowAndTheStatusBarOverADimmedScreen) {
+    auto window = makeWindow();
+    auto alert = ui::AlertView::create("标题", "Message", {}, "OK");
+    alert->show();
+    ui::ImagePtr image = renderScreen({1});
+    // White under 40 % black.
+    EXPECT_TRUE(near(pixelAtPoint(*image, 5, 100), ui::Rgba{153, 153, 153, 255})) << show(pixelAtPoint(*image, 5, 100));
+    ui::Rect panel = alert->frame();
+    EXPECT_TRUE(near(pixelAtPoint(*image, panel.minX() + 3, panel.minY() + 3), ui::Rgba{247, 247, 247, 255}));
+    EXPECT_GT(inkPixels(*image, panel, ui::Rgba{247, 247, 247, 255}), 50) << "title, message and button";
+}
+
+TEST_F(ScreenRenderTest, ARegisteredDrawerTakesOverItsClassAndLeavesOthersAlone) {
+    class BadgeLabel : public ui::Label {
+    public:
+        static std::shared_ptr<BadgeLabel> create(const ui::Rect& frame) { return adopt(new BadgeLabel(frame)); }
+
+    private:
+        explicit BadgeLabel(const ui::Rect& frame) : Label(frame) {}
+    };
+    registerDrawer<BadgeLabel>([](BadgeLabel& view, DrawContext& context) {
+        context.fillRoundedRect(view.bounds(), 4, ui::Color::magentaColor());
+    });
+    auto window = makeWindow();
+    auto badge = BadgeLabel::create(ui::Rect(10, 40, 40, 20));
+    badge->setText("9");
+    window->addSubview(badge);
+    auto plain = ui::Label::create(ui::Rect(60, 40, 40, 20));
+    plain->setText("9");
+    window->addSubview(plain);
+
+    ui::ImagePtr image = renderScreen({1, StatusBar::Hidden});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 30, 50), ui::Rgba{255, 0, 255, 255}));
+    EXPECT_GT(inkPixels(*image, plain->frame(), kWhite), 5) << "plain labels keep the text drawer";
+}
+
+TEST_F(ScreenRenderTest, LayerRenderInContextDrawsThroughTheRendererOnceInstalled) {
+    installTreeRenderer();
+    auto view = coloured(ui::Rect(0, 0, 20, 20), ui::Color::blueColor());
+    auto label = ui::Label::create(ui::Rect(0, 0, 20, 20));
+    label->setText("字");
+    label->setTextColor(ui::Color::whiteColor());
+    view->addSubview(label);
+    auto canvas = ui::Canvas::create(ui::Size(20, 20), 2);
+    view->layer().renderInContext(*canvas);
+    EXPECT_TRUE(near(canvas->pixelAt(2, 2), kBlue));
+    int white = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) white += near(canvas->pixelAt(x, y), kWhite, 60) ? 1 : 0;
+    }
+    EXPECT_GT(white, 10) << "the label's glyph";
+}
+
+TEST_F(ScreenRenderTest, RenderViewDrawsOneTreeInItsOwnBoundsOverTransparency) {
+    auto view = coloured(ui::Rect(100, 100, 30, 10), ui::Color::redColor());
+    view->layer().setCornerRadius(5);
+    ui::ImagePtr image = renderView(*view, 2);
+    EXPECT_EQ(image->pixelWidth(), 60);
+    EXPECT_EQ(image->pixelHeight(), 20);
+    EXPECT_TRUE(near(image->pixelAt(30, 10), kRed));
+    EXPECT_EQ(image->pixelAt(0, 0).a, 0);
+}
+
+TEST_F(ScreenRenderTest, WritePngReportsAFolderThatDoesNotExist) {
+    ui::ImagePtr image = ui::Image::filled(2, 2, ui::Color::redColor());
+    auto error = writePng(*image, "/nonexistent-folder/x.png");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace render::testing

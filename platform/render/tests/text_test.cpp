@@ -1,0 +1,101 @@
+#include "platform/render/Fonts.h"
+#include "platform/render/ScreenRegistry.h"
+#include "platform/render/tests/RenderFixture.h"
+#include "platform/ui/views/Label.h"
+
+namespace render::testing {
+namespace {
+
+using TextRenderTest = RenderTest;
+
+// The ink's horizontal extent in points, or {-1, -1} when there is none.
+std::pair<double, double> inkSpan(const ui::Image& image, const ui::Rect& points) {
+    double s = image.scale();
+    int first = -1, last = -1;
+    for (int x = static_cast<int>(points.minX() * s); x < static_cast<int>(points.maxX() * s); ++x) {
+        for (int y = static_cast<int>(points.minY() * s); y < static_cast<int>(points.maxY() * s); ++y) {
+            if (!near(image.pixelAt(x, y), kWhite, 8)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first / s, (last + 1) / s};
+}
+
+TEST_F(TextRenderTest, TheTextFamilyIsTheInstalledChineseFontAndChineseTextGetsInk) {
+    EXPECT_TRUE(installPinnedFonts());
+    EXPECT_NE(pinnedFontFile().find("wqy-microhei"), std::string::npos) << pinnedFontFile();
+    auto window = makeWindow();
+    auto label = ui::Label::create(ui::Rect(20, 40, 200, 21));
+    label->setText("市民服务");
+    label->setTextColor(ui::Color::blackColor());
+    window->addSubview(label);
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    EXPECT_GT(inkPixels(*image, label->frame(), kWhite), 400);
+}
+
+// Each line is drawn inside the width the metric model gave it, whatever
+// the real font's width: squeezed when wider, aligned when narrower.
+TEST_F(TextRenderTest, EveryLineStaysInsideTheBoxTheMetricModelGaveIt) {
+    struct Case {
+        const char* text;
+        ui::TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"WWWWWWMMMM", ui::TextAlignment::Left},  {"iiiiijjjjllll", ui::TextAlignment::Left},
+        {"中文测试文字", ui::TextAlignment::Left},      {"Mixed 中文 text 123", ui::TextAlignment::Center},
+        {"Right 右对齐", ui::TextAlignment::Right},
+    };
+    for (const Case& c : cases) {
+        auto window = makeWindow();
+        auto label = ui::Label::create(ui::Rect(20, 100, 280, 30));
+        label->setText(c.text);
+        label->setFont(ui::Font::systemFontOfSize(20));
+        label->setTextAlignment(c.alignment);
+        window->addSubview(label);
+        ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+        ui::TextLayout layout = label->textLayout();
+        ASSERT_EQ(layout.lines.size(), 1u);
+        double modelLeft = 20 + layout.lines[0].origin.x;
+        double modelRight = modelLeft + layout.lines[0].width;
+        auto [left, right] = inkSpan(*image, label->frame());
+        ASSERT_GE(left, 0) << c.text;
+        EXPECT_GE(left, modelLeft - 1) << c.text;
+        EXPECT_LE(right, modelRight + 1) << c.text;
+    }
+}
+
+TEST_F(TextRenderTest, TextNeverDrawsOutsideItsLabelIntoANeighbour) {
+    auto window = makeWindow();
+    // One line cut off by clipping, and wrapped lines that the height cuts.
+    auto clipped = ui::Label::create(ui::Rect(100, 100, 40, 21));
+    clipped->setText("WWWWWWWWWWWWWW");
+    clipped->setLineBreakMode(ui::LineBreakMode::Clip);
+    window->addSubview(clipped);
+    auto wrapped = ui::Label::create(ui::Rect(100, 200, 80, 30));
+    wrapped->setText("很长很长很长很长很长很长的中文句子");
+    wrapped->setNumberOfLines(0);
+    window->addSubview(wrapped);
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    for (const auto& label : {clipped, wrapped}) {
+        ui::Rect f = label->frame();
+        EXPECT_GT(inkPixels(*image, f, kWhite), 0);
+        ui::Rect around = f.insetBy(-20, -20);
+        int outside = inkPixels(*image, around, kWhite) - inkPixels(*image, f, kWhite);
+        EXPECT_EQ(outside, 0) << label->text();
+    }
+}
+
+TEST_F(TextRenderTest, RenderingTheSameScreenTwiceGivesTheSamePixels) {
+    auto keep = buildDemoScreen();
+    ui::ImagePtr first = renderScreen({2});
+    ui::ImagePtr second = renderScreen({2});
+    ImageDifference difference = compareImages(*first, *second, 0);
+    EXPECT_TRUE(difference.sameSize);
+    EXPECT_EQ(difference.differentPixels, 0u);
+}
+
+}  // namespace
+}  // namespace render::testing
