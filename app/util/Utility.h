@@ -1,0 +1,108 @@
+#pragma once
+
+// Class-level helpers without state that screens of every subsystem share:
+// date texts, the Chinese lunar date, input checks, versions and device
+// facts. Util (Util.h) is its older twin with overlapping operations.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Date.h"
+#include "platform/base/Guard.h"
+
+// The view and image builders use these platform types; callers that use
+// the builders include their headers.
+namespace ui {
+class AttributedString;
+class BarButtonItem;
+class Color;
+class Image;
+class Label;
+}  // namespace ui
+
+class Utility {
+public:
+    // ---- dates ----
+    // The date in any format, by a new formatter in the device's time zone.
+    static std::string formateDate(base::Date date, std::string_view format);
+    static std::string strFromDate(base::Date date, std::string_view format);
+    // Parse and format "yyyy-MM-dd HH:mm:ss" in the device's time zone.
+    static std::optional<base::Date> stringToDate(std::string_view text);
+    static std::string dateToString(base::Date date);
+    // "星期日" ... "星期六" by the Gregorian weekday.
+    static std::string weekdayofDate(base::Date date);
+    // "星期日 Sunday" ... "星期六 Saturday" (Friday reads "星期五 Firday").
+    static std::string weekdayofDateEnglish(base::Date date);
+    // "2024-03-01 星期五".
+    static std::string dateWithWeekDay(base::Date date);
+    // The date of a .NET JSON date text, "/Date(1700000000000+0800)/";
+    // nothing when the whole text is not one.
+    static std::optional<base::Date> mfDateFromDotNetJSONString(std::string_view text);
+
+    // ---- the Chinese lunar date ----
+    // " 正月 初一": a leading space, the lunar month name with "月" (with "闰"
+    // for a leap month), a space and the day name. The empty text outside
+    // the lunar years the table holds (1921 to 2100).
+    static std::string solarToLunar(base::Date date);
+
+    // ---- input checks ----
+    // An 11-digit mainland mobile number of a known operator prefix.
+    static bool validateUserPhone(std::string_view text);
+    static bool isValidateEmail(std::string_view text);
+    // One integer and nothing else (white space around and a sign allowed).
+    static bool isNumberic(std::string_view text);
+    // The first part of the text that looks like a web address; "" if none.
+    static std::string isValidateURL(std::string_view text);
+    // Input length where a Chinese character counts 1 and any other 0.5,
+    // rounded up.
+    static int textLength(std::string_view text);
+
+    // ---- versions ----
+    // The bundle's build version (CFBundleVersion).
+    static std::string appVersion();
+    // Whether the dotted version is newer than the bundle's short version.
+    static bool appVersionCompare(std::string_view version);
+
+    // ---- device facts ----
+    // The leading number of the system version ("7.1.2" → 7.1).
+    static float iosVersion();
+    // Whether the rear camera has a flash; false when the device cannot tell.
+    static bool flashIsAvailable();
+    // The device identifier requests send as "deviceid": the generated UUID
+    // the settings holder keeps (not a hardware address).
+    static std::string macaddress();
+    // Where macaddress() reads the identifier: the settings holder installs
+    // its UUID getter here when it starts. Without one, the identifier kept
+    // in the user defaults under "UUID" is read ("" when there is none).
+    static void setDeviceIdentifierProvider(std::function<std::string()> provider);
+    // A new UUID in its 36-character text form.
+    static std::string stringWithGUID();
+
+    // ---- view and image builders (main thread) ----
+    // A navigation-bar item whose custom view is a clear 75 × 44 button with
+    // the title right-aligned (title inset −20 on the right) in the 16-point
+    // system font, grey (0.4) for the normal state and then shown in the
+    // house blue (88, 120, 201); a tap (touch up inside) runs the target's
+    // action, and nothing once the target has gone.
+    template <class T>
+    static std::shared_ptr<ui::BarButtonItem> navRightButton(const std::shared_ptr<T>& target, std::string_view title,
+                                                             void (T::*action)()) {
+        return navRightButton(title, std::function<void()>(base::guard(std::weak_ptr<T>(target),
+                                                                       [action](T& self) { (self.*action)(); })));
+    }
+    // The same with the action as a block.
+    static std::shared_ptr<ui::BarButtonItem> navRightButton(std::string_view title, std::function<void()> action);
+    // A 100 × 40 label for a navigation bar title: clear, centred, white
+    // "Helvetica Neue" of 19 points.
+    static std::shared_ptr<ui::Label> navTitleView(std::string_view title);
+    // The content text with its first occurrence of `part` in the colour;
+    // without an occurrence the text keeps no colour.
+    static ui::AttributedString setStringdiffrentColor(std::string_view part, const ui::Color& color,
+                                                       std::string_view content);
+    // A 1 × 1 image (scale 1) of the colour, alpha included: bar backgrounds.
+    static std::shared_ptr<const ui::Image> createImageWithColor(const ui::Color& color);
+};
