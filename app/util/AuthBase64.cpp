@@ -188,3 +188,7 @@ std::optional<base::Data> AuthBase64::authCode_base64DecodedData(std::string_vie
     }
     return bytes;
 }
+
+std::string AuthBase64::md5(std::string_view text) {
+    return base::digest::md5Hex(text);
+}

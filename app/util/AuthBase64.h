@@ -43,4 +43,7 @@ public:
     // bytes, a trailing 3 give 2, a trailing 2 give 1, a trailing 1 nothing.
     // Nothing when no byte results.
     static std::optional<base::Data> authCode_base64DecodedData(std::string_view text);
+
+    // 32 lower-case hex digits of the MD5 of the text's UTF-8 bytes.
+    static std::string md5(std::string_view text);
 };

@@ -2,7 +2,12 @@
 
 // Class-level helpers without state that screens of every subsystem share:
 // date texts, the Chinese lunar date, input checks, versions and device
-// facts. Util (Util.h) is its older twin with overlapping operations.
+// facts, view builders, and the request sign and digests. Util (Util.h) is
+// its older twin with overlapping operations.
+//
+// The sign and digest functions need the server settings (the sign's salt),
+// so they are implemented with the request engine, in
+// app/network/UtilitySign.cpp: callers of them link app_network.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +18,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Value.h"
 
 // The view and image builders use these platform types; callers that use
 // the builders include their headers.
@@ -105,4 +111,27 @@ public:
                                                        std::string_view content);
     // A 1 × 1 image (scale 1) of the colour, alpha included: bar backgrounds.
     static std::shared_ptr<const ui::Image> createImageWithColor(const ui::Color& color);
+    // ---- the request sign and digests (implemented in app/network) ----
+    // The request sign: the lower-case MD5 hex of (the lower-case MD5 hex of
+    // the input, followed by the ten-letter salt of the server settings).
+    // Anything that is not a text (nothing, a number) signs as "" does in the
+    // first step, so its sign is the digest of the salt alone; the empty text
+    // digests to 32 digits first and signs differently.
+    static std::string settingSign(const base::Value& text);
+    // 32 upper-case hex digits of the MD5 of the text's UTF-8 bytes up to its
+    // first zero byte.
+    static std::string stringWithMD5(std::string_view text);
+    // The same digits (upper-cased again: identical).
+    static std::string UpperCaseStringWithMD5(std::string_view text);
+    // The upper-case digest of: the secret, then each key (ascending by the
+    // platform's default comparison) immediately followed by the text form of
+    // its value, then the secret again. Nothing is escaped: this is a digest
+    // input, not a query.
+    static std::string dictionaryToMD5String(const base::Dictionary& parameters, std::string_view appSecret);
+    enum class Prefixed { No, Yes };
+    // The base (or "") followed by the pairs sorted by key, "&" between them
+    // and, with Prefixed::Yes, "?" before the first. Each key and value is
+    // percent-encoded on its own. Without parameters the base alone.
+    static std::string queryStringWithBase(const std::optional<std::string>& base,
+                                           const std::optional<base::Dictionary>& parameters, Prefixed prefixed);
 };

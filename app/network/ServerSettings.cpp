@@ -1,0 +1,90 @@
+#include "app/network/ServerSettings.h"
+
+#include <mutex>
+
+#include "platform/base/Value.h"
+
+namespace {
+
+enum class Secret { No, Yes };
+
+struct Default {
+    std::string_view key;
+    std::string_view value;
+    Secret secret;
+};
+
+// The one table of defaults. Host names are those of the local backend
+// (backend/data/hosts.json): reserved ".test" names that the URL loader's
+// host map sends to it, so nothing leaves the machine.
+constexpr Default kDefaults[] = {
+    {ServerSettings::kNewHost, "http://api.quvimarsk.test", Secret::No},
+    {ServerSettings::kOldHost, "http://old.quvimarsk.test", Secret::No},
+    {ServerSettings::kContentHost, "http://static.broadcaster.test", Secret::No},
+    {ServerSettings::kLiveHost, "http://live.broadcaster.test", Secret::No},
+    {ServerSettings::kAdHost, "http://ad.broadcaster.test", Secret::No},
+    {ServerSettings::kTourismPage, "http://www.tourism.test/travel/list", Secret::No},
+    {ServerSettings::kPayHost, "http://pay.quvimarsk.test:8090", Secret::No},
+    {ServerSettings::kProviderViolationHost, "http://violation.dataprovider.test", Secret::No},
+    {ServerSettings::kProviderGeneralHost, "http://general.dataprovider.test", Secret::No},
+    {ServerSettings::kProviderFlightHost, "http://flight.dataprovider.test", Secret::No},
+    // Ten lower-case letters, the same on the servers.
+    {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
+    // 32 lower-case hex digits each, as the provider issues them.
+    {ServerSettings::kProviderViolationKey, "0c1f5d2a9b8e7c6d5f4a3b2c1d0e9f8a", Secret::Yes},
+    {ServerSettings::kProviderGeneralKey, "1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a", Secret::Yes},
+    {ServerSettings::kProviderFlightKey, "2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b", Secret::Yes},
+};
+
+const Default* findDefault(std::string_view key) {
+    for (const auto& entry : kDefaults) {
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+struct Store {
+    std::mutex mutex;
+    base::Dictionary overrides;
+};
+
+Store& store() {
+    static Store* instance = new Store();
+    return *instance;
+}
+
+}  // namespace
+
+std::string ServerSettings::value(std::string_view key) {
+    const Default* entry = findDefault(key);
+    if (entry == nullptr) return {};
+    auto& s = store();
+    std::lock_guard lock(s.mutex);
+    if (const std::string* replaced = s.overrides.findString(key)) return *replaced;
+    return std::string(entry->value);
+}
+
+bool ServerSettings::setValue(std::string_view key, std::string value) {
+    if (findDefault(key) == nullptr) return false;
+    auto& s = store();
+    std::lock_guard lock(s.mutex);
+    s.overrides.set(std::string(key), std::move(value));
+    return true;
+}
+
+void ServerSettings::resetToDefaults() {
+    auto& s = store();
+    std::lock_guard lock(s.mutex);
+    s.overrides.clear();
+}
+
+bool ServerSettings::isSecret(std::string_view key) {
+    const Default* entry = findDefault(key);
+    return entry != nullptr && entry->secret == Secret::Yes;
+}
+
+std::vector<std::string> ServerSettings::keys() {
+    std::vector<std::string> result;
+    for (const auto& entry : kDefaults) result.emplace_back(entry.key);
+    return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The deployment settings of the servers the application talks to, in one
+// place: the base address of each host (scheme included, no trailing "/"),
+// full page addresses, the request sign's salt and the data provider's access
+// keys. The defaults (ServerSettings.cpp) name the local backend's hosts, so
+// an unchanged build only ever talks to it; start-up or a test may replace
+// any value. A host served over TLS is set with "https://"; certificate
+// checks stay on in the URL loader.
+//
+// Secret values (the salt, access keys) are never logged or shown: nothing
+// here prints values, and isSecret() tells a caller that lists settings to
+// hide them.
+//
+// Safe from any thread.
+class ServerSettings {
+public:
+    // Host roles (base addresses) and full addresses.
+    static constexpr std::string_view kNewHost = "host.new";
+    static constexpr std::string_view kOldHost = "host.old";
+    static constexpr std::string_view kContentHost = "host.bcContent";
+    static constexpr std::string_view kLiveHost = "host.live";
+    static constexpr std::string_view kAdHost = "host.ad";
+    static constexpr std::string_view kTourismPage = "url.tourism";
+    static constexpr std::string_view kPayHost = "host.pay";
+    static constexpr std::string_view kProviderViolationHost = "host.provViolation";
+    static constexpr std::string_view kProviderGeneralHost = "host.provGeneral";
+    static constexpr std::string_view kProviderFlightHost = "host.provFlight";
+    // Secrets.
+    static constexpr std::string_view kSignSalt = "sign.salt";
+    static constexpr std::string_view kProviderViolationKey = "key.provViolation";
+    static constexpr std::string_view kProviderGeneralKey = "key.provGeneral";
+    static constexpr std::string_view kProviderFlightKey = "key.provFlight";
+
+    // The current value; the empty text for a key that is not a setting.
+    static std::string value(std::string_view key);
+    // Replaces the value of a known setting; false (and nothing changes) for
+    // an unknown key, so a misspelt key cannot go unnoticed.
+    static bool setValue(std::string_view key, std::string value);
+    // Every setting back to its default.
+    static void resetToDefaults();
+
+    static bool isSecret(std::string_view key);
+    // Every setting's key, in the order of the defaults table.
+    static std::vector<std::string> keys();
+};
