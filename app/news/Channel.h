@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/network/DicElement.h"
+#include "platform/ui/image/Image.h"
+
+// One news channel (a column of the news home), with its pictures carried
+// in replies as Base64 text and stored as PNG in the database.
+class Channel : public ModelClass<Channel, DicElement> {
+public:
+    std::optional<std::string> channelId;
+    std::optional<std::string> title;
+    std::optional<std::string> updatedDate;
+    ui::ImagePtr iconImage;
+    ui::ImagePtr headerImage;
+    bool isFavorite = false;
+    // The channel's items (News) and adverts (Advertising), and both merged
+    // for display.
+    std::vector<std::shared_ptr<base::Object>> newsList;
+    std::vector<std::shared_ptr<base::Object>> adList;
+    std::vector<std::shared_ptr<base::Object>> newsWithAdList;
+
+    static void describeFields(ModelFieldList<Channel>& f);
+    // "iconImage" and "headerImage" are decoded from Base64 (text that does
+    // not decode gives no picture); the other keys as usual.
+    void fillFromReply(const base::Dictionary& reply) override;
+
+    // The items in order, then each advert inserted at min(pos, length).
+    void setupNewsWithAdList();
+};

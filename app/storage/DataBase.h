@@ -1,0 +1,193 @@
+#pragma once
+
+// The application database "db.sqlite" in the caches folder: one SQLite
+// connection for the life of the object, one method per query, rows turned
+// straight into the records of the features. The shared resource object
+// owns the one instance (Resource::sharedResource()->db()).
+//
+// Safety rules every method follows:
+// - every value reaches SQL as a bound parameter, never inside the text;
+// - one store-level lock is held for each method and for each whole
+//   transaction, so the main thread and worker threads can share it;
+// - storage reports no errors: a failed statement changes nothing and gives
+//   nothing, false, 0 or an empty list; without a connection every query
+//   finds nothing.
+// Now stamps ("YYYY-MM-DD HH:MM:SS", UTC) and the seconds since 1970 that
+// news rows carry are taken from rt::now().
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Object.h"
+#include "platform/base/Value.h"
+#include "platform/ui/image/Image.h"
+
+struct sqlite3;
+namespace storage_internal {
+class StatementCache;
+}
+
+class News;
+class Channel;
+class Subject;
+class Advertising;
+class ImageShow;
+class StationInfo;
+class RouteInfo;
+
+class DataBase {
+public:
+    static constexpr std::string_view kFileName = "db.sqlite";
+    static constexpr std::string_view kSchemaResource = "db_struct.sql";
+    // News stored longer ago than this is outdated.
+    static constexpr std::int64_t kNewsLifetimeSeconds = 604800;
+    // The default lifetime of cached data: 0xFFFFFF days.
+    static constexpr std::int64_t kForeverDays = 16777215;
+    // Cached data type of a city's Chinese name under its woeID.
+    static constexpr std::int64_t kCityNameDataType = 2;
+
+    enum class Replace { No, Yes };
+
+    // Opens the file (openDB).
+    DataBase();
+    ~DataBase();
+    DataBase(const DataBase&) = delete;
+    DataBase& operator=(const DataBase&) = delete;
+
+    // ---- connection and primitives ----
+    // Opens "db.sqlite" in the caches folder (creating the folder), then runs
+    // the bundle's "db_struct.sql" and the VotTable statement.
+    void openDB();
+    void closeDB();
+    void reopenDB();
+    bool isOpen() const;
+    // Runs one or more statements in order, stopping at the first that fails.
+    void executeSql(std::string_view sql);
+    void executeCSSql(const char* sql);
+    void begin();
+    void commit();
+    void synchronousOff();
+    void synchronousFull();
+    void synchronousNormal();
+    void vacuumDataBase();
+
+    // ---- cached data: blobs by id and type ----
+    void saveData(const base::Data& data, std::string_view dataId, std::int64_t type);
+    void saveData(const base::Data& data, std::string_view dataId, std::int64_t type, std::int64_t days);
+    // The stored blob whatever its expiration; nothing for an empty id.
+    std::optional<base::Data> dataWithID(std::string_view dataId, std::int64_t type);
+    void clearExpiredData();
+
+    // ---- action marks ----
+    void doAction(std::int64_t type, std::string_view itemId);
+    bool isDone(std::int64_t type, std::string_view itemId);
+
+    // ---- images ----
+    void saveImage(const ImageShow& image);
+    void updateImage(const ImageShow& image);
+    ui::ImagePtr UIImageByID(std::string_view imageId);
+    std::shared_ptr<ImageShow> imageByID(std::string_view imageId);
+
+    // ---- bus stop and bus route favourites ----
+    void saveStationInfo(const StationInfo& station);
+    void addStationInfoToFavorite(const StationInfo& station) { saveStationInfo(station); }
+    void removeStationInfoFromFavorite(const StationInfo& station);
+    bool isFavoriteStationInfo(const StationInfo* station);
+    std::vector<std::shared_ptr<StationInfo>> favoriteStationInfoList();
+
+    void saveRouteInfo(const RouteInfo& route);
+    void addRouteInfoToFavorite(const RouteInfo& route) { saveRouteInfo(route); }
+    void removeRouteInfoFromFavorite(const RouteInfo& route);
+    bool isFavoriteRouteInfo(const RouteInfo* route);
+    std::vector<std::shared_ptr<RouteInfo>> favoriteRouteInfoList();
+
+    // ---- read marks of on-demand videos (VotTable) ----
+    bool isReadDianboT(const std::optional<std::string>& contentId);
+    // Always into VotTable (the table name is not used): VotID, Address.
+    void insertRecordIntoTableName(std::string_view tableName, const std::optional<std::string>& value1,
+                                   const std::optional<std::string>& value2);
+    void addDianboToRead(std::string_view contentId);
+
+    // ---- news items ----
+    // Stamps updatedDate with the time of storing, stores the three picture
+    // records that have an id, then inserts (or replaces) the row.
+    void saveNews(News& news, Replace replace);
+    // Stores each News of the list not stored yet, in one transaction;
+    // anything else in the list (adverts) is skipped. The channel id is
+    // carried by each item.
+    void saveNewsList(const std::vector<std::shared_ptr<base::Object>>& list, std::string_view channelId);
+    void saveNewsList(const std::vector<std::shared_ptr<News>>& list, std::string_view channelId);
+    std::vector<std::shared_ptr<News>> newsListByID(std::string_view channelId);
+    void updateNewsContentToDB(const News& news);
+    // Brings a hidden row back at the record's index.
+    void updateNewsIndexToDB(const News& news);
+    void updateNewslistWithContentFromDB(const std::vector<std::shared_ptr<News>>&) {}
+    void updateSubjectslistWithContentToDB(const std::vector<std::shared_ptr<Subject>>&) {}
+
+    // ---- rendered pages ----
+    void saveNewsDetail(const News& news, std::string_view content);
+    std::optional<std::string> newsDetailByNewsID(const News& news);
+
+    // ---- channels ----
+    // Replaces the channel table and hides the news of channels now gone.
+    void saveChannelList(const std::vector<std::shared_ptr<Channel>>& channels);
+    std::vector<std::shared_ptr<Channel>> channelList();
+    void deleteChannelList();
+
+    // ---- subjects ----
+    void saveSubjectsList(const std::vector<std::shared_ptr<Subject>>& subjects);
+    std::vector<std::shared_ptr<Subject>> subjectList();
+    void saveNewsListBySubjectID(const std::vector<std::shared_ptr<News>>& list, std::string_view subjectId);
+    std::vector<std::shared_ptr<News>> newsListBySubjectID(std::string_view subjectId);
+    void deleteSubjectList();
+
+    // ---- favourites and read marks ----
+    // Stores the item when not stored yet, then its FavoriteTime and UserID.
+    void addNewsToFavorite(News& news);
+    // FavoriteTime 0 and UserID NULL; a hidden row is deleted at once.
+    void removeNewsFromFavorite(News& news);
+    bool isFavorite(const News* news, std::string_view userId);
+    bool isFavorite(const News& news, std::string_view userId) { return isFavorite(&news, userId); }
+    // The user's favourites, newest first, hidden or not.
+    std::vector<std::shared_ptr<News>> favoriteNewsList(std::string_view userId);
+    // Stores the item when not stored yet (unless the grid channel is
+    // active), then writes its read mark.
+    void addNewsToRead(News& news);
+    bool isRead(const News* news);
+    bool isRead(const News& news) { return isRead(&news); }
+
+    // ---- adverts of news lists ----
+    void saveAdList(const std::vector<std::shared_ptr<Advertising>>& ads);
+    std::vector<std::shared_ptr<Advertising>> adList();
+    void deleteAd();
+
+    // ---- clearing and age ----
+    // Deletes visible news that is not a favourite, with its list picture and
+    // rendered page.
+    void deleteNews();
+    // Deletes news stored more than seven days ago and pictures created more
+    // than seven days ago; favourites and their pictures are spared.
+    void deleteOutDateNews();
+
+private:
+    void runLocked(std::string_view sql);
+    void saveImageLocked(const ImageShow& image);
+    void updateImageLocked(const ImageShow& image);
+    void saveNewsLocked(News& news, Replace replace);
+    enum class ListForm { Channel, Subject };
+    void saveNewsListLocked(const std::vector<std::shared_ptr<News>>& list, ListForm form);
+    std::vector<std::shared_ptr<News>> newsRows(std::string_view sql, std::string_view key, bool withLink);
+    void deleteAdLocked();
+
+    sqlite3* database_ = nullptr;
+    // Prepared statements of the open connection, kept until it closes.
+    std::unique_ptr<storage_internal::StatementCache> statements_;
+    // Held for each method and each whole transaction; recursive because
+    // the list saves call the single-item saves.
+    mutable std::recursive_mutex mutex_;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// The process-wide host of the old JSON web service (currentWSHost) and the
+// grid-channel state that moves it: while the user is inside the
+// electricity service's notice channel the service is reached at the
+// power-grid notice host. Changed on the main thread; the host is published
+// whole, so worker threads may read it at any time.
+
+#include <string>
+#include <string_view>
+
+class GlobalStatus {
+public:
+    // The old API host (from the server settings, without its scheme), the
+    // power-grid notice host and the service's test host.
+    static std::string oldApiHost();
+    static constexpr std::string_view kGridHost = "grid.quvimarsk.test";
+    static constexpr std::string_view kTestHost = "wstest.quvimarsk.test:8080";
+
+    static std::string currentWSHost();
+    static void setCurrentWSHost(std::string host);
+
+    static void enterGridChannel();
+    static void leaveGridChannel();
+    static void leaveGridChannelForTemp();
+    static void enterGridChannleFromTemp();
+    static bool stayInGridChannel();
+    // Restores the saved host when it is one of the two normal hosts.
+    static void switchHostToNormal();
+    static void switchHostToGridServer();
+
+    // Back to the starting state: outside the channel, the old API host.
+    static void reset();
+};

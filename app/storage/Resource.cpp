@@ -1,0 +1,102 @@
+#include "app/storage/Resource.h"
+
+#include "app/storage/DataBase.h"
+#include "app/storage/UtilPaths.h"
+#include "app/utilities/City.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/runloop/Thread.h"
+
+namespace {
+
+struct Shared {
+    std::mutex lock;
+    std::shared_ptr<Resource> instance;
+};
+
+Shared& shared() {
+    static Shared holder;
+    return holder;
+}
+
+}  // namespace
+
+std::shared_ptr<Resource> Resource::sharedResource() {
+    Shared& s = shared();
+    std::lock_guard lock(s.lock);
+    if (!s.instance) s.instance = std::shared_ptr<Resource>(new Resource());
+    return s.instance;
+}
+
+void Resource::freeResource() {
+    std::shared_ptr<Resource> released;
+    {
+        Shared& s = shared();
+        std::lock_guard lock(s.lock);
+        released = std::move(s.instance);
+    }
+    // Released outside the lock: its destructor closes the database.
+}
+
+void Resource::saveResource() {
+    std::shared_ptr<Resource> current;
+    {
+        Shared& s = shared();
+        std::lock_guard lock(s.lock);
+        current = s.instance;
+    }
+    if (current) current->saveData();
+}
+
+bool Resource::isNull() {
+    Shared& s = shared();
+    std::lock_guard lock(s.lock);
+    return s.instance == nullptr;
+}
+
+Resource::Resource() : db_(std::make_shared<DataBase>()) {
+    if (auto path = UtilPaths::documentFilePath(kFileName)) {
+        if (auto stored = fnd::dictionaryWithContentsOfFile(*path)) dic_ = std::move(*stored);
+    }
+    fontLevel_ = dic_.get(kFontLevelKey).integerValue();
+}
+
+Resource::~Resource() {
+    if (db_) db_->closeDB();
+    db_.reset();
+    saveData();
+}
+
+void Resource::setCity(std::shared_ptr<City> city) {
+    city_ = std::move(city);
+    postNote(kCityNotification);
+}
+
+void Resource::postNote(std::string_view name) {
+    // The notice keeps the object alive until it is posted, as a perform
+    // on the main thread retains its target.
+    auto self = shared_from_this();
+    std::string noteName(name);
+    auto post = [self, noteName] {
+        fnd::NotificationCenter::defaultCenter().postNotificationName(
+            noteName, base::Value(std::static_pointer_cast<base::Object>(self)));
+    };
+    if (rt::isMainThread()) post();
+    else rt::performOnMainThread(post);
+}
+
+void Resource::changeFontSize() {
+    fontLevel_ = fontLevel_ >= 5 ? 0 : fontLevel_ + 1;
+}
+
+std::int64_t Resource::fontSize() const {
+    if (fontLevel_ < 0 || fontLevel_ >= static_cast<std::int64_t>(kFontSizes.size())) return kFontSizes[0];
+    return kFontSizes[static_cast<std::size_t>(fontLevel_)];
+}
+
+void Resource::saveData() {
+    dic_.set(std::string(kFontLevelKey), base::Value(fontLevel_));
+    if (auto path = UtilPaths::documentFilePath(kFileName)) {
+        fnd::writePropertyListToFile(base::Value(dic_), *path, fnd::Atomically::Yes);
+    }
+}

@@ -1,0 +1,135 @@
+#include "app/storage/TextURLConversions.h"
+
+#include "platform/base/Text.h"
+
+namespace {
+
+bool isAlphanumeric(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Percent-encodes every byte except ASCII letters, digits and `keep`.
+std::string percentEncode(std::string_view bytes, std::string_view keep) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        if (isAlphanumeric(c) || (c != 0 && keep.find(static_cast<char>(c)) != std::string_view::npos)) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+// What each variant leaves as it is: the URL-legal characters minus its
+// reserved set.
+constexpr std::string_view kKeepEncodeString = "!#'()*-._~";
+constexpr std::string_view kKeepURLEncoded001 = "-._~";
+constexpr std::string_view kKeepEncodeURL = "-._";
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        int high = hexValue(text[i + 1]);
+        int low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    if (!base::text::isValidUtf8(out)) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> URLCoding::encodeString(std::string_view text) {
+    if (!base::text::isValidUtf8(text)) return std::nullopt;
+    return percentEncode(text, kKeepEncodeString);
+}
+
+std::optional<std::string> URLCoding::decodeString(std::string_view text) {
+    return percentDecode(text);
+}
+
+base::Value URLCoding::encodeURL(const base::Value& value, fnd::StringEncoding encoding) {
+    const std::string* text = value.asString();
+    if (!text) return value;
+    auto bytes = fnd::dataUsingEncoding(*text, encoding);
+    if (!bytes) return base::Value("");
+    return base::Value(percentEncode(base::toString(*bytes), kKeepEncodeURL));
+}
+
+std::optional<std::string> VekEncodingAdditon::URLEncodedString001(std::string_view text) {
+    if (!base::text::isValidUtf8(text)) return std::nullopt;
+    return percentEncode(text, kKeepURLEncoded001);
+}
+
+std::optional<std::string> VekEncodingAdditon::URLDecodedString001(std::string_view text) {
+    return percentDecode(text);
+}
+
+base::Dictionary VekURLAdditions::parseURLQueryString(std::string_view query) {
+    base::Dictionary pairs;
+    for (const auto& piece : base::text::componentsSeparatedByString(query, "&")) {
+        auto parts = base::text::componentsSeparatedByString(piece, "=");
+        if (parts.size() != 2) continue;
+        if (auto value = percentDecode(parts[1])) pairs.set(parts[0], base::Value(std::move(*value)));
+    }
+    return pairs;
+}
+
+std::optional<net::URL> VekURLAdditions::smartURLForString(std::string_view text) {
+    const std::string trimmed = base::text::trimWhitespaceAndNewlines(text);
+    if (trimmed.empty()) return std::nullopt;
+    const auto separator = trimmed.find("://");
+    if (separator == std::string::npos) return net::URL::withString("http://" + trimmed);
+    const std::string scheme = base::text::toLower(trimmed.substr(0, separator));
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    return net::URL::withString(trimmed);
+}
+
+std::string ToNSURLRequest::encodedURLByEncoding(std::string_view text, fnd::StringEncoding encoding) {
+    auto bytes = fnd::dataUsingEncoding(text, encoding);
+    if (!bytes) return std::string(text);
+    return percentEncode(base::toString(*bytes), kKeepEncodeURL);
+}
+
+std::optional<net::URL> ToNSURLRequest::toURL(std::string_view text) {
+    return net::URL::withString(text);
+}
+
+net::URLRequest ToNSURLRequest::toURLRequest(const std::optional<net::URL>& url) {
+    return net::URLRequest(url, net::URLRequestCachePolicy::UseProtocolCachePolicy, 60.0);
+}
+
+std::optional<std::string> UTF8_Addion::stringWithUTF8CString(const char* bytes) {
+    if (!bytes) return std::nullopt;
+    std::string_view text(bytes);
+    if (!base::text::isValidUtf8(text)) return std::nullopt;
+    return std::string(text);
+}
+
+std::string Trim::trim(std::string_view text) {
+    return base::text::trimWhitespace(text);
+}
+
+std::uint64_t UnsignedInteger::unsignedIntValue(std::string_view text) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(base::Value(text).intValue()));
+}

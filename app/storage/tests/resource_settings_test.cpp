@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/storage/QVDataSingleton.h"
+#include "app/storage/UtilPaths.h"
+#include "app/utilities/City.h"
+#include "platform/base/Text.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/testing/NotificationRecorder.h"
+#include "StorageFixture.h"
+
+namespace {
+
+class ResourceTest : public StorageFixture {};
+
+}  // namespace
+
+TEST_F(ResourceTest, TheSharedObjectExistsFromFirstUseUntilFreed) {
+    EXPECT_TRUE(Resource::isNull());
+    auto shared = Resource::sharedResource();
+    EXPECT_FALSE(Resource::isNull());
+    EXPECT_EQ(Resource::sharedResource(), shared);
+    ASSERT_TRUE(shared->db());
+    EXPECT_TRUE(shared->db()->isOpen());
+    shared.reset();
+    Resource::freeResource();
+    EXPECT_TRUE(Resource::isNull());
+}
+
+TEST_F(ResourceTest, FontSizesStepThroughTheLevelsAndTheLevelSurvivesAFreshObject) {
+    auto resource = Resource::sharedResource();
+    EXPECT_EQ(resource->fontSize(), 16);
+    std::vector<std::int64_t> sizes;
+    for (int i = 0; i < 6; ++i) {
+        resource->changeFontSize();
+        sizes.push_back(resource->fontSize());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::int64_t>{18, 20, 22, 24, 14, 16}));
+
+    resource->changeFontSize();
+    resource->saveData();
+    resource.reset();
+    Resource::freeResource();
+    EXPECT_EQ(Resource::sharedResource()->fontSize(), 18);
+    auto stored = fnd::dictionaryWithContentsOfFile(*UtilPaths::documentFilePath("r.plist"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->findInt("kFontLevel"), 1);
+}
+
+TEST_F(ResourceTest, SettingTheCityIsAnnouncedOnTheMainThreadWhateverThreadSetsIt) {
+    fnd::testing::NotificationRecorder recorder("KGetCityNameFinished");
+    auto resource = Resource::sharedResource();
+    auto city = std::make_shared<City>(City::Coordinate{30.5, 120.1});
+    city->cityNameCN = "杭州";
+    std::thread worker([&] { resource->setCity(city); });
+    worker.join();
+    ASSERT_TRUE(loop.runUntil([&] { return recorder.count() == 1; }));
+    auto record = recorder.records()[0];
+    EXPECT_EQ(record.thread, std::this_thread::get_id());
+    EXPECT_EQ(record.notification.objectAs<Resource>(), resource);
+    EXPECT_TRUE(record.notification.userInfo.isNull());
+    EXPECT_EQ(resource->city(), city);
+    EXPECT_TRUE(City().useDefaultInfo);
+}
+
+TEST_F(ResourceTest, SettingsHaveTheirDefaultsUntilSetAndPersistAcrossARestart) {
+    auto& settings = QVDataSingleton::getInstance();
+    EXPECT_EQ(settings.localAppVersion(), std::nullopt);
+    EXPECT_FALSE(settings.customize_skin());
+    EXPECT_EQ(settings.gameCenterToken(), "");
+    EXPECT_EQ(settings.bdChannelID(), "");
+    EXPECT_EQ(settings.bdUser_ID(), "");
+    EXPECT_EQ(settings.busTicketFromSaveTime(), "2014-01-01");
+    EXPECT_EQ(settings.lifeURL(), QVDataSingleton::kDefaultLifeURL);
+    EXPECT_EQ(settings.qvPay_Domain(), QVDataSingleton::kDefaultQvPayDomain);
+
+    settings.setLocalAppVersion("2.1");
+    settings.setCustomize_skin(true);
+    settings.setBusTicketFrom(R"([{"name":"南站"}])");
+    settings.setValue(base::Value("tok"), "gameCenterToken");
+    fnd::testing::TempAppRoot::simulateRestart();
+    EXPECT_EQ(settings.localAppVersion(), "2.1");
+    EXPECT_TRUE(settings.customize_skin());
+    EXPECT_EQ(settings.busTicketFrom(), R"([{"name":"南站"}])");
+    EXPECT_EQ(settings.gameCenterToken(), "tok");
+    EXPECT_EQ(fnd::UserDefaults::standardUserDefaults()->stringForKey("localAppVersion"), "2.1");
+
+    auto& location = PublicLocationInformation::getInstance();
+    EXPECT_EQ(location.currentLat(), std::nullopt);
+    location.setCurrentLat("31.23");
+    location.setRequestLng("121.47");
+    EXPECT_EQ(location.currentLat(), "31.23");
+    EXPECT_EQ(location.getValueWithKey("requestLng"), base::Value("121.47"));
+}
+
+TEST_F(ResourceTest, TheDeviceUuidIsKeptInTheKeychainAndRestoredFromIt) {
+    auto& settings = QVDataSingleton::getInstance();
+    auto uuid = settings.UUID();
+    ASSERT_TRUE(uuid);
+    EXPECT_EQ(uuid->size(), 36u);
+    EXPECT_EQ(*uuid, base::text::toUpper(*uuid));
+    EXPECT_EQ(fnd::Keychain::password("com.QVBelvoTV.app", "com.QVBelvoTV.app"), uuid);
+
+    fnd::UserDefaults::standardUserDefaults()->removeObjectForKey("UUID");
+    EXPECT_EQ(settings.UUID(), uuid);  // no new one is made
+    EXPECT_EQ(fnd::UserDefaults::standardUserDefaults()->stringForKey("UUID"), uuid);
+    EXPECT_NE(QVDataSingleton::createUUID(), *uuid);
+}

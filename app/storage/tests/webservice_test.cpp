@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/storage/DownloadManager.h"
+#include "app/storage/DownloadOperation.h"
+#include "app/storage/WSOperation.h"
+#include "backend/Server.h"
+#include "platform/net/HostMap.h"
+#include "platform/runloop/Thread.h"
+#include "StorageFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records what a screen would hear, and on which thread.
+class Recorder : public WSOperationDelegate, public DownloadOperationDelegate {
+public:
+    void wsopt(WSOperation& op, const base::Value& info) override {
+        infos.push_back(info);
+        onMain = onMain && rt::isMainThread();
+    }
+    bool wsopt(WSOperation& op, const fnd::Error& error) override {
+        errors.push_back(error);
+        onMain = onMain && rt::isMainThread();
+        return true;
+    }
+    void operation(DownloadOperation& op, const base::Data& data) override {
+        datas.push_back(base::toString(data));
+        onMain = onMain && rt::isMainThread();
+    }
+    bool operation(DownloadOperation& op, const fnd::Error& error) override {
+        errors.push_back(error);
+        return true;
+    }
+    std::optional<fnd::Error> operation(DownloadOperation& op, const net::URLResponse& response) override {
+        if (veto) return fnd::Error("veto", 7);
+        return std::nullopt;
+    }
+    std::size_t calls() const { return infos.size() + errors.size() + datas.size(); }
+
+    std::vector<base::Value> infos;
+    std::vector<fnd::Error> errors;
+    std::vector<std::string> datas;
+    bool onMain = true;
+    bool veto = false;
+};
+
+class WebServiceTest : public StorageFixture {
+protected:
+    WebServiceTest() {
+        EXPECT_TRUE(server.start());
+        hosts = std::make_unique<net::HostMap::Scope>(server.port());
+    }
+    ~WebServiceTest() override {
+        loop.settle();
+        DownloadManager::freeInstance();
+    }
+
+    std::shared_ptr<WSOperation> call(std::int32_t type, base::Dictionary fields = {}) {
+        auto op = WSOperation::operationWithType(type, recorder);
+        for (const auto& [key, value] : fields) op->addPostData(key, value);
+        op->doAsyncConnnect();
+        return op;
+    }
+    bool waitForCalls(std::size_t count) {
+        return loop.runUntil([&] { return recorder->calls() >= count; });
+    }
+
+    backend::Server server;
+    std::unique_ptr<net::HostMap::Scope> hosts;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+}  // namespace
+
+TEST_F(WebServiceTest, ACallWithoutFieldsSendsTheMethodAndTheAppVersionOnly) {
+    server.route("host.old", "POST", "/Json", backend::Reply::html(R"({"errorCode":0,"list":[]})"));
+    call(5);
+    ASSERT_TRUE(waitForCalls(1));
+    ASSERT_EQ(recorder->infos.size(), 1u);
+    EXPECT_TRUE(recorder->onMain);
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& sent = requests[0];
+    EXPECT_EQ(sent.role, "host.old");
+    EXPECT_EQ(sent.target, "/Json");
+    EXPECT_EQ(sent.body, "method=GetHelpList&appVersion=2.1");
+    EXPECT_EQ(sent.header("Content-Length"), std::to_string(sent.body.size()));
+    EXPECT_EQ(sent.header("User-Agent"), "rask");
+    EXPECT_EQ(sent.header("Accept-Encoding"), "gzip");
+}
+
+// Typed text cannot add or change fields: every value is percent-encoded.
+TEST_F(WebServiceTest, FieldValuesAreEncodedSoTypedTextCannotAddFields) {
+    server.route("host.old", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
+    call(3, base::Dictionary{{"UserFeedback", "a&method=LoginIn&x=1+1 50%"},
+                             {"PhoneNumber", "中文"},
+                             {"plainText", false},
+                             {"flag", true}});
+    ASSERT_TRUE(waitForCalls(1));
+    const auto sent = server.requests().at(0);
+    EXPECT_EQ(sent.body,
+              "method=SaveFeedback&UserFeedback=a%26method%3DLoginIn%26x%3D1%2B1%2050%25"
+              "&PhoneNumber=%E4%B8%AD%E6%96%87&plainText=0&flag=1&appVersion=2.1");
+    EXPECT_EQ(sent.header("Content-Length"), std::to_string(sent.body.size()));
+    auto pairs = sent.formPairs();
+    ASSERT_EQ(pairs.size(), 6u);
+    EXPECT_EQ(pairs[1].second, "a&method=LoginIn&x=1+1 50%");
+    EXPECT_EQ(pairs[2].second, "中文");
+}
+
+TEST_F(WebServiceTest, RepliesAreTestedForContentTypeJsonAndErrorCode) {
+    struct Case {
+        const char* name;
+        backend::Reply reply;
+        std::optional<std::int64_t> errorCode;  // nothing: success
+        std::optional<std::string> description;
+    };
+    std::vector<Case> cases = {
+        {"success", backend::Reply::html(R"({"errorCode":0,"a":1})"), std::nullopt, std::nullopt},
+        {"no errorCode", backend::Reply::html(R"({"a":1})"), std::nullopt, std::nullopt},
+        {"xml type", backend::Reply::xml(R"({"a":1})"), std::nullopt, std::nullopt},
+        {"server error", backend::Reply::html(R"({"errorCode":3,"errorMessage":"失败"})"), 10001, "失败"},
+        {"server error without text", backend::Reply::html(R"({"errorCode":3})"), 10001, std::nullopt},
+        {"not json", backend::Reply::html("<html>error</html>"), 10002, std::nullopt},
+        {"array", backend::Reply::html("[1,2]"), 10002, std::nullopt},
+        {"json type", backend::Reply::json(R"({"errorCode":0})"), 10000,
+         "Unexpected response MIME type to WS call:application/json"},
+        {"json type with 500", backend::Reply::json(R"({"errorCode":0})", 500), 10003, std::nullopt},
+        {"html with 500", backend::Reply::html(R"({"errorCode":0})", 500), std::nullopt, std::nullopt},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = std::make_shared<Recorder>();
+        server.route("host.old", "POST", "/Json", c.reply);
+        call(8);
+        ASSERT_TRUE(waitForCalls(1));
+        if (!c.errorCode) {
+            EXPECT_EQ(recorder->infos.size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(recorder->errors.size(), 1u);
+        const auto& error = recorder->errors[0];
+        EXPECT_EQ(error.domain, "");
+        EXPECT_EQ(error.code, *c.errorCode);
+        if (c.description) {
+            EXPECT_EQ(error.userInfo.get(fnd::Error::kLocalizedDescriptionKey), base::Value(*c.description));
+        } else if (c.errorCode == 10001) {
+            EXPECT_FALSE(error.userInfo.contains(fnd::Error::kLocalizedDescriptionKey));
+        }
+    }
+}
+
+TEST_F(WebServiceTest, ADelegateThatCancelsHearsNothingMore) {
+    server.route("host.old", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
+    auto slow = backend::Reply::html(R"({"errorCode":0})");
+    slow.delaySeconds = 0.3;
+    server.route("host.old", "POST", "/Json?method=GetMyNotice", slow);
+    call(28);  // still loading when cancelled
+    call(5);   // may already have ended on its queue thread
+    ASSERT_TRUE(server.waitForRequests(2, 5000ms));
+    DownloadOperation::cancelDownloadByDelegate(recorder.get());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(recorder->calls(), 0u);
+}
+
+TEST_F(WebServiceTest, TheGridChannelMovesTheHostForCallsMadeAfterwards) {
+    server.route("host.old", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
+    server.route("host.grid", "POST", "/Json", backend::Reply::html(R"({"errorCode":0})"));
+    auto early = WSOperation::operationWithType(6, recorder);
+    GlobalStatus::leaveGridChannel();  // never entered: nothing changes
+    EXPECT_EQ(GlobalStatus::currentWSHost(), "old.quvimarsk.test");
+    GlobalStatus::enterGridChannel();
+    GlobalStatus::enterGridChannel();
+    EXPECT_TRUE(GlobalStatus::stayInGridChannel());
+    early->doAsyncConnnect();
+    call(6);
+    ASSERT_TRUE(waitForCalls(2));
+    std::multiset<std::string> roles;
+    for (const auto& r : server.requests()) roles.insert(r.role);
+    EXPECT_EQ(roles, (std::multiset<std::string>{"host.grid", "host.old"}));
+
+    GlobalStatus::leaveGridChannelForTemp();
+    EXPECT_EQ(GlobalStatus::currentWSHost(), "old.quvimarsk.test");
+    GlobalStatus::enterGridChannleFromTemp();
+    EXPECT_EQ(GlobalStatus::currentWSHost(), "grid.quvimarsk.test");
+    GlobalStatus::leaveGridChannel();
+    EXPECT_EQ(GlobalStatus::currentWSHost(), "old.quvimarsk.test");  // saved once, restored
+}
+
+TEST_F(WebServiceTest, TheQueueRunsTenLoadsAtOnceAndTheEleventhWaits) {
+    auto slow = backend::Reply::text("ok");
+    slow.delaySeconds = 0.5;
+    server.route("host.old", "GET", "/file", slow);
+    auto manager = DownloadManager::defaultManager();
+    std::vector<std::uint64_t> indexes;
+    for (int i = 0; i < 11; ++i) indexes.push_back(manager->addURLStr("http://old.quvimarsk.test/file", recorder, {}));
+    EXPECT_EQ(indexes.front(), 1u);
+    EXPECT_EQ(indexes.back(), 11u);
+    ASSERT_TRUE(server.waitForRequests(10, 5000ms));
+    EXPECT_EQ(server.requests().size(), 10u);
+    ASSERT_TRUE(waitForCalls(11));
+    EXPECT_EQ(recorder->datas, std::vector<std::string>(11, "ok"));
+    EXPECT_TRUE(recorder->onMain);
+}
+
+TEST_F(WebServiceTest, OperationIndexesVetoesAndCannedReplies) {
+    auto bare = DownloadOperation::create();
+    EXPECT_EQ(bare->optIndex(), 0u);
+    EXPECT_EQ(bare->doAsyncConnnect(), 0u);
+
+    server.route("host.old", "GET", "/file", backend::Reply::text("body"));
+    recorder->veto = true;
+    auto manager = DownloadManager::defaultManager();
+    auto index = manager->addURLStr("http://old.quvimarsk.test/file", recorder, base::Dictionary{{"k", 1}});
+    ASSERT_TRUE(waitForCalls(1));
+    ASSERT_EQ(recorder->errors.size(), 1u);
+    EXPECT_EQ(recorder->errors[0].domain, "veto");  // its own error back, no bytes
+    EXPECT_TRUE(recorder->datas.empty());
+
+    manager->cancelDownloadByDelegate(recorder.get(), 0);  // index 0 cancels nothing
+    EXPECT_GT(index, 0u);
+
+    auto canned = DownloadOperation::create(manager, std::make_shared<DownloadRequest>());
+    canned->setFakeData(base::toData("canned"));
+    canned->setDelegate(recorder);
+    canned->doAsyncConnnect();
+    ASSERT_TRUE(waitForCalls(2));
+    EXPECT_EQ(recorder->datas, std::vector<std::string>{"canned"});
+
+    const base::Value twelve(12), twelveText("12"), other(base::Array{});
+    EXPECT_EQ(DownloadOperation::operationIndexFromObject(nullptr), 0u);
+    EXPECT_EQ(DownloadOperation::operationIndexFromObject(&twelve), 12u);
+    EXPECT_EQ(DownloadOperation::operationIndexFromObject(&twelveText), 12u);
+    EXPECT_EQ(DownloadOperation::operationIndexFromObject(&other), 0u);
+
+    auto counted = DownloadManager::create();
+    counted->decOperationCount();
+    counted->incOperationCount();
+    counted->decOperationCount();
+    EXPECT_EQ(counted->optCount(), 0);
+}
