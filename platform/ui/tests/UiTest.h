@@ -10,13 +10,15 @@
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/nib/NibRegistry.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Window.h"
 
 namespace ui::test {
 
 // A fresh screen for each test: the main loop on a virtual clock, the
 // default device profile, an empty application, a key window over the whole
-// screen, and the test fixtures as the main bundle.
+// screen, a hidden keyboard of the default height, and the test fixtures as
+// the main bundle.
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
@@ -26,10 +28,12 @@ protected:
         ModalStack::shared().reset();
         AnimationLog::shared().clear();
         NibRegistry::clear();
+        Keyboard::shared().resetForTesting();
         window = Window::createFullScreen();
         window->makeKeyAndVisible();
     }
     ~UiTest() override {
+        Keyboard::shared().resetForTesting();
         ModalStack::shared().reset();
         Application::resetForTesting();
         Image::clearNamedCache();

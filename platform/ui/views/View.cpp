@@ -30,7 +30,14 @@ void scheduleLayoutPass() {
     });
 }
 
+View::ControllerWindowHook& controllerWindowHook() {
+    static View::ControllerWindowHook hook = nullptr;
+    return hook;
+}
+
 }  // namespace
+
+void View::setControllerWindowHook(ControllerWindowHook hook) { controllerWindowHook() = hook; }
 
 Rect contentModeRect(ContentMode mode, Size content, const Rect& bounds) {
     switch (mode) {
@@ -90,6 +97,9 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool after) 
         didMoveToWindow();
     } else {
         willMoveToWindow(newWindow);
+    }
+    if (controllerWindowHook() && !controller_.expired()) {
+        controllerWindowHook()(*this, newWindow, after);
     }
     auto children = subviews_;
     for (auto& child : children) {

@@ -223,6 +223,12 @@ public:
     // it); it comes between the view and its superview in the chain.
     void setViewController(std::weak_ptr<Responder> controller) { controller_ = std::move(controller); }
     std::shared_ptr<Responder> viewController() const { return controller_.lock(); }
+    // Set once by the controller layer: called for a view that has a
+    // controller when the view is about to move (after == false) and has
+    // moved (after == true) into or out of a window, before its subviews
+    // hear of it. The controller layer turns it into appearance callbacks.
+    using ControllerWindowHook = void (*)(View& view, Window* newWindow, bool after);
+    static void setControllerWindowHook(ControllerWindowHook hook);
 
     // --- animations -----------------------------------------------------
     // Animations that changed this view and have not completed.

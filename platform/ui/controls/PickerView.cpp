@@ -1,0 +1,83 @@
+#include "platform/ui/controls/PickerView.h"
+
+#include <algorithm>
+
+namespace ui {
+
+std::shared_ptr<PickerView> PickerView::create(const Rect& frame) { return adopt(new PickerView(frame)); }
+
+void PickerView::loadIfNeeded() {
+    if (!loaded_) reloadAllComponents();
+}
+
+void PickerView::reloadAllComponents() {
+    auto source = dataSource();
+    loaded_ = true;
+    const long count = source ? std::max(0L, source->numberOfComponentsInPickerView(*this)) : 0;
+    rows_.assign(static_cast<std::size_t>(count), 0);
+    selected_.resize(static_cast<std::size_t>(count), 0);
+    for (long c = 0; c < count; ++c) reloadComponent(c);
+    setNeedsDisplay();
+}
+
+void PickerView::reloadComponent(long component) {
+    loadIfNeeded();
+    auto source = dataSource();
+    if (!source || component < 0 || component >= static_cast<long>(rows_.size())) return;
+    const auto c = static_cast<std::size_t>(component);
+    rows_[c] = std::max(0L, source->numberOfRowsInComponent(*this, component));
+    selected_[c] = rows_[c] == 0 ? 0 : std::min(selected_[c], rows_[c] - 1);
+    setNeedsDisplay();
+}
+
+long PickerView::numberOfComponents() {
+    loadIfNeeded();
+    return static_cast<long>(rows_.size());
+}
+
+long PickerView::numberOfRowsInComponent(long component) {
+    loadIfNeeded();
+    return component >= 0 && component < numberOfComponents() ? rows_[static_cast<std::size_t>(component)] : 0;
+}
+
+long PickerView::selectedRowInComponent(long component) {
+    if (numberOfRowsInComponent(component) == 0) return -1;
+    return selected_[static_cast<std::size_t>(component)];
+}
+
+void PickerView::selectRow(long row, long component, Animated) {
+    const long rows = numberOfRowsInComponent(component);
+    if (rows == 0 || row < 0) return;
+    selected_[static_cast<std::size_t>(component)] = std::min(row, rows - 1);
+    setNeedsDisplay();
+}
+
+bool PickerView::userSelectRow(long row, long component) {
+    if (row < 0 || row >= numberOfRowsInComponent(component)) return false;
+    auto keep = sharedFromThis<PickerView>();
+    selectRow(row, component);
+    if (auto d = delegate()) d->didSelectRow(*this, row, component);
+    return true;
+}
+
+std::string PickerView::titleForRow(long row, long component) {
+    auto d = delegate();
+    auto title = d ? d->titleForRow(*this, row, component) : std::nullopt;
+    return title.value_or("");
+}
+
+Size PickerView::rowSizeForComponent(long component) {
+    auto d = delegate();
+    auto width = d ? d->widthForComponent(*this, component) : std::nullopt;
+    auto height = d ? d->rowHeightForComponent(*this, component) : std::nullopt;
+    const long n = std::max(1L, numberOfComponents());
+    return {width.value_or((bounds().size.width - 20) / static_cast<double>(n)), height.value_or(kDefaultRowHeight)};
+}
+
+std::string PickerView::describeContent() const {
+    std::string out = "selected=";
+    for (std::size_t i = 0; i < selected_.size(); ++i) out += (i ? "," : "") + std::to_string(selected_[i]);
+    return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,335 @@
+#include "platform/ui/controls/SmallControls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/runloop/Clock.h"
+#include "platform/ui/views/Event.h"
+
+namespace ui {
+
+// --- PageControl ----------------------------------------------------------------
+
+std::shared_ptr<PageControl> PageControl::create(const Rect& frame) { return adopt(new PageControl(frame)); }
+
+void PageControl::setNumberOfPages(long n) {
+    pages_ = std::max(0L, n);
+    current_ = std::clamp(current_, 0L, std::max(0L, pages_ - 1));
+    rebuildDots();
+}
+
+void PageControl::setCurrentPage(long page) {
+    current_ = std::clamp(page, 0L, std::max(0L, pages_ - 1));
+    updateDots();
+}
+
+void PageControl::rebuildDots() {
+    for (auto& dot : dots_) dot->removeFromSuperview();
+    dots_.clear();
+    for (long i = 0; i < pages_; ++i) {
+        auto dot = ImageView::create({0, 0, kDotSize, kDotSize});
+        dot->setName("dot");
+        addSubview(dot);
+        dots_.push_back(dot);
+    }
+    updateDots();
+    updateVisibility();
+    layoutSubviews();
+}
+
+void PageControl::updateDots() {
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        const bool current = static_cast<long>(i) == current_;
+        const auto& tint = current ? currentTint_ : tint_;
+        dots_[i]->setBackgroundColor(tint ? tint : std::optional<Color>(current ? Color::whiteColor()
+                                                                                : Color::colorWithWhite(1, 0.5)));
+        dots_[i]->setHighlighted(current);
+    }
+}
+
+void PageControl::updateVisibility() { setHidden(hidesForSingle_ && pages_ <= 1); }
+
+void PageControl::layoutSubviews() {
+    const Rect b = bounds();
+    const double start = (b.size.width - sizeForNumberOfPages(pages_).width) / 2;
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        dots_[i]->setFrame({start + static_cast<double>(i) * kDotSpacing + (kDotSpacing - kDotSize) / 2,
+                            (b.size.height - kDotSize) / 2, kDotSize, kDotSize});
+    }
+}
+
+void PageControl::endTracking(const Touch* touch, const Event* event) {
+    if (!touch || !isTouchInside() || pages_ == 0) return;
+    const double x = touch->locationInView(this).x;
+    const long next = x >= bounds().size.width / 2 ? current_ + 1 : current_ - 1;
+    if (next < 0 || next >= pages_) return;
+    setCurrentPage(next);
+    sendActionsForControlEvents(ControlEvent::ValueChanged, event);
+}
+
+std::string PageControl::describeContent() const {
+    return "page=" + std::to_string(current_) + "/" + std::to_string(pages_);
+}
+
+// --- SegmentedControl ------------------------------------------------------------
+
+SegmentedControl::SegmentedControl(std::vector<std::string> titles, const Rect& frame)
+    : Control(frame), titles_(std::move(titles)) {}
+
+std::shared_ptr<SegmentedControl> SegmentedControl::create(std::vector<std::string> titles, const Rect& frame) {
+    Rect f = frame;
+    if (f.size.width == 0) f.size = {static_cast<double>(std::max<std::size_t>(1, titles.size())) * 60, 29};
+    return adopt(new SegmentedControl(std::move(titles), f));
+}
+
+std::string SegmentedControl::titleForSegmentAtIndex(long i) const {
+    return i >= 0 && i < numberOfSegments() ? titles_[static_cast<std::size_t>(i)] : std::string();
+}
+
+void SegmentedControl::setTitle(std::string title, long i) {
+    if (i >= 0 && i < numberOfSegments()) titles_[static_cast<std::size_t>(i)] = std::move(title);
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setImage(ImagePtr image, long i) {
+    images_[i] = std::move(image);
+    setNeedsDisplay();
+}
+
+ImagePtr SegmentedControl::imageForSegmentAtIndex(long i) const {
+    auto it = images_.find(i);
+    return it == images_.end() ? nullptr : it->second;
+}
+
+void SegmentedControl::insertSegmentWithTitle(std::string title, long index, Animated) {
+    index = std::clamp(index, 0L, numberOfSegments());
+    titles_.insert(titles_.begin() + index, std::move(title));
+    if (selected_ >= index) ++selected_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::removeSegmentAtIndex(long index, Animated) {
+    if (index < 0 || index >= numberOfSegments()) return;
+    titles_.erase(titles_.begin() + index);
+    if (selected_ == index) selected_ = kNoSegment;
+    else if (selected_ > index) --selected_;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setSelectedSegmentIndex(long i) {
+    selected_ = i >= 0 && i < numberOfSegments() ? i : kNoSegment;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::setBackgroundImage(ImagePtr image, ControlState state, BarMetrics metrics) {
+    backgrounds_[{static_cast<unsigned>(state), static_cast<int>(metrics)}] = std::move(image);
+}
+
+ImagePtr SegmentedControl::backgroundImage(ControlState state, BarMetrics metrics) const {
+    auto it = backgrounds_.find({static_cast<unsigned>(state), static_cast<int>(metrics)});
+    return it == backgrounds_.end() ? nullptr : it->second;
+}
+
+void SegmentedControl::setDividerImage(ImagePtr image, ControlState left, ControlState right, BarMetrics metrics) {
+    dividers_[{static_cast<unsigned>(left), static_cast<unsigned>(right), static_cast<int>(metrics)}] =
+        std::move(image);
+}
+
+void SegmentedControl::setTitleTextAttributes(TitleTextAttributes attributes, ControlState state) {
+    attributes_[static_cast<unsigned>(state)] = std::move(attributes);
+}
+
+std::optional<TitleTextAttributes> SegmentedControl::titleTextAttributes(ControlState state) const {
+    auto it = attributes_.find(static_cast<unsigned>(state));
+    return it == attributes_.end() ? std::nullopt : std::optional<TitleTextAttributes>(it->second);
+}
+
+Rect SegmentedControl::rectForSegment(long i) const {
+    const Rect b = bounds();
+    const double w = numberOfSegments() ? b.size.width / static_cast<double>(numberOfSegments()) : 0;
+    return {w * static_cast<double>(i), 0, w, b.size.height};
+}
+
+void SegmentedControl::userSelectSegment(long i) {
+    if (i < 0 || i >= numberOfSegments()) return;
+    auto keep = sharedFromThis<SegmentedControl>();
+    selected_ = i;
+    sendActionsForControlEvents(ControlEvent::ValueChanged);
+    if (momentary_) selected_ = kNoSegment;
+    setNeedsDisplay();
+}
+
+void SegmentedControl::endTracking(const Touch* touch, const Event*) {
+    if (!touch || !isTouchInside() || numberOfSegments() == 0) return;
+    const double x = touch->locationInView(this).x;
+    const double w = bounds().size.width / static_cast<double>(numberOfSegments());
+    userSelectSegment(std::clamp(static_cast<long>(std::floor(x / w)), 0L, numberOfSegments() - 1));
+}
+
+std::string SegmentedControl::describeContent() const {
+    return "segments=" + std::to_string(titles_.size()) + " selected=" + std::to_string(selected_);
+}
+
+// --- Switch ------------------------------------------------------------------------
+
+std::shared_ptr<Switch> Switch::create(const Rect& frame) {
+    auto s = adopt(new Switch(frame));
+    s->setFrame(frame);
+    return s;
+}
+
+void Switch::setFrame(const Rect& frame) { Control::setFrame({frame.origin, kSize}); }
+
+void Switch::setOn(bool on, Animated) {
+    on_ = on;
+    setNeedsDisplay();
+}
+
+void Switch::endTracking(const Touch* touch, const Event* event) {
+    if (!touch || !isTouchInside()) return;
+    setOn(!on_);
+    sendActionsForControlEvents(ControlEvent::ValueChanged, event);
+}
+
+// --- Slider ------------------------------------------------------------------------
+
+std::shared_ptr<Slider> Slider::create(const Rect& frame) { return adopt(new Slider(frame)); }
+
+void Slider::setValue(double v, Animated) {
+    value_ = std::clamp(v, min_, std::max(min_, max_));
+    setNeedsDisplay();
+}
+
+void Slider::setMinimumValue(double v) {
+    min_ = v;
+    setValue(value_);
+}
+
+void Slider::setMaximumValue(double v) {
+    max_ = v;
+    setValue(value_);
+}
+
+ImagePtr Slider::thumbImage(ControlState state) const {
+    auto it = thumbs_.find(static_cast<unsigned>(state));
+    if (it != thumbs_.end()) return it->second;
+    it = thumbs_.find(0);
+    return it == thumbs_.end() ? nullptr : it->second;
+}
+
+double Slider::valueAt(double x) const {
+    const double w = bounds().size.width;
+    const double t = w > 0 ? std::clamp(x / w, 0.0, 1.0) : 0;
+    return min_ + (max_ - min_) * t;
+}
+
+bool Slider::beginTracking(const Touch& touch, const Event*) {
+    changedSinceDown_ = false;
+    return true;
+}
+
+bool Slider::continueTracking(const Touch& touch, const Event* event) {
+    const double v = valueAt(touch.locationInView(this).x);
+    if (v != value_) {
+        setValue(v);
+        changedSinceDown_ = true;
+        if (continuous_) sendActionsForControlEvents(ControlEvent::ValueChanged, event);
+    }
+    return true;
+}
+
+void Slider::endTracking(const Touch*, const Event* event) {
+    if (!continuous_ && changedSinceDown_) sendActionsForControlEvents(ControlEvent::ValueChanged, event);
+}
+
+std::string Slider::describeContent() const { return "value=" + std::to_string(value_); }
+
+// --- ActivityIndicatorView ----------------------------------------------------------
+
+namespace {
+double indicatorSide(ActivityIndicatorViewStyle style) {
+    return style == ActivityIndicatorViewStyle::WhiteLarge ? 37 : 20;
+}
+}  // namespace
+
+ActivityIndicatorView::ActivityIndicatorView(ActivityIndicatorViewStyle style)
+    : View(Rect(0, 0, indicatorSide(style), indicatorSide(style))), style_(style) {}
+
+std::shared_ptr<ActivityIndicatorView> ActivityIndicatorView::create(ActivityIndicatorViewStyle style) {
+    auto v = adopt(new ActivityIndicatorView(style));
+    v->setHidden(true);
+    return v;
+}
+
+void ActivityIndicatorView::setActivityIndicatorViewStyle(ActivityIndicatorViewStyle s) {
+    style_ = s;
+    const Point c = center();
+    setBounds({0, 0, indicatorSide(s), indicatorSide(s)});
+    setCenter(c);
+}
+
+void ActivityIndicatorView::startAnimating() {
+    animating_ = true;
+    setHidden(false);
+}
+
+void ActivityIndicatorView::stopAnimating() {
+    animating_ = false;
+    if (hidesWhenStopped_) setHidden(true);
+}
+
+void ActivityIndicatorView::setHidesWhenStopped(bool h) {
+    hidesWhenStopped_ = h;
+    if (!animating_) setHidden(h);
+}
+
+// --- ProgressView --------------------------------------------------------------------
+
+std::shared_ptr<ProgressView> ProgressView::create(const Rect& frame) {
+    Rect f = frame;
+    if (f.size.height == 0) f.size.height = 2;
+    return adopt(new ProgressView(f));
+}
+
+void ProgressView::setProgress(double p, Animated) {
+    progress_ = std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+std::string ProgressView::describeContent() const { return "progress=" + std::to_string(progress_); }
+
+// --- DatePicker ------------------------------------------------------------------------
+
+DatePicker::DatePicker(const Rect& frame) : Control(frame), date_(rt::now()) {}
+
+std::shared_ptr<DatePicker> DatePicker::create(const Rect& frame) { return adopt(new DatePicker(frame)); }
+
+base::Date DatePicker::clamp(base::Date d) const {
+    if (min_ && d < *min_) d = *min_;
+    if (max_ && d > *max_) d = *max_;
+    return d;
+}
+
+void DatePicker::setDate(base::Date d, Animated) {
+    date_ = clamp(d);
+    setNeedsDisplay();
+}
+
+void DatePicker::setMinimumDate(std::optional<base::Date> d) {
+    min_ = d;
+    date_ = clamp(date_);
+}
+
+void DatePicker::setMaximumDate(std::optional<base::Date> d) {
+    max_ = d;
+    date_ = clamp(date_);
+}
+
+void DatePicker::userSetDate(base::Date d) {
+    auto keep = sharedFromThis<DatePicker>();
+    setDate(d);
+    sendActionsForControlEvents(ControlEvent::ValueChanged);
+}
+
+}  // namespace ui

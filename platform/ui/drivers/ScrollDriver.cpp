@@ -1,0 +1,120 @@
+#include "platform/ui/drivers/ScrollDriver.h"
+
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/Window.h"
+
+namespace ui {
+
+namespace {
+
+void drainTracking() {
+    auto& loop = rt::RunLoop::main();
+    for (int guard = 0; guard < 10000 && loop.runPendingWork(rt::kTrackingMode); ++guard) {
+    }
+}
+
+}  // namespace
+
+void ScrollDriver::runTrackingMode(double seconds) {
+    auto& loop = rt::RunLoop::main();
+    rt::VirtualClock* clock = rt::clock().asVirtual();
+    const base::Date end = rt::now() + seconds;
+    if (!clock) {
+        while (rt::now() < end && loop.runMode(rt::kTrackingMode, end)) {
+        }
+        return;
+    }
+    drainTracking();
+    for (;;) {
+        auto next = loop.nextTimerDate(rt::kTrackingMode);
+        if (!next || *next > end) break;
+        clock->advanceTo(*next);
+        drainTracking();
+    }
+    clock->advanceTo(end);
+    drainTracking();
+}
+
+ScrollDriver::Drag::Drag(std::shared_ptr<ScrollView> view) : view_(std::move(view)) {
+    active_ = view_ && view_->beginDragging();
+    if (active_) drainTracking();
+}
+
+ScrollDriver::Drag::Drag(Drag&& other) noexcept : view_(std::move(other.view_)), active_(other.active_) {
+    other.active_ = false;
+}
+
+ScrollDriver::Drag::~Drag() {
+    if (active_) release();
+}
+
+void ScrollDriver::Drag::moveTo(Point offset) {
+    if (!active_) return;
+    view_->dragTo(offset);
+    drainTracking();
+}
+
+void ScrollDriver::Drag::moveBy(double dx, double dy) {
+    if (!active_) return;
+    const Point o = view_->contentOffset();
+    moveTo({o.x + dx, o.y + dy});
+}
+
+void ScrollDriver::Drag::hold(double seconds) {
+    if (active_) runTrackingMode(seconds);
+}
+
+void ScrollDriver::Drag::release(Point velocity) {
+    if (!active_) return;
+    active_ = false;
+    view_->endDragging(velocity);
+}
+
+ScrollDriver::Drag ScrollDriver::beginDrag(const std::shared_ptr<ScrollView>& view) { return Drag(view); }
+
+void ScrollDriver::drag(const std::shared_ptr<ScrollView>& view, Point offset, int steps, Point velocity) {
+    Drag d = beginDrag(view);
+    if (!d.isActive()) return;
+    const Point start = view->contentOffset();
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        d.moveTo({start.x + (offset.x - start.x) * t, start.y + (offset.y - start.y) * t});
+    }
+    d.release(velocity);
+}
+
+void ScrollDriver::pull(const std::shared_ptr<ScrollView>& view, double offsetY, int steps) {
+    drag(view, {view->contentOffset().x, offsetY}, steps);
+}
+
+void ScrollDriver::swipe(const std::shared_ptr<ScrollView>& view, Point velocity) {
+    const Size page = view->bounds().size;
+    const Point o = view->contentOffset();
+    auto third = [](double v, double size) { return v > 0 ? size / 3 : v < 0 ? -size / 3 : 0; };
+    drag(view, {o.x + third(velocity.x, page.width), o.y + third(velocity.y, page.height)}, 3, velocity);
+}
+
+void ScrollDriver::zoom(const std::shared_ptr<ScrollView>& view, double scale) {
+    const Rect b = view->bounds();
+    view->userZoom(scale, b.center());
+}
+
+bool ScrollDriver::tapStatusBar() {
+    auto window = Application::shared().keyWindow();
+    if (!window) return false;
+    std::shared_ptr<ScrollView> only;
+    int count = 0;
+    for (auto& scroll : query::findAll<ScrollView>(window)) {
+        if (scroll->scrollsToTop() && query::isShowing(*scroll)) {
+            only = scroll;
+            ++count;
+        }
+    }
+    return count == 1 && only->scrollToTop();
+}
+
+}  // namespace ui

@@ -1,0 +1,348 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/tests/UiTest.h"
+
+namespace ui {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A screen that writes every lifecycle call into a shared log.
+class Probe : public ViewController {
+public:
+    static std::shared_ptr<Probe> create(std::string name, std::shared_ptr<Log> log) {
+        return std::shared_ptr<Probe>(new Probe(std::move(name), std::move(log)));
+    }
+    void viewDidLoad() override { add("viewDidLoad"); }
+    void viewWillAppear(bool) override { add("viewWillAppear"); }
+    void viewDidAppear(bool) override { add("viewDidAppear"); }
+    void viewWillDisappear(bool) override { add("viewWillDisappear"); }
+    void viewDidDisappear(bool) override { add("viewDidDisappear"); }
+    void viewDidUnload() override { add("viewDidUnload"); }
+    void willMoveToParentViewController(ViewController* p) override { add(p ? "willMove(parent)" : "willMove(null)"); }
+    void didMoveToParentViewController(ViewController* p) override { add(p ? "didMove(parent)" : "didMove(null)"); }
+    unsigned supportedInterfaceOrientations() override { return mask; }
+    StatusBarStyle preferredStatusBarStyle() override { return style; }
+    void willRotateToInterfaceOrientation(InterfaceOrientation, double) override { add("willRotate"); }
+    void didRotateFromInterfaceOrientation(InterfaceOrientation) override { add("didRotate"); }
+
+    unsigned mask = kOrientationMaskPortrait;
+    StatusBarStyle style = StatusBarStyle::Default;
+
+private:
+    Probe(std::string name, std::shared_ptr<Log> log) : name_(std::move(name)), log_(std::move(log)) {}
+    void add(const std::string& what) { log_->push_back(name_ + " " + what); }
+    std::string name_;
+    std::shared_ptr<Log> log_;
+};
+
+class ControllerTest : public test::UiTest {
+protected:
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<Probe> probe(const std::string& name) { return Probe::create(name, log); }
+    Log take() {
+        Log out = *log;
+        log->clear();
+        return out;
+    }
+};
+
+TEST_F(ControllerTest, TheViewLoadsLazilyOnceAndTheRootAppearsWhenInstalled) {
+    auto a = probe("A");
+    EXPECT_FALSE(a->isViewLoaded());
+    auto view = a->view();
+    EXPECT_TRUE(a->isViewLoaded());
+    EXPECT_EQ(a->view(), view);
+    window->setRootViewController(a);
+    EXPECT_EQ(take(), (Log{"A viewDidLoad", "A viewWillAppear", "A viewDidAppear"}));
+    EXPECT_EQ(view->superview(), window);
+    EXPECT_EQ(view->frame(), window->bounds());  // full screen from iOS 7
+    EXPECT_EQ(view->nextResponder(), a.get());
+    EXPECT_EQ(a->nextResponder(), window.get());
+}
+
+TEST_F(ControllerTest, PushThenPopRunAppearanceInPlatformOrderAfterTheTransition) {
+    auto a = probe("A");
+    auto b = probe("B");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    take();
+
+    nav->pushViewController(b, Animated::Yes);
+    EXPECT_EQ(nav->topViewController(), b);  // the stack changes at once
+    EXPECT_EQ(take(), (Log{"B willMove(parent)", "B viewDidLoad", "A viewWillDisappear", "B viewWillAppear"}));
+    loop.advance(NavigationController::kTransitionDuration - 0.01);
+    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(nav->isTransitioning());
+    loop.advance(0.02);
+    EXPECT_EQ(take(), (Log{"A viewDidDisappear", "B viewDidAppear", "B didMove(parent)"}));
+    EXPECT_EQ(a->viewIfLoaded()->superview(), nullptr);
+
+    EXPECT_EQ(nav->popViewControllerAnimated(Animated::Yes), b);
+    EXPECT_EQ(take(), (Log{"B willMove(null)", "B viewWillDisappear", "A viewWillAppear"}));
+    loop.advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(take(), (Log{"B viewDidDisappear", "A viewDidAppear", "B didMove(null)"}));
+    EXPECT_EQ(b->parentViewController(), nullptr);
+    EXPECT_EQ(nav->viewControllers(), (std::vector<ViewControllerPtr>{a}));
+}
+
+TEST_F(ControllerTest, ASecondPushDuringATransitionFinishesTheFirstAtOnce) {
+    auto a = probe("A"), b = probe("B"), c = probe("C");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    nav->pushViewController(b, Animated::Yes);
+    take();
+    nav->pushViewController(c, Animated::Yes);
+    EXPECT_EQ(take(), (Log{"A viewDidDisappear", "B viewDidAppear", "B didMove(parent)", "C willMove(parent)",
+                           "C viewDidLoad", "B viewWillDisappear", "C viewWillAppear"}));
+    loop.advance(1);
+    EXPECT_EQ(take(), (Log{"B viewDidDisappear", "C viewDidAppear", "C didMove(parent)"}));
+}
+
+TEST_F(ControllerTest, TheStackIsInspectableAndPopsToAGivenControllerOrTheRoot) {
+    auto a = probe("A"), b = probe("B"), c = probe("C"), d = probe("D");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    for (auto& vc : {b, c, d}) nav->pushViewController(vc, Animated::No);
+    nav->pushViewController(c, Animated::No);  // already in the stack: refused
+    ASSERT_EQ(nav->viewControllers().size(), 4u);
+    EXPECT_EQ(nav->viewControllers()[nav->viewControllers().size() - 3], b);
+    take();
+
+    auto popped = nav->popToViewController(b, Animated::No);
+    EXPECT_EQ(popped, (std::vector<ViewControllerPtr>{c, d}));
+    // Only the top one disappears; the one between just leaves the stack.
+    EXPECT_EQ(take(), (Log{"C willMove(null)", "D willMove(null)", "D viewWillDisappear", "B viewWillAppear",
+                           "D viewDidDisappear", "B viewDidAppear", "C didMove(null)", "D didMove(null)"}));
+    EXPECT_EQ(nav->popToRootViewControllerAnimated(Animated::No), (std::vector<ViewControllerPtr>{b}));
+    EXPECT_EQ(nav->popViewControllerAnimated(Animated::No), nullptr);  // the root stays
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_EQ(a->navigationController(), nav);
+}
+
+TEST_F(ControllerTest, TheBackButtonShowsThePreviousTitleAndPopsWhenTapped) {
+    auto a = probe("A"), b = probe("B");
+    a->setTitle("首页");
+    b->setTitle("详情");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+    nav->pushViewController(b, Animated::No);
+    auto back = nav->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->currentTitle(), "首页");
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "详情");
+    View::layoutAllWindows();
+    ASSERT_TRUE(TouchDriver::tap(*back));
+    loop.advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(nav->topViewController(), a);
+}
+
+TEST_F(ControllerTest, BarItemsRunTheirActionsFromTheBar) {
+    auto a = probe("A");
+    int taps = 0;
+    auto item = BarButtonItem::createWithTitle("完成");
+    item->setAction([&](BarButtonItem&) { ++taps; });
+    a->navigationItem()->setRightBarButtonItem(item);
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    View::layoutAllWindows();
+    ASSERT_NE(item->view(), nullptr);
+    ASSERT_TRUE(TouchDriver::tap(*item->view()));
+    EXPECT_EQ(taps, 1);
+    item->setEnabled(false);
+    item->sendAction();
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ControllerTest, BarGeometryFollowsIOS7AndTheExtendedEdges) {
+    auto a = probe("A"), b = probe("B");
+    b->setEdgesForExtendedLayout(RectEdge::None);
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    EXPECT_EQ(nav->navigationBar()->frame(), Rect(0, 20, 320, 44));
+    EXPECT_EQ(a->view()->frame(), Rect(0, 0, 320, 568));  // under the translucent bar
+    nav->pushViewController(b, Animated::No);
+    EXPECT_EQ(b->view()->frame(), Rect(0, 64, 320, 504));
+    nav->setToolbarHidden(false);
+    EXPECT_EQ(nav->toolbar()->frame(), Rect(0, 524, 320, 44));
+    EXPECT_EQ(b->view()->frame(), Rect(0, 64, 320, 460));
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(b->view()->frame(), Rect(0, 0, 320, 524));
+}
+
+TEST_F(ControllerTest, BeforeIOS7TheRootSitsBelowTheStatusBarAndContentBelowTheBar) {
+    ScopedDeviceProfile old{DeviceProfile::iPhone4Inch().withSystemVersion("6.1")};
+    auto a = probe("A");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    EXPECT_EQ(nav->view()->frame(), Rect(0, 20, 320, 548));
+    EXPECT_EQ(nav->navigationBar()->frame(), Rect(0, 0, 320, 44));
+    EXPECT_EQ(a->view()->frame(), Rect(0, 44, 320, 504));
+    EXPECT_FALSE(ViewController::respondsToExtendedLayout());
+}
+
+TEST_F(ControllerTest, AModalsCompletionRunsOnlyAfterItsTransition) {
+    auto a = probe("A"), m = probe("M");
+    window->setRootViewController(a);
+    take();
+    bool presented = false;
+    a->presentViewController(m, Animated::Yes, [&] { presented = true; });
+    EXPECT_EQ(take(), (Log{"M viewDidLoad", "A viewWillDisappear", "M viewWillAppear"}));
+    EXPECT_EQ(a->presentedViewController(), m);
+    EXPECT_EQ(m->presentingViewController(), a);
+    EXPECT_TRUE(m->isBeingPresented());
+    loop.advance(0.39);
+    EXPECT_FALSE(presented);
+    loop.advance(0.02);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(take(), (Log{"M viewDidAppear", "A viewDidDisappear"}));
+    EXPECT_EQ(a->viewIfLoaded()->superview(), nullptr);
+
+    bool dismissed = false;
+    m->dismissViewControllerAnimated(Animated::Yes, [&] { dismissed = true; });
+    EXPECT_EQ(take(), (Log{"M viewWillDisappear", "A viewWillAppear"}));
+    EXPECT_FALSE(dismissed);
+    loop.advance(0.4);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(take(), (Log{"A viewDidAppear", "M viewDidDisappear"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(m->presentingViewController(), nullptr);
+    EXPECT_EQ(a->viewIfLoaded()->superview(), window);
+}
+
+TEST_F(ControllerTest, PresentationIsRefusedWhenBusyAndDismissalWithNothingPresentedDoesNothing) {
+    auto a = probe("A"), m = probe("M"), n = probe("N");
+    int completions = 0;
+    a->dismissViewControllerAnimated(Animated::No, [&] { ++completions; });
+    EXPECT_EQ(completions, 0);
+    a->presentViewController(m, Animated::No, [&] { ++completions; });  // not in a window
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    window->setRootViewController(a);
+    a->presentViewController(m, Animated::Yes, [&] { ++completions; });
+    a->presentViewController(n, Animated::No, [&] { ++completions; });  // in a transition
+    loop.advance(1);
+    a->presentViewController(n, Animated::No, [&] { ++completions; });  // already presenting
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(a->presentedViewController(), m);
+    EXPECT_EQ(n->presentingViewController(), nullptr);
+}
+
+TEST_F(ControllerTest, ANavigationControllerIsTheUsualModalRootAndItsChildrenDismissIt) {
+    auto a = probe("A"), b = probe("B");
+    window->setRootViewController(a);
+    auto nav = NavigationController::create(b);
+    nav->setNavigationBarHidden(true);
+    a->presentViewController(nav, Animated::No);
+    take();
+    EXPECT_EQ(b->presentingViewController(), a);
+    EXPECT_EQ(b->view()->frame(), Rect(0, 0, 320, 568));
+    bool done = false;
+    b->dismissViewControllerAnimated(Animated::No, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(take(), (Log{"B viewWillDisappear", "A viewWillAppear", "A viewDidAppear", "B viewDidDisappear"}));
+}
+
+TEST_F(ControllerTest, TabSwitchesRunAppearanceAndOnlyTapsTellTheDelegate) {
+    struct Delegate : TabBarControllerDelegate {
+        std::vector<std::string> calls;
+        bool allow = true;
+        bool shouldSelectViewController(TabBarController&, ViewController&) override {
+            calls.push_back("should");
+            return allow;
+        }
+        void didSelectViewController(TabBarController&, ViewController&) override { calls.push_back("did"); }
+    };
+    auto a = probe("A"), b = probe("B");
+    a->setTitle("首页");
+    b->setTitle("我的");
+    auto tab = TabBarController::create();
+    auto delegate = std::make_shared<Delegate>();
+    tab->setDelegate(delegate);
+    tab->setViewControllers({a, b});
+    window->setRootViewController(tab);
+    EXPECT_EQ(take(), (Log{"A willMove(parent)", "A didMove(parent)", "B willMove(parent)", "B didMove(parent)",
+                           "A viewDidLoad", "A viewWillAppear", "A viewDidAppear"}));
+    EXPECT_EQ(tab->tabBar()->frame(), Rect(0, 519, 320, 49));
+
+    tab->setSelectedIndex(1);
+    EXPECT_EQ(take(), (Log{"A viewWillDisappear", "B viewDidLoad", "B viewWillAppear", "A viewDidDisappear",
+                           "B viewDidAppear"}));
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_EQ(b->tabBarController(), tab);
+
+    View::layoutAllWindows();
+    ASSERT_TRUE(TouchDriver::tap(*tab->tabBar()->buttonAtIndex(0)));
+    EXPECT_EQ(tab->selectedIndex(), 0u);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"should", "did"}));
+    delegate->allow = false;
+    tab->userSelectedIndex(1);
+    EXPECT_EQ(tab->selectedIndex(), 0u);
+}
+
+TEST_F(ControllerTest, AChildViewAddedToAVisibleParentAppearsAndDisappearsWithIt) {
+    auto parent = probe("P"), child = probe("C");
+    window->setRootViewController(parent);
+    take();
+    parent->addChildViewController(child);
+    parent->view()->addSubview(child->view());
+    child->didMoveToParentViewController(parent.get());
+    EXPECT_EQ(take(), (Log{"C willMove(parent)", "C viewDidLoad", "C viewWillAppear", "C viewDidAppear",
+                           "C didMove(parent)"}));
+    auto other = probe("O");
+    window->setRootViewController(other);
+    EXPECT_EQ(take(), (Log{"P viewWillDisappear", "C viewWillDisappear", "P viewDidDisappear", "C viewDidDisappear",
+                           "O viewDidLoad", "O viewWillAppear", "O viewDidAppear"}));
+}
+
+TEST_F(ControllerTest, AMemoryWarningUnloadsOnlyViewsOffScreenAndTheyLoadAgainLazily) {
+    auto a = probe("A"), b = probe("B");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    nav->pushViewController(b, Animated::No);
+    take();
+    ViewController::simulateMemoryWarning();
+    EXPECT_EQ(take(), (Log{"A viewDidUnload"}));
+    EXPECT_FALSE(a->isViewLoaded());
+    EXPECT_TRUE(b->isViewLoaded());
+    nav->popViewControllerAnimated(Animated::No);
+    EXPECT_EQ(take(), (Log{"B willMove(null)", "A viewDidLoad", "B viewWillDisappear", "A viewWillAppear",
+                           "B viewDidDisappear", "A viewDidAppear", "B didMove(null)"}));
+}
+
+TEST_F(ControllerTest, RotationAsksTheTopControllerAndTurnsTheStatusBar) {
+    auto a = probe("A");
+    window->setRootViewController(a);
+    take();
+    EXPECT_FALSE(ViewController::rotateTo(InterfaceOrientation::LandscapeLeft));
+    EXPECT_TRUE(take().empty());
+    a->mask = kOrientationMaskAllButUpsideDown;
+    EXPECT_TRUE(ViewController::rotateTo(InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(take(), (Log{"A willRotate", "A didRotate"}));
+    EXPECT_EQ(Application::shared().statusBarOrientation(), InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(a->interfaceOrientation(), InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(a->view()->bounds().size, Size(568, 320));
+}
+
+TEST_F(ControllerTest, StatusBarStyleComesFromTheTopControllerOrTheChildItNames) {
+    struct Container : ViewController {
+        std::shared_ptr<ViewController> child;
+        std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() override { return child; }
+    };
+    auto container = std::shared_ptr<Container>(new Container());
+    auto inner = probe("I");
+    inner->style = StatusBarStyle::LightContent;
+    container->child = inner;
+    window->setRootViewController(container);
+    container->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
+}
+
+}  // namespace
+}  // namespace ui

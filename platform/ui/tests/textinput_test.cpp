@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/tests/UiTest.h"
+#include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/TextField.h"
+#include "platform/ui/textinput/TextView.h"
+
+namespace ui {
+namespace {
+
+// A phone-number field's delegate: at most 11 UTF-16 units, as the sign-in
+// forms keep them.
+struct PhoneLimit : TextFieldDelegate {
+    std::vector<std::string> calls;
+    bool allowBegin = true;
+    bool shouldReturn = true;
+    bool shouldChangeCharactersInRange(TextField& field, base::Range range, const std::string& text) override {
+        calls.push_back("change " + std::to_string(range.location) + "," + std::to_string(range.length) + " '" +
+                        text + "'");
+        const std::size_t length = base::text::utf16Length(field.text());
+        return length - range.length + base::text::utf16Length(text) <= 11;
+    }
+    bool textFieldShouldBeginEditing(TextField&) override { return allowBegin; }
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBegin"); }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("didEnd"); }
+    bool textFieldShouldReturn(TextField&) override {
+        calls.push_back("shouldReturn");
+        return shouldReturn;
+    }
+};
+
+class TextInputTest : public test::UiTest {
+protected:
+    TextInputTest() {
+        field = TextField::create({20, 100, 280, 30});
+        field->setDelegate(delegate);
+        window->addSubview(field);
+        other = TextField::create({20, 150, 280, 30});
+        window->addSubview(other);
+    }
+    std::shared_ptr<TextField> field, other;
+    std::shared_ptr<PhoneLimit> delegate = std::make_shared<PhoneLimit>();
+};
+
+TEST_F(TextInputTest, TypingPastAnElevenCharacterLimitIsRefusedByTheDelegate) {
+    fnd::testing::NotificationRecorder changes(kTextFieldTextDidChangeNotification);
+    EXPECT_EQ(TextInputDriver::type(field, "138001380001234"), 11u);
+    EXPECT_EQ(field->text(), "13800138000");
+    EXPECT_EQ(changes.count(), 11u);
+    EXPECT_EQ(delegate->calls[1], "change 0,0 '1'");
+    EXPECT_EQ(delegate->calls.back(), "change 11,0 '4'");
+    EXPECT_EQ(TextInputDriver::deleteBackward(2), 2u);
+    EXPECT_EQ(delegate->calls.back(), "change 9,1 ''");
+    EXPECT_EQ(field->text(), "138001380");
+    EXPECT_FALSE(TextInputDriver::paste("12345"));  // one replacement of 5 would pass 11
+    EXPECT_EQ(field->text(), "138001380");
+}
+
+TEST_F(TextInputTest, RangesCountUtf16UnitsAndOneComposedCharacterIsOneKeystroke) {
+    TextInputDriver::type(field, "好😀a");
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"didBegin", "change 0,0 '好'", "change 1,0 '😀'",
+                                                         "change 3,0 'a'"}));
+    TextInputDriver::deleteBackward(2);
+    EXPECT_EQ(delegate->calls.back(), "change 1,2 ''");  // the emoji goes whole
+    EXPECT_EQ(field->text(), "好");
+}
+
+TEST_F(TextInputTest, FocusingAFieldPostsKeyboardWillShowWithTheEndFrame) {
+    fnd::testing::NotificationRecorder keyboard;
+    fnd::testing::NotificationRecorder willShow(kKeyboardWillShowNotification);
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (auto& n : keyboard.names()) {
+            if (n.rfind("UIKeyboard", 0) == 0) out.push_back(n);
+        }
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{kKeyboardWillChangeFrameNotification, kKeyboardWillShowNotification}));
+    const auto shows = willShow.records();
+    ASSERT_EQ(shows.size(), 1u);
+    const base::Value& info = shows[0].notification.userInfo;
+    EXPECT_EQ(rectFromUserInfo(info, kKeyboardFrameEndUserInfoKey), Rect(0, 568 - 216, 320, 216));
+    EXPECT_EQ(rectFromUserInfo(info, kKeyboardFrameBeginUserInfoKey), Rect(0, 568, 320, 216));
+    EXPECT_EQ(info.asDictionary()->findDouble(kKeyboardAnimationDurationUserInfoKey), Keyboard::kAnimationDuration);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    loop.advance(Keyboard::kAnimationDuration);
+    EXPECT_EQ(names().back(), kKeyboardDidShowNotification);
+
+    // Switching fields keeps the keyboard up and reports its frame again.
+    ASSERT_TRUE(TextInputDriver::focus(other));
+    EXPECT_EQ(names().back(), kKeyboardWillShowNotification);
+    const auto seen = names();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), kKeyboardWillHideNotification), 0);
+    EXPECT_EQ(delegate->calls.back(), "didEnd");
+
+    ASSERT_TRUE(TextInputDriver::resign());
+    EXPECT_EQ(names().back(), kKeyboardWillHideNotification);
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    loop.advance(Keyboard::kAnimationDuration);
+    EXPECT_EQ(names().back(), kKeyboardDidHideNotification);
+}
+
+TEST_F(TextInputTest, TheKeyboardHeightIsConfigurableAndTheAccessoryRidesOnTop) {
+    Keyboard::shared().setHeight(252);
+    auto bar = View::create({0, 0, 320, 44});
+    field->setInputAccessoryView(bar);
+    fnd::testing::NotificationRecorder show(kKeyboardWillShowNotification);
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    ASSERT_EQ(show.count(), 1u);
+    const auto shows = show.records();
+    EXPECT_EQ(rectFromUserInfo(shows[0].notification.userInfo, kKeyboardFrameEndUserInfoKey),
+              Rect(0, 568 - 296, 320, 296));
+    ASSERT_EQ(bar->window(), Keyboard::shared().window());
+    EXPECT_EQ(bar->window()->frame(), Rect(0, 568 - 296, 320, 296));
+    EXPECT_EQ(bar->frame(), Rect(0, 0, 320, 44));
+    auto button = Button::create({10, 5, 60, 34});
+    int taps = 0;
+    button->addAction("done", [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
+    bar->addSubview(button);
+    EXPECT_TRUE(TouchDriver::tap(*button));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(TextInputTest, ADelegateCanRefuseFocusAndTheReturnKeyEndsEditingOnExit) {
+    delegate->allowBegin = false;
+    EXPECT_FALSE(TextInputDriver::focus(field));
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    delegate->allowBegin = true;
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    TextInputDriver::pressReturn();  // no action for the exit event: the field stays
+    EXPECT_TRUE(field->isFirstResponder());
+    int exits = 0;
+    field->addAction("exit", [&](Control&, const Event*) { ++exits; }, ControlEvent::EditingDidEndOnExit);
+    TextInputDriver::pressReturn();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"didBegin", "shouldReturn", "shouldReturn", "didEnd"}));
+}
+
+TEST_F(TextInputTest, OnlyAFieldInAWindowCanBeFocusedAndEndEditingResignsIt) {
+    auto loose = TextField::create({0, 0, 100, 30});
+    EXPECT_FALSE(loose->becomeFirstResponder());
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    EXPECT_EQ(firstResponderIn(window), field);
+    EXPECT_TRUE(endEditing(*window, Force::Yes));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+TEST_F(TextInputTest, ATextViewTypesReturnAsANewlineThroughShouldChange) {
+    struct Limit : TextViewDelegate {
+        std::vector<std::string> calls;
+        bool shouldChangeTextInRange(TextView&, base::Range range, const std::string& text) override {
+            calls.push_back("change " + std::to_string(range.location) + " '" + text + "'");
+            return text != "\n";
+        }
+        void textViewDidChange(TextView& view) override { calls.push_back("didChange " + view.text()); }
+    };
+    auto view = TextView::create({0, 300, 320, 100});
+    auto limit = std::make_shared<Limit>();
+    view->setDelegate(limit);
+    window->addSubview(view);
+    fnd::testing::NotificationRecorder changes(kTextViewTextDidChangeNotification);
+    ASSERT_TRUE(TextInputDriver::focus(view));
+    TextInputDriver::type("hi");
+    TextInputDriver::pressReturn();
+    EXPECT_EQ(limit->calls, (std::vector<std::string>{"change 0 'h'", "didChange h", "change 1 'i'", "didChange hi",
+                                                      "change 2 '\n'"}));
+    EXPECT_EQ(view->text(), "hi");
+    EXPECT_EQ(changes.count(), 2u);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,152 @@
+#include "platform/ui/textinput/Keyboard.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runloop/Timer.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/support/Delay.h"
+#include "platform/ui/views/Window.h"
+
+namespace ui {
+
+std::optional<Rect> rectFromUserInfo(const base::Value& userInfo, std::string_view key) {
+    const base::Dictionary* dict = userInfo.asDictionary();
+    if (!dict) return std::nullopt;
+    const base::Value* value = dict->find(key);
+    if (!value) return std::nullopt;
+    auto box = value->asObject<RectValue>();
+    if (!box) return std::nullopt;
+    return box->rect;
+}
+
+Keyboard& Keyboard::shared() {
+    // Never destroyed: the keyboard's views must not outlive the view layer
+    // at exit.
+    static Keyboard* keyboard = [] {
+        auto* k = new Keyboard();
+        k->frame_ = k->hiddenFrame(kDefaultHeight);
+        return k;
+    }();
+    return *keyboard;
+}
+
+void Keyboard::resetForTesting() {
+    if (pendingTimer_) pendingTimer_->invalidate();
+    pendingTimer_.reset();
+    pending_ = nullptr;
+    visible_ = false;
+    height_ = kDefaultHeight;
+    accessory_.reset();
+    inputView_.reset();
+    keys_.reset();
+    window_.reset();
+    handoffs_ = 0;
+    resignedDuringHandoff_ = activatedDuringHandoff_ = false;
+    frame_ = hiddenFrame(kDefaultHeight);
+}
+
+Rect Keyboard::shownFrame(double total) const {
+    const Rect screen = Screen::mainScreen().bounds();
+    return {0, screen.size.height - total, screen.size.width, total};
+}
+
+Rect Keyboard::hiddenFrame(double total) const {
+    const Rect screen = Screen::mainScreen().bounds();
+    return {0, screen.size.height, screen.size.width, total};
+}
+
+void Keyboard::post(const char* name, const Rect& begin, const Rect& end) {
+    base::Dictionary info{
+        {kKeyboardFrameBeginUserInfoKey, base::Value(std::make_shared<RectValue>(begin))},
+        {kKeyboardFrameEndUserInfoKey, base::Value(std::make_shared<RectValue>(end))},
+        {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration},
+        {kKeyboardAnimationCurveUserInfoKey, kAnimationCurve},
+    };
+    fnd::NotificationCenter::defaultCenter().postNotificationName(name, {}, base::Value(std::move(info)));
+}
+
+void Keyboard::flushPending() {
+    if (pendingTimer_) pendingTimer_->invalidate();
+    pendingTimer_.reset();
+    auto pending = std::move(pending_);
+    pending_ = nullptr;
+    if (pending) pending();
+}
+
+void Keyboard::schedule(const char* didName, const Rect& begin, const Rect& end) {
+    pending_ = [this, didName, begin, end] {
+        post(kKeyboardDidChangeFrameNotification, begin, end);
+        post(didName, begin, end);
+    };
+    pendingTimer_ = runAfter(kAnimationDuration, [this] { flushPending(); });
+}
+
+void Keyboard::installViews() {
+    if (!window_) {
+        window_ = Window::create(frame_);
+        window_->setWindowLevel(kWindowLevelNormal + 1);
+        window_->setName("keyboard.window");
+    }
+    while (!window_->subviews().empty()) window_->subviews().back()->removeFromSuperview();
+    window_->setFrame(frame_);
+    const double accessoryHeight = accessory_ ? accessory_->frame().size.height : 0;
+    if (accessory_) {
+        accessory_->setFrame({0, 0, frame_.size.width, accessoryHeight});
+        window_->addSubview(accessory_);
+    }
+    keys_ = inputView_ ? inputView_ : View::create();
+    if (!inputView_) keys_->setName("keyboard.keys");
+    keys_->setFrame({0, accessoryHeight, frame_.size.width, frame_.size.height - accessoryHeight});
+    window_->addSubview(keys_);
+    window_->setHidden(false);
+}
+
+void Keyboard::inputBecameActive(const std::shared_ptr<View>& inputView, const std::shared_ptr<View>& accessory) {
+    flushPending();
+    if (handoffs_ > 0) activatedDuringHandoff_ = true;
+    const double keys = inputView && inputView->frame().size.height > 0 ? inputView->frame().size.height : height_;
+    const double total = keys + (accessory ? accessory->frame().size.height : 0);
+    const Rect begin = visible_ ? frame_ : hiddenFrame(total);
+    const Rect end = shownFrame(total);
+    inputView_ = inputView;
+    accessory_ = accessory;
+    visible_ = true;
+    frame_ = end;
+    installViews();
+    post(kKeyboardWillChangeFrameNotification, begin, end);
+    post(kKeyboardWillShowNotification, begin, end);
+    schedule(kKeyboardDidShowNotification, begin, end);
+}
+
+void Keyboard::inputResigned() {
+    if (handoffs_ > 0) {
+        resignedDuringHandoff_ = true;
+        return;
+    }
+    hide();
+}
+
+void Keyboard::hide() {
+    if (!visible_) return;
+    flushPending();
+    const Rect begin = frame_;
+    const Rect end = hiddenFrame(frame_.size.height);
+    visible_ = false;
+    frame_ = end;
+    if (window_) window_->setHidden(true);
+    post(kKeyboardWillChangeFrameNotification, begin, end);
+    post(kKeyboardWillHideNotification, begin, end);
+    schedule(kKeyboardDidHideNotification, begin, end);
+}
+
+Keyboard::Handoff::Handoff() {
+    auto& k = shared();
+    if (k.handoffs_++ == 0) k.resignedDuringHandoff_ = k.activatedDuringHandoff_ = false;
+}
+
+Keyboard::Handoff::~Handoff() {
+    auto& k = shared();
+    if (--k.handoffs_ > 0) return;
+    if (k.resignedDuringHandoff_ && !k.activatedDuringHandoff_) k.hide();
+}
+
+}  // namespace ui
