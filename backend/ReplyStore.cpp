@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Text.h"
+
 namespace backend {
 
 namespace fs = std::filesystem;
@@ -24,12 +26,6 @@ std::optional<std::string> readFile(const fs::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return std::move(bytes).str();
-}
-
-std::string lowercase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 std::string routeKey(std::string_view key, std::string_view method, std::string_view path) {
@@ -164,7 +160,7 @@ void ReplyStore::loadHosts(const fs::path& hostsFile, std::vector<std::string>& 
             continue;
         }
         const auto name = role.get<std::string>();
-        if (!roleByHost_.emplace(lowercase(host), name).second) {
+        if (!roleByHost_.emplace(text::lowercase(host), name).second) {
             problems.push_back(hostsFile.string() + ": \"" + host + "\" listed twice");
         }
         hostByRole_.emplace(name, host);
@@ -274,7 +270,7 @@ void ReplyStore::addVariant(const std::string& key, Variant variant, std::vector
 }
 
 std::string ReplyStore::roleForHost(std::string_view host) const {
-    const auto name = lowercase(host);
+    const auto name = text::lowercase(host);
     if (const auto exact = roleByHost_.find(name); exact != roleByHost_.end()) {
         return exact->second;
     }

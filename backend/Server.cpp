@@ -39,12 +39,6 @@ namespace {
 constexpr int kListenBacklog = 1024;
 constexpr std::string_view kAnyMethod = "*";
 
-std::string lowercase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 std::string routeKey(std::string_view key, std::string_view method, std::string_view path) {
     return std::string(key) + " " + std::string(method) + " " + routing::normalizePath(path);
 }
@@ -383,7 +377,7 @@ std::string Server::Impl::keyFor(const RecordedRequest& request) const {
     }
     // An unknown host is its own key; routes given for it without a port
     // match it with any port.
-    auto key = lowercase(host);
+    auto key = text::lowercase(host);
     const auto colon = key.rfind(':');
     if (colon != std::string::npos && key.find(']', colon) == std::string::npos) {
         const auto bare = key.substr(0, colon);
@@ -402,7 +396,7 @@ std::string Server::Impl::routeKeyFor(std::string_view roleOrHost) const {
     if (store_->hostForRole(roleOrHost)) {
         return std::string(roleOrHost);
     }
-    return lowercase(roleOrHost);
+    return text::lowercase(roleOrHost);
 }
 
 void Server::Impl::record(const RecordedRequest& request) {

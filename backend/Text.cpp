@@ -47,4 +47,10 @@ std::size_t findIgnoringCase(std::string_view text, std::string_view needle) {
     return std::string_view::npos;
 }
 
+std::string lowercase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
 }  // namespace backend::text

@@ -8,6 +8,8 @@
 namespace backend::text {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// The text with ASCII letters in lower case.
+std::string lowercase(std::string_view text);
 std::string_view trim(std::string_view text);
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // Case-insensitive search; npos when absent.

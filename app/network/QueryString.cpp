@@ -2,46 +2,23 @@
 
 #include <cctype>
 
+#include "platform/base/Text.h"
+
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+bool isUnreserved(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
-// Characters the platform's whole-address escaping leaves in place.
-bool mayStandInAddress(unsigned char c) {
-    if (std::isalnum(c)) return true;
-    switch (c) {
-        case '!': case '#': case '$': case '&': case '\'': case '(': case ')': case '*': case '+':
-        case ',': case '-': case '.': case '/': case ':': case ';': case '=': case '?': case '@':
-        case '_': case '~':
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-void appendEscaped(std::string& out, unsigned char c) {
-    out += '%';
-    out += kHexDigits[c >> 4];
-    out += kHexDigits[c & 0x0F];
+bool isEscapeAt(std::string_view text, std::size_t i) {
+    return text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+           std::isxdigit(static_cast<unsigned char>(text[i + 2]));
 }
 
 }  // namespace
 
 std::string QueryString::encodeComponent(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) out += ch;
-        else appendEscaped(out, c);
-    }
-    return out;
+    return base::text::percentEncode(text, isUnreserved);
 }
 
 std::string QueryString::pairs(const base::Dictionary& parameters) {
@@ -56,15 +33,19 @@ std::string QueryString::pairs(const base::Dictionary& parameters) {
 }
 
 std::string QueryString::escapeAddressOnce(std::string_view address) {
+    // The platform's whole-address escaping between the escapes already in
+    // the address, which are kept as they are.
     std::string out;
     out.reserve(address.size());
+    std::size_t start = 0;
     for (std::size_t i = 0; i < address.size(); ++i) {
-        auto c = static_cast<unsigned char>(address[i]);
-        bool validEscape =
-            c == '%' && i + 2 < address.size() && isHexDigit(address[i + 1]) && isHexDigit(address[i + 2]);
-        if (mayStandInAddress(c) || validEscape) out += address[i];
-        else appendEscaped(out, c);
+        if (!isEscapeAt(address, i)) continue;
+        out += base::text::addingPercentEscapes(address.substr(start, i - start));
+        out += address.substr(i, 3);
+        i += 2;
+        start = i + 1;
     }
+    out += base::text::addingPercentEscapes(address.substr(start));
     return out;
 }
 

@@ -20,6 +20,8 @@ struct Default {
 constexpr Default kDefaults[] = {
     {ServerSettings::kNewHost, "http://api.quvimarsk.test", Secret::No},
     {ServerSettings::kOldHost, "http://old.quvimarsk.test", Secret::No},
+    {ServerSettings::kGridHost, "http://grid.quvimarsk.test", Secret::No},
+    {ServerSettings::kWebServiceTestHost, "http://wstest.quvimarsk.test:8080", Secret::No},
     {ServerSettings::kContentHost, "http://static.broadcaster.test", Secret::No},
     {ServerSettings::kLiveHost, "http://live.broadcaster.test", Secret::No},
     {ServerSettings::kAdHost, "http://ad.broadcaster.test", Secret::No},

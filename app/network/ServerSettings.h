@@ -22,6 +22,8 @@ public:
     // Host roles (base addresses) and full addresses.
     static constexpr std::string_view kNewHost = "host.new";
     static constexpr std::string_view kOldHost = "host.old";
+    static constexpr std::string_view kGridHost = "host.grid";
+    static constexpr std::string_view kWebServiceTestHost = "host.wsTest";
     static constexpr std::string_view kContentHost = "host.bcContent";
     static constexpr std::string_view kLiveHost = "host.live";
     static constexpr std::string_view kAdHost = "host.ad";

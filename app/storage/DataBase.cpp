@@ -4,6 +4,7 @@
 
 #include "app/news/ImageShow.h"
 #include "app/storage/UtilPaths.h"
+#include "app/storage/internal/ImageBlob.h"
 #include "app/storage/internal/SqlStatement.h"
 #include "app/storage/internal/Stamps.h"
 #include "app/transit/RouteInfo.h"
@@ -12,7 +13,9 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
 
+using storage_internal::imageOfBlob;
 using storage_internal::nowStamp;
+using storage_internal::pngOf;
 using storage_internal::SqlStatement;
 
 namespace {
@@ -26,16 +29,6 @@ std::optional<std::string> databasePath() {
     if (folders.empty()) return std::nullopt;
     fnd::FileManager::defaultManager().createDirectoryAtPath(folders.front(), fnd::Intermediates::Yes);
     return fnd::stringByAppendingPathComponent(folders.front(), DataBase::kFileName);
-}
-
-std::optional<std::string> pngOf(const ui::ImagePtr& image) {
-    if (!image) return std::nullopt;
-    return image->pngRepresentation();
-}
-
-ui::ImagePtr imageOfBlob(const std::optional<std::string>& blob) {
-    if (!blob || blob->empty()) return nullptr;
-    return ui::Image::imageWithData(*blob);
 }
 
 }  // namespace
@@ -235,11 +228,10 @@ std::shared_ptr<ImageShow> DataBase::imageByID(std::string_view imageId) {
 
 // ---- bus stop favourites ----
 
-void DataBase::saveStationInfo(const StationInfo& station) {
-    std::lock_guard lock(mutex_);
+void DataBase::writeStationInfoLocked(const StationInfo& station, Favorite favorite) {
     SqlStatement insert(*statements_, database_,
-                        "INSERT OR REPLACE INTO StationInfo (NoteGuid, Name, Canton, Road, Sect, Direct,Uid, "
-                        "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?,?,?, ?, ?)");
+                        "INSERT OR REPLACE INTO StationInfo (NoteGuid, Name, Canton, Road, Sect, Direct, Uid, "
+                        "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bindText(1, station.NoteGuid);
     insert.bindText(2, station.Name);
     insert.bindText(3, station.Canton);
@@ -248,28 +240,20 @@ void DataBase::saveStationInfo(const StationInfo& station) {
     insert.bindText(6, station.Direct);
     insert.bindText(7, station.uid);
     const std::string now = nowStamp();
-    insert.bindText(8, now);
+    if (favorite == Favorite::Now) insert.bindText(8, now);
+    else insert.bindInt(8, 0);
     insert.bindText(9, now);
     insert.run();
 }
 
+void DataBase::saveStationInfo(const StationInfo& station) {
+    std::lock_guard lock(mutex_);
+    writeStationInfoLocked(station, Favorite::Now);
+}
+
 void DataBase::removeStationInfoFromFavorite(const StationInfo& station) {
     std::lock_guard lock(mutex_);
-    {
-        SqlStatement insert(*statements_, database_,
-                            "INSERT OR REPLACE INTO StationInfo (NoteGuid, Name, Canton, Road, Sect, Direct,Uid,"
-                            "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?,?,?)");
-        insert.bindText(1, station.NoteGuid);
-        insert.bindText(2, station.Name);
-        insert.bindText(3, station.Canton);
-        insert.bindText(4, station.Road);
-        insert.bindText(5, station.Sect);
-        insert.bindText(6, station.Direct);
-        insert.bindText(7, station.uid);
-        insert.bindInt(8, 0);
-        insert.bindText(9, nowStamp());
-        insert.run();
-    }
+    writeStationInfoLocked(station, Favorite::Cleared);
     begin();
     runLocked("DELETE FROM StationInfo WHERE FavoriteTime = 0");
     commit();
@@ -306,11 +290,10 @@ std::vector<std::shared_ptr<StationInfo>> DataBase::favoriteStationInfoList() {
 
 // ---- bus route favourites ----
 
-void DataBase::saveRouteInfo(const RouteInfo& route) {
-    std::lock_guard lock(mutex_);
+void DataBase::writeRouteInfoLocked(const RouteInfo& route, Favorite favorite) {
     SqlStatement insert(*statements_, database_,
-                        "INSERT OR REPLACE INTO RouteInfo (Guid, LName, LDirection, StartStation, EndStation,Uid, "
-                        "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?,?, ?, ?)");
+                        "INSERT OR REPLACE INTO RouteInfo (Guid, LName, LDirection, StartStation, EndStation, Uid, "
+                        "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bindText(1, route.Guid);
     insert.bindText(2, route.LName);
     insert.bindText(3, route.LDirection);
@@ -318,27 +301,20 @@ void DataBase::saveRouteInfo(const RouteInfo& route) {
     insert.bindText(5, route.endStation);
     insert.bindText(6, route.uid);
     const std::string now = nowStamp();
-    insert.bindText(7, now);
+    if (favorite == Favorite::Now) insert.bindText(7, now);
+    else insert.bindInt(7, 0);
     insert.bindText(8, now);
     insert.run();
 }
 
+void DataBase::saveRouteInfo(const RouteInfo& route) {
+    std::lock_guard lock(mutex_);
+    writeRouteInfoLocked(route, Favorite::Now);
+}
+
 void DataBase::removeRouteInfoFromFavorite(const RouteInfo& route) {
     std::lock_guard lock(mutex_);
-    {
-        SqlStatement insert(*statements_, database_,
-                            "INSERT OR REPLACE INTO RouteInfo (Guid, LName, LDirection, StartStation, EndStation,"
-                            "Uid, FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?,?, ?)");
-        insert.bindText(1, route.Guid);
-        insert.bindText(2, route.LName);
-        insert.bindText(3, route.LDirection);
-        insert.bindText(4, route.startStation);
-        insert.bindText(5, route.endStation);
-        insert.bindText(6, route.uid);
-        insert.bindInt(7, 0);
-        insert.bindText(8, nowStamp());
-        insert.run();
-    }
+    writeRouteInfoLocked(route, Favorite::Cleared);
     begin();
     runLocked("DELETE FROM RouteInfo WHERE FavoriteTime = 0");
     commit();

@@ -183,6 +183,11 @@ private:
     void saveNewsListLocked(const std::vector<std::shared_ptr<News>>& list, ListForm form);
     std::vector<std::shared_ptr<News>> newsRows(std::string_view sql, std::string_view key, bool withLink);
     void deleteAdLocked();
+    // Writes a favourite row stamped now; a cleared one gets favourite time
+    // 0, which marks it for removal.
+    enum class Favorite { Now, Cleared };
+    void writeStationInfoLocked(const StationInfo& station, Favorite favorite);
+    void writeRouteInfoLocked(const RouteInfo& route, Favorite favorite);
 
     sqlite3* database_ = nullptr;
     // Prepared statements of the open connection, kept until it closes.

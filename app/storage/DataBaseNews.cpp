@@ -11,11 +11,14 @@
 #include "app/news/Subject.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/GlobalStatus.h"
+#include "app/storage/internal/ImageBlob.h"
 #include "app/storage/internal/SqlStatement.h"
 #include "app/storage/internal/Stamps.h"
 
 using storage_internal::nowSeconds;
+using storage_internal::imageOfBlob;
 using storage_internal::nowStamp;
+using storage_internal::pngOf;
 using storage_internal::SqlStatement;
 using storage_internal::stampOf;
 
@@ -52,16 +55,6 @@ constexpr const char* kFavouriteNews =
 std::optional<std::string> imageIdOf(const std::shared_ptr<ImageShow>& image) {
     if (!image) return std::nullopt;
     return image->imageId;
-}
-
-std::optional<std::string> pngOf(const ui::ImagePtr& image) {
-    if (!image) return std::nullopt;
-    return image->pngRepresentation();
-}
-
-ui::ImagePtr imageOfBlob(const std::optional<std::string>& blob) {
-    if (!blob || blob->empty()) return nullptr;
-    return ui::Image::imageWithData(*blob);
 }
 
 }  // namespace

@@ -3,38 +3,17 @@
 #include "app/storage/DownloadOperation.h"
 #include "app/storage/DownloadRequest.h"
 #include "app/storage/TextURLConversions.h"
-
-namespace {
-
-struct Shared {
-    std::mutex lock;
-    std::shared_ptr<DownloadManager> instance;
-};
-
-Shared& shared() {
-    static Shared holder;
-    return holder;
-}
-
-}  // namespace
+#include "platform/runloop/Lock.h"
 
 std::shared_ptr<DownloadManager> DownloadManager::create() {
     return std::shared_ptr<DownloadManager>(new DownloadManager());
 }
 
 std::shared_ptr<DownloadManager> DownloadManager::defaultManager() {
-    Shared& s = shared();
-    std::lock_guard lock(s.lock);
-    if (!s.instance) s.instance = create();
-    return s.instance;
+    return rt::SharedInstance<DownloadManager>::get(&DownloadManager::create);
 }
 
-void DownloadManager::freeInstance() {
-    std::shared_ptr<DownloadManager> released;
-    Shared& s = shared();
-    std::lock_guard lock(s.lock);
-    released = std::move(s.instance);
-}
+void DownloadManager::freeInstance() { rt::SharedInstance<DownloadManager>::release(); }
 
 DownloadManager::DownloadManager() : queue_(rt::OperationQueue::create()) {
     queue_->setMaxConcurrentOperationCount(kMaxConcurrentLoads);

@@ -33,6 +33,14 @@ std::string GlobalStatus::oldApiHost() {
     return withoutScheme(ServerSettings::value(ServerSettings::kOldHost));
 }
 
+std::string GlobalStatus::gridHost() {
+    return withoutScheme(ServerSettings::value(ServerSettings::kGridHost));
+}
+
+std::string GlobalStatus::testHost() {
+    return withoutScheme(ServerSettings::value(ServerSettings::kWebServiceTestHost));
+}
+
 std::string GlobalStatus::currentWSHost() {
     State& s = state();
     std::lock_guard lock(s.mutex);
@@ -78,11 +86,11 @@ bool GlobalStatus::stayInGridChannel() {
 
 void GlobalStatus::switchHostToNormal() {
     const std::string saved = state().savedHost;
-    if (saved == oldApiHost() || saved == kTestHost) setCurrentWSHost(saved);
+    if (saved == oldApiHost() || saved == testHost()) setCurrentWSHost(saved);
 }
 
 void GlobalStatus::switchHostToGridServer() {
-    setCurrentWSHost(std::string(kGridHost));
+    setCurrentWSHost(gridHost());
 }
 
 void GlobalStatus::reset() {

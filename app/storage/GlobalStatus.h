@@ -11,11 +11,11 @@
 
 class GlobalStatus {
 public:
-    // The old API host (from the server settings, without its scheme), the
-    // power-grid notice host and the service's test host.
+    // The old API host, the power-grid notice host and the service's test
+    // host: server settings, without their scheme.
     static std::string oldApiHost();
-    static constexpr std::string_view kGridHost = "grid.quvimarsk.test";
-    static constexpr std::string_view kTestHost = "wstest.quvimarsk.test:8080";
+    static std::string gridHost();
+    static std::string testHost();
 
     static std::string currentWSHost();
     static void setCurrentWSHost(std::string host);

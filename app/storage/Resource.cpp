@@ -5,54 +5,21 @@
 #include "app/utilities/City.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runloop/Lock.h"
 #include "platform/runloop/Thread.h"
 
-namespace {
-
-struct Shared {
-    std::mutex lock;
-    std::shared_ptr<Resource> instance;
-};
-
-Shared& shared() {
-    static Shared holder;
-    return holder;
-}
-
-}  // namespace
-
 std::shared_ptr<Resource> Resource::sharedResource() {
-    Shared& s = shared();
-    std::lock_guard lock(s.lock);
-    if (!s.instance) s.instance = std::shared_ptr<Resource>(new Resource());
-    return s.instance;
+    return rt::SharedInstance<Resource>::get([] { return std::shared_ptr<Resource>(new Resource()); });
 }
 
-void Resource::freeResource() {
-    std::shared_ptr<Resource> released;
-    {
-        Shared& s = shared();
-        std::lock_guard lock(s.lock);
-        released = std::move(s.instance);
-    }
-    // Released outside the lock: its destructor closes the database.
-}
+// The released instance closes the database as it goes, outside the lock.
+void Resource::freeResource() { rt::SharedInstance<Resource>::release(); }
 
 void Resource::saveResource() {
-    std::shared_ptr<Resource> current;
-    {
-        Shared& s = shared();
-        std::lock_guard lock(s.lock);
-        current = s.instance;
-    }
-    if (current) current->saveData();
+    if (auto current = rt::SharedInstance<Resource>::current()) current->saveData();
 }
 
-bool Resource::isNull() {
-    Shared& s = shared();
-    std::lock_guard lock(s.lock);
-    return s.instance == nullptr;
-}
+bool Resource::isNull() { return rt::SharedInstance<Resource>::current() == nullptr; }
 
 Resource::Resource() : db_(std::make_shared<DataBase>()) {
     if (auto path = UtilPaths::documentFilePath(kFileName)) {

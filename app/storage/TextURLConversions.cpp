@@ -4,25 +4,14 @@
 
 namespace {
 
-bool isAlphanumeric(unsigned char c) {
+bool isAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 // Percent-encodes every byte except ASCII letters, digits and `keep`.
 std::string percentEncode(std::string_view bytes, std::string_view keep) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size());
-    for (unsigned char c : bytes) {
-        if (isAlphanumeric(c) || (c != 0 && keep.find(static_cast<char>(c)) != std::string_view::npos)) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
+    return base::text::percentEncode(
+        bytes, [keep](char c) { return isAlphanumeric(c) || keep.find(c) != std::string_view::npos; });
 }
 
 // What each variant leaves as it is: the URL-legal characters minus its
@@ -30,32 +19,6 @@ std::string percentEncode(std::string_view bytes, std::string_view keep) {
 constexpr std::string_view kKeepEncodeString = "!#'()*-._~";
 constexpr std::string_view kKeepURLEncoded001 = "-._~";
 constexpr std::string_view kKeepEncodeURL = "-._";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int high = hexValue(text[i + 1]);
-        int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
-    if (!base::text::isValidUtf8(out)) return std::nullopt;
-    return out;
-}
 
 }  // namespace
 
@@ -65,7 +28,7 @@ std::optional<std::string> URLCoding::encodeString(std::string_view text) {
 }
 
 std::optional<std::string> URLCoding::decodeString(std::string_view text) {
-    return percentDecode(text);
+    return base::text::replacingPercentEscapes(text);
 }
 
 base::Value URLCoding::encodeURL(const base::Value& value, fnd::StringEncoding encoding) {
@@ -82,7 +45,7 @@ std::optional<std::string> VekEncodingAdditon::URLEncodedString001(std::string_v
 }
 
 std::optional<std::string> VekEncodingAdditon::URLDecodedString001(std::string_view text) {
-    return percentDecode(text);
+    return base::text::replacingPercentEscapes(text);
 }
 
 base::Dictionary VekURLAdditions::parseURLQueryString(std::string_view query) {
@@ -90,7 +53,7 @@ base::Dictionary VekURLAdditions::parseURLQueryString(std::string_view query) {
     for (const auto& piece : base::text::componentsSeparatedByString(query, "&")) {
         auto parts = base::text::componentsSeparatedByString(piece, "=");
         if (parts.size() != 2) continue;
-        if (auto value = percentDecode(parts[1])) pairs.set(parts[0], base::Value(std::move(*value)));
+        if (auto value = base::text::replacingPercentEscapes(parts[1])) pairs.set(parts[0], base::Value(std::move(*value)));
     }
     return pairs;
 }

@@ -422,7 +422,10 @@ std::optional<std::string> decodeUtf8(std::string_view bytes) {
     return std::string(bytes);
 }
 
-std::string dropInvalidUtf8(std::string_view s) {
+namespace {
+// Copies the valid UTF-8 sequences of `s`; each invalid byte is dropped or,
+// with a replacement, written as that character.
+std::string keepValidUtf8(std::string_view s, std::optional<char32_t> replacement) {
     std::string out;
     out.reserve(s.size());
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -430,6 +433,7 @@ std::string dropInvalidUtf8(std::string_view s) {
         char32_t cp;
         std::size_t len = decodeOne(p + i, s.size() - i, cp);
         if (len == 0) {
+            if (replacement) appendUtf8(out, *replacement);
             ++i;
             continue;
         }
@@ -438,24 +442,11 @@ std::string dropInvalidUtf8(std::string_view s) {
     }
     return out;
 }
+}  // namespace
 
-std::string replaceInvalidUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    for (std::size_t i = 0; i < s.size();) {
-        char32_t cp;
-        std::size_t len = decodeOne(p + i, s.size() - i, cp);
-        if (len == 0) {
-            appendUtf8(out, kReplacement);
-            ++i;
-            continue;
-        }
-        out.append(s.data() + i, len);
-        i += len;
-    }
-    return out;
-}
+std::string dropInvalidUtf8(std::string_view s) { return keepValidUtf8(s, std::nullopt); }
+
+std::string replaceInvalidUtf8(std::string_view s) { return keepValidUtf8(s, kReplacement); }
 
 std::string latin1ToUtf8(std::string_view bytes) {
     std::string out;

@@ -18,19 +18,10 @@ struct ConverterDeleter {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterDeleter>;
 
-// ICU's converter name for each encoding.
+// ICU's converter name for each encoding: its IANA name, which ICU knows
+// (the names are literals, so the view ends in a NUL).
 const char* converterName(StringEncoding encoding) {
-    switch (encoding) {
-        case StringEncoding::ASCII: return "US-ASCII";
-        case StringEncoding::UTF8: return "UTF-8";
-        case StringEncoding::ISOLatin1: return "ISO-8859-1";
-        case StringEncoding::ShiftJIS: return "Shift_JIS";
-        case StringEncoding::UTF16BigEndian: return "UTF-16BE";
-        case StringEncoding::UTF16LittleEndian: return "UTF-16LE";
-        case StringEncoding::GB18030: return "GB18030";
-        case StringEncoding::GBK: return "GBK";
-    }
-    return "UTF-8";
+    return ianaCharsetName(encoding).data();
 }
 
 // A converter that stops at the first character or byte it cannot convert,

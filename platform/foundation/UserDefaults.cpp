@@ -5,38 +5,20 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/internal/FileIo.h"
+#include "platform/runloop/Lock.h"
 
 namespace fnd {
 namespace {
-
-struct SharedDefaults {
-    std::mutex mutex;
-    std::shared_ptr<UserDefaults> defaults;
-};
-
-SharedDefaults& shared() {
-    static SharedDefaults state;
-    return state;
-}
 
 constexpr mode_t kDefaultsFileMode = 0644;
 
 }  // namespace
 
 std::shared_ptr<UserDefaults> UserDefaults::standardUserDefaults() {
-    auto& state = shared();
-    std::lock_guard lock(state.mutex);
-    if (!state.defaults) {
-        state.defaults = std::make_shared<UserDefaults>(defaultFilePath());
-    }
-    return state.defaults;
+    return rt::SharedInstance<UserDefaults>::get([] { return std::make_shared<UserDefaults>(defaultFilePath()); });
 }
 
-void UserDefaults::resetStandardUserDefaults() {
-    auto& state = shared();
-    std::lock_guard lock(state.mutex);
-    state.defaults.reset();
-}
+void UserDefaults::resetStandardUserDefaults() { rt::SharedInstance<UserDefaults>::release(); }
 
 std::string UserDefaults::defaultFilePath() {
     std::string identifier = Bundle::mainBundle()->bundleIdentifier().value_or("QuviMarsk");

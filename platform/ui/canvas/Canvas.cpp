@@ -200,23 +200,30 @@ bool Canvas::isPathEmpty() const {
     return !cairo_has_current_point(impl_->cr) && x0 == x1 && y0 == y1;
 }
 
+namespace {
+// Paints the current path once in the shadow colour, moved by the shadow
+// offset, and leaves the path as it was for the real paint.
+void paintShadow(cairo_t* cr, const DrawState& s, void (*paint)(cairo_t*)) {
+    if (!s.shadowColor || s.shadowColor->alpha() <= 0) return;
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_translate(cr, s.shadowOffset.width, s.shadowOffset.height);
+    cairo_append_path(cr, path);
+    setSource(cr, *s.shadowColor, s.alpha);
+    paint(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+}
+}  // namespace
+
 void Canvas::fillWithShadow(FillRule rule, bool preserve) {
     cairo_t* cr = impl_->cr;
     const DrawState& s = impl_->state();
     cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    if (s.shadowColor && s.shadowColor->alpha() > 0) {
-        cairo_path_t* path = cairo_copy_path(cr);
-        cairo_save(cr);
-        cairo_new_path(cr);
-        cairo_translate(cr, s.shadowOffset.width, s.shadowOffset.height);
-        cairo_append_path(cr, path);
-        setSource(cr, *s.shadowColor, s.alpha);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        cairo_append_path(cr, path);
-        cairo_path_destroy(path);
-    }
+    paintShadow(cr, s, cairo_fill);
     setSource(cr, s.fill, s.alpha);
     preserve ? cairo_fill_preserve(cr) : cairo_fill(cr);
 }
@@ -224,19 +231,7 @@ void Canvas::fillWithShadow(FillRule rule, bool preserve) {
 void Canvas::strokeWithShadow(bool preserve) {
     cairo_t* cr = impl_->cr;
     const DrawState& s = impl_->state();
-    if (s.shadowColor && s.shadowColor->alpha() > 0) {
-        cairo_path_t* path = cairo_copy_path(cr);
-        cairo_save(cr);
-        cairo_new_path(cr);
-        cairo_translate(cr, s.shadowOffset.width, s.shadowOffset.height);
-        cairo_append_path(cr, path);
-        setSource(cr, *s.shadowColor, s.alpha);
-        cairo_stroke(cr);
-        cairo_restore(cr);
-        cairo_new_path(cr);
-        cairo_append_path(cr, path);
-        cairo_path_destroy(path);
-    }
+    paintShadow(cr, s, cairo_stroke);
     setSource(cr, s.stroke, s.alpha);
     preserve ? cairo_stroke_preserve(cr) : cairo_stroke(cr);
 }
