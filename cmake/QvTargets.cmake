@@ -6,6 +6,12 @@
 #                                  each test registered with ctest
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# GCC 12 reports std::string concatenation in optimised builds as an
+# overlapping memcpy (-Wrestrict), a known false positive of that release.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QV_WARNINGS -Wno-restrict)
+endif()
 
 function(qv_compile_options target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})

@@ -6,20 +6,10 @@
 
 // The parameters the host wrappers add to requests for the application's
 // servers: "version", "platform", "all_api_phone", "all_api_os",
-// "all_api_version", "all_api_uid" (all texts).
-//
-// The device facts come through a seam set at start-up (the shell reads the
-// device profile and calls setDeviceFacts), so this library does not link the
-// interface layer; until then a default profile answers.
+// "all_api_version", "all_api_uid" (all texts). The device model and system
+// version are read from the current device (ui::Device).
 class CommonRequestParameters {
 public:
-    struct DeviceFacts {
-        std::string model;          // "all_api_phone", e.g. "iPhone"
-        std::string systemVersion;  // "all_api_os", e.g. "8.1"
-    };
-    static void setDeviceFacts(DeviceFacts facts);
-    static DeviceFacts deviceFacts();
-
     // The six, in order, with the values of this moment (the user id is read
     // from the personal-information file now).
     static base::Dictionary values();

@@ -7,6 +7,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/ui/app/Screen.h"
 
 namespace {
 
@@ -63,22 +64,22 @@ void QVHTTPRequestEngine::getMainBanner(Success success, Failure failure) {
 }
 
 void QVHTTPRequestEngine::baiduPushBind(const std::string& pushUserId, Success success, Failure failure) {
-    auto device = CommonRequestParameters::deviceFacts();
+    const ui::Device& device = ui::Device::currentDevice();
     auto user = InforResource::getPersonalInfo();
     base::Dictionary parameters{{"user_id", pushUserId},
                                 {"platform", 1},
-                                {"os", device.systemVersion},
-                                {"device", device.model},
+                                {"os", device.systemVersion()},
+                                {"device", device.model()},
                                 {"uid", user ? user->userId() : std::string("0")}};
     GET(newHost("/ucenter/push/bind"), parameters, std::move(success), std::move(failure));
 }
 
 void QVHTTPRequestEngine::mainModuleClick(std::int64_t module) {
-    auto device = CommonRequestParameters::deviceFacts();
+    const ui::Device& device = ui::Device::currentDevice();
     base::Dictionary parameters{{"module", module},
                                 {"platform", 1},
-                                {"os", device.systemVersion},
-                                {"device", device.model},
+                                {"os", device.systemVersion()},
+                                {"device", device.model()},
                                 {"version", CommonRequestParameters::applicationVersion()}};
     POST(newHost("/main/stat/moduleclick"), parameters, nullptr, nullptr);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "bench/BenchKit.h"
 
 namespace {
 
@@ -71,23 +72,6 @@ void BM_nlohmann_parse(benchmark::State& state) {
 BENCHMARK(BM_json_to_value)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_nlohmann_parse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Prints as the console reporter does and keeps each run's time per iteration.
-// Names are keyed without their "/min_time:…" suffix.
-class Capture : public benchmark::ConsoleReporter {
-public:
-    Capture() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find('/'));
-            times[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,18 +81,10 @@ int main(int argc, char** argv) {
     std::printf("reply: %zu bytes, %zu news records (Value) / %zu (nlohmann)\n", text.size(),
                 v ? v->get("data").get("dataList").count() : 0, j["data"]["dataList"].size());
 
-    benchmark::Initialize(&argc, argv);
-    Capture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    benchmark::Shutdown();
-
-    double value = capture.times["BM_json_to_value"];
-    double bare = capture.times["BM_nlohmann_parse"];
-    double ratio = bare > 0 ? value / bare : 0.0;
+    auto times = benchkit::runRegisteredBenchmarks(argc, argv);
+    const double value = times["BM_json_to_value"];
+    const double bare = times["BM_nlohmann_parse"];
     std::printf("json parse: Value %.3f ms, nlohmann::json %.3f ms\n", value, bare);
-    std::fflush(stderr);
-    std::cout.flush();
-    std::printf("bench json_to_value %.2f 1.5\n", ratio);
-    std::fflush(stdout);
+    benchkit::printSummary("json_to_value", benchkit::ratio(value, bare), 1.5);
     return 0;
 }

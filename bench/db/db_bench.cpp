@@ -23,6 +23,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
+#include "bench/BenchKit.h"
 
 namespace {
 
@@ -254,7 +255,6 @@ int main() {
     std::filesystem::remove_all(folder);
 
     std::printf("news page save + channel read x%d: DataBase %.1f ms, bare SQLite %.1f ms\n", kRounds, ours, bare);
-    std::cout.flush();
-    std::printf("bench news_page_db %.2f 1.3\n", ours / bare);
+    benchkit::printSummary("news_page_db", benchkit::ratio(ours, bare), 1.3);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/network/ModelObject.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "bench/BenchKit.h"
 
 namespace {
 
@@ -111,21 +112,6 @@ void BM_parse_check_and_fill(benchmark::State& state) {
 }
 BENCHMARK(BM_parse_check_and_fill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Keeps the measured times; names without their "/min_time:…" suffix.
-class Capture : public benchmark::ConsoleReporter {
-public:
-    Capture() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,18 +119,10 @@ int main(int argc, char** argv) {
     std::printf("reply: %zu bytes, %zu records\n", reply().size(),
                 parsed ? parsed->get("data").get("dataList").count() : 0);
 
-    benchmark::Initialize(&argc, argv);
-    Capture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    benchmark::Shutdown();
-
-    const double bare = capture.times["BM_parse_and_check"];
-    const double filled = capture.times["BM_parse_check_and_fill"];
-    const double ratio = bare > 0 ? filled / bare : 0.0;
+    auto times = benchkit::runRegisteredBenchmarks(argc, argv);
+    const double bare = times["BM_parse_and_check"];
+    const double filled = times["BM_parse_check_and_fill"];
     std::printf("parse and check %.3f ms; with 1000 models filled %.3f ms\n", bare, filled);
-    std::fflush(stderr);
-    std::cout.flush();
-    std::printf("bench model_fill %.2f 1.5\n", ratio);
-    std::fflush(stdout);
+    benchkit::printSummary("model_fill", benchkit::ratio(filled, bare), 1.5);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/RunLoopSource.h"
 #include "platform/runloop/Thread.h"
+#include "bench/BenchKit.h"
 
 namespace {
 
@@ -156,6 +157,6 @@ int main() {
     std::printf("bare libcurl: %d GETs, %d in flight: %.3f s (%.0f requests/s)\n", kRequests, kInFlight, bareSeconds,
                 kRequests / bareSeconds);
     server.stop();
-    std::printf("bench net_get_200 %.2f 1.3\n", ratio);
+    benchkit::printSummary("net_get_200", ratio, 1.3);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
+#include "bench/BenchKit.h"
 
 namespace {
 
@@ -117,6 +118,6 @@ int main() {
     Medians kept = measure();
     std::printf("render 320x568 @2x, %d views, heap kept: median %.2f ms over %d rounds (bare cairo fills: %.2f ms)\n",
                 kViews, kept.rendered, kRounds, kept.baseline);
-    std::printf("bench render_screen_ms %.2f %.0f\n", kept.rendered, kTargetMs);
+    benchkit::printSummary("render_screen_ms", kept.rendered, kTargetMs);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Thread.h"
+#include "bench/BenchKit.h"
 
 namespace {
 
@@ -116,6 +117,6 @@ int main() {
                 mainQueue / kPosts * 1e9);
     std::printf("bare mutex+condvar queue: %d posts in %.2f ms (%.0f ns each)\n", kPosts, bare * 1e3,
                 bare / kPosts * 1e9);
-    std::printf("bench main_queue_post %.2f 1.5\n", figures.medianRatio);
+    benchkit::printSummary("main_queue_post", figures.medianRatio, 1.5);
     return 0;
 }

@@ -791,29 +791,30 @@ bool boolValue(std::string_view s) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
+namespace {
+// True when nothing but white space follows `from`.
+bool onlyWhitespaceFrom(std::string_view s, std::size_t from) {
+    for (std::size_t k = from; k < s.size();) {
+        char32_t cp;
+        std::size_t len = next(s, k, cp);
+        if (!isWhitespaceOrNewline(cp)) return false;
+        k += len;
+    }
+    return true;
+}
+}  // namespace
+
 std::optional<std::int64_t> scanWholeInteger(std::string_view s) {
     std::size_t i = skipSpace(s);
     std::size_t end = scanNumber(s, i, true);
-    if (end == i) return std::nullopt;
-    for (std::size_t k = end; k < s.size();) {
-        char32_t cp;
-        std::size_t len = next(s, k, cp);
-        if (!isWhitespaceOrNewline(cp)) return std::nullopt;
-        k += len;
-    }
+    if (end == i || !onlyWhitespaceFrom(s, end)) return std::nullopt;
     return parseSaturating(s, i, end);
 }
 
 std::optional<double> scanWholeDouble(std::string_view s) {
     std::size_t i = skipSpace(s);
     std::size_t end = scanNumber(s, i, false);
-    if (end == i) return std::nullopt;
-    for (std::size_t k = end; k < s.size();) {
-        char32_t cp;
-        std::size_t len = next(s, k, cp);
-        if (!isWhitespaceOrNewline(cp)) return std::nullopt;
-        k += len;
-    }
+    if (end == i || !onlyWhitespaceFrom(s, end)) return std::nullopt;
     return parseDouble(s, i, end);
 }
 

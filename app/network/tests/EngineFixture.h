@@ -22,6 +22,7 @@
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/net/HostMap.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/app/DeviceProfile.h"
 
 namespace enginetest {
 
@@ -108,6 +109,8 @@ protected:
     // request that was going to be sent would have been.
     void settle() { loop.settle(); }
 
+    // The device the request rows are written for: an iPhone on system 8.1.
+    ui::ScopedDeviceProfile device{ui::DeviceProfile::iPhone4Inch().withSystemVersion("8.1")};
     testkit::MainLoop loop;
     fnd::testing::TempAppRoot root;
     backend::Server server;

@@ -140,11 +140,9 @@ TEST_F(WrappersTest, the_user_id_parameter_is_read_at_each_call) {
     expectRows(cases);
 }
 
-TEST_F(WrappersTest, the_device_facts_come_from_the_seam_and_the_system_version_prints_as_a_float) {
-    auto before = CommonRequestParameters::deviceFacts();
-    CommonRequestParameters::setDeviceFacts({"iPad", "7.0.3"});
+TEST_F(WrappersTest, the_device_facts_come_from_the_device_and_the_system_version_prints_as_a_float) {
+    ui::ScopedDeviceProfile iPad(ui::DeviceProfile::iPad().withSystemVersion("7.0.3"));
     auto values = CommonRequestParameters::values();
-    CommonRequestParameters::setDeviceFacts(before);
     EXPECT_EQ(values.get("all_api_phone"), base::Value("iPad"));
     EXPECT_EQ(values.get("all_api_os"), base::Value("7.0.3"));
     EXPECT_EQ(values.get("all_api_version"), base::Value("7.000000"));
