@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "app/news/ImageShow.h"
-#include "app/storage/UtilPaths.h"
+#include "app/util/Util.h"
 #include "app/storage/internal/ImageBlob.h"
 #include "app/storage/internal/SqlStatement.h"
 #include "app/storage/internal/Stamps.h"
@@ -51,7 +51,7 @@ void DataBase::openDB() {
         sqlite3_close(database_);
         database_ = nullptr;
     }
-    if (auto schemaPath = UtilPaths::bundleFilePath(kSchemaResource)) {
+    if (auto schemaPath = Util::bundleFilePath(kSchemaResource)) {
         if (auto schema = fnd::dataWithContentsOfFile(*schemaPath)) executeSql(base::toString(*schema));
     }
     executeCSSql(kVotTable);

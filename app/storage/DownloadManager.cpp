@@ -2,7 +2,7 @@
 
 #include "app/storage/DownloadOperation.h"
 #include "app/storage/DownloadRequest.h"
-#include "app/storage/TextURLConversions.h"
+#include "app/util/TextURLConversions.h"
 #include "platform/runloop/Lock.h"
 
 std::shared_ptr<DownloadManager> DownloadManager::create() {

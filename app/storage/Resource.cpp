@@ -1,7 +1,7 @@
 #include "app/storage/Resource.h"
 
 #include "app/storage/DataBase.h"
-#include "app/storage/UtilPaths.h"
+#include "app/util/Util.h"
 #include "app/utilities/City.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -22,7 +22,7 @@ void Resource::saveResource() {
 bool Resource::isNull() { return rt::SharedInstance<Resource>::current() == nullptr; }
 
 Resource::Resource() : db_(std::make_shared<DataBase>()) {
-    if (auto path = UtilPaths::documentFilePath(kFileName)) {
+    if (auto path = Util::documentFilePath(kFileName)) {
         if (auto stored = fnd::dictionaryWithContentsOfFile(*path)) dic_ = std::move(*stored);
     }
     fontLevel_ = dic_.get(kFontLevelKey).integerValue();
@@ -63,7 +63,7 @@ std::int64_t Resource::fontSize() const {
 
 void Resource::saveData() {
     dic_.set(std::string(kFontLevelKey), base::Value(fontLevel_));
-    if (auto path = UtilPaths::documentFilePath(kFileName)) {
+    if (auto path = Util::documentFilePath(kFileName)) {
         fnd::writePropertyListToFile(base::Value(dic_), *path, fnd::Atomically::Yes);
     }
 }

@@ -1,7 +1,7 @@
 #include "app/storage/WSRequest.h"
 
 #include "app/storage/GlobalStatus.h"
-#include "app/storage/TextURLConversions.h"
+#include "app/util/TextURLConversions.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/Bundle.h"
 

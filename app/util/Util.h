@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Date.h"
+#include "platform/base/Value.h"
+#include "platform/foundation/StringEncoding.h"
 
 // The view and image builders use these platform types; callers that use
 // the builders include their headers.
@@ -100,6 +103,33 @@ public:
     static std::shared_ptr<ui::AlertView> alertWithTitle(std::string_view title, std::string_view message);
     // Shows at once an alert without title with one button "确定".
     static void showAlertMessage(std::string_view message);
+
+    // ---- address coding (TextURLConversions.cpp) ----
+    // Escapes : / ? # [ ] ! $ & ' ( ) * + , ; = < > % { } \ ^ ~ | @, space,
+    // " and `; "" when the text cannot be held in the encoding; a value that
+    // is not a text comes back unchanged.
+    static base::Value encodeURL(const base::Value& value, fnd::StringEncoding encoding);
+    static base::Value encodeURL(const base::Value& value) { return encodeURL(value, fnd::StringEncoding::UTF8); }
+
+    // ---- paths and personal values (UtilPaths.cpp) ----
+    // The named file in the Documents folder; nothing for an empty name.
+    static std::optional<std::string> documentFilePath(std::string_view fileName);
+    // A resource of the application bundle by its full file name; nothing
+    // when the bundle has none.
+    static std::optional<std::string> bundleFilePath(std::string_view fileName);
+    // A new path in the temporary folder named "<prefix>-<UUID>".
+    static std::string pathForTemporaryFileWithPrefix(std::string_view prefix);
+    // The value under the key in the personal-information file
+    // "personalInfoFile.plist"; nothing when the file is missing, is not a
+    // dictionary or lacks the key.
+    static std::optional<base::Value> personalInfoValueForKey(std::string_view key);
+    // Stores the value under the key (nothing removes it) and rewrites the
+    // file atomically with mode 0600. A file that exists but is not a
+    // dictionary is left unchanged. Passwords never go into this file in
+    // clear: the keys "password" and "payPassWord" are refused.
+    static void setPersonalInfoValue(std::optional<base::Value> value, std::string_view key);
+    // Keys whose values must never be written to the file in clear.
+    static bool isSecretKey(std::string_view key);
 };
 
 // The part of the image inside the rectangle, on a canvas of the

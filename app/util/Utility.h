@@ -111,6 +111,14 @@ public:
                                                        std::string_view content);
     // A 1 × 1 image (scale 1) of the colour, alpha included: bar backgrounds.
     static std::shared_ptr<const ui::Image> createImageWithColor(const ui::Color& color);
+    // ---- percent coding (TextURLConversions.cpp) ----
+    // Also escapes ; / ? : & = $ + < > , @. Nothing when the text is not
+    // valid UTF-8.
+    static std::optional<std::string> encodeString(std::string_view text);
+    // Every escape replaced, the bytes read as UTF-8; nothing when an escape
+    // is malformed or the result is not UTF-8.
+    static std::optional<std::string> decodeString(std::string_view text);
+
     // ---- the request sign and digests (implemented in app/network) ----
     // The request sign: the lower-case MD5 hex of (the lower-case MD5 hex of
     // the input, followed by the ten-letter salt of the server settings).

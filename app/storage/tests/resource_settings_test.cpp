@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "app/storage/QVDataSingleton.h"
-#include "app/storage/UtilPaths.h"
+#include "app/util/Util.h"
 #include "app/utilities/City.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/Keychain.h"
@@ -45,7 +45,7 @@ TEST_F(ResourceTest, FontSizesStepThroughTheLevelsAndTheLevelSurvivesAFreshObjec
     resource.reset();
     Resource::freeResource();
     EXPECT_EQ(Resource::sharedResource()->fontSize(), 18);
-    auto stored = fnd::dictionaryWithContentsOfFile(*UtilPaths::documentFilePath("r.plist"));
+    auto stored = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("r.plist"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->findInt("kFontLevel"), 1);
 }

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include "app/account/InforResource.h"
-#include "app/storage/TextURLConversions.h"
-#include "app/storage/UtilPaths.h"
+#include "app/util/TextURLConversions.h"
+#include "app/util/Util.h"
+#include "app/util/Utility.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
-#include "StorageFixture.h"
+#include "platform/foundation/testing/TempAppRoot.h"
 
 namespace {
 
@@ -27,14 +29,14 @@ class EscapingTest : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapingTest, EachVariantEscapesItsOwnReservedSet) {
     const auto& c = GetParam();
-    EXPECT_EQ(URLCoding::encodeString(c.input), c.encodeString);
+    EXPECT_EQ(Utility::encodeString(c.input), c.encodeString);
     EXPECT_EQ(VekEncodingAdditon::URLEncodedString001(c.input), c.urlEncoded001);
-    EXPECT_EQ(URLCoding::encodeURL(base::Value(c.input)), base::Value(c.encodeURL));
+    EXPECT_EQ(Util::encodeURL(base::Value(c.input)), base::Value(c.encodeURL));
     EXPECT_EQ(ToNSURLRequest::encodedURL(c.input), c.encodeURL);
     // Every variant decodes back to the input.
-    EXPECT_EQ(URLCoding::decodeString(c.encodeString), c.input);
+    EXPECT_EQ(Utility::decodeString(c.encodeString), c.input);
     EXPECT_EQ(VekEncodingAdditon::URLDecodedString001(c.urlEncoded001), c.input);
-    EXPECT_EQ(URLCoding::decodeString(c.encodeURL), c.input);
+    EXPECT_EQ(Utility::decodeString(c.encodeURL), c.input);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,13 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"中文", "%E4%B8%AD%E6%96%87", "%E4%B8%AD%E6%96%87", "%E4%B8%AD%E6%96%87"}));
 
 TEST(ConversionsTest, EncodingFailuresAndValuesThatAreNotText) {
-    EXPECT_EQ(URLCoding::encodeURL(base::Value(42)), base::Value(42));
-    EXPECT_EQ(URLCoding::encodeURL(base::Value("中"), fnd::StringEncoding::ASCII), base::Value(""));
+    EXPECT_EQ(Util::encodeURL(base::Value(42)), base::Value(42));
+    EXPECT_EQ(Util::encodeURL(base::Value("中"), fnd::StringEncoding::ASCII), base::Value(""));
     EXPECT_EQ(ToNSURLRequest::encodedURLByEncoding("中", fnd::StringEncoding::ASCII), "中");
     EXPECT_EQ(VekEncodingAdditon::URLEncodedString001("\xff"), std::nullopt);
-    EXPECT_EQ(URLCoding::decodeString("%E4%B8"), std::nullopt);  // not UTF-8
-    EXPECT_EQ(URLCoding::decodeString("100%"), std::nullopt);
-    EXPECT_EQ(URLCoding::decodeString("a%2"), std::nullopt);
+    EXPECT_EQ(Utility::decodeString("%E4%B8"), std::nullopt);  // not UTF-8
+    EXPECT_EQ(Utility::decodeString("100%"), std::nullopt);
+    EXPECT_EQ(Utility::decodeString("a%2"), std::nullopt);
 }
 
 TEST(ConversionsTest, QueryTextsSplitIntoPairsOfExactlyOneEqualsSign) {
@@ -106,35 +108,40 @@ TEST(ConversionsTest, TextConversions) {
 
 namespace {
 
-class PersonalValuesTest : public StorageFixture {
+// A temporary application root over the repository's bundle.
+class PersonalValuesTest : public ::testing::Test {
 protected:
+    PersonalValuesTest() { fnd::Bundle::setMainBundlePath(QV_RESOURCES_DIR); }
+    ~PersonalValuesTest() override { fnd::Bundle::resetMainBundle(); }
+    fnd::testing::TempAppRoot root;
+
     std::string path() const { return InforResource::dataFilePath(InforResource::kPersonalInfoFileName); }
 };
 
 }  // namespace
 
 TEST_F(PersonalValuesTest, PathsOfTheApplicationsFiles) {
-    EXPECT_EQ(UtilPaths::documentFilePath(""), std::nullopt);
-    EXPECT_EQ(UtilPaths::documentFilePath("r.plist"), fnd::documentsDirectory() + "/r.plist");
-    EXPECT_TRUE(UtilPaths::bundleFilePath("db_struct.sql"));
-    EXPECT_EQ(UtilPaths::bundleFilePath("missing.sql"), std::nullopt);
-    auto a = UtilPaths::pathForTemporaryFileWithPrefix("up");
-    auto b = UtilPaths::pathForTemporaryFileWithPrefix("up");
+    EXPECT_EQ(Util::documentFilePath(""), std::nullopt);
+    EXPECT_EQ(Util::documentFilePath("r.plist"), fnd::documentsDirectory() + "/r.plist");
+    EXPECT_TRUE(Util::bundleFilePath("db_struct.sql"));
+    EXPECT_EQ(Util::bundleFilePath("missing.sql"), std::nullopt);
+    auto a = Util::pathForTemporaryFileWithPrefix("up");
+    auto b = Util::pathForTemporaryFileWithPrefix("up");
     EXPECT_NE(a, b);
     EXPECT_EQ(fnd::lastPathComponent(a).substr(0, 3), "up-");
     EXPECT_EQ(fnd::lastPathComponent(a).size(), 3u + 36u);
 }
 
 TEST_F(PersonalValuesTest, SingleKeysAreWrittenAtomicallyOwnerOnlyAndKeepTheOthers) {
-    EXPECT_EQ(UtilPaths::personalInfoValueForKey("isDownLoad"), std::nullopt);
-    UtilPaths::setPersonalInfoValue(base::Value(true), "isDownLoad");
-    UtilPaths::setPersonalInfoValue(base::Value("42"), "userId");
-    UtilPaths::setPersonalInfoValue(base::Value(18), "fontSize");
-    EXPECT_EQ(UtilPaths::personalInfoValueForKey("isDownLoad"), base::Value(true));
-    EXPECT_EQ(UtilPaths::personalInfoValueForKey("userId"), base::Value("42"));
+    EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), std::nullopt);
+    Util::setPersonalInfoValue(base::Value(true), "isDownLoad");
+    Util::setPersonalInfoValue(base::Value("42"), "userId");
+    Util::setPersonalInfoValue(base::Value(18), "fontSize");
+    EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), base::Value(true));
+    EXPECT_EQ(Util::personalInfoValueForKey("userId"), base::Value("42"));
     EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "42");
 
-    UtilPaths::setPersonalInfoValue(std::nullopt, "fontSize");
+    Util::setPersonalInfoValue(std::nullopt, "fontSize");
     auto stored = fnd::dictionaryWithContentsOfFile(path());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->keys(), (std::vector<std::string>{"isDownLoad", "userId"}));
@@ -149,17 +156,17 @@ TEST_F(PersonalValuesTest, SingleKeysAreWrittenAtomicallyOwnerOnlyAndKeepTheOthe
 }
 
 TEST_F(PersonalValuesTest, PasswordsNeverReachTheFileInClear) {
-    UtilPaths::setPersonalInfoValue(base::Value("secret"), "password");
+    Util::setPersonalInfoValue(base::Value("secret"), "password");
     EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(path()));
-    UtilPaths::setPersonalInfoValue(base::Value("u"), "username");
-    UtilPaths::setPersonalInfoValue(base::Value("123456"), "payPassWord");
-    EXPECT_EQ(UtilPaths::personalInfoValueForKey("payPassWord"), std::nullopt);
-    EXPECT_EQ(UtilPaths::personalInfoValueForKey("username"), base::Value("u"));
+    Util::setPersonalInfoValue(base::Value("u"), "username");
+    Util::setPersonalInfoValue(base::Value("123456"), "payPassWord");
+    EXPECT_EQ(Util::personalInfoValueForKey("payPassWord"), std::nullopt);
+    EXPECT_EQ(Util::personalInfoValueForKey("username"), base::Value("u"));
 }
 
 TEST_F(PersonalValuesTest, AFileThatIsNotADictionaryIsLeftUnchanged) {
     fnd::writeDataToFile(std::string_view("not a plist"), path(), fnd::Atomically::Yes);
-    UtilPaths::setPersonalInfoValue(base::Value("1"), "isDownLoad");
+    Util::setPersonalInfoValue(base::Value("1"), "isDownLoad");
     EXPECT_EQ(fnd::dataWithContentsOfFile(path()), base::toData("not a plist"));
-    EXPECT_EQ(UtilPaths::personalInfoValueForKey("isDownLoad"), std::nullopt);
+    EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), std::nullopt);
 }

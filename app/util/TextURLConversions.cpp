@@ -1,4 +1,7 @@
-#include "app/storage/TextURLConversions.h"
+#include "app/util/TextURLConversions.h"
+
+#include "app/util/Util.h"
+#include "app/util/Utility.h"
 
 #include "platform/base/Text.h"
 
@@ -22,16 +25,16 @@ constexpr std::string_view kKeepEncodeURL = "-._";
 
 }  // namespace
 
-std::optional<std::string> URLCoding::encodeString(std::string_view text) {
+std::optional<std::string> Utility::encodeString(std::string_view text) {
     if (!base::text::isValidUtf8(text)) return std::nullopt;
     return percentEncode(text, kKeepEncodeString);
 }
 
-std::optional<std::string> URLCoding::decodeString(std::string_view text) {
+std::optional<std::string> Utility::decodeString(std::string_view text) {
     return base::text::replacingPercentEscapes(text);
 }
 
-base::Value URLCoding::encodeURL(const base::Value& value, fnd::StringEncoding encoding) {
+base::Value Util::encodeURL(const base::Value& value, fnd::StringEncoding encoding) {
     const std::string* text = value.asString();
     if (!text) return value;
     auto bytes = fnd::dataUsingEncoding(*text, encoding);

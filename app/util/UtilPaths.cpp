@@ -1,4 +1,6 @@
-#include "app/storage/UtilPaths.h"
+// Util's paths of the application's files and its single-key access to the
+// personal-information file (the signed-in user and the user's switches).
+#include "app/util/Util.h"
 
 #include <sys/stat.h>
 
@@ -25,25 +27,25 @@ void writePersonalInfo(const base::Dictionary& values, const std::string& path) 
 
 }  // namespace
 
-std::optional<std::string> UtilPaths::documentFilePath(std::string_view fileName) {
+std::optional<std::string> Util::documentFilePath(std::string_view fileName) {
     if (fileName.empty()) return std::nullopt;
     auto folders = fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Documents);
     if (folders.empty()) return std::nullopt;
     return fnd::stringByAppendingPathComponent(folders.front(), fileName);
 }
 
-std::optional<std::string> UtilPaths::bundleFilePath(std::string_view fileName) {
+std::optional<std::string> Util::bundleFilePath(std::string_view fileName) {
     auto bundle = fnd::Bundle::mainBundle();
     if (!bundle || fileName.empty()) return std::nullopt;
     return bundle->pathForResource(fileName);
 }
 
-std::string UtilPaths::pathForTemporaryFileWithPrefix(std::string_view prefix) {
+std::string Util::pathForTemporaryFileWithPrefix(std::string_view prefix) {
     return fnd::stringByAppendingPathComponent(fnd::temporaryDirectory(),
                                                base::format("%@-%@", prefix, base::uuidString()));
 }
 
-std::optional<base::Value> UtilPaths::personalInfoValueForKey(std::string_view key) {
+std::optional<base::Value> Util::personalInfoValueForKey(std::string_view key) {
     auto values = fnd::dictionaryWithContentsOfFile(personalInfoFilePath());
     if (!values) return std::nullopt;
     const base::Value* value = values->find(key);
@@ -51,11 +53,11 @@ std::optional<base::Value> UtilPaths::personalInfoValueForKey(std::string_view k
     return *value;
 }
 
-bool UtilPaths::isSecretKey(std::string_view key) {
+bool Util::isSecretKey(std::string_view key) {
     return key == "password" || key == "payPassWord";
 }
 
-void UtilPaths::setPersonalInfoValue(std::optional<base::Value> value, std::string_view key) {
+void Util::setPersonalInfoValue(std::optional<base::Value> value, std::string_view key) {
     if (isSecretKey(key)) return;
     const std::string path = personalInfoFilePath();
     base::Dictionary values;

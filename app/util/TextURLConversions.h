@@ -21,21 +21,8 @@
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 
-// Utility's and Util's percent coders.
-class URLCoding {
-public:
-    // Utility encodeString: also ; / ? : & = $ + < > , @. Nothing when the
-    // text is not valid UTF-8.
-    static std::optional<std::string> encodeString(std::string_view text);
-    // Utility decodeString: every escape replaced, the bytes read as UTF-8;
-    // nothing when an escape is malformed or the result is not UTF-8.
-    static std::optional<std::string> decodeString(std::string_view text);
-    // Util encodeURL:stringEncoding: escapes : / ? # [ ] ! $ & ' ( ) * + , ;
-    // = < > % { } \ ^ ~ | @, space, " and `; "" when the text cannot be held
-    // in the encoding; a value that is not a text comes back unchanged.
-    static base::Value encodeURL(const base::Value& value, fnd::StringEncoding encoding);
-    static base::Value encodeURL(const base::Value& value) { return encodeURL(value, fnd::StringEncoding::UTF8); }
-};
+// Utility's encodeString/decodeString and Util's encodeURL live in their
+// classes (Utility.h, Util.h) and share the coders of this file.
 
 class VekEncodingAdditon {
 public:
@@ -56,7 +43,7 @@ public:
 
 class ToNSURLRequest {
 public:
-    // The receiver encoded as URLCoding::encodeURL does; the receiver
+    // The receiver encoded as Util::encodeURL does; the receiver
     // unchanged when that fails.
     static std::string encodedURLByEncoding(std::string_view text, fnd::StringEncoding encoding);
     static std::string encodedURL(std::string_view text) { return encodedURLByEncoding(text, fnd::StringEncoding::UTF8); }
