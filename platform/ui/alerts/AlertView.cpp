@@ -8,6 +8,11 @@
 
 namespace ui {
 
+namespace {
+enum class SecureEntry { No, Yes };
+constexpr double kFieldHeight = 29;
+}  // namespace
+
 AlertView::AlertView(std::weak_ptr<AlertViewDelegate> delegate) : View(Rect()), delegate_(std::move(delegate)) {}
 
 std::shared_ptr<AlertView> AlertView::create(std::optional<std::string> title, std::optional<std::string> message,
@@ -75,14 +80,32 @@ long AlertView::firstOtherButtonIndex() const {
     return -1;
 }
 
-void AlertView::setAlertViewStyle(AlertViewStyle s) { style_ = s; }
-
-std::string AlertView::textFieldText(std::size_t index) const {
-    return index < fieldTexts_.size() ? fieldTexts_[index] : std::string();
+void AlertView::setAlertViewStyle(AlertViewStyle s) {
+    style_ = s;
+    for (auto& field : fields_) field->removeFromSuperview();
+    fields_.clear();
+    auto addField = [this](SecureEntry secure) {
+        auto field = TextField::create();
+        field->setName("alert.field");
+        field->setBorderStyle(TextBorderStyle::Line);
+        field->setSecureTextEntry(secure == SecureEntry::Yes);
+        addSubview(field);
+        fields_.push_back(std::move(field));
+    };
+    switch (s) {
+        case AlertViewStyle::Default: break;
+        case AlertViewStyle::PlainTextInput: addField(SecureEntry::No); break;
+        case AlertViewStyle::SecureTextInput: addField(SecureEntry::Yes); break;
+        case AlertViewStyle::LoginAndPasswordInput:
+            addField(SecureEntry::No);
+            addField(SecureEntry::Yes);
+            break;
+    }
+    setNeedsLayout();
 }
 
-void AlertView::setTextFieldText(std::size_t index, std::string text) {
-    if (index < fieldTexts_.size()) fieldTexts_[index] = std::move(text);
+std::shared_ptr<TextField> AlertView::textFieldAtIndex(std::size_t index) const {
+    return index < fields_.size() ? fields_[index] : nullptr;
 }
 
 void AlertView::rebuildButtons() {
@@ -139,6 +162,11 @@ void AlertView::layoutSubviews() {
     Size messageSize = message_.empty() ? Size() : TextMetrics::sizeWithFont(message_, messageLabel_->font(), Size(w - 32, kFloatMax), LineBreakMode::WordWrap);
     messageLabel_->setFrame(Rect(16, y, w - 32, messageSize.height));
     y += messageSize.height + 20;
+    for (auto& field : fields_) {
+        field->setFrame(Rect(16, y - 8, w - 32, kFieldHeight));
+        y += kFieldHeight + 4;
+    }
+    if (!fields_.empty()) y += 8;
     // Two buttons sit side by side, any other number stacks.
     if (buttons_.size() == 2) {
         buttons_[0]->setFrame(Rect(0, y, w / 2, kButtonHeight));

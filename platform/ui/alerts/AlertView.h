@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/View.h"
@@ -57,12 +58,12 @@ public:
     const std::vector<std::string>& buttonTitles() const { return titles_; }
 
     AlertViewStyle alertViewStyle() const { return style_; }
+    // The text-input styles add their fields: plain and secure one, login
+    // and password two (the second secure).
     void setAlertViewStyle(AlertViewStyle s);
-    // The text of the input fields of the text-input styles (index 0: text
-    // or login, 1: password), until the text fields of the controller layer
-    // take over.
-    std::string textFieldText(std::size_t index) const;
-    void setTextFieldText(std::size_t index, std::string text);
+    // The input field at the index (0: text or login, 1: password); nothing
+    // when the style has no such field.
+    std::shared_ptr<TextField> textFieldAtIndex(std::size_t index) const;
 
     void show();
     bool isVisible() const;
@@ -90,7 +91,7 @@ private:
     std::vector<std::string> titles_;
     long cancelIndex_ = -1;
     AlertViewStyle style_ = AlertViewStyle::Default;
-    std::vector<std::string> fieldTexts_{"", ""};
+    std::vector<std::shared_ptr<TextField>> fields_;
     std::shared_ptr<Label> titleLabel_, messageLabel_;
     std::vector<std::shared_ptr<Button>> buttons_;
 };

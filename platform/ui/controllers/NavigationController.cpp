@@ -5,6 +5,7 @@
 #include "platform/runloop/Timer.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/support/Delay.h"
 
@@ -268,6 +269,8 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
     }
     syncBars(animated);
     layoutContent();
+    // A tab bar above hides or shows for the new top (hidesBottomBarWhenPushed).
+    if (auto tabs = tabBarController()) tabs->layoutContent();
     std::weak_ptr<NavigationController> weak = self;
     pending_ = [weak, from, to, visible, flag, leaving = std::move(leaving), arriving = std::move(arriving)] {
         auto nav = weak.lock();

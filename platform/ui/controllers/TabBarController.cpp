@@ -34,8 +34,21 @@ void TabBarController::loadView() {
     layoutContent();
 }
 
+bool TabBarController::selectedStackHidesBottomBar() const {
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(selectedViewController());
+    if (!navigation || navigation->viewControllers().size() < 2) return false;
+    const auto& stack = navigation->viewControllers();
+    // The root is not pushed: only the screens above it count.
+    return std::any_of(stack.begin() + 1, stack.end(),
+                       [](const ViewControllerPtr& c) { return c->hidesBottomBarWhenPushed(); });
+}
+
 void TabBarController::layoutContent() {
     if (!isViewLoaded()) return;
+    if (const bool hide = selectedStackHidesBottomBar(); hide != barHiddenForPushedScreen_) {
+        barHiddenForPushedScreen_ = hide;
+        bar_->setHidden(hide);
+    }
     const Rect b = viewIfLoaded()->bounds();
     bar_->setFrame({0, b.size.height - kTabBarHeight, b.size.width, kTabBarHeight});
     const double contentHeight = bar_->isHidden() ? b.size.height : b.size.height - kTabBarHeight;

@@ -47,6 +47,9 @@ public:
     void userSelectedIndex(std::size_t index);
 
     void loadView() override;
+    // Lays out the bar and the selected screen. The bar hides while the
+    // selected navigation stack holds a pushed screen that hides the bottom
+    // bar (hidesBottomBarWhenPushed), and shows again when it is popped.
     void layoutContent();
 
 protected:
@@ -55,7 +58,10 @@ protected:
 
 private:
     void show(std::size_t index);
+    bool selectedStackHidesBottomBar() const;
 
+    // Whether the bar is hidden for a pushed screen (not by the app).
+    bool barHiddenForPushedScreen_ = false;
     std::vector<ViewControllerPtr> tabs_;
     std::size_t selected_ = 0;
     std::shared_ptr<TabBar> bar_;

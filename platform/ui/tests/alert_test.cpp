@@ -40,6 +40,25 @@ TEST_F(AlertTest, AnAlertsButtonReachesTheDelegateWithItsIndexThenDismisses) {
     EXPECT_FALSE(AlertDriver::tapButtonAtIndex(0));
 }
 
+TEST_F(AlertTest, TextInputStylesCarryRealTextFieldsTheSecondOfALoginSecure) {
+    auto alert = AlertView::create("登录", "", {}, "取消", {"确定"});
+    EXPECT_EQ(alert->textFieldAtIndex(0), nullptr);
+
+    alert->setAlertViewStyle(AlertViewStyle::LoginAndPasswordInput);
+    auto login = alert->textFieldAtIndex(0), password = alert->textFieldAtIndex(1);
+    ASSERT_TRUE(login && password);
+    EXPECT_FALSE(login->isSecureTextEntry());
+    EXPECT_TRUE(password->isSecureTextEntry());
+    EXPECT_EQ(alert->textFieldAtIndex(2), nullptr);
+    alert->show();
+    View::layoutAllWindows();
+    EXPECT_LT(login->frame().maxY(), password->frame().minY());
+
+    alert->setAlertViewStyle(AlertViewStyle::PlainTextInput);
+    EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+    EXPECT_EQ(password->superview(), nullptr);
+}
+
 TEST_F(AlertTest, AlertsStackAndTheNewestTakesTheTaps) {
     auto delegate = std::make_shared<AlertRecorder>();
     auto first = AlertView::create("一", "", delegate, "好", {});

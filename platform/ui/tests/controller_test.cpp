@@ -286,6 +286,26 @@ TEST_F(ControllerTest, TabSwitchesRunAppearanceAndOnlyTapsTellTheDelegate) {
     EXPECT_EQ(tab->selectedIndex(), 0u);
 }
 
+TEST_F(ControllerTest, APushedScreenThatHidesTheBottomBarHidesTheTabBarUntilItIsPopped) {
+    auto root = probe("R"), plain = probe("P"), detail = probe("D");
+    detail->setHidesBottomBarWhenPushed(true);
+    auto navigation = NavigationController::create(root);
+    auto tab = TabBarController::create();
+    tab->setViewControllers({navigation, probe("other")});
+    window->setRootViewController(tab);
+    EXPECT_FALSE(tab->tabBar()->isHidden());
+
+    navigation->pushViewController(plain, Animated::No);
+    EXPECT_FALSE(tab->tabBar()->isHidden());
+    navigation->pushViewController(detail, Animated::No);
+    EXPECT_TRUE(tab->tabBar()->isHidden());
+    EXPECT_EQ(navigation->view()->frame(), Rect(0, 0, 320, 568));
+
+    navigation->popViewControllerAnimated(Animated::No);
+    EXPECT_FALSE(tab->tabBar()->isHidden());
+    EXPECT_EQ(navigation->view()->frame(), Rect(0, 0, 320, 519));
+}
+
 TEST_F(ControllerTest, AChildViewAddedToAVisibleParentAppearsAndDisappearsWithIt) {
     auto parent = probe("P"), child = probe("C");
     window->setRootViewController(parent);
