@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "platform/render/internal/TextPainter.h"
+#include "platform/base/Text.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/textinput/TextField.h"
+#include "platform/ui/textinput/TextView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -17,6 +22,11 @@ namespace {
 // dark veil over the image's own pixels.
 const ui::Color kHighlightVeil = ui::Color::colorWithWhite(0, 0.3);
 const ui::Color kAlertSeparator = ui::Color::rgb255(200, 199, 204);
+const ui::Color kCellSeparator = ui::Color::rgb255(200, 199, 204);
+const ui::Color kPlaceholderGrey = ui::Color::rgb255(199, 199, 205);
+const ui::Color kFieldBorder = ui::Color::rgb255(180, 180, 180);
+// Where the platform starts a plain table's separators.
+constexpr double kSeparatorInset = 15;
 
 cairo_t* cairoOf(DrawContext& c) { return static_cast<cairo_t*>(c.canvas().nativeHandle()); }
 
@@ -122,6 +132,58 @@ void drawAlert(ui::AlertView& alert, DrawContext& c) {
     }
 }
 
+// The separator under a cell of a table that shows them.
+void drawTableViewCell(ui::TableViewCell& cell, DrawContext& c) {
+    auto table = std::dynamic_pointer_cast<ui::TableView>(cell.superview());
+    if (!table || table->separatorStyle() == ui::SeparatorStyle::None) return;
+    const ui::Rect b = cell.bounds();
+    const double inset = table->style() == ui::TableViewStyle::Plain ? kSeparatorInset : 0;
+    const double y = b.maxY() - 0.5;
+    c.strokeHairline(ui::Point(b.minX() + inset, y), ui::Point(b.maxX(), y),
+                     table->separatorColor().value_or(kCellSeparator));
+}
+
+// The border of its style, then the text (bullets when secure) or else the
+// placeholder in grey, one line in the text rectangle.
+void drawTextField(ui::TextField& field, DrawContext& c) {
+    const ui::Rect b = field.bounds();
+    switch (field.borderStyle()) {
+        case ui::TextBorderStyle::None: break;
+        case ui::TextBorderStyle::Line:
+        case ui::TextBorderStyle::Bezel:
+            c.strokeHairline(ui::Point(b.minX(), b.minY() + 0.5), ui::Point(b.maxX(), b.minY() + 0.5), kFieldBorder);
+            c.strokeHairline(ui::Point(b.minX(), b.maxY() - 0.5), ui::Point(b.maxX(), b.maxY() - 0.5), kFieldBorder);
+            c.strokeHairline(ui::Point(b.minX() + 0.5, b.minY()), ui::Point(b.minX() + 0.5, b.maxY()), kFieldBorder);
+            c.strokeHairline(ui::Point(b.maxX() - 0.5, b.minY()), ui::Point(b.maxX() - 0.5, b.maxY()), kFieldBorder);
+            break;
+        case ui::TextBorderStyle::RoundedRect:
+            c.fillRoundedRect(b, 5, kFieldBorder);
+            c.fillRoundedRect(b.insetBy(1, 1), 4, field.backgroundColor().value_or(ui::Color::whiteColor()));
+            break;
+    }
+    const bool showsText = !field.text().empty();
+    if (!showsText && field.placeholder().empty()) return;
+    std::string text = field.text();
+    if (showsText && field.isSecureTextEntry()) {
+        text.clear();
+        for (std::size_t i = base::text::utf16Length(field.text()); i > 0; --i) text += "•";
+    }
+    // One line, centred in the text rectangle as the platform places it.
+    const ui::Rect rect = field.textRectForBounds(b);
+    const std::string_view shown = showsText ? std::string_view(text) : std::string_view(field.placeholder());
+    const double lineHeight = field.font().lineHeight();
+    const ui::Rect line(rect.minX(), rect.midY() - lineHeight / 2, rect.size.width, lineHeight);
+    c.drawTextLine(shown, field.font(), showsText ? field.textColor() : kPlaceholderGrey, line, field.textAlignment());
+}
+
+// The text wrapped to the view's width, from the top of its content.
+void drawTextView(ui::TextView& view, DrawContext& c) {
+    if (view.text().empty()) return;
+    const ui::Rect b = view.bounds();
+    c.drawText(view.text(), view.font(), view.textColor(), ui::Rect(b.minX() + 8, 8, b.size.width - 16, 1e6),
+               ui::LineBreakMode::WordWrap, view.textAlignment());
+}
+
 template <class T>
 void addBuiltin(ClassRegistry<Drawer>& registry, void (*draw)(T&, DrawContext&)) {
     registry.addBuiltin(&isA<T>, [draw](ui::View& v, DrawContext& c) { draw(static_cast<T&>(v), c); });
@@ -134,6 +196,9 @@ void addBuiltinDrawers(ClassRegistry<Drawer>& registry) {
     addBuiltin<ui::Label>(registry, &drawLabel);
     addBuiltin<ui::ImageView>(registry, &drawImageView);
     addBuiltin<ui::AlertView>(registry, &drawAlert);
+    addBuiltin<ui::TableViewCell>(registry, &drawTableViewCell);
+    addBuiltin<ui::TextField>(registry, &drawTextField);
+    addBuiltin<ui::TextView>(registry, &drawTextView);
 }
 
 }  // namespace render::detail

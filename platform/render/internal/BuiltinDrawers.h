@@ -5,7 +5,8 @@
 
 namespace render::detail {
 
-// Labels, image views, buttons and alerts: the classes ui has now.
+// Labels, image views, buttons, alerts, table cells (their separators),
+// text fields and text views.
 void addBuiltinDrawers(ClassRegistry<Drawer>& registry);
 
 }  // namespace render::detail

@@ -8,6 +8,9 @@
 #include "platform/render/TreeDump.h"
 #include "platform/render/tests/RenderFixture.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -129,6 +132,43 @@ TEST_F(GoldenTest, ImagePlaceholdersUnderAnAlert) {
     EXPECT_NE(dump.find("UIImageView frame=(0,20,320,120) image=missing:home_banner_2014"), std::string::npos) << dump;
     EXPECT_NE(dump.find("buttons=[\"取消\",\"重试\"] cancel=0"), std::string::npos) << dump;
     SnapshotResult result = snapshotScreen("placeholders_alert", goldenOptions(), {2});
+    EXPECT_TRUE(result) << result.message;
+}
+
+// Ten rows of a news-like list.
+class Rows : public ui::TableViewDataSource {
+public:
+    long numberOfRowsInSection(ui::TableView&, long) override { return 10; }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("第 " + std::to_string(ip.row + 1) + " 条 News item " + std::to_string(ip.row + 1));
+        return cell;
+    }
+};
+
+TEST_F(GoldenTest, ATableWithRowsUnderTwoTextFields) {
+    auto window = makeWindow();
+    auto search = ui::TextField::create(ui::Rect(10, 28, 300, 30));
+    search->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    search->setPlaceholder("搜索线路 Search lines");
+    window->addSubview(search);
+    auto password = ui::TextField::create(ui::Rect(10, 64, 300, 30));
+    password->setBorderStyle(ui::TextBorderStyle::Line);
+    password->setSecureTextEntry(true);
+    password->setText("secret");
+    window->addSubview(password);
+    auto rows = std::make_shared<Rows>();
+    auto table = ui::TableView::create(ui::Rect(0, 100, 320, 468));
+    table->setDataSource(rows);
+    window->addSubview(table);
+    table->reloadData();
+    ui::View::layoutAllWindows();
+
+    std::string dump = dumpScreen();
+    EXPECT_NE(dump.find("UITableView"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("第 1 条 News item 1"), std::string::npos) << dump;
+    SnapshotResult result = snapshotScreen("table_fields", goldenOptions(), {2});
     EXPECT_TRUE(result) << result.message;
 }
 
