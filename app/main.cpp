@@ -1,14 +1,172 @@
-// Entry point. Until the application shell exists this is a self-check:
-// it prints what the build holds and checks that the bundle is readable.
+// Entry point of the application.
+//
+//   quvimarsk                      launches the application and runs its main
+//                                  loop until it is told to stop (SIGINT/SIGTERM)
+//   quvimarsk --snapshot OUT.png   launches it headlessly, runs the main loop
+//                                  until it settles, writes the screen to PNG
+//
+// Every host is sent to the local backend when QV_BACKEND_PORT is set (as
+// `make run` does), so nothing reaches outside.
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/net/HostMap.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TreeDump.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Settle.h"
+#include "platform/runloop/Thread.h"
+#include "platform/ui/app/Application.h"
 
-int main() {
-    const auto bundle = fnd::Bundle::mainBundle();
-    std::printf("QuviMarsk %s (%s): application shell not built yet.\n", bundle->shortVersion().c_str(),
-                bundle->buildVersion().c_str());
-    std::puts("Built: platform base, runloop, foundation, net, ui, render; local backend;");
-    std::puts("       subsystem 1: request engine, database and older request paths, helpers.");
+namespace {
+
+constexpr const char* kUsage = R"(usage: quvimarsk [options]
+
+Starts the QuviMarsk application. Without options it runs until it receives
+SIGINT or SIGTERM.
+
+options:
+  --snapshot OUT.png  start headlessly, wait until the application has settled
+                      (no background work, no waiting task), write the current
+                      screen to OUT.png and exit
+  --scale S           pixels per point of the snapshot, 1 or 2 (default: 2)
+  --dump              with --snapshot, also print the screen's text dump
+  --timeout S         with --snapshot, the longest wait for the application to
+                      settle, in seconds (default: 20)
+  --help              show this text and exit
+
+environment:
+  QV_BACKEND_PORT     send every host to the local backend on this port
+  QV_APP_ROOT         the application's home folder (Documents, Library, tmp)
+
+Exit status: 0 on success, 1 when the snapshot could not be taken, 2 on bad
+arguments.
+)";
+
+struct Arguments {
+    std::string snapshot;
+    render::RenderOptions render;
+    bool dump = false;
+    double timeoutSeconds = 20;
+    bool help = false;
+};
+
+bool parseNumber(const char* text, double low, double high, double& out) {
+    if (!text) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool parse(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help" || arg == "-h") {
+            args.help = true;
+        } else if (arg == "--dump") {
+            args.dump = true;
+        } else if (arg == "--snapshot" && value) {
+            args.snapshot = value;
+            ++i;
+        } else if (arg == "--scale" && parseNumber(value, 1, 4, args.render.scale)) {
+            ++i;
+        } else if (arg == "--timeout" && parseNumber(value, 0, 3600, args.timeoutSeconds)) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void routeHostsToBackend() {
+    const char* port = std::getenv("QV_BACKEND_PORT");
+    if (!port || !*port) return;
+    const int number = std::atoi(port);
+    if (number <= 0 || number > 65535) {
+        std::fprintf(stderr, "quvimarsk: ignoring QV_BACKEND_PORT=%s (not a port)\n", port);
+        return;
+    }
+    net::HostMap::mapEveryHostTo("127.0.0.1", number);
+}
+
+// The application's launch, as the system does it: the delegate (the shell's,
+// once it is installed) finishes launching and the application becomes active.
+void launchApplication() {
+    rt::Thread::makeCurrentThreadMain();
+    routeHostsToBackend();
+    ui::Application::shared().launch();
+}
+
+int takeSnapshot(const Arguments& args) {
+    render::installTreeRenderer();
+    launchApplication();
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(args.timeoutSeconds));
+    switch (rt::settleMainLoop(deadline)) {
+        case rt::SettleResult::Settled:
+            break;
+        case rt::SettleResult::TimedOut:
+            std::fprintf(stderr, "quvimarsk: still busy after %.0f s; writing the screen as it is\n",
+                         args.timeoutSeconds);
+            break;
+        case rt::SettleResult::NeverIdle:
+            std::fputs("quvimarsk: the main loop never went idle\n", stderr);
+            return 1;
+    }
+    ui::ImagePtr image = render::renderScreen(args.render);
+    if (args.dump) std::fputs(render::dumpScreen().c_str(), stdout);
+    if (auto error = render::writePng(*image, args.snapshot)) {
+        std::fprintf(stderr, "quvimarsk: %s\n", error->c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "quvimarsk: wrote %s (%dx%d pixels)\n", args.snapshot.c_str(), image->pixelWidth(),
+                 image->pixelHeight());
     return 0;
+}
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+int runUntilStopped() {
+    launchApplication();
+    const auto bundle = fnd::Bundle::mainBundle();
+    std::fprintf(stderr, "QuviMarsk %s (%s) running; SIGINT or SIGTERM stops it.\n", bundle->shortVersion().c_str(),
+                 bundle->buildVersion().c_str());
+    // The handler only sets a flag (nothing else is safe in a signal
+    // handler); the loop looks at it at least once a second.
+    auto onSignal = [](int) { stopRequested = 1; };
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    rt::RunLoop& loop = rt::RunLoop::main();
+    while (!stopRequested) {
+        loop.runPendingWork(rt::kDefaultMode);
+        if (!stopRequested) loop.waitForWork(rt::kDefaultMode, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    }
+    ui::Application::shared().terminate();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (args.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    return args.snapshot.empty() ? runUntilStopped() : takeSnapshot(args);
 }

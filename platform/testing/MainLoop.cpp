@@ -7,6 +7,7 @@
 
 #include "platform/runloop/BackgroundWork.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Settle.h"
 #include "platform/runloop/Thread.h"
 
 namespace testkit {
@@ -81,13 +82,16 @@ void MainLoop::advance(base::TimeInterval seconds, rt::RunLoopMode mode) {
 }
 
 bool MainLoop::settle(double timeoutSeconds) {
-    const auto deadline = deadlineAfter(timeoutSeconds);
-    for (;;) {
-        runUntilIdle();
-        if (rt::BackgroundWork::outstanding() == 0 && !mainLoop().hasPendingTasks(rt::kDefaultMode)) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        mainLoop().waitForWork(rt::kDefaultMode, deadline);
+    switch (rt::settleMainLoop(deadlineAfter(timeoutSeconds))) {
+        case rt::SettleResult::Settled:
+            return true;
+        case rt::SettleResult::NeverIdle:
+            ADD_FAILURE() << "the main loop never went idle";
+            return false;
+        case rt::SettleResult::TimedOut:
+            return false;
     }
+    return false;
 }
 
 }  // namespace testkit

@@ -1,9 +1,8 @@
 // quvimarsk-snapshot: draws a screen headlessly and writes it as PNG.
 //
-// Until the application shell exists it draws a screen from the screen
-// registry (the built-in "demo" by default); later the shell starts the
-// application against the local backend, runs the main loop until idle and
-// the tool writes whatever is on screen.
+// It draws a screen from the screen registry (the built-in "demo" by
+// default): composed screens that need no running application. The running
+// application draws itself with `quvimarsk --snapshot OUT.png`.
 
 #include <cstdio>
 #include <cstdlib>

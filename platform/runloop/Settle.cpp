@@ -1,0 +1,33 @@
+#include "platform/runloop/Settle.h"
+
+#include "platform/runloop/BackgroundWork.h"
+#include "platform/runloop/RunLoop.h"
+
+namespace rt {
+
+namespace {
+
+// Turns of the loop after which running until idle gives up: something keeps
+// making itself due at the same instant.
+constexpr int kMaxTurnsWithoutIdle = 100000;
+
+}  // namespace
+
+bool runMainLoopUntilIdle() {
+    for (int turns = 0; RunLoop::main().runPendingWork(kDefaultMode); ++turns) {
+        if (turns >= kMaxTurnsWithoutIdle) return false;
+    }
+    return true;
+}
+
+SettleResult settleMainLoop(std::chrono::steady_clock::time_point deadline) {
+    RunLoop& loop = RunLoop::main();
+    for (;;) {
+        if (!runMainLoopUntilIdle()) return SettleResult::NeverIdle;
+        if (BackgroundWork::outstanding() == 0 && !loop.hasPendingTasks(kDefaultMode)) return SettleResult::Settled;
+        if (std::chrono::steady_clock::now() >= deadline) return SettleResult::TimedOut;
+        loop.waitForWork(kDefaultMode, deadline);
+    }
+}
+
+}  // namespace rt
