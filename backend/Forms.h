@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/Multipart.h"  // multipart bodies, read beside forms
 #include "backend/Reply.h"
 
 namespace backend {
@@ -25,21 +26,5 @@ FormPairs parseForm(std::string_view text, FormDecoding decoding);
 
 // "%XX" → byte, "+" → space; a "%" not followed by two hex digits stays.
 std::string percentDecode(std::string_view text);
-
-struct MultipartPart {
-    HeaderList headers;                   // the part's own header lines, in order
-    std::string name;                     // from Content-Disposition
-    std::optional<std::string> filename;  // from Content-Disposition, when given
-    std::string contentType;              // empty when the part has none
-    std::string data;                     // raw bytes between the headers and the next boundary
-};
-
-// The boundary parameter of a "multipart/form-data; boundary=…" content type.
-std::optional<std::string> multipartBoundary(std::string_view contentType);
-
-// The parts of a multipart body; nothing when the body does not follow the
-// boundary layout (missing first boundary, part without a blank line, or no
-// closing "--boundary--").
-std::optional<std::vector<MultipartPart>> parseMultipart(std::string_view body, std::string_view boundary);
 
 }  // namespace backend

@@ -283,6 +283,15 @@ std::string ReplyStore::roleForHost(std::string_view host) const {
     return {};
 }
 
+std::vector<std::string> ReplyStore::hostNames() const {
+    std::set<std::string> names;
+    for (const auto& [host, role] : roleByHost_) {
+        const auto colon = host.rfind(':');
+        names.insert(colon == std::string::npos ? host : host.substr(0, colon));
+    }
+    return {names.begin(), names.end()};
+}
+
 std::optional<std::string> ReplyStore::hostForRole(std::string_view role) const {
     if (const auto found = hostByRole_.find(role); found != hostByRole_.end()) {
         return found->second;

@@ -32,6 +32,8 @@ public:
     std::string roleForHost(std::string_view host) const;
     // The first host listed for a role, as written in the hosts file.
     std::optional<std::string> hostForRole(std::string_view role) const;
+    // Every host name of the hosts file, without ports, sorted, each once.
+    std::vector<std::string> hostNames() const;
     // Whether requests keyed by this role (or unknown host) have anything here.
     bool knows(std::string_view key) const;
 

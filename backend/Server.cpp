@@ -25,6 +25,7 @@
 #include "backend/ReplyStore.h"
 #include "backend/Routing.h"
 #include "backend/Text.h"
+#include "backend/Tls.h"
 
 #ifndef QV_BACKEND_DATA_DIR
 #define QV_BACKEND_DATA_DIR "backend/data"
@@ -41,20 +42,6 @@ constexpr std::string_view kAnyMethod = "*";
 
 std::string routeKey(std::string_view key, std::string_view method, std::string_view path) {
     return std::string(key) + " " + std::string(method) + " " + routing::normalizePath(path);
-}
-
-bool sendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const auto sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
 }
 
 std::string encodedBody(const Reply& reply) {
@@ -122,6 +109,7 @@ public:
     RequestObserver observer_;
 
     std::uint16_t port_ = 0;
+    std::uint16_t tlsPort_ = 0;
 
     // The key routes given in code are filed under: a listed host's role; a
     // role name as written (roles are case-sensitive: "host.coachOperator");
@@ -132,25 +120,29 @@ private:
     struct Connection {
         std::mutex mutex;  // guards fd between its own thread and stop()
         int fd = -1;
+        bool secure = false;
         std::thread thread;
         std::atomic<bool> done{false};
     };
 
     bool fail(std::string message);
-    bool openListener();
+    int openListener(std::uint16_t port, std::uint16_t& bound);
     void acceptLoop();
+    void acceptOn(int listenFd, bool secure);
     void reapFinished();
     void serve(Connection& connection);
     enum class Received { Request, Closed, Bad };
-    Received receive(int fd, std::string& buffer, RecordedRequest& request);
+    Received receive(tls::Stream& stream, std::string& buffer, RecordedRequest& request);
     std::string keyFor(const RecordedRequest& request) const;
     Reply resolve(const RecordedRequest& request) const;
     std::shared_ptr<const Handler> codeRoute(const RecordedRequest& request) const;
     void record(const RecordedRequest& request);
     bool waitUnlessStopping(double seconds);
-    wire::ConnectionAfter answer(int fd, const RecordedRequest& request, const Reply& reply);
+    wire::ConnectionAfter answer(tls::Stream& stream, const RecordedRequest& request, const Reply& reply);
 
     int listenFd_ = -1;
+    int tlsListenFd_ = -1;
+    std::unique_ptr<tls::Context> tlsContext_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::thread acceptor_;
@@ -191,12 +183,32 @@ bool Server::Impl::start() {
         std::lock_guard lock(mutex_);
         loadStoreLocked();
     }
-    if (!openListener()) {
+    if (options_.tls) {
+        std::string error;
+        tlsContext_ = tls::Context::load(options_.tls->certificateChainFile, options_.tls->privateKeyFile, error);
+        if (!tlsContext_) {
+            return fail(error);
+        }
+    }
+    listenFd_ = openListener(options_.port, port_);
+    if (listenFd_ < 0) {
         return false;
+    }
+    if (options_.tls) {
+        tlsListenFd_ = openListener(options_.tls->port, tlsPort_);
+        if (tlsListenFd_ < 0) {
+            ::close(listenFd_);
+            listenFd_ = -1;
+            return false;
+        }
     }
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         ::close(listenFd_);
+        if (tlsListenFd_ >= 0) {
+            ::close(tlsListenFd_);
+            tlsListenFd_ = -1;
+        }
         return fail(std::string("pipe: ") + std::strerror(errno));
     }
     wakeRead_ = pipeFds[0];
@@ -210,28 +222,26 @@ bool Server::Impl::start() {
     return true;
 }
 
-bool Server::Impl::openListener() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        return fail(std::string("socket: ") + std::strerror(errno));
+int Server::Impl::openListener(std::uint16_t port, std::uint16_t& bound) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return fail(std::string("socket: ") + std::strerror(errno)), -1;
     }
     const int on = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(options_.port);
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only, never another interface
     socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, kListenBacklog) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        const auto message = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " + std::strerror(errno);
-        ::close(listenFd_);
-        listenFd_ = -1;
-        return fail(message);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, kListenBacklog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const auto message = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+        ::close(fd);
+        return fail(message), -1;
     }
-    port_ = ntohs(address.sin_port);
-    return true;
+    bound = ntohs(address.sin_port);
+    return fd;
 }
 
 void Server::Impl::stop() {
@@ -248,6 +258,10 @@ void Server::Impl::stop() {
     acceptor_.join();
     ::close(listenFd_);
     listenFd_ = -1;
+    if (tlsListenFd_ >= 0) {
+        ::close(tlsListenFd_);
+        tlsListenFd_ = -1;
+    }
     {
         std::lock_guard lock(connectionsMutex_);
         for (auto& connection : connections_) {
@@ -270,27 +284,38 @@ void Server::Impl::stop() {
 
 void Server::Impl::acceptLoop() {
     for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        // A listening socket of -1 is skipped by poll().
+        pollfd fds[3] = {{wakeRead_, POLLIN, 0}, {listenFd_, POLLIN, 0}, {tlsListenFd_, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
             continue;  // EINTR
         }
-        if (fds[1].revents != 0) {
+        if (fds[0].revents != 0) {
             return;
         }
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            continue;
+        if (fds[1].revents != 0) {
+            acceptOn(listenFd_, false);
         }
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small replies go out at once
-        reapFinished();
-        auto connection = std::make_unique<Connection>();
-        connection->fd = fd;
-        auto* raw = connection.get();
-        std::lock_guard lock(connectionsMutex_);
-        connections_.push_back(std::move(connection));
-        raw->thread = std::thread([this, raw] { serve(*raw); });
+        if (fds[2].revents != 0) {
+            acceptOn(tlsListenFd_, true);
+        }
     }
+}
+
+void Server::Impl::acceptOn(int listenFd, bool secure) {
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small replies go out at once
+    reapFinished();
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->secure = secure;
+    auto* raw = connection.get();
+    std::lock_guard lock(connectionsMutex_);
+    connections_.push_back(std::move(connection));
+    raw->thread = std::thread([this, raw] { serve(*raw); });
 }
 
 void Server::Impl::reapFinished() {
@@ -305,7 +330,7 @@ void Server::Impl::reapFinished() {
     }
 }
 
-Server::Impl::Received Server::Impl::receive(int fd, std::string& buffer, RecordedRequest& request) {
+Server::Impl::Received Server::Impl::receive(tls::Stream& stream, std::string& buffer, RecordedRequest& request) {
     for (;;) {
         if (!buffer.empty()) {
             const auto outcome = wire::parseRequest(buffer, request);
@@ -317,18 +342,17 @@ Server::Impl::Received Server::Impl::receive(int fd, std::string& buffer, Record
                 return Received::Bad;
             }
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            continue;  // EINTR
-        }
-        if (fds[1].revents != 0) {
-            return Received::Closed;
+        if (!stream.hasBuffered()) {
+            pollfd fds[2] = {{stream.fd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                continue;  // EINTR
+            }
+            if (fds[1].revents != 0) {
+                return Received::Closed;
+            }
         }
         char chunk[64 * 1024];
-        const auto count = ::recv(fd, chunk, sizeof chunk, 0);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const auto count = stream.read(chunk, sizeof chunk);
         if (count <= 0) {
             return Received::Closed;
         }
@@ -337,14 +361,16 @@ Server::Impl::Received Server::Impl::receive(int fd, std::string& buffer, Record
 }
 
 void Server::Impl::serve(Connection& connection) {
-    const int fd = connection.fd;  // only this thread closes it
+    tls::Stream stream(connection.fd);  // only this thread closes the socket
     std::string buffer;
-    for (;;) {
+    // A client that does not trust the certificate gives up in the handshake.
+    const bool ready = !connection.secure || stream.acceptTls(*tlsContext_);
+    for (; ready;) {
         RecordedRequest request;
-        const auto received = receive(fd, buffer, request);
+        const auto received = receive(stream, buffer, request);
         if (received == Received::Bad) {
             const auto reply = Reply::text("quvimarsk-backend: malformed request\n", 400);
-            sendAll(fd, wire::renderHead(reply, reply.body.size(), wire::ConnectionAfter::Close) + reply.body);
+            stream.writeAll(wire::renderHead(reply, reply.body.size(), wire::ConnectionAfter::Close) + reply.body);
         }
         if (received != Received::Request) {
             break;
@@ -355,7 +381,7 @@ void Server::Impl::serve(Connection& connection) {
         if (observer_) {
             observer_(request, reply);
         }
-        if (answer(fd, request, reply) == wire::ConnectionAfter::Close) {
+        if (answer(stream, request, reply) == wire::ConnectionAfter::Close) {
             break;
         }
     }
@@ -463,7 +489,7 @@ bool Server::Impl::waitUnlessStopping(double seconds) {
     return !stopped_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_; });
 }
 
-wire::ConnectionAfter Server::Impl::answer(int fd, const RecordedRequest& request, const Reply& reply) {
+wire::ConnectionAfter Server::Impl::answer(tls::Stream& stream, const RecordedRequest& request, const Reply& reply) {
     using wire::ConnectionAfter;
     if (reply.delaySeconds > 0 && !waitUnlessStopping(reply.delaySeconds)) {
         return ConnectionAfter::Close;
@@ -472,7 +498,7 @@ wire::ConnectionAfter Server::Impl::answer(int fd, const RecordedRequest& reques
         case Fault::CloseWithoutReply:
             return ConnectionAfter::Close;
         case Fault::Reset:
-            abortOnClose(fd);
+            abortOnClose(stream.fd());
             return ConnectionAfter::Close;
         case Fault::Hang: {
             std::unique_lock lock(mutex_);
@@ -494,19 +520,19 @@ wire::ConnectionAfter Server::Impl::answer(int fd, const RecordedRequest& reques
         body.resize(body.size() / 2);
     }
     if (reply.transfer == Transfer::ContentLength) {
-        return sendAll(fd, head + body) ? after : ConnectionAfter::Close;
+        return stream.writeAll(head + body) ? after : ConnectionAfter::Close;
     }
-    if (!sendAll(fd, head)) {
+    if (!stream.writeAll(head)) {
         return ConnectionAfter::Close;
     }
     const auto chunkSize = std::max<std::size_t>(reply.chunkSize, 1);
     for (std::size_t at = 0; at < body.size(); at += chunkSize) {
-        if (!sendAll(fd, wire::renderChunk(std::string_view(body).substr(at, chunkSize)))) {
+        if (!stream.writeAll(wire::renderChunk(std::string_view(body).substr(at, chunkSize)))) {
             return ConnectionAfter::Close;
         }
     }
     // A truncated chunked body never sends its last chunk.
-    if (truncate || !sendAll(fd, wire::kLastChunk)) {
+    if (truncate || !stream.writeAll(wire::kLastChunk)) {
         return ConnectionAfter::Close;
     }
     return after;
@@ -529,6 +555,8 @@ bool Server::running() const {
 
 std::uint16_t Server::port() const { return impl_->port_; }
 
+std::uint16_t Server::tlsPort() const { return impl_->tlsPort_; }
+
 std::string Server::lastError() const {
     std::lock_guard lock(impl_->mutex_);
     return impl_->lastError_;
@@ -543,6 +571,12 @@ std::string Server::roleForHost(std::string_view host) const {
     std::lock_guard lock(impl_->mutex_);
     impl_->loadStoreLocked();
     return impl_->store_->roleForHost(host);
+}
+
+std::vector<std::string> Server::hostNames() const {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->loadStoreLocked();
+    return impl_->store_->hostNames();
 }
 
 std::optional<std::string> Server::hostForRole(std::string_view role) const {

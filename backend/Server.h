@@ -23,6 +23,14 @@ enum class RequestLog {
     Off,   // nothing is kept (the long-running executable); observers still see them
 };
 
+// The secure listener: HTTPS on its own loopback port, with the same routes,
+// log and faults as the plain one. generateTestCertificates() makes the files.
+struct TlsOptions {
+    std::filesystem::path certificateChainFile;  // PEM, leaf first
+    std::filesystem::path privateKeyFile;        // PEM
+    std::uint16_t port = 0;                      // 0 picks a free port; tlsPort() tells which
+};
+
 struct ServerOptions {
     // 0 picks a free port; port() tells which.
     std::uint16_t port = 0;
@@ -31,6 +39,8 @@ struct ServerOptions {
     // Host name → role map; empty means <dataDir>/hosts.json.
     std::filesystem::path hostsFile{};
     RequestLog log = RequestLog::Keep;
+    // Nothing: plain HTTP only.
+    std::optional<TlsOptions> tls{};
 };
 
 using Handler = std::function<Reply(const RecordedRequest&)>;
@@ -52,7 +62,7 @@ public:
     Server& operator=(const Server&) = delete;
 
     // Loads the hosts file and reply folder, binds and starts serving. False
-    // when the port cannot be bound or the data folder is missing (see
+    // when a port cannot be bound, the TLS files cannot be loaded or the data folder is missing (see
     // lastError()); reply files it cannot use are listed in dataProblems()
     // and do not stop it.
     bool start();
@@ -61,11 +71,16 @@ public:
     bool running() const;
 
     std::uint16_t port() const;
+    // The secure listener's port; 0 without one.
+    std::uint16_t tlsPort() const;
     std::string lastError() const;
     std::vector<std::string> dataProblems() const;
 
     // The role a Host header value maps to; empty when the hosts file has none.
     std::string roleForHost(std::string_view host) const;
+    // Every host name of the hosts file (without ports): what a certificate
+    // for the secure listener names.
+    std::vector<std::string> hostNames() const;
     // The host (with port, if the hosts file gives one) listed for a role.
     std::optional<std::string> hostForRole(std::string_view role) const;
 

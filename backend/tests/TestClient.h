@@ -153,6 +153,7 @@ struct CurlRequest {
     std::vector<std::string> headers{};
     long timeoutMs = kWaitMs;
     bool decodeContent = false;  // ask curl to decode Content-Encoding (and send Accept-Encoding)
+    std::optional<std::string> caFile{};  // the only CA trusted for https (verification stays on)
 };
 
 inline std::size_t appendTo(char* data, std::size_t size, std::size_t count, void* target) {
@@ -189,6 +190,7 @@ struct CurlTransfer {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
         }
         if (request.decodeContent) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        if (request.caFile) curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile->c_str());
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendTo);

@@ -100,4 +100,25 @@ TEST(Forms, refuses_multipart_that_breaks_the_layout) {
     EXPECT_EQ(backend::multipartBoundary("multipart/form-data; boundary=\"q q\""), "q q");
 }
 
+TEST(Multipart, reads_quoted_parameters_a_preamble_and_finds_parts_by_name) {
+    const std::string body = "a preamble line\r\n"
+                             "--b\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"a;b \\\"c\\\".jpg\"\r\n"
+                             "Content-Type: image/jpeg\r\nX-Extra: 1\r\n\r\nJPEG\r\n"
+                             "--b\r\n\r\nno headers\r\n"
+                             "--b--\r\nan epilogue";
+    const auto parts = backend::parseMultipart(body, "b");
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 2u);
+    const auto* photo = backend::findPart(*parts, "photo");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->filename, "a;b \"c\".jpg");
+    EXPECT_EQ(photo->data, "JPEG");
+    EXPECT_EQ(photo->header("x-extra"), "1");
+    EXPECT_EQ((*parts)[1].name, "");
+    EXPECT_EQ((*parts)[1].data, "no headers");
+    EXPECT_EQ(backend::findPart(*parts, "missing"), nullptr);
+    EXPECT_FALSE(backend::parseMultipart(body, ""));
+    EXPECT_EQ(backend::headerParameter("form-data; filename=\"x\"; name=\"k\"", "name"), "k");
+}
+
 }  // namespace

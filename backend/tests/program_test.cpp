@@ -75,14 +75,16 @@ TEST(BackendProgram, help_documents_every_option) {
     const auto output = readToEnd(child.output);
     EXPECT_EQ(waitForExit(child.pid), 0);
     ::close(child.output);
-    for (const char* option : {"--port", "--port-file", "--data", "--hosts", "--quiet", "--help", "127.0.0.1"}) {
+    for (const char* option : {"--port", "--port-file", "--data", "--hosts", "--quiet", "--help", "127.0.0.1", "--tls-dir",
+                               "--tls-port", "--tls-port-file"}) {
         EXPECT_NE(output.find(option), std::string::npos) << option;
     }
 }
 
 TEST(BackendProgram, bad_arguments_and_a_missing_data_folder_fail) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--port", "seventy"}, {"--port"}, {"--frobnicate", "1"}, {"--data", "/nonexistent/qv-data"}};
+        {"--port", "seventy"}, {"--port"}, {"--frobnicate", "1"}, {"--data", "/nonexistent/qv-data"},
+        {"--tls-port", "0"}};  // an HTTPS port without certificates to serve
     for (const auto& arguments : cases) {
         const auto child = spawnBackend(arguments);
         ASSERT_GT(child.pid, 0);
@@ -116,6 +118,34 @@ TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) 
     EXPECT_NE(response.body.find(R"("errorCode":0)"), std::string::npos);
     EXPECT_NE(readUntil(child.output, "-> 200").find("POST api.quvimarsk.test /systemapi_v38/appConf/index/ -> 200"),
               std::string::npos);
+
+    ::kill(child.pid, SIGTERM);
+    EXPECT_EQ(waitForExit(child.pid), 0);
+    ::close(child.output);
+    fs::remove_all(folder);
+}
+
+TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {
+    std::string folder = (fs::temp_directory_path() / "qv-backend-tls-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const auto tlsPortFile = fs::path(folder) / "tls-port";
+
+    const auto child = spawnBackend({"--quiet", "--tls-dir", folder, "--tls-port-file", tlsPortFile.string()});
+    ASSERT_GT(child.pid, 0);
+    const auto banner = readUntil(child.output, "HTTPS on");
+    ASSERT_NE(banner.find("test CA for HTTPS: " + (fs::path(folder) / "ca.pem").string()), std::string::npos) << banner;
+    std::ifstream in(tlsPortFile);
+    int port = 0;
+    in >> port;
+    ASSERT_GT(port, 0);
+
+    const auto result = testclient::fetch(static_cast<std::uint16_t>(port),
+                                          {.url = "https://api.quvimarsk.test/systemapi_v38/appConf/index/",
+                                           .method = "POST",
+                                           .body = "",
+                                           .caFile = (fs::path(folder) / "ca.pem").string()});
+    EXPECT_EQ(result.code, CURLE_OK) << curl_easy_strerror(result.code);
+    EXPECT_EQ(result.status, 200);
 
     ::kill(child.pid, SIGTERM);
     EXPECT_EQ(waitForExit(child.pid), 0);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "backend/Server.h"
+#include "backend/TestCertificates.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ Options:
   --port-file PATH  write the port in use to PATH once listening
   --data DIR        the reply folder (default: the source tree's backend/data)
   --hosts FILE      the host name to role map (default: <data>/hosts.json)
+  --tls-dir DIR     also serve HTTPS: make a test CA and a server certificate
+                    for every host of the hosts file in DIR (ca.pem is the CA
+                    a client must add; nothing else trusts it)
+  --tls-port N      the HTTPS port (default 0: any free port); needs --tls-dir
+  --tls-port-file PATH  write the HTTPS port in use to PATH
   --quiet           do not print a line per request
   --help            show this text
 
@@ -39,6 +45,9 @@ It runs until interrupted (SIGINT or SIGTERM).
 struct Arguments {
     backend::ServerOptions options;
     std::optional<std::filesystem::path> portFile;
+    std::optional<std::filesystem::path> tlsDir;
+    std::optional<std::uint16_t> tlsPort;
+    std::optional<std::filesystem::path> tlsPortFile;
     bool quiet = false;
 };
 
@@ -93,6 +102,17 @@ std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
                 return 2;
             }
             arguments.options.port = *port;
+        } else if (option == "--tls-port") {
+            const auto port = parsePort(value);
+            if (!port) {
+                std::cerr << "quvimarsk-backend: bad port \"" << value << "\"\n";
+                return 2;
+            }
+            arguments.tlsPort = *port;
+        } else if (option == "--tls-dir") {
+            arguments.tlsDir = std::filesystem::path(value);
+        } else if (option == "--tls-port-file") {
+            arguments.tlsPortFile = std::filesystem::path(value);
         } else if (option == "--port-file") {
             arguments.portFile = std::filesystem::path(value);
         } else if (option == "--data") {
@@ -104,7 +124,29 @@ std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
             return 2;
         }
     }
+    if ((arguments.tlsPort || arguments.tlsPortFile) && !arguments.tlsDir) {
+        std::cerr << "quvimarsk-backend: --tls-port and --tls-port-file need --tls-dir (see --help)\n";
+        return 2;
+    }
     return std::nullopt;
+}
+
+// Makes the certificates for the secure listener; false after printing why.
+bool prepareTls(Arguments& arguments) {
+    if (!arguments.tlsDir) {
+        return true;
+    }
+    auto names = backend::Server(arguments.options).hostNames();
+    names.insert(names.begin(), {"localhost", "127.0.0.1"});
+    std::string error;
+    const auto files = backend::generateTestCertificates(*arguments.tlsDir, names, &error);
+    if (!files) {
+        std::cerr << "quvimarsk-backend: " << error << "\n";
+        return false;
+    }
+    arguments.options.tls = backend::TlsOptions{files->serverCertificate, files->serverKey, arguments.tlsPort.value_or(0)};
+    std::cout << "quvimarsk-backend: test CA for HTTPS: " << files->authorityCertificate.string() << std::endl;
+    return true;
 }
 
 // Written beside the target and renamed over it, so a reader never sees half a number.
@@ -143,6 +185,9 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (!prepareTls(arguments)) {
+        return 1;
+    }
     backend::Server server(arguments.options);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
@@ -158,8 +203,15 @@ int main(int argc, char** argv) {
         std::cerr << "quvimarsk-backend: cannot write " << arguments.portFile->string() << "\n";
         return 1;
     }
+    if (arguments.tlsPortFile && !writePortFile(*arguments.tlsPortFile, server.tlsPort())) {
+        std::cerr << "quvimarsk-backend: cannot write " << arguments.tlsPortFile->string() << "\n";
+        return 1;
+    }
     std::cout << "quvimarsk-backend: listening on 127.0.0.1:" << server.port() << " (data "
               << arguments.options.dataDir.string() << ")" << std::endl;
+    if (arguments.options.tls) {
+        std::cout << "quvimarsk-backend: HTTPS on 127.0.0.1:" << server.tlsPort() << std::endl;
+    }
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

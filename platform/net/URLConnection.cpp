@@ -91,7 +91,7 @@ std::shared_ptr<URLConnectionDelegate> URLConnection::delegate() const {
     return delegate_;
 }
 
-void URLConnection::post(std::function<void(URLConnection&, URLConnectionDelegate&)> call, bool terminal) {
+void URLConnection::post(Call call, Delivery kind) {
     std::shared_ptr<rt::RunLoop> loop;
     rt::ModeSet modes;
     std::uint64_t modeKey;
@@ -102,43 +102,103 @@ void URLConnection::post(std::function<void(URLConnection&, URLConnectionDelegat
         modeKey = modeKey_;
     }
     if (!loop) return;  // the scheduled thread has gone: nobody to tell
-    internal::DeliveryBatch::post(
-        loop, modes, modeKey,
-        [self = shared_from_this(), call = std::move(call), terminal] {
-            if (self->state_.load() != State::Loading) return;
-            std::shared_ptr<URLConnectionDelegate> delegate;
-            if (terminal) {
-                State expected = State::Loading;
-                if (!self->state_.compare_exchange_strong(expected, State::Finished)) return;
-                std::lock_guard lock(self->mutex_);
-                delegate = std::move(self->delegate_);  // the delegate is let go once done
-            } else {
-                delegate = self->delegate();
-            }
-            if (delegate) call(*self, *delegate);
-        });
+    internal::DeliveryBatch::post(loop, modes, modeKey,
+                                  [self = shared_from_this(), call = std::move(call), kind] { self->run(kind, call); });
+}
+
+void URLConnection::run(Delivery kind, const Call& call) {
+    if (state_.load() != State::Loading) return;
+    if (challengeCancelled_ && kind != Delivery::ChallengeCancelled) return;
+    if (challengePending_) {
+        heldBack_.emplace_back(kind, call);
+        return;
+    }
+    std::shared_ptr<URLConnectionDelegate> delegate;
+    if (kind == Delivery::Terminal || kind == Delivery::ChallengeCancelled) {
+        State expected = State::Loading;
+        if (!state_.compare_exchange_strong(expected, State::Finished)) return;
+        std::lock_guard lock(mutex_);
+        delegate = std::move(delegate_);  // the delegate is let go once done
+    } else {
+        delegate = this->delegate();
+    }
+    if (!delegate) return;
+    if (kind == Delivery::Challenge) challengePending_ = true;  // set first: the answer may come at once
+    call(*this, *delegate);
 }
 
 void URLConnection::deliverResponse(std::shared_ptr<const URLResponse> response) {
     post([response = std::move(response)](URLConnection& c, URLConnectionDelegate& d) { d.didReceiveResponse(c, response); },
-         false);
+         Delivery::Progress);
 }
 
 void URLConnection::deliverData(base::Data data) {
-    post([data = std::move(data)](URLConnection& c, URLConnectionDelegate& d) { d.didReceiveData(c, data); }, false);
+    post([data = std::move(data)](URLConnection& c, URLConnectionDelegate& d) { d.didReceiveData(c, data); },
+         Delivery::Progress);
 }
 
 void URLConnection::deliverBodySent(std::int64_t written, std::int64_t totalWritten, std::int64_t totalExpected) {
     post([=](URLConnection& c, URLConnectionDelegate& d) { d.didSendBodyData(c, written, totalWritten, totalExpected); },
-         false);
+         Delivery::Progress);
 }
 
 void URLConnection::deliverFinish() {
-    post([](URLConnection& c, URLConnectionDelegate& d) { d.didFinishLoading(c); }, true);
+    post([](URLConnection& c, URLConnectionDelegate& d) { d.didFinishLoading(c); }, Delivery::Terminal);
 }
 
 void URLConnection::deliverFailure(fnd::Error error) {
-    post([error = std::move(error)](URLConnection& c, URLConnectionDelegate& d) { d.didFailWithError(c, error); }, true);
+    post([error = std::move(error)](URLConnection& c, URLConnectionDelegate& d) { d.didFailWithError(c, error); },
+         Delivery::Terminal);
+}
+
+// --- server trust ----------------------------------------------------------------
+
+void URLConnection::deliverServerTrustChallenge(const URL& url) {
+    const int port = url.port().value_or(443);
+    const std::string host = url.host().value_or("");
+    URLProtectionSpace space(host, port, "https", std::string(kURLAuthenticationMethodServerTrust), ServerTrust{host, port});
+    post(
+        [space = std::move(space)](URLConnection& c, URLConnectionDelegate& d) {
+            if (!d.canAuthenticateAgainstProtectionSpace(c, space)) return c.resumeAfterChallenge();
+            const std::weak_ptr<URLAuthenticationChallengeSender> sender =
+                std::static_pointer_cast<URLAuthenticationChallengeSender>(c.shared_from_this());
+            d.didReceiveAuthenticationChallenge(c, URLAuthenticationChallenge(space, 0, sender));
+        },
+        Delivery::Challenge);
+}
+
+void URLConnection::resumeAfterChallenge() {
+    if (!challengePending_) return;
+    challengePending_ = false;
+    auto held = std::move(heldBack_);
+    heldBack_.clear();
+    for (const auto& [kind, call] : held) run(kind, call);
+}
+
+void URLConnection::useCredential(const URLCredential&, const URLAuthenticationChallenge&) {
+    // The server's certificate was verified before the challenge was made;
+    // a credential only lets the load go on.
+    resumeAfterChallenge();
+}
+
+void URLConnection::continueWithoutCredentialForAuthenticationChallenge(const URLAuthenticationChallenge&) {
+    resumeAfterChallenge();
+}
+
+void URLConnection::cancelAuthenticationChallenge(const URLAuthenticationChallenge&) {
+    if (!challengePending_) return;
+    challengePending_ = false;
+    challengeCancelled_ = true;
+    heldBack_.clear();
+    std::weak_ptr<internal::Transfer> transfer;
+    {
+        std::lock_guard lock(mutex_);
+        transfer = std::move(transfer_);
+    }
+    internal::Loader::shared().cancel(std::move(transfer));
+    post([error = urlError(kURLErrorUserCancelledAuthentication, request_.url())](
+             URLConnection& c, URLConnectionDelegate& d) { d.didFailWithError(c, error); },
+         Delivery::ChallengeCancelled);
 }
 
 // --- blocking send -------------------------------------------------------------
@@ -169,15 +229,25 @@ SynchronousReply stubbedReply(const URLRequest& request, const URLStubs::Outcome
 SynchronousReply URLConnection::sendSynchronousRequest(const URLRequest& request) {
     if (const auto outcome = URLStubs::lookup(request.url())) return stubbedReply(request, *outcome);
     Collector collector;
-    internal::EasyTransfer easy(request, collector);
-    if (const auto& error = easy.setupError()) return SynchronousReply{std::nullopt, nullptr, *error};
-    easy.useLibcurlIdleTimeout();
-    NetworkActivity::loadStarted();
-    const CURLcode result = curl_easy_perform(easy.handle());
-    NetworkActivity::loadEnded();
-    if (result != CURLE_OK) return SynchronousReply{std::nullopt, collector.response, easy.errorFor(result)};
-    easy.completeResponse();
-    return SynchronousReply{std::move(collector.body), collector.response, std::nullopt};
+    URLRequest current = request;
+    for (int redirects = 0;; ++redirects) {
+        internal::EasyTransfer easy(current, collector);
+        if (const auto& error = easy.setupError()) return SynchronousReply{std::nullopt, collector.response, *error};
+        easy.useLibcurlIdleTimeout();
+        NetworkActivity::loadStarted();
+        const CURLcode result = curl_easy_perform(easy.handle());
+        NetworkActivity::loadEnded();
+        if (result != CURLE_OK) return SynchronousReply{std::nullopt, collector.response, easy.errorFor(result)};
+        if (!easy.redirect()) {
+            easy.completeResponse();
+            return SynchronousReply{std::move(collector.body), collector.response, std::nullopt};
+        }
+        if (redirects == internal::kMaximumRedirects) {
+            return SynchronousReply{std::nullopt, collector.response,
+                                    urlError(kURLErrorHTTPTooManyRedirects, easy.redirect()->url())};
+        }
+        current = *easy.redirect();
+    }
 }
 
 // --- the network thread ----------------------------------------------------------

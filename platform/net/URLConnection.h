@@ -7,9 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/base/Value.h"
 #include "platform/foundation/Error.h"
+#include "platform/net/URLAuthenticationChallenge.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
 #include "platform/runloop/RunLoopMode.h"
@@ -32,7 +34,14 @@ class Transfer;
 //   didReceiveResponse (one or more: a redirect's reply comes first, then the
 //     next one — drop what the earlier one brought), didReceiveData (chunks),
 //     then exactly one of didFinishLoading or didFailWithError; nothing after.
-// didSendBodyData reports upload progress while a body goes out.
+// didSendBodyData reports upload progress while a body goes out (bytes of
+// this call, bytes so far, the body's size), before the response.
+// For an https load, once the secure connection is up and verified and
+// before anything else, canAuthenticateAgainstProtectionSpace is asked about
+// the server-trust space; on true, didReceiveAuthenticationChallenge follows
+// and the other calls wait until the challenge is answered through its
+// sender. Verification itself is never the delegate's: an untrusted server
+// fails with -1202 and no challenge.
 // After cancel() nothing more is called at all.
 class URLConnectionDelegate {
 public:
@@ -48,6 +57,14 @@ public:
     virtual void didFinishLoading(URLConnection& connection) {}
     // connection:didFailWithError:
     virtual void didFailWithError(URLConnection& connection, const fnd::Error& error) {}
+    // connection:canAuthenticateAgainstProtectionSpace:
+    virtual bool canAuthenticateAgainstProtectionSpace(URLConnection& connection, const URLProtectionSpace& space) {
+        return false;
+    }
+    // connection:didReceiveAuthenticationChallenge:. Answer through
+    // challenge.sender() now or later, on this run loop.
+    virtual void didReceiveAuthenticationChallenge(URLConnection& connection,
+                                                   const URLAuthenticationChallenge& challenge) {}
 };
 
 enum class StartImmediately { No, Yes };
@@ -73,9 +90,10 @@ struct SynchronousReply {
 // scaled by NetworkSettings::timeoutScale()). Content-Encoding gzip or deflate
 // is decoded when the reply says so; a compressed body without that header
 // reaches the delegate as sent.
-class URLConnection : public std::enable_shared_from_this<URLConnection> {
+class URLConnection : public std::enable_shared_from_this<URLConnection>, public URLAuthenticationChallengeSender {
 public:
     static constexpr long kMaximumRedirects = 16;
+    // Cookies: see HTTPCookieStorage (every load sends and stores them).
 
     // initWithRequest:delegate:startImmediately:. With Yes the connection is
     // scheduled on the current thread's loop in the default mode and started.
@@ -94,6 +112,11 @@ public:
     // Stops the load: no delegate call follows, even one already posted, and
     // the delegate is released. Any thread; best from the scheduled one.
     void cancel();
+
+    // URLAuthenticationChallengeSender, on the scheduled run loop.
+    void useCredential(const URLCredential& credential, const URLAuthenticationChallenge& challenge) override;
+    void continueWithoutCredentialForAuthenticationChallenge(const URLAuthenticationChallenge& challenge) override;
+    void cancelAuthenticationChallenge(const URLAuthenticationChallenge& challenge) override;
 
     const URLRequest& originalRequest() const { return request_; }
     bool isCancelled() const { return state_.load() == State::Cancelled; }
@@ -120,6 +143,11 @@ public:
 private:
     friend class internal::Transfer;
     enum class State { Created, Loading, Finished, Cancelled };
+    // What a posted delegate call is: progress (response, data, body sent),
+    // the end, the server-trust challenge, or the failure of a cancelled
+    // challenge (the only call that passes once a challenge is cancelled).
+    enum class Delivery { Progress, Terminal, Challenge, ChallengeCancelled };
+    using Call = std::function<void(URLConnection&, URLConnectionDelegate&)>;
 
     URLConnection(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate);
 
@@ -130,7 +158,12 @@ private:
     void deliverBodySent(std::int64_t written, std::int64_t totalWritten, std::int64_t totalExpected);
     void deliverFinish();
     void deliverFailure(fnd::Error error);
-    void post(std::function<void(URLConnection&, URLConnectionDelegate&)> call, bool terminal);
+    void deliverServerTrustChallenge(const URL& url);
+    void post(Call call, Delivery kind);
+    // On the scheduled loop: runs a posted call, or holds it back while a
+    // challenge waits for its answer.
+    void run(Delivery kind, const Call& call);
+    void resumeAfterChallenge();
     std::shared_ptr<URLConnectionDelegate> delegate() const;
     void deliverStub();
 
@@ -142,6 +175,10 @@ private:
     rt::ModeSet modes_;
     std::uint64_t modeKey_ = 0;  // one bit per mode id, to compare mode sets
     std::weak_ptr<internal::Transfer> transfer_;
+    // Scheduled loop only: the challenge state and the calls held back.
+    bool challengePending_ = false;
+    bool challengeCancelled_ = false;
+    std::vector<std::pair<Delivery, Call>> heldBack_;
 };
 
 }  // namespace net

@@ -15,6 +15,7 @@ std::string descriptionFor(std::int64_t code, const std::optional<URL>& url) {
         case kURLErrorCannotConnectToHost: return "Could not connect to the server.";
         case kURLErrorNetworkConnectionLost: return "The network connection was lost.";
         case kURLErrorHTTPTooManyRedirects: return "too many HTTP redirects";
+        case kURLErrorUserCancelledAuthentication: return "The operation couldn\u2019t be completed. (NSURLErrorDomain error -1012.)";
         case kURLErrorNotConnectedToInternet: return "The Internet connection appears to be offline.";
         case kURLErrorCannotDecodeContentData: return "cannot decode content data";
         case kURLErrorFileDoesNotExist: return "The requested URL was not found on this server.";
@@ -25,6 +26,8 @@ std::string descriptionFor(std::int64_t code, const std::optional<URL>& url) {
             return "The certificate for this server is invalid. You might be connecting to a server that is "
                    "pretending to be \u201c" + host + "\u201d which could put your confidential information at risk.";
         }
+        case kURLErrorCannotCreateFile: return "cannot create file";
+        case kURLErrorCannotWriteToFile: return "cannot write to file";
         default: return "unknown error";
     }
 }

@@ -26,11 +26,14 @@ enum URLErrorCode : std::int64_t {
     kURLErrorCannotConnectToHost = -1004,
     kURLErrorNetworkConnectionLost = -1005,
     kURLErrorHTTPTooManyRedirects = -1007,
+    kURLErrorUserCancelledAuthentication = -1012,
     kURLErrorNotConnectedToInternet = -1009,
     kURLErrorCannotDecodeContentData = -1016,
     kURLErrorFileDoesNotExist = -1100,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
+    kURLErrorCannotCreateFile = -3000,
+    kURLErrorCannotWriteToFile = -3003,
 };
 
 // An error of the URL-loading domain with the platform's description and,

@@ -73,6 +73,12 @@ public:
     URLRequestCachePolicy cachePolicy() const { return cachePolicy_; }
     void setCachePolicy(URLRequestCachePolicy policy) { cachePolicy_ = policy; }
 
+    // HTTPShouldHandleCookies (default true): the load sends the shared jar's
+    // cookies for the URL and stores the reply's Set-Cookie lines. A Cookie
+    // header set here goes out instead of the jar's.
+    bool httpShouldHandleCookies() const { return handleCookies_; }
+    void setHTTPShouldHandleCookies(bool handle) { handleCookies_ = handle; }
+
 private:
     std::optional<URL> url_;
     std::string method_ = "GET";
@@ -80,6 +86,7 @@ private:
     std::optional<base::Data> body_;
     URLRequestCachePolicy cachePolicy_ = URLRequestCachePolicy::UseProtocolCachePolicy;
     double timeoutInterval_ = kDefaultTimeoutInterval;
+    bool handleCookies_ = true;
 };
 
 // NSMutableURLRequest: the same value type.

@@ -1,5 +1,7 @@
 #include "platform/net/http/HTTPRequest.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
@@ -24,6 +26,44 @@ UserAgentSettings& userAgentSettings() {
 }
 }  // namespace
 
+// The temporary file a download is written to while it arrives.
+class HTTPRequest::DownloadFile {
+public:
+    explicit DownloadFile(std::string path) : path_(std::move(path)) {}
+    ~DownloadFile() { close(); }
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Starts the file again (a new response drops what an earlier one brought).
+    bool restart() {
+        close();
+        file_ = std::fopen(path_.c_str(), "wb");
+        failed_ = file_ == nullptr;
+        return !failed_;
+    }
+    void write(const base::Data& data) {
+        if (file_ == nullptr && !failed_ && !restart()) return;
+        if (file_ != nullptr && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) failed_ = true;
+    }
+    // False when any write failed.
+    bool close() {
+        if (file_ != nullptr && std::fclose(file_) != 0) failed_ = true;
+        file_ = nullptr;
+        return !failed_;
+    }
+    void remove() {
+        close();
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
 // The connection's delegate: it keeps the request alive while it loads (the
 // connection retains it until done) and hands every event back.
 class HTTPRequest::Loading final : public URLConnectionDelegate {
@@ -33,6 +73,9 @@ public:
         request_->received(response);
     }
     void didReceiveData(URLConnection&, const base::Data& data) override { request_->appendReceived(data); }
+    void didSendBodyData(URLConnection&, std::int64_t, std::int64_t sent, std::int64_t total) override {
+        request_->bodySent(sent, total);
+    }
     void didFinishLoading(URLConnection&) override { request_->loadFinished(); }
     void didFailWithError(URLConnection&, const fnd::Error& error) override { request_->loadFailed(error); }
 
@@ -72,8 +115,26 @@ void HTTPRequest::setDelegate(std::weak_ptr<HTTPRequestDelegate> delegate) {
     delegate_ = std::move(delegate);
 }
 
-URLRequest HTTPRequest::makeURLRequest() {
-    buildPostBody();
+void HTTPRequest::setUploadProgressDelegate(std::weak_ptr<HTTPRequestProgressDelegate> delegate) {
+    std::lock_guard lock(mutex_);
+    uploadProgress_ = std::move(delegate);
+}
+
+void HTTPRequest::setDownloadProgressDelegate(std::weak_ptr<HTTPRequestProgressDelegate> delegate) {
+    std::lock_guard lock(mutex_);
+    downloadProgress_ = std::move(delegate);
+}
+
+std::string HTTPRequest::temporaryFileDownloadPath() const {
+    if (temporaryDownload_) return *temporaryDownload_;
+    return downloadDestination_ ? *downloadDestination_ + ".download" : std::string();
+}
+
+std::optional<URLRequest> HTTPRequest::makeURLRequest() {
+    if (auto error = buildPostBody()) {
+        failUnsent(std::move(*error));
+        return std::nullopt;
+    }
     setHeaderIfAbsent("User-Agent", defaultUserAgentString());
     setHeaderIfAbsent("Accept-Encoding", "gzip");
     URLRequest request(url_, URLRequestCachePolicy::UseProtocolCachePolicy, timeOutSeconds_);
@@ -90,12 +151,19 @@ void HTTPRequest::startAsynchronous() {
 }
 
 void HTTPRequest::startConnection() {
-    auto connection = URLConnection::create(makeURLRequest(), std::make_shared<Loading>(shared_from_this()),
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+    }
+    auto request = makeURLRequest();
+    if (!request) return;
+    auto connection = URLConnection::create(std::move(*request), std::make_shared<Loading>(shared_from_this()),
                                             StartImmediately::No);
     {
         std::lock_guard lock(mutex_);
         if (cancelled_) return;
         connection_ = connection;
+        if (downloadDestination_ && !downloadFile_) downloadFile_ = std::make_unique<DownloadFile>(temporaryFileDownloadPath());
     }
     connection->scheduleInRunLoop(rt::RunLoop::main(), rt::kCommonModes);
     connection->start();
@@ -105,20 +173,81 @@ void HTTPRequest::received(std::shared_ptr<const URLResponse> response) {
     std::lock_guard lock(mutex_);
     response_ = std::move(response);
     responseData_.clear();
+    received_ = 0;
+    if (downloadFile_) downloadFile_->restart();
 }
 
 void HTTPRequest::appendReceived(const base::Data& data) {
-    std::lock_guard lock(mutex_);
-    responseData_.insert(responseData_.end(), data.begin(), data.end());
+    std::shared_ptr<HTTPRequestProgressDelegate> progress;
+    std::int64_t received = 0;
+    std::int64_t expected = -1;
+    {
+        std::lock_guard lock(mutex_);
+        if (downloadFile_) {
+            downloadFile_->write(data);
+        } else {
+            responseData_.insert(responseData_.end(), data.begin(), data.end());
+        }
+        received_ += static_cast<std::int64_t>(data.size());
+        received = received_;
+        if (response_) expected = response_->expectedContentLength();
+        progress = downloadProgress_.lock();
+    }
+    if (progress) progress->didReceiveBytes(*this, received, expected);
+}
+
+void HTTPRequest::bodySent(std::int64_t sent, std::int64_t total) {
+    std::shared_ptr<HTTPRequestProgressDelegate> progress;
+    {
+        std::lock_guard lock(mutex_);
+        progress = uploadProgress_.lock();
+    }
+    if (progress) progress->didSendBytes(*this, sent, total);
+}
+
+std::optional<fnd::Error> HTTPRequest::completeDownload() {
+    if (!downloadFile_) return std::nullopt;
+    auto file = std::move(downloadFile_);
+    // An empty reply still makes its (empty) file.
+    if (!file->close() || (!std::filesystem::exists(file->path()) && !file->restart()) || !file->close()) {
+        file->remove();
+        return urlError(kURLErrorCannotWriteToFile, url_);
+    }
+    std::error_code error;
+    std::filesystem::rename(file->path(), *downloadDestination_, error);
+    if (error) {
+        file->remove();
+        return urlError(kURLErrorCannotCreateFile, url_);
+    }
+    return std::nullopt;
+}
+
+void HTTPRequest::discardDownload() {
+    if (downloadFile_) downloadFile_->remove();
+    downloadFile_.reset();
 }
 
 void HTTPRequest::loadFinished() {
+    bool failed = false;
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
         connection_.reset();
+        if (auto error = completeDownload()) {
+            error_ = std::move(error);
+            failed = true;
+        }
     }
-    notify(false);
+    notify(failed);
+}
+
+void HTTPRequest::failUnsent(fnd::Error error) {
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        error_ = std::move(error);
+    }
+    notify(true);
 }
 
 void HTTPRequest::loadFailed(const fnd::Error& error) {
@@ -134,6 +263,7 @@ void HTTPRequest::loadFailed(const fnd::Error& error) {
         }
         finished_ = true;
         error_ = error;
+        discardDownload();
     }
     notify(true);
 }
@@ -169,9 +299,10 @@ void HTTPRequest::notify(bool failed) {
 // --- synchronous -----------------------------------------------------------------
 
 void HTTPRequest::startSynchronous() {
-    const URLRequest request = makeURLRequest();
+    const auto request = makeURLRequest();
+    if (!request) return;
     for (;;) {
-        SynchronousReply reply = URLConnection::sendSynchronousRequest(request);
+        SynchronousReply reply = URLConnection::sendSynchronousRequest(*request);
         std::unique_lock lock(mutex_);
         response_ = reply.response;
         responseData_ = reply.data.value_or(base::Data{});
@@ -181,7 +312,14 @@ void HTTPRequest::startSynchronous() {
         }
         finished_ = true;
         error_ = reply.error;
-        const bool failed = reply.error.has_value();
+        if (!error_ && downloadDestination_) {
+            downloadFile_ = std::make_unique<DownloadFile>(temporaryFileDownloadPath());
+            downloadFile_->restart();
+            downloadFile_->write(responseData_);
+            responseData_.clear();
+            error_ = completeDownload();
+        }
+        const bool failed = error_.has_value();
         lock.unlock();
         notify(failed);
         return;
@@ -199,6 +337,7 @@ void HTTPRequest::cancel() {
         finished_ = true;
         error_ = urlError(kURLErrorCancelled, url_);
         connection = std::move(connection_);
+        discardDownload();
     }
     if (connection) connection->cancel();
     notify(true);
@@ -206,6 +345,8 @@ void HTTPRequest::cancel() {
 
 void HTTPRequest::clearDelegatesAndCancel() {
     setDelegate({});
+    setUploadProgressDelegate({});
+    setDownloadProgressDelegate({});
     cancel();
 }
 

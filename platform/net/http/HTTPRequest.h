@@ -28,6 +28,16 @@ public:
     virtual void requestFailed(HTTPRequest& request) {}
 };
 
+// Told of a request's progress, on the main thread: bytes of the body sent
+// so far out of its size, and bytes of the reply received so far out of the
+// announced length (-1 when the reply announces none).
+class HTTPRequestProgressDelegate {
+public:
+    virtual ~HTTPRequestProgressDelegate() = default;
+    virtual void didSendBytes(HTTPRequest& request, std::int64_t sent, std::int64_t total) {}
+    virtual void didReceiveBytes(HTTPRequest& request, std::int64_t received, std::int64_t expected) {}
+};
+
 // What the default User-Agent says of the device; the interface layer sets
 // it from its device profile.
 struct DeviceDescription {
@@ -45,7 +55,13 @@ enum class ClearDelegates { No, Yes };
 // reply with Content-Encoding is inflated). Failures carry the URL-loading
 // error (NSURLErrorDomain) as the connection reported it; a cancel gives -999.
 //
-// While it loads, the request keeps itself alive; its delegate is weak.
+// With a download destination, the reply body goes to a temporary file
+// beside it ("<destination>.download" unless set) and is moved over the
+// destination only when the reply has arrived in full, so a failed or
+// cancelled download leaves an earlier file untouched. Like any reply, a
+// download finishes whatever its status: the caller checks the status.
+//
+// While it loads, the request keeps itself alive; its delegates are weak.
 class HTTPRequest : public std::enable_shared_from_this<HTTPRequest> {
 public:
     static constexpr double kDefaultTimeOutSeconds = 10.0;
@@ -73,6 +89,16 @@ public:
     int retryCount() const { return retryCount_; }
 
     void setDelegate(std::weak_ptr<HTTPRequestDelegate> delegate);
+    void setUploadProgressDelegate(std::weak_ptr<HTTPRequestProgressDelegate> delegate);
+    void setDownloadProgressDelegate(std::weak_ptr<HTTPRequestProgressDelegate> delegate);
+
+    // Where the reply body is written; nothing (the default) keeps it in
+    // responseData().
+    const std::optional<std::string>& downloadDestinationPath() const { return downloadDestination_; }
+    void setDownloadDestinationPath(std::optional<std::string> path) { downloadDestination_ = std::move(path); }
+    // The file that receives the body until it is complete.
+    std::string temporaryFileDownloadPath() const;
+    void setTemporaryFileDownloadPath(std::optional<std::string> path) { temporaryDownload_ = std::move(path); }
 
     // Loads on the network thread; the delegate hears on the main thread.
     void startAsynchronous();
@@ -82,7 +108,8 @@ public:
     void startSynchronous();
     // Stops the load; the delegate hears requestFailed with -999.
     void cancel();
-    // Clears the delegate, then cancels: nothing is heard afterwards.
+    // Clears the delegate and the progress delegates, then cancels: nothing
+    // is heard afterwards.
     void clearDelegatesAndCancel();
 
     bool isFinished() const;
@@ -107,19 +134,26 @@ public:
 
 protected:
     explicit HTTPRequest(std::optional<URL> url);
-    // Subclasses write their body and headers just before sending.
-    virtual void buildPostBody() {}
+    // Subclasses write their body and headers just before sending; an error
+    // (a file to upload that cannot be read) fails the request unsent.
+    virtual std::optional<fnd::Error> buildPostBody() { return std::nullopt; }
     void setHeaderIfAbsent(std::string_view name, std::string value);
 
 private:
     class Loading;
-    URLRequest makeURLRequest();
+    class DownloadFile;
+    std::optional<URLRequest> makeURLRequest();
+    void bodySent(std::int64_t sent, std::int64_t total);
     void startConnection();
     void received(std::shared_ptr<const URLResponse> response);
     void appendReceived(const base::Data& data);
     void loadFinished();
     void loadFailed(const fnd::Error& error);
     void notify(bool failed);
+    void failUnsent(fnd::Error error);
+    // Download: moves the finished temporary file into place (an error when it cannot).
+    std::optional<fnd::Error> completeDownload();
+    void discardDownload();
 
     std::optional<URL> url_;
     std::string method_ = "GET";
@@ -131,6 +165,12 @@ private:
 
     mutable std::mutex mutex_;
     std::weak_ptr<HTTPRequestDelegate> delegate_;
+    std::weak_ptr<HTTPRequestProgressDelegate> uploadProgress_;
+    std::weak_ptr<HTTPRequestProgressDelegate> downloadProgress_;
+    std::optional<std::string> downloadDestination_;
+    std::optional<std::string> temporaryDownload_;
+    std::unique_ptr<DownloadFile> downloadFile_;
+    std::int64_t received_ = 0;
     std::shared_ptr<URLConnection> connection_;
     bool finished_ = false;
     bool cancelled_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/HostMap.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/net/URLError.h"
@@ -75,7 +76,26 @@ void ensureCurlInitialised() {
     (void)initialised;
 }
 
-EasyTransfer::EasyTransfer(const URLRequest& request, TransferSink& sink) : sink_(sink), url_(request.url()) {
+URLRequest redirectedRequest(const URLRequest& previous, URL target, int status) {
+    URLRequest next = previous;
+    const bool sameOrigin = previous.url() && previous.url()->schemeAndAuthority() == target.schemeAndAuthority();
+    next.setURL(std::move(target));
+    const std::string& method = previous.httpMethod();
+    if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
+        next.setHTTPMethod("GET");
+        next.setHTTPBody(std::nullopt);
+        next.setValue(std::nullopt, "Content-Length");
+        next.setValue(std::nullopt, "Content-Type");
+    }
+    if (!sameOrigin) {
+        // Credentials and a Host meant for the first server stay with it.
+        for (const char* name : {"Host", "Authorization", "Cookie"}) next.setValue(std::nullopt, name);
+    }
+    return next;
+}
+
+EasyTransfer::EasyTransfer(const URLRequest& request, TransferSink& sink)
+    : sink_(sink), request_(request), url_(request.url()) {
     ensureCurlInitialised();
     setupError_ = configure(request);
 }
@@ -96,9 +116,9 @@ std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
     urlText_ = url_->absoluteString();
     curl_easy_setopt(curl_, CURLOPT_URL, urlText_.c_str());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 16L);
+    // Redirects are followed here, not by libcurl, so each hop's Set-Cookie
+    // lines are stored before the next request picks its cookies.
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     // The path goes out as written ("/a/../b" is not folded).
@@ -112,6 +132,10 @@ std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &EasyTransfer::onWrite);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl_, CURLOPT_PRIVATE, this);
+    if (url_->hasScheme("https")) {
+        curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &EasyTransfer::onConnected);
+        curl_easy_setopt(curl_, CURLOPT_PREREQDATA, this);
+    }
     configureHeaders(request);
     configureBody(request);
     configureTimeouts(request);
@@ -128,6 +152,11 @@ void EasyTransfer::configureHeaders(const URLRequest& request) {
     // "Name:" removes a header libcurl would add on its own: none of Accept,
     // Expect: 100-continue, Content-Type or Accept-Encoding goes out unless
     // the caller set it.
+    if (request.httpShouldHandleCookies() && !hasHeader(request, "Cookie") && !url_->isFileURL()) {
+        if (const auto cookies = HTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(*url_)) {
+            headers_ = curl_slist_append(headers_, ("Cookie: " + *cookies).c_str());
+        }
+    }
     for (const char* name : {"Accept", "Content-Type", "Accept-Encoding"}) {
         if (!hasHeader(request, name)) headers_ = curl_slist_append(headers_, (std::string(name) + ":").c_str());
     }
@@ -219,8 +248,11 @@ void EasyTransfer::headerLine(std::string_view line) {
 void EasyTransfer::endOfHeaderBlock() {
     // 1xx replies are interim: the real one follows.
     if (pendingStatus_ < 200) return;
-    auto url = effectiveURL();
-    auto response = std::make_shared<HTTPURLResponse>(url ? *url : *url_, pendingStatus_, std::move(pendingHeaders_));
+    if (request_.httpShouldHandleCookies()) {
+        HTTPCookieStorage::sharedHTTPCookieStorage().storeCookiesFromResponse(pendingHeaders_, *url_);
+    }
+    redirect_ = redirectFor(pendingStatus_, pendingHeaders_);
+    auto response = std::make_shared<HTTPURLResponse>(*url_, pendingStatus_, std::move(pendingHeaders_));
     pendingHeaders_.clear();
     pendingStatus_ = 0;
     responseDelivered_ = true;
@@ -231,7 +263,7 @@ std::size_t EasyTransfer::onWrite(char* bytes, std::size_t size, std::size_t cou
     auto& transfer = *static_cast<EasyTransfer*>(self);
     transfer.lastActivity_ = std::chrono::steady_clock::now();
     if (!transfer.responseDelivered_) transfer.deliverPlainResponse();
-    transfer.sink_.onData(bytes, size * count);
+    if (!transfer.redirect_) transfer.sink_.onData(bytes, size * count);  // a redirect's own body is dropped
     return size * count;
 }
 
@@ -246,6 +278,32 @@ int EasyTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, cur
     return 0;
 }
 
+int EasyTransfer::onConnected(void* self, char*, char*, int, int) {
+    auto& transfer = *static_cast<EasyTransfer*>(self);
+    transfer.sink_.onSecureConnection(*transfer.url_);
+    return CURL_PREREQFUNC_OK;
+}
+
+std::optional<URLRequest> EasyTransfer::redirectFor(int status, const HTTPHeaderFields& headers) const {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
+    const HTTPURLResponse probe(*url_, status, headers);
+    const auto location = probe.valueForHTTPHeaderField("Location");
+    if (!location || location->empty()) return std::nullopt;
+    // Resolved against this hop's URL with libcurl's own URL parser.
+    CURLU* resolver = curl_url();
+    char* resolved = nullptr;
+    if (curl_url_set(resolver, CURLUPART_URL, url_->absoluteString().c_str(), 0) == CURLUE_OK &&
+        curl_url_set(resolver, CURLUPART_URL, location->c_str(), 0) == CURLUE_OK) {
+        curl_url_get(resolver, CURLUPART_URL, &resolved, 0);
+    }
+    std::optional<URL> target = resolved != nullptr ? URL::withString(resolved) : std::nullopt;
+    curl_free(resolved);
+    curl_url_cleanup(resolver);
+    // A target that cannot be loaded leaves the redirect reply as the answer.
+    if (!target || !(target->hasScheme("http") || target->hasScheme("https"))) return std::nullopt;
+    return redirectedRequest(request_, std::move(*target), status);
+}
+
 void EasyTransfer::deliverPlainResponse() {
     // A reply without HTTP headers: a file.
     curl_off_t length = -1;
@@ -256,13 +314,6 @@ void EasyTransfer::deliverPlainResponse() {
 
 void EasyTransfer::completeResponse() {
     if (!responseDelivered_) deliverPlainResponse();
-}
-
-std::optional<URL> EasyTransfer::effectiveURL() const {
-    char* text = nullptr;
-    curl_easy_getinfo(curl_, CURLINFO_EFFECTIVE_URL, &text);
-    if (text == nullptr) return std::nullopt;
-    return URL::withString(text);
 }
 
 fnd::Error EasyTransfer::errorFor(CURLcode code) const { return urlError(urlErrorCodeFor(code), url_); }

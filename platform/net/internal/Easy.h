@@ -29,7 +29,18 @@ public:
     virtual void onResponse(std::shared_ptr<const URLResponse> response) = 0;
     virtual void onData(const char* bytes, std::size_t size) = 0;
     virtual void onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, std::int64_t totalExpected) {}
+    // A secure connection is up (its certificate and host name verified) and
+    // the request is about to go out. Only for https.
+    virtual void onSecureConnection(const URL& url) {}
 };
+
+// How many redirects one load follows before it fails with -1007.
+inline constexpr int kMaximumRedirects = 16;
+
+// The request that follows a redirect reply of `status` to `target`: 303
+// (and 301/302 after a POST) turn into a GET without body; the caller's
+// Host, Authorization and Cookie headers are not carried to another origin.
+URLRequest redirectedRequest(const URLRequest& previous, URL target, int status);
 
 // One easy handle configured for a request, and everything it points into.
 class EasyTransfer {
@@ -58,11 +69,15 @@ public:
     void completeResponse();
     // The URL-loading error for a libcurl result.
     fnd::Error errorFor(CURLcode code) const;
+    // After a successful transfer: the request to send next when the reply
+    // was a redirect to follow (its body has been dropped), else nothing.
+    const std::optional<URLRequest>& redirect() const { return redirect_; }
 
 private:
     static std::size_t onHeader(char* bytes, std::size_t size, std::size_t count, void* self);
     static std::size_t onWrite(char* bytes, std::size_t size, std::size_t count, void* self);
     static int onProgress(void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow);
+    static int onConnected(void* self, char* remoteAddress, char* localAddress, int remotePort, int localPort);
 
     std::optional<fnd::Error> configure(const URLRequest& request);
     void configureHeaders(const URLRequest& request);
@@ -71,10 +86,12 @@ private:
     void configureRouting();
     void headerLine(std::string_view line);
     void endOfHeaderBlock();
+    std::optional<URLRequest> redirectFor(int status, const HTTPHeaderFields& headers) const;
     void deliverPlainResponse();
-    std::optional<URL> effectiveURL() const;
 
     TransferSink& sink_;
+    const URLRequest request_;
+    std::optional<URLRequest> redirect_;
     CURL* curl_ = nullptr;
     curl_slist* headers_ = nullptr;
     curl_slist* connectTo_ = nullptr;

@@ -83,7 +83,7 @@ void DeliveryBatch::flush() {
 // --- Transfer ------------------------------------------------------------------
 
 Transfer::Transfer(std::shared_ptr<URLConnection> connection, const URLRequest& request)
-    : connection_(std::move(connection)), easy_(request, *this) {}
+    : connection_(std::move(connection)), easy_(std::make_unique<EasyTransfer>(request, *this)) {}
 
 void Transfer::onResponse(std::shared_ptr<const URLResponse> response) {
     if (!isCancelled()) connection_->deliverResponse(std::move(response));
@@ -97,15 +97,30 @@ void Transfer::onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, 
     if (!isCancelled()) connection_->deliverBodySent(bytesWritten, totalWritten, totalExpected);
 }
 
+void Transfer::onSecureConnection(const URL& url) {
+    // One server-trust challenge per load, for the first secure host.
+    if (trustReported_ || isCancelled()) return;
+    trustReported_ = true;
+    connection_->deliverServerTrustChallenge(url);
+}
+
 void Transfer::complete(CURLcode code) {
     if (isCancelled()) return release();
+    if (code == CURLE_OK && easy_->redirect()) return followRedirect(*easy_->redirect());
     if (code == CURLE_OK) {
-        easy_.completeResponse();
+        easy_->completeResponse();
         connection_->deliverFinish();
     } else {
-        connection_->deliverFailure(easy_.errorFor(code));
+        connection_->deliverFailure(easy_->errorFor(code));
     }
     release();
+}
+
+void Transfer::followRedirect(URLRequest next) {
+    if (++redirects_ > kMaximumRedirects) return fail(urlError(kURLErrorHTTPTooManyRedirects, next.url()));
+    easy_ = std::make_unique<EasyTransfer>(next, *this);
+    if (const auto& error = easy_->setupError()) return fail(*error);
+    Loader::shared().reattach(shared_from_this());
 }
 
 void Transfer::fail(fnd::Error error) {

@@ -32,23 +32,30 @@ namespace net::internal {
 
 // One connection's load on the network thread. It retains its connection
 // until the load ends, as the platform's loader does.
-class Transfer final : public TransferSink {
+// A redirect is followed by the same Transfer with a fresh easy handle.
+class Transfer final : public TransferSink, public std::enable_shared_from_this<Transfer> {
 public:
     Transfer(std::shared_ptr<URLConnection> connection, const URLRequest& request);
 
-    EasyTransfer& easy() { return easy_; }
+    EasyTransfer& easy() { return *easy_; }
     bool isCancelled() const { return connection_ == nullptr || connection_->isCancelled(); }
     void onResponse(std::shared_ptr<const URLResponse> response) override;
     void onData(const char* bytes, std::size_t size) override;
     void onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, std::int64_t totalExpected) override;
+    void onSecureConnection(const URL& url) override;
     // The end of the load: one terminal call, then the connection is let go.
     void complete(CURLcode code);
     void fail(fnd::Error error);
     void release() { connection_.reset(); }
 
 private:
+    // On the network thread, after the easy handle has left the multi handle.
+    void followRedirect(URLRequest next);
+
     std::shared_ptr<URLConnection> connection_;
-    EasyTransfer easy_;
+    std::unique_ptr<EasyTransfer> easy_;
+    int redirects_ = 0;
+    bool trustReported_ = false;
 };
 
 // Delegate calls made while the network thread handles one event are posted
@@ -72,6 +79,9 @@ public:
     void add(std::shared_ptr<Transfer> transfer);
     // Any thread: the transfer is dropped on the network thread's next turn.
     void cancel(std::weak_ptr<Transfer> transfer);
+    // Network thread: a transfer whose easy handle was replaced (a redirect)
+    // joins the multi handle again.
+    void reattach(const std::shared_ptr<Transfer>& transfer) { attachBatched(transfer); }
 
     std::shared_ptr<rt::Thread> thread() const { return thread_; }
     URLConnection::LoaderStatistics statistics() const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/Server.h"
+#include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/HostMap.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
@@ -86,6 +87,7 @@ protected:
         // Nothing of this test may call into the next one.
         for (auto& connection : connections) connection->cancel();
         net::URLStubs::clear();
+        net::HTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
     }
 
     static std::optional<net::URL> url(const std::string& text) { return net::URL::withString(text); }
