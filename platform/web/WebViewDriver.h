@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/web/WebView.h"
+
+namespace web {
+
+// The page's side of a web view, for tests: what a user does inside the page
+// and what the page's scripts do. Each navigation passes the view's
+// should-start hook like any other; the results arrive on later turns of the
+// main loop (run it with testkit::MainLoop::runUntil).
+class WebViewDriver {
+public:
+    explicit WebViewDriver(std::shared_ptr<WebView> view) : view_(std::move(view)) {}
+
+    // The user taps the first link whose text is `textOrHref`, else whose
+    // href is; false when the page shows no such link.
+    bool clickLink(std::string_view textOrHref) { return view_->followLink(textOrHref); }
+    // The page's script sets location (relative addresses resolve against
+    // the page); false when the address cannot be a URL.
+    bool navigate(std::string_view address) { return view_->navigateFromPage(address, NavigationType::Other); }
+    // The page redirects itself (a script or refresh replacing it).
+    bool redirect(std::string_view address) { return view_->navigateFromPage(address, NavigationType::Other); }
+    // The user submits a form whose action is `address`.
+    bool submitForm(std::string_view address) {
+        return view_->navigateFromPage(address, NavigationType::FormSubmitted);
+    }
+
+    // The page calls alert(), confirm() and prompt(): the answer the page gets.
+    void alert(const std::string& message) { view_->runAlert(message); }
+    bool confirm(const std::string& message) { return view_->runConfirm(message); }
+    std::string prompt(const std::string& message, const std::string& defaultText = {}) {
+        return view_->runPrompt(message, defaultText);
+    }
+
+    // The load in progress fails with `code` (102 in the page engine's
+    // domain, others in the URL-loading domain); false when nothing loads.
+    bool failLoad(std::int64_t code) { return view_->failPendingLoad(code); }
+
+    // The back-forward list as addresses, and the index shown.
+    std::vector<std::string> history() const {
+        std::vector<std::string> urls;
+        for (const auto& item : view_->backForwardList()) urls.push_back(item.url);
+        return urls;
+    }
+    int historyIndex() const { return view_->currentHistoryIndex(); }
+
+    WebView& view() const { return *view_; }
+
+private:
+    std::shared_ptr<WebView> view_;
+};
+
+}  // namespace web
