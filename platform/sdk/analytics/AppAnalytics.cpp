@@ -1,0 +1,140 @@
+#include "platform/sdk/analytics/AppAnalytics.h"
+
+#include <mutex>
+
+#include "platform/runloop/Clock.h"
+#include "platform/sdk/StandInLog.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr const char* kFacility = "analytics";
+
+struct OpenPage {
+    std::string name;
+    base::Date began;
+};
+
+struct AppAnalyticsState {
+    std::mutex mutex;
+    std::string version;
+    std::string appKey;
+    std::string userId;
+    bool started = false;
+    std::vector<AppAnalytics::Record> records;
+    std::vector<OpenPage> open;
+};
+
+AppAnalyticsState& state() {
+    static AppAnalyticsState s;
+    return s;
+}
+
+}  // namespace
+
+void AppAnalytics::setAppVersion(const std::string& version) {
+    StandInLog::shared().record(kFacility, "setAppVersion", version);
+    std::lock_guard lock(state().mutex);
+    state().version = version;
+}
+
+void AppAnalytics::startWithAppkey(const std::string& appKey, ReportPolicy policy, const std::string& channelId) {
+    const bool accepted = !appKey.empty();
+    std::string version;
+    {
+        std::lock_guard lock(state().mutex);
+        if (accepted) {
+            state().appKey = appKey;
+            state().started = true;
+        }
+        version = state().version;
+    }
+    StandInLog::shared().record(kFacility, accepted ? "start" : "startRefused",
+                                base::Dictionary{{"appKey", appKey},
+                                                 {"reportPolicy", static_cast<int>(policy)},
+                                                 {"channelId", channelId},
+                                                 {"appVersion", version}});
+}
+
+bool AppAnalytics::isStarted() {
+    std::lock_guard lock(state().mutex);
+    return state().started;
+}
+
+std::string AppAnalytics::appKey() {
+    std::lock_guard lock(state().mutex);
+    return state().appKey;
+}
+
+void AppAnalytics::setUserID(const std::string& userId) {
+    StandInLog::shared().record(kFacility, "setUserID", userId);
+    std::lock_guard lock(state().mutex);
+    state().userId = userId;
+}
+
+std::string AppAnalytics::userID() {
+    std::lock_guard lock(state().mutex);
+    return state().userId;
+}
+
+void AppAnalytics::beginLogPageView(const std::string& pageName) {
+    {
+        std::lock_guard lock(state().mutex);
+        state().records.push_back({"pageBegin", pageName, {}, {}, 0});
+        state().open.push_back({pageName, rt::now()});
+    }
+    StandInLog::shared().record(kFacility, "pageBegin", pageName);
+}
+
+void AppAnalytics::endLogPageView(const std::string& pageName) {
+    double duration = -1;
+    {
+        std::lock_guard lock(state().mutex);
+        auto& open = state().open;
+        // The latest begin of that name: a page may be open twice (a screen
+        // pushed over another of its class).
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (it->name != pageName) continue;
+            duration = rt::now().timeIntervalSinceDate(it->began);
+            open.erase(std::next(it).base());
+            break;
+        }
+        state().records.push_back({"pageEnd", pageName, {}, {}, duration});
+    }
+    StandInLog::shared().record(kFacility, "pageEnd", base::Dictionary{{"page", pageName}, {"duration", duration}});
+}
+
+void AppAnalytics::event(const std::string& eventId, const std::string& label, const std::string& category) {
+    {
+        std::lock_guard lock(state().mutex);
+        state().records.push_back({"event", eventId, label, category, 0});
+    }
+    StandInLog::shared().record(kFacility, "event",
+                                base::Dictionary{{"event", eventId}, {"label", label}, {"category", category}});
+}
+
+std::vector<AppAnalytics::Record> AppAnalytics::records() {
+    std::lock_guard lock(state().mutex);
+    return state().records;
+}
+
+std::vector<std::string> AppAnalytics::openPages() {
+    std::lock_guard lock(state().mutex);
+    std::vector<std::string> names;
+    for (const auto& page : state().open) names.push_back(page.name);
+    return names;
+}
+
+void AppAnalytics::resetForTesting() {
+    std::lock_guard lock(state().mutex);
+    auto& s = state();
+    s.version.clear();
+    s.appKey.clear();
+    s.userId.clear();
+    s.started = false;
+    s.records.clear();
+    s.open.clear();
+}
+
+}  // namespace sdk

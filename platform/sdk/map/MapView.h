@@ -1,0 +1,137 @@
+#pragma once
+
+// A minimal map view of the map SDK: a region (centre and zoom level) over
+// the view's size, the own position, and marks placed where their
+// coordinates fall. No tiles are drawn. Region arithmetic is Web-Mercator
+// style: at zoom level z one point spans 360 / (256 · 2^z) degrees of
+// longitude, and latitude shrinks by the cosine of the centre's latitude.
+//
+// Delegate calls: regionWillChange at once; regionDidChange at once for
+// changes without animation and on the next main-loop turn for animated
+// ones; didFinishLoadingMap once, on the main loop after the view first
+// enters a window.
+
+#include <memory>
+#include <vector>
+
+#include "platform/sdk/map/Annotation.h"
+#include "platform/sdk/map/MapTypes.h"
+#include "platform/sdk/map/UserLocation.h"
+#include "platform/ui/views/View.h"
+
+namespace sdk {
+
+class MapView;
+
+class MapViewDelegate {
+public:
+    virtual ~MapViewDelegate() = default;
+    // The view that shows a mark; null lets the map draw a plain pin.
+    virtual std::shared_ptr<ui::View> viewForAnnotation(MapView& map, const std::shared_ptr<Annotation>& annotation) {
+        return nullptr;
+    }
+    virtual void regionWillChangeAnimated(MapView& map, bool animated) {}
+    virtual void regionDidChangeAnimated(MapView& map, bool animated) {}
+    virtual void didFinishLoadingMap(MapView& map) {}
+    virtual void didSelectAnnotation(MapView& map, const std::shared_ptr<Annotation>& annotation) {}
+    virtual void didDeselectAnnotation(MapView& map, const std::shared_ptr<Annotation>& annotation) {}
+};
+
+enum class UserTrackingMode { None = 0, Follow = 1, FollowWithHeading = 2 };
+
+class MapView : public ui::View {
+public:
+    static constexpr double kMinZoomLevel = 3;
+    static constexpr double kMaxZoomLevel = 19;
+
+    static std::shared_ptr<MapView> create(const ui::Rect& frame = {});
+    std::string className() const override { return "MapView"; }
+    std::string describeContent() const override;
+
+    std::shared_ptr<MapViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // --- region -------------------------------------------------------
+    double zoomLevel() const { return zoomLevel_; }
+    // Clamped to [kMinZoomLevel, kMaxZoomLevel].
+    void setZoomLevel(double level);
+    LocationCoordinate2D centerCoordinate() const { return center_; }
+    void setCenterCoordinate(LocationCoordinate2D center, ui::Animated animated = ui::Animated::No);
+    // The region the view shows at its current size.
+    CoordinateRegion region() const;
+    // Centres on the region and picks the largest zoom level at which the
+    // whole span fits. An invalid centre is refused (nothing changes).
+    void setRegion(const CoordinateRegion& region, ui::Animated animated = ui::Animated::No);
+    // Screen arithmetic within the view's bounds.
+    ui::Point convertCoordinate(LocationCoordinate2D coordinate) const;
+    LocationCoordinate2D convertPoint(ui::Point point) const;
+
+    // --- own position -------------------------------------------------
+    bool showsUserLocation() const { return showsUserLocation_; }
+    void setShowsUserLocation(bool shows) { showsUserLocation_ = shows; }
+    UserTrackingMode userTrackingMode() const { return trackingMode_; }
+    void setUserTrackingMode(UserTrackingMode mode) { trackingMode_ = mode; }
+    // Gives the map the service's latest own position; while tracking, the
+    // map follows it.
+    void updateLocationData(const std::shared_ptr<UserLocation>& userLocation);
+    const std::shared_ptr<UserLocation>& userLocation() const { return userLocation_; }
+
+    // --- interaction and life -----------------------------------------
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    bool isZoomEnabled() const { return zoomEnabled_; }
+    void setZoomEnabled(bool enabled) { zoomEnabled_ = enabled; }
+    // The owning screen's appearance: a map off screen pauses its drawing.
+    void viewWillAppear();
+    void viewWillDisappear();
+    bool isPaused() const { return paused_; }
+    // What a user's drag does: the centre moves by `delta` points (the map
+    // follows the finger). Ignored while scrolling is off.
+    bool panBy(ui::Point delta);
+
+    // --- marks ----------------------------------------------------------
+    void addAnnotation(const std::shared_ptr<Annotation>& annotation);
+    void addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+    void removeAnnotation(const std::shared_ptr<Annotation>& annotation);
+    void removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations);
+    const std::vector<std::shared_ptr<Annotation>>& annotations() const { return annotations_; }
+    // The view showing a mark of this map, or null.
+    std::shared_ptr<ui::View> viewForAnnotation(const std::shared_ptr<Annotation>& annotation) const;
+    // Selects one mark (the previous one is deselected) and brings its view
+    // to the front. A mark not on this map is ignored.
+    void selectAnnotation(const std::shared_ptr<Annotation>& annotation, ui::Animated animated = ui::Animated::No);
+    void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, ui::Animated animated = ui::Animated::No);
+    std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
+
+    void layoutSubviews() override;
+    void didMoveToWindow() override;
+
+protected:
+    explicit MapView(const ui::Rect& frame) : ui::View(frame) {}
+
+private:
+    struct Mark {
+        std::shared_ptr<Annotation> annotation;
+        std::shared_ptr<ui::View> view;
+    };
+    double longitudePerPoint() const;
+    double latitudePerPoint() const;
+    void changeRegion(LocationCoordinate2D center, double zoom, ui::Animated animated);
+    void placeMark(const Mark& mark) const;
+
+    std::weak_ptr<MapViewDelegate> delegate_;
+    LocationCoordinate2D center_{39.915, 116.404};
+    double zoomLevel_ = 12;
+    bool showsUserLocation_ = false;
+    UserTrackingMode trackingMode_ = UserTrackingMode::None;
+    std::shared_ptr<UserLocation> userLocation_;
+    bool scrollEnabled_ = true;
+    bool zoomEnabled_ = true;
+    bool paused_ = false;
+    bool loadReported_ = false;
+    std::vector<std::shared_ptr<Annotation>> annotations_;
+    std::vector<Mark> marks_;
+    std::shared_ptr<Annotation> selected_;
+};
+
+}  // namespace sdk

@@ -1,0 +1,209 @@
+#include "platform/sdk/share/ShareClient.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/base/Format.h"
+#include "platform/base/Text.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/sdk/StandInLog.h"
+#include "platform/sdk/payment/ReturnURL.h"
+#include "platform/ui/controllers/ViewController.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr const char* kFacility = "share";
+// The host of the URL a social application opens to hand a share back.
+constexpr const char* kShareReturnHost = "share";
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isWechatTarget(std::string_view t) { return t == kShareTargetWechatSession || t == kShareTargetWechatTimeline; }
+bool isQQTarget(std::string_view t) { return t == kShareTargetQQ || t == kShareTargetQzone; }
+
+}  // namespace
+
+bool isKnownShareTarget(std::string_view target) {
+    return isWechatTarget(target) || isQQTarget(target) || target == kShareTargetSina || target == kShareTargetEmail ||
+           target == kShareTargetSms;
+}
+
+ShareClient& ShareClient::shared() {
+    static ShareClient client;
+    return client;
+}
+
+void ShareClient::resetForTesting() { *this = ShareClient(); }
+
+void ShareClient::setLogEnabled(bool enabled) {
+    configuration_.logEnabled = enabled;
+    StandInLog::shared().record(kFacility, "setLogEnabled", enabled);
+}
+
+void ShareClient::setAppKey(const std::string& appKey) {
+    configuration_.appKey = appKey;
+    StandInLog::shared().record(kFacility, "setAppKey", appKey);
+}
+
+void ShareClient::setWechatAppId(const std::string& appId, const std::string& appSecret, const std::string& url) {
+    configuration_.wechatAppId = appId;
+    configuration_.wechatAppSecret = appSecret;
+    configuration_.wechatURL = url;
+    // The secret stays out of the log; only whether one was given shows.
+    StandInLog::shared().record(kFacility, "setWechatAppId",
+                                base::Dictionary{{"appId", appId}, {"appSecretGiven", !appSecret.empty()}, {"url", url}});
+}
+
+void ShareClient::openNewSinaSSO(const std::string& redirectURL) {
+    configuration_.sinaRedirectURL = redirectURL;
+    StandInLog::shared().record(kFacility, "openNewSinaSSO", redirectURL);
+}
+
+void ShareClient::setQQWithAppId(const std::string& appId, const std::string& appKey, const std::string& url) {
+    configuration_.qqAppId = appId;
+    configuration_.qqAppKey = appKey;
+    configuration_.qqURL = url;
+    StandInLog::shared().record(kFacility, "setQQWithAppId",
+                                base::Dictionary{{"appId", appId}, {"appKeyGiven", !appKey.empty()}, {"url", url}});
+}
+
+bool ShareClient::presentShareSheet(const std::shared_ptr<ui::ViewController>& controller, const std::string& appKey,
+                                    const std::string& shareText, std::shared_ptr<ui::Image> shareImage,
+                                    const std::vector<std::string>& targets,
+                                    std::weak_ptr<ShareSheetDelegate> delegate) {
+    std::vector<std::string> known;
+    base::Array listed;
+    for (const auto& target : targets) {
+        if (!isKnownShareTarget(target) || std::find(known.begin(), known.end(), target) != known.end()) continue;
+        known.push_back(target);
+        listed.push_back(target);
+    }
+    if (!controller || known.empty()) {
+        StandInLog::shared().record(kFacility, "presentRefused",
+                                    controller ? "no known target" : "no presenting controller");
+        return false;
+    }
+    sheet_ = Sheet{controller, appKey, shareText, std::move(shareImage), std::move(known)};
+    delegate_ = std::move(delegate);
+    handOff_.reset();
+    StandInLog::shared().record(
+        kFacility, "presentShareSheet",
+        base::Dictionary{{"appKey", appKey},
+                         {"shareText", shareText},
+                         {"hasImage", sheet_->shareImage != nullptr},
+                         {"targets", std::move(listed)},
+                         {"controller", controller->className()}});
+    return true;
+}
+
+std::string ShareClient::schemeForTarget(const std::string& target) const {
+    if (isWechatTarget(target)) return configuration_.wechatAppId;
+    if (isQQTarget(target) && !configuration_.qqAppId.empty()) return "tencent" + configuration_.qqAppId;
+    return {};
+}
+
+bool ShareClient::chooseTarget(const std::string& target) {
+    if (!sheet_) return false;
+    const auto& targets = sheet_->targets;
+    if (std::find(targets.begin(), targets.end(), target) == targets.end()) return false;
+    if (sheet_->controller.expired()) return false;
+
+    ShareData data;
+    data.title = sheet_->shareText;
+    data.shareText = sheet_->shareText;
+    data.shareImage = sheet_->shareImage;
+    auto delegate = delegate_.lock();
+    sheet_.reset();
+    StandInLog::shared().record(kFacility, "chooseTarget", target);
+    if (delegate) {
+        delegate->didSelectTarget(target, data);
+        delegate->didCloseShareSheet();
+    }
+    posted_.push_back({target, data});
+
+    const int code = std::exchange(nextCode_, kShareResponseSuccess);
+    const bool handsOff = isWechatTarget(target) || isQQTarget(target);
+    if (!handsOff) {
+        finish(code, target);
+        return true;
+    }
+    const std::string scheme = schemeForTarget(target);
+    if (scheme.empty()) {
+        // No application id for that network: the share cannot leave.
+        StandInLog::shared().record(kFacility, "notConfigured", target);
+        finish(kShareResponseFailed, target);
+        return true;
+    }
+    handOff_ = HandOff{scheme, target, code};
+    StandInLog::shared().record(kFacility, "handOff", base::Dictionary{{"target", target}, {"scheme", scheme}});
+    return true;
+}
+
+bool ShareClient::cancelSheet() {
+    if (!sheet_) return false;
+    sheet_.reset();
+    StandInLog::shared().record(kFacility, "cancelSheet");
+    if (auto delegate = delegate_.lock()) delegate->didCloseShareSheet();
+    finish(kShareResponseCancel, {});
+    return true;
+}
+
+std::optional<std::string> ShareClient::pendingReturnURL() const {
+    if (!handOff_) return std::nullopt;
+    ReturnURL url{handOff_->scheme, kShareReturnHost, base::Dictionary{{"ret", handOff_->code}}};
+    return url.text();
+}
+
+bool ShareClient::handleOpenURL(const std::string& url) {
+    const auto parsed = ReturnURL::parse(url);
+    if (!parsed) {
+        StandInLog::shared().record(kFacility, "handleOpenURL", base::Dictionary{{"url", url}, {"handled", false}});
+        return false;
+    }
+    bool ours = false;
+    if (!configuration_.wechatAppId.empty() && equalsIgnoringCase(parsed->scheme, configuration_.wechatAppId)) {
+        ours = true;
+    }
+    if (!configuration_.qqAppId.empty()) {
+        if (equalsIgnoringCase(parsed->scheme, "tencent" + configuration_.qqAppId)) ours = true;
+        if (auto number = base::text::scanWholeInteger(configuration_.qqAppId)) {
+            if (equalsIgnoringCase(parsed->scheme, base::format("QQ%08llX", static_cast<unsigned long long>(*number)))) {
+                ours = true;
+            }
+        }
+    }
+    StandInLog::shared().record(kFacility, "handleOpenURL", base::Dictionary{{"url", url}, {"handled", ours}});
+    // Only the application the share went to can end it, and only once.
+    if (ours && handOff_ && equalsIgnoringCase(parsed->scheme, handOff_->scheme) && parsed->host == kShareReturnHost) {
+        const std::string* ret = parsed->items.findString("ret");
+        const auto code = ret ? base::text::scanWholeInteger(*ret) : std::nullopt;
+        const std::string target = handOff_->target;
+        handOff_.reset();
+        finish(code ? static_cast<int>(*code) : kShareResponseFailed, target);
+    }
+    return ours;
+}
+
+void ShareClient::applicationDidBecomeActive() {
+    StandInLog::shared().record(kFacility, "applicationDidBecomeActive");
+    // Back without the other application's answer: the user gave up there.
+    if (!handOff_) return;
+    const std::string target = handOff_->target;
+    handOff_.reset();
+    finish(kShareResponseCancel, target);
+}
+
+void ShareClient::finish(int code, const std::string& target) {
+    StandInLog::shared().record(kFacility, "finish", base::Dictionary{{"target", target}, {"responseCode", code}});
+    rt::postToMainLoop([delegate = delegate_, response = ShareResponse{code, target}] {
+        if (auto d = delegate.lock()) d->didFinishShare(response);
+    });
+}
+
+}  // namespace sdk

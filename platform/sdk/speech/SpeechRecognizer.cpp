@@ -1,0 +1,82 @@
+#include "platform/sdk/speech/SpeechRecognizer.h"
+
+#include "platform/runloop/RunLoop.h"
+#include "platform/sdk/StandInLog.h"
+#include "platform/sdk/speech/SpeechUtility.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr const char* kFacility = "speech";
+
+std::shared_ptr<SpeechRecognizer>& sharedSlot() {
+    static std::shared_ptr<SpeechRecognizer> instance;
+    return instance;
+}
+
+}  // namespace
+
+std::shared_ptr<SpeechRecognizer> SpeechRecognizer::sharedInstance() {
+    auto& slot = sharedSlot();
+    if (!slot) slot.reset(new SpeechRecognizer());
+    return slot;
+}
+
+void SpeechRecognizer::destroy() { sharedSlot().reset(); }
+
+template <class Fn>
+void SpeechRecognizer::post(Fn fn) {
+    rt::postToMainLoop([delegate = delegate_, fn = std::move(fn)] {
+        if (auto d = delegate.lock()) fn(*d);
+    });
+}
+
+bool SpeechRecognizer::setParameter(const std::string& value, const std::string& key) {
+    if (key.empty()) return false;
+    if (value.empty()) {
+        parameters_.erase(key);
+    } else {
+        parameters_.set(key, value);
+    }
+    return true;
+}
+
+std::string SpeechRecognizer::parameterForKey(const std::string& key) const {
+    const std::string* value = parameters_.findString(key);
+    return value ? *value : std::string();
+}
+
+bool SpeechRecognizer::startListening() {
+    const bool hasUtility = SpeechUtility::getUtility() != nullptr;
+    const bool started = !listening_ && hasUtility;
+    StandInLog::shared().record(kFacility, "startListening",
+                                base::Dictionary{{"parameters", parameters_}, {"started", started}});
+    if (!hasUtility) {
+        // The caller learns why through the usual end of a session.
+        post([](SpeechRecognizerDelegate& d) { d.onCompleted(SpeechError{kErrorNoUtility, "speech utility not created"}); });
+    }
+    if (!started) return false;
+    listening_ = true;
+    post([](SpeechRecognizerDelegate& d) { d.onBeginOfSpeech(); });
+    return true;
+}
+
+void SpeechRecognizer::stopListening() {
+    StandInLog::shared().record(kFacility, "stopListening");
+    if (!listening_) return;
+    listening_ = false;
+    post([](SpeechRecognizerDelegate& d) {
+        d.onEndOfSpeech();
+        d.onCompleted(SpeechError{});
+    });
+}
+
+void SpeechRecognizer::cancel() {
+    StandInLog::shared().record(kFacility, "cancel");
+    if (!listening_) return;
+    listening_ = false;
+    post([](SpeechRecognizerDelegate& d) { d.onCancel(); });
+}
+
+}  // namespace sdk

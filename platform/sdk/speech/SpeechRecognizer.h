@@ -1,0 +1,76 @@
+#pragma once
+
+// The seam of the speech SDK's recognizer: parameters, start, stop, cancel
+// and the delegate's callbacks. This stand-in keeps the state and records
+// every call; it hears nothing, so a stop ends without results and a cancel
+// reports the cancel. Callbacks arrive on the main run loop; the delegate is
+// held weakly.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Value.h"
+
+namespace sdk {
+
+// Parameter keys.
+inline constexpr std::string_view kSpeechParamDomain = "domain";
+inline constexpr std::string_view kSpeechParamSampleRate = "sample_rate";
+inline constexpr std::string_view kSpeechParamVadBos = "vad_bos";
+inline constexpr std::string_view kSpeechParamVadEos = "vad_eos";
+inline constexpr std::string_view kSpeechParamAudioPath = "asr_audio_path";
+inline constexpr std::string_view kSpeechParamResultType = "result_type";
+inline constexpr std::string_view kSpeechParamAudioSource = "audio_source";
+
+// The end of a session: code 0 is a normal end.
+struct SpeechError {
+    int errorCode = 0;
+    std::string errorDescription;
+};
+
+class SpeechRecognizerDelegate {
+public:
+    virtual ~SpeechRecognizerDelegate() = default;
+    // `results` is an array whose first element is a dictionary keyed by the
+    // JSON text of one result fragment.
+    virtual void onResults(const base::Array& results, bool isLast) {}
+    virtual void onVolumeChanged(int volume) {}
+    virtual void onBeginOfSpeech() {}
+    virtual void onEndOfSpeech() {}
+    virtual void onCompleted(const SpeechError& error) {}
+    virtual void onCancel() {}
+};
+
+class SpeechRecognizer {
+public:
+    // Error code of a start without a utility.
+    static constexpr int kErrorNoUtility = 21001;
+
+    static std::shared_ptr<SpeechRecognizer> sharedInstance();
+    static void destroy();
+
+    std::shared_ptr<SpeechRecognizerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<SpeechRecognizerDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Sets one parameter; an empty value removes it. False for an empty key.
+    bool setParameter(const std::string& value, const std::string& key);
+    std::string parameterForKey(const std::string& key) const;
+
+    // False while listening already, or before the speech utility exists
+    // (then onCompleted reports kErrorNoUtility).
+    bool startListening();
+    bool isListening() const { return listening_; }
+    void stopListening();
+    void cancel();
+
+private:
+    SpeechRecognizer() = default;
+    template <class Fn>
+    void post(Fn fn);
+
+    std::weak_ptr<SpeechRecognizerDelegate> delegate_;
+    base::Dictionary parameters_;
+    bool listening_ = false;
+};
+
+}  // namespace sdk
