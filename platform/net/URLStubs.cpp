@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/net/URLError.h"
 
@@ -12,10 +13,23 @@ struct Stubs {
     std::mutex mutex;
     std::map<std::string, URLStubs::Outcome, std::less<>> byURL;
     NetworkState state = NetworkState::Up;
+    std::vector<std::function<void(NetworkState)>> observers;
 };
 Stubs& stubs() {
     static Stubs* shared = new Stubs();  // never destroyed: loads may run during exit
     return *shared;
+}
+
+// Sets the switch and, when it changed, tells the observers outside the lock.
+void changeState(NetworkState state) {
+    std::vector<std::function<void(NetworkState)>> observers;
+    {
+        std::lock_guard lock(stubs().mutex);
+        if (stubs().state == state) return;
+        stubs().state = state;
+        observers = stubs().observers;
+    }
+    for (const auto& observer : observers) observer(state);
 }
 }  // namespace
 
@@ -30,9 +44,11 @@ void URLStubs::stubError(std::string absoluteURL, std::int64_t code) {
     stubs().byURL.insert_or_assign(std::move(absoluteURL), Outcome(urlError(code, url)));
 }
 
-void URLStubs::setNetworkState(NetworkState state) {
+void URLStubs::setNetworkState(NetworkState state) { changeState(state); }
+
+void URLStubs::addNetworkStateObserver(std::function<void(NetworkState)> observer) {
     std::lock_guard lock(stubs().mutex);
-    stubs().state = state;
+    stubs().observers.push_back(std::move(observer));
 }
 
 NetworkState URLStubs::networkState() {
@@ -41,9 +57,11 @@ NetworkState URLStubs::networkState() {
 }
 
 void URLStubs::clear() {
-    std::lock_guard lock(stubs().mutex);
-    stubs().byURL.clear();
-    stubs().state = NetworkState::Up;
+    {
+        std::lock_guard lock(stubs().mutex);
+        stubs().byURL.clear();
+    }
+    changeState(NetworkState::Up);
 }
 
 std::optional<URLStubs::Outcome> URLStubs::lookup(const std::optional<URL>& url) {

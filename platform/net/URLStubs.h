@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -35,6 +36,10 @@ public:
     // Down: every load fails with kURLErrorNotConnectedToInternet (-1009).
     static void setNetworkState(NetworkState state);
     static NetworkState networkState();
+    // Called (on the thread that flipped it) each time the switch changes,
+    // by setNetworkState or clear; observers stay for the whole process.
+    // The reachability stand-in follows the switch through this.
+    static void addNetworkStateObserver(std::function<void(NetworkState)> observer);
     // Removes every stub and brings the network up.
     static void clear();
 

@@ -1,0 +1,169 @@
+#include "platform/sdk/imagecache/ImageCache.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/base/Digest.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/runloop/Dispatch.h"
+
+namespace sdk {
+
+namespace {
+
+ImagePtr decodeFile(const std::string& path, double scale) {
+    auto bytes = fnd::dataWithContentsOfFile(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    return ui::Image::imageWithData(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), scale);
+}
+
+}  // namespace
+
+ImageCache& ImageCache::sharedImageCache() {
+    static ImageCache* instance = new ImageCache();  // never destroyed: disk work may run during exit
+    return *instance;
+}
+
+ImageCache::ImageCache() : io_(rt::DispatchQueue::createSerial("ImageCache.io")) {}
+
+double ImageCache::scaleForKey(std::string_view key) {
+    if (key.find("@3x.") != std::string_view::npos) return 3;
+    if (key.find("@2x.") != std::string_view::npos) return 2;
+    return 1;
+}
+
+std::string ImageCache::diskCachePath() const {
+    return fnd::stringByAppendingPathComponent(fnd::cachesDirectory(), kFolderName);
+}
+
+std::string ImageCache::cachePathForKey(const std::string& key) const {
+    return fnd::stringByAppendingPathComponent(diskCachePath(), base::digest::md5Hex(key));
+}
+
+// --- memory ------------------------------------------------------------------
+
+ImagePtr ImageCache::imageFromMemoryCacheForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto it = memory_.find(key);
+    if (it == memory_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second.second);
+    return it->second.first;
+}
+
+void ImageCache::storeImageInMemory(ImagePtr image, const std::string& key) {
+    if (!image || key.empty()) return;
+    std::lock_guard lock(mutex_);
+    if (auto it = memory_.find(key); it != memory_.end()) {
+        it->second.first = std::move(image);
+        order_.splice(order_.begin(), order_, it->second.second);
+        return;
+    }
+    order_.push_front(key);
+    memory_.emplace(key, std::make_pair(std::move(image), order_.begin()));
+    while (memory_.size() > kMemoryCountLimit) {
+        memory_.erase(order_.back());
+        order_.pop_back();
+    }
+}
+
+void ImageCache::clearMemory() {
+    std::lock_guard lock(mutex_);
+    memory_.clear();
+    order_.clear();
+}
+
+std::size_t ImageCache::memoryCount() const {
+    std::lock_guard lock(mutex_);
+    return memory_.size();
+}
+
+// --- disk --------------------------------------------------------------------
+
+ImagePtr ImageCache::imageFromDiskCacheForKey(const std::string& key) {
+    if (auto image = imageFromMemoryCacheForKey(key)) return image;
+    auto image = decodeFile(cachePathForKey(key), scaleForKey(key));
+    if (image) storeImageInMemory(image, key);
+    return image;
+}
+
+void ImageCache::queryDiskCacheForKey(const std::string& key, std::function<void(ImagePtr)> done) {
+    const std::string path = cachePathForKey(key);
+    const double scale = scaleForKey(key);
+    io_->async([this, key, path, scale, done = std::move(done)]() mutable {
+        ImagePtr image = decodeFile(path, scale);
+        if (!image && fnd::FileManager::defaultManager().fileExistsAtPath(path)) {
+            // Bytes that no longer decode are of no use: load afresh next time.
+            fnd::FileManager::defaultManager().removeItemAtPath(path);
+        }
+        rt::DispatchQueue::main()->async([this, key, image, done = std::move(done)] {
+            if (image) storeImageInMemory(image, key);
+            done(image);
+        });
+    });
+}
+
+void ImageCache::storeImage(ImagePtr image, std::string bytes, const std::string& key) {
+    if (key.empty()) return;
+    storeImageInMemory(image, key);
+    if (bytes.empty()) return;
+    const std::string folder = diskCachePath();
+    const std::string path = cachePathForKey(key);
+    io_->async([folder, path, bytes = std::move(bytes)] {
+        fnd::FileManager::defaultManager().createDirectoryAtPath(folder, fnd::Intermediates::Yes);
+        fnd::writeDataToFile(bytes, path, fnd::Atomically::Yes);
+    });
+}
+
+void ImageCache::removeImageForKey(const std::string& key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = memory_.find(key); it != memory_.end()) {
+            order_.erase(it->second.second);
+            memory_.erase(it);
+        }
+    }
+    const std::string path = cachePathForKey(key);
+    io_->async([path] { fnd::FileManager::defaultManager().removeItemAtPath(path); });
+}
+
+void ImageCache::clearDisk(std::function<void()> done) {
+    const std::string folder = diskCachePath();
+    io_->async([this, folder, done = std::move(done)]() mutable {
+        fnd::FileManager::defaultManager().removeItemAtPath(folder);
+        finishOnMain(std::move(done));
+    });
+}
+
+void ImageCache::cleanDisk(std::function<void()> done) {
+    const std::string folder = diskCachePath();
+    const auto maxAge = std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::duration<double>(maxCacheAge_));
+    io_->async([this, folder, maxAge, done = std::move(done)]() mutable {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const auto expiry = fs::file_time_type::clock::now() - maxAge;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            std::error_code ignored;
+            if (it->is_regular_file(ignored) && it->last_write_time(ignored) < expiry) fs::remove(it->path(), ignored);
+        }
+        finishOnMain(std::move(done));
+    });
+}
+
+void ImageCache::finishOnMain(std::function<void()> done) {
+    if (done) rt::DispatchQueue::main()->async(std::move(done));
+}
+
+bool ImageCache::diskImageExistsWithKey(const std::string& key) const {
+    return fnd::FileManager::defaultManager().fileExistsAtPath(cachePathForKey(key));
+}
+
+std::size_t ImageCache::diskFileCount() const {
+    auto names = fnd::FileManager::defaultManager().contentsOfDirectoryAtPath(diskCachePath());
+    return names ? names->size() : 0;
+}
+
+}  // namespace sdk

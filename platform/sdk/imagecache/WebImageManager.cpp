@@ -1,0 +1,220 @@
+#include "platform/sdk/imagecache/WebImageManager.h"
+
+#include <algorithm>
+
+#include "platform/net/URL.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLError.h"
+#include "platform/net/URLRequest.h"
+#include "platform/net/URLResponse.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/sdk/StandInLog.h"
+
+namespace sdk {
+
+// One download on the network and everyone waiting for it.
+struct WebImageManager::Download {
+    std::shared_ptr<net::URLConnection> connection;
+    std::vector<Waiter> waiters;
+};
+
+// Collects one reply and hands it to the manager on the main loop (the
+// connection is scheduled there).
+class WebImageManager::Loader : public net::URLConnectionDelegate {
+public:
+    explicit Loader(std::string url) : url_(std::move(url)) {}
+
+    void didReceiveResponse(net::URLConnection&, const std::shared_ptr<const net::URLResponse>& response) override {
+        status_ = net::statusCodeOf(response.get());
+        body_.clear();  // a redirect's body is not the picture
+    }
+    void didReceiveData(net::URLConnection&, const base::Data& data) override {
+        body_.append(reinterpret_cast<const char*>(data.data()), data.size());
+    }
+    void didFinishLoading(net::URLConnection&) override {
+        WebImageManager::sharedManager().finishDownload(url_, std::move(body_), status_, std::nullopt);
+    }
+    void didFailWithError(net::URLConnection&, const fnd::Error& error) override {
+        WebImageManager::sharedManager().finishDownload(url_, {}, status_, error);
+    }
+
+private:
+    std::string url_;
+    std::string body_;
+    int status_ = 0;
+};
+
+namespace {
+
+void recordEvent(const char* name, const std::string& url) {
+    base::Dictionary details;
+    details.set("url", base::Value(url));
+    StandInLog::shared().record(WebImageManager::kFacility, name, base::Value(std::move(details)));
+}
+
+// Addresses the service can load: http(s) and file URLs.
+std::optional<net::URL> loadableURL(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    auto url = net::URL::withString(text);
+    if (!url) return std::nullopt;
+    if (!url->hasScheme("http") && !url->hasScheme("https") && !url->hasScheme("file")) return std::nullopt;
+    return url;
+}
+
+}  // namespace
+
+void WebImageOperation::cancel() {
+    if (cancelled_.exchange(true) || finished_.load()) return;
+    WebImageManager::sharedManager().forget(*this);
+}
+
+WebImageManager& WebImageManager::sharedManager() {
+    static WebImageManager* instance = new WebImageManager();  // never destroyed: loads may end during exit
+    return *instance;
+}
+
+void WebImageManager::complete(const Waiter& waiter, ImagePtr image, const std::optional<fnd::Error>& error,
+                               ImageCacheType type) {
+    if (waiter.operation->isCancelled()) return;
+    waiter.operation->finished_ = true;
+    if (waiter.completion) waiter.completion(std::move(image), error, type, waiter.operation->url());
+}
+
+std::shared_ptr<WebImageOperation> WebImageManager::downloadImageWithURL(const std::string& url,
+                                                                         WebImageCompletion completion) {
+    auto operation = std::make_shared<WebImageOperation>(url);
+    Waiter waiter{operation, std::move(completion)};
+
+    const auto parsed = loadableURL(url);
+    if (!parsed) {
+        // Reported like every other failure: later, on the main loop.
+        auto error = net::urlError(net::kURLErrorUnsupportedURL, net::URL::withString(url));
+        rt::DispatchQueue::main()->async(
+            [waiter, error] { complete(waiter, nullptr, error, ImageCacheType::None); });
+        return operation;
+    }
+
+    if (auto image = imageCache().imageFromMemoryCacheForKey(url)) {
+        complete(waiter, image, std::nullopt, ImageCacheType::Memory);
+        return operation;
+    }
+
+    imageCache().queryDiskCacheForKey(url, [this, url, waiter](ImagePtr image) {
+        if (waiter.operation->isCancelled()) return;
+        if (image) {
+            complete(waiter, image, std::nullopt, ImageCacheType::Disk);
+            return;
+        }
+        startNetworkLoad(url, waiter);
+    });
+    return operation;
+}
+
+void WebImageManager::startNetworkLoad(const std::string& url, Waiter waiter) {
+    if (auto it = downloads_.find(url); it != downloads_.end()) {
+        it->second->waiters.push_back(std::move(waiter));
+        return;
+    }
+    auto download = std::make_shared<Download>();
+    download->waiters.push_back(std::move(waiter));
+    downloads_.emplace(url, download);
+    recordEvent("download", url);
+
+    auto request = net::URLRequest::requestWithURL(net::URL::withString(url));
+    download->connection =
+        net::URLConnection::create(std::move(request), std::make_shared<Loader>(url), net::StartImmediately::No);
+    download->connection->scheduleInRunLoop(rt::RunLoop::main(), rt::kCommonModes);
+    download->connection->start();
+}
+
+void WebImageManager::finishDownload(const std::string& url, std::string body, int status,
+                                     const std::optional<fnd::Error>& failure) {
+    const auto it = downloads_.find(url);
+    if (it == downloads_.end()) return;
+    const auto download = it->second;
+    downloads_.erase(it);
+
+    ImagePtr image;
+    std::optional<fnd::Error> error = failure;
+    if (!error && (status < 200 || status > 299)) {
+        error = fnd::Error::withDescription(kErrorDomain, status, "The image server answered " + std::to_string(status));
+    }
+    if (!error) {
+        auto decoded = ui::Image::decode(body, ImageCache::scaleForKey(url));
+        image = decoded.image;
+        if (!image) {
+            error = fnd::Error::withDescription(kErrorDomain, kUndecodableImage,
+                                                "The downloaded bytes are not an image: " +
+                                                    (decoded.error ? decoded.error->message : std::string()));
+        }
+    }
+    if (image) imageCache().storeImage(image, std::move(body), url);
+    recordEvent(image ? "downloaded" : "failed", url);
+
+    for (const auto& waiter : download->waiters) {
+        complete(waiter, image, error, ImageCacheType::None);
+    }
+}
+
+void WebImageManager::forget(const WebImageOperation& operation) {
+    const auto it = downloads_.find(operation.url());
+    if (it == downloads_.end()) return;
+    auto& waiters = it->second->waiters;
+    waiters.erase(std::remove_if(waiters.begin(), waiters.end(),
+                                 [&](const Waiter& w) { return w.operation.get() == &operation; }),
+                  waiters.end());
+    if (waiters.empty()) {
+        // Nobody wants it any more: the transfer stops and reports nothing.
+        it->second->connection->cancel();
+        recordEvent("cancelled", operation.url());
+        downloads_.erase(it);
+    }
+}
+
+void WebImageManager::downloadWithURL(const std::string& url, const std::shared_ptr<WebImageManagerDelegate>& delegate) {
+    if (!delegate) return;
+    const WebImageManagerDelegate* key = delegate.get();
+    std::weak_ptr<WebImageManagerDelegate> weak = delegate;
+    auto holder = std::make_shared<std::weak_ptr<WebImageOperation>>();
+    auto operation = downloadImageWithURL(
+        url, [this, key, weak, holder](ImagePtr image, const std::optional<fnd::Error>& error, ImageCacheType,
+                                       const std::string& address) {
+            if (auto op = holder->lock()) {
+                auto& list = byDelegate_[key];
+                list.erase(std::remove(list.begin(), list.end(), op), list.end());
+                if (list.empty()) byDelegate_.erase(key);
+            }
+            auto d = weak.lock();
+            if (!d) return;
+            if (image) {
+                d->webImageManager(*this, image, address);
+            } else {
+                d->webImageManager(*this, error.value_or(fnd::Error(kErrorDomain, kUndecodableImage)), address);
+            }
+        });
+    if (!operation->isFinished()) {
+        *holder = operation;
+        byDelegate_[key].push_back(operation);
+    }
+}
+
+void WebImageManager::cancelForDelegate(const WebImageManagerDelegate* delegate) {
+    const auto it = byDelegate_.find(delegate);
+    if (it == byDelegate_.end()) return;
+    const auto operations = std::move(it->second);
+    byDelegate_.erase(it);
+    for (const auto& operation : operations) operation->cancel();
+}
+
+void WebImageManager::cancelAll() {
+    auto downloads = std::move(downloads_);
+    downloads_.clear();
+    for (auto& [url, download] : downloads) {
+        for (auto& waiter : download->waiters) waiter.operation->cancelled_ = true;
+        download->connection->cancel();
+    }
+    byDelegate_.clear();
+}
+
+}  // namespace sdk

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "backend/Server.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/net/HostMap.h"
+#include "platform/net/URLError.h"
+#include "platform/net/URLStubs.h"
+#include "platform/sdk/imagecache/ImageCache.h"
+#include "platform/sdk/imagecache/RemoteImageView.h"
+#include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/views/Button.h"
+
+namespace {
+
+using sdk::ImageCache;
+using sdk::ImageCacheType;
+using sdk::ImagePtr;
+using sdk::WebImageManager;
+
+constexpr const char* kHost = "img.quvimarsk.test";
+
+std::string address(const std::string& path) { return std::string("http://") + kHost + path; }
+
+// A small PNG of one colour, as the image server sends it.
+std::string pngBytes(const ui::Color& color, int size = 4) {
+    return ui::Image::filled(size, size, color)->pngRepresentation().value();
+}
+
+ui::Rgba colourOf(const ImagePtr& image) { return image ? image->pixelAt(0, 0) : ui::Rgba{}; }
+
+const ui::Rgba kRed{255, 0, 0, 255};
+const ui::Rgba kBlue{0, 0, 255, 255};
+
+class ImageCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
+        cache().clearMemory();
+        server.route(kHost, "GET", "/red.png", backend::Reply{.contentType = "image/png", .body = pngBytes(ui::Color::redColor())});
+        server.route(kHost, "GET", "/blue.png", backend::Reply{.contentType = "image/png", .body = pngBytes(ui::Color::blueColor())});
+        server.route(kHost, "GET", "/hang.png", backend::Reply{.fault = backend::Fault::Hang});
+    }
+    void TearDown() override {
+        WebImageManager::sharedManager().cancelAll();
+        loop.settle();
+        cache().clearMemory();
+        net::URLStubs::clear();
+    }
+
+    static ImageCache& cache() { return ImageCache::sharedImageCache(); }
+    std::size_t requestsFor(const std::string& path) const {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) {
+            if (r.target == path) ++n;
+        }
+        return n;
+    }
+
+    testkit::MainLoop loop;
+    fnd::testing::TempAppRoot root;
+    backend::Server server{backend::ServerOptions{.dataDir = {}, .hostsFile = backend::defaultDataDir() / "hosts.json"}};
+    std::optional<net::HostMap::Scope> hosts;
+    ImagePtr placeholder = ui::Image::filled(2, 2, ui::Color::grayColor());
+};
+
+TEST_F(ImageCacheTest, ARemoteImageViewShowsThePlaceholderThenTheImage) {
+    auto view = sdk::RemoteImageView::create(ui::Rect(0, 0, 320, 160), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+
+    view->setImageURL(address("/red.png"));
+    EXPECT_EQ(view->image(), placeholder);
+    EXPECT_FALSE(view->hasLoadedImage());
+    ASSERT_TRUE(loop.runUntil([&] { return view->hasLoadedImage(); }));
+    EXPECT_EQ(colourOf(view->image()), kRed);
+    EXPECT_EQ(view->imageURL(), address("/red.png"));
+    EXPECT_EQ(requestsFor("/red.png"), 1u);
+}
+
+TEST_F(ImageCacheTest, ASecondAddressCancelsTheFirstDownload) {
+    auto view = sdk::RemoteImageView::create(ui::Rect(0, 0, 100, 100), placeholder);
+    view->setImageURL(address("/hang.png"));
+    ASSERT_TRUE(loop.runUntil([&] { return WebImageManager::sharedManager().runningDownloads() == 1; }));
+
+    view->setImageURL(address("/blue.png"));
+    EXPECT_EQ(view->image(), placeholder);
+    ASSERT_TRUE(loop.runUntil([&] { return view->hasLoadedImage(); }));
+    EXPECT_EQ(colourOf(view->image()), kBlue);
+    // The first transfer was stopped, not left to finish.
+    EXPECT_EQ(WebImageManager::sharedManager().runningDownloads(), 0u);
+}
+
+TEST_F(ImageCacheTest, AReusedViewDropsTheLateResultOfItsEarlierAddress) {
+    // The slow picture is held by the server until the test lets it go.
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.handle(kHost, "GET", "/slow.png", [released](const backend::RecordedRequest&) {
+        released.wait();
+        return backend::Reply{.contentType = "image/png", .body = pngBytes(ui::Color::redColor())};
+    });
+    struct Releaser {
+        std::promise<void>& p;
+        ~Releaser() {
+            try {
+                p.set_value();
+            } catch (const std::future_error&) {
+            }
+        }
+    } releaser{release};
+
+    auto cell = ui::ImageView::create(ui::Rect(0, 0, 50, 50));
+    auto other = ui::ImageView::create(ui::Rect(0, 0, 50, 50));
+    sdk::setImageWithURL(cell, address("/slow.png"), placeholder);
+    sdk::setImageWithURL(other, address("/slow.png"), placeholder);  // keeps the slow download alive
+    ASSERT_TRUE(loop.settle());  // both disk lookups missed: both views wait for one download
+    ASSERT_EQ(WebImageManager::sharedManager().runningDownloads(), 1u);
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
+
+    int cellCompletions = 0;
+    sdk::setImageWithURL(cell, address("/blue.png"), placeholder,
+                         [&](ImagePtr, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) {
+                             ++cellCompletions;
+                         });
+    ASSERT_TRUE(loop.runUntil([&] { return colourOf(cell->image()) == kBlue; }));
+
+    release.set_value();
+    ASSERT_TRUE(loop.runUntil([&] { return colourOf(other->image()) == kRed; }));
+    loop.runUntilIdle();
+    EXPECT_EQ(colourOf(cell->image()), kBlue);
+    EXPECT_EQ(cellCompletions, 1);
+    EXPECT_EQ(requestsFor("/slow.png"), 1u);  // two views, one download
+    EXPECT_EQ(sdk::imageURLOf(*cell), address("/blue.png"));
+}
+
+TEST_F(ImageCacheTest, PicturesAreKeptInMemoryThenOnDiskAndCanBeCleared) {
+    const std::string url = address("/red.png");
+    std::optional<ImageCacheType> source;
+    auto record = [&](ImagePtr image, const std::optional<fnd::Error>&, ImageCacheType type, const std::string&) {
+        ASSERT_TRUE(image);
+        source = type;
+    };
+
+    WebImageManager::sharedManager().downloadImageWithURL(url, record);
+    ASSERT_TRUE(loop.runUntil([&] { return source.has_value(); }));
+    EXPECT_EQ(*source, ImageCacheType::None);  // from the network
+    EXPECT_EQ(colourOf(WebImageManager::sharedManager().imageFromMemoryCacheForURL(url)), kRed);
+
+    // A memory hit answers inside the call.
+    source.reset();
+    WebImageManager::sharedManager().downloadImageWithURL(url, record);
+    EXPECT_EQ(source, ImageCacheType::Memory);
+
+    ASSERT_TRUE(loop.settle());  // the disk write
+    EXPECT_TRUE(cache().diskImageExistsWithKey(url));
+    EXPECT_EQ(cache().cachePathForKey(url).rfind(cache().diskCachePath(), 0), 0u);
+    cache().clearMemory();
+    EXPECT_EQ(WebImageManager::sharedManager().imageFromMemoryCacheForURL(url), nullptr);
+    source.reset();
+    WebImageManager::sharedManager().downloadImageWithURL(url, record);
+    ASSERT_TRUE(loop.runUntil([&] { return source.has_value(); }));
+    EXPECT_EQ(*source, ImageCacheType::Disk);
+    EXPECT_EQ(requestsFor("/red.png"), 1u);
+
+    bool cleared = false;
+    cache().clearDisk([&] { cleared = true; });
+    ASSERT_TRUE(loop.runUntil([&] { return cleared; }));
+    EXPECT_EQ(cache().diskFileCount(), 0u);
+    cache().clearMemory();
+    source.reset();
+    WebImageManager::sharedManager().downloadImageWithURL(url, record);
+    ASSERT_TRUE(loop.runUntil([&] { return source.has_value(); }));
+    EXPECT_EQ(requestsFor("/red.png"), 2u);
+}
+
+TEST_F(ImageCacheTest, FailuresReportAClearErrorAndLeaveThePlaceholder) {
+    server.route(kHost, "GET", "/missing.png", backend::Reply::text("not here", 404));
+    server.route(kHost, "GET", "/text.png", backend::Reply::text("this is no picture"));
+    server.route(kHost, "GET", "/down.png", backend::Reply{.contentType = "image/png", .body = pngBytes(ui::Color::redColor())});
+
+    struct Case {
+        std::string url;
+        std::string domain;
+        std::int64_t code;
+        bool networkDown = false;
+    };
+    const Case cases[] = {
+        {address("/missing.png"), WebImageManager::kErrorDomain, 404},
+        {address("/text.png"), WebImageManager::kErrorDomain, WebImageManager::kUndecodableImage},
+        {"", std::string(net::kURLErrorDomain), net::kURLErrorUnsupportedURL},
+        {"not an address", std::string(net::kURLErrorDomain), net::kURLErrorUnsupportedURL},
+        {address("/down.png"), std::string(net::kURLErrorDomain), net::kURLErrorNotConnectedToInternet, true},
+    };
+    for (const auto& c : cases) {
+        net::URLStubs::setNetworkState(c.networkDown ? net::NetworkState::Down : net::NetworkState::Up);
+        auto view = ui::ImageView::create();
+        std::optional<fnd::Error> error;
+        bool done = false;
+        sdk::setImageWithURL(view, c.url, placeholder,
+                             [&](ImagePtr image, const std::optional<fnd::Error>& e, ImageCacheType, const std::string&) {
+                                 EXPECT_EQ(image, nullptr);
+                                 error = e;
+                                 done = true;
+                             });
+        EXPECT_FALSE(done) << c.url;  // never inside the call
+        ASSERT_TRUE(loop.runUntil([&] { return done; })) << c.url;
+        ASSERT_TRUE(error) << c.url;
+        EXPECT_EQ(error->domain, c.domain) << c.url;
+        EXPECT_EQ(error->code, c.code) << c.url;
+        EXPECT_EQ(view->image(), placeholder) << c.url;
+        EXPECT_FALSE(cache().diskImageExistsWithKey(c.url)) << c.url;
+    }
+}
+
+TEST_F(ImageCacheTest, ButtonsTakeTheirImageAndBackgroundPerState) {
+    auto button = ui::Button::create(ui::Rect(0, 0, 60, 60));
+    sdk::setImageWithURL(button, address("/red.png"), ui::ControlState::Normal, placeholder);
+    sdk::setBackgroundImageWithURL(button, address("/blue.png"), ui::ControlState::Highlighted, placeholder);
+    EXPECT_EQ(button->imageForState(ui::ControlState::Normal), placeholder);
+    EXPECT_EQ(button->backgroundImageForState(ui::ControlState::Highlighted), placeholder);
+
+    ASSERT_TRUE(loop.runUntil([&] {
+        return colourOf(button->imageForState(ui::ControlState::Normal)) == kRed &&
+               colourOf(button->backgroundImageForState(ui::ControlState::Highlighted)) == kBlue;
+    }));
+    EXPECT_EQ(sdk::imageURLOf(*button), address("/red.png"));
+}
+
+class DelegateRecorder : public sdk::WebImageManagerDelegate {
+public:
+    void webImageManager(WebImageManager&, const ImagePtr& image, const std::string& url) override {
+        finished.push_back(url);
+    }
+    void webImageManager(WebImageManager&, const fnd::Error& error, const std::string& url) override {
+        failed.push_back(error.code);
+    }
+    std::vector<std::string> finished;
+    std::vector<std::int64_t> failed;
+};
+
+TEST_F(ImageCacheTest, TheDelegateFormReportsToALiveDelegateAndCanBeCancelled) {
+    server.route(kHost, "GET", "/gone.png", backend::Reply::text("", 500));
+    auto delegate = std::make_shared<DelegateRecorder>();
+    auto& manager = WebImageManager::sharedManager();
+    manager.downloadWithURL(address("/red.png"), delegate);
+    manager.downloadWithURL(address("/gone.png"), delegate);
+    ASSERT_TRUE(loop.runUntil([&] { return delegate->finished.size() + delegate->failed.size() == 2; }));
+    EXPECT_EQ(delegate->finished, std::vector<std::string>{address("/red.png")});
+    EXPECT_EQ(delegate->failed, std::vector<std::int64_t>{500});
+
+    manager.downloadWithURL(address("/hang.png"), delegate);
+    ASSERT_TRUE(loop.runUntil([&] { return manager.runningDownloads() == 1; }));
+    manager.cancelForDelegate(delegate.get());
+    EXPECT_EQ(manager.runningDownloads(), 0u);
+
+    // A delegate that has gone hears nothing, and nothing crashes.
+    auto shortLived = std::make_shared<DelegateRecorder>();
+    manager.downloadWithURL(address("/blue.png"), shortLived);
+    shortLived.reset();
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor("/blue.png") == 1 && manager.runningDownloads() == 0; }));
+}
+
+TEST_F(ImageCacheTest, CleaningTheDiskRemovesOnlyFilesOlderThanTheMaximumAge) {
+    const std::string oldURL = address("/red.png");
+    const std::string newURL = address("/blue.png");
+    int done = 0;
+    auto count = [&](ImagePtr, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) { ++done; };
+    WebImageManager::sharedManager().downloadImageWithURL(oldURL, count);
+    WebImageManager::sharedManager().downloadImageWithURL(newURL, count);
+    ASSERT_TRUE(loop.runUntil([&] { return done == 2; }));
+    ASSERT_TRUE(loop.settle());
+    std::filesystem::last_write_time(cache().cachePathForKey(oldURL),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+
+    bool cleaned = false;
+    cache().cleanDisk([&] { cleaned = true; });
+    ASSERT_TRUE(loop.runUntil([&] { return cleaned; }));
+    EXPECT_FALSE(cache().diskImageExistsWithKey(oldURL));
+    EXPECT_TRUE(cache().diskImageExistsWithKey(newURL));
+}
+
+TEST_F(ImageCacheTest, ADamagedDiskFileIsDroppedAndThePictureLoadedAfresh) {
+    const std::string url = address("/red.png");
+    std::filesystem::create_directories(cache().diskCachePath());
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("garbage"), cache().cachePathForKey(url), fnd::Atomically::Yes));
+    auto view = ui::ImageView::create();
+    sdk::setImageWithURL(view, url, placeholder);
+    ASSERT_TRUE(loop.runUntil([&] { return colourOf(view->image()) == kRed; }));
+    EXPECT_EQ(requestsFor("/red.png"), 1u);
+    ASSERT_TRUE(loop.settle());
+    cache().clearMemory();
+    EXPECT_EQ(colourOf(cache().imageFromDiskCacheForKey(url)), kRed);
+}
+
+}  // namespace
