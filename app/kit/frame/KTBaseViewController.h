@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/table/TableViewCell.h"
+
+// The base of screens shown under the platform's navigation bar with a light
+// status bar: grey 235, no extended layout from system 7, and the bar's own
+// back button hidden; backMethod() is the action subclasses give the back
+// item they install in its place.
+class KTBaseViewController : public ui::ViewController, public ui::GestureRecognizerDelegate {
+public:
+    static std::shared_ptr<KTBaseViewController> create(std::string nibName = {});
+    std::string className() const override { return "KTBaseViewController"; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void didReceiveMemoryWarning() override { ui::ViewController::didReceiveMemoryWarning(); }
+    ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::LightContent; }
+
+    // Pops the screen (animated).
+    virtual void backMethod();
+
+protected:
+    explicit KTBaseViewController(std::string nibName = {}) : ui::ViewController(std::move(nibName)) {}
+};
+
+// A white table cell: the cell and its content view.
+class KTBaseTableViewCell : public ui::TableViewCell {
+public:
+    static std::shared_ptr<KTBaseTableViewCell> create(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                                                       std::string reuseIdentifier = {});
+    std::string className() const override { return "KTBaseTableViewCell"; }
+
+protected:
+    KTBaseTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+        : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
+    void didCreate() override;
+};

@@ -1,0 +1,139 @@
+// The house alert: layout arithmetic, button indexes, the block, taps.
+
+#include <string>
+#include <vector>
+
+#include "app/kit/frame/QVAlertView.h"
+#include "app/kit/tests/frame_fixture.h"
+#include "platform/render/TreeDump.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/text/TextMetrics.h"
+
+namespace frame_test {
+namespace {
+
+using QVAlertViewTest = FrameTest;
+
+struct RowCase {
+    const char* what;
+    std::optional<std::string> cancel;
+    std::vector<std::string> others;
+    std::vector<double> xs;
+    double width;
+    std::vector<long> tags;
+};
+
+TEST_F(QVAlertViewTest, ButtonRowsShareThePanelWidthByIntegerDivisionAndNumberFromTheCancelButton) {
+    const std::vector<RowCase> cases = {
+        {"cancel and one more", "取消", {"确定"}, {0, 130}, 130, {0, 1}},
+        {"two without cancel", std::nullopt, {"好", "不好"}, {0, 130}, 130, {0, 1}},
+        {"three", "取消", {"一", "二"}, {0, 86, 172}, 86, {0, 1, 2}},
+        {"cancel alone", "取消", {}, {0}, 260, {0}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto alert = QVAlertView::create("标题", "一行消息", nullptr, c.cancel, c.others);
+        ASSERT_EQ(alert->buttons().size(), c.xs.size());
+        for (std::size_t i = 0; i < c.xs.size(); ++i) {
+            EXPECT_EQ(alert->buttons()[i]->frame(), ui::Rect(c.xs[i], 120, c.width, 44));
+            EXPECT_EQ(alert->buttons()[i]->tag(), c.tags[i]);
+        }
+    }
+}
+
+TEST_F(QVAlertViewTest, AOneLineMessageKeepsTheSeventyPointMinimumAndThePanelSitsAboveTheMiddle) {
+    auto alert = QVAlertView::create("提示", "确定要删除吗？", nullptr, "取消", {"确定"});
+    EXPECT_EQ(alert->frame(), ui::Rect(0, 0, 320, 568));
+    EXPECT_EQ(alert->messageLabel()->frame(), ui::Rect(0, 50, 260, 70));
+    EXPECT_EQ(alert->panel()->frame().size, ui::Size(260, 164));
+    EXPECT_EQ(alert->panel()->center(), ui::Point(160, 568 / 2.4));
+    EXPECT_EQ(alert->titleLabel()->frame(), ui::Rect(0, 0, 260, 46));
+    EXPECT_EQ(alert->titleLabel()->font(), ui::Font::boldSystemFontOfSize(17));
+    EXPECT_EQ(alert->messageLabel()->font(), ui::Font::systemFontOfSize(16));
+    EXPECT_EQ(alert->messageLabel()->textColor(), ui::Color::grey255(128));
+    EXPECT_EQ(alert->buttons()[0]->titleColorForState(ui::ControlState::Normal), ui::Color::grey255(128));
+    EXPECT_EQ(alert->buttons()[1]->titleColorForState(ui::ControlState::Normal), ui::Color::rgb255(88, 120, 201));
+    EXPECT_EQ(alert->buttons()[1]->backgroundImageForState(ui::ControlState::Highlighted)->name(),
+              "QVL_alertviewBgOn");
+
+    // Without texts the labels stay empty and the message keeps its minimum.
+    auto empty = QVAlertView::create(std::nullopt, std::nullopt, nullptr, std::nullopt, {});
+    EXPECT_EQ(empty->messageLabel()->frame().size.height, 70);
+    EXPECT_TRUE(empty->buttons().empty());
+    EXPECT_EQ(empty->panel()->frame().size.height, 164);
+}
+
+TEST_F(QVAlertViewTest, ALongMessageIsMeasuredInTheLabelsOwnFontAndWidthSoNothingIsCut) {
+    // 60 characters: four lines of 16 at 16 points in 260 (80 high). Measured
+    // at 13 points in 220 they would also take four lines but only 64 points,
+    // and the label, held at 70, would cut the last line.
+    std::string message;
+    for (int i = 0; i < 60; ++i) message += "城";
+    auto alert = QVAlertView::create("提示", message, nullptr, "取消", {"确定"});
+    EXPECT_EQ(alert->messageLabel()->frame(), ui::Rect(0, 50, 260, 80));
+    ui::TextLayout shown = alert->messageLabel()->textLayout();
+    EXPECT_FALSE(shown.truncated);
+    EXPECT_EQ(shown.lines.size(), 4u);
+    EXPECT_EQ(alert->buttons()[0]->frame().origin.y, 130);
+    EXPECT_EQ(alert->panel()->frame().size.height, 174);
+}
+
+TEST_F(QVAlertViewTest, TappingEachButtonByTitleReportsItsIndexAndRemovesTheAlert) {
+    for (const std::string title : {"取消", "稍后", "立即更新"}) {
+        SCOPED_TRACE(title);
+        std::vector<long> reported;
+        auto alert = QVAlertView::create("新版本", "发现新版本", [&](long index) { reported.push_back(index); },
+                                         "取消", {"稍后", "立即更新"});
+        alert->show();
+        std::weak_ptr<QVAlertView> weak = alert;
+        alert.reset();  // the window keeps it
+        ASSERT_FALSE(weak.expired());
+        auto button = ui::query::findByText(window, title);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(ui::TouchDriver::tap(*button));
+        const long expected = title == "取消" ? 0 : title == "稍后" ? 1 : 2;
+        EXPECT_EQ(reported, std::vector<long>{expected});
+        EXPECT_TRUE(weak.expired()) << "removed from the window and released";
+    }
+}
+
+TEST_F(QVAlertViewTest, TheAlertTakesEveryTouchWhileShownAndATapWithoutBlockOnlyRemovesIt) {
+    auto behind = ui::Button::create(ui::Rect(0, 500, 320, 60));
+    int behindTaps = 0;
+    behind->addAction("count", [&](ui::Control&, const ui::Event*) { ++behindTaps; }, ui::ControlEvent::TouchUpInside);
+    window->addSubview(behind);
+
+    auto shown = QVAlertView::showWithTitle("提示", "网络不给力", nullptr, std::nullopt, "确定");
+    ASSERT_FALSE(shown.expired());
+    ui::TouchDriver::tap(ui::Point(160, 530));
+    EXPECT_EQ(behindTaps, 0);
+    ASSERT_EQ(shown.lock()->buttons().size(), 1u);
+    EXPECT_EQ(shown.lock()->buttons()[0]->tag(), 0);
+    ASSERT_TRUE(ui::TouchDriver::tap(*shown.lock()->buttons()[0]));
+    EXPECT_TRUE(shown.expired());
+    ui::TouchDriver::tap(ui::Point(160, 530));
+    EXPECT_EQ(behindTaps, 1);
+
+    // hidden() takes away an alert that has no buttons.
+    auto bare = QVAlertView::showWithTitle("提示", "处理中", nullptr, std::nullopt, std::nullopt);
+    ASSERT_FALSE(bare.expired());
+    EXPECT_TRUE(bare.lock()->buttons().empty());
+    bare.lock()->hidden();
+    EXPECT_TRUE(bare.expired());
+}
+
+TEST_F(QVAlertViewTest, TheAlertOverAScreenMatchesItsGolden) {
+    auto page = ui::View::create(window->bounds());
+    page->setBackgroundColor(ui::Color::grey255(248));
+    window->addSubview(page);
+    QVAlertView::showWithTitle("提示", "您的账号已在其他设备登录，请重新登录后继续使用城市服务。", nullptr, "取消",
+                               "重新登录");
+    const std::string dump = render::dumpScreen();
+    EXPECT_NE(dump.find("QVAlertView"), std::string::npos) << dump;
+    auto result = render::snapshotScreen("frame_alert", goldenOptions(), {1});
+    EXPECT_TRUE(result) << result.message;
+}
+
+}  // namespace
+}  // namespace frame_test

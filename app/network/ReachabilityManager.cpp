@@ -1,0 +1,63 @@
+#include "app/network/ReachabilityManager.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/reachability/Reachability.h"
+
+std::shared_ptr<ReachabilityManager> ReachabilityManager::sharedInstance() {
+    static auto* shared = new std::shared_ptr<ReachabilityManager>(create());
+    return *shared;
+}
+
+std::shared_ptr<ReachabilityManager> ReachabilityManager::create() {
+    std::shared_ptr<ReachabilityManager> manager(new ReachabilityManager());
+    manager->initReachabilities();
+    return manager;
+}
+
+ReachabilityManager::~ReachabilityManager() {
+    if (internetReachability_) internetReachability_->stopNotifier();
+    if (wifiReachability_) wifiReachability_->stopNotifier();
+}
+
+void ReachabilityManager::initReachabilities() {
+    internetReachability_ = sdk::Reachability::reachabilityForInternetConnection();
+    wifiReachability_ = sdk::Reachability::reachabilityForLocalWiFi();
+    status_ = false;
+}
+
+void ReachabilityManager::startMonitor() {
+    if (!observing_) {
+        observing_ = true;
+        fnd::NotificationCenter::defaultCenter().addObserver(shared_from_this(), &ReachabilityManager::reachabilityChanged,
+                                                             sdk::kReachabilityChangedNotification);
+    }
+    internetReachability_->startNotifier();
+    updateNetStatusWithReachability(*internetReachability_);
+    wifiReachability_->startNotifier();
+    updateNetStatusWithReachability(*wifiReachability_);
+}
+
+void ReachabilityManager::stopMonitor() {
+    internetReachability_->stopNotifier();
+    wifiReachability_->stopNotifier();
+    if (observing_) {
+        observing_ = false;
+        fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this(),
+                                                                sdk::kReachabilityChangedNotification);
+    }
+}
+
+void ReachabilityManager::reachabilityChanged(const fnd::Notification& notification) {
+    if (auto probe = notification.objectAs<sdk::Reachability>()) updateNetStatusWithReachability(*probe);
+}
+
+void ReachabilityManager::updateNetStatusWithReachability(const sdk::Reachability& reachability) {
+    const bool reached = reachability.currentReachabilityStatus() != sdk::NetworkStatus::NotReachable;
+    status_ = false;
+    if (&reachability == internetReachability_.get()) {
+        internetReachable_ = reached;
+    } else if (&reachability == wifiReachability_.get()) {
+        wifiReachable_ = reached;
+    }
+    status_ = internetReachable_ || wifiReachable_;
+}
