@@ -1,0 +1,132 @@
+#include "app/kit/lists/VekTaNGridRefreshView.h"
+
+#include <algorithm>
+
+#include "app/kit/lists/GlimRefreshTableHeaderView.h"
+#include "app/kit/lists/RefreshSupport.h"
+#include "platform/base/Guard.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+using namespace refresh_support;
+
+namespace {
+constexpr const char* kPullingText = "释放立即刷新";
+constexpr const char* kNormalText = "下拉刷新";
+constexpr const char* kLoadingText = "正在刷新";
+constexpr const char* kLastUpdatedPrefix = "上次更新时间: ";
+}  // namespace
+
+std::shared_ptr<VekTaNGridRefreshView> VekTaNGridRefreshView::create(const ui::Rect& frame) {
+    return adopt(new VekTaNGridRefreshView(frame));
+}
+
+void VekTaNGridRefreshView::didCreate() {
+    ui::View::didCreate();
+    const double w = bounds().size.width;
+    const double h = bounds().size.height;
+    setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    setBackgroundColor(ui::Color::rgb255(248, 248, 248, 248.0 / 255.0));
+    lastUpdatedLabel_ = makeLabel({0, h - 30, w, 20}, ui::Font::systemFontOfSize(12), ui::Color::grayColor(),
+                                  Shadow::Yes, FlexibleWidth::No);
+    addSubview(lastUpdatedLabel_);
+    statusLabel_ = makeLabel({0, h - 48, w, 20}, ui::Font::systemFontOfSize(13), ui::Color::blackColor(), Shadow::Yes,
+                             FlexibleWidth::No);
+    addSubview(statusLabel_);
+    arrowImage_ = makePictureLayer({25, h - 65, 30, 55}, "blueArrow.png");
+    layer().addSublayer(arrowImage_);
+    activityView_ = ui::ImageView::create({25, h - 39, 21, 21});
+    activityView_->setImage(ui::Image::imageNamed("Refresh_loading_Image.png"));
+    activityView_->setHidden(true);
+    addSubview(activityView_);
+    bFirstTimeInit_ = true;
+    setState(grid_refresh_state::kNormal);
+}
+
+bool VekTaNGridRefreshView::delegateIsLoading() {
+    auto d = delegate();
+    return d && d->vekTaNGridRefreshDataSourceIsLoading(*this);
+}
+
+std::string VekTaNGridRefreshView::dateString() const { return currentDateString(); }
+
+void VekTaNGridRefreshView::refreshLastUpdatedDate() { lastUpdatedLabel_->setText(kLastUpdatedPrefix + dateString()); }
+
+void VekTaNGridRefreshView::setState(std::int32_t state) {
+    switch (state) {
+        case grid_refresh_state::kPulling:
+            statusLabel_->setText(kPullingText);
+            flipArrow(*arrowImage_, kPi);
+            break;
+        case grid_refresh_state::kNormal:
+            if (state_ == grid_refresh_state::kPulling) flipArrow(*arrowImage_, 0);
+            statusLabel_->setText(kNormalText);
+            activityView_->setHidden(true);
+            loadingBool_ = false;
+            placeArrow(*arrowImage_, false, 0);
+            // The header shows no time until a load has completed.
+            if (bFirstTimeInit_) {
+                bFirstTimeInit_ = false;
+            } else {
+                refreshLastUpdatedDate();
+            }
+            break;
+        case grid_refresh_state::kLoading: {
+            statusLabel_->setText(kLoadingText);
+            activityView_->setHidden(false);
+            const bool wasTurning = loadingBool_;
+            loadingBool_ = true;
+            if (!wasTurning) startAnimation();
+            setLayerHidden(*arrowImage_, true);
+            break;
+        }
+        default:
+            break;
+    }
+    state_ = state;
+}
+
+void VekTaNGridRefreshView::startAnimation() {
+    if (!loadingBool_) return;
+    auto weakSelf = std::weak_ptr<VekTaNGridRefreshView>(sharedFromThis<VekTaNGridRefreshView>());
+    const double radians = angle_ * kRadiansPerDegree;
+    ui::View::animateWithDuration(
+        GlimRefreshTableHeaderView::kSpinStepDuration, 0, ui::animation_option::kCurveLinear,
+        [this, radians] { activityView_->setTransform(ui::AffineTransform::makeRotation(radians)); },
+        base::guard(weakSelf, [](VekTaNGridRefreshView& self, bool) {
+            self.angle_ += GlimRefreshTableHeaderView::kSpinStepDegrees;
+            self.startAnimation();
+        }));
+}
+
+void VekTaNGridRefreshView::vekTaRefreshScrollViewDidScroll(ui::ScrollView& scrollView) {
+    const double y = scrollView.contentOffset().y;
+    if (state_ == grid_refresh_state::kLoading) {
+        scrollView.setContentInset(topInset(std::min(std::max(-y, 0.0), kHeldTopInset)));
+        return;
+    }
+    if (!scrollView.isDragging()) return;
+    const bool loading = delegateIsLoading();
+    if (state_ == grid_refresh_state::kPulling && y > -kTriggerDistance && y < 0 && !loading) {
+        setState(grid_refresh_state::kNormal);
+    } else if (state_ == grid_refresh_state::kNormal && y < -kTriggerDistance && !loading) {
+        setState(grid_refresh_state::kPulling);
+    }
+    if (scrollView.contentInset().top != 0) scrollView.setContentInset(ui::EdgeInsets::zero());
+}
+
+void VekTaNGridRefreshView::vekTaRefreshScrollViewDidEndDragging(ui::ScrollView& scrollView) {
+    const double y = scrollView.contentOffset().y;
+    // Without a delegate nobody would end the load: stay put.
+    if (!delegate() || delegateIsLoading() || y > -kTriggerDistance) return;
+    if (auto d = delegate()) d->vekTaNGridRefreshDidTriggerRefresh(*this);
+    setState(grid_refresh_state::kLoading);
+    animateInset(scrollView, topInset(kHeldTopInset), kReleaseDuration);
+}
+
+void VekTaNGridRefreshView::vekTaRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView) {
+    animateInset(scrollView, ui::EdgeInsets::zero(), kFinishDuration);
+    setState(grid_refresh_state::kNormal);
+}

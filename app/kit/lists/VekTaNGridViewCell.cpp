@@ -1,0 +1,52 @@
+#include "app/kit/lists/VekTaNGridViewCell.h"
+
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::create(const ui::Rect& frame) {
+    return adopt(new VekTaNGridViewCell(frame));
+}
+
+void VekTaNGridViewCell::setSelected(bool selected) { setSelected(selected, true); }
+
+void VekTaNGridViewCell::setSelected(bool selected, bool animated) {
+    selected_ = selected;
+    const double duration = animated ? kSelectionFadeDuration : 0;
+    ui::View::beginAnimations("selected");
+    ui::View::setAnimationDuration(duration);
+    auto background = backgroundView_;
+    auto selectedBackground = selectedBackgroundView_;
+    ui::View::transitionWithView(
+        sharedFromThis<ui::View>(), duration, ui::animation_option::kShowHideTransitionViews,
+        [selected, background, selectedBackground] {
+            // Without a selected background the plain one stays visible.
+            const bool showSelected = selected && selectedBackground;
+            if (background) background->setAlpha(showSelected ? 0 : 1);
+            if (selectedBackground) selectedBackground->setAlpha(showSelected ? 1 : 0);
+        });
+    ui::View::commitAnimations();
+}
+
+void VekTaNGridViewCell::setBackgroundView(std::shared_ptr<ui::View> view) {
+    if (view == backgroundView_) return;
+    if (backgroundView_ && backgroundView_->superview().get() == this) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(view);
+    if (!backgroundView_) return;
+    backgroundView_->setFrame(bounds());
+    backgroundView_->setUserInteractionEnabled(false);
+    setSelected(selected_, false);
+    insertSubviewAtIndex(backgroundView_, 0);
+}
+
+void VekTaNGridViewCell::setSelectedBackgroundView(std::shared_ptr<ui::View> view) {
+    if (view == selectedBackgroundView_) return;
+    if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this) {
+        selectedBackgroundView_->removeFromSuperview();
+    }
+    selectedBackgroundView_ = std::move(view);
+    if (!selectedBackgroundView_) return;
+    selectedBackgroundView_->setFrame(bounds());
+    selectedBackgroundView_->setUserInteractionEnabled(false);
+    setSelected(selected_, false);
+    insertSubviewAtIndex(selectedBackgroundView_, backgroundView_ ? 1 : 0);
+}
