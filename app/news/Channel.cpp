@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/news/Advertising.h"
+#include "app/news/News.h"
 #include "platform/base/Digest.h"
 
 namespace {
@@ -40,5 +41,22 @@ void Channel::setupNewsWithAdList() {
         auto at = static_cast<std::size_t>(std::max<std::int64_t>(ad->pos, 0));
         at = std::min(at, newsWithAdList.size());
         newsWithAdList.insert(newsWithAdList.begin() + static_cast<std::ptrdiff_t>(at), item);
+    }
+}
+
+std::shared_ptr<Channel> Channel::create() {
+    auto made = ModelClass<Channel, DicElement>::create();
+    fnd::NotificationCenter::defaultCenter().addObserver(made, &Channel::checkFavoriteStat,
+                                                         kFavoriteStatChangedNotification);
+    return made;
+}
+
+void Channel::checkFavoriteStat(const fnd::Notification& notification) {
+    auto changed = notification.objectAs<News>();
+    if (!changed || !changed->channelId || changed->channelId != channelId) return;
+    for (const auto& item : newsList) {
+        auto news = std::dynamic_pointer_cast<News>(item);
+        if (!news || news == changed || news->newsId != changed->newsId) continue;
+        news->favoriteDate = changed->favoriteDate;
     }
 }

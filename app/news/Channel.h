@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "app/network/DicElement.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/image/Image.h"
 
 // One news channel (a column of the news home), with its pictures carried
-// in replies as Base64 text and stored as PNG in the database.
+// in replies as Base64 text and stored as PNG in the database. A channel made
+// through create() follows "NewsFavoriteStatChanged" for as long as it
+// lives, so its copies of an item take the item's new favourite time.
 class Channel : public ModelClass<Channel, DicElement> {
 public:
+    static constexpr std::string_view kFavoriteStatChangedNotification = "NewsFavoriteStatChanged";
+
+    static std::shared_ptr<Channel> create();
+
     std::optional<std::string> channelId;
     std::optional<std::string> title;
     std::optional<std::string> updatedDate;
@@ -31,4 +38,8 @@ public:
 
     // The items in order, then each advert inserted at min(pos, length).
     void setupNewsWithAdList();
+
+    // The notification's object is a News: when it is of this channel,
+    // every other item of newsList with its id takes its favourite time.
+    void checkFavoriteStat(const fnd::Notification& notification);
 };

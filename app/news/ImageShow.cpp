@@ -1,7 +1,13 @@
 #include "app/news/ImageShow.h"
 
+#include "app/news/LoadError.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/DownloadManager.h"
 #include "app/storage/Resource.h"
+#include "app/util/TextURLConversions.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/URLConnection.h"
+#include "platform/runloop/Thread.h"
 
 void ImageShow::describeFields(ModelFieldList<ImageShow>& f) {
     f.field("imageId", &ImageShow::imageId)
@@ -26,6 +32,7 @@ void ImageShow::fillFromReply(const base::Dictionary& reply) {
 
 void ImageShow::setImage(ui::ImagePtr image) {
     image_ = std::move(image);
+    if (image_ && loadState_ == LoadState::Loading) cancelLoad();
     if (image_) loadState_ = LoadState::Loaded;
     else if (loadState_ != LoadState::Loading) loadState_ = LoadState::None;
 }
@@ -46,4 +53,72 @@ void ImageShow::saveToDB() const {
 
 void ImageShow::updateToDB() const {
     Resource::sharedResource()->db()->updateImage(*this);
+}
+
+// ---- loading the picture ----
+
+ImageShow::~ImageShow() {
+    // Stops the download still queued; its answer could reach nobody anyway.
+    if (loadState_ != LoadState::Loading || loadIndex_ == 0) return;
+    for (const auto& operation : DownloadManager::defaultManager()->pendingOperations()) {
+        if (operation->optIndex() == loadIndex_) operation->cancel();
+    }
+}
+
+void ImageShow::asyncLoadImage() {
+    std::lock_guard lock(loadMutex_);
+    if (loadState_ == LoadState::Loaded || loadState_ == LoadState::Loading) return;
+    cancelLoad();
+    loadIndex_ = DownloadManager::defaultManager()->addURLStr(src.value_or(std::string()), weak_from_this(), std::nullopt);
+    loadState_ = LoadState::Loading;
+}
+
+void ImageShow::syncLoadImage() {
+    if (!src || queryImage(Reload::Yes)) return;
+    auto reply = net::URLConnection::sendSynchronousRequest(ToNSURLRequest::toURLRequest(*src));
+    if (!reply.data) return;
+    auto picture = ui::Image::imageWithData(base::toString(*reply.data));
+    setImage(picture);
+    if (!picture) return;
+    updateToDB();
+    loadState_ = LoadState::Loaded;
+}
+
+void ImageShow::cancelLoad() {
+    DownloadOperation::cancelDownloadByDelegate(this);
+}
+
+void ImageShow::operation(DownloadOperation&, const base::Data& data) {
+    auto picture = ui::Image::imageWithData(base::toString(data));
+    if (!picture) {
+        // Nothing to show and nothing announced, but a later load may try
+        // again rather than wait for a download that has ended.
+        loadState_ = LoadState::Failed;
+        return;
+    }
+    setImage(std::move(picture));
+    updateToDB();
+    loadState_ = LoadState::Loaded;
+    postNotificationWithErr(std::nullopt);
+}
+
+bool ImageShow::operation(DownloadOperation&, const fnd::Error& error) {
+    loadState_ = LoadState::Failed;
+    postNotificationWithErr(error);
+    return true;
+}
+
+void ImageShow::postNotificationWithErr(const std::optional<fnd::Error>& error) {
+    if (!rt::isMainThread()) {
+        auto self = shared_from_this();
+        rt::performOnMainThread([self, error] { self->postNotificationWithErr(error); });
+        return;
+    }
+    base::Value userInfo;
+    if (error) {
+        userInfo = base::Dictionary{{std::string(kLoadErrorKey),
+                                     base::Value(std::static_pointer_cast<base::Object>(std::make_shared<LoadError>(*error)))}};
+    }
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        kDidLoadNotification, base::Value(std::static_pointer_cast<base::Object>(shared_from_this())), std::move(userInfo));
 }

@@ -5,14 +5,30 @@
 #include <optional>
 #include <string>
 
+#include <mutex>
+
 #include "app/network/DicElement.h"
 #include "app/news/ImageShow.h"
+#include "app/storage/WSOperation.h"
+#include "platform/net/URL.h"
 
 // One news item as the lists, details, favourites and the application
 // database carry it. Texts are missing (not empty) when a stored column was
 // NULL.
-class News : public ModelClass<News, DicElement> {
+//
+// The body loads from the old web service (asyncLoadContent); the reply or
+// the failure arrives on the main thread and is announced with
+// "NewsDidLoadContentNotification" (object: the record). A record that goes
+// away cancels its load.
+class News : public ModelClass<News, DicElement>,
+             public WSOperationDelegate,
+             public std::enable_shared_from_this<News> {
 public:
+    static constexpr std::string_view kDidLoadContentNotification = "NewsDidLoadContentNotification";
+    static constexpr std::string_view kLoadContentErrorKey = "kNewsLoadContentError";
+    // The old web service's method "GetNewsById".
+    static constexpr std::int32_t kGetNewsByIdMethod = 8;
+
     enum class LoadState : std::int32_t { NotLoaded = 0, Loaded = 1, Loading = 2, Failed = 3 };
 
     std::optional<std::string> newsId;
@@ -79,4 +95,31 @@ public:
     // The owner of favourites: the signed-in user's id, or "0000" when
     // nobody (or an unusable id) is signed in.
     static std::string favouriteOwnerId();
+
+    ~News() override;
+
+    // Loads the body unless it is loaded or loading: asks "GetNewsById" for
+    // the item (its id as a number, plain text off) and marks it loading.
+    // Made through create(), so the call can hold the record weakly.
+    void asyncLoadContent();
+    // The old web service's answers.
+    void wsopt(WSOperation& operation, const base::Value& info) override;
+    bool wsopt(WSOperation& operation, const fnd::Error& error) override;
+    // Posts "NewsDidLoadContentNotification" on the main thread, with the
+    // error under "kNewsLoadContentError" when there is one.
+    void postNotificationWithErr(const std::optional<fnd::Error>& error);
+
+    // The item as a stand-alone HTML page; nothing without content.
+    std::optional<std::string> toHtml() const;
+    // The file address of the bundle's "article.html", the page's base.
+    static const net::URL& baseUrl();
+    // "data:image/png;base64,…" of the picture; nothing without PNG data.
+    static std::optional<std::string> base64SrcFrom(const ui::ImagePtr& image);
+    // The picture body images show until theirs is loaded.
+    static constexpr std::string_view kContentImagePlaceholder = "news_content_image_default.png";
+
+private:
+    // Guards the load's state test and start.
+    std::mutex loadMutex_;
+    std::weak_ptr<WSOperation> loading_;
 };

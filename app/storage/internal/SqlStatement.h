@@ -139,6 +139,25 @@ public:
         return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
     }
 
+    // The current row as column name → value, in column order; NULL
+    // columns are left out.
+    base::Dictionary row() const {
+        base::Dictionary values;
+        const int count = sqlite3_column_count(stmt_);
+        for (int column = 0; column < count; ++column) {
+            const char* name = sqlite3_column_name(stmt_, column);
+            std::string key = name ? name : "";
+            switch (sqlite3_column_type(stmt_, column)) {
+                case SQLITE_INTEGER: values.set(std::move(key), base::Value(integer(column))); break;
+                case SQLITE_FLOAT: values.set(std::move(key), base::Value(real(column))); break;
+                case SQLITE_TEXT: values.set(std::move(key), base::Value(textOrEmpty(column))); break;
+                case SQLITE_BLOB: values.set(std::move(key), base::Value(base::toData(blob(column).value_or(std::string())))); break;
+                default: break;
+            }
+        }
+        return values;
+    }
+
 private:
     StatementCache* cache_ = nullptr;
     std::string_view sql_;

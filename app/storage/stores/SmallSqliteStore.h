@@ -1,0 +1,68 @@
+#pragma once
+
+// The common frame of the small SQLite stores kept in the documents folder.
+// A store creates its table when made, then opens its file around every
+// single operation and closes it before returning, so two stores on one
+// file never share a connection. When the file cannot be opened an
+// operation does nothing and gives its "nothing" value.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/storage/stores/StoreConnection.h"
+
+class SmallSqliteStore {
+public:
+    virtual ~SmallSqliteStore() = default;
+
+    // A new connection object for the store's file, opened.
+    bool openSQl();
+    // Runs the table's CREATE statement (the file must be open).
+    virtual bool createTable();
+    virtual bool dropTable();
+
+    // The connection of the last open.
+    const std::shared_ptr<StoreConnection>& db() const { return db_; }
+    std::string filePath() const;
+
+protected:
+    SmallSqliteStore(std::string fileName, std::string createSql);
+    // init: open, create the table, close. Called by each store's
+    // constructor once the object is whole.
+    void initTable();
+
+    // Opens, runs the work, closes; `closed` when the file cannot be opened.
+    template <class R>
+    R withOpenFile(R closed, const std::function<R(StoreConnection&)>& work) {
+        if (!openSQl()) return closed;
+        R result = work(*db_);
+        db_->close();
+        return result;
+    }
+
+    // One statement in a transaction of its own.
+    static bool updateInTransaction(StoreConnection& db, std::string_view sql, const base::Array& arguments);
+
+private:
+    std::string fileName_;
+    std::string createSql_;
+    std::shared_ptr<StoreConnection> db_;
+};
+
+// The frame of the bus history stores, all in "NewBus.db". The base itself
+// has no table: createTable gives false and dropTable true.
+class NewBusDataBase : public SmallSqliteStore {
+public:
+    static constexpr std::string_view kFileName = "NewBus.db";
+
+    bool createTable() override { return tableSql_.empty() ? false : SmallSqliteStore::createTable(); }
+    bool dropTable() override { return true; }
+
+protected:
+    explicit NewBusDataBase(std::string createSql) : SmallSqliteStore(std::string(kFileName), createSql), tableSql_(createSql) {}
+
+private:
+    std::string tableSql_;
+};
