@@ -30,12 +30,24 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kProviderViolationHost, "http://violation.dataprovider.test", Secret::No},
     {ServerSettings::kProviderGeneralHost, "http://general.dataprovider.test", Secret::No},
     {ServerSettings::kProviderFlightHost, "http://flight.dataprovider.test", Secret::No},
+    {ServerSettings::kContentPlatformHost, "http://content.quvimarsk.test", Secret::No},
+    {ServerSettings::kSiblingApiHost, "http://api.sibling.test", Secret::No},
+    {ServerSettings::kMakerWebServiceHost, "http://ws.quvimarsk.test", Secret::No},
+    {ServerSettings::kCityDataHost, "http://127.0.0.10", Secret::No},
+    {ServerSettings::kTaxiAddressHost, "http://127.0.0.20:8088", Secret::No},
+    {ServerSettings::kTaxiNamedHost, "http://taxi.quvimarsk.test", Secret::No},
+    {ServerSettings::kTrafficUploadHost, "http://upload.traffic.quvimarsk.test", Secret::No},
+    {ServerSettings::kMapGeocoderHost, "http://geocoder.maps.test", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     // 32 lower-case hex digits each, as the provider issues them.
     {ServerSettings::kProviderViolationKey, "0c1f5d2a9b8e7c6d5f4a3b2c1d0e9f8a", Secret::Yes},
     {ServerSettings::kProviderGeneralKey, "1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a", Secret::Yes},
     {ServerSettings::kProviderFlightKey, "2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b", Secret::Yes},
+    {ServerSettings::kMapGeocoderKey, "3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c", Secret::Yes},
+    // One decimal digit each, the same on the servers that share them.
+    {ServerSettings::kCityDataScrambleKey, "5", Secret::Yes},
+    {ServerSettings::kWeatherScrambleKey, "7", Secret::Yes},
 };
 
 const Default* findDefault(std::string_view key) {

@@ -32,11 +32,27 @@ public:
     static constexpr std::string_view kProviderViolationHost = "host.provViolation";
     static constexpr std::string_view kProviderGeneralHost = "host.provGeneral";
     static constexpr std::string_view kProviderFlightHost = "host.provFlight";
+    // Hosts of the older request paths.
+    static constexpr std::string_view kContentPlatformHost = "host.contentPlatform";
+    static constexpr std::string_view kSiblingApiHost = "host.siblingApi";
+    static constexpr std::string_view kMakerWebServiceHost = "host.makerWs";
+    static constexpr std::string_view kCityDataHost = "host.cityData";
+    static constexpr std::string_view kTaxiAddressHost = "host.taxiIp";
+    static constexpr std::string_view kTaxiNamedHost = "host.taxiHost";
+    static constexpr std::string_view kTrafficUploadHost = "host.trafficUpload";
+    // The map service's web geocoder (position to address, JSON).
+    static constexpr std::string_view kMapGeocoderHost = "host.geocoder";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
     static constexpr std::string_view kProviderViolationKey = "key.provViolation";
     static constexpr std::string_view kProviderGeneralKey = "key.provGeneral";
     static constexpr std::string_view kProviderFlightKey = "key.provFlight";
+    // The map service account's key for its web geocoder.
+    static constexpr std::string_view kMapGeocoderKey = "key.mapGeocoder";
+    // One-digit keys of the text scramble, shared with the city-data server
+    // and with the weather replies and game-centre posts.
+    static constexpr std::string_view kCityDataScrambleKey = "key.scrambleCityData";
+    static constexpr std::string_view kWeatherScrambleKey = "key.scrambleWeather";
 
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);

@@ -2,13 +2,14 @@
 
 // Class-level helpers without state that screens of every subsystem share:
 // date texts, the Chinese lunar date, input checks, versions and device
-// facts, view builders, and the request sign and digests. Util (Util.h) is
-// its older twin with overlapping operations.
+// facts, view builders, byte and text codecs, and the request sign and
+// digests. Util (Util.h) is its older twin with overlapping operations.
 //
 // The sign and digest functions need the server settings (the sign's salt),
 // so they are implemented with the request engine, in
 // app/network/UtilitySign.cpp: callers of them link app_network.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Value.h"
+#include "platform/foundation/StringEncoding.h"
 
 // The view and image builders use these platform types; callers that use
 // the builders include their headers.
@@ -118,6 +120,64 @@ public:
     // Every escape replaced, the bytes read as UTF-8; nothing when an escape
     // is malformed or the result is not UTF-8.
     static std::optional<std::string> decodeString(std::string_view text);
+
+    // ---- byte and text codecs (UtilityCodecs.cpp) ----
+    // Base64 of the bytes (RFC 4648, "=" padding, one line); "" for none.
+    static std::string base64Encode(std::string_view bytes);
+    // Strict-until-padding Base64: the text must be ASCII (else an empty
+    // buffer); decoding stops at the first "=" and keeps what came before;
+    // any other character outside the alphabet (white space included) gives
+    // nothing. A final group of 3 or 2 characters gives 2 or 1 bytes.
+    static std::optional<base::Data> base64Decode(std::string_view text);
+    // The text's UTF-8 bytes (invalid bytes dropped) as padded Base64.
+    static std::string encodeBase64String(std::string_view text);
+    // Padded RFC 4648 Base64 decoded and read as UTF-8; nothing when the text
+    // is not such Base64 or the bytes are not UTF-8.
+    static std::optional<std::string> decodeBase64String(std::string_view text);
+    // Padded Base64; with a wrap width (rounded down to a multiple of 4) CR LF
+    // follows every full line made of whole 3-byte groups. Nothing for no
+    // bytes. The text forms of the platform took a text's UTF-8 bytes, which
+    // is what a std::string holds, so one function serves both.
+    static std::optional<std::string> authCode_base64EncodedStringWithWrapWidth(std::string_view bytes,
+                                                                                std::size_t wrapWidth);
+    static std::optional<std::string> authCode_base64EncodedString(std::string_view bytes);
+    // The text's bytes in the encoding (characters it cannot hold dropped) as
+    // Base64, one line; nothing when no bytes remain.
+    static std::optional<std::string> authCode_base64EncodedString(std::string_view text,
+                                                                   fnd::StringEncoding encoding);
+    // Lenient Base64: characters outside the alphabet (padding, white space,
+    // non-ASCII) are skipped; nothing when no byte results.
+    static std::optional<base::Data> authCode_dataWithBase64EncodedString(std::string_view text);
+    // The lenient decoding read as text in the encoding; nothing when it gave
+    // no bytes or the bytes are not valid in the encoding.
+    static std::optional<std::string> authCode_stringWithBase64EncodedString(
+        std::string_view text, fnd::StringEncoding encoding = fnd::StringEncoding::UTF8);
+    // Each UTF-16 unit of the text as lower-case hex without padding ("%x"),
+    // concatenated: "\n" → "a", "A" → "41".
+    static std::string stringToHex(std::string_view text);
+    // gzip (window bits 31, default level, memory level 8). The output is
+    // sized by zlib's deflate bound, so a short or incompressible input still
+    // compresses. Nothing for an empty input or a zlib failure.
+    static std::optional<base::Data> gzipData(std::string_view bytes);
+    // Inflates a gzip or zlib stream (header detected, window bits 47). An
+    // empty input comes back empty; nothing unless a whole stream was read.
+    static std::optional<base::Data> uncompressZippedData(std::string_view bytes);
+    // gzip and zlib streams at the default level; an empty input comes back
+    // as it is; nothing on a zlib failure.
+    static std::optional<base::Data> gzipDeflate(std::string_view bytes);
+    static std::optional<base::Data> zlibDeflate(std::string_view bytes);
+    // gzipInflate reads gzip or zlib streams (as uncompressZippedData),
+    // zlibInflate zlib streams only.
+    static std::optional<base::Data> gzipInflate(std::string_view bytes);
+    static std::optional<base::Data> zlibInflate(std::string_view bytes);
+    // The bytes read as text in the encoding; nothing when they are not valid.
+    static std::optional<std::string> toStringWithEncoding(std::string_view bytes, fnd::StringEncoding encoding);
+    static std::optional<std::string> toUTF8String(std::string_view bytes);
+    static std::optional<std::string> toASCIIString(std::string_view bytes);
+    // The odd-unit XOR scramble: each UTF-16 unit at an odd index is XORed
+    // with the key text's integer value, even ones stay. Its own inverse for
+    // the ASCII texts it is used on; "" for "".
+    static std::string obfuscate(std::string_view text, std::string_view key);
 
     // ---- the request sign and digests (implemented in app/network) ----
     // The request sign: the lower-case MD5 hex of (the lower-case MD5 hex of

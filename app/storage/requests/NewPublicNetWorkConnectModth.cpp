@@ -1,0 +1,62 @@
+#include "app/storage/requests/NewPublicNetWorkConnectModth.h"
+
+#include "app/network/CommonRequestParameters.h"
+#include "app/network/ServerSettings.h"
+#include "app/storage/requests/SynchronousPost.h"
+#include "platform/net/NetworkActivity.h"
+#include "platform/ui/app/Screen.h"
+
+namespace {
+
+const net::HTTPHeaderFields& jsonHeaders() {
+    static const net::HTTPHeaderFields headers = {{"Content-Type", "application/json"},
+                                                  {"Accept", "application/json"}};
+    return headers;
+}
+
+std::optional<std::string> postJson(std::string_view address, const base::Dictionary& body) {
+    auto json = SynchronousPost::jsonBody(body);
+    if (!json) return std::nullopt;
+    return SynchronousPost::sendForText(SynchronousPost::request(address, jsonHeaders(), std::move(json)));
+}
+
+}  // namespace
+
+std::optional<std::string> NewPublicNetWorkConnectModth::sendNewPublicPostRequestWithURL(std::string_view address) {
+    return SynchronousPost::sendForText(SynchronousPost::request(address, jsonHeaders(), std::nullopt));
+}
+
+std::optional<std::string> NewPublicNetWorkConnectModth::sendNewPublicPostRequestWithURL(
+    std::string_view address, const base::Dictionary& body) {
+    return postJson(address, body);
+}
+
+std::optional<std::string> NewPublicNetWorkConnectModth::sendNewWeatherPostRequestWithURL(
+    std::string_view address, const base::Dictionary& body) {
+    const auto text = postJson(address, body);
+    if (!text) return std::nullopt;
+    return SynchronousPost::unscrambledText(*text, ServerSettings::value(ServerSettings::kWeatherScrambleKey));
+}
+
+std::optional<std::string> NewPublicNetWorkConnectModth::sendShuiWuHttpPostRequestWithURL(
+    std::string_view address, std::string_view postString) {
+    static const net::HTTPHeaderFields headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+    net::NetworkActivity::setIndicatorVisible(net::Visible::Yes);
+    auto text =
+        SynchronousPost::sendForText(SynchronousPost::request(address, headers, SynchronousPost::formBody(postString)));
+    net::NetworkActivity::setIndicatorVisible(net::Visible::No);
+    return text;
+}
+
+std::optional<std::string> NewPublicNetWorkConnectModth::sendTrafficPublicPostRequestWithURL(
+    std::string_view address, const base::Dictionary& body) {
+    const ui::Device& device = ui::Device::currentDevice();
+    base::Dictionary withDevice = body;
+    withDevice.set("all_api_phone", device.model());
+    withDevice.set("all_api_os", device.systemVersion());
+    withDevice.set("all_api_version", CommonRequestParameters::systemVersionAsFloat());
+    withDevice.set("all_api_uid", CommonRequestParameters::userIdOrEmpty());
+    auto text = postJson(address, withDevice);
+    if (!text || text->empty()) return std::nullopt;
+    return text;
+}
