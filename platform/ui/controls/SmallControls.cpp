@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "platform/runloop/Clock.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Event.h"
 
 namespace ui {
@@ -165,6 +167,31 @@ void SegmentedControl::endTracking(const Touch* touch, const Event*) {
     const double x = touch->locationInView(this).x;
     const double w = bounds().size.width / static_cast<double>(numberOfSegments());
     userSelectSegment(std::clamp(static_cast<long>(std::floor(x / w)), 0L, numberOfSegments() - 1));
+}
+
+void SegmentedControl::drawRect(Canvas& canvas, const Rect&) {
+    const auto normalDivider = dividers_.find({static_cast<unsigned>(ControlState::Normal),
+                                               static_cast<unsigned>(ControlState::Normal),
+                                               static_cast<int>(BarMetrics::Default)});
+    for (long i = 0; i < numberOfSegments(); ++i) {
+        const Rect r = rectForSegment(i);
+        const ControlState state = i == selected_ ? ControlState::Selected : ControlState::Normal;
+        ImagePtr background = backgroundImage(state, BarMetrics::Default);
+        if (!background) background = backgroundImage(ControlState::Normal, BarMetrics::Default);
+        if (background) canvas.drawImage(*background, r);
+        if (i > 0 && i != selected_ && i - 1 != selected_ && normalDivider != dividers_.end() && normalDivider->second) {
+            const double w = normalDivider->second->size().width;
+            canvas.drawImage(*normalDivider->second, {r.minX() - w / 2, 0, w, r.size.height});
+        }
+        std::optional<TitleTextAttributes> attributes = titleTextAttributes(state);
+        if (!attributes) attributes = titleTextAttributes(ControlState::Normal);
+        const Font font = attributes && attributes->font ? *attributes->font : Font::systemFontOfSize(13);
+        const Color color = attributes && attributes->textColor ? *attributes->textColor : Color::blackColor();
+        const std::string& title = titles_[static_cast<std::size_t>(i)];
+        const double textHeight = TextMetrics::sizeWithFont(title, font).height;
+        canvas.drawText(title, {r.minX(), r.midY() - textHeight / 2, r.size.width, textHeight}, font, color,
+                        LineBreakMode::TruncateTail, TextAlignment::Center);
+    }
 }
 
 std::string SegmentedControl::describeContent() const {

@@ -92,6 +92,11 @@ public:
 
     void endTracking(const Touch* touch, const Event* event) override;
     std::string describeContent() const override;
+    // Each segment: its state's background image (else the normal one), the
+    // normal/normal divider between two unselected segments, and its title
+    // centred in its state's title attributes (else the normal ones).
+    bool drawsContent() const override { return true; }
+    void drawRect(Canvas& canvas, const Rect& rect) override;
 
 protected:
     SegmentedControl(std::vector<std::string> titles, const Rect& frame);

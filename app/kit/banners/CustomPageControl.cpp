@@ -1,0 +1,38 @@
+#include "app/kit/banners/CustomPageControl.h"
+
+#include "platform/ui/image/Image.h"
+
+std::shared_ptr<CustomPageControl> CustomPageControl::create(const ui::Rect& frame) {
+    return adopt(new CustomPageControl(frame));
+}
+
+void CustomPageControl::setNumberOfPages(long count) {
+    ui::PageControl::setNumberOfPages(count);
+    updateDots();
+}
+
+void CustomPageControl::setCurrentPage(long page) {
+    ui::PageControl::setCurrentPage(page);
+    updateDots();
+}
+
+void CustomPageControl::endTracking(const ui::Touch* touch, const ui::Event* event) {
+    // A tap moves the page inside the platform control; the pictures follow.
+    ui::PageControl::endTracking(touch, event);
+    updateDots();
+}
+
+void CustomPageControl::updateDots() {
+    if (!activeImage_) activeImage_ = ui::Image::imageNamed(kCurrentDotImage);
+    if (!inactiveImage_) inactiveImage_ = ui::Image::imageNamed(kOtherDotImage);
+    const auto& views = subviews();
+    for (const auto& view : views) {
+        if (auto dot = std::dynamic_pointer_cast<ui::ImageView>(view)) dot->setImage(inactiveImage_);
+    }
+    const long page = currentPage();
+    if (page >= 0 && page < static_cast<long>(views.size())) {
+        if (auto dot = std::dynamic_pointer_cast<ui::ImageView>(views[static_cast<std::size_t>(page)])) {
+            dot->setImage(activeImage_);
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+// The fixture of the banner and pager tests: a fresh application root, the
+// kit's dot, tab and placeholder artwork as the main bundle, a full-screen
+// key window and the main loop on a virtual clock. Advert pictures are put
+// into the image memory cache beforehand, so slots fill at once and a slot's
+// advert can be read back from the address it was given.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Value.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/net/URLStubs.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/imagecache/ImageCache.h"
+#include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Window.h"
+
+namespace banners_test {
+
+inline constexpr const char* kAdvertHost = "http://ads.quvimarsk.test/";
+
+inline std::string advertAddress(int i) { return std::string(kAdvertHost) + "ad" + std::to_string(i) + ".png"; }
+
+// A colour per advert, so pictures tell adverts apart in snapshots.
+inline ui::Color advertColor(int i) {
+    static const ui::Color colors[] = {ui::Color::rgb255(220, 80, 60),  ui::Color::rgb255(60, 160, 90),
+                                       ui::Color::rgb255(60, 110, 210), ui::Color::rgb255(230, 170, 40),
+                                       ui::Color::rgb255(150, 80, 190), ui::Color::rgb255(40, 170, 180)};
+    return colors[i % 6];
+}
+
+// An advert as the server sends it: its picture list and what the
+// dispatcher reads.
+inline base::Dictionary advert(int i) {
+    base::Dictionary ad;
+    ad.set("img", base::Value(base::Array{base::Value(advertAddress(i)), base::Value("http://ads.quvimarsk.test/x.png")}));
+    ad.set("link", base::Value("page" + std::to_string(i)));
+    ad.set("pushType", base::Value(std::int64_t{i}));
+    return ad;
+}
+
+inline base::Value adverts(int count) {
+    base::Array list;
+    for (int i = 0; i < count; ++i) list.push_back(base::Value(advert(i)));
+    return base::Value(std::move(list));
+}
+
+// The advert whose picture a view was given: its number, -1 for none.
+inline int advertShownBy(const ui::View& view) {
+    const std::string address = sdk::imageURLOf(view);
+    if (address.rfind(std::string(kAdvertHost) + "ad", 0) != 0) return -1;
+    return std::stoi(address.substr(std::string(kAdvertHost).size() + 2));
+}
+
+inline void writeFile(const std::string& path, const std::optional<std::string>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    if (bytes) out << *bytes;
+}
+
+inline void writeArtwork(const std::string& folder) {
+    auto png = [&](const std::string& name, int w, int h, const ui::Color& color) {
+        writeFile(folder + "/" + name, ui::Image::filled(w, h, color)->pngRepresentation());
+    };
+    png("default_640_328.png", 64, 33, ui::Color::rgb255(200, 200, 200));
+    png("inactive_page_image.png", 6, 6, ui::Color::rgb255(87, 189, 235));
+    png("active_page_image.png", 6, 6, ui::Color::rgb255(170, 170, 170));
+    png("tabBar_background.png", 4, 40, ui::Color::rgb255(244, 244, 244));
+    png("tabBar_bottomImage.png", 4, 2, ui::Color::rgb255(92, 190, 233));
+}
+
+class BannersTest : public ::testing::Test {
+protected:
+    BannersTest() {
+        const std::string bundle = appRoot.path() + "/bundle";
+        std::filesystem::create_directories(bundle);
+        writeArtwork(bundle);
+        fnd::Bundle::setMainBundlePath(bundle);
+        ui::Image::clearNamedCache();
+        ui::Application::resetForTesting();
+        ui::ModalStack::shared().reset();
+        ui::AnimationLog::shared().clear();
+        sdk::ImageCache::sharedImageCache().clearMemory();
+        for (int i = 0; i < 6; ++i) {
+            sdk::ImageCache::sharedImageCache().storeImageInMemory(ui::Image::filled(32, 16, advertColor(i)),
+                                                                   advertAddress(i));
+        }
+        window = ui::Window::createFullScreen();
+        window->setBackgroundColor(ui::Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+    ~BannersTest() override {
+        sdk::WebImageManager::sharedManager().cancelAll();
+        loop.settle();
+        window.reset();
+        sdk::ImageCache::sharedImageCache().clearMemory();
+        net::URLStubs::clear();
+        ui::ModalStack::shared().reset();
+        ui::Application::resetForTesting();
+        ui::Image::clearNamedCache();
+        fnd::Bundle::resetMainBundle();
+    }
+
+    static render::SnapshotOptions goldenOptions() {
+        render::SnapshotOptions options;
+        options.goldenDir = QV_RENDER_GOLDEN_DIR;
+        options.outputDir = QV_RENDER_OUTPUT_DIR;
+        return options;
+    }
+
+    fnd::testing::TempAppRoot appRoot;
+    testkit::MainLoop loop;
+    ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
+    std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace banners_test
