@@ -1,0 +1,35 @@
+#include "app/kit/nav/VekTaTabBarView.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+std::shared_ptr<VekTaTabBarView> VekTaTabBarView::create(const ui::Rect& frame) {
+    return adopt(new VekTaTabBarView(frame));
+}
+
+void VekTaTabBarView::setFirstSelectedBarItem(std::shared_ptr<ui::Button> button) {
+    if (button == firstSelectedBarItem_) return;
+    firstSelectedBarItem_ = std::move(button);
+    if (firstSelectedBarItem_ && static_cast<std::int32_t>(selectedBarItemIndex_) == -1) {
+        selectedBarItemIndex_ = static_cast<std::uint64_t>(firstSelectedBarItem_->tag());
+    }
+}
+
+void VekTaTabBarView::tabBarSelect(ui::Button& button) {
+    if (!selectedBarItem_) selectedBarItem_ = firstSelectedBarItem_;
+    if (selectedBarItem_.get() == &button) return;
+
+    if (selectedBarItem_) selectedBarItem_->setSelected(false);
+    button.setSelected(true);
+    selectedBarItem_ = button.sharedFromThis<ui::Button>();
+    selectedBarItemIndex_ = static_cast<std::uint64_t>(button.tag());
+
+    if (auto marker = animatedSelectView_) {
+        const ui::Point buttonCenter = button.superview()
+                                           ? button.superview()->convertPointToView(button.center(), marker->superview().get())
+                                           : button.center();
+        const double y = marker->center().y;
+        ui::View::animateWithDuration(kMarkerDuration, [marker, x = buttonCenter.x, y] { marker->setCenter({x, y}); });
+    }
+    fnd::NotificationCenter::defaultCenter().postNotificationName(kSelectNotification,
+                                                                  base::Value(sharedFromThis<VekTaTabBarView>()));
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+// The fixture of the navigation-item, browser, web page and tab bar tests: a
+// fresh application on a chosen device with a key window, a temporary
+// application root (documents for the user record), a bundle of generated
+// artwork whose sizes and colours the tests know, the local backend with
+// every host mapped to it, and the main loop on a virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/account/InforResource.h"
+#include "app/kit/nav/NavigationBarBackground.h"
+#include "app/kit/nav/WebLinkPolicy.h"
+#include "app/network/ServerSettings.h"
+#include "app/storage/GlobalStatus.h"
+#include "backend/Server.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/net/HostMap.h"
+#include "platform/net/URLStubs.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/openurl/OpenURL.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
+#include "platform/ui/views/Window.h"
+#include "platform/web/PageFixtures.h"
+
+namespace nav_test {
+
+// The artwork the kit's navigation pieces name: (name, points wide, high,
+// colour). Written at @2x.
+struct Artwork {
+    const char* name;
+    int width;
+    int height;
+    ui::Color color;
+};
+
+inline const std::vector<Artwork>& artwork() {
+    static const std::vector<Artwork> all = {
+        {"Home_Back_ButImage", 20, 20, ui::Color::rgb255(250, 250, 250)},
+        {"Home_Back_ButImage_ON", 20, 20, ui::Color::rgb255(200, 200, 200)},
+        {"Public-BackBtn", 22, 22, ui::Color::rgb255(255, 255, 255)},
+        {"Public-BackBtnOn", 22, 22, ui::Color::rgb255(220, 220, 220)},
+        {"Public-BackBtnON", 22, 22, ui::Color::rgb255(210, 210, 210)},
+        {"Public_navDetailBack_Image", 22, 22, ui::Color::rgb255(87, 189, 235)},
+        {"Public_navDetailBack_ImageON", 22, 22, ui::Color::rgb255(60, 150, 200)},
+        {"Public_navDetail_Image", 32, 16, ui::Color::rgb255(245, 245, 245)},
+        {"Public-NarBar-Image", 32, 16, ui::Color::rgb255(87, 189, 235)},
+        {"TVhome", 75, 33, ui::Color::rgb255(200, 60, 60)},
+        {"BicycleHome", 71, 32, ui::Color::rgb255(60, 160, 60)},
+        {"RightShare", 60, 40, ui::Color::rgb255(240, 160, 40)},
+        {"RightShareOn", 60, 40, ui::Color::rgb255(200, 120, 20)},
+        {"BarBg", 40, 30, ui::Color::rgb255(70, 110, 190)},
+        {"combine-image", 500, 60, ui::Color::rgb255(230, 230, 230)},
+        {"infoNews_topbntbg", 40, 30, ui::Color::rgb255(255, 255, 255)},
+        {"Infor_commentNull_Image", 30, 24, ui::Color::rgb255(180, 180, 180)},
+        {"Infor_commentNull_ImageON", 30, 24, ui::Color::rgb255(150, 150, 150)},
+        {"Infor_Comment_BackImage", 30, 24, ui::Color::rgb255(240, 120, 60)},
+        {"Infor_Comment_BackImageON", 30, 24, ui::Color::rgb255(200, 90, 40)},
+        {"back", 12, 20, ui::Color::rgb255(88, 120, 201)},
+        {"forward", 12, 20, ui::Color::rgb255(88, 120, 201)},
+    };
+    return all;
+}
+
+// Writes the artwork as "<name>@2x.png" into `folder`.
+inline void writeArtwork(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const auto& art : artwork()) {
+        auto image = ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0);
+        auto png = image->pngRepresentation();
+        ASSERT_TRUE(png.has_value()) << art.name;
+        const auto path = folder / (std::string(art.name) + "@2x.png");
+        ASSERT_TRUE(fnd::writeDataToFile(std::string_view(*png), path.string(), fnd::Atomically::No)) << path;
+    }
+}
+
+class NavTest : public ::testing::Test {
+protected:
+    NavTest() {
+        bundle_ = std::filesystem::path(root.path()) / "bundle";
+        writeArtwork(bundle_);
+        fnd::Bundle::setMainBundlePath(bundle_.string());
+        useDevice(ui::DeviceProfile::iPhone4Inch());
+    }
+    ~NavTest() override {
+        ui::ModalStack::shared().reset();
+        window.reset();
+        ui::Application::resetForTesting();
+        ui::Image::clearNamedCache();
+        ui::NibRegistry::clear();
+        NavigationBarBackground::uninstall();
+        WebLinkPolicy::reset();
+        GlobalStatus::reset();
+        ServerSettings::resetToDefaults();
+        sdk::AppAnalytics::resetForTesting();
+        sdk::OpenURL::reset();
+        net::URLStubs::clear();
+        fnd::Bundle::resetMainBundle();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
+    }
+
+    // Switches the device and makes a new full-screen key window on it.
+    void useDevice(const ui::DeviceProfile& profile) {
+        window.reset();
+        profile_.reset();
+        profile_.emplace(profile);
+        ui::Image::clearNamedCache();
+        ui::Application::resetForTesting();
+        sdk::OpenURL::install();
+        ui::ModalStack::shared().reset();
+        ui::AnimationLog::shared().clear();
+        window = ui::Window::createFullScreen();
+        window->setBackgroundColor(ui::Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+
+    // An HTML page on a host of the local backend.
+    void page(const std::string& role, const std::string& path, const std::string& title, const std::string& body) {
+        server.route(role, "GET", path,
+                     backend::Reply::html("<html><head><title>" + title + "</title></head><body>" + body +
+                                          "</body></html>"));
+    }
+
+    // Signs a user in by writing the personal-information file.
+    static void signIn(const std::string& userId) {
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"userId", userId}}),
+                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
+                                                 fnd::Atomically::Yes));
+    }
+
+    static render::SnapshotOptions goldenOptions() {
+        render::SnapshotOptions options;
+        options.goldenDir = QV_RENDER_GOLDEN_DIR;
+        options.outputDir = QV_RENDER_OUTPUT_DIR;
+        return options;
+    }
+
+    testkit::MainLoop loop;
+    fnd::testing::TempAppRoot root;
+    web::PageFixtures::Scope fixtures;
+    backend::Server server{
+        backend::ServerOptions{.dataDir = {}, .hostsFile = backend::defaultDataDir() / "hosts.json"}};
+    std::optional<net::HostMap::Scope> hosts;
+    std::shared_ptr<ui::Window> window;
+
+private:
+    std::filesystem::path bundle_;
+    std::optional<ui::ScopedDeviceProfile> profile_;
+};
+
+}  // namespace nav_test
