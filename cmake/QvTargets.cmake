@@ -7,10 +7,12 @@
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # GCC 12 reports std::string concatenation in optimised builds as an
-# overlapping memcpy (-Wrestrict), a known false positive of that release.
+# overlapping memcpy (-Wrestrict), and a moved-from std::variant alternative
+# as "maybe uninitialized" depending on what it happened to inline: both
+# known false positives of that release.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND QV_WARNINGS -Wno-restrict)
+  list(APPEND QV_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
 
 function(qv_compile_options target)

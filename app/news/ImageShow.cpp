@@ -109,16 +109,5 @@ bool ImageShow::operation(DownloadOperation&, const fnd::Error& error) {
 }
 
 void ImageShow::postNotificationWithErr(const std::optional<fnd::Error>& error) {
-    if (!rt::isMainThread()) {
-        auto self = shared_from_this();
-        rt::performOnMainThread([self, error] { self->postNotificationWithErr(error); });
-        return;
-    }
-    base::Value userInfo;
-    if (error) {
-        userInfo = base::Dictionary{{std::string(kLoadErrorKey),
-                                     base::Value(std::static_pointer_cast<base::Object>(std::make_shared<LoadError>(*error)))}};
-    }
-    fnd::NotificationCenter::defaultCenter().postNotificationName(
-        kDidLoadNotification, base::Value(std::static_pointer_cast<base::Object>(shared_from_this())), std::move(userInfo));
+    postLoadNotification(kDidLoadNotification, shared_from_this(), kLoadErrorKey, error);
 }

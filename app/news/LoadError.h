@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string_view>
+
 #include "platform/base/Object.h"
 #include "platform/foundation/Error.h"
 
@@ -12,3 +16,8 @@ public:
 
     fnd::Error error;
 };
+
+// Posts `name` for `record` on the main thread (hopping there from a worker),
+// with the error, if any, under `errorKey` of the user information.
+void postLoadNotification(std::string_view name, std::shared_ptr<base::Object> record, std::string_view errorKey,
+                          const std::optional<fnd::Error>& error);

@@ -134,19 +134,7 @@ bool News::wsopt(WSOperation&, const fnd::Error& error) {
 }
 
 void News::postNotificationWithErr(const std::optional<fnd::Error>& error) {
-    if (!rt::isMainThread()) {
-        auto self = shared_from_this();
-        rt::performOnMainThread([self, error] { self->postNotificationWithErr(error); });
-        return;
-    }
-    base::Value userInfo;
-    if (error) {
-        userInfo = base::Dictionary{{std::string(kLoadContentErrorKey),
-                                     base::Value(std::static_pointer_cast<base::Object>(std::make_shared<LoadError>(*error)))}};
-    }
-    fnd::NotificationCenter::defaultCenter().postNotificationName(
-        kDidLoadContentNotification, base::Value(std::static_pointer_cast<base::Object>(shared_from_this())),
-        std::move(userInfo));
+    postLoadNotification(kDidLoadContentNotification, shared_from_this(), kLoadContentErrorKey, error);
 }
 
 // ---- the stand-alone page ----

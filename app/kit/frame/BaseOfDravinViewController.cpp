@@ -19,19 +19,10 @@ void BaseOfDravinViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto root = view();
     root->setBackgroundColor(ui::Color::grey255(248));
-    ios7Hight_ = 0;
-    if (kit::statusBarOverlaps()) {
-        ios7Hight_ = 20;
-        kit::adoptFullScreenLayout(*this);
-    }
-    const double top = ios7Hight_ + kit::kBarHeight;
+    ios7Hight_ = kit::adoptStatusBarOffset(*this);
+    baseContentView_ = kit::addContentViewBelowBar(*root, ios7Hight_ + kit::kBarHeight);
     const double width = kit::screenWidth();
     const double height = root->bounds().size.height;
-
-    baseContentView_ = ui::View::create(ui::Rect(0, top, width, height - top));
-    baseContentView_->setName("content");
-    baseContentView_->setBackgroundColor(ui::Color::clearColor());
-    root->addSubview(baseContentView_);
 
     backgroudImage_ = ui::ImageView::create(ui::Rect(0, 0, width, height));
     backgroudImage_->setName("background");

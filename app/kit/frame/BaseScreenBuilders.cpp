@@ -43,4 +43,18 @@ void adoptFullScreenLayout(ui::ViewController& screen) {
     screen.setAutomaticallyAdjustsScrollViewInsets(false);
 }
 
+double adoptStatusBarOffset(ui::ViewController& screen) {
+    if (!statusBarOverlaps()) return 0;
+    adoptFullScreenLayout(screen);
+    return 20;
+}
+
+std::shared_ptr<ui::View> addContentViewBelowBar(ui::View& root, double top) {
+    auto content = ui::View::create(ui::Rect(0, top, screenWidth(), root.bounds().size.height - top));
+    content->setName("content");
+    content->setBackgroundColor(ui::Color::clearColor());
+    root.addSubview(content);
+    return content;
+}
+
 }  // namespace kit

@@ -8,6 +8,7 @@
 namespace ui {
 class Button;
 class Label;
+class View;
 class ViewController;
 }  // namespace ui
 
@@ -26,6 +27,12 @@ std::shared_ptr<ui::Button> makeBarButton(const char* name, const ui::Rect& fram
 void sizeViewToScreen(ui::ViewController& screen);
 // Sets up a screen from system 7: no extended layout, no inset adjustment.
 void adoptFullScreenLayout(ui::ViewController& screen);
+// The status-bar offset of a bar-building screen: 20 from system 7, where
+// it also adopts the full-screen layout; 0 before.
+double adoptStatusBarOffset(ui::ViewController& screen);
+// The clear "content" view below a bar whose bottom is at `top`, filling the
+// rest of `root`, added to it.
+std::shared_ptr<ui::View> addContentViewBelowBar(ui::View& root, double top);
 
 inline constexpr const char* kLoadingText = "正在加载...";
 
