@@ -1,0 +1,40 @@
+#include "app/kit/gallery/FilmRotation.h"
+
+#include <memory>
+
+#include "app/kit/gallery/DisplayFilmImageController.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+
+namespace film_rotation {
+
+namespace {
+
+std::shared_ptr<DisplayFilmImageController> visibleViewer(ui::NavigationController& navigation) {
+    return std::dynamic_pointer_cast<DisplayFilmImageController>(navigation.visibleViewController());
+}
+
+std::shared_ptr<DisplayFilmImageController> visibleViewer(ui::TabBarController& tabs) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tabs.selectedViewController());
+    return navigation ? visibleViewer(*navigation) : nullptr;
+}
+
+}  // namespace
+
+bool shouldAutorotate(ui::NavigationController& navigation, ui::InterfaceOrientation orientation) {
+    return visibleViewer(navigation) != nullptr || orientation == ui::InterfaceOrientation::Portrait;
+}
+
+void willRotate(ui::NavigationController& navigation, ui::InterfaceOrientation, double) {
+    if (auto viewer = visibleViewer(navigation)) viewer->resetImageViewZoomLevels();
+}
+
+bool shouldAutorotate(ui::TabBarController& tabs, ui::InterfaceOrientation orientation) {
+    return visibleViewer(tabs) != nullptr || orientation == ui::InterfaceOrientation::Portrait;
+}
+
+void willRotate(ui::TabBarController& tabs, ui::InterfaceOrientation, double) {
+    if (auto viewer = visibleViewer(tabs)) viewer->resetImageViewZoomLevels();
+}
+
+}  // namespace film_rotation

@@ -1,0 +1,178 @@
+// The film image viewer: its title and buttons, paging that unloads the
+// picture left, the grid and top bar, saving to the album (the outcome
+// shown only once the album answered), the container rotation answers, and
+// its picture.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/gallery/DisplayFilmImageController.h"
+#include "app/kit/gallery/FilmRotation.h"
+#include "app/kit/tests/gallery_fixture.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace gallery_test {
+namespace {
+
+class FilmViewerTest : public GalleryTest {
+protected:
+    void open(int count, std::int64_t startingIndex) {
+        stubPictures(count);
+        source = std::make_shared<PictureSource>(count);
+        viewer = DisplayFilmImageController::initWithPhotoSource(source);
+        viewer->setStartingIndex(startingIndex);
+        auto root = ui::ViewController::create();
+        nav = ui::NavigationController::create(root);
+        nav->setNavigationBarHidden(true);
+        window->setRootViewController(nav);
+        nav->pushViewController(viewer, ui::Animated::No);
+        settle();
+    }
+    void settle() {
+        loop.settle();
+        loop.advance(1);
+        loop.settle();
+    }
+    void press(const std::shared_ptr<ui::Button>& button) {
+        button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        settle();
+    }
+    ui::Rgba shownOnPage(std::size_t i) {
+        auto image = viewer->photoViews()[i]->imageView()->image();
+        return image ? middleOf(image) : ui::Rgba{};
+    }
+
+    std::shared_ptr<PictureSource> source;
+    std::shared_ptr<DisplayFilmImageController> viewer;
+    std::shared_ptr<ui::NavigationController> nav;
+};
+
+TEST_F(FilmViewerTest, TheButtonsStepThroughThePicturesWithPreviousWrappingAndNextStoppingAtTheEnd) {
+    open(3, 1);
+    EXPECT_EQ(viewer->titleLabel()->text(), "2 / 3");
+    press(viewer->leftButton());
+    EXPECT_EQ(viewer->currentIndex(), 0);
+    EXPECT_EQ(viewer->titleLabel()->text(), "1 / 3");
+    press(viewer->leftButton());
+    EXPECT_EQ(viewer->currentIndex(), 2);
+    EXPECT_EQ(viewer->titleLabel()->text(), "3 / 3");
+    // A picture reached with the buttons loads its full size.
+    EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
+    EXPECT_NE(viewer->currentPhoto()->fullsize(), nullptr);
+    press(viewer->rightButton());
+    EXPECT_EQ(viewer->currentIndex(), 2);
+}
+
+TEST_F(FilmViewerTest, PagingAwayUnloadsTheFullSizeAndLeavesTheThumbnailPagingBackLoadsItAgain) {
+    open(3, 1);
+    auto second = viewer->photoAtIndex(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->hasFullsizeLoaded());
+    auto scroller = viewer->scroller();
+    ASSERT_TRUE(scroller->beginDragging());
+    scroller->dragTo({scroller->contentOffset().x + 200, 0});
+    scroller->endDragging({800, 0});
+    settle();
+    EXPECT_EQ(viewer->currentIndex(), 2);
+    EXPECT_FALSE(second->hasFullsizeLoaded());
+    EXPECT_EQ(second->fullsize(), nullptr);
+    ASSERT_NE(viewer->photoViews()[1]->imageView()->image(), nullptr);
+    EXPECT_EQ(viewer->photoViews()[1]->imageView()->image()->pixelWidth(), 20);  // the thumbnail
+
+    ASSERT_TRUE(scroller->beginDragging());
+    scroller->dragTo({scroller->contentOffset().x - 200, 0});
+    scroller->endDragging({-800, 0});
+    settle();
+    EXPECT_EQ(viewer->currentIndex(), 1);
+    EXPECT_TRUE(second->hasFullsizeLoaded());
+    EXPECT_EQ(viewer->photoViews()[1]->imageView()->image()->pixelWidth(), 80);
+}
+
+TEST_F(FilmViewerTest, SavingWritesThePictureFirstAndThenSaysSo) {
+    open(3, 0);
+    press(viewer->saveButton());
+    ASSERT_EQ(media::PhotoAlbum::savedFiles().size(), 1u);
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->title, "消息");
+    EXPECT_EQ(alert->message, "已成功下载到相册");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"确定"});
+    EXPECT_TRUE(ui::AlertDriver::tapButton("确定"));
+
+    media::PhotoAlbum::failNextSave(
+        fnd::Error(std::string(media::kAssetsLibraryErrorDomain), media::kAssetsLibraryWriteFailedError));
+    press(viewer->saveButton());
+    EXPECT_EQ(media::PhotoAlbum::savedFiles().size(), 1u);
+    alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->message, "保存到相册失败");
+}
+
+TEST_F(FilmViewerTest, TheGridSwapsTheTopBarAndATileClosesItOnItsPicture) {
+    open(3, 0);
+    EXPECT_EQ(viewer->preferredStatusBarStyle(), ui::StatusBarStyle::LightContent);
+    press(viewer->allButton());
+    EXPECT_TRUE(viewer->isThumbViewShowing());
+    EXPECT_EQ(viewer->allButton()->titleForState(ui::ControlState::Normal), "完 成");
+    EXPECT_EQ(viewer->navBackImage()->image()->name().find("Public_navDetail_Image"), 0u);
+    EXPECT_EQ(viewer->preferredStatusBarStyle(), ui::StatusBarStyle::Default);
+    const auto& tiles = viewer->photoThumbnailViews();
+    EXPECT_EQ(tiles[0]->frame(), ui::Rect(0, 0, 145, 145));
+    EXPECT_EQ(tiles[1]->frame(), ui::Rect(155, 0, 145, 145));
+    EXPECT_EQ(tiles[2]->frame(), ui::Rect(0, 155, 145, 145));
+
+    press(tiles[2]->button());
+    EXPECT_FALSE(viewer->isThumbViewShowing());
+    EXPECT_EQ(viewer->currentIndex(), 2);
+    EXPECT_EQ(viewer->allButton()->titleForState(ui::ControlState::Normal), "全 部");
+}
+
+TEST_F(FilmViewerTest, CaptionsNeverShowAndTheBackButtonPopsTheViewer) {
+    open(2, 0);
+    EXPECT_TRUE(viewer->toolBar()->isHidden());
+    EXPECT_EQ(viewer->captionContainer()->superview(), viewer->toolBar());
+    press(viewer->leftButton());  // nothing to do with the caption
+    viewer->backPressed();
+    settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(FilmViewerTest, OnlyTheViewerLetsItsContainersTurnToLandscape) {
+    open(2, 0);
+    using O = ui::InterfaceOrientation;
+    auto other = ui::NavigationController::create(ui::ViewController::create());
+    auto tabs = ui::TabBarController::create();
+    tabs->setViewControllers({nav, ui::ViewController::create()});
+    struct Case {
+        O orientation;
+        bool viewerNav, otherNav;
+    };
+    for (const Case c : {Case{O::LandscapeLeft, true, false}, Case{O::LandscapeRight, true, false},
+                         Case{O::Portrait, true, true}}) {
+        EXPECT_EQ(film_rotation::shouldAutorotate(*nav, c.orientation), c.viewerNav);
+        EXPECT_EQ(film_rotation::shouldAutorotate(*other, c.orientation), c.otherNav);
+        tabs->setSelectedIndex(0);
+        EXPECT_EQ(film_rotation::shouldAutorotate(*tabs, c.orientation), c.viewerNav);
+        tabs->setSelectedIndex(1);
+        EXPECT_EQ(film_rotation::shouldAutorotate(*tabs, c.orientation), c.otherNav);
+    }
+    viewer->photoViews()[0]->setZoomScale(2);
+    film_rotation::willRotate(*nav, O::LandscapeLeft, 0.4);
+    EXPECT_EQ(viewer->photoViews()[0]->zoomScale(), 1);
+}
+
+TEST_F(FilmViewerTest, GoldenFilmViewer) {
+    open(3, 1);
+    auto result = render::snapshotScreen("gallery_film", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}
+
+}  // namespace
+}  // namespace gallery_test

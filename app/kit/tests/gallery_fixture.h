@@ -1,0 +1,194 @@
+#pragma once
+
+// The fixture of the gallery tests: a fresh application root, the gallery
+// artwork as the main bundle, a full-screen key window, the main loop on a
+// virtual clock, canned picture replies (URL stubs, no sockets) and a photo
+// source whose pictures are coloured squares.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kit/gallery/VekTaGalleryCacheProtocal.h"
+#include "app/kit/gallery/VekTaGalleryViewControllerDelegate.h"
+#include "app/storage/cache/VekTaCache.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/media/PhotoAlbum.h"
+#include "platform/net/NetworkActivity.h"
+#include "platform/net/URLStubs.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Window.h"
+
+namespace gallery_test {
+
+inline std::string thumbAddress(int i) { return "http://pics.quvimarsk.test/thumb" + std::to_string(i) + ".png"; }
+inline std::string fullAddress(int i) { return "http://pics.quvimarsk.test/full" + std::to_string(i) + ".png"; }
+
+inline ui::Color pictureColor(int i) {
+    static const ui::Color colors[] = {ui::Color::rgb255(220, 80, 60),  ui::Color::rgb255(60, 160, 90),
+                                       ui::Color::rgb255(60, 110, 210), ui::Color::rgb255(230, 170, 40),
+                                       ui::Color::rgb255(150, 80, 190), ui::Color::rgb255(40, 170, 180)};
+    return colors[i % 6];
+}
+
+inline ui::ImagePtr picture(int i, int size = 40) { return ui::Image::filled(size, size, pictureColor(i)); }
+inline std::string pngOf(const ui::ImagePtr& image) { return *image->pngRepresentation(); }
+
+// The colour at the middle of an image, to tell pictures apart.
+inline ui::Rgba middleOf(const ui::ImagePtr& image) {
+    return image->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2);
+}
+inline ui::Rgba rgbaOf(const ui::Color& c) {
+    return ui::Image::filled(1, 1, c)->pixelAt(0, 0);
+}
+
+// An in-memory picture cache that counts its look-ups.
+class MemoryCache : public VekTaGalleryCacheProtocal {
+public:
+    ui::ImagePtr imageForKey(const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        ++lookups_;
+        auto it = images_.find(key);
+        return it == images_.end() ? nullptr : it->second;
+    }
+    void setImage(const ui::ImagePtr& image, const std::string& key) override {
+        std::lock_guard lock(mutex_);
+        images_[key] = image;
+    }
+    bool has(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        return images_.count(key) != 0;
+    }
+    int lookups() {
+        std::lock_guard lock(mutex_);
+        return lookups_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, ui::ImagePtr> images_;
+    int lookups_ = 0;
+};
+
+// A photo source of `count` network pictures with captions.
+class PictureSource : public VekTaGalleryViewControllerDelegate {
+public:
+    explicit PictureSource(int count) : count(count) {}
+    int numberOfPhotosForPhotoGallery(ui::ViewController&) override { return count; }
+    int photoGallerySourceTypeForPhotoAtIndex(ui::ViewController&, std::size_t) override { return type; }
+    std::optional<std::string> photoGalleryCaptionForPhotoAtIndex(ui::ViewController&, std::size_t i) override {
+        if (!captions) return std::nullopt;
+        return "第" + std::to_string(i + 1) + "张 Picture caption " + std::to_string(i + 1);
+    }
+    std::string photoGalleryUrlForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size size,
+                                            std::size_t i) override {
+        const int index = static_cast<int>(i);
+        return size == VekTaGalleryPhoto::Size::Thumbnail ? thumbAddress(index) : fullAddress(index);
+    }
+    std::string photoGalleryFilePathForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size size,
+                                                 std::size_t i) override {
+        return std::string(size == VekTaGalleryPhoto::Size::Thumbnail ? "thumb" : "full") + std::to_string(i) +
+               ".png";
+    }
+
+    int count;
+    int type = 0;
+    bool captions = true;
+};
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+class GalleryTest : public ::testing::Test {
+protected:
+    GalleryTest() {
+        bundle = appRoot.path() + "/bundle";
+        std::filesystem::create_directories(bundle);
+        writeArtwork();
+        fnd::Bundle::setMainBundlePath(bundle);
+        ui::Image::clearNamedCache();
+        ui::Application::resetForTesting();
+        ui::ModalStack::shared().reset();
+        ui::AnimationLog::shared().clear();
+        sdk::AppAnalytics::resetForTesting();
+        media::PhotoAlbum::resetForTesting();
+        net::NetworkActivity::setIndicatorVisible(net::Visible::No);
+        window = ui::Window::createFullScreen();
+        window->setBackgroundColor(ui::Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+    ~GalleryTest() override {
+        loop.settle();
+        window.reset();
+        net::URLStubs::clear();
+        ui::ModalStack::shared().reset();
+        ui::Application::resetForTesting();
+        VekTaCache::releaseCurrentCache();
+        ui::Image::clearNamedCache();
+        fnd::Bundle::resetMainBundle();
+    }
+
+    void writeArtwork() {
+        auto png = [&](const std::string& name, int w, int h, const ui::Color& color) {
+            writeFile(bundle + "/" + name, pngOf(ui::Image::filled(w, h, color)));
+        };
+        png("photo-gallery-left.png", 20, 20, ui::Color::whiteColor());
+        png("photo-gallery-right.png", 20, 20, ui::Color::whiteColor());
+        png("Filmphoto-gallery-left.png", 33, 26, ui::Color::rgb255(200, 200, 200));
+        png("Filmphoto-gallery-right.png", 33, 26, ui::Color::rgb255(200, 200, 200));
+        png("Filmphoto-gallery-trashcan.png", 33, 26, ui::Color::rgb255(230, 120, 120));
+        png("Violation_Travel_LineImage.png", 320, 2, ui::Color::rgb255(87, 189, 235));
+        png("Infor_Picture_NavImage.png", 320, 64, ui::Color::rgb255(30, 30, 30));
+        png("Public_navDetail_Image.png", 320, 64, ui::Color::rgb255(245, 245, 245));
+        png("Public_navDetailBack_Image.png", 50, 44, ui::Color::rgb255(120, 120, 120));
+        png("Public-allpictureL.png", 50, 44, ui::Color::rgb255(120, 120, 120));
+        png("voteidbgimage.png", 10, 10, ui::Color::rgb255(250, 200, 0));
+        png("bg_dark.png", 4, 4, ui::Color::colorWithWhite(0, 0.7));
+        png("full_screen_bounds.png", 150, 150, ui::Color::whiteColor());
+        png("icon.png", 57, 57, ui::Color::rgb255(87, 189, 235));
+        for (int i = 0; i < 6; ++i) {
+            writeFile(bundle + "/thumb" + std::to_string(i) + ".png", pngOf(picture(i, 20)));
+            writeFile(bundle + "/full" + std::to_string(i) + ".png", pngOf(picture(i, 80)));
+        }
+    }
+
+    // Canned replies for the thumbnails and full sizes of `count` pictures.
+    static void stubPictures(int count) {
+        for (int i = 0; i < count; ++i) {
+            net::URLStubs::stubReply(thumbAddress(i), {200, {}, pngOf(picture(i, 20))});
+            net::URLStubs::stubReply(fullAddress(i), {200, {}, pngOf(picture(i, 80))});
+        }
+    }
+
+    static render::SnapshotOptions goldenOptions() {
+        render::SnapshotOptions options;
+        options.goldenDir = QV_RENDER_GOLDEN_DIR;
+        options.outputDir = QV_RENDER_OUTPUT_DIR;
+        return options;
+    }
+
+    fnd::testing::TempAppRoot appRoot;
+    testkit::MainLoop loop;
+    ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
+    std::string bundle;
+    std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace gallery_test
