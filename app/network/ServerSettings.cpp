@@ -38,8 +38,16 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kTaxiNamedHost, "http://taxi.quvimarsk.test", Secret::No},
     {ServerSettings::kTrafficUploadHost, "http://upload.traffic.quvimarsk.test", Secret::No},
     {ServerSettings::kMapGeocoderHost, "http://geocoder.maps.test", Secret::No},
+    {ServerSettings::kReverseGeocoderHost, "http://revgeo.weather.test", Secret::No},
+    {ServerSettings::kLocationIdHost, "http://woeid.weather.test", Secret::No},
+    {ServerSettings::kForecastHost, "http://forecast.weather.test", Secret::No},
+    {ServerSettings::kWeatherIconHost, "http://icons.weather.test", Secret::No},
+    {ServerSettings::kShareNewsFromHost, "http://news.content.quvimarsk.test", Secret::No},
+    {ServerSettings::kShareNewsToHost, "http://m.quvimarsk.test", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
+    // 24 hexadecimal digits, as the analytics service issues them.
+    {ServerSettings::kShareAppKey, "5a1b2c3d4e5f60718293a4b5", Secret::Yes},
     // 32 lower-case hex digits each, as the provider issues them.
     {ServerSettings::kProviderViolationKey, "0c1f5d2a9b8e7c6d5f4a3b2c1d0e9f8a", Secret::Yes},
     {ServerSettings::kProviderGeneralKey, "1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a", Secret::Yes},

@@ -42,8 +42,20 @@ public:
     static constexpr std::string_view kTrafficUploadHost = "host.trafficUpload";
     // The map service's web geocoder (position to address, JSON).
     static constexpr std::string_view kMapGeocoderHost = "host.geocoder";
+    // The outside weather services of the city lookups: the web reverse
+    // geocoder, the location-id service, the forecast feed and its icons.
+    static constexpr std::string_view kReverseGeocoderHost = "host.revGeocodeXml";
+    static constexpr std::string_view kLocationIdHost = "host.woeid";
+    static constexpr std::string_view kForecastHost = "host.forecast";
+    static constexpr std::string_view kWeatherIconHost = "host.weatherIcon";
+    // The two hosts of the shared-news link rewrite: links to the content
+    // platform's news pages are shared as links to the application's own.
+    static constexpr std::string_view kShareNewsFromHost = "host.shareNewsFrom";
+    static constexpr std::string_view kShareNewsToHost = "host.shareNewsTo";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
+    // The application key the share sheet and the analytics client start with.
+    static constexpr std::string_view kShareAppKey = "share.appKey";
     static constexpr std::string_view kProviderViolationKey = "key.provViolation";
     static constexpr std::string_view kProviderGeneralKey = "key.provGeneral";
     static constexpr std::string_view kProviderFlightKey = "key.provFlight";

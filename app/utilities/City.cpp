@@ -7,7 +7,7 @@
 #include "app/storage/Resource.h"
 #include "app/util/TextURLConversions.h"
 #include "app/util/XmlParser.h"
-#include "app/utilities/CityServiceHosts.h"
+#include "app/network/ServerSettings.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/URLConnection.h"
@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 48> kConditionTexts = {
 // The body of a GET sent on the calling thread; the status and any error
 // are not looked at, only whether bytes came back.
 std::optional<std::string> fetch(std::string_view role, const std::string& pathAndQuery) {
-    auto request = ToNSURLRequest::toURLRequest(CityServiceHosts::value(role) + pathAndQuery);
+    auto request = ToNSURLRequest::toURLRequest(ServerSettings::value(role) + pathAndQuery);
     auto reply = net::URLConnection::sendSynchronousRequest(request);
     if (!reply.data || reply.data->empty()) return std::nullopt;
     return base::toString(*reply.data);
@@ -65,7 +65,7 @@ std::optional<std::string> Weather::codeCNDescription() const {
 // ---- the three lookups ----
 
 std::optional<std::string> City::getCNCityNameByCoord(Coordinate at) const {
-    auto body = fetch(CityServiceHosts::kReverseGeocoder,
+    auto body = fetch(ServerSettings::kReverseGeocoderHost,
                       base::format("/maps/api/geocode/xml?latlng=%f,%f&sensor=false&language=zh-cn", at.latitude,
                                    at.longitude));
     if (!body) return std::nullopt;
@@ -73,7 +73,7 @@ std::optional<std::string> City::getCNCityNameByCoord(Coordinate at) const {
 }
 
 std::optional<std::string> City::getCityWoeIDByCoord(Coordinate at) const {
-    auto body = fetch(CityServiceHosts::kLocationId,
+    auto body = fetch(ServerSettings::kLocationIdHost,
                       base::format("/cgi-bin/reversegeocoder.cgi?lat=%0.6f&long=%0.6f", at.latitude, at.longitude));
     if (!body) return std::nullopt;
     return firstElementText(*body, "//woeid");
@@ -81,7 +81,7 @@ std::optional<std::string> City::getCityWoeIDByCoord(Coordinate at) const {
 
 std::shared_ptr<Weather> City::getWeatherByWoeID(const std::optional<std::string>& woeID, DataBase* db) const {
     if (!woeID) return nullptr;
-    auto body = fetch(CityServiceHosts::kForecast,
+    auto body = fetch(ServerSettings::kForecastHost,
                       base::format("/forecastrss?w=%@&u=c", VekEncodingAdditon::URLEncodedString001(*woeID).value_or("")));
     if (!body) return nullptr;
     auto parser = XmlParser::newWithData(*body);
@@ -100,7 +100,7 @@ std::shared_ptr<Weather> City::getWeatherByWoeID(const std::optional<std::string
     const std::string iconId = imageIdForCode(weather->code().value_or(std::string()));
     if (auto stored = db ? db->imageByID(iconId) : nullptr) weather->image = stored->image();
     if (!weather->image && weather->imageSrc) {
-        auto icon = fetch(CityServiceHosts::kWeatherIcon, *weather->imageSrc);
+        auto icon = fetch(ServerSettings::kWeatherIconHost, *weather->imageSrc);
         weather->image = icon ? ui::Image::imageWithData(*icon) : nullptr;
         if (weather->image) {
             auto record = ImageShow::create();

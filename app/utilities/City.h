@@ -42,7 +42,7 @@ private:
 // gives nothing on a missing body, an unexpected reply or an unreachable
 // service. queryWeather runs all of them on a detached thread and announces
 // the end with "CityDidQueriedWeathInfo" on the main thread. Hosts come
-// from CityServiceHosts. Made through std::make_shared (the query keeps
+// from ServerSettings. Made through std::make_shared (the query keeps
 // the city alive while it runs).
 class City : public base::Object, public std::enable_shared_from_this<City> {
 public:

@@ -2,7 +2,7 @@
 
 #include "app/news/ImageShow.h"
 #include "app/utilities/City.h"
-#include "app/utilities/CityServiceHosts.h"
+#include "app/network/ServerSettings.h"
 #include "backend/Server.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/net/HostMap.h"
@@ -36,7 +36,7 @@ protected:
     }
     ~CityTest() override {
         loop.settle();
-        CityServiceHosts::resetToDefaults();
+        ServerSettings::resetToDefaults();
     }
 
     std::vector<std::string> rolesAsked() {
