@@ -444,13 +444,7 @@ void DisplayFilmImageController::pageTurnEnded() {
 void DisplayFilmImageController::galleryPhotoWillLoadThumbnailFromUrl(VekTaGalleryPhoto& photo,
                                                                       const std::string&) {
     const auto index = static_cast<std::int64_t>(photo.tag());
-    if (auto* page = pageAt(index)) {
-        if (page->activity()) page->activity()->startAnimating();
-    }
-    if (!isThumbViewShowing_) return;
-    if (auto* tile = tileAt(index)) {
-        if (tile->activity()) tile->activity()->startAnimating();
-    }
+    gallery_layout::showThumbnailLoading(pageAt(index), tileAt(index), isThumbViewShowing_);
 }
 
 void DisplayFilmImageController::galleryPhotoWillLoadThumbnailFromPath(VekTaGalleryPhoto& photo,
@@ -460,25 +454,12 @@ void DisplayFilmImageController::galleryPhotoWillLoadThumbnailFromPath(VekTaGall
 
 void DisplayFilmImageController::galleryPhotoDidLoadThumbnail(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) {
     const auto index = static_cast<std::int64_t>(photo.tag());
-    if (auto* page = pageAt(index)) {
-        if (!photo.hasFullsizeLoaded()) page->imageView()->setImage(image);
-        if (page->activity()) page->activity()->stopAnimating();
-    }
-    if (auto* tile = tileAt(index)) {
-        tile->imageView()->setImage(image);
-        if (tile->activity()) tile->activity()->stopAnimating();
-    }
+    gallery_layout::showThumbnail(photo, pageAt(index), tileAt(index), image);
 }
 
 void DisplayFilmImageController::galleryPhotoDidLoadFullsize(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) {
     const auto index = static_cast<std::int64_t>(photo.tag());
-    auto* page = pageAt(index);
-    if (index == currentIndex_) {
-        if (page) page->imageView()->setImage(image);
-    } else {
-        photo.unloadFullsize();
-    }
-    if (page && page->activity()) page->activity()->stopAnimating();
+    gallery_layout::showFullsize(photo, pageAt(index), index == currentIndex_, image);
 }
 
 void DisplayFilmImageController::didTapPhotoView(VekTaGalleryPhotoView&) {

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "app/kit/gallery/VekTaGalleryPhoto.h"
 #include "app/kit/gallery/VekTaGalleryPhotoView.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/ImageView.h"
 
 namespace gallery_layout {
 
@@ -31,5 +34,45 @@ double toolbarItemWidth(double barWidth, std::size_t itemCount, double buttonSiz
 }
 
 bool systemIsAtLeast7() { return ui::DeviceProfile::current().systemVersionFloat() >= 7.0; }
+
+namespace {
+
+void setSpinning(VekTaGalleryPhotoView* view, bool spinning) {
+    if (!view || !view->activity()) return;
+    if (spinning) {
+        view->activity()->startAnimating();
+    } else {
+        view->activity()->stopAnimating();
+    }
+}
+
+}  // namespace
+
+void showThumbnailLoading(VekTaGalleryPhotoView* page, VekTaGalleryPhotoView* tile, bool gridShowing) {
+    setSpinning(page, true);
+    if (gridShowing) setSpinning(tile, true);
+}
+
+void showThumbnail(VekTaGalleryPhoto& photo, VekTaGalleryPhotoView* page, VekTaGalleryPhotoView* tile,
+                   const ui::ImagePtr& image) {
+    if (page) {
+        if (!photo.hasFullsizeLoaded()) page->imageView()->setImage(image);
+        setSpinning(page, false);
+    }
+    if (tile) {
+        tile->imageView()->setImage(image);
+        setSpinning(tile, false);
+    }
+}
+
+void showFullsize(VekTaGalleryPhoto& photo, VekTaGalleryPhotoView* page, bool isCurrent,
+                  const ui::ImagePtr& image) {
+    if (isCurrent) {
+        if (page) page->imageView()->setImage(image);
+    } else {
+        photo.unloadFullsize();
+    }
+    setSpinning(page, false);
+}
 
 }  // namespace gallery_layout

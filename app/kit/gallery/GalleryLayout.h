@@ -7,9 +7,12 @@
 
 #include "platform/ui/geometry/Geometry.h"
 
+#include "platform/ui/image/Image.h"
+
 namespace ui {
 class ScrollView;
-}
+}  // namespace ui
+class VekTaGalleryPhoto;
 class VekTaGalleryPhotoView;
 
 namespace gallery_layout {
@@ -36,5 +39,18 @@ double toolbarItemWidth(double barWidth, std::size_t itemCount, double buttonSiz
 
 // Whether the running system is version 7 or later.
 bool systemIsAtLeast7();
+
+// How both viewers show a photo's loading on its page (and grid tile), either
+// of which may be absent.
+// A thumbnail load begins: the page spins, and the tile when the grid shows.
+void showThumbnailLoading(VekTaGalleryPhotoView* page, VekTaGalleryPhotoView* tile, bool gridShowing);
+// A thumbnail arrived: the page shows it unless the full size is already
+// there; the tile shows it; both stop spinning.
+void showThumbnail(VekTaGalleryPhoto& photo, VekTaGalleryPhotoView* page, VekTaGalleryPhotoView* tile,
+                   const ui::ImagePtr& image);
+// A full size arrived: only the current page shows it; another photo lets
+// it go again at once. The page stops spinning.
+void showFullsize(VekTaGalleryPhoto& photo, VekTaGalleryPhotoView* page, bool isCurrent,
+                  const ui::ImagePtr& image);
 
 }  // namespace gallery_layout
