@@ -1,12 +1,11 @@
 #pragma once
 
-// Layout shared by the kit's two picture viewers.
+// Layout and loading display shared by the kit's two picture viewers.
 
 #include <memory>
 #include <vector>
 
 #include "platform/ui/geometry/Geometry.h"
-
 #include "platform/ui/image/Image.h"
 
 namespace ui {
