@@ -15,9 +15,12 @@ all: build-test
 deps:
 	@scripts/install-deps
 
+# The sanitizer build is unoptimised with line tables only: it halves the
+# compile time of a cold build (CI may have two cores), and sanitizer
+# reports still name files and lines.
 build-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQV_SANITIZE=ON -DQV_WERROR=$(WERROR) >/dev/null
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DQV_SANITIZE=ON -DQV_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 test: build-test
