@@ -51,6 +51,16 @@ sdk::TargetShareData targetData(const std::string& title, const std::string& tex
     return {title, text, url};
 }
 
+// The four app targets: the WeChat session and timeline as given, QQ and
+// Qzone with the plain title and text.
+void fillAppTargets(sdk::ShareExtConfig& ext, sdk::TargetShareData session, sdk::TargetShareData timeline,
+                    const sdk::TargetShareData& plain) {
+    ext.wechatSessionData = std::move(session);
+    ext.wechatTimelineData = std::move(timeline);
+    ext.qqData = plain;
+    ext.qzoneData = plain;
+}
+
 // The share sheet wants a mutable image pointer; nothing writes through it.
 std::shared_ptr<ui::Image> sheetImage(const ui::ImagePtr& image) { return std::const_pointer_cast<ui::Image>(image); }
 
@@ -151,10 +161,7 @@ void QVShareCenter::shareNewsToSocialPlatform(const std::string& target, sdk::Sh
     const std::string t = title(), x = text(), l = link(), n = displayName();
     auto& ext = data.extConfig;
     if (isAppTarget(target)) {
-        ext.wechatSessionData = targetData(t, x, l);
-        ext.wechatTimelineData = targetData(t, x, l);
-        ext.qqData = targetData(t, x, l);
-        ext.qzoneData = targetData(t, x, l);
+        fillAppTargets(ext, targetData(t, x, l), targetData(t, x, l), targetData(t, x, l));
     } else if (target == sdk::kShareTargetSina) {
         ext.sinaData.shareText = base::format("%@\n%@\n@%@", x, l, n);
     } else if (isMessageTarget(target)) {
@@ -168,10 +175,7 @@ void QVShareCenter::shareDianBoDetailToSocialPlatform(const std::string& target,
     auto& ext = data.extConfig;
     if (isAppTarget(target)) {
         const std::string v = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。点击下载立刻收看点播视频", t);
-        ext.wechatSessionData = targetData(t, v, l);
-        ext.wechatTimelineData = targetData(v, x, l);
-        ext.qqData = targetData(t, x, l);
-        ext.qzoneData = targetData(t, x, l);
+        fillAppTargets(ext, targetData(t, v, l), targetData(v, x, l), targetData(t, x, l));
     } else if (target == sdk::kShareTargetSina) {
         const std::string s = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。", t);
         ext.sinaData.shareText = base::format("%@\n%@\n%@", s, l, n);
@@ -187,10 +191,7 @@ void QVShareCenter::shareLiveToSocialPlatform(const std::string& target, sdk::Sh
     auto& ext = data.extConfig;
     if (isAppTarget(target)) {
         const std::string v = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。点击下载立刻收看直播视频", t);
-        ext.wechatSessionData = targetData(t, v, l);
-        ext.wechatTimelineData = targetData(v, x, l);
-        ext.qqData = targetData(t, x, l);
-        ext.qzoneData = targetData(t, x, l);
+        fillAppTargets(ext, targetData(t, v, l), targetData(v, x, l), targetData(t, x, l));
     } else if (target == sdk::kShareTargetSina) {
         const std::string s = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。", t);
         ext.sinaData.shareText = base::format("%@\n%@\n@%@", s, l, n);
@@ -224,10 +225,7 @@ void QVShareCenter::shareGameCenterToSocialPlatform(const std::string& target, s
     const std::string t = title(), x = text(), l = link(), n = displayName();
     auto& ext = data.extConfig;
     if (isAppTarget(target)) {
-        ext.wechatSessionData = targetData(t, x, l);
-        ext.wechatTimelineData = targetData(x, x, l);
-        ext.qqData = targetData(t, x, l);
-        ext.qzoneData = targetData(t, x, l);
+        fillAppTargets(ext, targetData(t, x, l), targetData(x, x, l), targetData(t, x, l));
     } else if (target == sdk::kShareTargetSina) {
         ext.sinaData.shareText = base::format("%@\n%@\n@%@", x, l, n);
     } else if (isMessageTarget(target)) {
@@ -240,10 +238,7 @@ void QVShareCenter::shareToFriendsToSocialPlatform(const std::string& target, sd
     const std::string t = title(), x = text(), l = link(), n = displayName();
     auto& ext = data.extConfig;
     if (isAppTarget(target)) {
-        ext.wechatSessionData = targetData(t, x, l);
-        ext.wechatTimelineData = targetData(x, x, l);
-        ext.qqData = targetData(t, x, l);
-        ext.qzoneData = targetData(t, x, l);
+        fillAppTargets(ext, targetData(t, x, l), targetData(x, x, l), targetData(t, x, l));
     } else if (target == sdk::kShareTargetSina) {
         ext.sinaData.shareText = base::format("%@\n%@\n@%@", x, l, n);
     } else if (isMessageTarget(target)) {
