@@ -6,30 +6,16 @@
 // into the image memory cache beforehand, so slots fill at once and a slot's
 // advert can be read back from the address it was given.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <optional>
 #include <string>
 
+#include "app/kit/tests/kit_test_support.h"
 #include "platform/base/Value.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/net/URLStubs.h"
-#include "platform/render/Snapshot.h"
 #include "platform/sdk/imagecache/ImageCache.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
-#include "platform/testing/MainLoop.h"
-#include "platform/ui/alerts/ModalStack.h"
-#include "platform/ui/animation/AnimationLog.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
-#include "platform/ui/views/Window.h"
 
 namespace banners_test {
 
@@ -68,14 +54,9 @@ inline int advertShownBy(const ui::View& view) {
     return std::stoi(address.substr(std::string(kAdvertHost).size() + 2));
 }
 
-inline void writeFile(const std::string& path, const std::optional<std::string>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    if (bytes) out << *bytes;
-}
-
 inline void writeArtwork(const std::string& folder) {
     auto png = [&](const std::string& name, int w, int h, const ui::Color& color) {
-        writeFile(folder + "/" + name, ui::Image::filled(w, h, color)->pngRepresentation());
+        kit_test::writePng(folder + "/" + name, ui::Image::filled(w, h, color));
     };
     png("default_640_328.png", 64, 33, ui::Color::rgb255(200, 200, 200));
     png("inactive_page_image.png", 6, 6, ui::Color::rgb255(87, 189, 235));
@@ -84,49 +65,25 @@ inline void writeArtwork(const std::string& folder) {
     png("tabBar_bottomImage.png", 4, 2, ui::Color::rgb255(92, 190, 233));
 }
 
-class BannersTest : public ::testing::Test {
+class BannersTest : public kit_test::ScreenTest {
 protected:
     BannersTest() {
-        const std::string bundle = appRoot.path() + "/bundle";
-        std::filesystem::create_directories(bundle);
-        writeArtwork(bundle);
-        fnd::Bundle::setMainBundlePath(bundle);
-        ui::Image::clearNamedCache();
-        ui::Application::resetForTesting();
-        ui::ModalStack::shared().reset();
-        ui::AnimationLog::shared().clear();
+        writeArtwork(makeBundleFolder());
         sdk::ImageCache::sharedImageCache().clearMemory();
         for (int i = 0; i < 6; ++i) {
             sdk::ImageCache::sharedImageCache().storeImageInMemory(ui::Image::filled(32, 16, advertColor(i)),
                                                                    advertAddress(i));
         }
-        window = ui::Window::createFullScreen();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
+        openScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
     }
-    ~BannersTest() override {
+
+    void TearDown() override {
         sdk::WebImageManager::sharedManager().cancelAll();
         loop.settle();
-        window.reset();
+        ScreenTest::TearDown();
         sdk::ImageCache::sharedImageCache().clearMemory();
         net::URLStubs::clear();
-        ui::ModalStack::shared().reset();
-        ui::Application::resetForTesting();
-        ui::Image::clearNamedCache();
-        fnd::Bundle::resetMainBundle();
     }
-
-    static render::SnapshotOptions goldenOptions() {
-        render::SnapshotOptions options;
-        options.goldenDir = QV_RENDER_GOLDEN_DIR;
-        options.outputDir = QV_RENDER_OUTPUT_DIR;
-        return options;
-    }
-
-    fnd::testing::TempAppRoot appRoot;
-    testkit::MainLoop loop;
-    ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
-    std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace banners_test

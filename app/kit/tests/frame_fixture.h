@@ -4,22 +4,11 @@
 // device, the frame's artwork as the main bundle, and the main loop on a
 // virtual clock.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "platform/foundation/Bundle.h"
-#include "platform/render/Snapshot.h"
-#include "platform/testing/MainLoop.h"
-#include "platform/ui/alerts/ModalStack.h"
-#include "platform/ui/animation/AnimationLog.h"
-#include "platform/ui/app/Application.h"
+#include "app/kit/tests/kit_test_support.h"
 #include "platform/ui/app/DeviceProfile.h"
-#include "platform/ui/image/Image.h"
-#include "platform/ui/views/Window.h"
 
 namespace frame_test {
 
@@ -34,50 +23,9 @@ inline std::string fixturesPath() {
     return (std::filesystem::path(__FILE__).parent_path() / "frame_fixtures").string();
 }
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public kit_test::ScreenTest {
 protected:
-    FrameTest() {
-        fnd::Bundle::setMainBundlePath(fixturesPath());
-        reset();
-        useDevice(device(320, "7.0"));
-    }
-    ~FrameTest() override {
-        ui::ModalStack::shared().reset();
-        window.reset();
-        ui::Application::resetForTesting();
-        ui::Image::clearNamedCache();
-    }
-
-    // Switches the device and makes a new full-screen key window on it.
-    void useDevice(const ui::DeviceProfile& profile) {
-        window.reset();
-        profile_.reset();
-        profile_.emplace(profile);
-        reset();
-        window = ui::Window::createFullScreen();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
-    }
-
-    static render::SnapshotOptions goldenOptions() {
-        render::SnapshotOptions options;
-        options.goldenDir = QV_RENDER_GOLDEN_DIR;
-        options.outputDir = QV_RENDER_OUTPUT_DIR;
-        return options;
-    }
-
-    testkit::MainLoop loop;
-    std::shared_ptr<ui::Window> window;
-
-private:
-    static void reset() {
-        ui::Image::clearNamedCache();
-        ui::Application::resetForTesting();
-        ui::ModalStack::shared().reset();
-        ui::AnimationLog::shared().clear();
-    }
-
-    std::optional<ui::ScopedDeviceProfile> profile_;
+    FrameTest() { openScreen(fixturesPath(), device(320, "7.0")); }
 };
 
 }  // namespace frame_test

@@ -5,34 +5,20 @@
 // virtual clock, canned picture replies (URL stubs, no sockets) and a photo
 // source whose pictures are coloured squares.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/kit/gallery/VekTaGalleryCacheProtocal.h"
 #include "app/kit/gallery/VekTaGalleryViewControllerDelegate.h"
+#include "app/kit/tests/kit_test_support.h"
 #include "app/storage/cache/VekTaCache.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/media/PhotoAlbum.h"
 #include "platform/net/NetworkActivity.h"
 #include "platform/net/URLStubs.h"
-#include "platform/render/Snapshot.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
-#include "platform/testing/MainLoop.h"
-#include "platform/ui/alerts/ModalStack.h"
-#include "platform/ui/animation/AnimationLog.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
-#include "platform/ui/views/Window.h"
 
 namespace gallery_test {
 
@@ -111,43 +97,31 @@ public:
     bool captions = true;
 };
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-class GalleryTest : public ::testing::Test {
+class GalleryTest : public kit_test::ScreenTest {
 protected:
     GalleryTest() {
-        bundle = appRoot.path() + "/bundle";
-        std::filesystem::create_directories(bundle);
+        makeBundleFolder();
         writeArtwork();
-        fnd::Bundle::setMainBundlePath(bundle);
-        ui::Image::clearNamedCache();
-        ui::Application::resetForTesting();
-        ui::ModalStack::shared().reset();
-        ui::AnimationLog::shared().clear();
+        openScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
+    }
+
+    void TearDown() override {
+        loop.settle();
+        ScreenTest::TearDown();
+        net::URLStubs::clear();
+        VekTaCache::releaseCurrentCache();
+    }
+
+    void resetState() override {
+        ScreenTest::resetState();
         sdk::AppAnalytics::resetForTesting();
         media::PhotoAlbum::resetForTesting();
         net::NetworkActivity::setIndicatorVisible(net::Visible::No);
-        window = ui::Window::createFullScreen();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
-    }
-    ~GalleryTest() override {
-        loop.settle();
-        window.reset();
-        net::URLStubs::clear();
-        ui::ModalStack::shared().reset();
-        ui::Application::resetForTesting();
-        VekTaCache::releaseCurrentCache();
-        ui::Image::clearNamedCache();
-        fnd::Bundle::resetMainBundle();
     }
 
     void writeArtwork() {
         auto png = [&](const std::string& name, int w, int h, const ui::Color& color) {
-            writeFile(bundle + "/" + name, pngOf(ui::Image::filled(w, h, color)));
+            kit_test::writePng(bundlePath + "/" + name, ui::Image::filled(w, h, color));
         };
         png("photo-gallery-left.png", 20, 20, ui::Color::whiteColor());
         png("photo-gallery-right.png", 20, 20, ui::Color::whiteColor());
@@ -164,8 +138,8 @@ protected:
         png("full_screen_bounds.png", 150, 150, ui::Color::whiteColor());
         png("icon.png", 57, 57, ui::Color::rgb255(87, 189, 235));
         for (int i = 0; i < 6; ++i) {
-            writeFile(bundle + "/thumb" + std::to_string(i) + ".png", pngOf(picture(i, 20)));
-            writeFile(bundle + "/full" + std::to_string(i) + ".png", pngOf(picture(i, 80)));
+            kit_test::writePng(bundlePath + "/thumb" + std::to_string(i) + ".png", picture(i, 20));
+            kit_test::writePng(bundlePath + "/full" + std::to_string(i) + ".png", picture(i, 80));
         }
     }
 
@@ -176,19 +150,6 @@ protected:
             net::URLStubs::stubReply(fullAddress(i), {200, {}, pngOf(picture(i, 80))});
         }
     }
-
-    static render::SnapshotOptions goldenOptions() {
-        render::SnapshotOptions options;
-        options.goldenDir = QV_RENDER_GOLDEN_DIR;
-        options.outputDir = QV_RENDER_OUTPUT_DIR;
-        return options;
-    }
-
-    fnd::testing::TempAppRoot appRoot;
-    testkit::MainLoop loop;
-    ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
-    std::string bundle;
-    std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace gallery_test

@@ -1,40 +1,27 @@
 #pragma once
 
 // The fixture of the list-view tests: a fresh application root (so the
-// user defaults start empty), generated artwork as the main bundle, a
-// full-screen key window and the main loop on a virtual clock.
-
-#include <gtest/gtest.h>
+// user defaults start empty), generated arrow and spinner artwork as the
+// main bundle, a full-screen key window on the default phone and the main
+// loop on a virtual clock.
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/kit/lists/RefreshSupport.h"
-#include "platform/foundation/Bundle.h"
+#include "app/kit/tests/kit_test_support.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Snapshot.h"
-#include "platform/testing/MainLoop.h"
-#include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/animation/AnimationLog.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/nib/NibRegistry.h"
-#include "platform/ui/views/Window.h"
 
 namespace lists_test {
 
-inline std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
-}
+using kit_test::argb;
 
 // A blue arrow pointing down (shaft and head), so its turns show.
 inline ui::PixelBuffer arrowPixels(int w, int h) {
@@ -65,58 +52,39 @@ inline ui::PixelBuffer spinnerPixels(int size) {
     return px;
 }
 
-inline void writeFile(const std::string& path, const std::optional<std::string>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    if (bytes) out << *bytes;
-}
-
 inline void writeArtwork(const std::string& folder) {
     auto png = [&](const std::string& name, ui::PixelBuffer px, double scale) {
-        writeFile(folder + "/" + name, ui::Image::imageWithPixels(std::move(px), scale)->pngRepresentation());
+        kit_test::writePng(folder + "/" + name, ui::Image::imageWithPixels(std::move(px), scale));
     };
     png("blueArrow@2x.png", arrowPixels(60, 110), 2);
     png("loading1@2x.png", arrowPixels(40, 40), 2);
     png("loading1.png", arrowPixels(20, 20), 1);
     png("Refresh_loading_Image@2x.png", spinnerPixels(42), 2);
     png("loading.png", spinnerPixels(20), 1);
-    writeFile(folder + "/forecast_more-bg.jpg",
-              ui::Image::filled(64, 64, ui::Color::rgb255(214, 226, 240))->jpegRepresentation(0.9));
+    const auto background = ui::Image::filled(64, 64, ui::Color::rgb255(214, 226, 240))->jpegRepresentation(0.9);
+    EXPECT_TRUE(background.has_value());
+    kit_test::writeBytes(folder + "/forecast_more-bg.jpg", background.value_or(std::string()));
 }
 
-class ListsTest : public ::testing::Test {
+class ListsTest : public kit_test::ScreenTest {
 protected:
     ListsTest() {
-        const std::string bundle = appRoot.path() + "/bundle";
-        std::filesystem::create_directories(bundle);
-        writeArtwork(bundle);
-        fnd::Bundle::setMainBundlePath(bundle);
-        ui::Image::clearNamedCache();
-        ui::Application::resetForTesting();
-        ui::ModalStack::shared().reset();
-        ui::AnimationLog::shared().clear();
-        ui::NibRegistry::clear();
-        window = ui::Window::createFullScreen();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
+        writeArtwork(makeBundleFolder());
+        openScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
     }
-    ~ListsTest() override {
-        window.reset();
-        ui::ModalStack::shared().reset();
-        ui::Application::resetForTesting();
+
+    void TearDown() override {
+        ScreenTest::TearDown();
         ui::NibRegistry::clear();
-        ui::Image::clearNamedCache();
-        fnd::Bundle::resetMainBundle();
+    }
+
+    void resetState() override {
+        ScreenTest::resetState();
+        ui::NibRegistry::clear();
     }
 
     static std::optional<std::string> lastRefreshSetting() {
         return fnd::UserDefaults::standardUserDefaults()->stringForKey(refresh_support::kLastRefreshKey);
-    }
-
-    static render::SnapshotOptions goldenOptions() {
-        render::SnapshotOptions options;
-        options.goldenDir = QV_RENDER_GOLDEN_DIR;
-        options.outputDir = QV_RENDER_OUTPUT_DIR;
-        return options;
     }
 
     // The rotation about z of a layer, in radians.
@@ -138,11 +106,6 @@ protected:
         }
         return false;
     }
-
-    fnd::testing::TempAppRoot appRoot;
-    testkit::MainLoop loop;
-    ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
-    std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace lists_test

@@ -6,40 +6,25 @@
 // artwork whose sizes and colours the tests know, the local backend with
 // every host mapped to it, and the main loop on a virtual clock.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/account/InforResource.h"
 #include "app/kit/nav/NavigationBarBackground.h"
 #include "app/kit/nav/WebLinkPolicy.h"
+#include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
 #include "app/storage/GlobalStatus.h"
 #include "backend/Server.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/net/HostMap.h"
 #include "platform/net/URLStubs.h"
-#include "platform/render/Snapshot.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/openurl/OpenURL.h"
-#include "platform/testing/MainLoop.h"
-#include "platform/ui/alerts/ModalStack.h"
-#include "platform/ui/animation/AnimationLog.h"
-#include "platform/ui/app/Application.h"
-#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/nib/NibRegistry.h"
-#include "platform/ui/views/Window.h"
 #include "platform/web/PageFixtures.h"
 
 namespace nav_test {
@@ -82,30 +67,20 @@ inline const std::vector<Artwork>& artwork() {
 }
 
 // Writes the artwork as "<name>@2x.png" into `folder`.
-inline void writeArtwork(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+inline void writeArtwork(const std::string& folder) {
     for (const auto& art : artwork()) {
-        auto image = ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0);
-        auto png = image->pngRepresentation();
-        ASSERT_TRUE(png.has_value()) << art.name;
-        const auto path = folder / (std::string(art.name) + "@2x.png");
-        ASSERT_TRUE(fnd::writeDataToFile(std::string_view(*png), path.string(), fnd::Atomically::No)) << path;
+        kit_test::writePng(folder + "/" + art.name + "@2x.png",
+                           ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0));
     }
 }
 
-class NavTest : public ::testing::Test {
+class NavTest : public kit_test::ScreenTest {
 protected:
     NavTest() {
-        bundle_ = std::filesystem::path(root.path()) / "bundle";
-        writeArtwork(bundle_);
-        fnd::Bundle::setMainBundlePath(bundle_.string());
-        useDevice(ui::DeviceProfile::iPhone4Inch());
+        writeArtwork(makeBundleFolder());
+        openScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
     }
     ~NavTest() override {
-        ui::ModalStack::shared().reset();
-        window.reset();
-        ui::Application::resetForTesting();
-        ui::Image::clearNamedCache();
         ui::NibRegistry::clear();
         NavigationBarBackground::uninstall();
         WebLinkPolicy::reset();
@@ -114,7 +89,6 @@ protected:
         sdk::AppAnalytics::resetForTesting();
         sdk::OpenURL::reset();
         net::URLStubs::clear();
-        fnd::Bundle::resetMainBundle();
     }
 
     void SetUp() override {
@@ -122,19 +96,9 @@ protected:
         hosts.emplace(server.port());
     }
 
-    // Switches the device and makes a new full-screen key window on it.
-    void useDevice(const ui::DeviceProfile& profile) {
-        window.reset();
-        profile_.reset();
-        profile_.emplace(profile);
-        ui::Image::clearNamedCache();
-        ui::Application::resetForTesting();
+    void resetState() override {
+        ScreenTest::resetState();
         sdk::OpenURL::install();
-        ui::ModalStack::shared().reset();
-        ui::AnimationLog::shared().clear();
-        window = ui::Window::createFullScreen();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
     }
 
     // An HTML page on a host of the local backend.
@@ -151,24 +115,10 @@ protected:
                                                  fnd::Atomically::Yes));
     }
 
-    static render::SnapshotOptions goldenOptions() {
-        render::SnapshotOptions options;
-        options.goldenDir = QV_RENDER_GOLDEN_DIR;
-        options.outputDir = QV_RENDER_OUTPUT_DIR;
-        return options;
-    }
-
-    testkit::MainLoop loop;
-    fnd::testing::TempAppRoot root;
     web::PageFixtures::Scope fixtures;
     backend::Server server{
         backend::ServerOptions{.dataDir = {}, .hostsFile = backend::defaultDataDir() / "hosts.json"}};
     std::optional<net::HostMap::Scope> hosts;
-    std::shared_ptr<ui::Window> window;
-
-private:
-    std::filesystem::path bundle_;
-    std::optional<ui::ScopedDeviceProfile> profile_;
 };
 
 }  // namespace nav_test

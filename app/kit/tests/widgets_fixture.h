@@ -5,35 +5,23 @@
 // simulated keyboard and the sound log reset, and the main loop on a
 // virtual clock.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/testing/TempAppRoot.h"
+#include "app/kit/tests/kit_test_support.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/SystemSounds.h"
-#include "platform/render/Snapshot.h"
-#include "platform/testing/MainLoop.h"
-#include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/animation/AnimationLog.h"
-#include "platform/ui/app/Application.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/textinput/Keyboard.h"
-#include "platform/ui/views/Window.h"
 
 namespace widgets_test {
 
-inline std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
-}
+using kit_test::argb;
+using kit_test::solidPixels;
+using kit_test::writeBytes;
 
 // A picture with four coloured quarters (red, green / blue, yellow), so
 // turns and mirrors show.
@@ -49,20 +37,9 @@ inline ui::PixelBuffer quarterPixels(int w, int h) {
     return px;
 }
 
-inline ui::PixelBuffer solidPixels(int w, int h, std::uint32_t colour) {
-    ui::PixelBuffer px(w, h);
-    for (auto& p : px.pixels) p = colour;
-    return px;
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 inline void writeArtwork(const std::string& folder) {
     auto png = [&](const std::string& name, ui::PixelBuffer px, double scale) {
-        writeBytes(folder + "/" + name, *ui::Image::imageWithPixels(std::move(px), scale)->pngRepresentation());
+        kit_test::writePng(folder + "/" + name, ui::Image::imageWithPixels(std::move(px), scale));
     };
     png("IIIegal@2x.png", solidPixels(72, 72, argb(120, 160, 220)), 2);
     png("分类@2x.png", solidPixels(60, 60, argb(250, 250, 250)), 2);
@@ -78,29 +55,25 @@ inline void writeArtwork(const std::string& folder) {
     writeBytes(folder + "/Sounds.bundle/ding.caf", "caff");
 }
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public kit_test::ScreenTest {
 protected:
     WidgetsTest() {
-        bundlePath = appRoot.path() + "/bundle";
-        std::filesystem::create_directories(bundlePath);
-        writeArtwork(bundlePath);
-        fnd::Bundle::setMainBundlePath(bundlePath);
-        reset();
-        window = ui::Window::createFullScreen();
-        window->setBackgroundColor(ui::Color::whiteColor());
-        window->makeKeyAndVisible();
-    }
-    ~WidgetsTest() override {
-        window.reset();
-        reset();
-        fnd::Bundle::resetMainBundle();
+        writeArtwork(makeBundleFolder());
+        openScreen(bundlePath);
     }
 
-    static render::SnapshotOptions goldenOptions() {
-        render::SnapshotOptions options;
-        options.goldenDir = QV_RENDER_GOLDEN_DIR;
-        options.outputDir = QV_RENDER_OUTPUT_DIR;
-        return options;
+    void TearDown() override {
+        window.reset();
+        resetState();
+        ScreenTest::TearDown();
+    }
+
+    void resetState() override {
+        ui::Keyboard::shared().resetForTesting();
+        ScreenTest::resetState();
+        ui::NibRegistry::clear();
+        media::MediaLog::shared().clear();
+        media::resetSystemSoundsForTesting();
     }
 
     // Durations of the view-block animations started so far.
@@ -110,23 +83,6 @@ protected:
             durations.push_back(r.duration);
         }
         return durations;
-    }
-
-    fnd::testing::TempAppRoot appRoot;
-    testkit::MainLoop loop;
-    std::string bundlePath;
-    std::shared_ptr<ui::Window> window;
-
-private:
-    static void reset() {
-        ui::Keyboard::shared().resetForTesting();
-        ui::Image::clearNamedCache();
-        ui::Application::resetForTesting();
-        ui::ModalStack::shared().reset();
-        ui::AnimationLog::shared().clear();
-        ui::NibRegistry::clear();
-        media::MediaLog::shared().clear();
-        media::resetSystemSoundsForTesting();
     }
 };
 

@@ -1,0 +1,131 @@
+#pragma once
+
+// What every screen test of the interface kit starts from: a fresh
+// application root, a bundle folder of generated artwork, the shared screen
+// state reset, a full-screen key window (on a chosen device when the test
+// needs one), the main loop on a virtual clock, and the golden-image
+// folders. Each family's fixture adds its own artwork and singletons.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/render/Snapshot.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Window.h"
+
+namespace kit_test {
+
+// An opaque pixel value.
+inline std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return 0xFF000000u | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+}
+
+inline ui::PixelBuffer solidPixels(int w, int h, std::uint32_t colour) {
+    ui::PixelBuffer px(w, h);
+    for (auto& p : px.pixels) p = colour;
+    return px;
+}
+
+// Writes `bytes` to `path`, making the folders on the way.
+inline void writeBytes(const std::string& path, std::string_view bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    EXPECT_TRUE(out.good()) << "could not write " << path;
+}
+
+inline void writePng(const std::string& path, const ui::ImagePtr& image) {
+    const auto png = image->pngRepresentation();
+    EXPECT_TRUE(png.has_value()) << "no PNG for " << path;
+    writeBytes(path, png.value_or(std::string()));
+}
+
+// The base of the kit's screen fixtures. A fixture writes its artwork into
+// makeBundleFolder(), then calls openScreen(); the shared state is reset
+// again in TearDown, before the fixture's own members go.
+class ScreenTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        window.reset();
+        ui::ModalStack::shared().reset();
+        ui::Application::resetForTesting();
+        ui::Image::clearNamedCache();
+        fnd::Bundle::resetMainBundle();
+    }
+
+    // The shared state a screen starts from. Fixtures that keep more
+    // singletons add theirs.
+    virtual void resetState() {
+        ui::Image::clearNamedCache();
+        ui::Application::resetForTesting();
+        ui::ModalStack::shared().reset();
+        ui::AnimationLog::shared().clear();
+    }
+
+    // An empty "bundle" folder in the application root, kept as bundlePath.
+    const std::string& makeBundleFolder() {
+        bundlePath = appRoot.path() + "/bundle";
+        std::filesystem::create_directories(bundlePath);
+        return bundlePath;
+    }
+
+    // Makes `bundleFolder` the main bundle and opens the key window, on
+    // `device` when given, else on the current one.
+    void openScreen(const std::string& bundleFolder, const std::optional<ui::DeviceProfile>& device = std::nullopt) {
+        bundlePath = bundleFolder;
+        fnd::Bundle::setMainBundlePath(bundlePath);
+        if (device) {
+            useDevice(*device);
+            return;
+        }
+        window.reset();
+        resetState();
+        openKeyWindow();
+    }
+
+    // Switches the device and makes a new full-screen key window on it.
+    void useDevice(const ui::DeviceProfile& profile) {
+        window.reset();
+        profile_.reset();
+        profile_.emplace(profile);
+        resetState();
+        openKeyWindow();
+    }
+
+    static render::SnapshotOptions goldenOptions() {
+        render::SnapshotOptions options;
+        options.goldenDir = QV_RENDER_GOLDEN_DIR;
+        options.outputDir = QV_RENDER_OUTPUT_DIR;
+        return options;
+    }
+
+    fnd::testing::TempAppRoot appRoot;
+    testkit::MainLoop loop;
+    std::string bundlePath;
+    std::shared_ptr<ui::Window> window;
+
+private:
+    void openKeyWindow() {
+        window = ui::Window::createFullScreen();
+        window->setBackgroundColor(ui::Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+
+    std::optional<ui::ScopedDeviceProfile> profile_;
+};
+
+}  // namespace kit_test
