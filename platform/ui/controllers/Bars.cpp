@@ -185,7 +185,7 @@ void NavigationBar::rebuild() {
         titleLabel_->setTextAlignment(TextAlignment::Center);
         titleLabel_->setFont(titleAttributes_ && titleAttributes_->font ? *titleAttributes_->font
                                                                         : Font::boldSystemFontOfSize(17));
-        if (titleAttributes_ && titleAttributes_->textColor) titleLabel_->setTextColor(*titleAttributes_->textColor);
+        titleLabel_->setTextColor(titleColor());
         own_.push_back(titleLabel_);
     }
     if (top->rightBarButtonItem()) {
@@ -193,6 +193,18 @@ void NavigationBar::rebuild() {
     }
     for (auto& view : own_) addSubview(view);
     layoutSubviews();
+}
+
+Color NavigationBar::titleColor() const {
+    if (titleAttributes_ && titleAttributes_->textColor) return *titleAttributes_->textColor;
+    // Without a colour of its own the title is white on the black styles.
+    return barStyle_ == BarStyle::Default ? Color::blackColor() : Color::whiteColor();
+}
+
+void NavigationBar::setBarStyle(BarStyle style) {
+    barStyle_ = style;
+    if (titleLabel_) titleLabel_->setTextColor(titleColor());
+    setNeedsDisplay();
 }
 
 void NavigationBar::layoutSubviews() {

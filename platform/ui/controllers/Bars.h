@@ -96,7 +96,7 @@ public:
     std::string className() const override { return "UINavigationBar"; }
 
     BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle s) { barStyle_ = s; setNeedsDisplay(); }
+    void setBarStyle(BarStyle style);
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool t) { translucent_ = t; }
     const std::optional<Color>& barTintColor() const { return barTint_; }
@@ -136,6 +136,7 @@ protected:
 
 private:
     void rebuild();
+    Color titleColor() const;
     void watch(const NavigationItemPtr& item);
     void removeOwnViews();
 

@@ -144,6 +144,24 @@ TEST_F(ControllerTest, TheBackButtonShowsThePreviousTitleAndPopsWhenTapped) {
     EXPECT_EQ(nav->topViewController(), a);
 }
 
+TEST_F(ControllerTest, TheTitleIsWhiteOnTheBlackStylesUnlessItsAttributesNameAColour) {
+    auto a = probe("A");
+    a->setTitle("图片");
+    auto nav = NavigationController::create(a);
+    window->setRootViewController(nav);
+    auto bar = nav->navigationBar();
+    EXPECT_EQ(bar->titleLabel()->textColor(), Color::blackColor());
+    bar->setBarStyle(BarStyle::BlackTranslucent);
+    EXPECT_EQ(bar->titleLabel()->textColor(), Color::whiteColor());
+    TitleTextAttributes attributes;
+    attributes.textColor = Color::redColor();
+    bar->setTitleTextAttributes(attributes);
+    EXPECT_EQ(bar->titleLabel()->textColor(), Color::redColor());
+    bar->setTitleTextAttributes(std::nullopt);
+    bar->setBarStyle(BarStyle::Default);
+    EXPECT_EQ(bar->titleLabel()->textColor(), Color::blackColor());
+}
+
 TEST_F(ControllerTest, BarItemsRunTheirActionsFromTheBar) {
     auto a = probe("A");
     int taps = 0;
