@@ -46,6 +46,22 @@ timespec toTimespec(std::chrono::nanoseconds ns) {
     return ts;
 }
 
+// The loop running a turn on this thread, if any. Changes to that loop's
+// timers and sources made from its own turn need no wake-up: the loop is
+// not waiting, and it reads them again before it next waits.
+thread_local const RunLoop* loopInTurn = nullptr;
+
+class TurnScope {
+public:
+    explicit TurnScope(const RunLoop* loop) : previous_(std::exchange(loopInTurn, loop)) {}
+    ~TurnScope() { loopInTurn = previous_; }
+    TurnScope(const TurnScope&) = delete;
+    TurnScope& operator=(const TurnScope&) = delete;
+
+private:
+    const RunLoop* previous_;
+};
+
 // Pops the current mode when a run ends, however it ends.
 class ModeScope {
 public:
@@ -137,6 +153,7 @@ bool RunLoop::runPendingWork(RunLoopMode mode) {
 }
 
 RunLoop::TurnResult RunLoop::runTurn(RunLoopMode mode) {
+    TurnScope turn(this);
     TurnResult result;
     result.handledInput = runPostedTasks(mode);
     result.handledInput = runReadySources(mode) || result.handledInput;
@@ -329,6 +346,11 @@ void RunLoop::wakeUp() {
     (void)written;  // a full counter already means "wake up"
 }
 
+void RunLoop::scheduleChanged() {
+    if (loopInTurn == this) return;
+    wakeUp();
+}
+
 void RunLoop::drainWakeup() {
     std::uint64_t value;
     const ssize_t got = ::read(wakeupFd_, &value, sizeof value);
@@ -364,7 +386,7 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
             timerCount_.store(timers_.size());
         }
     }
-    wakeUp();
+    scheduleChanged();
 }
 
 void RunLoop::addPort(const std::shared_ptr<Port>& port, RunLoopMode mode) {
@@ -378,7 +400,7 @@ void RunLoop::addPort(const std::shared_ptr<Port>& port, RunLoopMode mode) {
             ports_.push_back(PortEntry{port, ModeSet(mode)});
         }
     }
-    wakeUp();
+    scheduleChanged();
 }
 
 void RunLoop::removePort(const std::shared_ptr<Port>& port, RunLoopMode mode) {
@@ -388,7 +410,7 @@ void RunLoop::removePort(const std::shared_ptr<Port>& port, RunLoopMode mode) {
         std::erase_if(ports_, [&](const PortEntry& e) { return e.port == port; });
     }
     (void)mode;
-    wakeUp();
+    scheduleChanged();
 }
 
 void RunLoop::addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mode) {
@@ -404,7 +426,7 @@ void RunLoop::addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mod
             sourceCount_.store(sources_.size());
         }
     }
-    wakeUp();
+    scheduleChanged();
 }
 
 void RunLoop::removeSource(const std::shared_ptr<FdSource>& source) {
@@ -417,7 +439,7 @@ void RunLoop::removeSource(const std::shared_ptr<FdSource>& source) {
         sources_.erase(first, sources_.end());
         sourceCount_.store(sources_.size());
     }
-    wakeUp();
+    scheduleChanged();
 }
 
 void RunLoop::cancelPerforms(const void* target, const std::string_view* selector, const Argument* object) {

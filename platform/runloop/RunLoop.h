@@ -157,6 +157,9 @@ private:
     bool hasPendingTasksLocked(RunLoopMode mode) const;
     void takePostedTasks();
     void drainWakeup();
+    // After a timer, source or port changed: wakes the loop unless the change
+    // came from the loop's own turn.
+    void scheduleChanged();
     bool takeStopRequest();
 
     const bool isMain_;

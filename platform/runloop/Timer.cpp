@@ -124,7 +124,7 @@ void Timer::invalidate() {
         loop = loop_.lock();
     }
     // The target and block are released here, outside the lock.
-    if (loop) loop->wakeUp();
+    if (loop) loop->scheduleChanged();
 }
 
 bool Timer::isValid() const {
@@ -146,7 +146,7 @@ void Timer::setFireDate(base::Date date) {
         ++fireDateGeneration_;
         loop = loop_.lock();
     }
-    if (loop) loop->wakeUp();
+    if (loop) loop->scheduleChanged();
 }
 
 bool Timer::isDueCandidate(base::Date now) const {

@@ -16,6 +16,8 @@ namespace {
 constexpr double kNeverAgain = 1e9;
 // How often the network thread looks for loads idle beyond their time-out.
 constexpr double kIdleCheckInterval = 0.05;
+// The most idle connections kept for the busiest moment seen so far.
+constexpr std::size_t kMostPooledConnections = 256;
 
 rt::FdEvents eventsFor(int what) {
     rt::FdEvents events = rt::FdEvents::None;
@@ -188,6 +190,7 @@ void Loader::attachBatched(const std::shared_ptr<Transfer>& transfer) {
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return transfer->fail(urlError(kURLErrorUnknown, std::nullopt));
     if (transfers_.empty()) idleCheck_->setFireDate(thread_->runLoop().now() + kIdleCheckInterval);
     transfers_.emplace(easy, transfer);
+    sizeConnectionPool();
     NetworkActivity::loadStarted();
     std::lock_guard lock(statsMutex_);
     ++stats_.transfersStarted;
@@ -201,10 +204,23 @@ void Loader::detach(CURL* easy) {
     const std::shared_ptr<Transfer> keep = it->second;
     curl_multi_remove_handle(multi_, easy);
     transfers_.erase(it);
+    sizeConnectionPool();
     if (transfers_.empty()) idleCheck_->setFireDate(base::Date::distantFuture());
     NetworkActivity::loadEnded();
     std::lock_guard lock(statsMutex_);
     ++stats_.transfersEnded;
+}
+
+void Loader::sizeConnectionPool() {
+    // libcurl keeps four idle connections per transfer in the multi handle,
+    // so the pool shrinks as a burst drains and the next burst connects
+    // again. Keeping as many as the busiest moment needed (bounded) lets it
+    // reuse them; never fewer than libcurl's own figure.
+    pooledForPeak_ = std::max(pooledForPeak_, std::min(transfers_.size(), kMostPooledConnections));
+    const long size = static_cast<long>(std::max(transfers_.size() * 4, pooledForPeak_));
+    if (size == appliedPoolSize_) return;
+    appliedPoolSize_ = size;
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, size);
 }
 
 int Loader::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {

@@ -103,6 +103,7 @@ private:
     void checkIdleTimeouts();
     void noteDrivingThread();
     void applyCurlTimer();
+    void sizeConnectionPool();
 
     CURLM* multi_ = nullptr;
     std::shared_ptr<rt::Thread> thread_;
@@ -113,6 +114,8 @@ private:
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
     std::unordered_map<curl_socket_t, std::shared_ptr<rt::FdSource>> sources_;
     std::thread::id drivingThread_;
+    std::size_t pooledForPeak_ = 0;
+    long appliedPoolSize_ = -1;
 
     mutable std::mutex statsMutex_;
     URLConnection::LoaderStatistics stats_;
