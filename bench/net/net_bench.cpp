@@ -85,12 +85,13 @@ CURL* makeEasy(curl_slist* connectTo, curl_slist* headers, std::size_t* total) {
     return easy;
 }
 
-double runBareCurl(int port) {
+// The bare loop keeps one multi handle (and so its idle connections) for
+// every round, as the platform's one network thread does.
+double runBareCurl(CURLM* multi, int port) {
     const std::string mapping = "::127.0.0.1:" + std::to_string(port);
     curl_slist* connectTo = curl_slist_append(nullptr, mapping.c_str());
     curl_slist* headers = curl_slist_append(nullptr, "Accept:");
     std::size_t total = 0;
-    CURLM* multi = curl_multi_init();
     int started = 0;
     int completed = 0;
     const auto start = Clock::now();
@@ -113,7 +114,6 @@ double runBareCurl(int port) {
         if (completed < kRequests) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    curl_multi_cleanup(multi);
     curl_slist_free_all(connectTo);
     curl_slist_free_all(headers);
     return seconds;
@@ -141,14 +141,17 @@ int main() {
     net::HostMap::mapEveryHostTo("127.0.0.1", server.port());
 
     // One warm-up round each (threads, connection cache), then the rounds.
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
     runThroughPlatform();
-    runBareCurl(server.port());
+    runBareCurl(multi, server.port());
     std::vector<double> platform;
     std::vector<double> bare;
     for (int round = 0; round < kRounds; ++round) {
         platform.push_back(runThroughPlatform());
-        bare.push_back(runBareCurl(server.port()));
+        bare.push_back(runBareCurl(multi, server.port()));
     }
+    curl_multi_cleanup(multi);
     const double platformSeconds = median(platform);
     const double bareSeconds = median(bare);
     const double ratio = platformSeconds / bareSeconds;
