@@ -274,11 +274,8 @@ std::string ReplyStore::roleForHost(std::string_view host) const {
     if (const auto exact = roleByHost_.find(name); exact != roleByHost_.end()) {
         return exact->second;
     }
-    const auto colon = name.rfind(':');
-    if (colon != std::string::npos && name.find(']', colon) == std::string::npos) {
-        if (const auto bare = roleByHost_.find(std::string_view(name).substr(0, colon)); bare != roleByHost_.end()) {
-            return bare->second;
-        }
+    if (const auto bare = roleByHost_.find(text::withoutPort(name)); bare != roleByHost_.end()) {
+        return bare->second;
     }
     return {};
 }
@@ -286,8 +283,7 @@ std::string ReplyStore::roleForHost(std::string_view host) const {
 std::vector<std::string> ReplyStore::hostNames() const {
     std::set<std::string> names;
     for (const auto& [host, role] : roleByHost_) {
-        const auto colon = host.rfind(':');
-        names.insert(colon == std::string::npos ? host : host.substr(0, colon));
+        names.emplace(text::withoutPort(host));
     }
     return {names.begin(), names.end()};
 }

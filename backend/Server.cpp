@@ -404,12 +404,10 @@ std::string Server::Impl::keyFor(const RecordedRequest& request) const {
     // An unknown host is its own key; routes given for it without a port
     // match it with any port.
     auto key = text::lowercase(host);
-    const auto colon = key.rfind(':');
-    if (colon != std::string::npos && key.find(']', colon) == std::string::npos) {
-        const auto bare = key.substr(0, colon);
+    if (const auto bare = text::withoutPort(key); bare.size() != key.size()) {
         std::lock_guard lock(mutex_);
         if (!routeKeys_.contains(key) && !store->knows(key) && (routeKeys_.contains(bare) || store->knows(bare))) {
-            return bare;
+            return std::string(bare);
         }
     }
     return key;

@@ -47,6 +47,14 @@ std::size_t findIgnoringCase(std::string_view text, std::string_view needle) {
     return std::string_view::npos;
 }
 
+std::string_view withoutPort(std::string_view host) {
+    const auto colon = host.rfind(':');
+    if (colon == std::string_view::npos || host.find(']', colon) != std::string_view::npos) {
+        return host;
+    }
+    return host.substr(0, colon);
+}
+
 std::string lowercase(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = lower(c);

@@ -14,5 +14,8 @@ std::string_view trim(std::string_view text);
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // Case-insensitive search; npos when absent.
 std::size_t findIgnoringCase(std::string_view text, std::string_view needle);
+// A Host value without its ":port" ("h.test:8080" → "h.test", "[::1]:80" →
+// "[::1]"); the value itself when it names no port.
+std::string_view withoutPort(std::string_view host);
 
 }  // namespace backend::text

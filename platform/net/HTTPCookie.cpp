@@ -5,6 +5,8 @@
 #include <charconv>
 #include <ctime>
 
+#include "platform/base/Text.h"
+
 namespace net {
 
 namespace {
@@ -20,8 +22,6 @@ std::string lower(std::string_view s) {
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-
-bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && lower(a) == lower(b); }
 
 bool hasControlCharacter(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) {
@@ -86,9 +86,9 @@ struct Attributes {
 };
 
 void readAttribute(std::string_view name, std::string_view value, base::Date now, Attributes& out) {
-    if (equalsNoCase(name, "expires")) {
+    if (base::text::equalsIgnoringCase(name, "expires")) {
         if (auto date = parseCookieDate(value)) out.expires = date;
-    } else if (equalsNoCase(name, "max-age")) {
+    } else if (base::text::equalsIgnoringCase(name, "max-age")) {
         if (value.empty() || !(value.front() == '-' || std::isdigit(static_cast<unsigned char>(value.front())))) return;
         long long seconds = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -96,14 +96,14 @@ void readAttribute(std::string_view name, std::string_view value, base::Date now
         if (error == std::errc::result_out_of_range) seconds = value.front() == '-' ? -1 : 1LL << 40;
         // Zero or less: already expired, which removes a stored cookie.
         out.maxAgeExpiry = seconds <= 0 ? base::Date::distantPast() : now + static_cast<double>(seconds);
-    } else if (equalsNoCase(name, "domain")) {
+    } else if (base::text::equalsIgnoringCase(name, "domain")) {
         if (value.starts_with('.')) value.remove_prefix(1);
         if (!value.empty()) out.domain = lower(value);
-    } else if (equalsNoCase(name, "path")) {
+    } else if (base::text::equalsIgnoringCase(name, "path")) {
         out.path = std::string(value);
-    } else if (equalsNoCase(name, "secure")) {
+    } else if (base::text::equalsIgnoringCase(name, "secure")) {
         out.secure = true;
-    } else if (equalsNoCase(name, "httponly")) {
+    } else if (base::text::equalsIgnoringCase(name, "httponly")) {
         out.httpOnly = true;
     }
 }

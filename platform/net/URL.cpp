@@ -56,16 +56,6 @@ std::optional<int> parsePort(std::string_view digits) {
     return port;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<URL> URL::withString(std::string_view text) {
@@ -147,7 +137,7 @@ URL URL::fileURLWithPath(std::string_view path) {
     return url;
 }
 
-bool URL::hasScheme(std::string_view scheme) const { return equalsIgnoringCase(scheme_, scheme); }
+bool URL::hasScheme(std::string_view scheme) const { return base::text::equalsIgnoringCase(scheme_, scheme); }
 
 std::string URL::path() const {
     std::string decoded = replacingPercentEscapes(path_).value_or(path_);

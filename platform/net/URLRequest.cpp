@@ -1,14 +1,18 @@
 #include "platform/net/URLRequest.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/base/Text.h"
 
 namespace net {
 
-bool headerNameEquals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+bool headerNameEquals(std::string_view a, std::string_view b) { return base::text::equalsIgnoringCase(a, b); }
+
+std::optional<std::string> headerValue(const HTTPHeaderFields& headers, std::string_view field) {
+    for (const auto& [name, value] : headers) {
+        if (headerNameEquals(name, field)) return value;
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -19,10 +23,7 @@ auto findHeader(HTTPHeaderFields& headers, std::string_view field) {
 }  // namespace
 
 std::optional<std::string> URLRequest::valueForHTTPHeaderField(std::string_view field) const {
-    for (const auto& [name, value] : headers_) {
-        if (headerNameEquals(name, field)) return value;
-    }
-    return std::nullopt;
+    return headerValue(headers_, field);
 }
 
 void URLRequest::setValue(std::optional<std::string> value, std::string_view field) {

@@ -94,5 +94,7 @@ using MutableURLRequest = URLRequest;
 
 // Header names compare without case (HTTP rule).
 bool headerNameEquals(std::string_view a, std::string_view b);
+// The value of the first header of that name, if any.
+std::optional<std::string> headerValue(const HTTPHeaderFields& headers, std::string_view field);
 
 }  // namespace net

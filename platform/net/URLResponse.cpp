@@ -22,15 +22,8 @@ std::string lowercase(std::string_view s) {
     return out;
 }
 
-std::optional<std::string> findValue(const HTTPHeaderFields& headers, std::string_view field) {
-    for (const auto& [name, value] : headers) {
-        if (headerNameEquals(name, field)) return value;
-    }
-    return std::nullopt;
-}
-
 std::int64_t contentLengthOf(const HTTPHeaderFields& headers) {
-    const auto text = findValue(headers, "Content-Length");
+    const auto text = headerValue(headers, "Content-Length");
     if (!text) return -1;
     const std::string_view digits = trim(*text);
     std::int64_t length = -1;
@@ -71,7 +64,7 @@ URLResponse::URLResponse(URL url, std::string mimeType, std::int64_t expectedCon
 
 namespace {
 ContentType contentTypeOf(const HTTPHeaderFields& headers) {
-    const auto value = findValue(headers, "Content-Type");
+    const auto value = headerValue(headers, "Content-Type");
     // Without a Content-Type the bytes are of no known kind.
     if (!value) return ContentType{"application/octet-stream", std::nullopt};
     return parseContentType(*value);
@@ -101,7 +94,7 @@ base::Dictionary HTTPURLResponse::allHeaderFields() const {
 }
 
 std::optional<std::string> HTTPURLResponse::valueForHTTPHeaderField(std::string_view field) const {
-    return findValue(headers_, field);
+    return headerValue(headers_, field);
 }
 
 std::string HTTPURLResponse::localizedStringForStatusCode(int statusCode) {

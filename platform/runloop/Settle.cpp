@@ -13,8 +13,8 @@ constexpr int kMaxTurnsWithoutIdle = 100000;
 
 }  // namespace
 
-bool runMainLoopUntilIdle() {
-    for (int turns = 0; RunLoop::main().runPendingWork(kDefaultMode); ++turns) {
+bool runMainLoopUntilIdle(RunLoopMode mode) {
+    for (int turns = 0; RunLoop::main().runPendingWork(mode); ++turns) {
         if (turns >= kMaxTurnsWithoutIdle) return false;
     }
     return true;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/runloop/RunLoopMode.h"
+
 namespace rt {
 
 enum class SettleResult {
@@ -16,8 +18,8 @@ enum class SettleResult {
 // as work. Used by the test kit and by the headless snapshot mode.
 SettleResult settleMainLoop(std::chrono::steady_clock::time_point deadline);
 
-// Runs the main loop's ready work until one turn finds nothing to do.
-// False when it never became idle.
-bool runMainLoopUntilIdle();
+// Runs the main loop's ready work in the mode until one turn finds nothing
+// to do. False when it never became idle.
+bool runMainLoopUntilIdle(RunLoopMode mode = kDefaultMode);
 
 }  // namespace rt

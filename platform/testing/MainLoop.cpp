@@ -14,9 +14,6 @@ namespace testkit {
 
 namespace {
 
-// Turns of the loop after which runUntilIdle() gives up: something keeps
-// making itself due at the same instant.
-constexpr int kMaxTurnsWithoutIdle = 100000;
 // Timer stops within one advance() after which it gives up.
 constexpr int kMaxStopsPerAdvance = 1000000;
 
@@ -46,12 +43,7 @@ MainLoop::~MainLoop() {
 }
 
 void MainLoop::runUntilIdle(rt::RunLoopMode mode) {
-    for (int turns = 0; mainLoop().runPendingWork(mode); ++turns) {
-        if (turns >= kMaxTurnsWithoutIdle) {
-            ADD_FAILURE() << "the main loop never went idle";
-            return;
-        }
-    }
+    if (!rt::runMainLoopUntilIdle(mode)) ADD_FAILURE() << "the main loop never went idle";
 }
 
 bool MainLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds) {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/base/Random.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLError.h"
 
@@ -47,14 +46,6 @@ std::string quotedParameter(std::string_view text) {
         else out += c;
     }
     return out;
-}
-
-std::optional<base::Data> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    base::Data data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return data;
 }
 
 }  // namespace
@@ -123,7 +114,7 @@ std::optional<fnd::Error> FormDataRequest::buildMultipartBody() {
                 "\r\n";
     }
     for (const auto& part : files_) {
-        std::optional<base::Data> bytes = part.path ? readFile(*part.path) : part.data;
+        std::optional<base::Data> bytes = part.path ? fnd::dataWithContentsOfFile(*part.path) : part.data;
         if (!bytes) return urlError(kURLErrorFileDoesNotExist, URL::fileURLWithPath(*part.path));
         body += delimiter + "Content-Disposition: form-data; name=\"" + quotedParameter(part.key) + "\"; filename=\"" +
                 quotedParameter(part.fileName) + "\"\r\nContent-Type: " + part.contentType + "\r\n\r\n";

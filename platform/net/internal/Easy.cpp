@@ -286,8 +286,7 @@ int EasyTransfer::onConnected(void* self, char*, char*, int, int) {
 
 std::optional<URLRequest> EasyTransfer::redirectFor(int status, const HTTPHeaderFields& headers) const {
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return std::nullopt;
-    const HTTPURLResponse probe(*url_, status, headers);
-    const auto location = probe.valueForHTTPHeaderField("Location");
+    const auto location = headerValue(headers, "Location");
     if (!location || location->empty()) return std::nullopt;
     // Resolved against this hop's URL with libcurl's own URL parser.
     CURLU* resolver = curl_url();
