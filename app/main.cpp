@@ -35,7 +35,8 @@ options:
   --snapshot OUT.png  start headlessly, wait until the application has settled
                       (no background work, no waiting task), write the current
                       screen to OUT.png and exit
-  --scale S           pixels per point of the snapshot, 1 or 2 (default: 2)
+  --scale S           pixels per point of the snapshot, 1 to 4 (default: the
+                      screen's scale, 2)
   --dump              with --snapshot, also print the screen's text dump
   --timeout S         with --snapshot, the longest wait for the application to
                       settle, in seconds (default: 20)

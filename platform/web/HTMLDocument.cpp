@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/base/Text.h"
+
 namespace web {
 namespace {
 
@@ -268,25 +270,6 @@ private:
     bool pendingSpace_ = false;
 };
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::optional<HTMLDocument::Refresh> parseRefresh(std::string_view content) {
     std::string text = trim(content);
     if (text.empty()) return std::nullopt;
@@ -372,7 +355,8 @@ std::string HTMLDocument::decodeEntities(std::string_view text) {
             out += text[i++];
             continue;
         }
-        appendUtf8(out, *cp);
+        // A character reference to NUL stands for the replacement character.
+        out += base::text::fromCodePoint(*cp == 0 ? 0xFFFD : *cp);
         i = semi + 1;
     }
     return out;

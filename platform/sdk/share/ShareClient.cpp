@@ -1,7 +1,6 @@
 #include "platform/sdk/share/ShareClient.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
@@ -18,11 +17,7 @@ constexpr const char* kFacility = "share";
 // The host of the URL a social application opens to hand a share back.
 constexpr const char* kShareReturnHost = "share";
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using base::text::equalsIgnoringCase;
 
 bool isWechatTarget(std::string_view t) { return t == kShareTargetWechatSession || t == kShareTargetWechatTimeline; }
 bool isQQTarget(std::string_view t) { return t == kShareTargetQQ || t == kShareTargetQzone; }

@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <variant>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/canvas/ImageContext.h"
 #include "platform/ui/image/ImageCodec.h"
@@ -28,13 +27,11 @@ NamedCache& namedCache() {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto data = fnd::dataWithContentsOfFile(path);
+    if (!data) {
         return std::nullopt;
     }
-    std::ostringstream data;
-    data << in.rdbuf();
-    return data.str();
+    return std::string(data->begin(), data->end());
 }
 
 struct Candidate {

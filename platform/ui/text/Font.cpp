@@ -1,18 +1,15 @@
 #include "platform/ui/text/Font.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/base/Text.h"
 
 namespace ui {
 
 namespace {
 bool containsNoCase(std::string_view haystack, std::string_view needle) {
-    auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != haystack.end();
+    return base::text::rangeOfStringCaseInsensitive(haystack, needle).found();
 }
 }  // namespace
 
