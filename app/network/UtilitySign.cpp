@@ -39,7 +39,8 @@ std::string Utility::stringWithMD5(std::string_view text) {
 }
 
 std::string Utility::UpperCaseStringWithMD5(std::string_view text) {
-    return base::text::toUpper(stringWithMD5(text));
+    // stringWithMD5 already writes upper-case digits.
+    return stringWithMD5(text);
 }
 
 std::string Utility::dictionaryToMD5String(const base::Dictionary& parameters, std::string_view appSecret) {

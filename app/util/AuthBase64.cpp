@@ -19,11 +19,6 @@ constexpr std::size_t kExpiryLength = 10;
 constexpr std::size_t kCheckLength = 16;
 constexpr std::size_t kHeaderLength = kExpiryLength + kCheckLength;
 
-// md5(x): the 32 lower-case hex digits of the MD5 of x's UTF-8 bytes.
-std::string md5(std::string_view text) {
-    return base::digest::md5Hex(text);
-}
-
 std::string firstCharacters(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, count));
 }
@@ -40,8 +35,8 @@ struct DerivedKeys {
 };
 
 DerivedKeys deriveKeys(std::string_view key) {
-    const std::string digest = md5(key);
-    return {md5(firstCharacters(digest, 16)), md5(lastCharacters(digest, 16))};
+    const std::string digest = AuthBase64::md5(key);
+    return {AuthBase64::md5(firstCharacters(digest, 16)), AuthBase64::md5(lastCharacters(digest, 16))};
 }
 
 // The time key of an encoding: the last four characters of the MD5 of the
@@ -51,7 +46,7 @@ std::string encodingTimeKey() {
     const auto clamped = static_cast<std::int32_t>(
         std::clamp(seconds, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                    static_cast<double>(std::numeric_limits<std::int32_t>::max())));
-    return lastCharacters(md5(base::format("%d", clamped)), kTimeKeyLength);
+    return lastCharacters(AuthBase64::md5(base::format("%d", clamped)), kTimeKeyLength);
 }
 
 // RC4 keyed with the 64 character codes of the crypt key.
@@ -79,12 +74,12 @@ std::string rc4(std::string_view cryptKey, std::string_view body) {
 }
 
 std::string cryptKeyFor(const DerivedKeys& keys, std::string_view timeKey) {
-    return keys.cipherKey + md5(keys.cipherKey + std::string(timeKey));
+    return keys.cipherKey + AuthBase64::md5(keys.cipherKey + std::string(timeKey));
 }
 
 // The check field: the first 16 characters of md5(body + KB).
 std::string checkField(std::string_view body, const DerivedKeys& keys) {
-    return firstCharacters(md5(std::string(body) + keys.checkSalt), kCheckLength);
+    return firstCharacters(AuthBase64::md5(std::string(body) + keys.checkSalt), kCheckLength);
 }
 
 std::optional<std::string> encode(std::string_view text, std::string_view key) {

@@ -13,19 +13,11 @@
 #include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RegularExpression.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/app/DeviceProfile.h"
 
 namespace {
-
-// The database timestamp formatter, made afresh for each call.
-std::unique_ptr<fnd::DateFormatter> timestampFormatter() {
-    auto formatter = std::make_unique<fnd::DateFormatter>(VekTaAddition::timestampFormatString());
-    formatter->setTimeZone(fnd::TimeZone::systemTimeZone());
-    return formatter;
-}
 
 int gregorianWeekday(base::Date date) {
     return VekTaAddition::gregorianCalendarComponents(date).weekday.value_or(0);
@@ -79,11 +71,11 @@ std::string Utility::strFromDate(base::Date date, std::string_view format) {
 }
 
 std::optional<base::Date> Utility::stringToDate(std::string_view text) {
-    return timestampFormatter()->dateFromString(text);
+    return VekTaAddition::dateFromString(text, VekTaAddition::timestampFormatString());
 }
 
 std::string Utility::dateToString(base::Date date) {
-    return timestampFormatter()->stringFromDate(date);
+    return VekTaAddition::string(date);
 }
 
 std::string Utility::weekdayofDate(base::Date date) {
