@@ -21,10 +21,6 @@ const Headers& formAcceptingJsonHeaders() {
                                     {"Accept", "application/json"}};
     return headers;
 }
-const Headers& jsonHeaders() {
-    static const Headers headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    return headers;
-}
 // The city-data server takes its bodies as "text/html", compressed.
 const Headers& cityDataHeaders() {
     static const Headers headers = {
@@ -36,22 +32,9 @@ std::string host(std::string_view role) { return ServerSettings::value(role); }
 
 std::string cityDataKey() { return ServerSettings::value(ServerSettings::kCityDataScrambleKey); }
 
-// Sends when there is a body to send (a dictionary that is not JSON gives
-// none, and then nothing is sent).
-std::optional<base::Data> post(std::string_view address, const Headers& headers, std::optional<base::Data> body) {
-    if (!body) return std::nullopt;
-    return SynchronousPost::send(SynchronousPost::request(address, headers, std::move(body)));
-}
-
-std::optional<std::string> postForText(std::string_view address, const Headers& headers,
-                                       std::optional<base::Data> body) {
-    if (!body) return std::nullopt;
-    return SynchronousPost::sendForText(SynchronousPost::request(address, headers, std::move(body)));
-}
-
 std::optional<std::string> postForGunzippedText(std::string_view address, const Headers& headers,
                                                 std::optional<base::Data> body) {
-    const auto reply = post(address, headers, std::move(body));
+    const auto reply = SynchronousPost::post(address, headers, std::move(body));
     if (!reply) return std::nullopt;
     return SynchronousPost::gunzippedText(*reply);
 }
@@ -104,13 +87,13 @@ bool taxiByAddress() {
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLB(std::string_view path,
                                                                          std::string_view postString) {
-    return postForText(base::format("%@%@", host(ServerSettings::kSiblingApiHost) + "/g/", path), jsonHeaders(),
+    return SynchronousPost::postForText(base::format("%@%@", host(ServerSettings::kSiblingApiHost) + "/g/", path), SynchronousPost::jsonHeaders(),
                        SynchronousPost::formBody(postString));
 }
 
 std::optional<std::string> HttpConnectModath::sendHttPostRequestWithU(std::string_view path,
                                                                      std::string_view postString) {
-    return postForText(
+    return SynchronousPost::postForText(
         base::format("%@%@", host(ServerSettings::kMakerWebServiceHost) + "/service/posttvtuan.asmx", path),
         formAcceptingJsonHeaders(), SynchronousPost::formBody(postString));
 }
@@ -118,22 +101,22 @@ std::optional<std::string> HttpConnectModath::sendHttPostRequestWithU(std::strin
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURL(std::string_view address,
                                                                         std::string_view postString) {
     ActivityIndicator indicator;
-    return postForText(address, formHeaders(), SynchronousPost::formBody(postString));
+    return SynchronousPost::postForText(address, formHeaders(), SynchronousPost::formBody(postString));
 }
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLSubWay(std::string_view address,
                                                                               std::string_view postString) {
-    return postForText(address, formHeaders(), SynchronousPost::formBody(postString));
+    return SynchronousPost::postForText(address, formHeaders(), SynchronousPost::formBody(postString));
 }
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLToupiao(std::string_view address,
                                                                                std::string_view postString) {
-    return postForText(address, formHeaders(), SynchronousPost::formBody(postString));
+    return SynchronousPost::postForText(address, formHeaders(), SynchronousPost::formBody(postString));
 }
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLCar(std::string_view address,
                                                                            std::string_view postString) {
-    const auto text = postForText(address, formHeaders(), SynchronousPost::formBody(postString));
+    const auto text = SynchronousPost::postForText(address, formHeaders(), SynchronousPost::formBody(postString));
     if (!text || !envelopeSaysSuccess(*text)) return std::nullopt;
     return std::string(kCarSuccessText);
 }
@@ -141,8 +124,8 @@ std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLCar(std:
 std::optional<base::Data> HttpConnectModath::getResultData(std::string_view method, std::string_view postString) {
     const std::string base =
         host(taxiByAddress() ? ServerSettings::kTaxiAddressHost : ServerSettings::kTaxiNamedHost);
-    return post(base::format("%@%@", base + "/Communicate.asmx/", method), formAcceptingJsonHeaders(),
-                SynchronousPost::formBody(postString));
+    return SynchronousPost::post(base::format("%@%@", base + "/Communicate.asmx/", method),
+                                 formAcceptingJsonHeaders(), SynchronousPost::formBody(postString));
 }
 
 std::optional<base::Value> HttpConnectModath::cityDataReply(std::string_view method, const base::Dictionary& body) {
@@ -168,7 +151,7 @@ std::optional<base::Value> HttpConnectModath::sendHttPostRequestWithTest(std::st
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLBike(std::string_view path,
                                                                              std::string_view postString) {
     static const Headers headers = {{"Content-Type", "text/html"}};
-    return postForText(host(ServerSettings::kCityDataHost) + "/api/bike/" + std::string(path), headers,
+    return SynchronousPost::postForText(host(ServerSettings::kCityDataHost) + "/api/bike/" + std::string(path), headers,
                        SynchronousPost::formBody(postString));
 }
 
@@ -180,8 +163,8 @@ std::optional<std::string> HttpConnectModath::sendHttPostRequestWithUBike(std::s
 
 void HttpConnectModath::sendHttPostRequestWithStatistics(const base::Dictionary& body) {
     static const Headers headers = {{"Content-Type", "text/html"}, {"Accept", "application/json"}};
-    post(host(ServerSettings::kCityDataHost) + "/api/statistic/home/writelog", headers,
-         SynchronousPost::gzipJsonBody(body));
+    SynchronousPost::post(host(ServerSettings::kCityDataHost) + "/api/statistic/home/writelog", headers,
+                          SynchronousPost::gzipJsonBody(body));
 }
 
 std::optional<std::string> HttpConnectModath::sendPostImage(std::string_view address, const base::Dictionary& body) {
@@ -213,10 +196,10 @@ std::optional<base::Dictionary> HttpConnectModath::sendHttPostRequestDicWithTuBa
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithViolation(std::string_view address,
                                                                               const base::Dictionary& body) {
-    return postForText(address, jsonHeaders(), SynchronousPost::jsonBody(body));
+    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(body));
 }
 
 std::optional<std::string> HttpConnectModath::sendPostRequestWithViolationEncryption(std::string_view address,
                                                                                     const base::Dictionary& body) {
-    return postForText(address, jsonHeaders(), SynchronousPost::scrambledJsonBody(body, cityDataKey()));
+    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::scrambledJsonBody(body, cityDataKey()));
 }

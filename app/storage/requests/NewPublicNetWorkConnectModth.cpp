@@ -6,34 +6,18 @@
 #include "platform/net/NetworkActivity.h"
 #include "platform/ui/app/Screen.h"
 
-namespace {
-
-const net::HTTPHeaderFields& jsonHeaders() {
-    static const net::HTTPHeaderFields headers = {{"Content-Type", "application/json"},
-                                                  {"Accept", "application/json"}};
-    return headers;
-}
-
-std::optional<std::string> postJson(std::string_view address, const base::Dictionary& body) {
-    auto json = SynchronousPost::jsonBody(body);
-    if (!json) return std::nullopt;
-    return SynchronousPost::sendForText(SynchronousPost::request(address, jsonHeaders(), std::move(json)));
-}
-
-}  // namespace
-
 std::optional<std::string> NewPublicNetWorkConnectModth::sendNewPublicPostRequestWithURL(std::string_view address) {
-    return SynchronousPost::sendForText(SynchronousPost::request(address, jsonHeaders(), std::nullopt));
+    return SynchronousPost::sendForText(SynchronousPost::request(address, SynchronousPost::jsonHeaders(), std::nullopt));
 }
 
 std::optional<std::string> NewPublicNetWorkConnectModth::sendNewPublicPostRequestWithURL(
     std::string_view address, const base::Dictionary& body) {
-    return postJson(address, body);
+    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(body));
 }
 
 std::optional<std::string> NewPublicNetWorkConnectModth::sendNewWeatherPostRequestWithURL(
     std::string_view address, const base::Dictionary& body) {
-    const auto text = postJson(address, body);
+    const auto text = SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(body));
     if (!text) return std::nullopt;
     return SynchronousPost::unscrambledText(*text, ServerSettings::value(ServerSettings::kWeatherScrambleKey));
 }
@@ -56,7 +40,7 @@ std::optional<std::string> NewPublicNetWorkConnectModth::sendTrafficPublicPostRe
     withDevice.set("all_api_os", device.systemVersion());
     withDevice.set("all_api_version", CommonRequestParameters::systemVersionAsFloat());
     withDevice.set("all_api_uid", CommonRequestParameters::userIdOrEmpty());
-    auto text = postJson(address, withDevice);
+    auto text = SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(withDevice));
     if (!text || text->empty()) return std::nullopt;
     return text;
 }

@@ -38,6 +38,25 @@ std::optional<std::string> SynchronousPost::sendForText(const net::URLRequest& r
     return Utility::toUTF8String(base::bytesOf(*data));
 }
 
+std::optional<base::Data> SynchronousPost::post(std::string_view address, const net::HTTPHeaderFields& headers,
+                                                std::optional<base::Data> body) {
+    if (!body) return std::nullopt;
+    return send(request(address, headers, std::move(body)));
+}
+
+std::optional<std::string> SynchronousPost::postForText(std::string_view address,
+                                                        const net::HTTPHeaderFields& headers,
+                                                        std::optional<base::Data> body) {
+    if (!body) return std::nullopt;
+    return sendForText(request(address, headers, std::move(body)));
+}
+
+const net::HTTPHeaderFields& SynchronousPost::jsonHeaders() {
+    static const net::HTTPHeaderFields headers = {{"Content-Type", "application/json"},
+                                                  {"Accept", "application/json"}};
+    return headers;
+}
+
 base::Data SynchronousPost::formBody(std::string_view text) { return base::toData(text); }
 
 std::optional<base::Data> SynchronousPost::jsonBody(const base::Dictionary& dictionary) {

@@ -31,6 +31,14 @@ public:
     static std::optional<base::Data> send(const net::URLRequest& request);
     // send(), with the reply read as UTF-8 text.
     static std::optional<std::string> sendForText(const net::URLRequest& request);
+    // A POST of `body` when there is one (a dictionary that is not JSON gives
+    // none, and then nothing is sent): send() or sendForText() of request().
+    static std::optional<base::Data> post(std::string_view address, const net::HTTPHeaderFields& headers,
+                                          std::optional<base::Data> body);
+    static std::optional<std::string> postForText(std::string_view address, const net::HTTPHeaderFields& headers,
+                                                  std::optional<base::Data> body);
+    // "Content-Type" and "Accept" both "application/json".
+    static const net::HTTPHeaderFields& jsonHeaders();
 
     // ---- bodies ----
     // The text's UTF-8 bytes as they stand (the caller joined the fields).
