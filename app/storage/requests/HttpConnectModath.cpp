@@ -87,8 +87,8 @@ bool taxiByAddress() {
 
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLB(std::string_view path,
                                                                          std::string_view postString) {
-    return SynchronousPost::postForText(base::format("%@%@", host(ServerSettings::kSiblingApiHost) + "/g/", path), SynchronousPost::jsonHeaders(),
-                       SynchronousPost::formBody(postString));
+    return SynchronousPost::postForText(base::format("%@%@", host(ServerSettings::kSiblingApiHost) + "/g/", path),
+                                        SynchronousPost::jsonHeaders(), SynchronousPost::formBody(postString));
 }
 
 std::optional<std::string> HttpConnectModath::sendHttPostRequestWithU(std::string_view path,
@@ -151,8 +151,8 @@ std::optional<base::Value> HttpConnectModath::sendHttPostRequestWithTest(std::st
 std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithURLBike(std::string_view path,
                                                                              std::string_view postString) {
     static const Headers headers = {{"Content-Type", "text/html"}};
-    return SynchronousPost::postForText(host(ServerSettings::kCityDataHost) + "/api/bike/" + std::string(path), headers,
-                       SynchronousPost::formBody(postString));
+    return SynchronousPost::postForText(host(ServerSettings::kCityDataHost) + "/api/bike/" + std::string(path),
+                                        headers, SynchronousPost::formBody(postString));
 }
 
 std::optional<std::string> HttpConnectModath::sendHttPostRequestWithUBike(std::string_view path,
@@ -201,5 +201,6 @@ std::optional<std::string> HttpConnectModath::sendHttpPostRequestWithViolation(s
 
 std::optional<std::string> HttpConnectModath::sendPostRequestWithViolationEncryption(std::string_view address,
                                                                                     const base::Dictionary& body) {
-    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::scrambledJsonBody(body, cityDataKey()));
+    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(),
+                                        SynchronousPost::scrambledJsonBody(body, cityDataKey()));
 }

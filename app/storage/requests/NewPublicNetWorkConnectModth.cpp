@@ -7,17 +7,20 @@
 #include "platform/ui/app/Screen.h"
 
 std::optional<std::string> NewPublicNetWorkConnectModth::sendNewPublicPostRequestWithURL(std::string_view address) {
-    return SynchronousPost::sendForText(SynchronousPost::request(address, SynchronousPost::jsonHeaders(), std::nullopt));
+    return SynchronousPost::sendForText(
+        SynchronousPost::request(address, SynchronousPost::jsonHeaders(), std::nullopt));
 }
 
 std::optional<std::string> NewPublicNetWorkConnectModth::sendNewPublicPostRequestWithURL(
     std::string_view address, const base::Dictionary& body) {
-    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(body));
+    return SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(),
+                                        SynchronousPost::jsonBody(body));
 }
 
 std::optional<std::string> NewPublicNetWorkConnectModth::sendNewWeatherPostRequestWithURL(
     std::string_view address, const base::Dictionary& body) {
-    const auto text = SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(body));
+    const auto text = SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(),
+                                                   SynchronousPost::jsonBody(body));
     if (!text) return std::nullopt;
     return SynchronousPost::unscrambledText(*text, ServerSettings::value(ServerSettings::kWeatherScrambleKey));
 }
@@ -40,7 +43,8 @@ std::optional<std::string> NewPublicNetWorkConnectModth::sendTrafficPublicPostRe
     withDevice.set("all_api_os", device.systemVersion());
     withDevice.set("all_api_version", CommonRequestParameters::systemVersionAsFloat());
     withDevice.set("all_api_uid", CommonRequestParameters::userIdOrEmpty());
-    auto text = SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(), SynchronousPost::jsonBody(withDevice));
+    auto text = SynchronousPost::postForText(address, SynchronousPost::jsonHeaders(),
+                                             SynchronousPost::jsonBody(withDevice));
     if (!text || text->empty()) return std::nullopt;
     return text;
 }
