@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/app/Screen.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -13,12 +13,10 @@ constexpr int kBarStyle = 2;
 constexpr const char* kBackgroundImage = "tabBar_background";
 constexpr const char* kMarkerImage = "tabBar_bottomImage";
 
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
-
 }  // namespace
 
 std::shared_ptr<QVTabBarView> QVTabBarView::create(std::vector<QVModelChannel> channels) {
-    return adopt(new QVTabBarView({0, 0, screenWidth(), kRowHeight}, std::move(channels), true));
+    return adopt(new QVTabBarView({0, 0, kit::screenWidth(), kRowHeight}, std::move(channels), true));
 }
 
 std::shared_ptr<QVTabBarView> QVTabBarView::createWithFrame(const ui::Rect& frame) {
@@ -88,7 +86,7 @@ void QVTabBarView::segmentedControlValueChanged() {
     const long segments = segment_->numberOfSegments();
     bottomImgView_->setHidden(false);
     if (segments > 0) {
-        const double slot = std::floor(screenWidth() / static_cast<double>(segments)) + 0.5;
+        const double slot = std::floor(kit::screenWidth() / static_cast<double>(segments)) + 0.5;
         const double x = slot * (static_cast<double>(selected) + 0.5);
         auto marker = bottomImgView_;
         ui::View::animateWithDuration(kMarkerDuration, [marker, x] { marker->setCenter({x, marker->center().y}); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/image/Image.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const ui::Color kGrey128 = ui::Color::grey255(128);
-const ui::Color kHouseBlue = ui::Color::rgb255(88, 120, 201);
 // The measuring height: tall enough for any message.
 constexpr double kMeasureHeight = 20000;
 
@@ -87,8 +87,8 @@ void QVAlertView::build(const std::optional<std::string>& title, const std::opti
         buttons_.push_back(makeButton(*cancelButtonTitle, 0, width, top, kGrey128, ui::Color::blackColor()));
     }
     for (std::size_t i = 0; i < otherButtonTitles.size(); ++i) {
-        buttons_.push_back(
-            makeButton(otherButtonTitles[i], cancelCount + static_cast<long>(i), width, top, kHouseBlue, kGrey128));
+        buttons_.push_back(makeButton(otherButtonTitles[i], cancelCount + static_cast<long>(i), width, top,
+                                      kit::houseBlue(), kGrey128));
     }
 
     ui::Rect panelFrame = panel_->frame();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/gallery/GalleryLayout.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -73,11 +74,7 @@ std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWith
 }
 
 DisplayFilmImageController::~DisplayFilmImageController() {
-    for (auto& [index, photo] : photos_) {
-        photo->setDelegate({});
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-    }
+    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
     net::NetworkActivity::setIndicatorVisible(net::Visible::No);
     galleryID_.clear();
 }
@@ -153,7 +150,7 @@ void DisplayFilmImageController::viewDidLoad() {
 
 void DisplayFilmImageController::buildBottomBar() {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-    const double y = screen.height - (gallery_layout::systemIsAtLeast7() ? 60 : 40);
+    const double y = screen.height - (kit::statusBarOverlaps() ? 60 : 40);
     bottomView_ = ui::View::create({0, y, screen.width, kBottomBarHeight});
     bottomView_->setName("bottomView");
     bottomView_->setBackgroundColor(ui::Color::colorWithWhite(0, 0.5));
@@ -176,7 +173,7 @@ void DisplayFilmImageController::buildBottomBar() {
 }
 
 void DisplayFilmImageController::initNavigationView() {
-    const bool ios7 = gallery_layout::systemIsAtLeast7();
+    const bool ios7 = kit::statusBarOverlaps();
     if (ios7) {
         const ui::Rect b = container_->bounds();
         container_->setBounds({0, -20, b.size.width, b.size.height});
@@ -191,7 +188,7 @@ void DisplayFilmImageController::initNavigationView() {
     titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setText(kTitleText);
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(17));
-    titleLabel_->setTextColor(ui::Color::rgb255(87, 189, 235));
+    titleLabel_->setTextColor(kit::skyBlue());
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     container_->addSubview(titleLabel_);
 
@@ -220,11 +217,7 @@ void DisplayFilmImageController::destroyViews() {
     for (auto& tile : thumbViews_) tile->removeFromSuperview();
     photoViews_.clear();
     thumbViews_.clear();
-    for (auto& [index, photo] : photos_) {
-        photo->setDelegate({});
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-    }
+    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
     photos_.clear();
 }
 
@@ -291,11 +284,7 @@ void DisplayFilmImageController::layoutViews() {
     const ui::Size scroll = scroller_->frame().size;
     toolbar_->setFrame({0, scroll.height - kBottomBarHeight, scroll.width, kBottomBarHeight});
     scroller_->setContentSize({scroll.width * static_cast<double>(photoCount()), scroll.height});
-    double x = 0;
-    for (auto& page : photoViews_) {
-        page->setFrame({x, 0, scroll.width, scroll.height});
-        x += scroll.width;
-    }
+    gallery_layout::layoutPages(photoViews_, scroll);
     const double itemWidth =
         gallery_layout::toolbarItemWidth(scroll.width, toolbar_->items().size(), prevNextButtonSize_);
     for (auto& item : toolbar_->items()) item->setWidth(itemWidth);
@@ -308,13 +297,11 @@ void DisplayFilmImageController::layoutViews() {
 // --- moving between pictures --------------------------------------------------------
 
 VekTaGalleryPhotoView* DisplayFilmImageController::pageAt(std::int64_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= photoViews_.size()) return nullptr;
-    return photoViews_[static_cast<std::size_t>(index)].get();
+    return gallery_layout::viewAt(photoViews_, index);
 }
 
 VekTaGalleryPhotoView* DisplayFilmImageController::tileAt(std::int64_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= thumbViews_.size()) return nullptr;
-    return thumbViews_[static_cast<std::size_t>(index)].get();
+    return gallery_layout::viewAt(thumbViews_, index);
 }
 
 void DisplayFilmImageController::leavePicture(std::int64_t index) {
@@ -484,7 +471,7 @@ void DisplayFilmImageController::toggleThumbnailViewWithAnimation(bool animated)
 void DisplayFilmImageController::showThumbnailViewWithAnimation(bool animated) {
     if (!isViewLoaded()) return;
     isThumbViewShowing_ = true;
-    if (gallery_layout::systemIsAtLeast7()) setNeedsStatusBarAppearanceUpdate();
+    if (kit::statusBarOverlaps()) setNeedsStatusBarAppearanceUpdate();
     gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, gallery_layout::kFilmGrid);
     allButton_->setHidden(false);
     allButton_->setTitle(kDoneTitle, ui::ControlState::Normal);
@@ -501,7 +488,7 @@ void DisplayFilmImageController::showThumbnailViewWithAnimation(bool animated) {
 void DisplayFilmImageController::hideThumbnailViewWithAnimation(bool animated) {
     if (!isViewLoaded()) return;
     isThumbViewShowing_ = false;
-    if (gallery_layout::systemIsAtLeast7()) setNeedsStatusBarAppearanceUpdate();
+    if (kit::statusBarOverlaps()) setNeedsStatusBarAppearanceUpdate();
     allButton_->setTitle(kAllTitle, ui::ControlState::Normal);
     navBackImage_->setImage(ui::Image::imageNamed("Infor_Picture_NavImage.png"));
     if (animated) {

@@ -4,7 +4,6 @@
 
 #include "app/kit/gallery/VekTaGalleryPhoto.h"
 #include "app/kit/gallery/VekTaGalleryPhotoView.h"
-#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
@@ -33,7 +32,24 @@ double toolbarItemWidth(double barWidth, std::size_t itemCount, double buttonSiz
     return std::round(barWidth / static_cast<double>(itemCount) - 0.5 * buttonSize);
 }
 
-bool systemIsAtLeast7() { return ui::DeviceProfile::current().systemVersionFloat() >= 7.0; }
+void layoutPages(const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& pages, const ui::Size& size) {
+    double x = 0;
+    for (const auto& page : pages) {
+        page->setFrame({x, 0, size.width, size.height});
+        x += size.width;
+    }
+}
+
+VekTaGalleryPhotoView* viewAt(const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& views, std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= views.size()) return nullptr;
+    return views[static_cast<std::size_t>(index)].get();
+}
+
+void releasePhoto(VekTaGalleryPhoto& photo) {
+    photo.setDelegate({});
+    photo.unloadFullsize();
+    photo.unloadThumbnail();
+}
 
 namespace {
 

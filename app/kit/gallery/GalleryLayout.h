@@ -2,6 +2,7 @@
 
 // Layout and loading display shared by the kit's two picture viewers.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,14 @@ void layoutThumbnails(ui::ScrollView& grid, const std::vector<std::shared_ptr<Ve
 // previous/next button).
 double toolbarItemWidth(double barWidth, std::size_t itemCount, double buttonSize);
 
-// Whether the running system is version 7 or later.
-bool systemIsAtLeast7();
+// The pages side by side from x = 0, each `size` large.
+void layoutPages(const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& pages, const ui::Size& size);
+
+// The page or tile at `index`; nothing outside the list.
+VekTaGalleryPhotoView* viewAt(const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& views, std::int64_t index);
+
+// A photo the viewer lets go: it reports to nobody and drops both pictures.
+void releasePhoto(VekTaGalleryPhoto& photo);
 
 // How both viewers show a photo's loading on its page (and grid tile), either
 // of which may be absent.

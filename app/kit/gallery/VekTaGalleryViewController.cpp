@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/gallery/GalleryLayout.h"
 #include "app/kit/gallery/VekTaOverlayView.h"
 #include "app/kit/gallery/VekTaTextView.h"
@@ -51,11 +52,7 @@ std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWith
 }
 
 VekTaGalleryViewController::~VekTaGalleryViewController() {
-    for (auto& [index, photo] : photos_) {
-        photo->setDelegate({});
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-    }
+    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
     if (sliderTimer_) sliderTimer_->invalidate();
     net::NetworkActivity::setIndicatorVisible(net::Visible::No);
 }
@@ -161,11 +158,7 @@ void VekTaGalleryViewController::destroyViews() {
     for (auto& tile : thumbViews_) tile->removeFromSuperview();
     photoViews_.clear();
     thumbViews_.clear();
-    for (auto& [index, photo] : photos_) {
-        photo->setDelegate({});
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-    }
+    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
     photos_.clear();
 }
 
@@ -216,14 +209,14 @@ void VekTaGalleryViewController::layoutViews() {
     innerContainer_->setFrame({0, -extra, bounds.size.width, bounds.size.height + extra});
     if (customNavigationBar_) {
         const ui::Rect bar = customNavigationBar_->frame();
-        const double y = gallery_layout::systemIsAtLeast7() ? 20 : bar.origin.y;
+        const double y = kit::statusBarOverlaps() ? 20 : bar.origin.y;
         customNavigationBar_->setFrame({bar.origin.x, y, innerContainer_->frame().size.width, bar.size.height});
     }
     scroller_->setFrame(innerContainer_->bounds());
 
     double gridTop = 0;
     if (useCustomNavigationBar_) {
-        gridTop = gallery_layout::systemIsAtLeast7() ? 64 : 44;
+        gridTop = kit::statusBarOverlaps() ? 64 : 44;
     } else if (auto nav = navigationController()) {
         auto bar = nav->navigationBar();
         if (bar->barStyle() == ui::BarStyle::BlackTranslucent) gridTop = std::trunc(bar->frame().size.height);
@@ -235,11 +228,7 @@ void VekTaGalleryViewController::layoutViews() {
     updateScrollSize();
     updateCaption();
 
-    double x = 0;
-    for (auto& page : photoViews_) {
-        page->setFrame({x, 0, scroll.width, scroll.height});
-        x += scroll.width;
-    }
+    gallery_layout::layoutPages(photoViews_, scroll);
     layoutToolbarItems();
     gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, gallery_layout::kGalleryGrid);
     moveScrollerToIndex(currentIndex_, false);
@@ -285,13 +274,11 @@ void VekTaGalleryViewController::updateCaption() {
 // --- moving between pictures --------------------------------------------------------
 
 VekTaGalleryPhotoView* VekTaGalleryViewController::pageAt(std::int64_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= photoViews_.size()) return nullptr;
-    return photoViews_[static_cast<std::size_t>(index)].get();
+    return gallery_layout::viewAt(photoViews_, index);
 }
 
 VekTaGalleryPhotoView* VekTaGalleryViewController::tileAt(std::int64_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= thumbViews_.size()) return nullptr;
-    return thumbViews_[static_cast<std::size_t>(index)].get();
+    return gallery_layout::viewAt(thumbViews_, index);
 }
 
 void VekTaGalleryViewController::resetZoomAt(std::int64_t index) {
@@ -397,11 +384,7 @@ void VekTaGalleryViewController::removeImageAtIndex(std::int64_t index) {
     photoViews_.erase(photoViews_.begin() + static_cast<std::ptrdiff_t>(at));
     thumbViews_[at]->removeFromSuperview();
     thumbViews_.erase(thumbViews_.begin() + static_cast<std::ptrdiff_t>(at));
-    if (auto photo = photoAtIndex(index)) {
-        photo->setDelegate({});
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-    }
+    if (auto photo = photoAtIndex(index)) gallery_layout::releasePhoto(*photo);
     // The photos after the removed one move down with their pages, so each
     // later report reaches the page of its picture.
     std::map<std::int64_t, std::shared_ptr<VekTaGalleryPhoto>> moved;
@@ -625,7 +608,7 @@ void VekTaGalleryViewController::viewWillDisappear(bool animated) {
 void VekTaGalleryViewController::setFullscreen(bool entering) {
     if (!isViewLoaded()) return;
     isFullscreen_ = entering;
-    if (gallery_layout::systemIsAtLeast7()) setNeedsStatusBarAppearanceUpdate();
+    if (kit::statusBarOverlaps()) setNeedsStatusBarAppearanceUpdate();
     auto& app = ui::Application::shared();
     app.beginIgnoringInteractionEvents();
     if (!useCustomNavigationBar_) {
@@ -641,7 +624,7 @@ void VekTaGalleryViewController::setFullscreen(bool entering) {
     if (toolBar_) toolBar_->setAlpha(entering ? 0 : 1);
     captionContainer_->setAlpha(entering ? 0 : 0.6);
     if (customNavigationBar_) customNavigationBar_->setAlpha(entering ? 0 : 1);
-    if (!gallery_layout::systemIsAtLeast7()) {
+    if (!kit::statusBarOverlaps()) {
         const ui::Rect frame = container_->frame();
         const double screenHeight = ui::Screen::mainScreen().bounds().size.height;
         container_->setFrame(entering ? ui::Rect{0, 0, 320, frame.size.height + 20}
@@ -692,12 +675,7 @@ void VekTaGalleryViewController::exitSliderMode() {
     cycleCount_ = 0;
     if (isViewLoaded()) {
         updateScrollSize();
-        const ui::Size size = scroller_->frame().size;
-        double x = 0;
-        for (auto& page : photoViews_) {
-            page->setFrame({x, 0, size.width, size.height});
-            x += size.width;
-        }
+        gallery_layout::layoutPages(photoViews_, scroller_->frame().size);
         moveScrollerToIndex(currentIndex_, false);
     }
     if (sliderTimer_) sliderTimer_->invalidate();

@@ -53,8 +53,8 @@ ui::EdgeInsets bottomInset(double bottom);
 // Animates the scroll view's content inset over `duration` seconds.
 void animateInset(ui::ScrollView& scrollView, const ui::EdgeInsets& insets, double duration);
 
-// Writes the text under kLastRefreshKey and synchronises at once; nothing
-// removes the key.
+// Writes the text under kLastRefreshKey (no text removes the key) and
+// synchronises at once.
 void storeLastRefresh(const std::optional<std::string>& text);
 
 // Now, as "yyyy-MM-dd HH:mm:ss".

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "app/account/InforResource.h"
 #include "app/network/ServerSettings.h"
 #include "app/network/VekOauthCommon.h"
 #include "platform/base/Format.h"
+#include "platform/base/Text.h"
 #include "platform/net/URL.h"
 
 namespace {
@@ -33,16 +33,6 @@ State& state() {
     return s;
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // "host" or "host:port" of an address; nothing without a host.
 struct HostPort {
     std::string host;
@@ -52,7 +42,7 @@ struct HostPort {
 std::optional<HostPort> hostPortOf(std::string_view address) {
     auto url = net::URL::withString(address);
     if (!url || !url->host() || url->host()->empty()) return std::nullopt;
-    return HostPort{lower(*url->host()), url->port()};
+    return HostPort{base::text::toLower(*url->host()), url->port()};
 }
 
 bool hostMatches(const HostPort& address, std::string_view entry) {
@@ -75,25 +65,26 @@ std::string WebLinkPolicy::appStorePrefix() { return state().appStorePrefix; }
 void WebLinkPolicy::setAppStorePrefix(std::string prefix) { state().appStorePrefix = std::move(prefix); }
 
 bool WebLinkPolicy::isAppStoreAddress(std::string_view address) {
-    const std::string& prefix = state().appStorePrefix;
-    return !prefix.empty() && startsWith(address, prefix);
+    return base::text::hasPrefix(address, state().appStorePrefix);
 }
 
 std::optional<std::string> WebLinkPolicy::handOffAddress(std::string_view address) {
-    if (!startsWith(address, kHandOffMarker)) return std::nullopt;
+    if (!base::text::hasPrefix(address, kHandOffMarker)) return std::nullopt;
     return std::string(address.substr(kHandOffMarker.size()));
 }
 
 bool WebLinkPolicy::mayHandOff(std::string_view address) {
     auto url = net::URL::withString(address);
     if (!url || url->scheme().empty()) return false;
-    const std::string scheme = lower(url->scheme());
+    const std::string scheme = base::text::toLower(url->scheme());
     if (std::find(kDefaultSchemes.begin(), kDefaultSchemes.end(), scheme) != kDefaultSchemes.end()) return true;
     const auto& extra = state().extraSchemes;
     return std::find(extra.begin(), extra.end(), scheme) != extra.end();
 }
 
-void WebLinkPolicy::allowHandOffScheme(std::string scheme) { state().extraSchemes.push_back(lower(scheme)); }
+void WebLinkPolicy::allowHandOffScheme(std::string scheme) {
+    state().extraSchemes.push_back(base::text::toLower(scheme));
+}
 
 std::vector<std::string> WebLinkPolicy::makerHosts() {
     std::vector<std::string> hosts;

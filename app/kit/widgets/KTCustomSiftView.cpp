@@ -1,5 +1,6 @@
 #include "app/kit/widgets/KTCustomSiftView.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
@@ -8,8 +9,6 @@
 #include "platform/ui/views/ImageView.h"
 
 namespace {
-
-double screenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
 
 // Hairlines are a little thicker on the 1242 × 2208 screen mode.
 double separatorHeight() {
@@ -22,7 +21,7 @@ double separatorHeight() {
 std::shared_ptr<KTCustomSiftView> KTCustomSiftView::create(const std::vector<std::string>& titles,
                                                            const std::vector<std::string>& images,
                                                            const std::shared_ptr<ui::View>& dependView) {
-    auto menu = adopt(new KTCustomSiftView({0, 0, screenWidth(), 0}));
+    auto menu = adopt(new KTCustomSiftView({0, 0, kit::screenWidth(), 0}));
     menu->titleArr_ = titles;
     menu->dependView_ = dependView;
     menu->build(images);
@@ -101,7 +100,7 @@ void KTCustomSiftView::showInView(const std::shared_ptr<ui::View>& view) {
 
 void KTCustomSiftView::hideList() {
     auto self = sharedFromThis<KTCustomSiftView>();
-    const double width = screenWidth();
+    const double width = kit::screenWidth();
     ui::View::animateWithDuration(
         kFadeDuration,
         [self, width] {

@@ -1,5 +1,6 @@
 #include "app/kit/widgets/QVCommentView.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/widgets/JHFollowKeyboard.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/nib/NibRegistry.h"
@@ -7,12 +8,10 @@
 
 namespace {
 
-const ui::Color kHouseBlue = ui::Color::rgb255(88, 120, 201);
-
 std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const std::string& title, const std::string& name) {
     auto button = ui::Button::create(frame);
     button->setTitle(title, ui::ControlState::Normal);
-    button->setTitleColor(kHouseBlue, ui::ControlState::Normal);
+    button->setTitleColor(kit::houseBlue(), ui::ControlState::Normal);
     button->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
     button->setName(name);
     return button;

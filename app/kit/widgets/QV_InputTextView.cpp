@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/textinput/Keyboard.h"
@@ -45,7 +45,7 @@ std::shared_ptr<QV_InputTextView> QV_InputTextView::displayTextView(const std::s
     }
     if (auto screen = std::dynamic_pointer_cast<ui::ViewController>(host)) {
         auto view = screen->view();
-        const double top = ui::DeviceProfile::current().systemVersionFloat() >= 7.0 ? 64 : 44;
+        const double top = kit::statusBarOverlaps() ? 64 : 44;
         const ui::Size size = view->frame().size;
         auto panel = create({0, top, size.width, size.height - top});
         panel->setHidden(true);
