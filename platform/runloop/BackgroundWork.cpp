@@ -25,8 +25,8 @@ void BackgroundWork::end() {
     }
     // The main loop looks again whenever a unit ends: a test waiting in
     // runUntil() sees state a worker changed without posting, and settle()
-    // sees the count reach zero.
-    if (value > 0) RunLoop::main().wakeUp();
+    // sees the count reach zero. A busy main loop needs no wake-up for that.
+    if (value > 0) RunLoop::main().noteOutsideChange();
 }
 
 std::size_t BackgroundWork::outstanding() { return counter().load(); }

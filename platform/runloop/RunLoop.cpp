@@ -325,7 +325,7 @@ bool RunLoop::blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanose
         // Posters wake the loop only while it waits (see post()); the flag is
         // set under the same lock that guards the queue, so no post is missed.
         std::lock_guard lock(mutex_);
-        if (hasPendingTasksLocked(mode)) return true;
+        if (hasPendingTasksLocked(mode) || std::exchange(changedOutside_, false)) return true;
         waiting_ = true;
     }
     timespec ts{};
@@ -344,6 +344,16 @@ void RunLoop::wakeUp() {
     const std::uint64_t one = 1;
     const ssize_t written = ::write(wakeupFd_, &one, sizeof one);
     (void)written;  // a full counter already means "wake up"
+}
+
+void RunLoop::noteOutsideChange() {
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        changedOutside_ = true;
+        wake = std::exchange(waiting_, false);
+    }
+    if (wake) wakeUp();
 }
 
 void RunLoop::scheduleChanged() {
@@ -430,13 +440,15 @@ void RunLoop::addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mod
 }
 
 void RunLoop::removeSource(const std::shared_ptr<FdSource>& source) {
-    std::vector<SourceEntry> removed;
+    std::shared_ptr<FdSource> removed;  // let go outside the lock
     {
         std::lock_guard lock(mutex_);
-        auto first = std::stable_partition(sources_.begin(), sources_.end(),
-                                           [&](const SourceEntry& e) { return e.source != source; });
-        std::move(first, sources_.end(), std::back_inserter(removed));
-        sources_.erase(first, sources_.end());
+        // A source is added once (addSource merges modes), so one entry at most.
+        const auto it = std::find_if(sources_.begin(), sources_.end(),
+                                     [&](const SourceEntry& e) { return e.source == source; });
+        if (it == sources_.end()) return;
+        removed = std::move(it->source);
+        sources_.erase(it);
         sourceCount_.store(sources_.size());
     }
     scheduleChanged();

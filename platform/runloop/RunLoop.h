@@ -92,6 +92,10 @@ public:
     void removeSource(const std::shared_ptr<FdSource>& source);
     // Wakes the loop if it is waiting. Any thread.
     void wakeUp();
+    // Something this loop's runners look at changed elsewhere: wakes the loop
+    // if it waits, else its next wait returns at once. Unlike wakeUp() it
+    // makes no system call while the loop is busy. Any thread.
+    void noteOutsideChange();
 
     // Invalidates the delayed performs of this loop aimed at `target`
     // (and, when given, with that selector and an equal argument).
@@ -180,6 +184,7 @@ private:
     std::vector<PortEntry> ports_;
     std::uint64_t nextSequence_ = 0;
     bool waiting_ = false;
+    bool changedOutside_ = false;  // guarded by mutex_, like waiting_
     std::atomic<int> stopRequests_{0};
     std::vector<RunLoopMode> modeStack_;  // touched by the loop's thread only
 };

@@ -177,4 +177,23 @@ TEST_F(ThreadTest, ADetachedThreadCountsAsBackgroundWorkUntilItsBodyReturns) {
     EXPECT_FALSE(onMain.load());
 }
 
+TEST_F(ThreadTest, AChangeNotedFromOutsideEndsTheLoopsNextWaitOrTheOneUnderWay) {
+    const auto farAway = std::chrono::steady_clock::now() + std::chrono::hours(1);
+
+    // Noted while the loop is busy: no wake-up is sent, but the next wait
+    // returns at once instead of sleeping through the change.
+    RunLoop::main().noteOutsideChange();
+    RunLoop::main().waitForWork(rt::kDefaultMode, farAway);
+
+    // Noted from another thread, before or during the wait: the wait ends
+    // (a lost note would leave this test waiting for an hour).
+    std::atomic<bool> changed{false};
+    Thread::detach([&] {
+        changed = true;
+        RunLoop::main().noteOutsideChange();
+    });
+    while (!changed) RunLoop::main().waitForWork(rt::kDefaultMode, farAway);
+    ASSERT_TRUE(loop.settle());
+}
+
 }  // namespace
