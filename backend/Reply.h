@@ -50,6 +50,8 @@ struct Reply {
     Encoding encoding = Encoding::Identity;
     Transfer transfer = Transfer::ContentLength;
     std::size_t chunkSize = 1024;
+    // Real seconds between chunks: a body that keeps coming, slowly.
+    double chunkPauseSeconds = 0;
     Fault fault = Fault::None;
 
     static Reply json(std::string body, int status = 200);

@@ -525,6 +525,9 @@ wire::ConnectionAfter Server::Impl::answer(tls::Stream& stream, const RecordedRe
     }
     const auto chunkSize = std::max<std::size_t>(reply.chunkSize, 1);
     for (std::size_t at = 0; at < body.size(); at += chunkSize) {
+        if (at > 0 && reply.chunkPauseSeconds > 0 && !waitUnlessStopping(reply.chunkPauseSeconds)) {
+            return ConnectionAfter::Close;
+        }
         if (!stream.writeAll(wire::renderChunk(std::string_view(body).substr(at, chunkSize)))) {
             return ConnectionAfter::Close;
         }

@@ -50,7 +50,6 @@ void URLConnection::start() {
     if (!state_.compare_exchange_strong(expected, State::Loading)) return;
     if (URLStubs::lookup(request_.url())) return deliverStub();
     auto transfer = std::make_shared<internal::Transfer>(shared_from_this(), request_);
-    if (const auto& error = transfer->easy().setupError()) return transfer->fail(*error);
     {
         std::lock_guard lock(mutex_);
         transfer_ = transfer;
@@ -98,12 +97,25 @@ void URLConnection::post(Call call, Delivery kind) {
     {
         std::lock_guard lock(mutex_);
         loop = loop_.lock();
+        if (!loop) return;  // the scheduled thread has gone: nobody to tell
+        const bool drainPosted = !inbox_.empty();
+        if (inbox_.capacity() == 0) inbox_.reserve(kUsualDeliveries);
+        inbox_.emplace_back(kind, std::move(call));
+        if (drainPosted) return;
         modes = modes_;
         modeKey = modeKey_;
     }
-    if (!loop) return;  // the scheduled thread has gone: nobody to tell
-    internal::DeliveryBatch::post(loop, modes, modeKey,
-                                  [self = shared_from_this(), call = std::move(call), kind] { self->run(kind, call); });
+    // One task drains everything that arrives before it runs.
+    internal::DeliveryBatch::post(loop, modes, modeKey, [self = shared_from_this()] { self->drainInbox(); });
+}
+
+void URLConnection::drainInbox() {
+    std::vector<std::pair<Delivery, Call>> calls;
+    {
+        std::lock_guard lock(mutex_);
+        calls.swap(inbox_);
+    }
+    for (const auto& [kind, call] : calls) run(kind, call);
 }
 
 void URLConnection::run(Delivery kind, const Call& call) {

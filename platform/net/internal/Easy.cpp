@@ -94,14 +94,49 @@ URLRequest redirectedRequest(const URLRequest& previous, URL target, int status)
     return next;
 }
 
-EasyTransfer::EasyTransfer(const URLRequest& request, TransferSink& sink)
-    : sink_(sink), request_(request), url_(request.url()) {
+EasyHandlePool::~EasyHandlePool() {
+    for (CURL* handle : idle_) curl_easy_cleanup(handle);
+}
+
+CURL* EasyHandlePool::take() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            CURL* handle = idle_.back();
+            idle_.pop_back();
+            return handle;
+        }
+    }
+    return curl_easy_init();
+}
+
+void EasyHandlePool::give(CURL* handle) {
+    curl_easy_reset(handle);
+    {
+        std::lock_guard lock(mutex_);
+        if (idle_.size() < limit_) {
+            idle_.push_back(handle);
+            return;
+        }
+    }
+    curl_easy_cleanup(handle);
+}
+
+EasyTransfer::EasyTransfer(const URLRequest& request, TransferSink& sink, EasyHandlePool* pool)
+    : sink_(sink), pool_(pool), request_(request), url_(request.url()) {
     ensureCurlInitialised();
     setupError_ = configure(request);
 }
 
 EasyTransfer::~EasyTransfer() {
-    if (curl_ != nullptr) curl_easy_cleanup(curl_);
+    if (curl_ != nullptr) {
+        if (pool_ != nullptr) {
+            pool_->give(curl_);
+        } else {
+            curl_easy_cleanup(curl_);
+        }
+    }
+    // After the handle has let go of them (reset or freed).
     curl_slist_free_all(headers_);
     curl_slist_free_all(connectTo_);
 }
@@ -111,7 +146,7 @@ std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
         return urlError(kURLErrorUnsupportedURL, url_);
     }
     if (!url_->isFileURL() && (!url_->host() || url_->host()->empty())) return urlError(kURLErrorUnsupportedURL, url_);
-    curl_ = curl_easy_init();
+    curl_ = pool_ != nullptr ? pool_->take() : curl_easy_init();
     if (curl_ == nullptr) return urlError(kURLErrorUnknown, url_);
     urlText_ = url_->absoluteString();
     curl_easy_setopt(curl_, CURLOPT_URL, urlText_.c_str());
@@ -217,7 +252,7 @@ void EasyTransfer::configureRouting() {
 
 std::size_t EasyTransfer::onHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<EasyTransfer*>(self);
-    transfer.lastActivity_ = std::chrono::steady_clock::now();
+    transfer.moved_ = true;
     transfer.headerLine(std::string_view(bytes, size * count));
     return size * count;
 }
@@ -261,7 +296,7 @@ void EasyTransfer::endOfHeaderBlock() {
 
 std::size_t EasyTransfer::onWrite(char* bytes, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<EasyTransfer*>(self);
-    transfer.lastActivity_ = std::chrono::steady_clock::now();
+    transfer.moved_ = true;
     if (!transfer.responseDelivered_) transfer.deliverPlainResponse();
     if (!transfer.redirect_) transfer.sink_.onData(bytes, size * count);  // a redirect's own body is dropped
     return size * count;
@@ -270,7 +305,7 @@ std::size_t EasyTransfer::onWrite(char* bytes, std::size_t size, std::size_t cou
 int EasyTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
     auto& transfer = *static_cast<EasyTransfer*>(self);
     if (ulnow > transfer.uploaded_) {
-        transfer.lastActivity_ = std::chrono::steady_clock::now();
+        transfer.moved_ = true;
         const std::int64_t written = ulnow - transfer.uploaded_;
         transfer.uploaded_ = ulnow;
         transfer.sink_.onBodySent(written, ulnow, static_cast<std::int64_t>(transfer.body_.size()));

@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Value.h"
 #include "platform/foundation/Error.h"
@@ -42,10 +45,33 @@ inline constexpr int kMaximumRedirects = 16;
 // Host, Authorization and Cookie headers are not carried to another origin.
 URLRequest redirectedRequest(const URLRequest& previous, URL target, int status);
 
+// Easy handles kept for reuse: making and freeing one costs as much as a
+// small request's own work, and curl_easy_reset() gives back a handle in the
+// state curl_easy_init() makes (options at their defaults).
+class EasyHandlePool {
+public:
+    explicit EasyHandlePool(std::size_t limit) : limit_(limit) {}
+    ~EasyHandlePool();
+    EasyHandlePool(const EasyHandlePool&) = delete;
+    EasyHandlePool& operator=(const EasyHandlePool&) = delete;
+
+    // A handle with default options (a kept one, else a new one); null when
+    // libcurl cannot make one.
+    CURL* take();
+    // Resets and keeps the handle, or frees it when the pool is full.
+    void give(CURL* handle);
+
+private:
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::vector<CURL*> idle_;
+};
+
 // One easy handle configured for a request, and everything it points into.
+// With a pool, the handle comes from it and goes back to it.
 class EasyTransfer {
 public:
-    EasyTransfer(const URLRequest& request, TransferSink& sink);
+    EasyTransfer(const URLRequest& request, TransferSink& sink, EasyHandlePool* pool = nullptr);
     ~EasyTransfer();
     EasyTransfer(const EasyTransfer&) = delete;
     EasyTransfer& operator=(const EasyTransfer&) = delete;
@@ -57,9 +83,15 @@ public:
 
     // Seconds without progress after which the load times out (scaled).
     double idleTimeout() const { return idleTimeout_; }
-    // When bytes last moved in either direction (or the transfer was made).
+    // When bytes were last seen moving in either direction (or the transfer
+    // was attached). The callbacks only raise a flag, so the hot path reads
+    // no clock; whoever watches for idleness turns the flag into a time.
     std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
-    void noteActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
+    void noteActivity(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) {
+        lastActivity_ = now;
+    }
+    // Whether bytes moved since the last call.
+    bool takeActivity() { return std::exchange(moved_, false); }
     // For blocking sends, which no loader watches: libcurl's own low-speed
     // check ends an idle transfer (whole seconds).
     void useLibcurlIdleTimeout();
@@ -90,6 +122,7 @@ private:
     void deliverPlainResponse();
 
     TransferSink& sink_;
+    EasyHandlePool* const pool_;
     const URLRequest request_;
     std::optional<URLRequest> redirect_;
     CURL* curl_ = nullptr;
@@ -106,6 +139,7 @@ private:
     std::int64_t uploaded_ = 0;
     double idleTimeout_ = URLRequest::kDefaultTimeoutInterval;
     std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();
+    bool moved_ = false;
 };
 
 }  // namespace net::internal

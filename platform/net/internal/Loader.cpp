@@ -84,8 +84,18 @@ void DeliveryBatch::flush() {
 
 // --- Transfer ------------------------------------------------------------------
 
-Transfer::Transfer(std::shared_ptr<URLConnection> connection, const URLRequest& request)
-    : connection_(std::move(connection)), easy_(std::make_unique<EasyTransfer>(request, *this)) {}
+Transfer::Transfer(std::shared_ptr<URLConnection> connection, URLRequest request)
+    : connection_(std::move(connection)), request_(std::move(request)) {}
+
+bool Transfer::prepare() {
+    easy_.reset();  // its handle goes back to the pool first
+    easy_ = std::make_unique<EasyTransfer>(request_, *this, &Loader::shared().handles());
+    if (const auto& error = easy_->setupError()) {
+        fail(*error);
+        return false;
+    }
+    return true;
+}
 
 void Transfer::onResponse(std::shared_ptr<const URLResponse> response) {
     if (!isCancelled()) connection_->deliverResponse(std::move(response));
@@ -120,9 +130,8 @@ void Transfer::complete(CURLcode code) {
 
 void Transfer::followRedirect(URLRequest next) {
     if (++redirects_ > kMaximumRedirects) return fail(urlError(kURLErrorHTTPTooManyRedirects, next.url()));
-    easy_ = std::make_unique<EasyTransfer>(next, *this);
-    if (const auto& error = easy_->setupError()) return fail(*error);
-    Loader::shared().reattach(shared_from_this());
+    request_ = std::move(next);
+    if (prepare()) Loader::shared().reattach(shared_from_this());
 }
 
 void Transfer::fail(fnd::Error error) {
@@ -137,7 +146,7 @@ Loader& Loader::shared() {
     return *loader;
 }
 
-Loader::Loader() {
+Loader::Loader() : handles_(kMostPooledConnections) {
     ensureCurlInitialised();
     multi_ = curl_multi_init();
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Loader::onSocket);
@@ -168,7 +177,7 @@ void Loader::cancel(std::weak_ptr<Transfer> transfer) {
         [this, transfer = std::move(transfer)] {
             if (auto strong = transfer.lock()) {
                 strong->release();
-                detach(strong->easy().handle());
+                detach(strong->handle());
                 applyCurlTimer();
             }
         },
@@ -185,7 +194,8 @@ void Loader::attach(const std::shared_ptr<Transfer>& transfer) {
 
 void Loader::attachBatched(const std::shared_ptr<Transfer>& transfer) {
     if (transfer->isCancelled()) return transfer->release();
-    CURL* easy = transfer->easy().handle();
+    if (!transfer->isPrepared() && !transfer->prepare()) return;
+    CURL* easy = transfer->handle();
     transfer->easy().noteActivity();
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return transfer->fail(urlError(kURLErrorUnknown, std::nullopt));
     if (transfers_.empty()) idleCheck_->setFireDate(thread_->runLoop().now() + kIdleCheckInterval);
@@ -296,13 +306,20 @@ void Loader::collectFinished() {
 void Loader::checkIdleTimeouts() {
     const auto now = std::chrono::steady_clock::now();
     std::vector<std::shared_ptr<Transfer>> expired;
-    for (const auto& [easy, transfer] : transfers_) {
-        const auto idle = std::chrono::duration<double>(now - transfer->easy().lastActivity()).count();
-        if (idle >= transfer->easy().idleTimeout()) expired.push_back(transfer);
+    for (const auto& [handle, transfer] : transfers_) {
+        EasyTransfer& easy = transfer->easy();
+        // Bytes that moved since the last look count as moving now: a load
+        // times out at most one check interval late, never early.
+        if (easy.takeActivity()) {
+            easy.noteActivity(now);
+            continue;
+        }
+        const auto idle = std::chrono::duration<double>(now - easy.lastActivity()).count();
+        if (idle >= easy.idleTimeout()) expired.push_back(transfer);
     }
     DeliveryBatch::begin();
     for (const auto& transfer : expired) {
-        detach(transfer->easy().handle());
+        detach(transfer->handle());
         transfer->complete(CURLE_OPERATION_TIMEDOUT);
     }
     DeliveryBatch::flush();

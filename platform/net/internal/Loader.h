@@ -32,12 +32,20 @@ namespace net::internal {
 
 // One connection's load on the network thread. It retains its connection
 // until the load ends, as the platform's loader does.
+// Its easy handles are made, driven and freed on the network thread only:
+// libcurl allocates as it drives a handle, and memory that one thread
+// allocates and another frees costs both of them allocator locks.
 // A redirect is followed by the same Transfer with a fresh easy handle.
 class Transfer final : public TransferSink, public std::enable_shared_from_this<Transfer> {
 public:
-    Transfer(std::shared_ptr<URLConnection> connection, const URLRequest& request);
+    Transfer(std::shared_ptr<URLConnection> connection, URLRequest request);
 
+    // Network thread: makes the easy handle for the request; false (and the
+    // load has failed) when the request cannot be loaded.
+    bool prepare();
+    bool isPrepared() const { return easy_ != nullptr; }
     EasyTransfer& easy() { return *easy_; }
+    CURL* handle() const { return easy_ ? easy_->handle() : nullptr; }
     bool isCancelled() const { return connection_ == nullptr || connection_->isCancelled(); }
     void onResponse(std::shared_ptr<const URLResponse> response) override;
     void onData(const char* bytes, std::size_t size) override;
@@ -53,6 +61,7 @@ private:
     void followRedirect(URLRequest next);
 
     std::shared_ptr<URLConnection> connection_;
+    URLRequest request_;  // the next request to send
     std::unique_ptr<EasyTransfer> easy_;
     int redirects_ = 0;
     bool trustReported_ = false;
@@ -84,6 +93,7 @@ public:
     void reattach(const std::shared_ptr<Transfer>& transfer) { attachBatched(transfer); }
 
     std::shared_ptr<rt::Thread> thread() const { return thread_; }
+    EasyHandlePool& handles() { return handles_; }
     URLConnection::LoaderStatistics statistics() const;
     void resetPeak();
 
@@ -106,6 +116,7 @@ private:
     void sizeConnectionPool();
 
     CURLM* multi_ = nullptr;
+    EasyHandlePool handles_;
     std::shared_ptr<rt::Thread> thread_;
     std::shared_ptr<rt::Timer> curlTimer_;
     std::shared_ptr<rt::Timer> idleCheck_;

@@ -129,6 +129,40 @@ TEST_F(ConnectionTest, a_reply_slower_than_the_time_out_fails_with_timed_out_on_
     EXPECT_EQ(recorder->error->localizedDescription(), "The request timed out.");
 }
 
+TEST_F(ConnectionTest, a_body_that_keeps_coming_outlasts_the_time_out_because_only_silence_counts) {
+    server.route("host.new", "GET", "/trickle",
+                 Reply{.body = "abcd", .transfer = backend::Transfer::Chunked, .chunkSize = 1, .chunkPauseSeconds = 0.35});
+    net::URLRequest request(url("http://api.quvimarsk.test/trickle"), {}, 1);
+
+    auto recorder = loadAndWait(request);
+
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_EQ(recorder->body, "abcd");
+}
+
+TEST_F(ConnectionTest, a_handle_kept_from_a_post_sends_the_next_get_with_nothing_of_the_post) {
+    server.route("host.new", "POST", "/form", Reply::json(R"({"errorCode":0})"));
+    server.route("host.new", "GET", "/plain", Reply::text("plain"));
+    net::URLRequest post(url("http://api.quvimarsk.test/form"));
+    post.setHTTPMethod("POST");
+    post.setValue("application/x-www-form-urlencoded", "Content-Type");
+    post.setValue("secret-token", "Authorization");
+    post.setHTTPBody(std::string("a=1&b=2"));
+    ASSERT_EQ(loadAndWait(post)->events.back(), "finish");
+
+    // Loads one after another take back the handle the last one gave up.
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(loadAndWait(net::URLRequest(url("http://api.quvimarsk.test/plain")))->body, "plain");
+
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 4u);
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].method, "GET");
+        EXPECT_EQ(sent[i].target, "/plain");
+        EXPECT_EQ(sent[i].headerNames(), std::vector<std::string>{"Host"});
+        EXPECT_EQ(sent[i].body, "");
+    }
+}
+
 TEST_F(ConnectionTest, cancel_while_loading_silences_the_connection_and_lets_the_delegate_go) {
     server.route("host.new", "GET", "/hang", Reply{.fault = backend::Fault::Hang});
     auto recorder = std::make_shared<Recorder>();
