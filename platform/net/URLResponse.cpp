@@ -72,8 +72,11 @@ ContentType contentTypeOf(const HTTPHeaderFields& headers) {
 }  // namespace
 
 HTTPURLResponse::HTTPURLResponse(URL url, int statusCode, HTTPHeaderFields headers)
-    : URLResponse(std::move(url), contentTypeOf(headers).mimeType, contentLengthOf(headers),
-                  contentTypeOf(headers).charset),
+    : HTTPURLResponse(std::move(url), statusCode, contentTypeOf(headers), contentLengthOf(headers), std::move(headers)) {}
+
+HTTPURLResponse::HTTPURLResponse(URL url, int statusCode, ContentType type, std::int64_t length,
+                                 HTTPHeaderFields&& headers)
+    : URLResponse(std::move(url), std::move(type.mimeType), length, std::move(type.charset)),
       statusCode_(statusCode),
       headers_(std::move(headers)) {}
 

@@ -35,6 +35,14 @@ private:
     std::optional<std::string> textEncodingName_;
 };
 
+// The media type and charset of a Content-Type value ("Text/HTML;
+// charset=\"GBK\"" → "text/html", "GBK").
+struct ContentType {
+    std::string mimeType;
+    std::optional<std::string> charset;
+};
+ContentType parseContentType(std::string_view value);
+
 // An HTTP reply (NSHTTPURLResponse): status code and headers as received.
 class HTTPURLResponse : public URLResponse {
 public:
@@ -56,19 +64,15 @@ public:
     static std::string localizedStringForStatusCode(int statusCode);
 
 private:
+    // `headers` is a reference so the caller's reads of it (type, length)
+    // are done before it is moved from.
+    HTTPURLResponse(URL url, int statusCode, ContentType type, std::int64_t length, HTTPHeaderFields&& headers);
+
     int statusCode_;
     HTTPHeaderFields headers_;
 };
 
 // The status code of a response; 0 for none or a reply that is not HTTP.
 int statusCodeOf(const URLResponse* response);
-
-// The media type and charset of a Content-Type value ("Text/HTML;
-// charset=\"GBK\"" → "text/html", "GBK").
-struct ContentType {
-    std::string mimeType;
-    std::optional<std::string> charset;
-};
-ContentType parseContentType(std::string_view value);
 
 }  // namespace net

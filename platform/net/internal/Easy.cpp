@@ -1,6 +1,7 @@
 #include "platform/net/internal/Easy.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -263,7 +264,9 @@ void EasyTransfer::headerLine(std::string_view line) {
         // the next reply of a redirect).
         pendingHeaders_.clear();
         const auto space = line.find(' ');
-        pendingStatus_ = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        const std::string_view code = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1, 3);
+        pendingStatus_ = 0;
+        std::from_chars(code.data(), code.data() + code.size(), pendingStatus_);
         return;
     }
     const std::string_view content = trim(line);
