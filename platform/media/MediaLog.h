@@ -4,11 +4,11 @@
 // (The SDK stand-ins above this layer keep their own log; this one belongs to
 // the media layer so nothing here depends on them.) Thread-safe.
 
-#include <cstddef>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/base/EventLog.h"
 
 namespace media {
 
@@ -20,21 +20,13 @@ struct MediaEvent {
     bool operator==(const MediaEvent&) const = default;
 };
 
-class MediaLog {
+class MediaLog : public base::EventLog<MediaEvent> {
 public:
     static MediaLog& shared();
 
     void record(std::string facility, std::string name, std::string detail = {});
-    std::vector<MediaEvent> events() const;
-    std::vector<MediaEvent> events(std::string_view facility) const;
     // "name detail" (or "name") of one facility's events, in order.
     std::vector<std::string> lines(std::string_view facility) const;
-    std::size_t count() const;
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<MediaEvent> events_;
 };
 
 }  // namespace media

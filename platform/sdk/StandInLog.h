@@ -4,12 +4,11 @@
 // what the application asked of the phone's SDKs, in order, in one place.
 // Thread-safe; entries are plain values.
 
-#include <cstddef>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/EventLog.h"
 #include "platform/base/Value.h"
 
 namespace sdk {
@@ -22,22 +21,13 @@ struct StandInEvent {
     bool operator==(const StandInEvent&) const = default;
 };
 
-class StandInLog {
+class StandInLog : public base::EventLog<StandInEvent> {
 public:
     static StandInLog& shared();
 
     void record(std::string facility, std::string name, base::Value details = base::Value());
-    std::vector<StandInEvent> events() const;
-    // Only the events of one facility, in order.
-    std::vector<StandInEvent> events(std::string_view facility) const;
     // The names of one facility's events, in order ("pageBegin", "event", …).
     std::vector<std::string> names(std::string_view facility) const;
-    std::size_t count() const;
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<StandInEvent> events_;
 };
 
 }  // namespace sdk
