@@ -170,34 +170,26 @@ void QVShareCenter::shareNewsToSocialPlatform(const std::string& target, sdk::Sh
 }
 
 void QVShareCenter::shareDianBoDetailToSocialPlatform(const std::string& target, sdk::ShareData& data) {
-    fillCommon(data);
-    const std::string t = title(), x = text(), l = link(), n = displayName();
-    auto& ext = data.extConfig;
-    if (isAppTarget(target)) {
-        const std::string v = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。点击下载立刻收看点播视频", t);
-        fillAppTargets(ext, targetData(t, v, l), targetData(v, x, l), targetData(t, x, l));
-    } else if (target == sdk::kShareTargetSina) {
-        const std::string s = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。", t);
-        ext.sinaData.shareText = base::format("%@\n%@\n%@", s, l, n);
-    } else if (isMessageTarget(target)) {
-        const std::string e = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。%@", t, l);
-        data.shareText = base::format("%@\n来自%@", e, n);
-    }
+    shareVideoToSocialPlatform(target, data, VideoShareTexts{"点播视频", "%@\n%@\n%@", "%@\n来自%@"});
 }
 
 void QVShareCenter::shareLiveToSocialPlatform(const std::string& target, sdk::ShareData& data) {
+    shareVideoToSocialPlatform(target, data, VideoShareTexts{"直播视频", "%@\n%@\n@%@", "%@\n来自%@\n"});
+}
+
+void QVShareCenter::shareVideoToSocialPlatform(const std::string& target, sdk::ShareData& data,
+                                               const VideoShareTexts& texts) {
     fillCommon(data);
     const std::string t = title(), x = text(), l = link(), n = displayName();
+    const std::string invitation = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。", t);
     auto& ext = data.extConfig;
     if (isAppTarget(target)) {
-        const std::string v = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。点击下载立刻收看直播视频", t);
+        const std::string v = invitation + "点击下载立刻收看" + texts.kind;
         fillAppTargets(ext, targetData(t, v, l), targetData(v, x, l), targetData(t, x, l));
     } else if (target == sdk::kShareTargetSina) {
-        const std::string s = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。", t);
-        ext.sinaData.shareText = base::format("%@\n%@\n@%@", s, l, n);
+        ext.sinaData.shareText = base::format(texts.sinaFormat, invitation, l, n);
     } else if (isMessageTarget(target)) {
-        const std::string e = base::format("我正在用QuviMarskAPP看“%@”，你也快来下载试试吧。%@", t, l);
-        data.shareText = base::format("%@\n来自%@\n", e, n);
+        data.shareText = base::format(texts.messageFormat, invitation + l, n);
     }
 }
 

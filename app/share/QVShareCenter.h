@@ -92,6 +92,13 @@ private:
     std::string text() const { return shareText_.value_or(std::string()); }
     std::string link() const { return shareLink_.value_or(std::string()); }
     void fillCommon(sdk::ShareData& data) const;
+    // On-demand and live video shares differ only in these texts.
+    struct VideoShareTexts {
+        const char* kind;           // what the app targets' text invites to watch
+        const char* sinaFormat;     // invitation, link, display name
+        const char* messageFormat;  // invitation with link, display name
+    };
+    void shareVideoToSocialPlatform(const std::string& target, sdk::ShareData& data, const VideoShareTexts& texts);
 
     std::weak_ptr<ShareSuccessViewDelegate> successDelegate_;
     std::shared_ptr<ui::ViewController> viewController_;

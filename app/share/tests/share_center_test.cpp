@@ -166,6 +166,9 @@ TEST_F(ShareCenterTest, AppTargetsGetTitlesTextsAndTheLinkByType) {
     EXPECT_EQ(video.extConfig.wechatSessionData, (sdk::TargetShareData{"T", v, l}));
     EXPECT_EQ(video.extConfig.wechatTimelineData, (sdk::TargetShareData{v, "X", l}));
     EXPECT_EQ(video.extConfig.qqData, same);
+    auto live = share(5, "T", "X", "http://a.test/n", "wxsession");
+    const std::string liveText = "我正在用QuviMarskAPP看“T”，你也快来下载试试吧。点击下载立刻收看直播视频";
+    EXPECT_EQ(live.extConfig.wechatSessionData, (sdk::TargetShareData{"T", liveText, l}));
 
     auto game = share(3, "T", "X", "http://a.test/n", "wxtimeline");
     EXPECT_EQ(game.extConfig.wechatTimelineData, (sdk::TargetShareData{"X", "X", l}));
