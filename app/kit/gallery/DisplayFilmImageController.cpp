@@ -476,13 +476,7 @@ void DisplayFilmImageController::showThumbnailViewWithAnimation(bool animated) {
     allButton_->setHidden(false);
     allButton_->setTitle(kDoneTitle, ui::ControlState::Normal);
     navBackImage_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
-    if (animated) {
-        ui::View::beginAnimations("uncurl");
-        ui::View::setAnimationDuration(kGridAnimationDuration);
-        ui::View::setAnimationTransition(ui::AnimationTransition::CurlDown, thumbsView_, true);
-    }
-    thumbsView_->setHidden(false);
-    if (animated) ui::View::commitAnimations();
+    gallery_layout::setGridShown(*thumbsView_, true, animated);
 }
 
 void DisplayFilmImageController::hideThumbnailViewWithAnimation(bool animated) {
@@ -491,13 +485,7 @@ void DisplayFilmImageController::hideThumbnailViewWithAnimation(bool animated) {
     if (kit::statusBarOverlaps()) setNeedsStatusBarAppearanceUpdate();
     allButton_->setTitle(kAllTitle, ui::ControlState::Normal);
     navBackImage_->setImage(ui::Image::imageNamed("Infor_Picture_NavImage.png"));
-    if (animated) {
-        ui::View::beginAnimations("curl");
-        ui::View::setAnimationDuration(kGridAnimationDuration);
-        ui::View::setAnimationTransition(ui::AnimationTransition::CurlUp, thumbsView_, true);
-    }
-    thumbsView_->setHidden(true);
-    if (animated) ui::View::commitAnimations();
+    gallery_layout::setGridShown(*thumbsView_, false, animated);
 }
 
 void DisplayFilmImageController::handleSeeAllTouch() {

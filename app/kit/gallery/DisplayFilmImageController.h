@@ -38,7 +38,6 @@ class DisplayFilmImageController : public ui::ViewController,
                                    public VekTaGalleryPhotoViewDelegate,
                                    public ui::ScrollViewDelegate {
 public:
-    static constexpr double kGridAnimationDuration = 0.666;
     static constexpr const char* kTitleText = "图片";
     static constexpr const char* kAllTitle = "全 部";
     static constexpr const char* kDoneTitle = "完 成";

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/View.h"
 
 namespace gallery_layout {
 
@@ -49,6 +50,19 @@ void releasePhoto(VekTaGalleryPhoto& photo) {
     photo.setDelegate({});
     photo.unloadFullsize();
     photo.unloadThumbnail();
+}
+
+void setGridShown(ui::View& grid, bool shown, bool animated) {
+    if (!animated) {
+        grid.setHidden(!shown);
+        return;
+    }
+    ui::View::beginAnimations(shown ? "uncurl" : "curl");
+    ui::View::setAnimationDuration(kGridAnimationDuration);
+    ui::View::setAnimationTransition(shown ? ui::AnimationTransition::CurlDown : ui::AnimationTransition::CurlUp,
+                                     grid.sharedFromThis<ui::View>(), true);
+    grid.setHidden(!shown);
+    ui::View::commitAnimations();
 }
 
 namespace {

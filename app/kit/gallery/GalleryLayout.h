@@ -11,6 +11,7 @@
 
 namespace ui {
 class ScrollView;
+class View;
 }  // namespace ui
 class VekTaGalleryPhoto;
 class VekTaGalleryPhotoView;
@@ -32,6 +33,13 @@ inline constexpr GridMetrics kFilmGrid{145, 155, 10};
 // leaves room for one more.
 void layoutThumbnails(ui::ScrollView& grid, const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& tiles,
                       const GridMetrics& metrics);
+
+// How long the grid takes to curl in or out.
+inline constexpr double kGridAnimationDuration = 0.666;
+
+// Shows or hides the thumbnail grid; when animated, it curls down into view
+// or up out of it.
+void setGridShown(ui::View& grid, bool shown, bool animated);
 
 // Every item of a tool bar gets this width: round(bar width / items - half a
 // previous/next button).

@@ -516,15 +516,7 @@ void VekTaGalleryViewController::showThumbnailViewWithAnimation(bool animated) {
             navigationItem()->setRightBarButtonItem(item);
         }
     }
-    if (animated) {
-        ui::View::beginAnimations("uncurl");
-        ui::View::setAnimationDuration(kGridAnimationDuration);
-        ui::View::setAnimationTransition(ui::AnimationTransition::CurlDown, thumbsView_, true);
-        thumbsView_->setHidden(false);
-        ui::View::commitAnimations();
-    } else {
-        thumbsView_->setHidden(false);
-    }
+    gallery_layout::setGridShown(*thumbsView_, true, animated);
 }
 
 void VekTaGalleryViewController::hideThumbnailViewWithAnimation(bool animated) {
@@ -537,15 +529,7 @@ void VekTaGalleryViewController::hideThumbnailViewWithAnimation(bool animated) {
             navigationItem()->setRightBarButtonItem(item);
         }
     }
-    if (animated) {
-        ui::View::beginAnimations("curl");
-        ui::View::setAnimationDuration(kGridAnimationDuration);
-        ui::View::setAnimationTransition(ui::AnimationTransition::CurlUp, thumbsView_, true);
-        thumbsView_->setHidden(true);
-        ui::View::commitAnimations();
-    } else {
-        thumbsView_->setHidden(true);
-    }
+    gallery_layout::setGridShown(*thumbsView_, false, animated);
 }
 
 void VekTaGalleryViewController::handleThumbClick(ui::Button& sender) {

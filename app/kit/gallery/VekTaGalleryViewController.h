@@ -63,7 +63,6 @@ public:
     static constexpr const char* kPageName = "VekTaGalleryViewController";
     static constexpr double kSlideInterval = 1.5;
     static constexpr double kFullscreenDuration = 0.3;
-    static constexpr double kGridAnimationDuration = 0.666;
     static constexpr double kCaptionMaxHeight = 100;
     static constexpr double kToolbarHeight = 44;
     static constexpr const char* kSeeAllTitle = "查看全部";
