@@ -97,25 +97,14 @@ void URLConnection::post(Call call, Delivery kind) {
     {
         std::lock_guard lock(mutex_);
         loop = loop_.lock();
-        if (!loop) return;  // the scheduled thread has gone: nobody to tell
-        const bool drainPosted = !inbox_.empty();
-        if (inbox_.capacity() == 0) inbox_.reserve(kUsualDeliveries);
-        inbox_.emplace_back(kind, std::move(call));
-        if (drainPosted) return;
         modes = modes_;
         modeKey = modeKey_;
     }
-    // One task drains everything that arrives before it runs.
-    internal::DeliveryBatch::post(loop, modes, modeKey, [self = shared_from_this()] { self->drainInbox(); });
-}
-
-void URLConnection::drainInbox() {
-    std::vector<std::pair<Delivery, Call>> calls;
-    {
-        std::lock_guard lock(mutex_);
-        calls.swap(inbox_);
-    }
-    for (const auto& [kind, call] : calls) run(kind, call);
+    if (!loop) return;  // the scheduled thread has gone: nobody to tell
+    // One task per call: a nested run started by one call (a modal panel)
+    // goes on with the next ones in order, as the loop keeps tasks FIFO.
+    internal::DeliveryBatch::post(loop, modes, modeKey,
+                                  [self = shared_from_this(), call = std::move(call), kind] { self->run(kind, call); });
 }
 
 void URLConnection::run(Delivery kind, const Call& call) {

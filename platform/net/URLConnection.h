@@ -159,10 +159,7 @@ private:
     void deliverFinish();
     void deliverFailure(fnd::Error error);
     void deliverServerTrustChallenge(const URL& url);
-    // Queues a delegate call; the first queued call posts the task that
-    // drains them, so one event's response, data and end cost one post.
     void post(Call call, Delivery kind);
-    void drainInbox();
     // On the scheduled loop: runs a posted call, or holds it back while a
     // challenge waits for its answer.
     void run(Delivery kind, const Call& call);
@@ -178,9 +175,6 @@ private:
     rt::ModeSet modes_;
     std::uint64_t modeKey_ = 0;  // one bit per mode id, to compare mode sets
     std::weak_ptr<internal::Transfer> transfer_;
-    // Calls posted and not yet drained on the scheduled loop (under mutex_).
-    static constexpr std::size_t kUsualDeliveries = 4;  // response, data, end, and room
-    std::vector<std::pair<Delivery, Call>> inbox_;
     // Scheduled loop only: the challenge state and the calls held back.
     bool challengePending_ = false;
     bool challengeCancelled_ = false;

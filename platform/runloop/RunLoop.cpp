@@ -384,6 +384,22 @@ void RunLoop::post(std::function<void()> task, ModeSet modes) {
     if (wake) wakeUp();
 }
 
+void RunLoop::postAll(std::vector<std::function<void()>> tasks, ModeSet modes) {
+    if (tasks.empty()) return;
+    const bool counts = !isMain_;
+    if (counts) {
+        for (std::size_t i = 0; i < tasks.size(); ++i) BackgroundWork::begin();
+    }
+    bool wake;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& task : tasks) tasks_.push_back(PostedTask{std::move(task), modes, counts});
+        hasPosts_.store(true, std::memory_order_release);
+        wake = std::exchange(waiting_, false);
+    }
+    if (wake) wakeUp();
+}
+
 void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
     if (!timer || !timer->attach(shared_from_this(), now())) return;
     {

@@ -85,6 +85,9 @@ public:
     // --- scheduling ------------------------------------------------------
     // Runs `task` on this loop's thread on a later turn, in any of `modes`.
     void post(std::function<void()> task, ModeSet modes = kCommonModes);
+    // Posts several tasks at once (one lock, at most one wake-up); each is a
+    // task of its own, so a nested run started by one runs the next ones.
+    void postAll(std::vector<std::function<void()>> tasks, ModeSet modes = kCommonModes);
     void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode);
     void addPort(const std::shared_ptr<Port>& port, RunLoopMode mode);
     void removePort(const std::shared_ptr<Port>& port, RunLoopMode mode);

@@ -68,17 +68,9 @@ void DeliveryBatch::begin() {
 
 void DeliveryBatch::flush() {
     batching = false;
-    for (auto& batch : *pending) {
-        if (batch.tasks.size() == 1) {
-            batch.loop->post(std::move(batch.tasks.front()), batch.modes);
-            continue;
-        }
-        batch.loop->post(
-            [tasks = std::move(batch.tasks)] {
-                for (const auto& task : tasks) task();
-            },
-            batch.modes);
-    }
+    // Each call stays a task of its own on the target loop, so a nested run
+    // started by one call goes on with the next ones in order.
+    for (auto& batch : *pending) batch.loop->postAll(std::move(batch.tasks), batch.modes);
     pending->clear();
 }
 

@@ -67,8 +67,9 @@ private:
     bool trustReported_ = false;
 };
 
-// Delegate calls made while the network thread handles one event are posted
-// to each target loop as one task, not one post (and one wake-up) per call.
+// Delegate calls made while the network thread handles one event go to each
+// target loop in one post (one lock, at most one wake-up), each call still a
+// task of its own there.
 class DeliveryBatch {
 public:
     // On the network thread while batching: queued; elsewhere: posted at once.

@@ -140,6 +140,30 @@ TEST_F(ConnectionTest, a_body_that_keeps_coming_outlasts_the_time_out_because_on
     EXPECT_EQ(recorder->body, "abcd");
 }
 
+TEST_F(ConnectionTest, calls_go_on_in_order_inside_a_nested_run_started_by_a_delegate_call) {
+    // A delegate that spins the main loop from its response call (as a modal
+    // panel does) still sees the body in order, and the end after it.
+    class NestingRecorder : public Recorder {
+    public:
+        explicit NestingRecorder(testkit::MainLoop& loop) : loop_(loop) {}
+        void didReceiveResponse(net::URLConnection& c, const std::shared_ptr<const net::URLResponse>& r) override {
+            Recorder::didReceiveResponse(c, r);
+            loop_.runUntil([this] { return done(); });
+        }
+
+    private:
+        testkit::MainLoop& loop_;
+    };
+    server.route("host.new", "GET", "/trickle",
+                 Reply{.body = "abcd", .transfer = backend::Transfer::Chunked, .chunkSize = 1, .chunkPauseSeconds = 0.05});
+    auto recorder = std::make_shared<NestingRecorder>(loop);
+    load(net::URLRequest(url("http://api.quvimarsk.test/trickle")), recorder);
+    ASSERT_TRUE(loop.runUntil([&] { return recorder->done(); }));
+
+    EXPECT_EQ(recorder->events, (Events{"response 200", "data", "finish"}));
+    EXPECT_EQ(recorder->body, "abcd");
+}
+
 TEST_F(ConnectionTest, a_handle_kept_from_a_post_sends_the_next_get_with_nothing_of_the_post) {
     server.route("host.new", "POST", "/form", Reply::json(R"({"errorCode":0})"));
     server.route("host.new", "GET", "/plain", Reply::text("plain"));

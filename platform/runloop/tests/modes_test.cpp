@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,24 @@ TEST_F(RunLoopModesTest, ANestedRunUntilDateLetsTimersFire) {
     EXPECT_EQ(firedAt, (std::vector<double>{0.2, 0.4}));
     EXPECT_EQ(depthInTimer, 2);
     timer->invalidate();
+}
+
+TEST_F(RunLoopModesTest, TasksPostedTogetherStayTasksOfTheirOwnSoANestedRunGoesOnWithThem) {
+    std::vector<std::string> order;
+    std::vector<std::function<void()>> tasks;
+    tasks.emplace_back([&] {
+        order.push_back("first");
+        RunLoop::main().runUntilDate(loop.now() + 0.1);  // as a modal panel would
+        order.push_back("first returns");
+    });
+    tasks.emplace_back([&] { order.push_back("second"); });
+    tasks.emplace_back([&] { order.push_back("third"); });
+    RunLoop::main().postAll(std::move(tasks));
+    RunLoop::main().post([&] { order.push_back("posted later"); });
+
+    loop.runUntilIdle();
+
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third", "posted later", "first returns"}));
 }
 
 TEST_F(RunLoopModesTest, AConfirmWaitsInShortNestedSlicesUntilItIsAnswered) {
