@@ -213,19 +213,15 @@ void QVShareCenter::shareBaoLiaoToSocialPlatform(const std::string& target, sdk:
 }
 
 void QVShareCenter::shareGameCenterToSocialPlatform(const std::string& target, sdk::ShareData& data) {
-    fillCommon(data);
-    const std::string t = title(), x = text(), l = link(), n = displayName();
-    auto& ext = data.extConfig;
-    if (isAppTarget(target)) {
-        fillAppTargets(ext, targetData(t, x, l), targetData(x, x, l), targetData(t, x, l));
-    } else if (target == sdk::kShareTargetSina) {
-        ext.sinaData.shareText = base::format("%@\n%@\n@%@", x, l, n);
-    } else if (isMessageTarget(target)) {
-        data.shareText = base::format("%@\n 来自%@\n %@", x, n, downloadPage());
-    }
+    sharePlainTextToSocialPlatform(target, data, MessageLink::Left);
 }
 
 void QVShareCenter::shareToFriendsToSocialPlatform(const std::string& target, sdk::ShareData& data) {
+    sharePlainTextToSocialPlatform(target, data, MessageLink::Included);
+}
+
+void QVShareCenter::sharePlainTextToSocialPlatform(const std::string& target, sdk::ShareData& data,
+                                                   MessageLink messageLink) {
     fillCommon(data);
     const std::string t = title(), x = text(), l = link(), n = displayName();
     auto& ext = data.extConfig;
@@ -234,6 +230,8 @@ void QVShareCenter::shareToFriendsToSocialPlatform(const std::string& target, sd
     } else if (target == sdk::kShareTargetSina) {
         ext.sinaData.shareText = base::format("%@\n%@\n@%@", x, l, n);
     } else if (isMessageTarget(target)) {
-        data.shareText = base::format("%@ \n%@\n 来自%@\n %@", x, l, n, downloadPage());
+        data.shareText = messageLink == MessageLink::Included
+                             ? base::format("%@ \n%@\n 来自%@\n %@", x, l, n, downloadPage())
+                             : base::format("%@\n 来自%@\n %@", x, n, downloadPage());
     }
 }

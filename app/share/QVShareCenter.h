@@ -99,6 +99,10 @@ private:
         const char* messageFormat;  // invitation with link, display name
     };
     void shareVideoToSocialPlatform(const std::string& target, sdk::ShareData& data, const VideoShareTexts& texts);
+    // Game-centre and invite-a-friend shares differ only in whether the
+    // e-mail and SMS text carries the link.
+    enum class MessageLink { Included, Left };
+    void sharePlainTextToSocialPlatform(const std::string& target, sdk::ShareData& data, MessageLink messageLink);
 
     std::weak_ptr<ShareSuccessViewDelegate> successDelegate_;
     std::shared_ptr<ui::ViewController> viewController_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/util/Base64Bytes.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::size_t kTimeKeyLength = 4;
 constexpr std::size_t kExpiryLength = 10;
 constexpr std::size_t kCheckLength = 16;
@@ -121,11 +121,6 @@ std::optional<std::string> decode(std::string_view text, std::string_view key, f
     return fnd::stringWithData(body, encoding);
 }
 
-int alphabetIndex(char c) {
-    const auto position = kBase64Alphabet.find(c);
-    return position == std::string_view::npos ? -1 : static_cast<int>(position);
-}
-
 }  // namespace
 
 std::optional<std::string> AuthBase64::authCode(std::string_view text, std::string_view key, int operation,
@@ -154,30 +149,15 @@ std::optional<std::string> AuthBase64::authCode_base64EncodedString(std::string_
 }
 
 std::optional<base::Data> AuthBase64::authCode_base64DecodedData(std::string_view text) {
-    base::Data bytes;
-    std::uint32_t group = 0;
-    int count = 0;
+    util_base64::BytePacker packer;
     for (char c : text) {
         // Non-ASCII bytes are dropped, as the ASCII conversion of the text
-        // drops characters it cannot hold.
-        if (static_cast<unsigned char>(c) >= 0x80) continue;
-        const int value = alphabetIndex(c);
-        if (value < 0) continue;
-        group = (group << 6) | static_cast<std::uint32_t>(value);
-        if (++count == 4) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
-            count = 0;
-        }
+        // drops characters it cannot hold; so is anything else outside the
+        // alphabet.
+        const int value = base::base64::valueOf(c);
+        if (value >= 0) packer.add(value);
     }
-    if (count == 3) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
-    } else if (count == 2) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
-    }
+    base::Data bytes = std::move(packer).finish();
     if (bytes.empty()) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "app/util/AuthBase64.h"
+#include "app/util/Base64Bytes.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
@@ -18,16 +19,6 @@ constexpr int kGzipWindowBits = kZlibWindowBits + 16;
 constexpr int kDetectHeaderWindowBits = kZlibWindowBits + 32;
 constexpr int kDefaultMemoryLevel = 8;
 constexpr std::size_t kDeflateChunk = 16384;
-
-// The Base64 value of an alphabet character, -1 for anything else.
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 bool isAscii(std::string_view text) {
     for (char c : text) {
@@ -125,29 +116,14 @@ std::string Utility::base64Encode(std::string_view bytes) { return base::base64:
 
 std::optional<base::Data> Utility::base64Decode(std::string_view text) {
     if (!isAscii(text)) return base::Data();
-    base::Data bytes;
-    std::uint32_t group = 0;
-    int count = 0;
+    util_base64::BytePacker bytes;
     for (char c : text) {
         if (c == '=') break;
-        const int value = base64Value(c);
+        const int value = base::base64::valueOf(c);
         if (value < 0) return std::nullopt;
-        group = (group << 6) | static_cast<std::uint32_t>(value);
-        if (++count == 4) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
-            count = 0;
-        }
+        bytes.add(value);
     }
-    if (count == 3) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
-    } else if (count == 2) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
-    }
-    return bytes;
+    return std::move(bytes).finish();
 }
 
 std::string Utility::encodeBase64String(std::string_view text) {

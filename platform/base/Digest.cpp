@@ -69,6 +69,8 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+}  // namespace
+
 int valueOf(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -77,8 +79,6 @@ int valueOf(char c) {
     if (c == '/') return 63;
     return -1;
 }
-
-}  // namespace
 
 std::string encode(std::string_view bytes, std::size_t lineLength) {
     std::string out;

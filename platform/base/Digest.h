@@ -52,6 +52,10 @@ std::string hmacSha1Base64(std::string_view key, std::string_view bytes);
 
 namespace base64 {
 
+// The value of a character of the standard alphabet (A–Z a–z 0–9 + /), -1
+// for anything else.
+int valueOf(char c);
+
 // RFC 4648 with padding. lineLength 64 or 76 wraps lines with "\r\n" as
 // base64EncodedStringWithOptions: does; 0 = one line.
 std::string encode(std::string_view bytes, std::size_t lineLength = 0);

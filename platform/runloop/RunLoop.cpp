@@ -369,22 +369,11 @@ void RunLoop::drainWakeup() {
 
 // --- scheduling ------------------------------------------------------------
 
-void RunLoop::post(std::function<void()> task, ModeSet modes) {
-    const bool counts = !isMain_;
-    if (counts) BackgroundWork::begin();
-    bool wake;
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(PostedTask{std::move(task), modes, counts});
-        hasPosts_.store(true, std::memory_order_release);
-        // One wake-up per wait: the first poster clears the flag, so the
-        // posts that follow before the loop is up again cost no system call.
-        wake = std::exchange(waiting_, false);
-    }
-    if (wake) wakeUp();
-}
+void RunLoop::post(std::function<void()> task, ModeSet modes) { enqueue(std::span(&task, 1), modes); }
 
-void RunLoop::postAll(std::vector<std::function<void()>> tasks, ModeSet modes) {
+void RunLoop::postAll(std::vector<std::function<void()>> tasks, ModeSet modes) { enqueue(tasks, modes); }
+
+void RunLoop::enqueue(std::span<std::function<void()>> tasks, ModeSet modes) {
     if (tasks.empty()) return;
     const bool counts = !isMain_;
     if (counts) {
@@ -395,6 +384,8 @@ void RunLoop::postAll(std::vector<std::function<void()>> tasks, ModeSet modes) {
         std::lock_guard lock(mutex_);
         for (auto& task : tasks) tasks_.push_back(PostedTask{std::move(task), modes, counts});
         hasPosts_.store(true, std::memory_order_release);
+        // One wake-up per wait: the first poster clears the flag, so the
+        // posts that follow before the loop is up again cost no system call.
         wake = std::exchange(waiting_, false);
     }
     if (wake) wakeUp();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -168,6 +169,8 @@ private:
     // came from the loop's own turn.
     void scheduleChanged();
     bool takeStopRequest();
+    // Moves the tasks into the queue under one lock; wakes a waiting loop once.
+    void enqueue(std::span<std::function<void()>> tasks, ModeSet modes);
 
     const bool isMain_;
     const int wakeupFd_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/util/Util.h"
@@ -24,6 +25,18 @@ std::shared_ptr<ui::Button> makeItemButton(const ui::Rect& frame, const BarTarge
     button->setFrame(frame);
     target.attachTo(*button);
     return button;
+}
+
+// The titled item buttons' title: bold 17 points, raised a point. With a
+// highlighted colour the highlighted state gets the title and that colour.
+void setItemTitle(ui::Button& button, std::string_view title, const ui::Color& color,
+                  const std::optional<ui::Color>& highlightedColor = std::nullopt) {
+    button.setTitle(std::string(title), ControlState::Normal);
+    if (highlightedColor) button.setTitle(std::string(title), ControlState::Highlighted);
+    button.setTitleEdgeInsets(ui::EdgeInsets{-1, 0, 0, 0});
+    button.setTitleColor(color, ControlState::Normal);
+    if (highlightedColor) button.setTitleColor(*highlightedColor, ControlState::Highlighted);
+    button.titleLabel()->setFont(ui::Font::boldSystemFontOfSize(17));
 }
 
 // The bordered item whose custom view is the button.
@@ -200,10 +213,7 @@ ui::BarButtonItemPtr ViewControllerCustom::rightBarItemNewStyleButtonWithTitle(s
         button->setBackgroundImage(background, ControlState::Normal);
         button->setBackgroundImage(background, ControlState::Highlighted);
     }
-    button->setTitle(std::string(title), ControlState::Normal);
-    button->setTitleEdgeInsets(ui::EdgeInsets{-1, 0, 0, 0});
-    button->setTitleColor(ui::Color::whiteColor(), ControlState::Normal);
-    button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(17));
+    setItemTitle(*button, title, ui::Color::whiteColor());
     return itemWith(button);
 }
 
@@ -215,10 +225,7 @@ ui::BarButtonItemPtr ViewControllerCustom::rightBarItemStyleButtonWithTitle(std:
     auto background = stretchable(imageName, 6, 5);
     button->setBackgroundImage(background, ControlState::Normal);
     button->setBackgroundImage(background, ControlState::Highlighted);
-    button->setTitle(std::string(title), ControlState::Normal);
-    button->setTitleEdgeInsets(ui::EdgeInsets{-1, 0, 0, 0});
-    button->setTitleColor(ui::Color::whiteColor(), ControlState::Normal);
-    button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(17));
+    setItemTitle(*button, title, ui::Color::whiteColor());
     return itemWith(button);
 }
 
@@ -231,12 +238,7 @@ ui::BarButtonItemPtr ViewControllerCustom::rightBarItemStyleButtonWithTitle(std:
             button->setBackgroundImage(part->stretchableImage(6, 7), ControlState::Normal);
         }
     }
-    button->setTitle(std::string(title), ControlState::Normal);
-    button->setTitle(std::string(title), ControlState::Highlighted);
-    button->setTitleEdgeInsets(ui::EdgeInsets{-1, 0, 0, 0});
-    button->setTitleColor(ui::Color::blackColor(), ControlState::Normal);
-    button->setTitleColor(ui::Color::grayColor(), ControlState::Highlighted);
-    button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(17));
+    setItemTitle(*button, title, ui::Color::blackColor(), ui::Color::grayColor());
     return itemWith(button);
 }
 
@@ -245,13 +247,8 @@ ui::BarButtonItemPtr ViewControllerCustom::rightBarItemMainButtonWithTitle(std::
     const double width = std::max(titleWidth(title, ui::Font::systemFontOfSize(17), 30) + 10, 49.0);
     auto button = makeItemButton(ui::Rect(0, 0, width, 30), target);
     button->setBackgroundImage(stretchable("infoNews_topbntbg.png", 17, 15), ControlState::Normal);
-    button->setTitle(std::string(title), ControlState::Normal);
-    button->setTitle(std::string(title), ControlState::Highlighted);
-    button->setTitleEdgeInsets(ui::EdgeInsets{-1, 0, 0, 0});
     const ui::Color blue = ui::Color::rgb255(77, 188, 230);
-    button->setTitleColor(blue, ControlState::Normal);
-    button->setTitleColor(blue, ControlState::Highlighted);
-    button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(17));
+    setItemTitle(*button, title, blue, blue);
     return itemWith(button);
 }
 
