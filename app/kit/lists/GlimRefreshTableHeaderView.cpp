@@ -128,14 +128,11 @@ void GlimRefreshTableHeaderView::showLoading() {
 void GlimRefreshTableHeaderView::startAnimation() {
     if (!loadingBool_) return;
     auto weakSelf = std::weak_ptr<GlimRefreshTableHeaderView>(sharedFromThis<GlimRefreshTableHeaderView>());
-    const double radians = angle_ * kRadiansPerDegree;
-    ui::View::animateWithDuration(
-        kSpinStepDuration, 0, ui::animation_option::kCurveLinear,
-        [this, radians] { activityView_->setTransform(ui::AffineTransform::makeRotation(radians)); },
-        base::guard(weakSelf, [](GlimRefreshTableHeaderView& self, bool) {
-            self.angle_ += kSpinStepDegrees;
-            self.startAnimation();
-        }));
+    spinStep(activityView_, angle_, kSpinStepDuration,
+             base::guard(weakSelf, [](GlimRefreshTableHeaderView& self, bool) {
+                 self.angle_ += kSpinStepDegrees;
+                 self.startAnimation();
+             }));
 }
 
 void GlimRefreshTableHeaderView::glimRefreshScrollViewDidScroll(ui::ScrollView& scrollView) {

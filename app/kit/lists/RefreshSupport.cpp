@@ -9,6 +9,7 @@
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/View.h"
 
 namespace refresh_support {
 
@@ -34,6 +35,14 @@ std::shared_ptr<ui::Layer> makePictureLayer(const ui::Rect& frame, const std::st
     if (auto image = ui::Image::imageNamed(imageName)) layer->setContents(image);
     layer->setContentsScale(ui::Screen::mainScreen().scale());
     return layer;
+}
+
+void spinStep(const std::shared_ptr<ui::View>& view, double degrees, double duration,
+              std::function<void(bool finished)> next) {
+    const double radians = degrees * kRadiansPerDegree;
+    ui::View::animateWithDuration(
+        duration, 0, ui::animation_option::kCurveLinear,
+        [view, radians] { view->setTransform(ui::AffineTransform::makeRotation(radians)); }, std::move(next));
 }
 
 void flipArrow(ui::Layer& arrow, double radians) {

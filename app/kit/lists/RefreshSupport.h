@@ -16,6 +16,7 @@ namespace ui {
 class Label;
 class Layer;
 class ScrollView;
+class View;
 }  // namespace ui
 
 // Pieces the pull-to-refresh views share: their labels and picture layers,
@@ -52,6 +53,12 @@ ui::EdgeInsets topInset(double top);
 ui::EdgeInsets bottomInset(double bottom);
 // Animates the scroll view's content inset over `duration` seconds.
 void animateInset(ui::ScrollView& scrollView, const ui::EdgeInsets& insets, double duration);
+
+// One step of a spinning loading picture: turns `view` to `degrees` about
+// its centre over `duration` seconds, linearly, then calls `next` (which
+// starts the following step while loading goes on).
+void spinStep(const std::shared_ptr<ui::View>& view, double degrees, double duration,
+              std::function<void(bool finished)> next);
 
 // Writes the text under kLastRefreshKey (no text removes the key) and
 // synchronises at once.

@@ -91,14 +91,11 @@ void VekTaNGridRefreshView::setState(std::int32_t state) {
 void VekTaNGridRefreshView::startAnimation() {
     if (!loadingBool_) return;
     auto weakSelf = std::weak_ptr<VekTaNGridRefreshView>(sharedFromThis<VekTaNGridRefreshView>());
-    const double radians = angle_ * kRadiansPerDegree;
-    ui::View::animateWithDuration(
-        GlimRefreshTableHeaderView::kSpinStepDuration, 0, ui::animation_option::kCurveLinear,
-        [this, radians] { activityView_->setTransform(ui::AffineTransform::makeRotation(radians)); },
-        base::guard(weakSelf, [](VekTaNGridRefreshView& self, bool) {
-            self.angle_ += GlimRefreshTableHeaderView::kSpinStepDegrees;
-            self.startAnimation();
-        }));
+    spinStep(activityView_, angle_, GlimRefreshTableHeaderView::kSpinStepDuration,
+             base::guard(weakSelf, [](VekTaNGridRefreshView& self, bool) {
+                 self.angle_ += GlimRefreshTableHeaderView::kSpinStepDegrees;
+                 self.startAnimation();
+             }));
 }
 
 void VekTaNGridRefreshView::vekTaRefreshScrollViewDidScroll(ui::ScrollView& scrollView) {
