@@ -135,7 +135,7 @@ private:
     Received receive(tls::Stream& stream, std::string& buffer, RecordedRequest& request);
     std::string keyFor(const RecordedRequest& request) const;
     Reply resolve(const RecordedRequest& request) const;
-    std::shared_ptr<const Handler> codeRoute(const RecordedRequest& request) const;
+    std::shared_ptr<const Handler> codeRoute(const RecordedRequest& request, const routing::RequestPairs& pairs) const;
     void record(const RecordedRequest& request);
     bool waitUnlessStopping(double seconds);
     wire::ConnectionAfter answer(tls::Stream& stream, const RecordedRequest& request, const Reply& reply);
@@ -434,7 +434,8 @@ void Server::Impl::record(const RecordedRequest& request) {
     logGrew_.notify_all();
 }
 
-std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& request) const {
+std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& request,
+                                                       const routing::RequestPairs& pairs) const {
     std::lock_guard lock(mutex_);
     for (const auto method : {std::string_view(request.method), kAnyMethod}) {
         const auto found = routes_.find(routeKey(request.role, method, request.path()));
@@ -445,7 +446,7 @@ std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& re
         const CodeRoute* best = nullptr;
         for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
             if ((!best || it->conditions.size() > best->conditions.size()) &&
-                routing::conditionsHold(it->conditions, request)) {
+                pairs.hold(it->conditions)) {
                 best = &*it;
             }
         }
@@ -457,7 +458,8 @@ std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& re
 }
 
 Reply Server::Impl::resolve(const RecordedRequest& request) const {
-    if (const auto handler = codeRoute(request)) {
+    const routing::RequestPairs pairs(request);
+    if (const auto handler = codeRoute(request, pairs)) {
         try {
             return (*handler)(request);
         } catch (const std::exception& error) {
@@ -473,7 +475,7 @@ Reply Server::Impl::resolve(const RecordedRequest& request) const {
         store = store_;
         knownKey = routeKeys_.contains(request.role);
     }
-    if (auto reply = store->find(request.role, request)) {
+    if (auto reply = store->find(request.role, request, pairs)) {
         return std::move(*reply);
     }
     if (!knownKey && !store->knows(request.role)) {
