@@ -138,6 +138,22 @@ inline RawResponse parseResponse(std::string_view data, std::size_t& consumed) {
     return response;
 }
 
+// Reads one response on a connection that stays open; incomplete when the
+// peer closes or nothing arrives for kWaitMs first.
+inline RawResponse readResponse(int fd) {
+    std::string received;
+    std::size_t consumed = 0;
+    for (auto response = parseResponse(received, consumed);; response = parseResponse(received, consumed)) {
+        if (response.complete) return response;
+        pollfd waiting{fd, POLLIN, 0};
+        char chunk[16384];
+        if (::poll(&waiting, 1, kWaitMs) <= 0) return response;
+        const auto count = ::recv(fd, chunk, sizeof chunk, 0);
+        if (count <= 0) return response;
+        received.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
 // Sends `request` as written on a new connection and reads one response
 // (the request should say "Connection: close").
 inline RawResponse exchange(std::uint16_t port, std::string_view request) {

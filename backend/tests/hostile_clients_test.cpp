@@ -132,17 +132,9 @@ TEST(HostileClientsBound, many_kept_alive_connections_are_served_by_a_bounded_po
         ASSERT_GE(fd, 0);
         clients.push_back(fd);
         ASSERT_TRUE(testclient::sendText(fd, "GET /kept HTTP/1.1\r\nHost: api.quvimarsk.test\r\n\r\n"));
-        std::string received;
-        std::size_t consumed = 0;
-        while (!testclient::parseResponse(received, consumed).complete) {
-            pollfd readable{fd, POLLIN, 0};
-            char chunk[4096];
-            ASSERT_GT(::poll(&readable, 1, testclient::kWaitMs), 0) << "client " << i << " got no answer";
-            const auto count = ::recv(fd, chunk, sizeof chunk, 0);
-            ASSERT_GT(count, 0) << "client " << i;
-            received.append(chunk, static_cast<std::size_t>(count));
-        }
-        EXPECT_EQ(testclient::parseResponse(received, consumed).body, "kept");
+        const auto response = testclient::readResponse(fd);
+        ASSERT_TRUE(response.complete) << "client " << i << " got no answer";
+        EXPECT_EQ(response.body, "kept");
     }
     EXPECT_LE(threadCount(), threadsBefore + static_cast<int>(kMaxConnections) + 1);  // and the acceptor
     EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(kClients));

@@ -96,21 +96,32 @@ TEST(BackendProgram, bad_arguments_and_a_missing_data_folder_fail) {
     }
 }
 
-TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) {
-    std::string folder = (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const auto portFile = fs::path(folder) / "port";
-
-    const auto child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
-    ASSERT_GT(child.pid, 0);
-    const auto banner = readUntil(child.output, "listening on");
-    ASSERT_NE(banner.find("listening on 127.0.0.1:"), std::string::npos) << banner;
-
-    std::ifstream in(portFile);
+// The program on a free port, with its port file in a folder of its own.
+struct Running {
+    Child child;
     int port = 0;
-    in >> port;
-    ASSERT_GT(port, 0);
-    EXPECT_NE(banner.find("127.0.0.1:" + std::to_string(port)), std::string::npos);
+    std::string banner;  // its output up to "listening on"
+    std::string folder;
+};
+
+Running startOnAFreePort() {
+    Running running;
+    running.folder = (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string();
+    if (::mkdtemp(running.folder.data()) == nullptr) return running;
+    const auto portFile = fs::path(running.folder) / "port";
+    running.child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
+    if (running.child.pid <= 0) return running;
+    running.banner = readUntil(running.child.output, "listening on");
+    std::ifstream(portFile) >> running.port;
+    return running;
+}
+
+TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) {
+    const auto running = startOnAFreePort();
+    const auto& child = running.child;
+    const int port = running.port;
+    ASSERT_GT(port, 0) << running.banner;
+    EXPECT_NE(running.banner.find("listening on 127.0.0.1:" + std::to_string(port)), std::string::npos);
 
     const auto response = testclient::exchange(static_cast<std::uint16_t>(port),
                                                "POST /systemapi_v38/appConf/index/?token=t0k3n&page=1 HTTP/1.1\r\n"
@@ -128,7 +139,7 @@ TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) 
     ::kill(child.pid, SIGTERM);
     EXPECT_EQ(waitForExit(child.pid), 0);
     ::close(child.output);
-    fs::remove_all(folder);
+    fs::remove_all(running.folder);
 }
 
 // Whether the process ends within `timeout` (without reaping it).
@@ -142,34 +153,19 @@ bool exitsWithin(pid_t pid, std::chrono::milliseconds timeout) {
 }
 
 TEST(BackendProgram, stops_soon_after_sigterm_even_while_a_request_cannot_finish) {
-    std::string folder = (fs::temp_directory_path() / "qv-backend-stop-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const auto portFile = fs::path(folder) / "port";
-    const auto child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
-    ASSERT_GT(child.pid, 0);
-    ASSERT_NE(readUntil(child.output, "listening on").find("listening on"), std::string::npos);
-    int port = 0;
-    std::ifstream(portFile) >> port;
-    ASSERT_GT(port, 0);
+    const auto running = startOnAFreePort();
+    const auto& child = running.child;
+    ASSERT_GT(running.port, 0) << running.banner;
 
     // Nothing reads the program's output any more: once its pipe is full,
     // printing the next request's line blocks that request.
     const int pipeSize = ::fcntl(child.output, F_SETPIPE_SZ, 4096);
     ASSERT_GT(pipeSize, 0);
-    const int fd = testclient::connectTo(static_cast<std::uint16_t>(port));
+    const int fd = testclient::connectTo(static_cast<std::uint16_t>(running.port));
     const std::string request = "GET /test/error HTTP/1.1\r\nHost: api.quvimarsk.test\r\n\r\n";
-    for (int queued = 0; queued < pipeSize; ++queued) {
+    for (int sent = 0; sent < pipeSize; ++sent) {
         ASSERT_TRUE(testclient::sendText(fd, request));
-        std::string answer;
-        std::size_t consumed = 0;
-        while (!testclient::parseResponse(answer, consumed).complete) {
-            pollfd readable{fd, POLLIN, 0};
-            ASSERT_EQ(::poll(&readable, 1, testclient::kWaitMs), 1);
-            char chunk[4096];
-            const auto count = ::recv(fd, chunk, sizeof chunk, 0);
-            ASSERT_GT(count, 0);
-            answer.append(chunk, static_cast<std::size_t>(count));
-        }
+        ASSERT_TRUE(testclient::readResponse(fd).complete);
         int unread = 0;
         ::ioctl(child.output, FIONREAD, &unread);
         if (unread > pipeSize - 64) break;  // no room for another line
@@ -183,7 +179,7 @@ TEST(BackendProgram, stops_soon_after_sigterm_even_while_a_request_cannot_finish
     waitForExit(child.pid);
     ::close(fd);
     ::close(child.output);
-    fs::remove_all(folder);
+    fs::remove_all(running.folder);
 }
 
 TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {
