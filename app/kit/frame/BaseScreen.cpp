@@ -16,7 +16,7 @@ void BarScreen::leftButtonPressed(ui::Button& sender) { leaveByBackTag(*this, se
 void BarScreen::makeBarButtons(double width, const std::string& highlightedBack) {
     const double top = ios7Hight_;
     leftButton_ = makeBarButton("left", ui::Rect(0, top, 50, kBarHeight), "Public-BackBtn.png", highlightedBack);
-    leftButton_->addTarget(sharedAs<BarScreen>(), &BarScreen::leftButtonPressed, ui::ControlEvent::TouchUpInside);
+    leftButton_->addTarget(sharedFromThis<BarScreen>(), &BarScreen::leftButtonPressed, ui::ControlEvent::TouchUpInside);
     rightButton_ = makeBarButton("right", ui::Rect(width - 50, top, 50, kBarHeight));
 }
 

@@ -14,7 +14,7 @@ void QVBasicViewController::viewDidLoad() {
     if (respondsToExtendedLayout()) setAutomaticallyAdjustsScrollViewInsets(false);
 
     titleBarView_ = QVTitleBarView::create("QuviMarsk", kit::houseBlue(), "Home_Back_ButImage",
-                                           sharedAs<QVBasicViewController>(), &QVBasicViewController::backBtnClicked);
+                                           sharedFromThis<QVBasicViewController>(), &QVBasicViewController::backBtnClicked);
     titleBarView_->setTitleColor(ui::Color::whiteColor());
     root->addSubview(titleBarView_);
 

@@ -92,10 +92,10 @@ void DisplayFilmImageController::buildToolbar() {
 // --- views --------------------------------------------------------------------------
 
 void DisplayFilmImageController::loadView() {
-    std::weak_ptr<DisplayFilmImageController> weak = sharedAs<DisplayFilmImageController>();
-    container_ = FilmContainerView::create(ui::Screen::mainScreen().applicationFrame(), [weak] {
-        if (auto self = weak.lock()) self->layoutViews();
-    });
+    std::weak_ptr<DisplayFilmImageController> weak = sharedFromThis<DisplayFilmImageController>();
+    container_ = FilmContainerView::create(
+        ui::Screen::mainScreen().applicationFrame(),
+        base::guard(weak, [](DisplayFilmImageController& viewer) { viewer.layoutViews(); }));
     container_->setName("filmContainer");
     container_->setBackgroundColor(ui::Color::blackColor());
     container_->setAutoresizesSubviews(false);
@@ -126,7 +126,7 @@ void DisplayFilmImageController::buildBottomBar() {
     line->setImage(ui::Image::imageNamed("Violation_Travel_LineImage.png"));
     bottomView_->addSubview(line);
 
-    auto self = sharedAs<DisplayFilmImageController>();
+    auto self = sharedFromThis<DisplayFilmImageController>();
     leftButton_ = imageButton({20, 8, 33, 26}, "Filmphoto-gallery-left.png", nullptr, "leftButton");
     leftButton_->addTarget(self, &DisplayFilmImageController::previous, ui::ControlEvent::TouchUpInside);
     rightButton_ = imageButton({90, 8, 33, 26}, "Filmphoto-gallery-right.png", nullptr, "rightButton");
@@ -159,7 +159,7 @@ void DisplayFilmImageController::initNavigationView() {
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     container_->addSubview(titleLabel_);
 
-    auto self = sharedAs<DisplayFilmImageController>();
+    auto self = sharedFromThis<DisplayFilmImageController>();
     backButton_ = imageButton({0, 0, 50, kTopBarHeight}, "Public_navDetailBack_Image.png",
                               "Public_navDetailBack_ImageON.png", "backButton");
     backButton_->addTarget(self, &DisplayFilmImageController::backPressed, ui::ControlEvent::TouchUpInside);
@@ -355,7 +355,7 @@ void DisplayFilmImageController::removeImageAtIndex(std::int64_t index) {
         showSaveOutcome(false);
         return;
     }
-    std::weak_ptr<DisplayFilmImageController> weak = sharedAs<DisplayFilmImageController>();
+    std::weak_ptr<DisplayFilmImageController> weak = sharedFromThis<DisplayFilmImageController>();
     media::imageWriteToSavedPhotosAlbum(
         image, base::guard(weak, [](DisplayFilmImageController& viewer, const ui::ImagePtr&,
                                     const std::optional<fnd::Error>& error) { viewer.imageDidFinishSaving(error); }));

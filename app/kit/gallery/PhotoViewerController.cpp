@@ -29,7 +29,7 @@ void PhotoViewerController::buildScroller(const char* innerName, const char* scr
     scroller_ = ui::ScrollView::create(innerContainer_->bounds());
     scroller_->setName(scrollerName);
     scroller_->setAutoresizesSubviews(autoresizesSubviews);
-    scroller_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(sharedAs<PhotoViewerController>()));
+    scroller_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(sharedFromThis<PhotoViewerController>()));
     scroller_->setPagingEnabled(true);
     scroller_->setShowsHorizontalScrollIndicator(false);
     scroller_->setShowsVerticalScrollIndicator(false);
@@ -66,7 +66,7 @@ void PhotoViewerController::destroyViews() {
 }
 
 void PhotoViewerController::buildViews() {
-    auto self = sharedAs<PhotoViewerController>();
+    auto self = sharedFromThis<PhotoViewerController>();
     std::weak_ptr<PhotoViewerController> weak = self;
     const std::size_t count = photoCount();
     for (std::size_t i = 0; i < count; ++i) {
@@ -136,7 +136,7 @@ std::shared_ptr<VekTaGalleryPhoto> PhotoViewerController::ensurePhoto(std::int64
     if (!source) return nullptr;
     auto photo = makeGalleryPhoto(*source, *this, static_cast<std::size_t>(index),
                                   std::static_pointer_cast<VekTaGalleryPhotoDelegate>(
-                                      sharedAs<PhotoViewerController>()));
+                                      sharedFromThis<PhotoViewerController>()));
     if (!photo) return nullptr;
     photos_[index] = photo;
     didMakePhoto(*photo);

@@ -177,7 +177,7 @@ std::shared_ptr<ui::Toolbar> PhotoViewerController::makeToolbar(const char* name
                                                                  void (Viewer::*next)()) {
     auto toolbar = ui::Toolbar::create();
     toolbar->setName(name);
-    auto self = sharedAs<Viewer>();
+    auto self = sharedFromThis<Viewer>();
     ui::ImagePtr left = ui::Image::imageNamed(previousImage);
     prevItem_ = ui::BarButtonItem::createWithImage(left, ui::BarButtonItemStyle::Plain);
     prevItem_->setTarget(self, previous);

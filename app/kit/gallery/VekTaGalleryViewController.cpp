@@ -107,7 +107,7 @@ void VekTaGalleryViewController::viewDidLoad() {
     showCaption_ = !(useCustomCaptionView_ && !showCaptionAtFirst_);
     caption_->setHidden(!showCaption_);
 
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<VekTaGalleryViewController>(),
+    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<VekTaGalleryViewController>(),
                                                          &VekTaGalleryViewController::showShareView,
                                                          kShowShareViewNotification);
     reloadGallery();
@@ -300,10 +300,9 @@ void VekTaGalleryViewController::switchCpation() {
     if (!useCustomCaptionView_ || !isViewLoaded()) return;
     showCaption_ = !showCaption_;
     caption_->setHidden(!caption_->isHidden());
-    std::weak_ptr<VekTaGalleryViewController> weak = sharedAs<VekTaGalleryViewController>();
-    ui::View::animateWithDuration(ui::View::kDefaultAnimationDuration, [weak] {
-        if (auto self = weak.lock()) self->updateCaption();
-    });
+    std::weak_ptr<VekTaGalleryViewController> weak = sharedFromThis<VekTaGalleryViewController>();
+    ui::View::animateWithDuration(ui::View::kDefaultAnimationDuration,
+                                  base::guard(weak, [](VekTaGalleryViewController& gallery) { gallery.updateCaption(); }));
 }
 
 void VekTaGalleryViewController::setUseThumbnailView(bool use) {
@@ -312,7 +311,7 @@ void VekTaGalleryViewController::setUseThumbnailView(bool use) {
     if (!nav) return;
     if (use && !useCustomNavigationBar_) {
         auto item = ui::BarButtonItem::createWithTitle(kSeeAllTitle, ui::BarButtonItemStyle::Plain);
-        item->setTarget(sharedAs<VekTaGalleryViewController>(), &VekTaGalleryViewController::handleSeeAllTouch);
+        item->setTarget(sharedFromThis<VekTaGalleryViewController>(), &VekTaGalleryViewController::handleSeeAllTouch);
         navigationItem()->setRightBarButtonItem(item, ui::Animated::Yes);
     } else {
         navigationItem()->setRightBarButtonItem(nullptr, ui::Animated::Yes);
@@ -422,7 +421,7 @@ void VekTaGalleryViewController::setFullscreen(bool entering) {
     }
     ui::View::commitAnimations();
     if (entering) {
-        auto self = sharedAs<VekTaGalleryViewController>();
+        auto self = sharedFromThis<VekTaGalleryViewController>();
         rt::performAfterDelay(self, "showAndHiddenStause:",
                               [](VekTaGalleryViewController& gallery) { gallery.showAndHiddenStause("1"); },
                               kFullscreenDuration);
@@ -441,21 +440,20 @@ void VekTaGalleryViewController::showAndHiddenStause(const std::string& flag) {
 void VekTaGalleryViewController::enterSliderMode() {
     if (!isViewLoaded() || photoViews_.size() < 2) return;
     isSlideMode_ = true;
-    std::weak_ptr<VekTaGalleryViewController> weak = sharedAs<VekTaGalleryViewController>();
+    std::weak_ptr<VekTaGalleryViewController> weak = sharedFromThis<VekTaGalleryViewController>();
     if (!sliderTimer_) {
         // The timer holds the gallery weakly: a gallery that goes away with
         // a show running is not kept alive by it.
-        sliderTimer_ = rt::Timer::scheduledTimer(kSlideInterval, rt::Repeats::Yes, [weak](rt::Timer&) {
-            if (auto self = weak.lock()) self->slideModeGotoNextImage();
-        });
+        sliderTimer_ = rt::Timer::scheduledTimer(
+            kSlideInterval, rt::Repeats::Yes,
+            base::guard(weak, [](VekTaGalleryViewController& gallery, rt::Timer&) { gallery.slideModeGotoNextImage(); }));
     }
     if (!overlayerView_) {
         overlayerView_ = VekTaOverlayView::create(container_->bounds());
         overlayerView_->setName("slideOverlay");
-        overlayerView_->addActionWhenTouch([weak] {
-            auto self = weak.lock();
-            if (self && self->isSlideMode_) self->exitSliderMode();
-        });
+        overlayerView_->addActionWhenTouch(base::guard(weak, [](VekTaGalleryViewController& gallery) {
+            if (gallery.isSlideMode_) gallery.exitSliderMode();
+        }));
         container_->addSubview(overlayerView_);
     }
 }
@@ -489,7 +487,7 @@ void VekTaGalleryViewController::showShareView(const fnd::Notification& notifica
     setTitle(title ? *title : std::string());
 
     GalleryShareRequest request;
-    request.presenter = sharedAs<VekTaGalleryViewController>();
+    request.presenter = sharedFromThis<VekTaGalleryViewController>();
     request.shareType = 0;
     request.title = this->title();
     if (auto photo = currentPhoto()) request.image = photo->fullsize();
