@@ -4,6 +4,7 @@
 
 #include "app/network/ServerSettings.h"
 #include "platform/base/Digest.h"
+#include "platform/base/Guard.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/net/URLError.h"
@@ -226,9 +227,10 @@ void QVHTTPRequestOperation::setCompletionBlock(std::function<void()> block) {
 void QVHTTPRequestOperation::setCompletionBlockWithSuccess(Success success, Failure failure) {
     // The check holds the operation only weakly: the operation holds the check.
     std::weak_ptr<rt::Operation> weak = weak_from_this();
-    setCompletionBlock([weak, success = std::move(success), failure = std::move(failure)] {
-        if (auto op = std::static_pointer_cast<QVHTTPRequestOperation>(weak.lock())) op->checkReply(success, failure);
-    });
+    setCompletionBlock(
+        base::guard(weak, [success = std::move(success), failure = std::move(failure)](rt::Operation& op) {
+            static_cast<QVHTTPRequestOperation&>(op).checkReply(success, failure);
+        }));
 }
 
 void QVHTTPRequestOperation::checkReply(const Success& success, const Failure& failure) {

@@ -276,11 +276,6 @@ public:
     static bool areAnimationsEnabled();
     static void performWithoutAnimation(const Animations& changes);
 
-    template <class T>
-    std::shared_ptr<T> sharedFromThis() {
-        return std::static_pointer_cast<T>(shared_from_this());
-    }
-
 protected:
     explicit View(const Rect& frame);
     // Called once by the factory after the view is owned; subclasses that
