@@ -5,6 +5,12 @@
 // straight into the records of the features. The shared resource object
 // owns the one instance (Resource::sharedResource()->db()).
 //
+// The queries that read or write a feature's records are declared here but
+// defined in that feature's library, beside the record: the news, picture
+// and advert queries in app/news (DataBaseNews.cpp, DataBaseImages.cpp),
+// the stop and route favourites in app/transit (DataBaseTransit.cpp). So
+// storage itself links no feature library.
+//
 // Safety rules every method follows:
 // - every value reaches SQL as a bound parameter, never inside the text;
 // - one store-level lock is held for each method and for each whole
