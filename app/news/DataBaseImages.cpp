@@ -17,13 +17,16 @@ using storage_internal::SqlStatement;
 
 // ---- images ----
 
-void DataBase::saveImage(const ImageShow& image) {
+bool DataBase::saveImage(const ImageShow& image) {
+    if (!image.hasImageId()) return false;
     std::lock_guard lock(mutex_);
-    saveImageLocked(image);
+    return saveImageLocked(image);
 }
 
-void DataBase::saveImageLocked(const ImageShow& image) {
-    if (!image.hasImageId()) return;
+// A record without an id has nothing to store, which is no failure of the
+// item that carries it.
+bool DataBase::saveImageLocked(const ImageShow& image) {
+    if (!image.hasImageId()) return true;
     SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO Image (ImageID, Src, Caption, ModifiedDate, Width, Height, Data, "
                         "Type, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -36,21 +39,22 @@ void DataBase::saveImageLocked(const ImageShow& image) {
     insert.bindBlob(7, pngOf(image.image()));
     insert.bindInt(8, image.type);
     insert.bindText(9, nowStamp());
-    insert.run();
+    return insert.run();
 }
 
-void DataBase::updateImage(const ImageShow& image) {
+bool DataBase::updateImage(const ImageShow& image) {
+    if (!image.hasImageId()) return false;
     std::lock_guard lock(mutex_);
-    updateImageLocked(image);
+    return updateImageLocked(image);
 }
 
-void DataBase::updateImageLocked(const ImageShow& image) {
-    if (!image.hasImageId()) return;
+bool DataBase::updateImageLocked(const ImageShow& image) {
+    if (!image.hasImageId()) return true;
     SqlStatement update(*statements_, database_, "UPDATE Image SET Data = ?, CreateTime = ? WHERE ImageID = ?");
     update.bindBlob(1, pngOf(image.image()));
     update.bindText(2, nowStamp());
     update.bindText(3, image.imageId);
-    update.run();
+    return update.run();
 }
 
 ui::ImagePtr DataBase::UIImageByID(std::string_view imageId) {

@@ -61,15 +61,14 @@ std::optional<std::string> imageIdOf(const std::shared_ptr<ImageShow>& image) {
 
 // ---- news items ----
 
-void DataBase::saveNews(News& news, Replace replace) {
-    std::lock_guard lock(mutex_);
-    saveNewsLocked(news, replace);
+bool DataBase::saveNews(News& news, Replace replace) {
+    return inTransaction([&] { return saveNewsLocked(news, replace); });
 }
 
-void DataBase::saveNewsLocked(News& news, Replace replace) {
+bool DataBase::saveNewsLocked(News& news, Replace replace) {
     news.updatedDate = std::to_string(nowSeconds());
     for (const auto* image : {&news.bigImage_Image, &news.image_Image, &news.contentImage_Image}) {
-        if (*image) saveImageLocked(**image);
+        if (*image && !saveImageLocked(**image)) return false;
     }
     SqlStatement insert(*statements_, database_, replace == Replace::Yes ? kInsertNewsReplace : kInsertNewsIgnore);
     insert.bindText(1, news.newsId);
@@ -95,39 +94,40 @@ void DataBase::saveNewsLocked(News& news, Replace replace) {
     insert.bindText(21, news.userID);
     insert.bindText(22, nowStamp());
     insert.bindText(23, news.link);
-    insert.run();
+    return insert.run();
 }
 
-void DataBase::saveNewsListLocked(const std::vector<std::shared_ptr<News>>& list, ListForm form) {
+bool DataBase::saveNewsListLocked(const std::vector<std::shared_ptr<News>>& list, ListForm form) {
     synchronousOff();
-    begin();
-    {
+    const bool saved = inTransaction([&] {
         SqlStatement lookup(*statements_, database_, form == ListForm::Channel ? kLookupChannelForm : kLookupSubjectForm);
         for (const auto& news : list) {
             if (!news) continue;
             lookup.bindText(1, news->newsId);
             // A failed look-up counts as a missing row: the item is written.
-            if (!lookup.step()) saveNewsLocked(*news, Replace::Yes);
+            const bool stored = lookup.step();
             lookup.reset();
+            if (!stored && !saveNewsLocked(*news, Replace::Yes)) return false;
         }
-    }
-    commit();
+        return true;
+    });
     synchronousFull();
+    return saved;
 }
 
-void DataBase::saveNewsList(const std::vector<std::shared_ptr<base::Object>>& list, std::string_view) {
+bool DataBase::saveNewsList(const std::vector<std::shared_ptr<base::Object>>& list, std::string_view) {
     std::vector<std::shared_ptr<News>> items;
     items.reserve(list.size());
     for (const auto& element : list) {
         if (auto news = std::dynamic_pointer_cast<News>(element)) items.push_back(std::move(news));
     }
     std::lock_guard lock(mutex_);
-    saveNewsListLocked(items, ListForm::Channel);
+    return saveNewsListLocked(items, ListForm::Channel);
 }
 
-void DataBase::saveNewsList(const std::vector<std::shared_ptr<News>>& list, std::string_view) {
+bool DataBase::saveNewsList(const std::vector<std::shared_ptr<News>>& list, std::string_view) {
     std::lock_guard lock(mutex_);
-    saveNewsListLocked(list, ListForm::Channel);
+    return saveNewsListLocked(list, ListForm::Channel);
 }
 
 std::vector<std::shared_ptr<News>> DataBase::newsRows(std::string_view sql, std::string_view key, bool withLink) {
@@ -172,39 +172,40 @@ std::vector<std::shared_ptr<News>> DataBase::newsListByID(std::string_view chann
     return newsRows(kNewsByChannel, channelId, true);
 }
 
-void DataBase::updateNewsContentToDB(const News& news) {
-    std::lock_guard lock(mutex_);
-    SqlStatement update(*statements_, database_,
-                        "UPDATE News SET Content = ?, ContentImage = ?, CommentCount = ?, CreateTime = ? "
-                        "WHERE NewsID = ? ");
-    update.bindText(1, news.content);
-    update.bindText(2, imageIdOf(news.contentImage_Image));
-    update.bindInt(3, news.commentCount);
-    update.bindText(4, nowStamp());
-    update.bindText(5, news.newsId);
-    update.run();
-    if (news.contentImage_Image) updateImageLocked(*news.contentImage_Image);
+bool DataBase::updateNewsContentToDB(const News& news) {
+    return inTransaction([&] {
+        SqlStatement update(*statements_, database_,
+                            "UPDATE News SET Content = ?, ContentImage = ?, CommentCount = ?, CreateTime = ? "
+                            "WHERE NewsID = ? ");
+        update.bindText(1, news.content);
+        update.bindText(2, imageIdOf(news.contentImage_Image));
+        update.bindInt(3, news.commentCount);
+        update.bindText(4, nowStamp());
+        update.bindText(5, news.newsId);
+        if (!update.run()) return false;
+        return !news.contentImage_Image || updateImageLocked(*news.contentImage_Image);
+    });
 }
 
-void DataBase::updateNewsIndexToDB(const News& news) {
+bool DataBase::updateNewsIndexToDB(const News& news) {
     std::lock_guard lock(mutex_);
     SqlStatement update(*statements_, database_, "UPDATE News SET Deleted = 0, NewsIndex = ? WHERE NewsID = ? AND UpdatedDate = ?  ");
     update.bindInt(1, news.index);
     update.bindText(2, news.newsId);
     update.bindText(3, news.updatedDate);
-    update.run();
+    return update.run();
 }
 
 // ---- rendered pages ----
 
-void DataBase::saveNewsDetail(const News& news, std::string_view content) {
-    if (content.empty()) return;
+bool DataBase::saveNewsDetail(const News& news, std::string_view content) {
+    if (content.empty()) return false;
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_, "INSERT OR REPLACE INTO NewsDetail (NewsID, Content, CreateTime) VALUES(?, ?, ?)");
     insert.bindText(1, news.newsId);
     insert.bindText(2, content);
     insert.bindText(3, nowStamp());
-    insert.run();
+    return insert.run();
 }
 
 std::optional<std::string> DataBase::newsDetailByNewsID(const News& news) {
@@ -218,12 +219,11 @@ std::optional<std::string> DataBase::newsDetailByNewsID(const News& news) {
 
 // ---- channels ----
 
-void DataBase::saveChannelList(const std::vector<std::shared_ptr<Channel>>& channels) {
+bool DataBase::saveChannelList(const std::vector<std::shared_ptr<Channel>>& channels) {
     std::lock_guard lock(mutex_);
     synchronousOff();
-    begin();
-    runLocked("DELETE FROM Channel");
-    {
+    const bool saved = inTransaction([&] {
+        if (!runLocked("DELETE FROM Channel")) return false;
         SqlStatement insert(*statements_, database_,
                             "INSERT OR REPLACE INTO Channel (ChannelID, Title, IconImageData, HeaderImage, "
                             "CreateTime) VALUES(?, ?, ?, ?, ?)");
@@ -234,16 +234,16 @@ void DataBase::saveChannelList(const std::vector<std::shared_ptr<Channel>>& chan
             insert.bindBlob(3, pngOf(channel->iconImage));
             insert.bindBlob(4, pngOf(channel->headerImage));
             insert.bindText(5, nowStamp());
-            insert.run();
+            if (!insert.run()) return false;
             insert.reset();
         }
-    }
-    // Rows listed under no channel (a subject's news) are not touched.
-    runLocked(
-        "UPDATE News SET Deleted = 1 WHERE ChannelID IS NOT NULL AND ChannelID != '' AND ChannelID NOT IN ( "
-        "SELECT ChannelID FROM Channel WHERE ChannelID IS NOT NULL )");
-    commit();
+        // Rows listed under no channel (a subject's news) are not touched.
+        return runLocked(
+            "UPDATE News SET Deleted = 1 WHERE ChannelID IS NOT NULL AND ChannelID != '' AND ChannelID NOT IN ( "
+            "SELECT ChannelID FROM Channel WHERE ChannelID IS NOT NULL )");
+    });
     synchronousFull();
+    return saved;
 }
 
 std::vector<std::shared_ptr<Channel>> DataBase::channelList() {
@@ -261,18 +261,17 @@ std::vector<std::shared_ptr<Channel>> DataBase::channelList() {
     return list;
 }
 
-void DataBase::deleteChannelList() {
-    runLocked("DELETE FROM Channel");
+bool DataBase::deleteChannelList() {
+    return runLocked("DELETE FROM Channel");
 }
 
 // ---- subjects ----
 
-void DataBase::saveSubjectsList(const std::vector<std::shared_ptr<Subject>>& subjects) {
+bool DataBase::saveSubjectsList(const std::vector<std::shared_ptr<Subject>>& subjects) {
     std::lock_guard lock(mutex_);
     synchronousOff();
-    begin();
-    runLocked("DELETE FROM Subject");
-    {
+    const bool saved = inTransaction([&] {
+        if (!runLocked("DELETE FROM Subject")) return false;
         SqlStatement insert(*statements_, database_,
                             "INSERT OR REPLACE INTO Subject (SubjectID, Title, ImageImage, CreateTime) "
                             "VALUES(?, ?, ?, ?)");
@@ -282,17 +281,17 @@ void DataBase::saveSubjectsList(const std::vector<std::shared_ptr<Subject>>& sub
             insert.bindText(2, subject->title);
             insert.bindText(3, imageIdOf(subject->image_Image));
             insert.bindText(4, nowStamp());
-            insert.run();
+            if (!insert.run()) return false;
             insert.reset();
-            if (subject->image_Image) saveImageLocked(*subject->image_Image);
+            if (subject->image_Image && !saveImageLocked(*subject->image_Image)) return false;
         }
-    }
-    // Rows that belong to no subject (a channel's news) are not touched.
-    runLocked(
-        "UPDATE News SET Deleted = 1 WHERE SubjectID IS NOT NULL AND SubjectID != '' AND SubjectID NOT IN ( "
-        "SELECT SubjectID FROM Subject WHERE SubjectID IS NOT NULL )");
-    commit();
+        // Rows that belong to no subject (a channel's news) are not touched.
+        return runLocked(
+            "UPDATE News SET Deleted = 1 WHERE SubjectID IS NOT NULL AND SubjectID != '' AND SubjectID NOT IN ( "
+            "SELECT SubjectID FROM Subject WHERE SubjectID IS NOT NULL )");
+    });
     synchronousFull();
+    return saved;
 }
 
 std::vector<std::shared_ptr<Subject>> DataBase::subjectList() {
@@ -309,9 +308,9 @@ std::vector<std::shared_ptr<Subject>> DataBase::subjectList() {
     return list;
 }
 
-void DataBase::saveNewsListBySubjectID(const std::vector<std::shared_ptr<News>>& list, std::string_view) {
+bool DataBase::saveNewsListBySubjectID(const std::vector<std::shared_ptr<News>>& list, std::string_view) {
     std::lock_guard lock(mutex_);
-    saveNewsListLocked(list, ListForm::Subject);
+    return saveNewsListLocked(list, ListForm::Subject);
 }
 
 std::vector<std::shared_ptr<News>> DataBase::newsListBySubjectID(std::string_view subjectId) {
@@ -319,8 +318,8 @@ std::vector<std::shared_ptr<News>> DataBase::newsListBySubjectID(std::string_vie
     return newsRows(kNewsBySubject, subjectId, false);
 }
 
-void DataBase::deleteSubjectList() {
-    runLocked("DELETE FROM Subject");
+bool DataBase::deleteSubjectList() {
+    return runLocked("DELETE FROM Subject");
 }
 
 // ---- favourites and read marks ----
@@ -334,31 +333,32 @@ std::vector<std::shared_ptr<News>> oneItem(News& news) {
 
 }  // namespace
 
-void DataBase::addNewsToFavorite(News& news) {
-    std::lock_guard lock(mutex_);
-    saveNewsListLocked(oneItem(news), ListForm::Channel);
-    SqlStatement time(*statements_, database_, "UPDATE News Set FavoriteTime = ? WHERE NewsID = ?");
-    time.bindInt(1, news.favoriteDate);
-    time.bindText(2, news.newsId);
-    time.run();
-    SqlStatement user(*statements_, database_, "UPDATE News Set UserID = ? WHERE NewsID = ?");
-    user.bindText(1, news.userID);
-    user.bindText(2, news.newsId);
-    user.run();
+bool DataBase::addNewsToFavorite(News& news) {
+    return inTransaction([&] {
+        if (!saveNewsListLocked(oneItem(news), ListForm::Channel)) return false;
+        SqlStatement time(*statements_, database_, "UPDATE News Set FavoriteTime = ? WHERE NewsID = ?");
+        time.bindInt(1, news.favoriteDate);
+        time.bindText(2, news.newsId);
+        if (!time.run()) return false;
+        SqlStatement user(*statements_, database_, "UPDATE News Set UserID = ? WHERE NewsID = ?");
+        user.bindText(1, news.userID);
+        user.bindText(2, news.newsId);
+        return user.run();
+    });
 }
 
-void DataBase::removeNewsFromFavorite(News& news) {
+bool DataBase::removeNewsFromFavorite(News& news) {
     news.favoriteDate = 0;
-    std::lock_guard lock(mutex_);
-    begin();
-    for (const char* sql : {"UPDATE News Set FavoriteTime = 0 WHERE NewsID = ?",
-                            "UPDATE News Set UserID = NULL WHERE NewsID = ?",
-                            "DELETE FROM News WHERE Deleted = 1 AND NewsID = ?"}) {
-        SqlStatement statement(*statements_, database_, sql);
-        statement.bindText(1, news.newsId);
-        statement.run();
-    }
-    commit();
+    return inTransaction([&] {
+        for (const char* sql : {"UPDATE News Set FavoriteTime = 0 WHERE NewsID = ?",
+                                "UPDATE News Set UserID = NULL WHERE NewsID = ?",
+                                "DELETE FROM News WHERE Deleted = 1 AND NewsID = ?"}) {
+            SqlStatement statement(*statements_, database_, sql);
+            statement.bindText(1, news.newsId);
+            if (!statement.run()) return false;
+        }
+        return true;
+    });
 }
 
 bool DataBase::isFavorite(const News* news, std::string_view userId) {
@@ -375,13 +375,14 @@ std::vector<std::shared_ptr<News>> DataBase::favoriteNewsList(std::string_view u
     return newsRows(kFavouriteNews, userId, true);
 }
 
-void DataBase::addNewsToRead(News& news) {
-    std::lock_guard lock(mutex_);
-    if (!GlobalStatus::stayInGridChannel()) saveNewsListLocked(oneItem(news), ListForm::Channel);
-    SqlStatement update(*statements_, database_, "UPDATE News Set Address = ? WHERE NewsID = ?");
-    update.bindText(1, news.address);
-    update.bindText(2, news.newsId);
-    update.run();
+bool DataBase::addNewsToRead(News& news) {
+    return inTransaction([&] {
+        if (!GlobalStatus::stayInGridChannel() && !saveNewsListLocked(oneItem(news), ListForm::Channel)) return false;
+        SqlStatement update(*statements_, database_, "UPDATE News Set Address = ? WHERE NewsID = ?");
+        update.bindText(1, news.address);
+        update.bindText(2, news.newsId);
+        return update.run();
+    });
 }
 
 bool DataBase::isRead(const News* news) {
@@ -394,12 +395,12 @@ bool DataBase::isRead(const News* news) {
 
 // ---- adverts ----
 
-void DataBase::saveAdList(const std::vector<std::shared_ptr<Advertising>>& ads) {
+bool DataBase::saveAdList(const std::vector<std::shared_ptr<Advertising>>& ads) {
     std::lock_guard lock(mutex_);
-    deleteAdLocked();
     synchronousOff();
-    begin();
-    {
+    // The adverts held so far go only when the new ones are stored.
+    const bool saved = inTransaction([&] {
+        if (!deleteAdLocked()) return false;
         SqlStatement insert(*statements_, database_,
                             "INSERT OR REPLACE INTO Ad (AdID, Caption, LinkUrl, Image, UpdatedDate, Pos, CreateTime) "
                             "VALUES(?, ?, ?, ?, ?, ?, ?)");
@@ -412,13 +413,14 @@ void DataBase::saveAdList(const std::vector<std::shared_ptr<Advertising>>& ads) 
             insert.bindText(5, ad->updatedDate);
             insert.bindInt(6, ad->pos);
             insert.bindText(7, nowStamp());
-            insert.run();
+            if (!insert.run()) return false;
             insert.reset();
-            if (ad->image) saveImageLocked(*ad->image);
+            if (ad->image && !saveImageLocked(*ad->image)) return false;
         }
-    }
-    commit();
+        return true;
+    });
     synchronousFull();
+    return saved;
 }
 
 std::vector<std::shared_ptr<Advertising>> DataBase::adList() {
@@ -438,12 +440,11 @@ std::vector<std::shared_ptr<Advertising>> DataBase::adList() {
     return list;
 }
 
-void DataBase::deleteAd() {
-    std::lock_guard lock(mutex_);
-    deleteAdLocked();
+bool DataBase::deleteAd() {
+    return inTransaction([&] { return deleteAdLocked(); });
 }
 
-void DataBase::deleteAdLocked() {
+bool DataBase::deleteAdLocked() {
     struct Row {
         std::optional<std::string> adId, imageId;
     };
@@ -456,19 +457,20 @@ void DataBase::deleteAdLocked() {
     SqlStatement deleteImage(*statements_, database_, "DELETE FROM Image WHERE ImageID = ?");
     for (const auto& row : rows) {
         deleteAd.bindText(1, row.adId);
-        deleteAd.run();
+        if (!deleteAd.run()) return false;
         deleteAd.reset();
         if (row.imageId) {
             deleteImage.bindText(1, row.imageId);
-            deleteImage.run();
+            if (!deleteImage.run()) return false;
             deleteImage.reset();
         }
     }
+    return true;
 }
 
 // ---- clearing and age ----
 
-void DataBase::deleteNews() {
+bool DataBase::deleteNews() {
     std::lock_guard lock(mutex_);
     struct Row {
         std::optional<std::string> newsId, listImage;
@@ -479,43 +481,43 @@ void DataBase::deleteNews() {
                             "SELECT NewsID, FavoriteTime, ListImage FROM News WHERE Deleted = 0 AND FavoriteTime <= 0");
         while (select.step()) rows.push_back({select.text(0), select.text(2)});
     }
-    begin();
-    {
+    return inTransaction([&] {
         SqlStatement deleteNews(*statements_, database_, "DELETE FROM News WHERE NewsID = ?");
         SqlStatement deleteImage(*statements_, database_, "DELETE FROM Image WHERE ImageID = ?");
         SqlStatement deletePage(*statements_, database_, "DELETE FROM NewsDetail WHERE NewsID = ?");
         for (const auto& row : rows) {
             deleteNews.bindText(1, row.newsId);
-            deleteNews.run();
+            if (!deleteNews.run()) return false;
             deleteNews.reset();
             if (row.listImage) {
                 deleteImage.bindText(1, row.listImage);
-                deleteImage.run();
+                if (!deleteImage.run()) return false;
                 deleteImage.reset();
             }
             deletePage.bindText(1, row.newsId);
-            deletePage.run();
+            if (!deletePage.run()) return false;
             deletePage.reset();
         }
-    }
-    commit();
+        return true;
+    });
 }
 
-void DataBase::deleteOutDateNews() {
-    std::lock_guard lock(mutex_);
+bool DataBase::deleteOutDateNews() {
     const std::int64_t now = nowSeconds();
-    SqlStatement news(*statements_, database_,
-                      "DELETE FROM News WHERE UpdatedDate != 0 AND ? - CAST(UpdatedDate AS INTEGER) > ? "
-                      "AND (FavoriteTime IS NULL OR FavoriteTime <= 0)");
-    news.bindInt(1, now);
-    news.bindInt(2, kNewsLifetimeSeconds);
-    news.run();
-    // Pictures age by the time they were stored; those of favourites stay.
-    SqlStatement images(*statements_, database_,
-                        "DELETE FROM Image WHERE CreateTime < ? AND ImageID NOT IN ("
-                        " SELECT BigImage FROM News WHERE FavoriteTime > 0 AND BigImage IS NOT NULL"
-                        " UNION SELECT ListImage FROM News WHERE FavoriteTime > 0 AND ListImage IS NOT NULL"
-                        " UNION SELECT ContentImage FROM News WHERE FavoriteTime > 0 AND ContentImage IS NOT NULL )");
-    images.bindText(1, stampOf(now - kNewsLifetimeSeconds));
-    images.run();
+    return inTransaction([&] {
+        SqlStatement news(*statements_, database_,
+                          "DELETE FROM News WHERE UpdatedDate != 0 AND ? - CAST(UpdatedDate AS INTEGER) > ? "
+                          "AND (FavoriteTime IS NULL OR FavoriteTime <= 0)");
+        news.bindInt(1, now);
+        news.bindInt(2, kNewsLifetimeSeconds);
+        if (!news.run()) return false;
+        // Pictures age by the time they were stored; those of favourites stay.
+        SqlStatement images(*statements_, database_,
+                            "DELETE FROM Image WHERE CreateTime < ? AND ImageID NOT IN ("
+                            " SELECT BigImage FROM News WHERE FavoriteTime > 0 AND BigImage IS NOT NULL"
+                            " UNION SELECT ListImage FROM News WHERE FavoriteTime > 0 AND ListImage IS NOT NULL"
+                            " UNION SELECT ContentImage FROM News WHERE FavoriteTime > 0 AND ContentImage IS NOT NULL )");
+        images.bindText(1, stampOf(now - kNewsLifetimeSeconds));
+        return images.run();
+    });
 }

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
+#include "app/storage/StorageLimits.h"
 #include "app/storage/internal/SqlStatement.h"
 #include "app/storage/internal/Stamps.h"
 #include "app/util/Util.h"
@@ -25,6 +28,38 @@ std::optional<std::string> databasePath() {
     return fnd::stringByAppendingPathComponent(folders.front(), DataBase::kFileName);
 }
 
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Damaged when the quick check names a problem or the file is no database
+// at all. A check that cannot run for another reason (the file is busy)
+// says nothing about the file, which is kept.
+bool failsQuickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(check);
+        return isDamageCode(sqlite3_extended_errcode(db));
+    }
+    bool damaged = false;
+    int code = sqlite3_step(check);
+    if (code == SQLITE_ROW) {
+        const unsigned char* verdict = sqlite3_column_text(check, 0);
+        damaged = !verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok" ||
+                  sqlite3_step(check) != SQLITE_DONE;
+    } else {
+        damaged = isDamageCode(code);
+    }
+    sqlite3_finalize(check);
+    return damaged;
+}
+
+// "db.sqlite" becomes "db.sqlite.damaged", replacing one kept before.
+void setDamagedFileAside(const std::string& path) {
+    std::rename(path.c_str(), (path + ".damaged").c_str());
+}
+
 }  // namespace
 
 DataBase::DataBase() : statements_(std::make_unique<storage_internal::StatementCache>()) {
@@ -41,19 +76,38 @@ void DataBase::openDB() {
     std::lock_guard lock(mutex_);
     auto path = databasePath();
     if (!path) return;
-    if (sqlite3_open_v2(path->c_str(), &database_, kOpenFlags, nullptr) != SQLITE_OK) {
-        sqlite3_close(database_);
-        database_ = nullptr;
+    Health health = Health::Good;
+    database_ = openCheckedLocked(*path, health);
+    if (health == Health::Damaged) {
+        setDamagedFileAside(*path);
+        database_ = openCheckedLocked(*path, health);
     }
+    if (!database_) return;
     if (auto schemaPath = Util::bundleFilePath(kSchemaResource)) {
         if (auto schema = fnd::dataWithContentsOfFile(*schemaPath)) executeSql(base::toString(*schema));
     }
     executeCSSql(kVotTable);
 }
 
+sqlite3* DataBase::openCheckedLocked(const std::string& path, Health& health) {
+    health = Health::Good;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
+        health = isDamageCode(sqlite3_extended_errcode(db)) ? Health::Damaged : Health::Good;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, StorageLimits::busyTimeoutMilliseconds());
+    if (!failsQuickCheck(db)) return db;
+    health = Health::Damaged;
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
 void DataBase::closeDB() {
     std::lock_guard lock(mutex_);
     if (!database_) return;
+    rollbackLocked();
     statements_->clear();
     sqlite3_close_v2(database_);
     database_ = nullptr;
@@ -70,23 +124,49 @@ bool DataBase::isOpen() const {
     return database_ != nullptr;
 }
 
-void DataBase::executeSql(std::string_view sql) {
-    runLocked(sql);
+bool DataBase::executeSql(std::string_view sql) {
+    return runLocked(sql);
 }
 
-void DataBase::executeCSSql(const char* sql) {
-    if (sql) runLocked(sql);
+bool DataBase::executeCSSql(const char* sql) {
+    return sql && runLocked(sql);
 }
 
-void DataBase::runLocked(std::string_view sql) {
+bool DataBase::runLocked(std::string_view sql) {
     std::lock_guard lock(mutex_);
-    if (!database_) return;
+    if (!database_) return false;
     const std::string text(sql);
-    sqlite3_exec(database_, text.c_str(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(database_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void DataBase::begin() { runLocked("BEGIN;"); }
-void DataBase::commit() { runLocked("COMMIT;"); }
+bool DataBase::begin() { return runLocked("BEGIN IMMEDIATE;"); }
+
+bool DataBase::commit() {
+    std::lock_guard lock(mutex_);
+    if (runLocked("COMMIT;")) return true;
+    rollbackLocked();
+    return false;
+}
+
+// A COMMIT that failed as busy leaves its transaction open, and a failed
+// statement may or may not have ended it: roll back whatever is still open.
+void DataBase::rollbackLocked() {
+    if (database_ && !sqlite3_get_autocommit(database_)) {
+        sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool DataBase::inTransaction(const std::function<bool()>& steps) {
+    std::lock_guard lock(mutex_);
+    if (!database_) return false;
+    // Inside a transaction already: its owner commits or rolls back.
+    if (!sqlite3_get_autocommit(database_)) return steps();
+    if (!begin()) return false;
+    if (steps()) return commit();
+    rollbackLocked();
+    return false;
+}
+
 void DataBase::synchronousOff() { runLocked("PRAGMA synchronous=OFF;"); }
 void DataBase::synchronousFull() { runLocked("PRAGMA synchronous=FULL;"); }
 void DataBase::synchronousNormal() { runLocked("PRAGMA synchronous=NORMAL;"); }
@@ -94,12 +174,12 @@ void DataBase::vacuumDataBase() { runLocked("VACUUM"); }
 
 // ---- cached data ----
 
-void DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type) {
-    saveData(data, dataId, type, kForeverDays);
+bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type) {
+    return saveData(data, dataId, type, kForeverDays);
 }
 
-void DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type, std::int64_t days) {
-    if (data.empty() || dataId.empty()) return;
+bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type, std::int64_t days) {
+    if (data.empty() || dataId.empty()) return false;
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO CachedData (DataID, Data, DataType, CreateTime, Expiration) "
@@ -111,7 +191,7 @@ void DataBase::saveData(const base::Data& data, std::string_view dataId, std::in
     insert.bindText(4, now);
     insert.bindText(5, now);
     insert.bindText(6, base::format("+%lld days", static_cast<long long>(days)));
-    insert.run();
+    return insert.run();
 }
 
 std::optional<base::Data> DataBase::dataWithID(std::string_view dataId, std::int64_t type) {
@@ -126,23 +206,23 @@ std::optional<base::Data> DataBase::dataWithID(std::string_view dataId, std::int
     return base::toData(*blob);
 }
 
-void DataBase::clearExpiredData() {
+bool DataBase::clearExpiredData() {
     std::lock_guard lock(mutex_);
     SqlStatement remove(*statements_, database_, "DELETE FROM CachedData WHERE Expiration < ?");
     remove.bindText(1, nowStamp());
-    remove.run();
+    return remove.run();
 }
 
 // ---- action marks ----
 
-void DataBase::doAction(std::int64_t type, std::string_view itemId) {
-    if (itemId.empty()) return;
+bool DataBase::doAction(std::int64_t type, std::string_view itemId) {
+    if (itemId.empty()) return false;
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_, "INSERT OR REPLACE INTO Actions (Type, ItemID, CreateTime) VALUES(?, ?, ?)");
     insert.bindInt(1, type);
     insert.bindText(2, itemId);
     insert.bindText(3, nowStamp());
-    insert.run();
+    return insert.run();
 }
 
 bool DataBase::isDone(std::int64_t type, std::string_view itemId) {
@@ -164,19 +244,19 @@ bool DataBase::isReadDianboT(const std::optional<std::string>& contentId) {
     return select.step() && select.text(0) == std::optional<std::string>("1");
 }
 
-void DataBase::insertRecordIntoTableName(std::string_view, const std::optional<std::string>& value1,
+bool DataBase::insertRecordIntoTableName(std::string_view, const std::optional<std::string>& value1,
                                          const std::optional<std::string>& value2) {
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_, "INSERT INTO VotTable (VotID, Address) VALUES(?, ?)");
     insert.bindText(1, value1);
     insert.bindText(2, value2);
-    insert.run();
+    return insert.run();
 }
 
-void DataBase::addDianboToRead(std::string_view contentId) {
+bool DataBase::addDianboToRead(std::string_view contentId) {
     std::lock_guard lock(mutex_);
     SqlStatement update(*statements_, database_, "UPDATE VotTable Set Address = ? WHERE VotID = ?");
     update.bindText(1, "1");
     update.bindText(2, contentId);
-    update.run();
+    return update.run();
 }

@@ -59,13 +59,15 @@ std::int64_t BusCollectDataCache::hasCached() {
 }
 
 bool BusCollectDataCache::deleteTableContent() {
-    withOpenFile<bool>(false, [&](StoreConnection& db) { return db.executeUpdate(base::format("DELETE FROM %@", table_)); });
-    return true;
+    return withOpenFile<bool>(false, [&](StoreConnection& db) {
+        return db.executeUpdate(base::format("DELETE FROM %@", table_));
+    });
 }
 
 bool BusCollectDataCache::dropTable() {
-    withOpenFile<bool>(false, [&](StoreConnection& db) { return db.executeUpdate(base::format("DROP TABLE %@", table_)); });
-    return true;
+    return withOpenFile<bool>(false, [&](StoreConnection& db) {
+        return db.executeUpdate(base::format("DROP TABLE %@", table_));
+    });
 }
 
 RouteCollectDataCache::RouteCollectDataCache() : BusCollectDataCache("RouteCollectTable", "routeDic") {}
@@ -89,10 +91,13 @@ bool TransferAddressDataCache::cacheDeptmentList(const std::vector<std::shared_p
     }
     auto archive = fnd::KeyedArchiver::archivedDataWithRootObject(base::Dictionary{{"poiArray", std::move(places)}});
     if (!archive) return false;
-    deleteTableContent();
+    // The history held so far goes only when the new one is stored.
     return withOpenFile<bool>(false, [&](StoreConnection& db) {
-        return db.executeUpdate("INSERT OR REPLACE INTO TransferAddressTable(DeptmentList) VALUES(?)",
-                                {base::Value(*archive)});
+        return inTransaction(db, [&] {
+            return db.executeUpdate("DELETE FROM TransferAddressTable") &&
+                   db.executeUpdate("INSERT OR REPLACE INTO TransferAddressTable(DeptmentList) VALUES(?)",
+                                    {base::Value(*archive)});
+        });
     });
 }
 
@@ -127,11 +132,9 @@ std::int64_t TransferAddressDataCache::hasCached() {
 }
 
 bool TransferAddressDataCache::deleteTableContent() {
-    withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM TransferAddressTable"); });
-    return true;
+    return withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM TransferAddressTable"); });
 }
 
 bool TransferAddressDataCache::dropTable() {
-    withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DROP TABLE TransferAddressTable"); });
-    return true;
+    return withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DROP TABLE TransferAddressTable"); });
 }

@@ -15,7 +15,7 @@ using storage_internal::SqlStatement;
 
 // ---- bus stop favourites ----
 
-void DataBase::writeStationInfoLocked(const StationInfo& station, Favorite favorite) {
+bool DataBase::writeStationInfoLocked(const StationInfo& station, Favorite favorite) {
     SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO StationInfo (NoteGuid, Name, Canton, Road, Sect, Direct, Uid, "
                         "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -30,20 +30,18 @@ void DataBase::writeStationInfoLocked(const StationInfo& station, Favorite favor
     if (favorite == Favorite::Now) insert.bindText(8, now);
     else insert.bindInt(8, 0);
     insert.bindText(9, now);
-    insert.run();
+    return insert.run();
 }
 
-void DataBase::saveStationInfo(const StationInfo& station) {
+bool DataBase::saveStationInfo(const StationInfo& station) {
     std::lock_guard lock(mutex_);
-    writeStationInfoLocked(station, Favorite::Now);
+    return writeStationInfoLocked(station, Favorite::Now);
 }
 
-void DataBase::removeStationInfoFromFavorite(const StationInfo& station) {
-    std::lock_guard lock(mutex_);
-    writeStationInfoLocked(station, Favorite::Cleared);
-    begin();
-    runLocked("DELETE FROM StationInfo WHERE FavoriteTime = 0");
-    commit();
+bool DataBase::removeStationInfoFromFavorite(const StationInfo& station) {
+    return inTransaction([&] {
+        return writeStationInfoLocked(station, Favorite::Cleared) && runLocked("DELETE FROM StationInfo WHERE FavoriteTime = 0");
+    });
 }
 
 bool DataBase::isFavoriteStationInfo(const StationInfo* station) {
@@ -77,7 +75,7 @@ std::vector<std::shared_ptr<StationInfo>> DataBase::favoriteStationInfoList() {
 
 // ---- bus route favourites ----
 
-void DataBase::writeRouteInfoLocked(const RouteInfo& route, Favorite favorite) {
+bool DataBase::writeRouteInfoLocked(const RouteInfo& route, Favorite favorite) {
     SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO RouteInfo (Guid, LName, LDirection, StartStation, EndStation, Uid, "
                         "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
@@ -91,20 +89,18 @@ void DataBase::writeRouteInfoLocked(const RouteInfo& route, Favorite favorite) {
     if (favorite == Favorite::Now) insert.bindText(7, now);
     else insert.bindInt(7, 0);
     insert.bindText(8, now);
-    insert.run();
+    return insert.run();
 }
 
-void DataBase::saveRouteInfo(const RouteInfo& route) {
+bool DataBase::saveRouteInfo(const RouteInfo& route) {
     std::lock_guard lock(mutex_);
-    writeRouteInfoLocked(route, Favorite::Now);
+    return writeRouteInfoLocked(route, Favorite::Now);
 }
 
-void DataBase::removeRouteInfoFromFavorite(const RouteInfo& route) {
-    std::lock_guard lock(mutex_);
-    writeRouteInfoLocked(route, Favorite::Cleared);
-    begin();
-    runLocked("DELETE FROM RouteInfo WHERE FavoriteTime = 0");
-    commit();
+bool DataBase::removeRouteInfoFromFavorite(const RouteInfo& route) {
+    return inTransaction([&] {
+        return writeRouteInfoLocked(route, Favorite::Cleared) && runLocked("DELETE FROM RouteInfo WHERE FavoriteTime = 0");
+    });
 }
 
 bool DataBase::isFavoriteRouteInfo(const RouteInfo* route) {

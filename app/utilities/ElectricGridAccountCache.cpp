@@ -2,16 +2,6 @@
 
 #include "app/storage/stores/StoreRows.h"
 
-namespace {
-
-std::optional<base::Array> rowsOf(StoreConnection& db, std::string_view sql, const base::Array& arguments) {
-    auto rows = db.executeQuery(sql, arguments);
-    if (!rows) return std::nullopt;
-    return storeRows(*rows);
-}
-
-}  // namespace
-
 ElectricGridAccountCache::ElectricGridAccountCache()
     : SmallSqliteStore("ElectridAccount.db",
                        "CREATE TABLE IF NOT EXISTS ELECTRIDTABLE(PID INTEGER PRIMARY KEY AUTOINCREMENT,E_userAccount "
@@ -32,7 +22,7 @@ bool ElectricGridAccountCache::insertUserHistoryArray(const base::Array& account
 
 std::optional<base::Array> ElectricGridAccountCache::queryuserHistoryMessage(std::string_view userId) {
     return withOpenFile<std::optional<base::Array>>(std::nullopt, [&](StoreConnection& db) {
-        return rowsOf(db, "SELECT * FROM ELECTRIDTABLE WHERE E_userId=? ORDER BY PID", {base::Value(userId)});
+        return queryStoreRows(db, "SELECT * FROM ELECTRIDTABLE WHERE E_userId=? ORDER BY PID", {base::Value(userId)});
     });
 }
 

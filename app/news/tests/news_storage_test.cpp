@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/news/Advertising.h"
@@ -7,7 +9,10 @@
 #include "app/news/ImageShow.h"
 #include "app/news/News.h"
 #include "app/news/Subject.h"
+#include "app/storage/tests/OtherConnection.h"
 #include "app/storage/tests/StorageFixture.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/ui/image/Image.h"
 
 namespace {
@@ -361,4 +366,67 @@ TEST_F(NewsStorageTest, ImagesRoundTripAsPngBlobsAndWithoutPictureAsNull) {
     auto update = imageRecord("img-2", true);
     db.updateImage(*update);
     EXPECT_TRUE(db.UIImageByID("img-2"));
+}
+
+// ---- faults: another connection holding the file, a full disk ----
+
+namespace {
+
+using storage_test::OtherConnection;
+
+struct Fault {
+    const char* name;
+    // Starts the fault; it lasts while the holder lives.
+    std::function<std::shared_ptr<void>()> start;
+};
+
+const Fault kFaults[] = {
+    {"another connection in the middle of a read",
+     [] {
+         auto other = std::make_shared<OtherConnection>(fnd::cachesDirectory() + "/db.sqlite");
+         EXPECT_TRUE(other->run("BEGIN; SELECT COUNT(*) FROM News"));
+         return std::shared_ptr<void>(other);
+     }},
+    {"a full disk", [] { return std::shared_ptr<void>(std::make_shared<fnd::testing::FullDisk>()); }},
+};
+
+class NewsStorageFaultsTest : public NewsStorageTest {
+protected:
+    // The database of the fixture opens again to take the short timeout.
+    NewsStorageFaultsTest() { db.reopenDB(); }
+
+    storage_test::ShortBusyTimeout shortTimeout;
+};
+
+}  // namespace
+
+TEST_F(NewsStorageFaultsTest, SavesThatCannotReachTheFileReportFailureAndKeepWhatWasStored) {
+    for (const auto& fault : kFaults) {
+        SCOPED_TRACE(fault.name);
+        ASSERT_TRUE(db.saveNewsList(page("kept", 2), "kept"));
+        ASSERT_TRUE(db.saveChannelList({channel("kept")}));
+        auto favourite = item("fav", "kept");
+        favourite->favoriteDate = 5;
+        favourite->userID = "u1";
+        std::vector<bool> saved;
+        {
+            auto holder = fault.start();
+            saved = {db.saveNewsList(page("new", 3), "new"), db.saveNews(*item("one", "new"), DataBase::Replace::Yes),
+                     db.saveChannelList({channel("new")}), db.addNewsToFavorite(*favourite)};
+        }
+        EXPECT_EQ(saved, (std::vector<bool>{false, false, false, false}));
+        // Nothing of the failed saves landed, nothing stored before was
+        // lost, and no transaction was left open to block the next save.
+        EXPECT_EQ(ids(db.newsListByID("kept")), (std::vector<std::string>{"kept-0", "kept-1"}));
+        EXPECT_TRUE(db.newsListByID("new").empty());
+        ASSERT_EQ(db.channelList().size(), 1u);
+        EXPECT_EQ(db.channelList()[0]->channelId, "kept");
+        EXPECT_FALSE(db.isFavorite(*favourite, "u1"));
+        OtherConnection after(fnd::cachesDirectory() + "/db.sqlite");
+        EXPECT_TRUE(after.run("INSERT OR REPLACE INTO Actions (Type, ItemID) VALUES (9, 'after')"));
+        EXPECT_TRUE(db.saveNewsList(page("new", 3), "new"));
+        EXPECT_EQ(db.newsListByID("new").size(), 3u);
+        EXPECT_TRUE(db.deleteNews());
+        EXPECT_TRUE(db.executeSql("DELETE FROM News; DELETE FROM Channel"));
+    }
 }

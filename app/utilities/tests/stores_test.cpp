@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "app/storage/tests/OtherConnection.h"
 #include "app/storage/tests/StorageFixture.h"
 #include "app/utilities/ElectricGridAccountCache.h"
 #include "app/utilities/WeatherStores.h"
@@ -111,4 +114,33 @@ TEST_F(StoresTest, ACityStoreWhoseFileCannotOpenDoesNothingAndAnswersNothing) {
     WeatherAllCityCache cities;
     EXPECT_FALSE(cities.insertUserArray(city("1", "北京", "beijing", "bj")));
     EXPECT_FALSE(cities.searchMessageWithParameter("b"));
+}
+
+TEST_F(StoresTest, FollowedCitiesFromSeveralThreadsAreAllKeptAndABlockedInsertReportsFailure) {
+    std::vector<std::thread> writers;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([t, &failures] {
+            WeatherUserStoreCache store;  // one store object per thread, as the screens make them
+            for (int i = 0; i < 10; ++i) {
+                const base::Dictionary city{{"cityid", std::to_string(i)}, {"cityname", "城"}, {"userId", "u" + std::to_string(t)}};
+                if (!store.insertUserArray(city)) ++failures[t];
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
+    WeatherUserStoreCache store;
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(store.queryuserMessageWithUserID("u" + std::to_string(t))->size(), 10u);
+
+    // Another connection reading the file: the insert cannot commit, says
+    // so, and leaves no row behind.
+    storage_test::ShortBusyTimeout shortTimeout;
+    {
+        storage_test::OtherConnection reader(store.filePath());
+        ASSERT_TRUE(reader.run("BEGIN; SELECT COUNT(*) FROM WEATHERUSERSTORE"));
+        EXPECT_FALSE(store.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "沪"}, {"userId", "late"}}));
+    }
+    EXPECT_TRUE(store.queryuserMessageWithUserID("late")->empty());
+    EXPECT_TRUE(store.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "沪"}, {"userId", "late"}}));
 }
