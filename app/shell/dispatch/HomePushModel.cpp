@@ -2,19 +2,11 @@
 
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/shell/home/HomeRecords.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 
-namespace {
-
-// A record's text under the key, "" when it has none.
-std::string textOf(const base::Dictionary& record, std::string_view key) {
-    const base::Value* value = record.find(key);
-    if (value == nullptr || value->isNull()) return {};
-    return value->description();
-}
-
-}  // namespace
+using home_records::textOf;
 
 void HomePushModel::pushNextControllerWithDic(const base::Dictionary& record,
                                               const std::shared_ptr<ui::ViewController>& presenter) {

@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
+#include "app/shell/home/HomeRecords.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -12,10 +13,7 @@ namespace {
 constexpr double kTitleFont = 14;
 constexpr double kTextFont = 12;
 
-std::string textOf(const base::Dictionary& record, std::string_view key) {
-    const base::Value* value = record.find(key);
-    return value && !value->isNull() ? value->description() : std::string();
-}
+using home_records::textOf;
 
 // The wrapped height of the text at the row labels' width.
 double wrappedHeight(int font, const std::string& text) {
@@ -29,6 +27,19 @@ void addTopLine(ui::View& contentView) {
     contentView.addSubview(line);
 }
 
+// A row text of at most two lines.
+std::shared_ptr<ui::Label> addRowLabel(ui::View& contentView, const std::string& name, const ui::Rect& frame,
+                                       const ui::Color& color, double fontSize) {
+    auto label = ui::Label::create(frame);
+    label->setName(name);
+    label->setTextColor(color);
+    label->setNumberOfLines(2);
+    label->setFont(ui::Font::systemFontOfSize(fontSize));
+    label->setBackgroundColor(ui::Color::clearColor());
+    contentView.addSubview(label);
+    return label;
+}
+
 }  // namespace
 
 // ---- HomeSixTableViewCell ----
@@ -40,21 +51,11 @@ void HomeSixTableViewCell::didCreate() {
     const double w = kit::screenWidth();
     addTopLine(*contentView());
 
-    adTitleLabel_ = ui::Label::create(ui::Rect(10, 10, w - 100, 30));
-    adTitleLabel_->setName("adTitleLabel");
-    adTitleLabel_->setTextColor(ui::Color::blackColor());
-    adTitleLabel_->setNumberOfLines(2);
-    adTitleLabel_->setFont(ui::Font::systemFontOfSize(kTitleFont));
-    adTitleLabel_->setBackgroundColor(ui::Color::clearColor());
-    contentView()->addSubview(adTitleLabel_);
-
-    adContentLabel_ = ui::Label::create(ui::Rect(10, adTitleLabel_->frame().maxY() + 5, w - 100, 30));
-    adContentLabel_->setName("adContentLabel");
-    adContentLabel_->setTextColor(ui::Color::grayColor());
-    adContentLabel_->setNumberOfLines(2);
-    adContentLabel_->setFont(ui::Font::systemFontOfSize(kTextFont));
-    adContentLabel_->setBackgroundColor(ui::Color::clearColor());
-    contentView()->addSubview(adContentLabel_);
+    adTitleLabel_ = addRowLabel(*contentView(), "adTitleLabel", ui::Rect(10, 10, w - 100, 30), ui::Color::blackColor(),
+                                kTitleFont);
+    adContentLabel_ = addRowLabel(*contentView(), "adContentLabel",
+                                  ui::Rect(10, adTitleLabel_->frame().maxY() + 5, w - 100, 30), ui::Color::grayColor(),
+                                  kTextFont);
 
     adImageV_ = ui::ImageView::create(ui::Rect(w - 90, 8, 80, 64));
     adImageV_->setName("adImageV");
@@ -63,9 +64,7 @@ void HomeSixTableViewCell::didCreate() {
 }
 
 void HomeSixTableViewCell::bulidContentView_Dictionary(const base::Dictionary& record) {
-    const base::Array* images = record.findArray("img");
-    const std::string address = images && !images->empty() ? (*images)[0].description() : std::string();
-    sdk::setImageWithURL(adImageV_, address, ui::Image::imageNamed(kPlaceholder));
+    sdk::setImageWithURL(adImageV_, home_records::imageAt(record, 0), ui::Image::imageNamed(kPlaceholder));
 
     const std::string title = textOf(record, "title");
     adTitleLabel_->setText(title);

@@ -1,5 +1,6 @@
 #include "app/shell/home/HomeAdViews.h"
 
+#include "app/shell/home/HomeRecords.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -9,19 +10,8 @@ namespace {
 
 constexpr const char* kPressedBackground = "Btn_highlighted_bgImage.png";
 
-// Element `index` of the record's "img" array as "%@" gives it; "" when
-// the array is shorter or missing.
-std::string imageAt(const base::Dictionary& record, std::size_t index) {
-    const base::Array* images = record.findArray("img");
-    if (!images || index >= images->size()) return {};
-    return (*images)[index].description();
-}
-
-// The record's text under the key ("title", "ftitle"), "" when it has none.
-std::string textOf(const base::Dictionary& record, std::string_view key) {
-    const base::Value* value = record.find(key);
-    return value && !value->isNull() ? value->description() : std::string();
-}
+using home_records::imageAt;
+using home_records::textOf;
 
 }  // namespace
 
@@ -77,7 +67,7 @@ std::shared_ptr<HomeAdView_two> HomeAdView_two::create(const ui::Rect& frame) {
 }
 
 void HomeAdView_two::didCreate() {
-    HomeAdViewBase::didCreate();
+    HomeAdViewOf::didCreate();
     setName("adViewTwo");
     leftImageV_ = addImageView("leftImageV", ui::Rect(15, 13, 18, 13), "HomePage_adMark_Image.png");
     rightLabel_ = addTitleLabel("rightLabel", ui::Rect(35, 0, width() - 45, 40));
@@ -90,7 +80,7 @@ void HomeAdView_two::bulidContentView_Dictionary(const base::Dictionary& record)
 }
 
 void HomeAdView_two::onTap(ui::Button&) {
-    if (auto delegate = delegate_.lock()) delegate->toPushNextPage_two(adDic_);
+    tellDelegate([&](HomeAdView_twoDelegate& d) { d.toPushNextPage_two(adDic_); });
 }
 
 // ---- HomeAdView_three ----
@@ -100,7 +90,7 @@ std::shared_ptr<HomeAdView_three> HomeAdView_three::create(const ui::Rect& frame
 }
 
 void HomeAdView_three::didCreate() {
-    HomeAdViewBase::didCreate();
+    HomeAdViewOf::didCreate();
     setName("adViewThree");
     const double w = width();
     const double column = (w - 40) / 2;
@@ -132,7 +122,7 @@ void HomeAdView_three::onTap(ui::Button& button) {
     if (index >= adArray_.size()) return;
     const base::Dictionary* record = adArray_[index].asDictionary();
     if (!record) return;
-    if (auto delegate = delegate_.lock()) delegate->toPushNextPage_three(*record);
+    tellDelegate([&](HomeAdView_threeDelegate& d) { d.toPushNextPage_three(*record); });
 }
 
 // ---- HomeAdView_four ----
@@ -142,7 +132,7 @@ std::shared_ptr<HomeAdView_four> HomeAdView_four::create(const ui::Rect& frame) 
 }
 
 void HomeAdView_four::didCreate() {
-    HomeAdViewBase::didCreate();
+    HomeAdViewOf::didCreate();
     setName("adViewFour");
     const double w = width();
     addSeparatorStrip();
@@ -158,7 +148,7 @@ void HomeAdView_four::bulidContentView_Dictionary(const base::Dictionary& record
 }
 
 void HomeAdView_four::onTap(ui::Button&) {
-    if (auto delegate = delegate_.lock()) delegate->toPushNextPage_four(adDic_);
+    tellDelegate([&](HomeAdView_fourDelegate& d) { d.toPushNextPage_four(adDic_); });
 }
 
 // ---- HomeAdView_five ----
@@ -168,7 +158,7 @@ std::shared_ptr<HomeAdView_five> HomeAdView_five::create(const ui::Rect& frame) 
 }
 
 void HomeAdView_five::didCreate() {
-    HomeAdViewBase::didCreate();
+    HomeAdViewOf::didCreate();
     setName("adViewFive");
     const double w = width();
     addSeparatorStrip();
@@ -205,9 +195,9 @@ void HomeAdView_five::bulidContentView_Dictionary(const base::Dictionary& record
 void HomeAdView_five::signeDisplayHeader() { showItem(false); }
 
 void HomeAdView_five::onItem(ui::Button&) {
-    if (auto delegate = delegate_.lock()) delegate->toPushNextPage_five(adDic_);
+    tellDelegate([&](HomeAdView_fiveDelegate& d) { d.toPushNextPage_five(adDic_); });
 }
 
 void HomeAdView_five::onMore(ui::Button&) {
-    if (auto delegate = delegate_.lock()) delegate->toPushMoreNewsView_five();
+    tellDelegate([](HomeAdView_fiveDelegate& d) { d.toPushMoreNewsView_five(); });
 }

@@ -79,8 +79,27 @@ std::shared_ptr<ui::Button> HomeAdViewBase::addTapButton(const std::string& name
     return button;
 }
 
+// A block view with its own delegate protocol, held weakly.
+template <class Delegate>
+class HomeAdViewOf : public HomeAdViewBase {
+public:
+    std::shared_ptr<Delegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<Delegate> d) { delegate_ = std::move(d); }
+
+protected:
+    using HomeAdViewBase::HomeAdViewBase;
+    // Tells the delegate, when it is still there.
+    template <class Call>
+    void tellDelegate(Call call) {
+        if (auto d = delegate_.lock()) call(*d);
+    }
+
+private:
+    std::weak_ptr<Delegate> delegate_;
+};
+
 // "pos2": the one-line strip, one advert at a time.
-class HomeAdView_two : public HomeAdViewBase {
+class HomeAdView_two : public HomeAdViewOf<HomeAdView_twoDelegate> {
 public:
     static std::shared_ptr<HomeAdView_two> create(const ui::Rect& frame);
     std::string className() const override { return "HomeAdView_two"; }
@@ -88,26 +107,23 @@ public:
     void bulidContentView_Dictionary(const base::Dictionary& record);
     const base::Dictionary& adDic() const { return adDic_; }
 
-    std::shared_ptr<HomeAdView_twoDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<HomeAdView_twoDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<ui::Label>& rightLabel() const { return rightLabel_; }
     const std::shared_ptr<ui::ImageView>& leftImageV() const { return leftImageV_; }
 
 protected:
-    using HomeAdViewBase::HomeAdViewBase;
+    using HomeAdViewOf::HomeAdViewOf;
     void didCreate() override;
 
 private:
     void onTap(ui::Button&);
 
     base::Dictionary adDic_;
-    std::weak_ptr<HomeAdView_twoDelegate> delegate_;
     std::shared_ptr<ui::ImageView> leftImageV_;
     std::shared_ptr<ui::Label> rightLabel_;
 };
 
 // "pos3": two adverts side by side.
-class HomeAdView_three : public HomeAdViewBase {
+class HomeAdView_three : public HomeAdViewOf<HomeAdView_threeDelegate> {
 public:
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_3.png";
 
@@ -119,28 +135,25 @@ public:
     void bulidContentView_Array(const base::Array& records);
     const base::Array& adArray() const { return adArray_; }
 
-    std::shared_ptr<HomeAdView_threeDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<HomeAdView_threeDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<ui::ImageView>& leftImageV() const { return leftImageV_; }
     const std::shared_ptr<ui::ImageView>& rightImageV() const { return rightImageV_; }
     const std::shared_ptr<ui::Label>& leftLabel() const { return leftLabel_; }
     const std::shared_ptr<ui::Label>& rightLabel() const { return rightLabel_; }
 
 protected:
-    using HomeAdViewBase::HomeAdViewBase;
+    using HomeAdViewOf::HomeAdViewOf;
     void didCreate() override;
 
 private:
     void onTap(ui::Button& button);
 
     base::Array adArray_;
-    std::weak_ptr<HomeAdView_threeDelegate> delegate_;
     std::shared_ptr<ui::ImageView> leftImageV_, rightImageV_;
     std::shared_ptr<ui::Label> leftLabel_, rightLabel_;
 };
 
 // "pos4": one picture with its title.
-class HomeAdView_four : public HomeAdViewBase {
+class HomeAdView_four : public HomeAdViewOf<HomeAdView_fourDelegate> {
 public:
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_4.png";
 
@@ -150,27 +163,24 @@ public:
     void bulidContentView_Dictionary(const base::Dictionary& record);
     const base::Dictionary& adDic() const { return adDic_; }
 
-    std::shared_ptr<HomeAdView_fourDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<HomeAdView_fourDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<ui::ImageView>& adImageView() const { return adImageView_; }
     const std::shared_ptr<ui::Label>& adTitleLabel() const { return adTitleLabel_; }
 
 protected:
-    using HomeAdViewBase::HomeAdViewBase;
+    using HomeAdViewOf::HomeAdViewOf;
     void didCreate() override;
 
 private:
     void onTap(ui::Button&);
 
     base::Dictionary adDic_;
-    std::weak_ptr<HomeAdView_fourDelegate> delegate_;
     std::shared_ptr<ui::ImageView> adImageView_;
     std::shared_ptr<ui::Label> adTitleLabel_;
 };
 
 // "pos5": the "新闻汇" block with one item and three pictures, or the
 // heading alone above the rows of "pos6".
-class HomeAdView_five : public HomeAdViewBase {
+class HomeAdView_five : public HomeAdViewOf<HomeAdView_fiveDelegate> {
 public:
     static constexpr const char* kPlaceholder = "HomePage_defaultImage_5.png";
     static constexpr const char* kHeading = "新闻汇";
@@ -186,15 +196,13 @@ public:
     // Element `index` of the record's "img" as text, "" when shorter.
     std::string getImageUrl_Currentpage(std::size_t index) const;
 
-    std::shared_ptr<HomeAdView_fiveDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<HomeAdView_fiveDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<ui::Label>& headingLabel() const { return headingLabel_; }
     const std::shared_ptr<ui::Button>& moreButton() const { return moreButton_; }
     const std::shared_ptr<ui::Label>& adTitleLabel() const { return adTitleLabel_; }
     const std::shared_ptr<ui::ImageView>& adImageView(std::size_t i) const { return adImageViews_[i]; }
 
 protected:
-    using HomeAdViewBase::HomeAdViewBase;
+    using HomeAdViewOf::HomeAdViewOf;
     void didCreate() override;
 
 private:
@@ -203,7 +211,6 @@ private:
     void showItem(bool shown);
 
     base::Dictionary adDic_;
-    std::weak_ptr<HomeAdView_fiveDelegate> delegate_;
     std::shared_ptr<ui::Label> headingLabel_;
     std::shared_ptr<ui::Button> moreButton_;
     std::shared_ptr<ui::ImageView> lineImage_;

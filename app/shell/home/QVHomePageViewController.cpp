@@ -244,15 +244,24 @@ void QVHomePageViewController::requestHomeModelData() {
                                 {"deviceid", deviceid},
                                 {"sign", Utility::settingSign(uid == "0" ? deviceid : uid)}};
     if (modelTime_ != 0) parameters.set("lastTime", base::format("%ld", static_cast<long>(modelTime_)));
+    postToNewHost(kModulePath, parameters, &QVHomePageViewController::moduleReplyArrived,
+                  &QVHomePageViewController::moduleRequestFailed);
+}
+
+// Posts through the new host's wrapper; the reply or the failure reaches
+// the page only while it is there.
+void QVHomePageViewController::postToNewHost(const char* path, const base::Dictionary& parameters,
+                                             void (QVHomePageViewController::*replied)(const base::Value*),
+                                             void (QVHomePageViewController::*failed)()) {
     QVHTTPDomain_New::POST(
-        kModulePath, &parameters,
+        path, &parameters,
         base::guard(weakSelf(),
-                    [](QVHomePageViewController& self, const QVHTTPRequestOperation::Pointer&,
-                       const QVHTTPRequestOperation::ResponseObject& reply) {
-                        self.moduleReplyArrived(reply ? &*reply : nullptr);
+                    [replied](QVHomePageViewController& self, const QVHTTPRequestOperation::Pointer&,
+                              const QVHTTPRequestOperation::ResponseObject& reply) {
+                        (self.*replied)(reply ? &*reply : nullptr);
                     }),
-        base::guard(weakSelf(), [](QVHomePageViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                   const fnd::Error&) { self.moduleRequestFailed(); }));
+        base::guard(weakSelf(), [failed](QVHomePageViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                         const fnd::Error&) { (self.*failed)(); }));
 }
 
 void QVHomePageViewController::moduleReplyArrived(const base::Value* reply) {
@@ -279,15 +288,8 @@ void QVHomePageViewController::requestInformationData() {
     requestInforSuccuss_ = true;
     base::Dictionary parameters{{"mid", "1"}};
     if (informaitionTime_ != 0) parameters.set("lastTime", base::format("%ld", static_cast<long>(informaitionTime_)));
-    QVHTTPDomain_New::POST(
-        kAdvertPath, &parameters,
-        base::guard(weakSelf(),
-                    [](QVHomePageViewController& self, const QVHTTPRequestOperation::Pointer&,
-                       const QVHTTPRequestOperation::ResponseObject& reply) {
-                        self.advertReplyArrived(reply ? &*reply : nullptr);
-                    }),
-        base::guard(weakSelf(), [](QVHomePageViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                   const fnd::Error&) { self.advertRequestFailed(); }));
+    postToNewHost(kAdvertPath, parameters, &QVHomePageViewController::advertReplyArrived,
+                  &QVHomePageViewController::advertRequestFailed);
 }
 
 void QVHomePageViewController::rebuildHeaderFrom(const base::Dictionary& dataList) {

@@ -163,6 +163,9 @@ private:
     void updateUserButton();
     void showNetworkErrorView();
     void endPullToRefresh();
+    void postToNewHost(const char* path, const base::Dictionary& parameters,
+                       void (QVHomePageViewController::*replied)(const base::Value*),
+                       void (QVHomePageViewController::*failed)());
     void moduleReplyArrived(const base::Value* reply);
     void moduleRequestFailed();
     void advertReplyArrived(const base::Value* reply);
