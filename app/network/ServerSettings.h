@@ -56,6 +56,17 @@ public:
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The application key the share sheet and the analytics client start with.
     static constexpr std::string_view kShareAppKey = "share.appKey";
+    // The keys and ids the application's service clients are started with
+    // at launch: the two push services, the map SDK's licence, and the
+    // social-sharing client's WeChat and QQ registrations.
+    static constexpr std::string_view kPushAppKey = "key.push";
+    static constexpr std::string_view kChannelPushApiKey = "key.channelPush";
+    static constexpr std::string_view kMapLicenceKey = "key.mapLicence";
+    static constexpr std::string_view kWechatAppId = "share.wechatAppId";
+    static constexpr std::string_view kWechatAppSecret = "key.wechatSecret";
+    static constexpr std::string_view kQQAppId = "share.qqAppId";
+    static constexpr std::string_view kQQAppKey = "key.qq";
+    static constexpr std::string_view kQQLinkPage = "url.qqLink";
     static constexpr std::string_view kProviderViolationKey = "key.provViolation";
     static constexpr std::string_view kProviderGeneralKey = "key.provGeneral";
     static constexpr std::string_view kProviderFlightKey = "key.provFlight";
