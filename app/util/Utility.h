@@ -80,13 +80,16 @@ public:
     static float iosVersion();
     // Whether the rear camera has a flash; false when the device cannot tell.
     static bool flashIsAvailable();
-    // The device identifier requests send as "deviceid": the generated UUID
-    // the settings holder keeps (not a hardware address).
+    // The device identifier requests send as "deviceid": the device's UUID
+    // (not a hardware address); "" only when the keychain fails.
     static std::string macaddress();
-    // Where macaddress() reads the identifier: the settings holder installs
-    // its UUID getter here when it starts. Without one, the identifier kept
-    // in the user defaults under "UUID" is read ("" when there is none).
-    static void setDeviceIdentifierProvider(std::function<std::string()> provider);
+    // The device's UUID, the one QVDataSingleton::UUID() gives: the user
+    // defaults' "UUID", else the keychain item's (service and account: the
+    // bundle identifier), else a new UUID kept in that item; the result is
+    // written back to the user defaults. So the first read on a fresh install
+    // makes it and every later one, in this run or the next, finds the same.
+    // Nothing when the keychain fails.
+    static std::optional<std::string> deviceUUID();
     // A new UUID in its 36-character text form.
     static std::string stringWithGUID();
 

@@ -20,7 +20,7 @@
 // - compact UTF-8; non-ASCII written as raw UTF-8 bytes ("好" = 3 bytes);
 //   '"', '\\' and control characters escaped (\b \f \n \r \t, others \u00XX);
 // - "/" is written plain; the platform's writer writes "\/": set
-//   WriteOptions::escapeSlash to get that (no Part is known to need it);
+//   WriteOptions::escapeSlash to get that (no caller is known to need it);
 // - keys in insertion order; null written as null; bools as true/false;
 //   doubles as their shortest round-trip decimal (2.0 → "2", as the
 //   platform writes it; 1e+20 → "1e+20");

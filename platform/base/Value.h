@@ -1,6 +1,6 @@
 #pragma once
 
-// base::Value — the one dynamic value of the platform: what the Parts call
+// base::Value — the one dynamic value of the platform: what the application calls
 // NSNull, NSNumber (BOOL / integer / double kinds), NSString, NSData, NSDate,
 // NSArray, NSDictionary, plus a reference to a platform Object.
 //

@@ -7,7 +7,9 @@
 #include "EngineFixture.h"
 #include "app/network/QVHTTPRequestManager.h"
 #include "platform/base/Json.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
+#include "platform/net/URLResponse.h"
 #include "platform/runloop/Thread.h"
 
 namespace {
@@ -102,7 +104,37 @@ TEST_F(OperationTest, a_missing_callback_is_not_replaced_by_the_other) {
     EXPECT_EQ(recorder.answers().total(), 0);
 }
 
+// The transfer events of a redirect whose first reply carried a body, fed
+// straight into the operation: the body of the first response must not reach
+// the reply check. (The network layer itself does not pass a redirect's body
+// on, so only driving the delegate calls shows the operation's own reset.)
 TEST_F(OperationTest, only_the_body_after_the_last_response_remains_after_a_redirect) {
+    const auto url = net::URL::withString(kNew + "/test/moved");
+    ASSERT_TRUE(url);
+    auto op = QVHTTPRequestOperation::initWithRequest(net::URLRequest(url));
+    Recorder recorder;
+    op->setCompletionBlockWithSuccess(recorder.success(), recorder.failure());
+    op->setState(QVHTTPRequestOperation::kStateExecuting);
+    auto connection = net::URLConnection::create(net::URLRequest(url), op, net::StartImmediately::No);
+    auto reply = [&](int status) { return std::make_shared<const net::HTTPURLResponse>(*url, status, net::HTTPHeaderFields{}); };
+
+    op->didReceiveResponse(*connection, reply(302));
+    op->didReceiveData(*connection, base::toData(R"({"errorCode":5,"errorMsg":"old"})"));
+    op->didReceiveResponse(*connection, reply(200));
+    op->didReceiveData(*connection, base::toData(R"({"result":)"));
+    op->didReceiveData(*connection, base::toData(R"({"ok":1}})"));
+    EXPECT_EQ(net::statusCodeOf(op->response().get()), 200) << "the last response is kept";
+    const base::Data body = op->responseData();
+    EXPECT_EQ(std::string(body.begin(), body.end()), R"({"result":{"ok":1}})");
+    op->didFinishLoading(*connection);
+
+    ASSERT_TRUE(waitFor(recorder));
+    ASSERT_EQ(recorder.answers().successes, 1);
+    ASSERT_TRUE(recorder.answers().reply);
+    EXPECT_EQ(*recorder.answers().reply, *base::json::parse(R"({"result":{"ok":1}})"));
+}
+
+TEST_F(OperationTest, a_redirect_is_answered_with_the_final_reply) {
     server.route("host.new", "GET", "/test/moved",
                  backend::Reply{.status = 302,
                                 .headers = {{"Location", "/test/edge/without-code"}},

@@ -6,7 +6,9 @@
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "platform/base/Json.h"
+#include "app/util/Utility.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/net/URL.h"
 
 namespace {
@@ -138,6 +140,29 @@ TEST_F(WrappersTest, the_user_id_parameter_is_read_at_each_call) {
          "host.new", "POST", "/systemapi_v38/ad/info/", commonSix("10086")},
     };
     expectRows(cases);
+}
+
+// The home page's first request on a fresh install: its "deviceid" is the
+// device's UUID, made by that first read, and the next launch sends the same.
+TEST_F(WrappersTest, the_first_request_of_a_fresh_install_carries_the_device_id_and_the_next_launch_the_same) {
+    auto sentDeviceId = [&] {
+        server.clearLog();
+        const base::Dictionary parameters{{"uid", "0"}, {"deviceid", Utility::macaddress()}};
+        Recorder recorder;
+        QVHTTPDomain_New::POST("/systemapi_v38/ucmodule/getmymodule/", &parameters, recorder.success(),
+                               recorder.failure());
+        EXPECT_TRUE(waitFor(recorder));
+        const auto sent = sentParameters(onlyRequest());
+        EXPECT_EQ(sent.get("all_api_uid"), base::Value("")) << "the common parameters came along";
+        const std::string* deviceId = sent.findString("deviceid");
+        return deviceId ? *deviceId : std::string();
+    };
+    const std::string first = sentDeviceId();
+    EXPECT_EQ(first.size(), 36u);
+
+    fnd::testing::TempAppRoot::simulateRestart();
+    fnd::Keychain::resetPath();
+    EXPECT_EQ(sentDeviceId(), first);
 }
 
 TEST_F(WrappersTest, the_device_facts_come_from_the_device_and_the_system_version_prints_as_a_float) {
