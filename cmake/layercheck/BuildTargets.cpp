@@ -171,6 +171,13 @@ const Target* BuildTargets::find(std::string_view name) const {
     return it == targets_.end() ? nullptr : &*it;
 }
 
+const Target* BuildTargets::libraryIn(std::string_view folder) const {
+    for (const auto& target : targets_) {
+        if (target.kind == Target::Kind::Library && target.folder == folder) return &target;
+    }
+    return nullptr;
+}
+
 const Target* BuildTargets::targetOf(std::string_view file, std::string_view tableFolder) const {
     for (const auto& target : targets_) {
         if (target.kind == Target::Kind::Program &&

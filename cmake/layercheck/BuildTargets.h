@@ -29,6 +29,8 @@ public:
     void add(std::string_view folder, std::string_view cmakeText);
 
     const Target* find(std::string_view name) const;
+    // The library whose CMakeLists.txt lies in `folder`, if any.
+    const Target* libraryIn(std::string_view folder) const;
     // The target that builds `file`: a program that lists it, else the test
     // program of a folder whose tests/ holds it, else the library made in
     // `tableFolder` (the file's folder of the layer table) when the file is

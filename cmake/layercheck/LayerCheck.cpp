@@ -109,6 +109,15 @@ private:
         if (to.target && to.target->kind == Target::Kind::Library && targets_.links(program, *to.target)) {
             return std::nullopt;
         }
+        // A test program may share the fixtures in the tests folder of a
+        // library it builds on (the storage fixture, the kit's screen
+        // fixture), as that library's own tests do.
+        if (program.kind == Target::Kind::Tests && to.target && to.target->kind == Target::Kind::Tests) {
+            if (const Target* library = targets_.libraryIn(to.target->folder);
+                library && targets_.links(program, *library)) {
+                return std::nullopt;
+            }
+        }
         return program.name + " does not link " + (to.target ? to.target->name : "a library of " + to.folder->path);
     }
 

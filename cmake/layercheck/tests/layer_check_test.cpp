@@ -120,6 +120,18 @@ TEST_F(LayerFixtureTest, EachBrokenRuleIsReportedWithTheFileTheLineAndTheInclude
     }
 }
 
+TEST_F(LayerFixtureTest, ATestMayShareTheFixturesOfALibraryItBuildsOnAndNoOther) {
+    write("app/kit/CMakeLists.txt", "qv_library(app_kit DEPENDS platform_ui)\nqv_tests(app_kit_tests DEPENDS app_kit)\n");
+    write("app/kit/tests/ScreenFixture.h", "#pragma once\n#include \"app/kit/Kit.h\"\n");
+    write("app/news/CMakeLists.txt", "qv_library(app_news DEPENDS app_kit app_util)\nqv_tests(app_news_tests DEPENDS app_news)\n");
+    write("app/news/tests/news_test.cpp", "#include \"app/kit/tests/ScreenFixture.h\"\n");
+    EXPECT_EQ(check(), std::vector<Violation>{});
+
+    const int line = plant("platform/ui/tests/view_test.cpp", "app/kit/tests/ScreenFixture.h");
+    EXPECT_EQ(check(), (std::vector<Violation>{{"platform/ui/tests/view_test.cpp", line, "app/kit/tests/ScreenFixture.h",
+                                                "platform_ui_tests does not link app_kit_tests"}}));
+}
+
 TEST_F(LayerFixtureTest, ASourceOutsideTheTableIsReported) {
     write("app/coach/Coach.h", "#pragma once\n");
     EXPECT_EQ(check(), (std::vector<Violation>{{"app/coach/Coach.h", 0, "", "lies in no folder of the layer table"}}));
