@@ -383,11 +383,8 @@ HTTPHeaderFields HTTPRequest::responseHeaders() const {
 }
 
 std::optional<std::string> HTTPRequest::responseString() const {
-    fnd::StringEncoding encoding = fnd::StringEncoding::ISOLatin1;
-    if (response_ && response_->textEncodingName()) {
-        encoding = fnd::encodingForIANACharsetName(*response_->textEncodingName()).value_or(encoding);
-    }
-    return fnd::stringWithData(responseData_, encoding);
+    const auto named = response_ ? response_->textEncoding() : std::nullopt;
+    return fnd::stringWithData(responseData_, named.value_or(fnd::StringEncoding::ISOLatin1));
 }
 
 // --- the User-Agent --------------------------------------------------------------
