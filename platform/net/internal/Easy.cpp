@@ -77,6 +77,24 @@ void ensureCurlInitialised() {
     (void)initialised;
 }
 
+namespace {
+
+// The caller's headers that may follow a redirect to another origin: those
+// any web page may send across origins (the CORS-safelisted Accept,
+// Accept-Language, Content-Language and Range) and those a browser adds
+// itself (User-Agent, Accept-Encoding); Content-Type and Content-Length
+// only while the body goes along. Everything else (credentials, cookies,
+// Host, the application's own "token" or "X-Sign") was meant for the first
+// server and stays with it.
+bool followsToAnotherOrigin(std::string_view name, bool bodyKept) {
+    for (const char* safe : {"Accept", "Accept-Language", "Content-Language", "Range", "User-Agent", "Accept-Encoding"}) {
+        if (headerNameEquals(name, safe)) return true;
+    }
+    return bodyKept && (headerNameEquals(name, "Content-Type") || headerNameEquals(name, "Content-Length"));
+}
+
+}  // namespace
+
 URLRequest redirectedRequest(const URLRequest& previous, URL target, int status) {
     URLRequest next = previous;
     const bool sameOrigin = previous.url() && previous.url()->schemeAndAuthority() == target.schemeAndAuthority();
@@ -89,8 +107,10 @@ URLRequest redirectedRequest(const URLRequest& previous, URL target, int status)
         next.setValue(std::nullopt, "Content-Type");
     }
     if (!sameOrigin) {
-        // Credentials and a Host meant for the first server stay with it.
-        for (const char* name : {"Host", "Authorization", "Cookie"}) next.setValue(std::nullopt, name);
+        const bool bodyKept = next.httpBody().has_value();
+        for (const auto& [name, value] : previous.allHTTPHeaderFields()) {
+            if (!followsToAnotherOrigin(name, bodyKept)) next.setValue(std::nullopt, name);
+        }
     }
     return next;
 }

@@ -41,8 +41,11 @@ public:
 inline constexpr int kMaximumRedirects = 16;
 
 // The request that follows a redirect reply of `status` to `target`: 303
-// (and 301/302 after a POST) turn into a GET without body; the caller's
-// Host, Authorization and Cookie headers are not carried to another origin.
+// (and 301/302 after a POST) turn into a GET without body. To another origin
+// (scheme, host or port) only the caller's headers that are safe across
+// origins go along: Accept, Accept-Language, Content-Language, Range,
+// User-Agent, Accept-Encoding, and Content-Type and Content-Length with a
+// body kept (307, 308); the jar's cookies for the new origin are added anew.
 URLRequest redirectedRequest(const URLRequest& previous, URL target, int status);
 
 // Easy handles kept for reuse: making and freeing one costs as much as a
