@@ -199,7 +199,7 @@ TEST(CodecsTest, StreamsInflatingPastTheReplyLimitGiveNothing) {
         for (const auto& inflated :
              {Utility::uncompressZippedData(gz), Utility::gzipInflate(zl), Utility::zlibInflate(zl)}) {
             EXPECT_EQ(inflated.has_value(), c.accepted);
-            if (inflated) EXPECT_EQ(inflated->size(), zeros.size());
+            EXPECT_EQ(inflated.value_or(base::Data()).size(), c.accepted ? zeros.size() : 0u);
         }
     }
     net::NetworkSettings::setMaximumReplySize(kDefault);
