@@ -2,8 +2,8 @@
 
 // The coach module against the in-process backend with the coach operator's
 // responder: every host goes to the local server, the main loop runs on the
-// virtual clock, and the application root, settings, and network switches
-// start fresh in each test.
+// virtual clock, and the application root, settings, network switches and
+// the shared core manager start fresh in each test.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/core/bus_tickets_ticketBuyProxy.h"
 #include "app/network/ServerSettings.h"
 #include "backend/CoachOperator.h"
@@ -51,6 +52,7 @@ protected:
         hosts = std::make_unique<net::HostMap::Scope>(server.port());
     }
     ~CoachTest() override {
+        bus_tickets_CoreMgr::releaseInstance();
         ServerSettings::resetToDefaults();
         net::URLStubs::clear();
         sdk::Reachability::resetSimulation();
