@@ -171,20 +171,29 @@ void MediaSource::finished(Step step, const std::string& bytes) {
     }
 }
 
-void MediaSource::readContentSoFar(const std::string& bytes, std::int64_t expectedLength) {
-    if (kind_ == Kind::Unknown) {
-        if (bytes.size() < kSniffBytes) return;
-        if (looksLikePlaylist(bytes)) {
-            kind_ = Kind::Playlist;  // read once it is all in
-        } else if (looksLikeMp4(bytes)) {
-            kind_ = Kind::Mp4;
-        } else if (looksLikeMp3(bytes)) {
-            kind_ = Kind::Mp3;
-        } else {
-            fail(movieCannotOpenError(url_.absoluteString()));
-            return;
-        }
+bool MediaSource::decideKind(const std::string& bytes) {
+    if (kind_ != Kind::Unknown) return true;
+    if (looksLikePlaylist(bytes)) {
+        kind_ = Kind::Playlist;  // read once it is all in
+    } else if (looksLikeMp4(bytes)) {
+        kind_ = Kind::Mp4;
+    } else if (looksLikeMp3(bytes)) {
+        kind_ = Kind::Mp3;
+    } else {
+        fail(movieCannotOpenError(url_.absoluteString()));
+        return false;
     }
+    return true;
+}
+
+void MediaSource::feedMp3(const std::string& bytes) {
+    mp3_.append(std::string_view(bytes).substr(mp3Fed_));
+    mp3Fed_ = bytes.size();
+}
+
+void MediaSource::readContentSoFar(const std::string& bytes, std::int64_t expectedLength) {
+    if (kind_ == Kind::Unknown && bytes.size() < kSniffBytes) return;
+    if (!decideKind(bytes)) return;
     if (kind_ == Kind::Mp4) {
         if (!movieDuration_) {
             const auto scan = readMovieHeader(bytes, false);
@@ -203,8 +212,7 @@ void MediaSource::readContentSoFar(const std::string& bytes, std::int64_t expect
         }
         report();
     } else if (kind_ == Kind::Mp3) {
-        mp3_.append(std::string_view(bytes).substr(mp3Fed_));
-        mp3Fed_ = bytes.size();
+        feedMp3(bytes);
         if (mp3_.failed()) {
             fail(movieCannotOpenError(url_.absoluteString()));
             return;
@@ -217,18 +225,7 @@ void MediaSource::readContentSoFar(const std::string& bytes, std::int64_t expect
 }
 
 void MediaSource::readContent(const std::string& bytes) {
-    if (kind_ == Kind::Unknown) {
-        if (looksLikePlaylist(bytes)) {
-            kind_ = Kind::Playlist;
-        } else if (looksLikeMp4(bytes)) {
-            kind_ = Kind::Mp4;
-        } else if (looksLikeMp3(bytes)) {
-            kind_ = Kind::Mp3;
-        } else {
-            fail(movieCannotOpenError(url_.absoluteString()));
-            return;
-        }
-    }
+    if (!decideKind(bytes)) return;
     switch (kind_) {
         case Kind::Playlist:
             readPlaylist(bytes, Step::Content);
@@ -244,8 +241,7 @@ void MediaSource::readContent(const std::string& bytes) {
             break;
         }
         case Kind::Mp3:
-            mp3_.append(std::string_view(bytes).substr(mp3Fed_));
-            mp3Fed_ = bytes.size();
+            feedMp3(bytes);
             mp3_.finish();
             if (mp3_.failed()) {
                 fail(movieCannotOpenError(url_.absoluteString()));

@@ -82,6 +82,10 @@ private:
     void finished(Step step, const std::string& bytes);
     void failedLoading(const fnd::Error& error);
 
+    // Tells what the medium is from its first bytes; false (and failed) when
+    // it is nothing playable.
+    bool decideKind(const std::string& bytes);
+    void feedMp3(const std::string& bytes);
     void readContentSoFar(const std::string& bytes, std::int64_t expectedLength);
     void readContent(const std::string& bytes);
     void readPlaylist(const std::string& bytes, Step step);

@@ -202,7 +202,7 @@ def pause_picture(x, y):
 
 def channel_picture(x, y):
     # A screen with a play mark, for the channel rows.
-    mark = abs(y - 30) < (x - 36) * 0.6 and 36 <= x < 56
+    mark = abs(y - 30) < (56 - x) * 0.6 and 36 <= x < 56
     return b"\xf0\xf0\xf0" if mark else b"\x3c\x6e\xb4"
 
 
