@@ -263,7 +263,16 @@ void MoviePlayerController::update() {
     const double end = complete && source_->duration() ? *source_->duration() : source_->playableSeconds();
     if (position_ >= end - kEpsilon) {
         if (complete) {
-            reachedEnd();
+            // The end is told on a later turn, as the platform tells it: a
+            // seek to the end followed by play ends once, after the play.
+            timer_ = rt::Timer::oneShot(0, base::guard(weak_from_this(), [](MoviePlayerController& self) {
+                self.timer_.reset();
+                if (self.playbackState_ == MoviePlaybackState::Playing && self.source_ &&
+                    self.source_->isComplete() && self.position_ >= self.duration() - kEpsilon) {
+                    self.reachedEnd();
+                }
+            }));
+            rt::RunLoop::main().addTimer(timer_, rt::kCommonModes);
         } else {
             setLoadState(kMovieLoadStateStalled);
         }
