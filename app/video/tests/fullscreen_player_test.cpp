@@ -354,6 +354,7 @@ TEST_F(FullScreenPlayerTest, TheBackgroundPausesWhatPlaysAndTheForegroundResumes
     // Paused by the user: it stays paused through both.
     screen->playButtonPressed(*screen->playButton());
     application.enterBackground();
+    EXPECT_EQ(player().playbackState(), MoviePlaybackState::Paused) << "not played in the background";
     application.enterForeground();
     EXPECT_EQ(player().playbackState(), MoviePlaybackState::Paused);
     EXPECT_TRUE(screen->playButton()->isSelected());
