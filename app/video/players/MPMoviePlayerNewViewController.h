@@ -47,14 +47,12 @@ class View;
 // and the traffic voice player make it with create() and never show it:
 // they use only its movie player.
 //
-// The sound ways out of three faults of the screen this follows: a second
-// playback error of one item stops with an alert instead of restarting for
-// ever; an end of playback with no model stops with the bars shown instead
-// of loading an empty address behind the loading panel; and after a seek
-// slide the loading panel hides and the progress timer resumes as soon as
-// playback goes on, even when the player does not become prepared again.
-// Going to the background pauses what plays and remembers it; coming back
-// resumes only what was playing.
+// A playback error restarts the item once; a second one stops it with the
+// alert "错误". An end of playback with no model to go on with stops with the
+// bars shown, so the way back is in sight. After a seek slide the loading
+// panel hides and the progress timer resumes as soon as playback goes on,
+// whether or not the player becomes prepared again. Going to the background
+// pauses what plays and remembers it; coming back resumes only that.
 class MPMoviePlayerNewViewController : public media::MoviePlayerViewController,
                                        public ToChangePlayerOperationDelegate,
                                        public ToChangeSoundOperationDelegate {
