@@ -37,16 +37,9 @@ namespace video_test {
 
 inline constexpr const char* kStream = "http://hls.bcs.test";
 
-struct Artwork {
-    const char* name;
-    int width;
-    int height;
-    ui::Color color;
-};
-
 // The pictures the screens name, in plain colours (written at @2x).
-inline const std::vector<Artwork>& artwork() {
-    static const std::vector<Artwork> all = {
+inline const std::vector<kit_test::Artwork>& artwork() {
+    static const std::vector<kit_test::Artwork> all = {
         {"Home_Back_ButImage", 20, 20, ui::Color::rgb255(250, 250, 250)},
         {"Live_VideoMark_Image", 26, 26, ui::Color::rgb255(230, 70, 60)},
         {"Program_Image_BackImage", 85, 60, ui::Color::rgb255(200, 200, 200)},
@@ -88,10 +81,7 @@ inline ui::PixelBuffer channelBarPixels(bool radio) {
 }
 
 inline void writeArtwork(const std::string& folder) {
-    for (const auto& art : artwork()) {
-        kit_test::writePng(folder + "/" + art.name + "@2x.png",
-                           ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0));
-    }
+    kit_test::writeArtwork(folder, artwork());
     kit_test::writePng(folder + "/Live_chanelBg_Image@2x.png", ui::Image::imageWithPixels(channelBarPixels(false), 2));
     kit_test::writePng(folder + "/Live_chanelBg_ImageON@2x.png", ui::Image::imageWithPixels(channelBarPixels(true), 2));
 }
