@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "backend/LogLine.h"
+#include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/TestCertificates.h"
 
@@ -219,6 +220,11 @@ int main(int argc, char** argv) {
     backend::Server server(arguments.options);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
+    }
+    // The fixture OAuth provider's endpoints check signatures, so they are code.
+    std::string providerError;
+    if (!backend::OAuthProvider::install(server, arguments.options.dataDir / "oauth-provider.json", &providerError)) {
+        std::cerr << "quvimarsk-backend: warning: no OAuth provider: " << providerError << "\n";
     }
     if (!server.start()) {
         std::cerr << "quvimarsk-backend: " << server.lastError() << "\n";
