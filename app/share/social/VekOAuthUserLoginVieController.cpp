@@ -32,7 +32,7 @@ std::shared_ptr<VekOAuthUserLoginVieController> VekOAuthUserLoginVieController::
 std::shared_ptr<VekOAuthUserLoginVieController> VekOAuthUserLoginVieController::initWithURL(
     std::string url, std::weak_ptr<VekOauthViewControllerDelegate> delegate) {
     auto dialog = create();
-    dialog->loadURL(std::move(url));
+    dialog->setLoadingURL(std::move(url));
     dialog->setDelegate(std::move(delegate));
     return dialog;
 }

@@ -53,8 +53,8 @@ std::shared_ptr<VekOauthViewController> VekOauthViewController::create() {
 std::shared_ptr<VekOauthViewController> VekOauthViewController::initWithURL(
     std::string url, std::weak_ptr<VekOauthViewControllerDelegate> delegate) {
     auto dialog = create();
-    dialog->loadingURL_ = std::move(url);
-    dialog->delegate_ = std::move(delegate);
+    dialog->setLoadingURL(std::move(url));
+    dialog->setDelegate(std::move(delegate));
     return dialog;
 }
 
@@ -158,6 +158,7 @@ void VekOauthViewController::show() {
         window->addSubview(sharedFromThis<VekOauthViewController>());
     }
     setAlpha(1);
+    shown_ = true;
     playOpeningAnimation();
     addObservers();
 }
@@ -227,6 +228,7 @@ void VekOauthViewController::cancel() { dialogDidCancel(std::nullopt); }
 
 void VekOauthViewController::dismiss(ui::Animated animated) {
     loadingURL_.reset();
+    shown_ = false;
     if (animated == ui::Animated::No) {
         postDismissCleanup();
         return;

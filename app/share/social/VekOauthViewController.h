@@ -87,6 +87,9 @@ public:
     // The close button: dialogDidCancel with nothing.
     void cancel();
 
+    // From show() until the panel starts to close.
+    bool isShown() const { return shown_; }
+
     // Sizes and centres the panel for the status bar's orientation; with
     // `transform` it also turns the panel to it.
     void sizeToFitOrientation(bool transform);
@@ -115,6 +118,8 @@ protected:
     void didCreate() override;
     // Closes the panel: faded out over 0.3 s when animated, else at once.
     void dismiss(ui::Animated animated);
+    // The address show() loads.
+    void setLoadingURL(std::optional<std::string> url) { loadingURL_ = std::move(url); }
 
 private:
     void layoutParts();
@@ -141,5 +146,6 @@ private:
     ui::InterfaceOrientation orientation_ = ui::InterfaceOrientation::Portrait;
     bool showingKeyboard_ = false;
     bool observing_ = false;
+    bool shown_ = false;
     std::shared_ptr<ui::View> modalBackgroundView_;
 };
