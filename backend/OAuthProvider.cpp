@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <sstream>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -208,41 +208,34 @@ public:
     Reply authorize(const RecordedRequest& request) {
         std::lock_guard lock(mutex_);
         const auto token = queryValue(request, "oauth_token");
-        const auto found = token ? requestTokens_.find(*token) : requestTokens_.end();
-        if (found == requestTokens_.end()) return Reply::html("<html><body>Unknown request token</body></html>", 400);
-        const std::string& callback = found->second.callback;
+        const RequestToken* issued = pageToken(token);
+        if (!issued) return unknownTokenPage();
+        const std::string& callback = issued->callback;
         return redirect(callback + (callback.find('?') == std::string::npos ? "?" : "&") + "oauth_token=" +
-                        oauth1::percentEncode(*token) + "&oauth_verifier=" + found->second.verifier);
+                        oauth1::percentEncode(*token) + "&oauth_verifier=" + issued->verifier);
     }
 
     Reply authorizePin(const RecordedRequest& request) {
         std::lock_guard lock(mutex_);
-        const auto token = queryValue(request, "oauth_token");
-        const auto found = token ? requestTokens_.find(*token) : requestTokens_.end();
-        if (found == requestTokens_.end()) return Reply::html("<html><body>Unknown request token</body></html>", 400);
+        const RequestToken* issued = pageToken(queryValue(request, "oauth_token"));
+        if (!issued) return unknownTokenPage();
         return Reply::html("<html><head><title>Authorise the application</title></head><body>"
                            "<p>You have authorised the application.</p>"
-                           "<p>Your code: " + found->second.verifier + " - type it in the application.</p>"
+                           "<p>Your code: " + issued->verifier + " - type it in the application.</p>"
                            "</body></html>");
     }
 
     Reply accessToken(const RecordedRequest& request) {
         const auto signedRequest = oauth1::readSignedRequest(request);
-        const auto consumer = consumerOf(signedRequest);
-        if (!consumer) return problem("consumer_key_unknown");
         std::lock_guard lock(mutex_);
-        const auto token = signedRequest.value("oauth_token");
-        const auto found = token ? requestTokens_.find(*token) : requestTokens_.end();
-        if (found == requestTokens_.end() || found->second.consumerKey != consumer->first) {
-            return problem("token_rejected");
-        }
-        if (!oauth1::verify(request, signedRequest, consumer->second, found->second.secret)) {
-            return problem("signature_invalid");
-        }
+        auto checked = signedWithToken(request, signedRequest, requestTokens_);
+        if (auto* refusal = std::get_if<Reply>(&checked)) return *refusal;
+        const auto found = std::get<0>(checked);
         if (signedRequest.value("oauth_verifier") != found->second.verifier) return problem("verifier_invalid");
+        const std::string consumerKey = found->second.consumerKey;
         requestTokens_.erase(found);
         const std::string access = randomText("at");
-        const AccessToken issued{randomText("as"), consumer->first};
+        const AccessToken issued{randomText("as"), consumerKey};
         accessTokens_[access] = issued;
         return Reply::text("oauth_token=" + access + "&oauth_token_secret=" + issued.secret +
                            "&user_id=" + settings_.userId);
@@ -250,17 +243,9 @@ public:
 
     Reply resource(const RecordedRequest& request) {
         const auto signedRequest = oauth1::readSignedRequest(request);
-        const auto consumer = consumerOf(signedRequest);
-        if (!consumer) return problem("consumer_key_unknown");
         std::lock_guard lock(mutex_);
-        const auto token = signedRequest.value("oauth_token");
-        const auto found = token ? accessTokens_.find(*token) : accessTokens_.end();
-        if (found == accessTokens_.end() || found->second.consumerKey != consumer->first) {
-            return problem("token_rejected");
-        }
-        if (!oauth1::verify(request, signedRequest, consumer->second, found->second.secret)) {
-            return problem("signature_invalid");
-        }
+        const auto checked = signedWithToken(request, signedRequest, accessTokens_);
+        if (const auto* refusal = std::get_if<Reply>(&checked)) return *refusal;
         std::string echo = "user_id=" + settings_.userId;
         for (const auto& [key, value] : signedRequest.parameters) {
             if (key.rfind("oauth_", 0) != 0) echo += "&" + oauth1::percentEncode(key) + "=" + oauth1::percentEncode(value);
@@ -282,6 +267,34 @@ public:
     }
 
 private:
+    // The token named by an authorisation page's address (lock held).
+    const RequestToken* pageToken(const std::optional<std::string>& token) const {
+        const auto found = token ? requestTokens_.find(*token) : requestTokens_.end();
+        return found == requestTokens_.end() ? nullptr : &found->second;
+    }
+
+    static Reply unknownTokenPage() {
+        return Reply::html("<html><body>Unknown request token</body></html>", 400);
+    }
+
+    // The entry of `tokens` that the request's "oauth_token" names, when the
+    // request is signed with the secrets of its consumer and of that token;
+    // otherwise the refusal (lock held).
+    template <class Token>
+    std::variant<typename std::map<std::string, Token>::iterator, Reply> signedWithToken(
+        const RecordedRequest& request, const oauth1::SignedRequest& signedRequest,
+        std::map<std::string, Token>& tokens) const {
+        const auto consumer = consumerOf(signedRequest);
+        if (!consumer) return problem("consumer_key_unknown");
+        const auto token = signedRequest.value("oauth_token");
+        const auto found = token ? tokens.find(*token) : tokens.end();
+        if (found == tokens.end() || found->second.consumerKey != consumer->first) return problem("token_rejected");
+        if (!oauth1::verify(request, signedRequest, consumer->second, found->second.secret)) {
+            return problem("signature_invalid");
+        }
+        return found;
+    }
+
     std::optional<std::pair<std::string, std::string>> consumerOf(const oauth1::SignedRequest& signedRequest) const {
         const auto key = signedRequest.value("oauth_consumer_key");
         if (!key) return std::nullopt;

@@ -114,7 +114,7 @@ void VekOauthViewController::sizeToFitOrientation(bool transform) {
     const ui::Rect frame = ui::Screen::mainScreen().applicationFrame();
     const ui::Point centre{frame.origin.x + std::ceil(frame.size.width / 2),
                            frame.origin.y + std::ceil(frame.size.height / 2)};
-    const double scale = isPad() ? kTablePanelScale : 1.0;
+    const double scale = isPad() ? kTabletPanelScale : 1.0;
     const double width = std::floor(scale * frame.size.width) - 2 * kPadding;
     const double height = std::floor(scale * frame.size.height) - 2 * kPadding;
     orientation_ = ui::Application::shared().statusBarOrientation();

@@ -51,7 +51,7 @@ public:
     static constexpr const char* kDoubanSiteRoot = "https://www.douban.com/";
     // Margins of the panel's parts.
     static constexpr double kBorderWidth = 10;
-    static constexpr double kTablePanelScale = 0.6;
+    static constexpr double kTabletPanelScale = 0.6;
     static constexpr double kFadeOutDuration = 0.3;
 
     static std::shared_ptr<VekOauthViewController> create();

@@ -15,6 +15,13 @@ std::optional<std::string> nonEmpty(const std::string* text) {
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// The file of a post goes up as "pic".
+VekFileDictionary pictureFile(const std::optional<std::string>& path) {
+    VekFileDictionary files;
+    if (path) files.emplace_back("pic", *path);
+    return files;
+}
+
 }  // namespace
 
 std::shared_ptr<VekSMClient> VekSMClient::create() { return adopt(new VekSMClient()); }
@@ -156,10 +163,8 @@ std::shared_ptr<net::URLConnection> VekSMClient::asyncRequestWithURL(const std::
                                                                      const std::optional<std::string>& aFilePath,
                                                                      const base::Dictionary& parameters,
                                                                      const std::string& delegateMethodName) {
-    VekFileDictionary files;
-    if (aFilePath) files.emplace_back("pic", *aFilePath);
-    return track(VekOauthedRequest::asyncRequestWithUrl(url.value_or(""), method, credentials(), parameters, files,
-                                                        tracker()),
+    return track(VekOauthedRequest::asyncRequestWithUrl(url.value_or(""), method, credentials(), parameters,
+                                                        pictureFile(aFilePath), tracker()),
                  delegateMethodName);
 }
 
@@ -168,9 +173,7 @@ std::shared_ptr<net::URLConnection> VekSMClient::asyncRequest2WithURL(const std:
                                                                       const std::optional<std::string>& queryString,
                                                                       const std::optional<std::string>& filePath,
                                                                       const std::string& delegateMethodName) {
-    VekFileDictionary files;
-    if (filePath) files.emplace_back("pic", *filePath);
-    return track(VekOauthedRequest::asyncRequest2WithUrl(url.value_or(""), method, credentials(), queryString, files,
-                                                         tracker()),
+    return track(VekOauthedRequest::asyncRequest2WithUrl(url.value_or(""), method, credentials(), queryString,
+                                                         pictureFile(filePath), tracker()),
                  delegateMethodName);
 }

@@ -40,6 +40,24 @@ protected:
         return client;
     }
 
+    // A signed request on a route that never answers, cancelled at once, so
+    // the test itself can play its connection's events to the client.
+    std::shared_ptr<net::URLConnection> heldRequest(FixtureOAuth1Client& client, const char* method,
+                                                    const std::string& prefix) {
+        server.route("host.oauthProvider", "*", "/held", backend::Reply{.fault = backend::Fault::Hang});
+        client.setAccessTokenKey(std::string("at"));
+        client.setAccessTokenSecret(std::string("as"));
+        auto connection = client.asyncRequestWithURL(std::string(kProvider) + "/held", method, {}, prefix);
+        EXPECT_NE(connection, nullptr);
+        if (connection) connection->cancel();
+        return connection;
+    }
+
+    static std::shared_ptr<net::HTTPURLResponse> reply(int status) {
+        return std::make_shared<net::HTTPURLResponse>(*net::URL::withString(std::string(kProvider) + "/held"), status,
+                                                      net::HTTPHeaderFields{});
+    }
+
     std::size_t requestsTo(std::string_view path) {
         std::size_t count = 0;
         for (const auto& request : server.requests()) count += request.path() == path ? 1 : 0;
@@ -224,19 +242,12 @@ TEST_F(OAuth1ClientTest, AnAccessTokenReplyWithoutTokensIsAFailureNotASuccess) {
 // reply.
 TEST_F(OAuth1ClientTest, OverlappingRequestsAreEachJudgedByTheirOwnReply) {
     auto client = makeClient();
-    server.route("host.oauthProvider", "*", "/held", backend::Reply{.fault = backend::Fault::Hang});
-    client->setAccessTokenKey(std::string("at"));
-    client->setAccessTokenSecret(std::string("as"));
-    const std::string held = std::string(kProvider) + "/held";
-    const auto failing = client->asyncRequestWithURL(held, "POST", {}, "publishMessage");
-    const auto succeeding = client->asyncRequestWithURL(held, "GET", {}, "getUserInformation");
+    const auto failing = heldRequest(*client, "POST", "publishMessage");
+    const auto succeeding = heldRequest(*client, "GET", "getUserInformation");
     ASSERT_TRUE(failing && succeeding);
-    failing->cancel();
-    succeeding->cancel();
     auto& tracker = *client->tracker();
-    const auto url = *net::URL::withString(held);
-    tracker.didReceiveResponse(*failing, std::make_shared<net::HTTPURLResponse>(url, 500, net::HTTPHeaderFields{}));
-    tracker.didReceiveResponse(*succeeding, std::make_shared<net::HTTPURLResponse>(url, 200, net::HTTPHeaderFields{}));
+    tracker.didReceiveResponse(*failing, reply(500));
+    tracker.didReceiveResponse(*succeeding, reply(200));
     tracker.didReceiveData(*succeeding, base::toData("{\"id\":1}"));
     tracker.didFinishLoading(*succeeding);
     tracker.didFinishLoading(*failing);
@@ -247,19 +258,12 @@ TEST_F(OAuth1ClientTest, OverlappingRequestsAreEachJudgedByTheirOwnReply) {
 
 TEST_F(OAuth1ClientTest, RequestsReportOnlyUnderAPrefixTheDelegateAnswers) {
     auto client = makeClient();
-    server.route("host.oauthProvider", "*", "/held", backend::Reply{.fault = backend::Fault::Hang});
-    client->setAccessTokenKey(std::string("at"));
-    client->setAccessTokenSecret(std::string("as"));
-    const std::string held = std::string(kProvider) + "/held";
     for (const char* prefix : {"getTimeLine", ""}) {
         SCOPED_TRACE(prefix);
-        const auto connection = client->asyncRequestWithURL(held, "GET", {}, prefix);
+        const auto connection = heldRequest(*client, "GET", prefix);
         ASSERT_NE(connection, nullptr);
-        connection->cancel();
-        auto& tracker = *client->tracker();
-        tracker.didReceiveResponse(*connection, std::make_shared<net::HTTPURLResponse>(*net::URL::withString(held), 200,
-                                                                                      net::HTTPHeaderFields{}));
-        tracker.didFinishLoading(*connection);
+        client->tracker()->didReceiveResponse(*connection, reply(200));
+        client->tracker()->didFinishLoading(*connection);
         EXPECT_EQ(client->statusCode(), 200u);
     }
     EXPECT_TRUE(recorder->events.empty()) << testing::PrintToString(recorder->events);
