@@ -2,7 +2,11 @@
 
 #include "app/network/VekOauthCommon.h"
 #include "app/share/social/VekOauthRequest2.h"
-#include "platform/base/Random.h"
+#include "platform/base/Digest.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
 
 std::shared_ptr<VekSMClient2> VekSMClient2::create() { return adopt(new VekSMClient2()); }
 
@@ -13,9 +17,19 @@ std::string VekSMClient2::getAuthedURLWithBaseURL(const std::string& baseURL, co
     return baseURL + "?" + VekOauthCommon::normalizedURLParameters(parameters);
 }
 
+// 128 bits from the system's random device: the state must not be
+// guessable, and the process-wide generator's sequence can be followed
+// from what it has given out (nonces travel in the clear).
+std::string VekSMClient2::newAuthorizationState() {
+    std::random_device device;
+    std::array<std::uint8_t, 16> bytes{};
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(device());
+    return base::digest::hex(bytes);
+}
+
 bool VekSMClient2::presentAuthorizationPage(base::Dictionary parameters) {
     if (getAccessTokenWebView_) return false;
-    const std::string state = base::uuidString();
+    const std::string state = newAuthorizationState();
     parameters.set(kStateParameter, base::Value(state));
     const std::string page = getAuthedURLWithBaseURL(setting("AuthorizedURL").value_or(""), parameters);
     getAccessTokenWebView_ = VekOAuthUserLoginVieController::initWithURL(page, weakSelf<VekSMClient2>());

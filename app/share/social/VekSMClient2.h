@@ -44,6 +44,9 @@ public:
     // base "?" the pairs, key "=" value joined by "&", each key and value
     // percent-encoded on its own (VekOauthCommon::normalizedURLParameters).
     static std::string getAuthedURLWithBaseURL(const std::string& baseURL, const base::Dictionary& parameters);
+    // A fresh "state" for an authorisation page: 32 hex digits from the
+    // system's random device, so nobody can guess it.
+    static std::string newAuthorizationState();
 
     // An unsigned request; the connection, or nullptr when none started.
     std::shared_ptr<net::URLConnection> asyncRequestWithURL(const std::optional<std::string>& url,

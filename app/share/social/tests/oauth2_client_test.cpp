@@ -57,7 +57,8 @@ TEST_F(OAuth2ClientTest, TheTokenComesBackThroughTheRedirectWithTheStateThatWasS
     for (const auto& [key, value] : pages[0].queryPairs()) sent.set(key, base::Value(value));
     EXPECT_EQ(sent.keys(), (std::vector<std::string>{"client_id", "redirect_uri", "response_type", "state"}));
     EXPECT_EQ(*sent.findString("redirect_uri"), kCallback);
-    EXPECT_EQ(sent.findString("state")->size(), 36u);
+    EXPECT_EQ(sent.findString("state")->size(), 32u);
+    EXPECT_NE(VekSMClient2::newAuthorizationState(), VekSMClient2::newAuthorizationState());
     EXPECT_EQ(client->getAccessTokenWebView()->expectedState(), *sent.findString("state"));
 
     client->clearAuthorizeData();
