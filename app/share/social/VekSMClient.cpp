@@ -47,14 +47,15 @@ void VekSMClient::clearAuthorizeData() {
 // the request token, which comes back to the main thread.
 void VekSMClient::beginAuthorize() {
     if (!getPinController_) getPinController_ = VekOAuthUserLoginVieController::create();
-    getPinController_->setDelegate(weakSelf<VekSMClient>());
+    getPinController_->setDelegate(sharedFromThis<VekSMClient>());
     getPinController_->showLoadingSpinner();
     getPinController_->show();
 
     requestURL_ = setting("RequestTokenURL");
     callBackURL_ = setting("RedirectURL");
     scope_ = setting("scope");
-    rt::Thread::detach([weak = weakSelf<VekSMClient>(), key = consumerKey().value_or(""),
+    const std::weak_ptr<VekSMClient> weak = sharedFromThis<VekSMClient>();
+    rt::Thread::detach([weak, key = consumerKey().value_or(""),
                         secret = consumerSecret().value_or(""), url = requestURL_.value_or(""),
                         callback = callBackURL_, scope = scope_] {
         auto reply = VekOauthBasicAPI::getRequestTokenWithConsumerKey(key, secret, url, callback, "GET", scope);

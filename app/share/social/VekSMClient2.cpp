@@ -32,7 +32,7 @@ bool VekSMClient2::presentAuthorizationPage(base::Dictionary parameters) {
     const std::string state = newAuthorizationState();
     parameters.set(kStateParameter, base::Value(state));
     const std::string page = getAuthedURLWithBaseURL(setting("AuthorizedURL").value_or(""), parameters);
-    getAccessTokenWebView_ = VekOAuthUserLoginVieController::initWithURL(page, weakSelf<VekSMClient2>());
+    getAccessTokenWebView_ = VekOAuthUserLoginVieController::initWithURL(page, sharedFromThis<VekSMClient2>());
     getAccessTokenWebView_->setRedirectURL(setting("RedirectURL"));
     getAccessTokenWebView_->setNeedle(setting("needle"));
     getAccessTokenWebView_->setExpectedState(state);

@@ -61,8 +61,9 @@ protected:
     // "AppKey" and "AppSecret".
     void initUserSettings();
     std::optional<std::string> setting(std::string_view key) const;
+    // The typed shared pointer to self, named as the responders' one is.
     template <class T>
-    std::weak_ptr<T> weakSelf() {
+    std::shared_ptr<T> sharedFromThis() {
         return std::static_pointer_cast<T>(shared_from_this());
     }
 
