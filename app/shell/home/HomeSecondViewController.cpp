@@ -36,7 +36,7 @@ void HomeSecondViewController::viewDidLoad() {
     bgImageButton_->setAutoresizingMask(fill);
     bgImageButton_->addAction(
         "bgImageButtonClick",
-        base::guard(std::weak_ptr<HomeSecondViewController>(sharedAs<HomeSecondViewController>()),
+        base::guard(std::weak_ptr<HomeSecondViewController>(sharedFromThis<HomeSecondViewController>()),
                     [](HomeSecondViewController& self, ui::Control&, const ui::Event*) { self.bgImageButtonClick(); }),
         ui::ControlEvent::TouchUpInside);
     root->addSubview(bgImageButton_);
@@ -72,7 +72,7 @@ void HomeSecondViewController::viewDidLoad() {
 
     const double count = static_cast<double>(modelListArray_.size());
     const double gap = (contentWidth - count * 60) / (count + 1);
-    const auto delegate = std::static_pointer_cast<SingleHomeModelDelegate>(sharedAs<HomeSecondViewController>());
+    const auto delegate = std::static_pointer_cast<SingleHomeModelDelegate>(sharedFromThis<HomeSecondViewController>());
     for (std::size_t i = 0; i < modelListArray_.size(); ++i) {
         const base::Dictionary* record = modelListArray_[i].asDictionary();
         if (!record) continue;
@@ -88,5 +88,5 @@ void HomeSecondViewController::viewDidLoad() {
 void HomeSecondViewController::bgImageButtonClick() { dismissViewControllerAnimated(ui::Animated::No); }
 
 void HomeSecondViewController::toPushNextPage(const base::Dictionary* record) {
-    if (record) HomePushModel::pushNextControllerWithDic(*record, sharedAs<HomeSecondViewController>());
+    if (record) HomePushModel::pushNextControllerWithDic(*record, sharedFromThis<HomeSecondViewController>());
 }
