@@ -1,6 +1,7 @@
 #include "app/requests/NewPublicNetWorkClass.h"
 
 #include "app/network/QueryString.h"
+#include "app/network/ReplyText.h"
 #include "app/network/ServerSettings.h"
 #include "app/storage/GlobalStatus.h"
 #include "platform/base/Format.h"
@@ -28,7 +29,7 @@ net::SynchronousReply getSynchronously(const std::string& address) {
 std::optional<base::Value> getParsed(const std::string& address) {
     const auto reply = getSynchronously(address);
     if (!reply.data) return std::nullopt;
-    return base::json::parse(*reply.data);
+    return replyJSON(reply.response.get(), *reply.data);
 }
 
 std::string encoded(std::string_view value) { return QueryString::encodeComponent(value); }

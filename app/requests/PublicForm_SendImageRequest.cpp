@@ -1,9 +1,9 @@
 #include "app/requests/PublicForm_SendImageRequest.h"
 
+#include "app/network/ReplyText.h"
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/image/Image.h"
@@ -38,7 +38,7 @@ std::optional<base::Value> upload(const std::string& address, const PublicForm_S
     request.setHTTPBody(body);
     const auto reply = net::URLConnection::sendSynchronousRequest(request);
     if (!reply.data) return std::nullopt;
-    return base::json::parse(*reply.data);
+    return replyJSON(reply.response.get(), *reply.data);
 }
 
 std::string trafficUploadAddress() {

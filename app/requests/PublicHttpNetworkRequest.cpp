@@ -1,9 +1,9 @@
 #include "app/requests/PublicHttpNetworkRequest.h"
 
 #include "app/network/QueryString.h"
+#include "app/network/ReplyText.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
-#include "platform/base/Text.h"
 #include "platform/net/URLResponse.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/RunLoopSource.h"
@@ -11,12 +11,6 @@
 namespace {
 
 constexpr int kStatusOK = 200;
-
-std::optional<base::Value> parseReply(const base::Data& data) {
-    const std::string text = base::toString(data);
-    if (!base::text::isValidUtf8(text)) return std::nullopt;
-    return base::json::parse(text);
-}
 
 }  // namespace
 
@@ -122,6 +116,7 @@ void PublicHttpNetworkRequest::didReceiveResponse(net::URLConnection& connection
                                                   const std::shared_ptr<const net::URLResponse>& response) {
     if (net::statusCodeOf(response.get()) == kStatusOK) {
         returnData_.clear();
+        response_ = response;
         return;
     }
     finish();
@@ -137,7 +132,7 @@ void PublicHttpNetworkRequest::didReceiveData(net::URLConnection& connection, co
 void PublicHttpNetworkRequest::didFinishLoading(net::URLConnection& connection) {
     finish();
     if (cancelled_.load()) return;
-    if (auto target = delegate()) target->httpObj(shared_from_this(), parseReply(returnData_));
+    if (auto target = delegate()) target->httpObj(shared_from_this(), replyJSON(response_.get(), returnData_));
 }
 
 void PublicHttpNetworkRequest::didFailWithError(net::URLConnection& connection, const fnd::Error& error) {

@@ -83,6 +83,7 @@ private:
 
     mutable std::mutex mutex_;
     base::Data returnData_;
+    std::shared_ptr<const net::URLResponse> response_;  // whose charset the reply is read in
     std::shared_ptr<net::URLConnection> requestConnection_;
     std::weak_ptr<rt::RunLoop> loop_;
     std::atomic<bool> cancelled_{false};

@@ -1,6 +1,7 @@
 #include "app/requests/SynchronousPost.h"
 
 #include "app/network/QueryString.h"
+#include "app/network/ReplyText.h"
 #include "app/util/Utility.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Format.h"
@@ -26,16 +27,27 @@ net::URLRequest SynchronousPost::request(std::string_view address, const net::HT
     return request;
 }
 
-std::optional<base::Data> SynchronousPost::send(const net::URLRequest& request) {
+namespace {
+
+// The exchange, with the reply only on status 200.
+std::optional<net::SynchronousReply> exchange(const net::URLRequest& request) {
     auto reply = net::URLConnection::sendSynchronousRequest(request);
     if (reply.error || !reply.response || net::statusCodeOf(reply.response.get()) != kStatusOK) return std::nullopt;
-    return reply.data ? std::move(*reply.data) : base::Data();
+    return reply;
+}
+
+}  // namespace
+
+std::optional<base::Data> SynchronousPost::send(const net::URLRequest& request) {
+    auto reply = exchange(request);
+    if (!reply) return std::nullopt;
+    return reply->data ? std::move(*reply->data) : base::Data();
 }
 
 std::optional<std::string> SynchronousPost::sendForText(const net::URLRequest& request) {
-    const auto data = send(request);
-    if (!data) return std::nullopt;
-    return Utility::toUTF8String(base::bytesOf(*data));
+    const auto reply = exchange(request);
+    if (!reply) return std::nullopt;
+    return replyText(reply->response.get(), reply->data.value_or(base::Data()));
 }
 
 std::optional<base::Data> SynchronousPost::post(std::string_view address, const net::HTTPHeaderFields& headers,

@@ -29,7 +29,8 @@ public:
     // The reply body when the exchange ended with status 200; nothing for any
     // other status or a failed exchange.
     static std::optional<base::Data> send(const net::URLRequest& request);
-    // send(), with the reply read as UTF-8 text.
+    // send(), with the reply read as text in the charset it names (UTF-8
+    // when it names none).
     static std::optional<std::string> sendForText(const net::URLRequest& request);
     // A POST of `body` when there is one (a dictionary that is not JSON gives
     // none, and then nothing is sent): send() or sendForText() of request().

@@ -163,14 +163,16 @@ public:
     // compresses. Nothing for an empty input or a zlib failure.
     static std::optional<base::Data> gzipData(std::string_view bytes);
     // Inflates a gzip or zlib stream (header detected, window bits 47). An
-    // empty input comes back empty; nothing unless a whole stream was read.
+    // empty input comes back empty; nothing unless a whole stream was read,
+    // and nothing when it inflates past net::NetworkSettings::maximumReplySize()
+    // (64 MB): a few hundred kilobytes can inflate a thousandfold.
     static std::optional<base::Data> uncompressZippedData(std::string_view bytes);
     // gzip and zlib streams at the default level; an empty input comes back
     // as it is; nothing on a zlib failure.
     static std::optional<base::Data> gzipDeflate(std::string_view bytes);
     static std::optional<base::Data> zlibDeflate(std::string_view bytes);
     // gzipInflate reads gzip or zlib streams (as uncompressZippedData),
-    // zlibInflate zlib streams only.
+    // zlibInflate zlib streams only; both stop at the same limit.
     static std::optional<base::Data> gzipInflate(std::string_view bytes);
     static std::optional<base::Data> zlibInflate(std::string_view bytes);
     // The bytes read as text in the encoding; nothing when they are not valid.

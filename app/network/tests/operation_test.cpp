@@ -8,6 +8,7 @@
 #include "app/network/QVHTTPRequestManager.h"
 #include "platform/base/Json.h"
 #include "platform/net/URLConnection.h"
+#include "platform/foundation/StringEncoding.h"
 #include "platform/net/URLError.h"
 #include "platform/net/URLResponse.h"
 #include "platform/runloop/Thread.h"
@@ -83,6 +84,50 @@ TEST_F(OperationTest, the_reply_check_sorts_replies_into_success_and_error_689) 
             EXPECT_EQ(answers.error->domain, kNew) << "the new host's base address";
             if (c.errorMsg) EXPECT_EQ(answers.error->userInfo, (base::Dictionary{{"errorMsg", c.errorMsg}}));
             else EXPECT_TRUE(answers.error->userInfo.empty());
+        }
+    }
+}
+
+// Before replies were read in their charset, each of the first three came
+// to the success callback with nothing: the Latin-1 error as a success.
+TEST_F(OperationTest, a_reply_is_read_in_the_charset_it_names_before_its_envelope_is_checked) {
+    struct Case {
+        const char* what;
+        const char* charset;
+        fnd::StringEncoding encoding;
+        std::string json;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"GBK", "GBK", fnd::StringEncoding::GBK, R"({"errorCode":0,"errorMsg":"","data":{"city":"大连"}})", true},
+        {"GB 18030", "gb18030", fnd::StringEncoding::GB18030,
+         R"({"errorCode":0,"errorMsg":"","data":{"city":"大连𠀀"}})", true},
+        {"Latin-1 error", "ISO-8859-1", fnd::StringEncoding::ISOLatin1, R"({"errorCode":1,"errorMsg":"Ungültig"})",
+         false},
+        {"GB2312, read as GBK", "gb2312", fnd::StringEncoding::GBK, R"({"errorCode":1,"errorMsg":"参数错误"})", false},
+        {"UTF-8", "utf-8", fnd::StringEncoding::UTF8, R"({"errorCode":0,"errorMsg":"","data":{"city":"大连"}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = fnd::dataUsingEncoding(c.json, c.encoding);
+        ASSERT_TRUE(bytes);
+        server.route("host.new", "GET", "/test/charset",
+                     backend::Reply{.contentType = std::string("application/json; charset=") + c.charset,
+                                    .body = base::toString(*bytes)});
+        Recorder recorder;
+        get("/test/charset", recorder);
+        ASSERT_TRUE(waitFor(recorder));
+        settle();
+        const auto& answers = recorder.answers();
+        const auto expected = *base::json::parse(c.json);
+        if (c.succeeds) {
+            EXPECT_EQ(answers.successes, 1);
+            EXPECT_EQ(answers.reply.value_or(base::Value()), expected);
+        } else {
+            EXPECT_EQ(answers.failures, 1);
+            const fnd::Error error = answers.error.value_or(fnd::Error());
+            EXPECT_EQ(error.code, 689);
+            EXPECT_EQ(error.userInfo, (base::Dictionary{{"errorMsg", expected["errorMsg"]}}));
         }
     }
 }

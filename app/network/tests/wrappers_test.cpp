@@ -197,6 +197,11 @@ TEST_F(WrappersTest, every_host_setting_defaults_to_a_name_the_local_backend_ser
             EXPECT_FALSE(ServerSettings::isSecret(key)) << "the city's constants are plain values: " << key;
             continue;
         }
+        if (key.rfind("ns.", 0) == 0) {
+            // A namespace URI names a service; nothing is loaded from it.
+            EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
+            continue;
+        }
         if (key.rfind("host.", 0) != 0 && key.rfind("url.", 0) != 0) {
             EXPECT_TRUE(ServerSettings::isSecret(key)) << key;
             continue;

@@ -11,6 +11,7 @@
 #include "app/requests/NewPublicNetWorkConnectModth.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/StringEncoding.h"
 #include "platform/net/NetworkActivity.h"
 #include "platform/ui/app/DeviceProfile.h"
 
@@ -177,6 +178,28 @@ TEST_F(SendersTest, OnlyStatus200GivesAResultAndAFailedExchangeGivesNothing) {
     }
     // An address that is no URL is not sent at all.
     EXPECT_EQ(http.sendHttpPostRequestWithURL("http://api.quvimarsk.test/with space", "a=1"), std::nullopt);
+}
+
+// Before, the senders read every reply as UTF-8, so a reply in the
+// charset it named came back as nothing.
+TEST_F(SendersTest, AReplyIsReadInTheCharsetItNames) {
+    struct Case {
+        const char* charset;
+        fnd::StringEncoding encoding;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"GBK", fnd::StringEncoding::GBK, R"({"errorCode":1,"errorMsg":"参数错误"})"},
+        {"GB18030", fnd::StringEncoding::GB18030, R"({"errorCode":0,"city":"大连𠀀"})"},
+        {"ISO-8859-1", fnd::StringEncoding::ISOLatin1, R"({"errorCode":1,"errorMsg":"Ungültig"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.charset);
+        server.route("host.new", "POST", "/charset",
+                     backend::Reply{.contentType = std::string("application/json; charset=") + c.charset,
+                                    .body = base::toString(*fnd::dataUsingEncoding(c.text, c.encoding))});
+        EXPECT_EQ(http.sendHttpPostRequestWithURL("http://api.quvimarsk.test/charset", "a=1"), c.text);
+    }
 }
 
 TEST_F(SendersTest, TheTaxiOrderReportsSuccessOnlyWhenTheEnvelopeSaysSo) {

@@ -45,7 +45,7 @@ void HomeModuleView::updatePrivateNum() {
         return;
     }
     cancelRequest();
-    auto operation = WSOperation::operationWithType(kGetMyNoticeType, std::static_pointer_cast<WSOperationDelegate>(sharedFromThis<HomeModuleView>()));
+    auto operation = WSOperation::operationWithType(kGetMyNoticeType, sharedFromThis<HomeModuleView>());
     operation->addPostData("userId", base::Value(user->userId()));
     operation->addPostData("isRetrunTotalCount", base::Value("1"));
     operation->addPostData("requiredPage", base::Value("1"));

@@ -72,7 +72,7 @@ void HomeSecondViewController::viewDidLoad() {
 
     const double count = static_cast<double>(modelListArray_.size());
     const double gap = (contentWidth - count * 60) / (count + 1);
-    const auto delegate = std::static_pointer_cast<SingleHomeModelDelegate>(sharedFromThis<HomeSecondViewController>());
+    const auto delegate = sharedFromThis<HomeSecondViewController>();
     for (std::size_t i = 0; i < modelListArray_.size(); ++i) {
         const base::Dictionary* record = modelListArray_[i].asDictionary();
         if (!record) continue;

@@ -87,8 +87,8 @@ void QVHomePageViewController::viewDidLoad() {
     modelAllDic_.clear();
     homeTableView_ = ui::TableView::create(ui::Rect(0, 0, kit::screenWidth(), root->frame().size.height));
     homeTableView_->setName("homeTable");
-    homeTableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(strongSelf()));
-    homeTableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(strongSelf()));
+    homeTableView_->setDataSource(sharedFromThis<QVHomePageViewController>());
+    homeTableView_->setDelegate(sharedFromThis<QVHomePageViewController>());
     homeTableView_->setSeparatorColor(ui::Color::clearColor());
     homeTableView_->setBackgroundColor(ui::Color::whiteColor());
     root->addSubview(homeTableView_);
@@ -98,7 +98,7 @@ void QVHomePageViewController::viewDidLoad() {
     const double tableHeight = homeTableView_->frame().size.height;
     refreshHeaderView_ = GlimRefreshTableHeaderView::create(
         ui::Rect(0, -tableHeight, root->frame().size.width, tableHeight), glim_position::kHeader);
-    refreshHeaderView_->setDelegate(std::static_pointer_cast<GlimRefreshTableHeaderDelegate>(strongSelf()));
+    refreshHeaderView_->setDelegate(sharedFromThis<QVHomePageViewController>());
     homeTableView_->addSubview(refreshHeaderView_);
 
     tableHeaderView_ = ui::View::create(ui::Rect(0, 0, kit::screenWidth(), 144));
