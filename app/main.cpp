@@ -10,6 +10,7 @@
 // Every host is sent to the local backend when QV_BACKEND_PORT is set (as
 // `make run` does), so nothing reaches outside.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "app/ScreenMakers.h"
+#include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/HostMap.h"
@@ -28,6 +30,7 @@
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/window/ScreenWindow.h"
 #include "platform/window/WindowLoop.h"
 
@@ -48,6 +51,10 @@ options:
   --scale S           pixels per point, 1 to 4 (default: 1 for the window;
                       the screen's scale, 2, for the snapshot)
   --dump              with --snapshot, also print the screen's text dump
+  --open NAME         with --snapshot, once the home page shows: a module code
+                      ("news", "live", …) is dispatched as a tile tap, any
+                      other NAME is a screen class presented over the home
+                      page (a class not built yet shows its placeholder)
   --timeout S         with --snapshot, the longest wait for the application to
                       settle, in seconds (default: 20)
   --help              show this text and exit
@@ -62,6 +69,7 @@ arguments.
 
 struct Arguments {
     std::string snapshot;
+    std::string open;
     render::RenderOptions render;
     bool dump = false;
     double timeoutSeconds = 20;
@@ -87,6 +95,9 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.dump = true;
         } else if (arg == "--snapshot" && value) {
             args.snapshot = value;
+            ++i;
+        } else if (arg == "--open" && value && *value) {
+            args.open = value;
             ++i;
         } else if (arg == "--scale" && parseNumber(value, 1, 4, args.render.scale)) {
             ++i;
@@ -121,13 +132,43 @@ void launchApplication() {
     ui::Application::shared().launch();
 }
 
+// Opens the name over the screen on top of the root stack (the home page),
+// as a tap there would, and runs the main loop until the presentation's
+// transition has ended.
+bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point deadline) {
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+    auto root = delegate ? delegate->rootNavigation() : nullptr;
+    auto home = root ? root->topViewController() : nullptr;
+    if (!home) {
+        std::fputs("quvimarsk: no home page to open from\n", stderr);
+        return false;
+    }
+    HomePushModel::openNamed(name, home);
+    rt::RunLoop& loop = rt::RunLoop::main();
+    auto presenting = [&] { return root->presentedViewController() && root->presentedViewController()->isBeingPresented(); };
+    while (presenting() && std::chrono::steady_clock::now() < deadline) {
+        loop.runPendingWork(rt::kDefaultMode);
+        // Timers do not wake the wait: look again every few milliseconds.
+        if (presenting()) {
+            loop.waitForWork(rt::kDefaultMode,
+                             std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
+        }
+    }
+    return true;
+}
+
 int takeSnapshot(const Arguments& args) {
     render::installTreeRenderer();
     launchApplication();
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(args.timeoutSeconds));
-    switch (sdk::settleMainLoopWithPictures(deadline)) {
+    rt::SettleResult settled = sdk::settleMainLoopWithPictures(deadline);
+    if (!args.open.empty() && settled != rt::SettleResult::NeverIdle) {
+        if (!openOverHome(args.open, deadline)) return 1;
+        settled = sdk::settleMainLoopWithPictures(deadline);
+    }
+    switch (settled) {
         case rt::SettleResult::Settled:
             break;
         case rt::SettleResult::TimedOut:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,14 @@ public:
 
     unsigned backType() const { return backType_; }
     void setBackType(unsigned type) { backType_ = type; }
+    // Whether the screen is presented modally over a feature screen (its
+    // content then starts below a 64-point bar).
+    bool isComeFromTraffic() const { return isComeFromTraffic_; }
+    void setIsComeFromTraffic(bool value) { isComeFromTraffic_ = value; }
+    // What runs after a successful sign-in: a web page reloads itself with
+    // the new user's session.
+    const std::function<void()>& refershWeb() const { return refershWeb_; }
+    void setRefershWeb(std::function<void()> block) { refershWeb_ = std::move(block); }
 
     // The navigation controller init made; nothing once the screen has left it.
     const std::shared_ptr<ui::NavigationController>& ownNavigationController() const { return ownNavigation_; }
@@ -46,5 +55,7 @@ protected:
 
 private:
     unsigned backType_ = kBackDismiss;
+    bool isComeFromTraffic_ = false;
+    std::function<void()> refershWeb_;
     std::shared_ptr<ui::NavigationController> ownNavigation_;
 };

@@ -47,6 +47,12 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCoachOperatorService, "http://coach.operator.test:8083/ticketGDV2Service/services/ticketBuy",
      Secret::No},
     {ServerSettings::kCoachOperatorNamespace, "http://ticketbuy.service.coach.operator.test", Secret::No},
+    {ServerSettings::kMallHost, "http://mall.quvimarsk.test", Secret::No},
+    {ServerSettings::kHealthHost, "http://health.quvimarsk.test", Secret::No},
+    // The service city: its area code and its centre, six decimals each.
+    {ServerSettings::kCityAreaCode, "330200", Secret::No},
+    {ServerSettings::kCityDefaultLatitude, "29.874556", Secret::No},
+    {ServerSettings::kCityDefaultLongitude, "121.550357", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.
@@ -66,6 +72,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kProviderGeneralKey, "1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a", Secret::Yes},
     {ServerSettings::kProviderFlightKey, "2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b", Secret::Yes},
     {ServerSettings::kMapGeocoderKey, "3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c", Secret::Yes},
+    // Eight lower-case hex digits, as the speech vendor issues them.
+    {ServerSettings::kSpeechAppId, "c3e90b1d", Secret::Yes},
     // One decimal digit each, the same on the servers that share them.
     {ServerSettings::kCityDataScrambleKey, "5", Secret::Yes},
     {ServerSettings::kWeatherScrambleKey, "7", Secret::Yes},

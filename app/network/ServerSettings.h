@@ -57,6 +57,16 @@ public:
     // in. The namespace names the service; nothing is fetched from it.
     static constexpr std::string_view kCoachOperatorService = "host.coachOperator";
     static constexpr std::string_view kCoachOperatorNamespace = "ns.coachOperator";
+    // The mall's web host (its entry page is "/mobile/index.php") and the
+    // health service's web host.
+    static constexpr std::string_view kMallHost = "host.mall";
+    static constexpr std::string_view kHealthHost = "host.health";
+    // The service city's constants (one city, however a screen names it):
+    // its six-digit area code, sent as "cityid" and in the web user agent,
+    // and its default position, sent as text where no fix is known.
+    static constexpr std::string_view kCityAreaCode = "city.areaCode";
+    static constexpr std::string_view kCityDefaultLatitude = "city.defaultLatitude";
+    static constexpr std::string_view kCityDefaultLongitude = "city.defaultLongitude";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The application key the share sheet and the analytics client start with.
@@ -77,6 +87,8 @@ public:
     static constexpr std::string_view kProviderFlightKey = "key.provFlight";
     // The map service account's key for its web geocoder.
     static constexpr std::string_view kMapGeocoderKey = "key.mapGeocoder";
+    // The speech SDK's application id (the smart-traffic screens' voice input).
+    static constexpr std::string_view kSpeechAppId = "key.speechAppId";
     // One-digit keys of the text scramble, shared with the city-data server
     // and with the weather replies and game-centre posts.
     static constexpr std::string_view kCityDataScrambleKey = "key.scrambleCityData";

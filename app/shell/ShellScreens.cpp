@@ -1,8 +1,27 @@
 #include "app/shell/ShellScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/shell/home/HomeRecords.h"
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/web/QVNewWebViewController.h"
+
+namespace {
+
+// The hybrid web container with "requestUrl" and the texts an opener may
+// keep on it ("titleStr", "subTitleStr", "picStr", "adId").
+std::shared_ptr<ui::ViewController> makeWebContainer(const ScreenTable::Properties& properties) {
+    using home_records::textOf;
+    auto page = QVNewWebViewController::create();
+    page->setRequestUrl(textOf(properties, "requestUrl"));
+    page->setTitleStr(textOf(properties, "titleStr"));
+    page->setSubTitleStr(textOf(properties, "subTitleStr"));
+    page->setPicStr(textOf(properties, "picStr"));
+    page->setAdId(textOf(properties, "adId"));
+    return page;
+}
+
+}  // namespace
 
 void registerShellScreens() {
     ScreenTable::registerMaker("QVHomePageViewController",
@@ -13,4 +32,5 @@ void registerShellScreens() {
         if (const base::Array* modules = properties.findArray("modelListArray")) page->setModelListArray(*modules);
         return page;
     });
+    ScreenTable::registerMaker("QVNewWebViewController", makeWebContainer);
 }

@@ -3,5 +3,6 @@
 // Adds the shell's own screens to the kit's screen table, so that other
 // libraries open them by class name: "QVHomePageViewController" and
 // "HomeSecondViewController" (properties "modelTitle", a text, and
-// "modelListArray", the module records).
+// "modelListArray", the module records), and "QVNewWebViewController"
+// (properties "requestUrl", "titleStr", "subTitleStr", "picStr", "adId").
 void registerShellScreens();

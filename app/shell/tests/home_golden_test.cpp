@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/tests/shell_fixture.h"
-#include "platform/foundation/FileManager.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 
@@ -71,21 +67,9 @@ TEST_F(HomeGoldenTest, the_second_page) {
 // The same road as `make run`: the run script starts the backend and the
 // application in snapshot mode in a fresh application folder.
 TEST(HomeRunTest, the_run_script_draws_the_filled_home_page_from_the_local_backend) {
-    const std::filesystem::path folder = std::filesystem::path(QV_RENDER_OUTPUT_DIR) / "home_run";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "root");
-    const std::string png = (folder / "home.png").string();
-    const std::string command = "QV_APP_ROOT='" + (folder / "root").string() + "' '" QV_RUN_APP "' '" QV_BUILD_DIR
-                                "' --snapshot '" + png + "' > '" + (folder / "log.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << (folder / "log.txt").string();
-    auto bytes = fnd::dataWithContentsOfFile(png);
-    ASSERT_TRUE(bytes);
-    auto image = ui::Image::imageWithData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), 2.0);
+    auto image = shell_test::runAppSnapshot("home_run");
     ASSERT_TRUE(image);
-    render::SnapshotOptions options;
-    options.goldenDir = QV_RENDER_GOLDEN_DIR;
-    options.outputDir = QV_RENDER_OUTPUT_DIR;
-    const auto result = render::matchGolden(*image, "home_run", options);
+    const auto result = render::matchGolden(*image, "home_run", shell_test::shellGoldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 }
 

@@ -71,12 +71,6 @@ protected:
         finishTransitions();
     }
 
-    // Runs the clock past a presentation's or dismissal's transition.
-    void finishTransitions() {
-        loop.advance(1);
-        settle();
-    }
-
     void closePresented(QVHomePageViewController&) {
         navigation->dismissViewControllerAnimated(ui::Animated::No);
         settle();
@@ -376,28 +370,37 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
     auto home = openSettled();
     const base::Dictionary& adverts = home->inforDic();
     auto first = [&](const char* key) { return *(*adverts.findArray(key))[0].asDictionary(); };
-    const base::Dictionary& firstModule = *(*home->modelAllDic().findArray("com_app"))[0].asDictionary();
+    // The seed adverts are news details: the dispatcher opens the news
+    // detail screen with the item of the record's "link_data".
+    auto newsDetail = [](const base::Dictionary& record) {
+        const base::Dictionary& parma = *record.findDictionary("link_data")->findDictionary("parma");
+        return base::Dictionary{{"news", base::Dictionary{{"newsId", *parma.findString("id")},
+                                                          {"title", *parma.findString("title")},
+                                                          {"link", *parma.findString("link")}}}};
+    };
     auto tile = [&](std::size_t i) { return home->modulView()->subviews()[i]; };
 
     struct Case {
         const char* name;
         std::function<std::shared_ptr<ui::View>()> view;
         std::string screen;
-        base::Dictionary record;
+        base::Dictionary properties;
     };
     const std::vector<Case> cases = {
-        {"banner", [&] { return std::shared_ptr<ui::View>(home->adScrollView()->centerDisplayView()); }, "HomePushModel",
-         first("pos1")},
-        {"strip", [&] { return std::shared_ptr<ui::View>(home->sonView()); }, "HomePushModel", first("pos2")},
+        {"banner", [&] { return std::shared_ptr<ui::View>(home->adScrollView()->centerDisplayView()); },
+         "NewsDetailViewController", newsDetail(first("pos1"))},
+        {"strip", [&] { return std::shared_ptr<ui::View>(home->sonView()); }, "NewsDetailViewController",
+         newsDetail(first("pos2"))},
         {"two-item block, left", [&] { return std::shared_ptr<ui::View>(home->adView_three()->leftImageV()); },
-         "HomePushModel", first("pos3")},
+         "NewsDetailViewController", newsDetail(first("pos3"))},
         {"one-item block", [&] { return std::shared_ptr<ui::View>(home->adView_four()->adImageView()); },
-         "HomePushModel", first("pos4")},
-        {"news block", [&] { return std::shared_ptr<ui::View>(home->adView_five()->adImageView(1)); }, "HomePushModel",
-         first("pos5")},
+         "NewsDetailViewController", newsDetail(first("pos4"))},
+        {"news block", [&] { return std::shared_ptr<ui::View>(home->adView_five()->adImageView(1)); },
+         "NewsDetailViewController", newsDetail(first("pos5"))},
         {"news block's more", [&] { return std::shared_ptr<ui::View>(home->adView_five()->moreButton()); },
          "QVInfor_MainTabBarController", {}},
-        {"module tile", [&] { return tile(0); }, "HomePushModel", firstModule},
+        // The first module of the seed list is "news".
+        {"module tile", [&] { return tile(0); }, "QVInfor_MainTabBarController", {}},
         {"more tile", [&] { return tile(7); }, "HomeAllModelViewController",
          base::Dictionary{{"allModeDic", home->modelAllDic()}}},
     };
@@ -407,7 +410,7 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
         auto shown = presentedPlaceholder(*home);
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->screenClassName(), c.screen);
-        EXPECT_EQ(base::Value(shown->properties()), base::Value(c.record));
+        EXPECT_EQ(base::Value(shown->properties()), base::Value(c.properties));
         closePresented(*home);
     }
 
@@ -417,7 +420,8 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
     ASSERT_TRUE(table.userSelectRow({0, 0}));
     finishTransitions();
     ASSERT_TRUE(presentedPlaceholder(*home));
-    EXPECT_EQ(base::Value(presentedPlaceholder(*home)->properties()), (*adverts.findArray("pos6"))[0]);
+    EXPECT_EQ(base::Value(presentedPlaceholder(*home)->properties()),
+              base::Value(newsDetail(*(*adverts.findArray("pos6"))[0].asDictionary())));
     EXPECT_EQ(sdk::EventAnalytics::events().back(), (sdk::EventAnalytics::Event{"新闻资讯", "首页", "列表"}));
     EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
     closePresented(*home);

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/account/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ReachabilityManager.h"
@@ -19,9 +22,12 @@
 #include "app/shell/dispatch/HomeAdJumpSingleton.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/SystemConfiguration.h"
+#include "app/shell/web/QVNewWebViewController.h"
+#include "app/storage/QVDataSingleton.h"
 #include "backend/Server.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/media/AudioSession.h"
@@ -48,6 +54,38 @@ namespace shell_test {
 // A reply in the servers' envelope around `data` (JSON text).
 inline backend::Reply envelopeReply(const std::string& dataJson) {
     return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":)" + dataJson + "}");
+}
+
+// Runs `scripts/run-app` (the backend of this build, then the application
+// in snapshot mode) in a fresh application folder under the test output
+// folder `name`, with the further arguments, and reads the PNG it wrote.
+// Nothing (with the failure recorded) when it did not succeed.
+inline ui::ImagePtr runAppSnapshot(const std::string& name, const std::string& arguments = {}) {
+    const std::filesystem::path folder = std::filesystem::path(QV_RENDER_OUTPUT_DIR) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "root");
+    const std::string png = (folder / "screen.png").string();
+    const std::string log = (folder / "log.txt").string();
+    const std::string command = "QV_APP_ROOT='" + (folder / "root").string() + "' '" QV_RUN_APP "' '" QV_BUILD_DIR
+                                "' --snapshot '" + png + "' " + arguments + " > '" + log + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "the application failed; see " << log;
+        return nullptr;
+    }
+    auto bytes = fnd::dataWithContentsOfFile(png);
+    if (!bytes) {
+        ADD_FAILURE() << "no picture at " << png;
+        return nullptr;
+    }
+    return ui::Image::imageWithData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), 2.0);
+}
+
+// Where the shell's golden pictures live and where mismatches are written.
+inline render::SnapshotOptions shellGoldenOptions() {
+    render::SnapshotOptions options;
+    options.goldenDir = QV_RENDER_GOLDEN_DIR;
+    options.outputDir = QV_RENDER_OUTPUT_DIR;
+    return options;
 }
 
 class ShellTest : public kit_test::ScreenTest {
@@ -91,6 +129,44 @@ protected:
         return home;
     }
 
+    // The device identifier the dispatcher and the web pages see, and the
+    // MD5 hex of it.
+    static constexpr const char* kDeviceUUID = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
+    static constexpr const char* kDeviceUUIDDigest = "ee4bd0bbacd60d1abdd5e6676a30f1ab";
+
+    // A plain screen as the root of a navigation stack with a hidden bar in
+    // the key window, for the dispatcher to present over, on a device with
+    // a known identifier.
+    void openPresenter() {
+        presenter = ui::ViewController::create();
+        navigation = ui::NavigationController::create(presenter);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        QVDataSingleton::getInstance().setUUID(std::string(kDeviceUUID));
+        settle();
+    }
+
+    static void signIn(const std::string& uid, const std::string& name = "13800000000",
+                       const std::string& session = "S1") {
+        ASSERT_TRUE(InforResource::writePersonalInfoFile(
+            base::Dictionary{{"userId", uid}, {"username", name}, {"sessionid", session}}));
+    }
+
+    // Runs the clock past a transition and waits for what it started.
+    void finishTransitions() {
+        loop.advance(1);
+        settle();
+    }
+
+    // Waits until the container's signing and page loads are over: a page
+    // load is not background work of the main loop, so it is waited for on
+    // its own.
+    void waitForPage(QVNewWebViewController& page) {
+        settle();
+        ASSERT_TRUE(loop.runUntil([&] { return !page.webview() || !page.webview()->isLoading(); }));
+        settle();
+    }
+
     // The requests the server has seen for a path, in order.
     std::vector<backend::RecordedRequest> requestsFor(const std::string& path) const {
         std::vector<backend::RecordedRequest> found;
@@ -122,6 +198,7 @@ protected:
     backend::Server server;
     std::optional<net::HostMap::Scope> hosts;
     std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::ViewController> presenter;
 };
 
 }  // namespace shell_test

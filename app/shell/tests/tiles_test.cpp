@@ -171,7 +171,7 @@ TEST_F(TilesTest, the_second_page_spaces_its_modules_evenly_and_closes_on_a_tap_
     ASSERT_TRUE(nav);
     auto placeholder = std::dynamic_pointer_cast<NotBuiltYetViewController>(nav->viewControllers().front());
     ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->detail(), "公交");
+    EXPECT_EQ(placeholder->screenClassName(), "QVInfor_MainTabBarController") << "the tile's record names \"news\"";
     page->dismissViewControllerAnimated(ui::Animated::No);
     settle();
 

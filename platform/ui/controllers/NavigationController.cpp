@@ -49,7 +49,9 @@ void NavigationController::loadView() {
     view->addSubview(bar_);
     view->addSubview(toolbar_);
     toolbar_->setHidden(toolbarHidden_);
-    bar_->setHidden(barHidden_);
+    // A bar view the application hid itself before the view loaded stays
+    // hidden; the controller still counts it as shown.
+    if (barHidden_) bar_->setHidden(true);
     setView(view);
     if (auto top = topViewController()) {
         auto topView = top->view();

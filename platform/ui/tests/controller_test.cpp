@@ -195,6 +195,16 @@ TEST_F(ControllerTest, BarGeometryFollowsIOS7AndTheExtendedEdges) {
     EXPECT_EQ(b->view()->frame(), Rect(0, 0, 320, 524));
 }
 
+TEST_F(ControllerTest, ABarViewHiddenBeforeTheViewLoadsStaysHiddenWhileTheControllerCountsItShown) {
+    auto a = probe("A");
+    auto nav = NavigationController::create(a);
+    nav->navigationBar()->setHidden(true);
+    window->setRootViewController(nav);
+    EXPECT_TRUE(nav->navigationBar()->isHidden());
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_EQ(a->view()->frame(), Rect(0, 0, 320, 568));
+}
+
 TEST_F(ControllerTest, BeforeIOS7TheRootSitsBelowTheStatusBarAndContentBelowTheBar) {
     ScopedDeviceProfile old{DeviceProfile::iPhone4Inch().withSystemVersion("6.1")};
     auto a = probe("A");
