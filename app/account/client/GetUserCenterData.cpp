@@ -63,7 +63,7 @@ GetUserCenterData::~GetUserCenterData() = default;
 base::Dictionary GetUserCenterData::bodyOf(std::initializer_list<Member> members) {
     base::Dictionary body;
     for (const Member& member : members) {
-        if (member.value) body.set(member.key, *member.value);
+        if (member.value) body.set(std::string(member.key), *member.value);
     }
     return body;
 }
@@ -273,28 +273,29 @@ GetUserCenterData::Reply GetUserCenterData::getCheckSecrectQuestion(const Text& 
                                                                     const Text& answer1, const Text& question2,
                                                                     const Text& answer2, const Text& question3,
                                                                     const Text& answer3) {
-    return post("/ucenter/user/resetSecretQuestion", {{"uid", uid},
-                                                      {"question", question1},
-                                                      {"answer", answer1},
-                                                      {"question2", question2},
-                                                      {"answer2", answer2},
-                                                      {"question3", question3},
-                                                      {"answer3", answer3},
-                                                      {"sign", S(uid)}});
+    return postSecurityAnswers("/ucenter/user/resetSecretQuestion", uid, {question1, answer1},
+                               {question2, answer2}, {question3, answer3});
 }
 
 GetUserCenterData::Reply GetUserCenterData::getCheckSecretQuestion(const Text& uid, const Text& question1,
                                                                    const Text& answer1, const Text& question2,
                                                                    const Text& answer2, const Text& question3,
                                                                    const Text& answer3) {
-    return post("/ucenter/user/checkSecretQuestion", {{"uid", uid},
-                                                      {"question", question1},
-                                                      {"answer", answer1},
-                                                      {"question2", question2},
-                                                      {"answer2", answer2},
-                                                      {"question3", question3},
-                                                      {"answer3", answer3},
-                                                      {"sign", S(uid)}});
+    return postSecurityAnswers("/ucenter/user/checkSecretQuestion", uid, {question1, answer1},
+                               {question2, answer2}, {question3, answer3});
+}
+
+GetUserCenterData::Reply GetUserCenterData::postSecurityAnswers(std::string_view path, const Text& uid,
+                                                                const Answer& first, const Answer& second,
+                                                                const Answer& third) {
+    return post(path, {{"uid", uid},
+                       {"question", first.question},
+                       {"answer", first.answer},
+                       {"question2", second.question},
+                       {"answer2", second.answer},
+                       {"question3", third.question},
+                       {"answer3", third.answer},
+                       {"sign", S(uid)}});
 }
 
 // ---- balance, top-ups and orders ----

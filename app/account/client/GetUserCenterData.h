@@ -209,6 +209,14 @@ private:
     static base::Dictionary bodyOf(std::initializer_list<Member> members);
     // POSTs bodyOf(members) as JSON to the old application server's path.
     Reply post(std::string_view path, std::initializer_list<Member> members);
+    // A security question and its answer.
+    struct Answer {
+        const Text& question;
+        const Text& answer;
+    };
+    // POSTs uid, the three questions with their answers and sign = S(uid).
+    Reply postSecurityAnswers(std::string_view path, const Text& uid, const Answer& first, const Answer& second,
+                              const Answer& third);
     // POSTs nothing to the old application server's path.
     Reply postWithoutBody(std::string_view path);
 

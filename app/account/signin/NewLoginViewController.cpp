@@ -58,8 +58,10 @@ std::string replyUid(const base::Value& reply) {
 
 std::shared_ptr<NewLoginViewController> NewLoginViewController::init() {
     std::shared_ptr<NewLoginViewController> screen(new NewLoginViewController());
-    screen->ownNavigation_ = ui::NavigationController::create(screen);
-    screen->ownNavigation_->setNavigationBarHidden(true);
+    auto navigation = ui::NavigationController::create(screen);
+    navigation->setNavigationBarHidden(true);
+    screen->ownNavigation_ = navigation;
+    screen->ownNavigationUntilShown_ = std::move(navigation);
     screen->observeDismissNotification();
     return screen;
 }
@@ -69,10 +71,11 @@ NewLoginViewController::~NewLoginViewController() {
 }
 
 void NewLoginViewController::leaveOwnNavigationController() {
-    // The navigation controller holds the screen in its stack and the screen
-    // holds it: emptying the stack breaks that cycle and frees the screen
-    // for another stack.
-    if (auto navigation = std::move(ownNavigation_)) navigation->setViewControllers({});
+    // Emptying the stack frees the screen for another one; the navigation
+    // controller then goes.
+    auto navigation = std::exchange(ownNavigation_, {}).lock();
+    ownNavigationUntilShown_.reset();
+    if (navigation) navigation->setViewControllers({});
 }
 
 void NewLoginViewController::observeDismissNotification() {
@@ -472,18 +475,8 @@ void NewLoginViewController::backToMainUI() {
 
 // ---- lifecycle ----
 
-void NewLoginViewController::viewDidDisappear(bool animated) {
-    kit::BaseScreen::viewDidDisappear(animated);
-    // Dismissed (or otherwise gone) with its own navigation controller: no
-    // one shows the pair any more, so the cycle between them is broken.
-    if (ownNavigation_ && !ownNavigation_->presentingViewController() && !ownNavigation_->parentViewController() &&
-        !(ownNavigation_->isViewLoaded() && ownNavigation_->view()->window())) {
-        // Let go after this turn: the navigation controller is still
-        // delivering this call.
-        auto navigation = std::move(ownNavigation_);
-        rt::DispatchQueue::main()->async([navigation = std::move(navigation)]() mutable {
-            navigation->setViewControllers({});
-            navigation.reset();
-        });
-    }
+void NewLoginViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    // Shown: whoever presented the navigation controller holds it now.
+    ownNavigationUntilShown_.reset();
 }

@@ -72,10 +72,10 @@ public:
     static constexpr double kScrollMoveSeconds = 0.3;
 
     // init: the screen as the root of a new navigation controller whose bar
-    // is hidden. The screen keeps that navigation controller while it is its
-    // root, so that a caller may present it (ownNavigationController()); the
-    // pair lets go of each other when the screen is taken out of it
-    // (leaveOwnNavigationController) or disappears with it for good.
+    // is hidden. The screen keeps that navigation controller alive until it
+    // first appears, so that a caller may present it
+    // (ownNavigationController()); from then on whoever shows it holds it,
+    // and the screen only refers to it, so the pair is freed when dismissed.
     static std::shared_ptr<NewLoginViewController> init();
     ~NewLoginViewController() override;
     std::string className() const override { return "NewLoginViewController"; }
@@ -88,8 +88,9 @@ public:
     const std::function<void()>& refershWeb() const { return refershWeb_; }
     void setRefershWeb(std::function<void()> block) { refershWeb_ = std::move(block); }
 
-    // The navigation controller init made; nothing once the screen has left it.
-    const std::shared_ptr<ui::NavigationController>& ownNavigationController() const { return ownNavigation_; }
+    // The navigation controller init made; nothing once the screen has left it
+    // or it has gone.
+    std::shared_ptr<ui::NavigationController> ownNavigationController() const { return ownNavigation_.lock(); }
     // Takes the screen out of its own navigation controller, for callers
     // that push it onto theirs (a screen lives in one stack at a time).
     void leaveOwnNavigationController();
@@ -133,7 +134,7 @@ public:
 
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
-    void viewDidDisappear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
@@ -167,7 +168,9 @@ private:
     bool isComeFromThirdLogin_ = false;
     std::int64_t loginType_ = kLoginMobile;
     std::function<void()> refershWeb_;
-    std::shared_ptr<ui::NavigationController> ownNavigation_;
+    std::weak_ptr<ui::NavigationController> ownNavigation_;
+    // Holds ownNavigation_ from init until the screen first appears.
+    std::shared_ptr<ui::NavigationController> ownNavigationUntilShown_;
 
     std::shared_ptr<ui::ScrollView> mainScrollView_;
     std::shared_ptr<ui::TextField> accountName_;

@@ -18,11 +18,11 @@ std::optional<std::string> textOf(const base::Value* value) {
 }
 
 void setWhenPresent(base::Dictionary& record, std::string_view key, const std::optional<std::string>& value) {
-    if (value) record.set(key, *value);
+    if (value) record.set(std::string(key), *value);
 }
 
 void setWhenKnown(base::Dictionary& body, std::string_view key, const std::string& value) {
-    if (!value.empty()) body.set(key, value);
+    if (!value.empty()) body.set(std::string(key), value);
 }
 
 }  // namespace

@@ -398,7 +398,8 @@ TEST_F(UserCenterClientTest, OnlyAJsonObjectWithStatus200IsAReply) {
                  backend::Reply::json(R"({"errorCode":3,"errorMsg":"用户不存在","data":[]})"));
     const auto refused = client.getuserinfo("u1");
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->findString("errorMsg"), std::string("用户不存在"));
+    ASSERT_TRUE(refused->findString("errorMsg"));
+    EXPECT_EQ(*refused->findString("errorMsg"), "用户不存在");
 }
 
 std::string avatarPart(const std::string& name, const std::string& value) {
@@ -436,7 +437,8 @@ TEST_F(UserCenterClientTest, TheAvatarGoesAsAMultipartFormByteForByte) {
         server.clearLog();
         const auto reply = client.getUserHeadPhotoImage("u1", c.image);
         ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->findString("errorMsg"), std::string("too big"));
+        ASSERT_TRUE(reply->findString("errorMsg"));
+        EXPECT_EQ(*reply->findString("errorMsg"), "too big");
         const auto request = onlyRequest();
         EXPECT_EQ(request.target, "/ucenter/user/avatar");
         EXPECT_EQ(request.header("Content-Type"), "multipart/form-data; boundary=14737809831466499882746641449");

@@ -113,13 +113,13 @@ protected:
     }
 
     // Types into the two fields as the user does.
-    void fill(const NewLoginViewController& screen, const std::string& account, const std::string& password) {
+    void fill(NewLoginViewController& screen, const std::string& account, const std::string& password) {
         if (!account.empty()) ui::TextInputDriver::type(screen.accountName(), account);
         if (!password.empty()) ui::TextInputDriver::type(screen.passworduser(), password);
     }
 
     // Taps the screen's button with that title.
-    void tap(const NewLoginViewController& screen, const std::string& title) {
+    void tap(NewLoginViewController& screen, const std::string& title) {
         auto button = ui::query::find<ui::Button>(screen.view(), title);
         ASSERT_TRUE(button) << title;
         ASSERT_TRUE(ui::TouchDriver::tap(*button)) << title;
@@ -134,7 +134,7 @@ protected:
     }
 
     // The message of the error panel on show, or nothing.
-    static std::optional<std::string> errorMessage(const NewLoginViewController& screen) {
+    static std::optional<std::string> errorMessage(NewLoginViewController& screen) {
         if (!screen.errorView() || !screen.errorView()->superview()) return std::nullopt;
         return screen.errorView()->content()->text();
     }

@@ -106,15 +106,15 @@ TEST_F(SignInScreenTest, AMobileSignInWritesTheRecordAndLeavesByItsBackType) {
     struct Case {
         std::string name;
         std::function<std::shared_ptr<NewLoginViewController>()> open;
-        std::function<bool(const NewLoginViewController&)> left;
+        std::function<bool(NewLoginViewController&)> left;
     };
     const std::vector<Case> cases = {
         {"0 dismisses", [&] { return presentSignIn(); },
-         [&](const NewLoginViewController&) { return feature->presentedViewController() == nullptr; }},
+         [&](NewLoginViewController&) { return feature->presentedViewController() == nullptr; }},
         {"1 pops", [&] { return pushSignIn(); },
-         [&](const NewLoginViewController&) { return navigation->topViewController() == first; }},
+         [&](NewLoginViewController&) { return navigation->topViewController() == first; }},
         {"2 removes its view", [&] { return embedSignIn(); },
-         [&](const NewLoginViewController& screen) { return screen.view()->superview() == nullptr; }},
+         [&](NewLoginViewController& screen) { return screen.view()->superview() == nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,7 +19,7 @@ constexpr const char* kUnboundToken = "qv-new-token";
 class SignInSocialTest : public SignInTest {
 protected:
     // Taps the platform's button and ends its sign-in page with `code`.
-    void signInWith(const NewLoginViewController& screen, const std::string& button, const std::string& platform,
+    void signInWith(NewLoginViewController& screen, const std::string& button, const std::string& platform,
                     int code, const std::string& token) {
         tap(screen, button);
         ASSERT_EQ(sdk::ShareClient::shared().pendingLoginPlatform(), platform);
