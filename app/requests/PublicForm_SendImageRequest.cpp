@@ -10,36 +10,12 @@
 
 namespace {
 
-std::optional<std::string> jpegOf(const std::shared_ptr<const ui::Image>& image) {
-    if (!image) return std::nullopt;
-    auto bytes = image->jpegRepresentation(PublicForm_SendImageRequest::kJpegQuality);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    return bytes;
-}
-
 std::optional<PublicForm_SendImageRequest::FilePart> pictureAs(std::string name,
                                                                const std::shared_ptr<const ui::Image>& image) {
-    auto jpeg = jpegOf(image);
-    if (!jpeg) return std::nullopt;
-    return PublicForm_SendImageRequest::FilePart{std::move(name), "image.jpg", "image/jpeg", std::move(*jpeg)};
+    return PublicForm_SendImageRequest::jpegPart(std::move(name), image, PublicForm_SendImageRequest::kJpegQuality);
 }
 
 std::string sign(std::string_view uid) { return Utility::settingSign(base::Value(std::string(uid))); }
-
-// Sends the multipart body and parses the reply, whatever its status.
-std::optional<base::Value> upload(const std::string& address, const PublicForm_SendImageRequest::TextParts& texts,
-                                  const std::optional<PublicForm_SendImageRequest::FilePart>& file) {
-    const std::string body = PublicForm_SendImageRequest::multipartBody(texts, file);
-    net::URLRequest request(net::URL::withString(address));
-    request.setHTTPMethod("POST");
-    request.setValue(base::format("multipart/form-data; boundary=%@", PublicForm_SendImageRequest::kBoundary),
-                     "Content-Type");
-    request.setValue(base::format("%d", static_cast<int>(body.size())), "Content-Length");
-    request.setHTTPBody(body);
-    const auto reply = net::URLConnection::sendSynchronousRequest(request);
-    if (!reply.data) return std::nullopt;
-    return replyJSON(reply.response.get(), *reply.data);
-}
 
 std::string trafficUploadAddress() {
     return ServerSettings::value(ServerSettings::kTrafficUploadHost) + "/api/usercenter/file_upload";
@@ -66,38 +42,61 @@ std::string PublicForm_SendImageRequest::multipartBody(const TextParts& texts, c
     return body;
 }
 
+std::optional<PublicForm_SendImageRequest::FilePart> PublicForm_SendImageRequest::jpegPart(
+    std::string name, const std::shared_ptr<const ui::Image>& image, double quality) {
+    if (!image) return std::nullopt;
+    auto jpeg = image->jpegRepresentation(quality);
+    if (!jpeg || jpeg->empty()) return std::nullopt;
+    return FilePart{std::move(name), "image.jpg", "image/jpeg", std::move(*jpeg)};
+}
+
+std::optional<base::Value> PublicForm_SendImageRequest::postMultipart(const std::string& address,
+                                                                      const TextParts& texts,
+                                                                      const std::optional<FilePart>& file) {
+    const std::string body = multipartBody(texts, file);
+    net::URLRequest request(net::URL::withString(address));
+    request.setHTTPMethod("POST");
+    request.setValue(base::format("multipart/form-data; boundary=%@", kBoundary), "Content-Type");
+    request.setValue(base::format("%d", static_cast<int>(body.size())), "Content-Length");
+    request.setHTTPBody(body);
+    const auto reply = net::URLConnection::sendSynchronousRequest(request);
+    if (!reply.data) return std::nullopt;
+    return replyJSON(reply.response.get(), *reply.data);
+}
+
 std::optional<base::Value> PublicForm_SendImageRequest::uploadUserHeadPhotoImage(
     std::string_view uid, const std::shared_ptr<const ui::Image>& image, std::string_view address) {
-    return upload(std::string(address), {{"uid", std::string(uid)}, {"sign", sign(uid)}}, pictureAs("imgfile", image));
+    return postMultipart(std::string(address), {{"uid", std::string(uid)}, {"sign", sign(uid)}},
+                         pictureAs("imgfile", image));
 }
 
 std::optional<base::Value> PublicForm_SendImageRequest::updateloadUserHeadImage(
     std::string_view uid, const std::shared_ptr<const ui::Image>& image) {
-    return upload(ServerSettings::value(ServerSettings::kNewHost) + "/ucenter/user/avatar",
-                  {{"uid", std::string(uid)}, {"sign", sign(uid)}}, pictureAs("imgFile", image));
+    return postMultipart(ServerSettings::value(ServerSettings::kNewHost) + "/ucenter/user/avatar",
+                         {{"uid", std::string(uid)}, {"sign", sign(uid)}}, pictureAs("imgFile", image));
 }
 
 std::optional<base::Value> PublicForm_SendImageRequest::uploadAudioToUid(std::string_view uid,
-                                                                        const base::Data& recording,
-                                                                        std::string_view category,
-                                                                        std::string_view filetype) {
-    return upload(trafficUploadAddress(),
-                  {{"uid", std::string(uid)},
-                   {"sign", sign(uid)},
-                   {"filetype", std::string(filetype)},
-                   {"category", std::string(category)}},
-                  FilePart{"file", "audio.mp3", "audio/mp3", base::toString(recording)});
+                                                                         const base::Data& recording,
+                                                                         std::string_view category,
+                                                                         std::string_view filetype) {
+    return postMultipart(trafficUploadAddress(),
+                         {{"uid", std::string(uid)},
+                          {"sign", sign(uid)},
+                          {"filetype", std::string(filetype)},
+                          {"category", std::string(category)}},
+                         FilePart{"file", "audio.mp3", "audio/mp3", base::toString(recording)});
 }
 
 std::optional<base::Value> PublicForm_SendImageRequest::uploadPhotoImageToUid(
     std::string_view uid, const std::shared_ptr<const ui::Image>& image, std::string_view category,
     std::string_view filetype) {
-    return upload(trafficUploadAddress(),
-                  {{"uid", std::string(uid)},
-                   {"sign", sign(uid)},
-                   {"filetype", std::string(filetype)},
-                   {"category", std::string(category)}},
-                  pictureAs("file", image));
+    return postMultipart(trafficUploadAddress(),
+                         {{"uid", std::string(uid)},
+                          {"sign", sign(uid)},
+                          {"filetype", std::string(filetype)},
+                          {"category", std::string(category)}},
+                         pictureAs("file", image));
 }
 
 base::Value PublicForm_SendImageRequest::updateloadBaoLiaoVedio(std::string_view path) {
@@ -105,8 +104,8 @@ base::Value PublicForm_SendImageRequest::updateloadBaoLiaoVedio(std::string_view
     if (auto bytes = fnd::dataWithContentsOfFile(path)) {
         video = FilePart{"imgfile", "test2.mp4", "video/mp4", base::toString(*bytes)};
     }
-    auto reply = upload(ServerSettings::value(ServerSettings::kNewHost) + "/disclosure/main/uploadimage",
-                        {{"type", "video"}}, video);
+    auto reply = postMultipart(ServerSettings::value(ServerSettings::kNewHost) + "/disclosure/main/uploadimage",
+                               {{"type", "video"}}, video);
     if (!reply) return base::Value(base::Dictionary());
     return std::move(*reply);
 }

@@ -3,7 +3,7 @@
 // Uploads one picture, recording or video per call as a multipart form post
 // and returns the server's parsed JSON reply (whatever the status code).
 // Every upload blocks its calling worker thread; the whole body is built in
-// memory first. Pictures go as JPEG at quality 0.3. A picture that cannot be
+// memory first. Pictures go as JPEG at quality 0.3 (jpegPart() takes any). A picture that cannot be
 // encoded, or a video that cannot be read, is left out: the post then carries
 // only its text parts. No state: make one per upload.
 
@@ -37,6 +37,14 @@ public:
     // The body: each text part in order, the file part when it has bytes,
     // then the closing line "--<boundary>--\r\n".
     static std::string multipartBody(const TextParts& texts, const std::optional<FilePart>& file);
+    // The picture as the JPEG file part "image.jpg" named `name`; nothing
+    // for no picture or one that cannot be encoded.
+    static std::optional<FilePart> jpegPart(std::string name, const std::shared_ptr<const ui::Image>& image,
+                                            double quality);
+    // POSTs multipartBody() to the address (blocking) and parses the reply as
+    // JSON whatever its status; nothing when no reply came back.
+    static std::optional<base::Value> postMultipart(const std::string& address, const TextParts& texts,
+                                                    const std::optional<FilePart>& file);
 
     // "uid", "sign" and the picture as "imgfile" to the address given (the
     // tip-off upload).

@@ -1,7 +1,7 @@
 #include "app/kit/nav/LoadingNextViewController.h"
 
-#include "app/account/NewLoginViewController.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/ViewControllerCustom.h"
 #include "app/kit/nav/WebLinkPolicy.h"
 #include "platform/net/URLCache.h"
@@ -174,8 +174,8 @@ bool LoadingNextViewController::shouldStartLoadWithRequest(web::WebView&, const 
 void LoadingNextViewController::openLoginScreen() {
     auto navigation = navigationController();
     if (!navigation) return;
-    auto login = NewLoginViewController::init();
-    login->setBackType(NewLoginViewController::kBackPop);
-    login->leaveOwnNavigationController();
-    navigation->pushViewController(login, ui::Animated::Yes);
+    // The sign-in screen lives above the kit: it comes from the screen table,
+    // told to pop itself when done (backType 1).
+    navigation->pushViewController(ScreenTable::makeScreen("NewLoginViewController", {{"backType", std::int64_t{1}}}),
+                                   ui::Animated::Yes);
 }

@@ -20,7 +20,8 @@ class Label;
 // name as title), "2" and "4" use the platform's navigation bar ("2" titled
 // "贴士"); any other kind shows the page like "4". A link gets the user id
 // and its sign appended (on the maker's hosts only, WebLinkPolicy); the page
-// may open the login screen or hand an allow-listed address to the system.
+// may open the login screen (from the screen table, by class name) or hand an
+// allow-listed address to the system.
 // The request loads, and the HUD shows, on every appearance, so returning
 // from the login screen reloads the page for the new user.
 class LoadingNextViewController : public ui::ViewController, public web::WebViewDelegate {

@@ -12,6 +12,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/kit/nav/NavigationBarBackground.h"
+#include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/WebLinkPolicy.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
@@ -76,6 +77,7 @@ protected:
         sdk::AppAnalytics::resetForTesting();
         sdk::OpenURL::reset();
         net::URLStubs::clear();
+        ScreenTable::resetForTesting();
     }
 
     void SetUp() override {

@@ -3,12 +3,13 @@
 // the base-screen web page, the web view utilities, and one golden picture.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/account/NewLoginViewController.h"
 #include "app/kit/nav/LoadingNextViewController.h"
 #include "app/kit/nav/QVWebLoadingViewController.h"
+#include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/WebLinkPolicy.h"
 #include "app/kit/nav/WebViewVekTaUtilities.h"
 #include "app/kit/tests/nav_fixture.h"
@@ -197,22 +198,30 @@ TEST_F(NavWebPageTest, kind_3_draws_its_own_bar_in_the_user_centre_colours_or_th
 }
 
 TEST_F(NavWebPageTest, the_login_link_pushes_the_login_screen_and_the_page_stays) {
+    // The sign-in screen lives above the kit: a stand-in takes its place in
+    // the screen table and keeps what the page opened it with.
+    std::optional<base::Dictionary> openedWith;
+    auto standIn = ui::ViewController::create();
+    ScreenTable::registerMaker("NewLoginViewController", [&](const ScreenTable::Properties& properties) {
+        openedWith = properties;
+        return standIn;
+    });
     auto screen = pushPage("4", "http://api.quvimarsk.test/module/tips");
     ASSERT_TRUE(waitForPage(screen, "Tips"));
     const auto historyBefore = web::WebViewDriver(screen->webview()).history();
 
     ASSERT_TRUE(web::WebViewDriver(screen->webview()).clickLink("登录"));
     loop.advance(ui::NavigationController::kTransitionDuration);
-    auto login = std::dynamic_pointer_cast<NewLoginViewController>(navigation->topViewController());
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->backType(), 1u);
-    EXPECT_EQ(login->ownNavigationController(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), standIn);
+    ASSERT_TRUE(openedWith);
+    // backType 1: the sign-in screen pops itself when done.
+    EXPECT_EQ(openedWith->get("backType").intValue(), 1);
     EXPECT_EQ(web::WebViewDriver(screen->webview()).history(), historyBefore);
     EXPECT_EQ(screen->webview()->pageTitle(), "Tips");
 
     // Signed in, the login screen pops itself and the page reloads for the user.
     signIn("42");
-    login->leaveByBackType();
+    navigation->popViewControllerAnimated(ui::Animated::Yes);
     loop.advance(ui::NavigationController::kTransitionDuration);
     EXPECT_EQ(navigation->topViewController(), screen);
     ASSERT_TRUE(loop.runUntil([&] { return targetsFor("/module/tips").size() == 2; }));

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "app/account/InforResource.h"
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/shell/home/HomeAdCells.h"
@@ -338,6 +340,23 @@ TEST_F(HomePageTest, the_red_dot_shows_on_a_first_run_without_a_user_and_the_use
     ASSERT_TRUE(login) << "the sign-in screen comes from the screen table";
     EXPECT_EQ(login->screenClassName(), "NewLoginViewController");
     EXPECT_EQ(login->properties().find("backType")->intValue(), 0);
+}
+
+TEST_F(HomePageTest, with_the_account_screens_in_the_table_the_user_button_opens_the_sign_in_screen) {
+    registerAccountScreens();
+    auto home = openSettled();
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->userButton()));
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->topViewController());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+    // Its back button takes it away again.
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(login->view(), "back")));
+    finishTransitions();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
 TEST_F(HomePageTest, a_signed_in_user_sees_the_avatar_round_and_the_user_button_opens_the_user_centre) {

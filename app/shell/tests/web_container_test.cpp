@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/account/InforResource.h"
-#include "app/account/NewLoginViewController.h"
+#include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/account/InforResource.h"
-#include "app/account/NewLoginViewController.h"
+#include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/frame/QVHTTPResponseProgress.h"

@@ -29,6 +29,11 @@ bool isKnownShareTarget(std::string_view target) {
            target == kShareTargetSms;
 }
 
+bool isLoginPlatform(std::string_view platform) {
+    return platform == kLoginPlatformSina || platform == kLoginPlatformQzone ||
+           platform == kLoginPlatformWechatSession || platform == kLoginPlatformRenren;
+}
+
 ShareClient& ShareClient::shared() {
     static ShareClient client;
     return client;
@@ -192,6 +197,69 @@ void ShareClient::applicationDidBecomeActive() {
     const std::string target = handOff_->target;
     handOff_.reset();
     finish(kShareResponseCancel, target);
+}
+
+// ---- sign-in with a platform account ----
+
+bool ShareClient::loginWithPlatform(const std::string& platform, const std::shared_ptr<ui::ViewController>& controller,
+                                    LoginCompletion completion) {
+    if (!controller || !isLoginPlatform(platform)) {
+        StandInLog::shared().record(kFacility, "loginRefused",
+                                    base::Dictionary{{"platform", platform},
+                                                     {"reason", controller ? "not a sign-in platform"
+                                                                           : "no presenting controller"}});
+        return false;
+    }
+    if (auto waiting = std::exchange(pendingLogin_, std::nullopt)) endLogin(std::move(*waiting), kShareResponseCancel);
+    pendingLogin_ = PendingLogin{platform, controller, std::move(completion)};
+    StandInLog::shared().record(kFacility, "loginWithPlatform",
+                                base::Dictionary{{"platform", platform}, {"controller", controller->className()}});
+    return true;
+}
+
+std::optional<std::string> ShareClient::pendingLoginPlatform() const {
+    if (!pendingLogin_) return std::nullopt;
+    return pendingLogin_->platform;
+}
+
+bool ShareClient::finishLogin(int responseCode, const std::string& accessToken) {
+    auto login = std::exchange(pendingLogin_, std::nullopt);
+    if (!login) return false;
+    // The page went with the screen it was presented over.
+    if (login->controller.expired()) {
+        StandInLog::shared().record(kFacility, "loginDropped", login->platform);
+        return false;
+    }
+    int code = responseCode;
+    if (code == kShareResponseSuccess && accessToken.empty()) code = kShareResponseFailed;
+    if (code == kShareResponseSuccess) accounts_[login->platform] = SocialAccount{login->platform, accessToken};
+    endLogin(std::move(*login), code);
+    return true;
+}
+
+void ShareClient::endLogin(PendingLogin login, int code) {
+    // The token stays out of the log.
+    StandInLog::shared().record(kFacility, "loginFinished",
+                                base::Dictionary{{"platform", login.platform}, {"responseCode", code}});
+    if (!login.completion) return;
+    rt::postToMainLoop([completion = std::move(login.completion), response = ShareResponse{code, login.platform}] {
+        completion(response);
+    });
+}
+
+std::optional<SocialAccount> ShareClient::account(const std::string& platform) const {
+    auto it = accounts_.find(platform);
+    if (it == accounts_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool ShareClient::isAuthorized(const std::string& platform) const { return accounts_.contains(platform); }
+
+bool ShareClient::removeAuthorization(const std::string& platform) {
+    const bool removed = accounts_.erase(platform) > 0;
+    StandInLog::shared().record(kFacility, "removeAuthorization",
+                                base::Dictionary{{"platform", platform}, {"removed", removed}});
+    return removed;
 }
 
 void ShareClient::finish(int code, const std::string& target) {

@@ -13,10 +13,20 @@
 // posted in place. Every share-finished callback is posted to the main run
 // loop; the delegate is held weakly and a gone delegate hears nothing.
 //
+// The same client signs users in with a platform account ("sina", "qzone",
+// "wxsession", "renren"): the platform's authorisation page is presented over
+// a screen, and the sign-in ends with a response code (200 success) posted to
+// the main run loop. A success leaves the platform's account, with its access
+// token, in the client's account store until its authorisation is removed.
+// Access tokens never enter the log.
+//
 // Tests drive the user's side: chooseTarget(), cancelSheet(), the result the
-// next share gets, and the return URL the other application would open.
+// next share gets, the return URL the other application would open, and
+// finishLogin() for a sign-in waiting on the platform's page.
 // Main thread only.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,6 +93,21 @@ public:
     bool handleOpenURL(const std::string& url);
     void applicationDidBecomeActive();
 
+    // --- sign-in with a platform account -----------------------------------
+    using LoginCompletion = std::function<void(const ShareResponse& response)>;
+    // Presents the platform's authorisation over `controller`; the completion
+    // hears the response code once, on the main run loop. False (and nothing
+    // presented, no completion) for a platform that is not a sign-in
+    // platform or without a controller. A sign-in still waiting ends as
+    // cancelled first.
+    bool loginWithPlatform(const std::string& platform, const std::shared_ptr<ui::ViewController>& controller,
+                           LoginCompletion completion);
+    // The account store: the platform's account after a successful sign-in.
+    std::optional<SocialAccount> account(const std::string& platform) const;
+    bool isAuthorized(const std::string& platform) const;
+    // Forgets the platform's account (false when there was none).
+    bool removeAuthorization(const std::string& platform);
+
     // --- test driver ------------------------------------------------------
     struct Sheet {
         std::weak_ptr<ui::ViewController> controller;
@@ -110,6 +135,13 @@ public:
         ShareData data;
     };
     const std::vector<Posted>& postedShares() const { return posted_; }
+    // The platform of the sign-in waiting on its authorisation page.
+    std::optional<std::string> pendingLoginPlatform() const;
+    // The user ends the waiting sign-in with `responseCode`; a 200 stores
+    // the account with `accessToken` (an empty token counts as a failed
+    // sign-in: 510). False when no sign-in waits or its controller has gone
+    // (it then ends silently).
+    bool finishLogin(int responseCode, const std::string& accessToken = {});
 
 private:
     ShareClient() = default;
@@ -118,8 +150,14 @@ private:
         std::string target;
         int code;
     };
+    struct PendingLogin {
+        std::string platform;
+        std::weak_ptr<ui::ViewController> controller;
+        LoginCompletion completion;
+    };
     std::string schemeForTarget(const std::string& target) const;
     void finish(int code, const std::string& target);
+    static void endLogin(PendingLogin login, int code);
 
     ShareConfiguration configuration_;
     std::optional<Sheet> sheet_;
@@ -127,6 +165,8 @@ private:
     std::optional<HandOff> handOff_;
     int nextCode_ = kShareResponseSuccess;
     std::vector<Posted> posted_;
+    std::optional<PendingLogin> pendingLogin_;
+    std::map<std::string, SocialAccount, std::less<>> accounts_;
 };
 
 }  // namespace sdk

@@ -24,6 +24,13 @@ inline constexpr std::string_view kShareTargetEmail = "email";
 inline constexpr std::string_view kShareTargetSms = "sms";
 bool isKnownShareTarget(std::string_view target);
 
+// The platforms a user can sign in with (the share client's sign-in).
+inline constexpr std::string_view kLoginPlatformSina = kShareTargetSina;
+inline constexpr std::string_view kLoginPlatformQzone = kShareTargetQzone;
+inline constexpr std::string_view kLoginPlatformWechatSession = kShareTargetWechatSession;
+inline constexpr std::string_view kLoginPlatformRenren = "renren";
+bool isLoginPlatform(std::string_view platform);
+
 // Title, text and link of one target (WeChat session and timeline, QQ, Qzone).
 struct TargetShareData {
     std::string title;
@@ -63,7 +70,15 @@ inline constexpr int kShareResponseCancel = 5005;
 
 struct ShareResponse {
     int responseCode = kShareResponseSuccess;
-    std::string target;  // the target the share went to; empty when none was chosen
+    std::string target;  // the target the share went to (the platform of a sign-in); empty when none was chosen
+};
+
+// A platform account the client holds after a sign-in.
+struct SocialAccount {
+    std::string platform;
+    std::string accessToken;
+
+    bool operator==(const SocialAccount&) const = default;
 };
 
 }  // namespace sdk

@@ -183,4 +183,71 @@ TEST_F(ShareClientTest, TheConfigurationIsReadBackAndSecretsStayOutOfTheLog) {
     }
 }
 
+// Collects what sign-in completions hear, in order.
+struct LoginRecorder {
+    ShareClient::LoginCompletion completion() {
+        return [this](const sdk::ShareResponse& response) {
+            heard.push_back(response.target + " " + std::to_string(response.responseCode));
+        };
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(ShareClientTest, ASuccessfulSignInStoresTheAccountAndTheTokenStaysOutOfTheLog) {
+    LoginRecorder recorder;
+    auto& client = ShareClient::shared();
+    ASSERT_TRUE(client.loginWithPlatform("sina", controller, recorder.completion()));
+    EXPECT_EQ(client.pendingLoginPlatform(), "sina");
+    EXPECT_FALSE(client.isAuthorized("sina"));
+
+    ASSERT_TRUE(client.finishLogin(sdk::kShareResponseSuccess, "token-123"));
+    EXPECT_TRUE(recorder.heard.empty()) << "the completion comes on a later turn, as on the device";
+    loop.runUntilIdle();
+    EXPECT_EQ(recorder.heard, std::vector<std::string>{"sina 200"});
+    EXPECT_EQ(client.pendingLoginPlatform(), std::nullopt);
+    EXPECT_TRUE(client.isAuthorized("sina"));
+    EXPECT_EQ(client.account("sina"), (sdk::SocialAccount{"sina", "token-123"}));
+    EXPECT_FALSE(client.finishLogin(sdk::kShareResponseSuccess, "again")) << "a sign-in ends once";
+
+    EXPECT_TRUE(client.removeAuthorization("sina"));
+    EXPECT_FALSE(client.isAuthorized("sina"));
+    EXPECT_EQ(client.account("sina"), std::nullopt);
+    EXPECT_FALSE(client.removeAuthorization("sina"));
+
+    EXPECT_EQ(sdk::StandInLog::shared().names("share"),
+              (std::vector<std::string>{"setAppKey", "setWechatAppId", "setQQWithAppId", "loginWithPlatform",
+                                        "loginFinished", "removeAuthorization", "removeAuthorization"}));
+    for (const auto& event : sdk::StandInLog::shared().events("share")) {
+        EXPECT_EQ(event.details.description().find("token-123"), std::string::npos) << event.name;
+    }
+}
+
+TEST_F(ShareClientTest, ASignInThatIsRefusedFailsOrIsReplacedStoresNoAccount) {
+    LoginRecorder recorder;
+    auto& client = ShareClient::shared();
+    EXPECT_FALSE(client.loginWithPlatform("email", controller, recorder.completion()));
+    EXPECT_FALSE(client.loginWithPlatform("qzone", nullptr, recorder.completion()));
+    EXPECT_EQ(client.pendingLoginPlatform(), std::nullopt);
+
+    // A second sign-in ends the first as cancelled; failures and a success
+    // without a token store nothing.
+    ASSERT_TRUE(client.loginWithPlatform("qzone", controller, recorder.completion()));
+    ASSERT_TRUE(client.loginWithPlatform("wxsession", controller, recorder.completion()));
+    ASSERT_TRUE(client.finishLogin(sdk::kShareResponseFailed, "ignored"));
+    ASSERT_TRUE(client.loginWithPlatform("renren", controller, recorder.completion()));
+    ASSERT_TRUE(client.finishLogin(sdk::kShareResponseSuccess, ""));
+    loop.runUntilIdle();
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"qzone 5005", "wxsession 510", "renren 510"}));
+    for (const char* platform : {"qzone", "wxsession", "renren"}) EXPECT_FALSE(client.isAuthorized(platform));
+
+    // The screen it was presented over has gone: the sign-in ends silently.
+    auto screen = ui::ViewController::create();
+    ASSERT_TRUE(client.loginWithPlatform("sina", screen, recorder.completion()));
+    screen.reset();
+    EXPECT_FALSE(client.finishLogin(sdk::kShareResponseSuccess, "token"));
+    loop.runUntilIdle();
+    EXPECT_EQ(recorder.heard.size(), 3u);
+    EXPECT_FALSE(client.isAuthorized("sina"));
+}
+
 }  // namespace

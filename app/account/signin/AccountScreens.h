@@ -1,0 +1,7 @@
+#pragma once
+
+// Adds the account screens that other libraries open by class name to the
+// kit's screen table: "NewLoginViewController" with the opener's "backType"
+// (0 dismisses, 1 pops, 2 removes its view) and "isComeFromTraffic" (true
+// when it is presented over a feature).
+void registerAccountScreens();
