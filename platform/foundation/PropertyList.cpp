@@ -20,7 +20,7 @@ using NodePtr = std::unique_ptr<void, NodeDeleter>;
 
 // Nesting deeper than this is refused both ways: a guard against runaway
 // recursion on hostile input.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxPropertyListDepth = 512;
 
 plist_t toNode(const base::Value& value, int depth);
 
@@ -65,7 +65,7 @@ plist_t dictionaryNode(const base::Dictionary& dictionary, int depth) {
 
 // The node for a value; nullptr when the value has no property-list form.
 plist_t toNode(const base::Value& value, int depth) {
-    if (depth > kMaxDepth) {
+    if (depth > kMaxPropertyListDepth) {
         return nullptr;
     }
     switch (value.kind()) {
@@ -87,7 +87,7 @@ plist_t toNode(const base::Value& value, int depth) {
 }
 
 std::optional<base::Value> fromNode(plist_t node, int depth) {
-    if (node == nullptr || depth > kMaxDepth) {
+    if (node == nullptr || depth > kMaxPropertyListDepth) {
         return std::nullopt;
     }
     switch (plist_get_node_type(node)) {

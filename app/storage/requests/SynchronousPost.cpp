@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kStatusOK = 200;
+constexpr int kHttpOK = 200;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ net::URLRequest SynchronousPost::request(std::string_view address, const net::HT
 
 std::optional<base::Data> SynchronousPost::send(const net::URLRequest& request) {
     auto reply = net::URLConnection::sendSynchronousRequest(request);
-    if (reply.error || !reply.response || net::statusCodeOf(reply.response.get()) != kStatusOK) return std::nullopt;
+    if (reply.error || !reply.response || net::statusCodeOf(reply.response.get()) != kHttpOK) return std::nullopt;
     return reply.data ? std::move(*reply.data) : base::Data();
 }
 

@@ -12,7 +12,7 @@ base::Value text(const base::Dictionary& from, std::string_view key) {
     return base::Value(value->stringValue());
 }
 
-std::optional<base::Array> rowsOf(StoreConnection& db, std::string_view sql, const base::Array& arguments) {
+std::optional<base::Array> weatherRowsOf(StoreConnection& db, std::string_view sql, const base::Array& arguments) {
     auto rows = db.executeQuery(sql, arguments);
     if (!rows) return std::nullopt;
     return storeRows(*rows);
@@ -38,7 +38,7 @@ bool WeatherUserStoreCache::insertUserArray(const base::Dictionary& city) {
 
 std::optional<base::Array> WeatherUserStoreCache::queryuserMessageWithUserID(std::string_view userId) {
     return withOpenFile<std::optional<base::Array>>(std::nullopt, [&](StoreConnection& db) {
-        return rowsOf(db, "SELECT * FROM WEATHERUSERSTORE WHERE F_userId=? ORDER BY PID", {base::Value(userId)});
+        return weatherRowsOf(db, "SELECT * FROM WEATHERUSERSTORE WHERE F_userId=? ORDER BY PID", {base::Value(userId)});
     });
 }
 
@@ -86,7 +86,7 @@ bool WeatherAllCityCache::insertUserArray(const base::Dictionary& city) {
 std::optional<base::Array> WeatherAllCityCache::searchMessageWithParameter(std::string_view typed) {
     const base::Value pattern(likePrefixPattern(typed));
     return withOpenFile<std::optional<base::Array>>(std::nullopt, [&](StoreConnection& db) {
-        return rowsOf(db,
+        return weatherRowsOf(db,
                       "SELECT * FROM ALLCITY WHERE F_cityname LIKE ? ESCAPE '\\' OR F_firstletter LIKE ? ESCAPE '\\' "
                       "OR F_pinyin LIKE ? ESCAPE '\\' ORDER BY PID",
                       {pattern, pattern, pattern});
@@ -95,7 +95,7 @@ std::optional<base::Array> WeatherAllCityCache::searchMessageWithParameter(std::
 
 std::optional<base::Array> WeatherAllCityCache::queryuserMessageTag() {
     return withOpenFile<std::optional<base::Array>>(std::nullopt, [](StoreConnection& db) {
-        return rowsOf(db, "SELECT * FROM ALLCITY ORDER BY PID", {});
+        return weatherRowsOf(db, "SELECT * FROM ALLCITY ORDER BY PID", {});
     });
 }
 
