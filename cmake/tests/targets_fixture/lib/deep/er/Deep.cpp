@@ -1,0 +1,3 @@
+#include "lib/deep/er/Deep.h"
+
+int deep() { return 41; }
