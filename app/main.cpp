@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/ScreenMakers.h"
+#include "app/shell/launch/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Renderer.h"
@@ -22,6 +24,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Settle.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
 
 namespace {
@@ -33,8 +36,8 @@ SIGINT or SIGTERM.
 
 options:
   --snapshot OUT.png  start headlessly, wait until the application has settled
-                      (no background work, no waiting task), write the current
-                      screen to OUT.png and exit
+                      (no background work, no waiting task, no picture
+                      download), write the current screen to OUT.png and exit
   --scale S           pixels per point of the snapshot, 1 to 4 (default: the
                       screen's scale, 2)
   --dump              with --snapshot, also print the screen's text dump
@@ -100,12 +103,30 @@ void routeHostsToBackend() {
     net::HostMap::mapEveryHostTo("127.0.0.1", number);
 }
 
-// The application's launch, as the system does it: the delegate (the shell's,
-// once it is installed) finishes launching and the application becomes active.
+// The application's launch, as the system does it: the screen table is
+// filled, the shell's AppDelegate finishes launching and the application
+// becomes active.
 void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
+    registerScreenMakers();
+    ui::Application::shared().setDelegate(AppDelegate::create());
     ui::Application::shared().launch();
+}
+
+// Settles the main loop, and again after every picture download that was
+// still under way (a download is not background work of the main loop).
+rt::SettleResult settleWithPictures(std::chrono::steady_clock::time_point deadline) {
+    auto& pictures = sdk::WebImageManager::sharedManager();
+    for (;;) {
+        const rt::SettleResult result = rt::settleMainLoop(deadline);
+        if (result != rt::SettleResult::Settled || pictures.runningDownloads() == 0) return result;
+        while (pictures.runningDownloads() > 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return rt::SettleResult::TimedOut;
+            rt::RunLoop::main().runPendingWork(rt::kDefaultMode);
+            if (pictures.runningDownloads() > 0) rt::RunLoop::main().waitForWork(rt::kDefaultMode, deadline);
+        }
+    }
 }
 
 int takeSnapshot(const Arguments& args) {
@@ -114,7 +135,7 @@ int takeSnapshot(const Arguments& args) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(args.timeoutSeconds));
-    switch (rt::settleMainLoop(deadline)) {
+    switch (settleWithPictures(deadline)) {
         case rt::SettleResult::Settled:
             break;
         case rt::SettleResult::TimedOut:

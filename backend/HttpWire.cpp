@@ -1,5 +1,6 @@
 #include "backend/HttpWire.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -26,17 +27,13 @@ bool parseRequestLine(std::string_view line, RecordedRequest& request) {
     return !request.method.empty() && !request.target.empty() && request.version.starts_with("HTTP/");
 }
 
-bool parseHeaderLines(std::string_view block, HeaderList& headers) {
-    while (!block.empty()) {
-        const auto end = block.find(kCrlf);
-        const auto line = block.substr(0, end);
-        block = end == std::string_view::npos ? std::string_view{} : block.substr(end + kCrlf.size());
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos || colon == 0) {
-            return false;
-        }
-        headers.emplace_back(std::string(line.substr(0, colon)), std::string(text::trim(line.substr(colon + 1))));
+// "Name: value"; false when the line has no name.
+bool addHeaderLine(std::string_view line, HeaderList& headers) {
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return false;
     }
+    headers.emplace_back(std::string(line.substr(0, colon)), std::string(text::trim(line.substr(colon + 1))));
     return true;
 }
 
@@ -48,47 +45,6 @@ std::optional<std::size_t> parseSize(std::string_view digits, int base) {
         return std::nullopt;
     }
     return value;
-}
-
-// Decodes a chunked body starting at `at`; on success `consumed` is the
-// offset just past the last chunk and its trailers.
-ParseOutcome parseChunked(std::string_view buffer, std::size_t at, std::string& body) {
-    body.clear();
-    for (;;) {
-        const auto lineEnd = buffer.find(kCrlf, at);
-        if (lineEnd == std::string_view::npos) {
-            return {};
-        }
-        auto sizeText = buffer.substr(at, lineEnd - at);
-        sizeText = sizeText.substr(0, sizeText.find(';'));  // chunk extensions are ignored
-        const auto size = parseSize(sizeText, 16);
-        if (!size || *size > kMaxBodyBytes - body.size()) {
-            return bad("bad chunk size");
-        }
-        at = lineEnd + kCrlf.size();
-        if (*size == 0) {
-            // Trailer lines, then the blank line that ends the message.
-            for (;;) {
-                const auto trailerEnd = buffer.find(kCrlf, at);
-                if (trailerEnd == std::string_view::npos) {
-                    return {};
-                }
-                const bool blank = trailerEnd == at;
-                at = trailerEnd + kCrlf.size();
-                if (blank) {
-                    return {Parse::Complete, at, {}};
-                }
-            }
-        }
-        if (buffer.size() < at + *size + kCrlf.size()) {
-            return {};
-        }
-        if (buffer.substr(at + *size, kCrlf.size()) != kCrlf) {
-            return bad("chunk not followed by CRLF");
-        }
-        body.append(buffer.substr(at, *size));
-        at += *size + kCrlf.size();
-    }
 }
 
 std::optional<std::size_t> announcedLength(const RecordedRequest& request, bool& conflicting) {
@@ -115,44 +71,162 @@ bool hasHeader(const HeaderList& headers, std::string_view name) {
 
 }  // namespace
 
-ParseOutcome parseRequest(std::string_view buffer, RecordedRequest& request) {
-    // Blank lines before a request are allowed (a client's stray CRLF).
-    std::size_t start = 0;
-    while (buffer.substr(start, 2) == kCrlf) {
-        start += 2;
+std::optional<std::string_view> RequestReader::nextLine(std::string_view bytes, std::size_t& at) {
+    const auto end = bytes.find('\n', at + pendingLine_);
+    if (end == std::string_view::npos) {
+        pendingLine_ = bytes.size() - at;
+        return std::nullopt;
     }
-    const auto headEnd = buffer.find("\r\n\r\n", start);
-    if (headEnd == std::string_view::npos) {
-        return buffer.size() - start > kMaxHeadBytes ? bad("request head too large") : ParseOutcome{};
+    auto line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
     }
-    const auto head = buffer.substr(start, headEnd - start);
-    const auto lineEnd = head.find(kCrlf);
-    request = RecordedRequest{};
-    if (!parseRequestLine(head.substr(0, lineEnd), request)) {
-        return bad("bad request line");
-    }
-    if (lineEnd != std::string_view::npos && !parseHeaderLines(head.substr(lineEnd + kCrlf.size()), request.headers)) {
-        return bad("bad header line");
-    }
-    const auto bodyStart = headEnd + 4;
-    const auto transferEncoding = request.header("Transfer-Encoding");
+    at = end + 1;
+    pendingLine_ = 0;
+    return line;
+}
+
+ParseOutcome RequestReader::fail(std::string problem) {
+    stage_ = Stage::Failed;
+    problem_ = problem;
+    return bad(std::move(problem));
+}
+
+// What follows the blank line that ends the head: nothing, a body of a given
+// length or a chunked body. Nothing returned means: read on.
+std::optional<ParseOutcome> RequestReader::afterHead(std::size_t at) {
+    const auto transferEncoding = request_.header("Transfer-Encoding");
     if (transferEncoding && text::findIgnoringCase(*transferEncoding, "chunked") != std::string_view::npos) {
-        request.chunked = true;
-        return parseChunked(buffer, bodyStart, request.body);
+        request_.chunked = true;
+        stage_ = Stage::ChunkSize;
+        return std::nullopt;
     }
     bool conflicting = false;
-    const auto length = announcedLength(request, conflicting).value_or(0);
+    const auto length = announcedLength(request_, conflicting).value_or(0);
     if (conflicting) {
-        return bad("bad or conflicting Content-Length");
+        return fail("bad or conflicting Content-Length");
     }
     if (length > kMaxBodyBytes) {
-        return bad("body too large");
+        return fail("body too large");
     }
-    if (buffer.size() - bodyStart < length) {
-        return {};
+    if (length == 0) {
+        stage_ = Stage::Done;
+        return ParseOutcome{Parse::Complete, at, {}};
     }
-    request.body = std::string(buffer.substr(bodyStart, length));
-    return {Parse::Complete, bodyStart + length, {}};
+    remaining_ = length;
+    stage_ = Stage::Body;
+    return std::nullopt;
+}
+
+// Moves what has arrived of the body or the current chunk into the body.
+void RequestReader::takeBody(std::string_view bytes, std::size_t& at) {
+    const auto taken = std::min(remaining_, bytes.size() - at);
+    request_.body.append(bytes.substr(at, taken));
+    at += taken;
+    remaining_ -= taken;
+}
+
+ParseOutcome RequestReader::read(std::string_view bytes) {
+    std::size_t at = 0;
+    const auto incomplete = [&] { return ParseOutcome{Parse::Incomplete, at, {}}; };
+    for (;;) {
+        switch (stage_) {
+            case Stage::BeforeRequest:
+            case Stage::Headers:
+            case Stage::Trailers: {
+                const auto lineStart = at;
+                const auto line = nextLine(bytes, at);
+                const auto lineBytes = line ? at - lineStart : pendingLine_;
+                if (headBytes_ + lineBytes > kMaxHeadBytes) {
+                    return fail(stage_ == Stage::Trailers ? "trailers too large" : "request head too large");
+                }
+                if (!line) {
+                    return incomplete();
+                }
+                headBytes_ += lineBytes;
+                if (stage_ == Stage::BeforeRequest) {
+                    // Blank lines before a request are allowed (a client's stray line end).
+                    if (!line->empty()) {
+                        if (!parseRequestLine(*line, request_)) {
+                            return fail("bad request line");
+                        }
+                        stage_ = Stage::Headers;
+                    }
+                } else if (stage_ == Stage::Headers) {
+                    if (line->empty()) {
+                        headBytes_ = 0;  // from here on it counts trailers
+                        if (auto outcome = afterHead(at)) {
+                            return *outcome;
+                        }
+                    } else if (!addHeaderLine(*line, request_.headers)) {
+                        return fail("bad header line");
+                    }
+                } else if (line->empty()) {
+                    stage_ = Stage::Done;
+                    return {Parse::Complete, at, {}};
+                }
+                break;
+            }
+            case Stage::ChunkSize: {
+                const auto line = nextLine(bytes, at);
+                if (!line) {
+                    return pendingLine_ > kMaxHeadBytes ? fail("bad chunk size") : incomplete();
+                }
+                const auto size = parseSize(line->substr(0, line->find(';')), 16);  // extensions are ignored
+                if (!size || *size > kMaxBodyBytes - request_.body.size()) {
+                    return fail("bad chunk size");
+                }
+                remaining_ = *size;
+                stage_ = *size == 0 ? Stage::Trailers : Stage::ChunkData;
+                break;
+            }
+            case Stage::ChunkData:
+                takeBody(bytes, at);
+                if (remaining_ > 0) {
+                    return incomplete();
+                }
+                stage_ = Stage::ChunkEnd;
+                break;
+            case Stage::ChunkEnd: {
+                // The data is followed by a line end and nothing else.
+                const auto line = nextLine(bytes, at);
+                if ((line && !line->empty()) || (!line && pendingLine_ > 1)) {
+                    return fail("chunk not followed by CRLF");
+                }
+                if (!line) {
+                    return incomplete();
+                }
+                stage_ = Stage::ChunkSize;
+                break;
+            }
+            case Stage::Body:
+                takeBody(bytes, at);
+                if (remaining_ > 0) {
+                    return incomplete();
+                }
+                stage_ = Stage::Done;
+                return {Parse::Complete, at, {}};
+            case Stage::Done:
+                return {Parse::Complete, at, {}};
+            case Stage::Failed:
+                return bad(problem_);
+        }
+    }
+}
+
+RecordedRequest RequestReader::take() {
+    auto request = std::move(request_);
+    *this = RequestReader{};
+    return request;
+}
+
+ParseOutcome parseRequest(std::string_view buffer, RecordedRequest& request) {
+    RequestReader reader;
+    const auto outcome = reader.read(buffer);
+    if (outcome.result == Parse::Complete) {
+        request = reader.take();
+    }
+    return outcome;
 }
 
 bool keepsAlive(const RecordedRequest& request) {

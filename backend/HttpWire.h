@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,43 @@ struct ParseOutcome {
     std::string problem;       // why the request is bad
 };
 
-// Reads one request from the front of `buffer` into `request` (method,
-// target, version, headers in order, body by Content-Length or chunked).
+// Reads one request from a connection's bytes as they arrive: method,
+// target, version, headers in order, body by Content-Length or chunked. Lines
+// end in CRLF or a bare LF. Every byte is looked at once: the reader keeps its
+// place between calls and takes the bytes it has read, so a body sent in many
+// small chunks or small reads costs time in proportion to its size.
+class RequestReader {
+public:
+    // Reads on in `bytes`: what arrived after the bytes this reader took
+    // before. `consumed` tells how many bytes at the front it took now (the
+    // caller drops them before the next call); on Complete the request ends
+    // there and any bytes after it belong to the next one.
+    ParseOutcome read(std::string_view bytes);
+    // The request, once read() said Complete; the reader then starts afresh.
+    RecordedRequest take();
+    // Whether any byte of a request has been taken (for a time-out mid-request).
+    bool started() const { return stage_ != Stage::BeforeRequest || pendingLine_ > 0; }
+
+private:
+    enum class Stage { BeforeRequest, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Done, Failed };
+
+    // The next line of `bytes` from `at`, without its line end; nothing while
+    // the line is incomplete (what was searched is remembered).
+    std::optional<std::string_view> nextLine(std::string_view bytes, std::size_t& at);
+    std::optional<ParseOutcome> afterHead(std::size_t at);
+    void takeBody(std::string_view bytes, std::size_t& at);
+    ParseOutcome fail(std::string problem);
+
+    Stage stage_ = Stage::BeforeRequest;
+    RecordedRequest request_;
+    std::size_t pendingLine_ = 0;  // bytes of an incomplete line already searched for its end
+    std::size_t headBytes_ = 0;    // request line and headers, or trailers, so far
+    std::size_t remaining_ = 0;    // bytes still to come of the body or the current chunk
+    std::string problem_;          // why the request is bad, once it is
+};
+
+// Reads one request from the front of `buffer` into `request` (a whole
+// buffer at once: RequestReader for bytes that arrive in pieces).
 ParseOutcome parseRequest(std::string_view buffer, RecordedRequest& request);
 
 // Whether the connection stays open after answering `request`.

@@ -297,7 +297,7 @@ std::optional<std::string> ReplyStore::hostForRole(std::string_view role) const 
 
 bool ReplyStore::knows(std::string_view key) const { return keys_.find(key) != keys_.end(); }
 
-const Reply* ReplyStore::bestVariant(const std::string& key, const RecordedRequest& request) const {
+const Reply* ReplyStore::bestVariant(const std::string& key, const routing::RequestPairs& pairs) const {
     const auto found = variants_.find(key);
     if (found == variants_.end()) {
         return nullptr;
@@ -305,19 +305,20 @@ const Reply* ReplyStore::bestVariant(const std::string& key, const RecordedReque
     const Variant* best = nullptr;
     for (const auto& variant : found->second) {
         if ((!best || variant.conditions.size() > best->conditions.size()) &&
-            routing::conditionsHold(variant.conditions, request)) {
+            pairs.hold(variant.conditions)) {
             best = &variant;
         }
     }
     return best ? &best->reply : nullptr;
 }
 
-std::optional<Reply> ReplyStore::find(std::string_view key, const RecordedRequest& request) const {
+std::optional<Reply> ReplyStore::find(std::string_view key, const RecordedRequest& request,
+                                      const routing::RequestPairs& pairs) const {
     const auto path = routing::normalizePath(request.path());
     // The root "/" is served by an "index" file.
     const auto lookupPath = path == "/" ? std::string("/index") : path;
     for (const auto method : {std::string_view(request.method), kAnyMethod}) {
-        if (const auto* reply = bestVariant(routeKey(key, method, lookupPath), request)) {
+        if (const auto* reply = bestVariant(routeKey(key, method, lookupPath), pairs)) {
             return *reply;
         }
     }

@@ -39,8 +39,9 @@ public:
 
     // The reply for a request routed to `key`: the file for its method, else
     // the one under ANY; among variants the one whose conditions hold with the
-    // most conditions.
-    std::optional<Reply> find(std::string_view key, const RecordedRequest& request) const;
+    // most conditions (checked against `pairs`, the request's).
+    std::optional<Reply> find(std::string_view key, const RecordedRequest& request,
+                              const routing::RequestPairs& pairs) const;
 
     std::size_t replyCount() const { return replyFiles_; }
 
@@ -56,7 +57,7 @@ private:
     void loadMethodFolder(const std::string& role, const std::string& method, const std::filesystem::path& folder,
                           std::vector<std::string>& problems);
     void addVariant(const std::string& routeKey, Variant variant, std::vector<std::string>& problems);
-    const Reply* bestVariant(const std::string& routeKey, const RecordedRequest& request) const;
+    const Reply* bestVariant(const std::string& routeKey, const routing::RequestPairs& pairs) const;
 
     std::map<std::string, std::string, std::less<>> roleByHost_;
     std::map<std::string, std::string, std::less<>> hostByRole_;

@@ -63,12 +63,14 @@ Conditions parseConditions(std::string_view text, char separator) {
     return conditions;
 }
 
-bool conditionsHold(const Conditions& conditions, const RecordedRequest& request) {
+bool RequestPairs::hold(const Conditions& conditions) const {
     if (conditions.empty()) {
         return true;
     }
-    const auto pairs = requestPairs(request);
-    return std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return holds(c, pairs); });
+    if (!pairs_) {
+        pairs_ = requestPairs(request_);
+    }
+    return std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return holds(c, *pairs_); });
 }
 
 }  // namespace backend::routing

@@ -24,9 +24,22 @@ using Conditions = std::vector<Condition>;
 // Splits "k=v<sep>k2=v2<sep>k3" into conditions.
 Conditions parseConditions(std::string_view text, char separator);
 
-// Whether every condition holds for the request's pairs: its query pairs and
-// its body's pairs (the members of a JSON object body, else form pairs),
-// each compared both as sent and percent-decoded.
-bool conditionsHold(const Conditions& conditions, const RecordedRequest& request);
+// The pairs conditions are checked against: a request's query pairs and its
+// body's pairs (the members of a JSON object body, else form pairs), each
+// both as sent and percent-decoded. The body is read once, when the first
+// condition is checked, however many routes and variants are tried.
+class RequestPairs {
+public:
+    explicit RequestPairs(const RecordedRequest& request) : request_(request) {}
+    RequestPairs(const RequestPairs&) = delete;
+    RequestPairs& operator=(const RequestPairs&) = delete;
+
+    // Whether every condition holds.
+    bool hold(const Conditions& conditions) const;
+
+private:
+    const RecordedRequest& request_;
+    mutable std::optional<FormPairs> pairs_;
+};
 
 }  // namespace backend::routing

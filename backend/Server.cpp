@@ -9,17 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <list>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "backend/Codec.h"
+#include "backend/ConnectionPool.h"
 #include "backend/Envelope.h"
 #include "backend/HttpWire.h"
 #include "backend/ReplyStore.h"
@@ -38,9 +37,12 @@ std::filesystem::path defaultDataDir() { return QV_BACKEND_DATA_DIR; }
 namespace {
 
 constexpr int kListenBacklog = 1024;
-constexpr std::string_view kAnyMethodOverride = "*";
+// How long the acceptor rests when it runs out of file descriptors or
+// threads before it tries to accept again (unless a connection closes first).
+constexpr int kOutOfResourcesRestMs = 100;
+constexpr std::string_view kAnyMethod = "*";
 
-std::string overrideKey(std::string_view key, std::string_view method, std::string_view path) {
+std::string routeKey(std::string_view key, std::string_view method, std::string_view path) {
     return std::string(key) + " " + std::string(method) + " " + routing::normalizePath(path);
 }
 
@@ -61,6 +63,25 @@ std::string encodedBody(const Reply& reply) {
 void abortOnClose(int fd) {
     linger abort{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+// The idle time-out as poll() and the socket time-outs take it.
+int asPollTimeout(std::chrono::milliseconds duration) {
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(duration.count(), 1, 24 * 3600 * 1000));
+}
+
+// A send() or recv() that moves nothing for that long gives up, so a TLS
+// record that never completes or a client that never reads cannot hold its
+// thread beyond the idle time-out.
+void limitBlockingCalls(int fd, std::chrono::milliseconds idleTimeout) {
+    const int ms = asPollTimeout(idleTimeout);
+    const timeval limit{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
+Reply plainError(std::string_view text, int status) {
+    return Reply::text("quvimarsk-backend: " + std::string(text) + "\n", status);
 }
 
 Reply unknownHostReply(std::string_view host) {
@@ -117,25 +138,26 @@ public:
     std::string routeKeyFor(std::string_view roleOrHost) const;
 
 private:
-    struct Connection {
-        std::mutex mutex;  // guards fd between its own thread and stop()
-        int fd = -1;
-        bool secure = false;
-        std::thread thread;
-        std::atomic<bool> done{false};
-    };
-
     bool fail(std::string message);
     int openListener(std::uint16_t port, std::uint16_t& bound);
+    void closeListeners();
     void acceptLoop();
-    void acceptOn(int listenFd, bool secure);
-    void reapFinished();
-    void serve(Connection& connection);
-    enum class Received { Request, Closed, Bad };
-    Received receive(tls::Stream& stream, std::string& buffer, RecordedRequest& request);
+    enum class Accepted { One, None, OutOfResources };
+    Accepted acceptOn(int listenFd, bool secure);
+    void serve(PooledConnection& connection);
+    enum class Received { Request, Closed, Bad, TimedOutMidRequest };
+    struct Receiving {
+        PooledConnection& connection;
+        tls::Stream& stream;
+        std::string buffer;  // received and not yet taken by the reader
+        wire::RequestReader reader;
+        std::string problem;  // why a request was bad
+    };
+    Received receive(Receiving& from, RecordedRequest& request);
+    void answerAndClose(tls::Stream& stream, const Reply& reply);
     std::string keyFor(const RecordedRequest& request) const;
     Reply resolve(const RecordedRequest& request) const;
-    std::shared_ptr<const Handler> codeRoute(const RecordedRequest& request) const;
+    std::shared_ptr<const Handler> codeRoute(const RecordedRequest& request, const routing::RequestPairs& pairs) const;
     void record(const RecordedRequest& request);
     bool waitUnlessStopping(double seconds);
     wire::ConnectionAfter answer(tls::Stream& stream, const RecordedRequest& request, const Reply& reply);
@@ -146,8 +168,7 @@ private:
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::thread acceptor_;
-    std::mutex connectionsMutex_;
-    std::list<std::unique_ptr<Connection>> connections_;
+    std::unique_ptr<ConnectionPool> pool_;
 };
 
 bool Server::Impl::fail(std::string message) {
@@ -197,22 +218,19 @@ bool Server::Impl::start() {
     if (options_.tls) {
         tlsListenFd_ = openListener(options_.tls->port, tlsPort_);
         if (tlsListenFd_ < 0) {
-            ::close(listenFd_);
-            listenFd_ = -1;
+            closeListeners();
             return false;
         }
     }
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        ::close(listenFd_);
-        if (tlsListenFd_ >= 0) {
-            ::close(tlsListenFd_);
-            tlsListenFd_ = -1;
-        }
+        closeListeners();
         return fail(std::string("pipe: ") + std::strerror(errno));
     }
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
+    pool_ = std::make_unique<ConnectionPool>(options_.maxConnections,
+                                             [this](PooledConnection& connection) { serve(connection); });
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
@@ -223,7 +241,8 @@ bool Server::Impl::start() {
 }
 
 int Server::Impl::openListener(std::uint16_t port, std::uint16_t& bound) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking, so a connection that goes away between poll() and accept() cannot block the acceptor.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         return fail(std::string("socket: ") + std::strerror(errno)), -1;
     }
@@ -244,6 +263,15 @@ int Server::Impl::openListener(std::uint16_t port, std::uint16_t& bound) {
     return fd;
 }
 
+void Server::Impl::closeListeners() {
+    for (int* fd : {&listenFd_, &tlsListenFd_}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
 void Server::Impl::stop() {
     {
         std::lock_guard lock(mutex_);
@@ -256,25 +284,9 @@ void Server::Impl::stop() {
     // The pipe stays readable, so every poll() on it wakes, now and later.
     [[maybe_unused]] const auto written = ::write(wakeWrite_, "x", 1);
     acceptor_.join();
-    ::close(listenFd_);
-    listenFd_ = -1;
-    if (tlsListenFd_ >= 0) {
-        ::close(tlsListenFd_);
-        tlsListenFd_ = -1;
-    }
-    {
-        std::lock_guard lock(connectionsMutex_);
-        for (auto& connection : connections_) {
-            std::lock_guard fdLock(connection->mutex);
-            if (connection->fd >= 0) {
-                ::shutdown(connection->fd, SHUT_RDWR);  // unblocks a send() to a client that does not read
-            }
-        }
-        for (auto& connection : connections_) {
-            connection->thread.join();
-        }
-        connections_.clear();
-    }
+    closeListeners();
+    pool_->stop();
+    pool_.reset();
     ::close(wakeRead_);
     ::close(wakeWrite_);
     wakeRead_ = wakeWrite_ = -1;
@@ -282,98 +294,126 @@ void Server::Impl::stop() {
     running_ = false;
 }
 
+// Accepts while the pool has room. At the bound the listeners are left alone
+// (clients wait in the backlog) until a connection finishes; one that only
+// waits for its next request is closed to make room. Out of file descriptors
+// or threads, the acceptor rests a moment instead of retrying at once.
 void Server::Impl::acceptLoop() {
+    bool waitingForRoom = false;
+    bool resting = false;
     for (;;) {
-        // A listening socket of -1 is skipped by poll().
-        pollfd fds[3] = {{wakeRead_, POLLIN, 0}, {listenFd_, POLLIN, 0}, {tlsListenFd_, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
+        const bool listen = !waitingForRoom && !resting;
+        pollfd fds[4] = {{wakeRead_, POLLIN, 0},
+                         {pool_->finishedFd(), POLLIN, 0},
+                         {listen ? listenFd_ : -1, POLLIN, 0},  // -1 is skipped by poll()
+                         {listen ? tlsListenFd_ : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 4, resting ? kOutOfResourcesRestMs : -1);
+        if (ready < 0) {
             continue;  // EINTR
         }
         if (fds[0].revents != 0) {
             return;
         }
-        if (fds[1].revents != 0) {
-            acceptOn(listenFd_, false);
+        if (ready == 0) {
+            resting = false;
         }
-        if (fds[2].revents != 0) {
-            acceptOn(tlsListenFd_, true);
+        if (fds[1].revents != 0) {
+            pool_->drainFinished();
+            waitingForRoom = resting = false;
+        }
+        for (const auto& [index, secure] : {std::pair{2, false}, std::pair{3, true}}) {
+            if (fds[index].revents == 0 || waitingForRoom || resting) {
+                continue;
+            }
+            if (!pool_->hasRoom()) {
+                pool_->closeAnAwaitingConnection();
+                waitingForRoom = true;
+            } else if (acceptOn(fds[index].fd, secure) == Accepted::OutOfResources) {
+                resting = true;
+            }
         }
     }
 }
 
-void Server::Impl::acceptOn(int listenFd, bool secure) {
+Server::Impl::Accepted Server::Impl::acceptOn(int listenFd, bool secure) {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
-        return;
+        const bool outOfResources = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+        return outOfResources ? Accepted::OutOfResources : Accepted::None;
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small replies go out at once
-    reapFinished();
-    auto connection = std::make_unique<Connection>();
-    connection->fd = fd;
-    connection->secure = secure;
-    auto* raw = connection.get();
-    std::lock_guard lock(connectionsMutex_);
-    connections_.push_back(std::move(connection));
-    raw->thread = std::thread([this, raw] { serve(*raw); });
-}
-
-void Server::Impl::reapFinished() {
-    std::lock_guard lock(connectionsMutex_);
-    for (auto it = connections_.begin(); it != connections_.end();) {
-        if ((*it)->done) {
-            (*it)->thread.join();
-            it = connections_.erase(it);
-        } else {
-            ++it;
-        }
+    limitBlockingCalls(fd, options_.idleTimeout);
+    if (!pool_->add(fd, secure)) {
+        const auto reply = plainError("no thread to serve the connection; try again", 503);
+        const auto text = wire::renderHead(reply, reply.body.size(), wire::ConnectionAfter::Close) + reply.body;
+        [[maybe_unused]] const auto sent = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(fd);
+        return Accepted::OutOfResources;
     }
+    return Accepted::One;
 }
 
-Server::Impl::Received Server::Impl::receive(tls::Stream& stream, std::string& buffer, RecordedRequest& request) {
+Server::Impl::Received Server::Impl::receive(Receiving& from, RecordedRequest& request) {
     for (;;) {
-        if (!buffer.empty()) {
-            const auto outcome = wire::parseRequest(buffer, request);
+        if (!from.buffer.empty()) {
+            const auto outcome = from.reader.read(from.buffer);
+            from.buffer.erase(0, outcome.consumed);
             if (outcome.result == wire::Parse::Complete) {
-                buffer.erase(0, outcome.consumed);
+                request = from.reader.take();
                 return Received::Request;
             }
             if (outcome.result == wire::Parse::Bad) {
+                from.problem = outcome.problem;
                 return Received::Bad;
             }
         }
-        if (!stream.hasBuffered()) {
-            pollfd fds[2] = {{stream.fd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) {
+        if (!from.stream.hasBuffered()) {
+            pollfd fds[2] = {{from.stream.fd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            const int ready = ::poll(fds, 2, asPollTimeout(options_.idleTimeout));
+            if (ready < 0) {
                 continue;  // EINTR
             }
             if (fds[1].revents != 0) {
                 return Received::Closed;
             }
+            if (ready == 0) {
+                return from.reader.started() ? Received::TimedOutMidRequest : Received::Closed;
+            }
+            from.connection.setAwaitingNextRequest(false);
         }
         char chunk[64 * 1024];
-        const auto count = stream.read(chunk, sizeof chunk);
+        const auto count = from.stream.read(chunk, sizeof chunk);
         if (count <= 0) {
             return Received::Closed;
         }
-        buffer.append(chunk, static_cast<std::size_t>(count));
+        from.buffer.append(chunk, static_cast<std::size_t>(count));
     }
 }
 
-void Server::Impl::serve(Connection& connection) {
-    tls::Stream stream(connection.fd);  // only this thread closes the socket
-    std::string buffer;
+void Server::Impl::answerAndClose(tls::Stream& stream, const Reply& reply) {
+    stream.writeAll(wire::renderHead(reply, reply.body.size(), wire::ConnectionAfter::Close) + reply.body);
+}
+
+void Server::Impl::serve(PooledConnection& connection) {
+    tls::Stream stream(connection.fd());  // the pool closes the socket afterwards
     // A client that does not trust the certificate gives up in the handshake.
-    const bool ready = !connection.secure || stream.acceptTls(*tlsContext_);
-    for (; ready;) {
+    if (connection.secure() && !stream.acceptTls(*tlsContext_)) {
+        return;
+    }
+    Receiving from{connection, stream, {}, {}, {}};
+    for (bool answered = false;; answered = true) {
+        // Between requests, a connection kept alive may be closed to make room.
+        connection.setAwaitingNextRequest(answered && from.buffer.empty());
         RecordedRequest request;
-        const auto received = receive(stream, buffer, request);
+        const auto received = receive(from, request);
         if (received == Received::Bad) {
-            const auto reply = Reply::text("quvimarsk-backend: malformed request\n", 400);
-            stream.writeAll(wire::renderHead(reply, reply.body.size(), wire::ConnectionAfter::Close) + reply.body);
+            answerAndClose(stream, plainError("malformed request: " + from.problem, 400));
+        } else if (received == Received::TimedOutMidRequest) {
+            answerAndClose(stream, plainError("the rest of the request did not come in time", 408));
         }
         if (received != Received::Request) {
-            break;
+            return;
         }
         request.role = keyFor(request);
         record(request);
@@ -382,13 +422,9 @@ void Server::Impl::serve(Connection& connection) {
             observer_(request, reply);
         }
         if (answer(stream, request, reply) == wire::ConnectionAfter::Close) {
-            break;
+            return;
         }
     }
-    std::lock_guard lock(connection.mutex);
-    ::close(connection.fd);
-    connection.fd = -1;
-    connection.done = true;
 }
 
 std::string Server::Impl::keyFor(const RecordedRequest& request) const {
@@ -434,10 +470,11 @@ void Server::Impl::record(const RecordedRequest& request) {
     logGrew_.notify_all();
 }
 
-std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& request) const {
+std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& request,
+                                                       const routing::RequestPairs& pairs) const {
     std::lock_guard lock(mutex_);
-    for (const auto method : {std::string_view(request.method), kAnyMethodOverride}) {
-        const auto found = routes_.find(overrideKey(request.role, method, request.path()));
+    for (const auto method : {std::string_view(request.method), kAnyMethod}) {
+        const auto found = routes_.find(routeKey(request.role, method, request.path()));
         if (found == routes_.end()) {
             continue;
         }
@@ -445,7 +482,7 @@ std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& re
         const CodeRoute* best = nullptr;
         for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
             if ((!best || it->conditions.size() > best->conditions.size()) &&
-                routing::conditionsHold(it->conditions, request)) {
+                pairs.hold(it->conditions)) {
                 best = &*it;
             }
         }
@@ -457,7 +494,8 @@ std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& re
 }
 
 Reply Server::Impl::resolve(const RecordedRequest& request) const {
-    if (const auto handler = codeRoute(request)) {
+    const routing::RequestPairs pairs(request);
+    if (const auto handler = codeRoute(request, pairs)) {
         try {
             return (*handler)(request);
         } catch (const std::exception& error) {
@@ -473,7 +511,7 @@ Reply Server::Impl::resolve(const RecordedRequest& request) const {
         store = store_;
         knownKey = routeKeys_.contains(request.role);
     }
-    if (auto reply = store->find(request.role, request)) {
+    if (auto reply = store->find(request.role, request, pairs)) {
         return std::move(*reply);
     }
     if (!knownKey && !store->knows(request.role)) {
@@ -599,7 +637,7 @@ void Server::handle(std::string_view roleOrHost, std::string_view method, std::s
     impl_->loadStoreLocked();
     const auto key = impl_->routeKeyFor(roleOrHost);
     impl_->routeKeys_.insert(key);
-    impl_->routes_[overrideKey(key, method, path)].push_back(
+    impl_->routes_[routeKey(key, method, path)].push_back(
         {conditions, std::make_shared<const Handler>(std::move(handler))});
 }
 

@@ -41,6 +41,16 @@ struct ServerOptions {
     RequestLog log = RequestLog::Keep;
     // Nothing: plain HTTP only.
     std::optional<TlsOptions> tls{};
+    // A connection is closed when its client lets this much time pass without
+    // sending or taking a byte while the server waits on it: for a request,
+    // for the rest of one (answered "408 Request Timeout" first) or for the
+    // client to read a reply. Held and delayed replies are the server's own
+    // waits and do not count.
+    std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    // At most this many connections are served at once, each by a thread of
+    // a pool. Further clients wait in the listen backlog; to make room, the
+    // connection that has waited longest for its next request is closed.
+    std::size_t maxConnections = 256;
 };
 
 using Handler = std::function<Reply(const RecordedRequest&)>;
@@ -51,9 +61,10 @@ using RequestObserver = std::function<void(const RecordedRequest&, const Reply&)
 // and replies come from routes given in code (handle, route) before the reply
 // folder. Every request is recorded as received.
 //
-// One acceptor thread polls the listening socket; each connection gets a
-// thread of its own (keep-alive, held and delayed replies never starve the
-// others). stop() wakes and joins them all.
+// One acceptor thread polls the listening sockets and hands each connection
+// to a bounded pool of threads, one thread per connection while it lasts
+// (keep-alive, held and delayed replies never starve the others, up to
+// ServerOptions::maxConnections). stop() wakes and joins them all.
 class Server {
 public:
     explicit Server(ServerOptions options = {});
@@ -95,7 +106,7 @@ public:
     void handle(std::string_view roleOrHost, std::string_view method, std::string_view path, Handler handler);
     void clearRoutes();
 
-    // Called on a connection's thread for each request, with the reply chosen.
+    // Called on the connection's pool thread for each request, with the reply chosen.
     // Set it before start().
     void setObserver(RequestObserver observer);
 

@@ -1,8 +1,12 @@
 #include "app/account/InforResource.h"
 
+#include <sys/stat.h>
+
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -15,21 +19,76 @@ std::optional<std::string> textOf(const base::Value* value) {
     return std::nullopt;
 }
 
+std::string personalInfoFilePath() { return InforResource::dataFilePath(InforResource::kPersonalInfoFileName); }
+
+// The keys a sign-out removes; "nickname", "headerImage", "socialKey",
+// "sinaName" and the device switches stay.
+constexpr std::string_view kSignedInKeys[] = {"userType", "username",   "password",   "userId",      "filmMuid",
+                                              "sinaKey",  "sinaSecret", "sinaUserId", "payPassWord", "sessionid"};
+
 }  // namespace
 
 std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
-    auto file = fnd::dictionaryWithContentsOfFile(dataFilePath(kPersonalInfoFileName));
+    auto file = fnd::dictionaryWithContentsOfFile(personalInfoFilePath());
     if (!file) return nullptr;
     auto userId = textOf(file->find("userId"));
     if (!userId) return nullptr;
     auto info = std::make_shared<PersonalInfo>();
-    info->setUserId(std::move(*userId));
+    info->setUsername(textOf(file->find("username")));
+    info->setPassword(secretValue("password"));
     info->setNickname(textOf(file->find("nickname")));
+    info->setUserId(std::move(*userId));
+    info->setSocialKey(textOf(file->find("socialKey")));
+    info->setUserType(textOf(file->find("userType")));
+    info->setSinaName(textOf(file->find("sinaName")));
+    info->setFilmMuid(textOf(file->find("filmMuid")));
+    info->setPayPassWord(secretValue("payPassWord"));
+    info->setHeaderImage(textOf(file->find("headerImage")));
+    info->setSessionId(textOf(file->find("sessionid")).value_or(""));
     return info;
+}
+
+void InforResource::logOut() {
+    const std::string path = personalInfoFilePath();
+    if (fnd::FileManager::defaultManager().fileExistsAtPath(path)) {
+        if (auto values = fnd::dictionaryWithContentsOfFile(path)) {
+            for (std::string_view key : kSignedInKeys) values->erase(key);
+            writePersonalInfoFile(*values);
+        }
+    }
+    setSecretValue(std::nullopt, "password");
+    setSecretValue(std::nullopt, "payPassWord");
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    defaults->removeObjectForKey(kAuthDataKey);
+    defaults->synchronize();
 }
 
 std::string InforResource::dataFilePath(std::string_view fileName) {
     auto folders = fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Documents);
     std::string folder = folders.empty() ? fnd::documentsDirectory() : folders.front();
     return fnd::stringByAppendingPathComponent(folder, fileName);
+}
+
+bool InforResource::setSecretValue(const std::optional<std::string>& value, std::string_view key) {
+    if (!isSecretKey(key)) return false;
+    if (!value) {
+        fnd::Keychain::deletePassword(kSecretService, key);
+        return true;
+    }
+    return fnd::Keychain::setPassword(*value, kSecretService, key);
+}
+
+std::optional<std::string> InforResource::secretValue(std::string_view key) {
+    if (!isSecretKey(key)) return std::nullopt;
+    return fnd::Keychain::password(kSecretService, key);
+}
+
+bool InforResource::writePersonalInfoFile(const base::Dictionary& values) {
+    base::Dictionary kept = values;
+    kept.erase("password");
+    kept.erase("payPassWord");
+    const std::string path = personalInfoFilePath();
+    if (!fnd::writePropertyListToFile(base::Value(std::move(kept)), path, fnd::Atomically::Yes)) return false;
+    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+    return true;
 }

@@ -1,23 +1,52 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/account/PersonalInfo.h"
+#include "platform/base/Value.h"
 
 // Class-level access to the personal-information file
 // "personalInfoFile.plist" in the documents folder: a user is signed in
 // exactly when the file exists and holds a "userId" value.
+//
+// The two password digests ("password", "payPassWord") are secrets: they
+// live in the keychain stand-in under kSecretService (account: the key),
+// never in the file, which other features read and write key by key.
 class InforResource {
 public:
     static constexpr std::string_view kPersonalInfoFileName = "personalInfoFile.plist";
+    static constexpr std::string_view kSecretService = "personalInfoFile";
+    // The user-defaults key of the social clients' cached authorisation.
+    static constexpr std::string_view kAuthDataKey = "authData";
 
-    // The signed-in user, read afresh from the file at each call; nothing
-    // when the file is missing, is not a dictionary, or has no "userId".
+    // The signed-in user, read afresh from the file (and the keychain) at
+    // each call; nothing when the file is missing, is not a dictionary, or
+    // has no "userId".
     static std::shared_ptr<PersonalInfo> getPersonalInfo();
+
+    // Signs the user out on this device: removes the user's keys from the
+    // file ("userType", "username", "password", "userId", "filmMuid",
+    // "sinaKey", "sinaSecret", "sinaUserId", "payPassWord", "sessionid"),
+    // keeping the others (nickname, avatar, switches), removes both password
+    // digests from the keychain, and removes the user default "authData".
+    // Tells no server. A missing or unreadable file is left as it is.
+    static void logOut();
 
     // The path of a file of that name in the documents folder. Creates no
     // file and cannot fail.
     static std::string dataFilePath(std::string_view fileName);
+
+    // Whether the key names a secret that never goes into the file.
+    static bool isSecretKey(std::string_view key) { return key == "password" || key == "payPassWord"; }
+    // Stores (nothing: removes) a password digest in the keychain; false for
+    // a key that is not a secret or when the keychain fails.
+    static bool setSecretValue(const std::optional<std::string>& value, std::string_view key);
+    static std::optional<std::string> secretValue(std::string_view key);
+
+    // Writes the whole file atomically, readable by the owner only. Secret
+    // keys are dropped on the way. False when it could not be written.
+    static bool writePersonalInfoFile(const base::Dictionary& values);
 };

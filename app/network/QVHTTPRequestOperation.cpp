@@ -2,10 +2,9 @@
 
 #include <mutex>
 
+#include "app/network/ReplyText.h"
 #include "app/network/ServerSettings.h"
-#include "platform/base/Digest.h"
-#include "platform/base/Json.h"
-#include "platform/base/Text.h"
+#include "platform/base/Guard.h"
 #include "platform/net/URLError.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/RunLoop.h"
@@ -196,12 +195,9 @@ void QVHTTPRequestOperation::didFailWithError(net::URLConnection&, const fnd::Er
 // ---- reply -------------------------------------------------------------------
 
 QVHTTPRequestOperation::ResponseObject QVHTTPRequestOperation::responseObject() const {
-    base::Data bytes = responseData();
-    if (auto parsed = base::json::parse(bytes)) return parsed;
-    if (bytes.empty()) return std::nullopt;
-    // A second try over the body read as UTF-8 text.
-    if (auto text = base::text::decodeUtf8(base::bytesOf(bytes))) return base::json::parse(*text);
-    return std::nullopt;
+    // Read in the reply's charset first: a GBK or Latin-1 envelope must be
+    // checked as what it says, not passed on as a success with nothing.
+    return replyJSON(response().get(), responseData());
 }
 
 void QVHTTPRequestOperation::setCompletionBlock(std::function<void()> block) {
@@ -226,9 +222,10 @@ void QVHTTPRequestOperation::setCompletionBlock(std::function<void()> block) {
 void QVHTTPRequestOperation::setCompletionBlockWithSuccess(Success success, Failure failure) {
     // The check holds the operation only weakly: the operation holds the check.
     std::weak_ptr<rt::Operation> weak = weak_from_this();
-    setCompletionBlock([weak, success = std::move(success), failure = std::move(failure)] {
-        if (auto op = std::static_pointer_cast<QVHTTPRequestOperation>(weak.lock())) op->checkReply(success, failure);
-    });
+    setCompletionBlock(
+        base::guard(weak, [success = std::move(success), failure = std::move(failure)](rt::Operation& op) {
+            static_cast<QVHTTPRequestOperation&>(op).checkReply(success, failure);
+        }));
 }
 
 void QVHTTPRequestOperation::checkReply(const Success& success, const Failure& failure) {

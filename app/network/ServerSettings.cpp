@@ -44,10 +44,23 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWeatherIconHost, "http://icons.weather.test", Secret::No},
     {ServerSettings::kShareNewsFromHost, "http://news.content.quvimarsk.test", Secret::No},
     {ServerSettings::kShareNewsToHost, "http://m.quvimarsk.test", Secret::No},
+    {ServerSettings::kCoachOperatorService, "http://coach.operator.test:8083/ticketGDV2Service/services/ticketBuy",
+     Secret::No},
+    {ServerSettings::kCoachOperatorNamespace, "http://ticketbuy.service.coach.operator.test", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.
-    {ServerSettings::kShareAppKey, "5a1b2c3d4e5f60718293a4b5", Secret::Yes},
+    {ServerSettings::kShareAppKey, "3c9e0b7d14a2f86e5b0c3d9a", Secret::Yes},
+    {ServerSettings::kPushAppKey, "d40c7e2b93f1a58e06b2c7d4", Secret::Yes},
+    {ServerSettings::kChannelPushApiKey, "pR7tKe2NyQb8WmJf3LxZ5cHd", Secret::Yes},
+    {ServerSettings::kMapLicenceKey, "Fh7Ty2Lq9Bn4Vx6Mc1Pz8Rk3Wd5Js0Ga", Secret::Yes},
+    // The vendor's two-letter prefix and 16 hex digits.
+    {ServerSettings::kWechatAppId, "wx7b30ac18f4e2d95c", Secret::Yes},
+    {ServerSettings::kWechatAppSecret, "4e1b07a3c52f86d90b3e7a14c6d2f085", Secret::Yes},
+    // A ten-digit number, as the QQ platform issues them.
+    {ServerSettings::kQQAppId, "1104823567", Secret::Yes},
+    {ServerSettings::kQQAppKey, "Tq8mRz2KwPx7Ln4D", Secret::Yes},
+    {ServerSettings::kQQLinkPage, "http://www.quvimarsk.test", Secret::No},
     // 32 lower-case hex digits each, as the provider issues them.
     {ServerSettings::kProviderViolationKey, "0c1f5d2a9b8e7c6d5f4a3b2c1d0e9f8a", Secret::Yes},
     {ServerSettings::kProviderGeneralKey, "1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a", Secret::Yes},
@@ -56,6 +69,8 @@ constexpr Default kDefaults[] = {
     // One decimal digit each, the same on the servers that share them.
     {ServerSettings::kCityDataScrambleKey, "5", Secret::Yes},
     {ServerSettings::kWeatherScrambleKey, "7", Secret::Yes},
+    // Sixteen ASCII characters, the operator's copy is the same.
+    {ServerSettings::kCoachOperatorKey, "c0ach7Vk2m9QxTz4", Secret::Yes},
 };
 
 const Default* findDefault(std::string_view key) {

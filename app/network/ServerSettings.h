@@ -52,10 +52,26 @@ public:
     // platform's news pages are shared as links to the application's own.
     static constexpr std::string_view kShareNewsFromHost = "host.shareNewsFrom";
     static constexpr std::string_view kShareNewsToHost = "host.shareNewsTo";
+    // The coach operator's SOAP ticket service: its full address (scheme,
+    // host, port and path) and the namespace URI its operations are written
+    // in. The namespace names the service; nothing is fetched from it.
+    static constexpr std::string_view kCoachOperatorService = "host.coachOperator";
+    static constexpr std::string_view kCoachOperatorNamespace = "ns.coachOperator";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The application key the share sheet and the analytics client start with.
     static constexpr std::string_view kShareAppKey = "share.appKey";
+    // The keys and ids the application's service clients are started with
+    // at launch: the two push services, the map SDK's licence, and the
+    // social-sharing client's WeChat and QQ registrations.
+    static constexpr std::string_view kPushAppKey = "key.push";
+    static constexpr std::string_view kChannelPushApiKey = "key.channelPush";
+    static constexpr std::string_view kMapLicenceKey = "key.mapLicence";
+    static constexpr std::string_view kWechatAppId = "share.wechatAppId";
+    static constexpr std::string_view kWechatAppSecret = "key.wechatSecret";
+    static constexpr std::string_view kQQAppId = "share.qqAppId";
+    static constexpr std::string_view kQQAppKey = "key.qq";
+    static constexpr std::string_view kQQLinkPage = "url.qqLink";
     static constexpr std::string_view kProviderViolationKey = "key.provViolation";
     static constexpr std::string_view kProviderGeneralKey = "key.provGeneral";
     static constexpr std::string_view kProviderFlightKey = "key.provFlight";
@@ -65,6 +81,9 @@ public:
     // and with the weather replies and game-centre posts.
     static constexpr std::string_view kCityDataScrambleKey = "key.scrambleCityData";
     static constexpr std::string_view kWeatherScrambleKey = "key.scrambleWeather";
+    // The 16 ASCII characters shared with the coach operator: the AES-128
+    // key of every request's verification code.
+    static constexpr std::string_view kCoachOperatorKey = "key.coachOperator";
 
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);

@@ -61,10 +61,11 @@ public:
     // database keeps under imageId.
     ui::ImagePtr queryImage(Reload reload);
 
-    // Writes the whole row (nothing without an imageId).
-    void saveToDB() const;
+    // Writes the whole row (nothing without an imageId); both writes are
+    // true when the database stored them.
+    bool saveToDB() const;
     // Replaces the stored picture of the row (nothing without an imageId).
-    void updateToDB() const;
+    bool updateToDB() const;
 
     bool hasImageId() const { return imageId && !imageId->empty(); }
 

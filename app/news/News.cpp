@@ -69,9 +69,9 @@ bool News::isRead() const {
     return Resource::sharedResource()->db()->isRead(*this);
 }
 
-void News::addToRead() {
+bool News::addToRead() {
     address = "1";
-    Resource::sharedResource()->db()->addNewsToRead(*this);
+    return Resource::sharedResource()->db()->addNewsToRead(*this);
 }
 
 bool News::isFavorite() {
@@ -79,19 +79,19 @@ bool News::isFavorite() {
     return Resource::sharedResource()->db()->isFavorite(*this, *userID);
 }
 
-void News::addToFavorite() {
+bool News::addToFavorite() {
     favoriteDate = static_cast<std::int64_t>(rt::now().timeIntervalSince1970());
     userID = favouriteOwnerId();
-    Resource::sharedResource()->db()->addNewsToFavorite(*this);
+    return Resource::sharedResource()->db()->addNewsToFavorite(*this);
 }
 
-void News::removeFromFavorite() {
+bool News::removeFromFavorite() {
     favoriteDate = 0;
-    Resource::sharedResource()->db()->removeNewsFromFavorite(*this);
+    return Resource::sharedResource()->db()->removeNewsFromFavorite(*this);
 }
 
-void News::updateToDB() const {
-    Resource::sharedResource()->db()->updateNewsContentToDB(*this);
+bool News::updateToDB() const {
+    return Resource::sharedResource()->db()->updateNewsContentToDB(*this);
 }
 
 // ---- loading the body ----

@@ -82,15 +82,16 @@ public:
     bool didGetDetail() const { return content.has_value(); }
     bool isBigNews() const { return bigImage_Image != nullptr; }
 
-    // The read mark and favourites, through the shared database.
+    // The read mark and favourites, through the shared database; the
+    // writes are true when the database stored them.
     bool isRead() const;
-    void addToRead();
+    bool addToRead();
     bool isFavorite();
-    void addToFavorite();
-    void removeFromFavorite();
+    bool addToFavorite();
+    bool removeFromFavorite();
     // Writes the body, the content picture's id and the comment count into
     // the stored row, then that picture's stored image.
-    void updateToDB() const;
+    bool updateToDB() const;
 
     // The owner of favourites: the signed-in user's id, or "0000" when
     // nobody (or an unusable id) is signed in.

@@ -2,20 +2,17 @@
 
 #include <sqlite3.h>
 
-#include "app/news/ImageShow.h"
-#include "app/util/Util.h"
-#include "app/storage/internal/ImageBlob.h"
+#include <cstdio>
+
+#include "app/storage/StorageLimits.h"
 #include "app/storage/internal/SqlStatement.h"
 #include "app/storage/internal/Stamps.h"
-#include "app/transit/RouteInfo.h"
-#include "app/transit/StationInfo.h"
+#include "app/util/Util.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
 
-using storage_internal::imageOfBlob;
 using storage_internal::nowStamp;
-using storage_internal::pngOf;
 using storage_internal::SqlStatement;
 
 namespace {
@@ -29,6 +26,38 @@ std::optional<std::string> databasePath() {
     if (folders.empty()) return std::nullopt;
     fnd::FileManager::defaultManager().createDirectoryAtPath(folders.front(), fnd::Intermediates::Yes);
     return fnd::stringByAppendingPathComponent(folders.front(), DataBase::kFileName);
+}
+
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Damaged when the quick check names a problem or the file is no database
+// at all. A check that cannot run for another reason (the file is busy)
+// says nothing about the file, which is kept.
+bool failsQuickCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(check);
+        return isDamageCode(sqlite3_extended_errcode(db));
+    }
+    bool damaged = false;
+    int code = sqlite3_step(check);
+    if (code == SQLITE_ROW) {
+        const unsigned char* verdict = sqlite3_column_text(check, 0);
+        damaged = !verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok" ||
+                  sqlite3_step(check) != SQLITE_DONE;
+    } else {
+        damaged = isDamageCode(code);
+    }
+    sqlite3_finalize(check);
+    return damaged;
+}
+
+// "db.sqlite" becomes "db.sqlite.damaged", replacing one kept before.
+void setDamagedFileAside(const std::string& path) {
+    std::rename(path.c_str(), (path + ".damaged").c_str());
 }
 
 }  // namespace
@@ -47,19 +76,38 @@ void DataBase::openDB() {
     std::lock_guard lock(mutex_);
     auto path = databasePath();
     if (!path) return;
-    if (sqlite3_open_v2(path->c_str(), &database_, kOpenFlags, nullptr) != SQLITE_OK) {
-        sqlite3_close(database_);
-        database_ = nullptr;
+    Health health = Health::Good;
+    database_ = openCheckedLocked(*path, health);
+    if (health == Health::Damaged) {
+        setDamagedFileAside(*path);
+        database_ = openCheckedLocked(*path, health);
     }
+    if (!database_) return;
     if (auto schemaPath = Util::bundleFilePath(kSchemaResource)) {
         if (auto schema = fnd::dataWithContentsOfFile(*schemaPath)) executeSql(base::toString(*schema));
     }
     executeCSSql(kVotTable);
 }
 
+sqlite3* DataBase::openCheckedLocked(const std::string& path, Health& health) {
+    health = Health::Good;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, kOpenFlags, nullptr) != SQLITE_OK) {
+        health = isDamageCode(sqlite3_extended_errcode(db)) ? Health::Damaged : Health::Good;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, StorageLimits::busyTimeoutMilliseconds());
+    if (!failsQuickCheck(db)) return db;
+    health = Health::Damaged;
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
 void DataBase::closeDB() {
     std::lock_guard lock(mutex_);
     if (!database_) return;
+    rollbackLocked();
     statements_->clear();
     sqlite3_close_v2(database_);
     database_ = nullptr;
@@ -76,23 +124,49 @@ bool DataBase::isOpen() const {
     return database_ != nullptr;
 }
 
-void DataBase::executeSql(std::string_view sql) {
-    runLocked(sql);
+bool DataBase::executeSql(std::string_view sql) {
+    return runLocked(sql);
 }
 
-void DataBase::executeCSSql(const char* sql) {
-    if (sql) runLocked(sql);
+bool DataBase::executeCSSql(const char* sql) {
+    return sql && runLocked(sql);
 }
 
-void DataBase::runLocked(std::string_view sql) {
+bool DataBase::runLocked(std::string_view sql) {
     std::lock_guard lock(mutex_);
-    if (!database_) return;
+    if (!database_) return false;
     const std::string text(sql);
-    sqlite3_exec(database_, text.c_str(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(database_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void DataBase::begin() { runLocked("BEGIN;"); }
-void DataBase::commit() { runLocked("COMMIT;"); }
+bool DataBase::begin() { return runLocked("BEGIN IMMEDIATE;"); }
+
+bool DataBase::commit() {
+    std::lock_guard lock(mutex_);
+    if (runLocked("COMMIT;")) return true;
+    rollbackLocked();
+    return false;
+}
+
+// A COMMIT that failed as busy leaves its transaction open, and a failed
+// statement may or may not have ended it: roll back whatever is still open.
+void DataBase::rollbackLocked() {
+    if (database_ && !sqlite3_get_autocommit(database_)) {
+        sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+bool DataBase::inTransaction(const std::function<bool()>& steps) {
+    std::lock_guard lock(mutex_);
+    if (!database_) return false;
+    // Inside a transaction already: its owner commits or rolls back.
+    if (!sqlite3_get_autocommit(database_)) return steps();
+    if (!begin()) return false;
+    if (steps()) return commit();
+    rollbackLocked();
+    return false;
+}
+
 void DataBase::synchronousOff() { runLocked("PRAGMA synchronous=OFF;"); }
 void DataBase::synchronousFull() { runLocked("PRAGMA synchronous=FULL;"); }
 void DataBase::synchronousNormal() { runLocked("PRAGMA synchronous=NORMAL;"); }
@@ -100,12 +174,12 @@ void DataBase::vacuumDataBase() { runLocked("VACUUM"); }
 
 // ---- cached data ----
 
-void DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type) {
-    saveData(data, dataId, type, kForeverDays);
+bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type) {
+    return saveData(data, dataId, type, kForeverDays);
 }
 
-void DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type, std::int64_t days) {
-    if (data.empty() || dataId.empty()) return;
+bool DataBase::saveData(const base::Data& data, std::string_view dataId, std::int64_t type, std::int64_t days) {
+    if (data.empty() || dataId.empty()) return false;
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_,
                         "INSERT OR REPLACE INTO CachedData (DataID, Data, DataType, CreateTime, Expiration) "
@@ -117,7 +191,7 @@ void DataBase::saveData(const base::Data& data, std::string_view dataId, std::in
     insert.bindText(4, now);
     insert.bindText(5, now);
     insert.bindText(6, base::format("+%lld days", static_cast<long long>(days)));
-    insert.run();
+    return insert.run();
 }
 
 std::optional<base::Data> DataBase::dataWithID(std::string_view dataId, std::int64_t type) {
@@ -132,23 +206,23 @@ std::optional<base::Data> DataBase::dataWithID(std::string_view dataId, std::int
     return base::toData(*blob);
 }
 
-void DataBase::clearExpiredData() {
+bool DataBase::clearExpiredData() {
     std::lock_guard lock(mutex_);
     SqlStatement remove(*statements_, database_, "DELETE FROM CachedData WHERE Expiration < ?");
     remove.bindText(1, nowStamp());
-    remove.run();
+    return remove.run();
 }
 
 // ---- action marks ----
 
-void DataBase::doAction(std::int64_t type, std::string_view itemId) {
-    if (itemId.empty()) return;
+bool DataBase::doAction(std::int64_t type, std::string_view itemId) {
+    if (itemId.empty()) return false;
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_, "INSERT OR REPLACE INTO Actions (Type, ItemID, CreateTime) VALUES(?, ?, ?)");
     insert.bindInt(1, type);
     insert.bindText(2, itemId);
     insert.bindText(3, nowStamp());
-    insert.run();
+    return insert.run();
 }
 
 bool DataBase::isDone(std::int64_t type, std::string_view itemId) {
@@ -158,193 +232,6 @@ bool DataBase::isDone(std::int64_t type, std::string_view itemId) {
     select.bindInt(1, type);
     select.bindText(2, itemId);
     return select.step();
-}
-
-// ---- images ----
-
-void DataBase::saveImage(const ImageShow& image) {
-    std::lock_guard lock(mutex_);
-    saveImageLocked(image);
-}
-
-void DataBase::saveImageLocked(const ImageShow& image) {
-    if (!image.hasImageId()) return;
-    SqlStatement insert(*statements_, database_,
-                        "INSERT OR REPLACE INTO Image (ImageID, Src, Caption, ModifiedDate, Width, Height, Data, "
-                        "Type, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bindText(1, image.imageId);
-    insert.bindText(2, image.src);
-    insert.bindText(3, image.caption);
-    insert.bindText(4, image.modifiedDate);
-    insert.bindDouble(5, image.width);
-    insert.bindDouble(6, image.height);
-    insert.bindBlob(7, pngOf(image.image()));
-    insert.bindInt(8, image.type);
-    insert.bindText(9, nowStamp());
-    insert.run();
-}
-
-void DataBase::updateImage(const ImageShow& image) {
-    std::lock_guard lock(mutex_);
-    updateImageLocked(image);
-}
-
-void DataBase::updateImageLocked(const ImageShow& image) {
-    if (!image.hasImageId()) return;
-    SqlStatement update(*statements_, database_, "UPDATE Image SET Data = ?, CreateTime = ? WHERE ImageID = ?");
-    update.bindBlob(1, pngOf(image.image()));
-    update.bindText(2, nowStamp());
-    update.bindText(3, image.imageId);
-    update.run();
-}
-
-ui::ImagePtr DataBase::UIImageByID(std::string_view imageId) {
-    if (imageId.empty()) return nullptr;
-    std::lock_guard lock(mutex_);
-    SqlStatement select(*statements_, database_, "SELECT Data FROM Image WHERE ImageID = ?");
-    select.bindText(1, imageId);
-    if (!select.step()) return nullptr;
-    return imageOfBlob(select.blob(0));
-}
-
-std::shared_ptr<ImageShow> DataBase::imageByID(std::string_view imageId) {
-    if (imageId.empty()) return nullptr;
-    std::lock_guard lock(mutex_);
-    SqlStatement select(*statements_, database_,
-                        "SELECT Src, Caption, ModifiedDate, Width, Height, Data, Type FROM Image WHERE ImageID = ?");
-    select.bindText(1, imageId);
-    if (!select.step()) return nullptr;
-    auto image = ImageShow::create();
-    image->imageId = std::string(imageId);
-    image->src = select.text(0);
-    image->caption = select.text(1);
-    image->modifiedDate = select.text(2);
-    image->width = select.real(3);
-    image->height = select.real(4);
-    if (auto picture = imageOfBlob(select.blob(5))) image->setImage(std::move(picture));
-    image->type = static_cast<std::int32_t>(select.integer(6));
-    return image;
-}
-
-// ---- bus stop favourites ----
-
-void DataBase::writeStationInfoLocked(const StationInfo& station, Favorite favorite) {
-    SqlStatement insert(*statements_, database_,
-                        "INSERT OR REPLACE INTO StationInfo (NoteGuid, Name, Canton, Road, Sect, Direct, Uid, "
-                        "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bindText(1, station.NoteGuid);
-    insert.bindText(2, station.Name);
-    insert.bindText(3, station.Canton);
-    insert.bindText(4, station.Road);
-    insert.bindText(5, station.Sect);
-    insert.bindText(6, station.Direct);
-    insert.bindText(7, station.uid);
-    const std::string now = nowStamp();
-    if (favorite == Favorite::Now) insert.bindText(8, now);
-    else insert.bindInt(8, 0);
-    insert.bindText(9, now);
-    insert.run();
-}
-
-void DataBase::saveStationInfo(const StationInfo& station) {
-    std::lock_guard lock(mutex_);
-    writeStationInfoLocked(station, Favorite::Now);
-}
-
-void DataBase::removeStationInfoFromFavorite(const StationInfo& station) {
-    std::lock_guard lock(mutex_);
-    writeStationInfoLocked(station, Favorite::Cleared);
-    begin();
-    runLocked("DELETE FROM StationInfo WHERE FavoriteTime = 0");
-    commit();
-}
-
-bool DataBase::isFavoriteStationInfo(const StationInfo* station) {
-    if (!station) return false;
-    std::lock_guard lock(mutex_);
-    SqlStatement select(*statements_, database_, "SELECT FavoriteTime FROM StationInfo WHERE NoteGuid = ?");
-    select.bindText(1, station->NoteGuid);
-    // A now stamp reads as its year, so any stamped row counts.
-    return select.step() && select.integer(0) > 0;
-}
-
-std::vector<std::shared_ptr<StationInfo>> DataBase::favoriteStationInfoList() {
-    std::lock_guard lock(mutex_);
-    std::vector<std::shared_ptr<StationInfo>> list;
-    SqlStatement select(*statements_, database_,
-                        "SELECT NoteGuid, Name, Canton, Road, Sect, Direct,Uid, FavoriteTime FROM StationInfo "
-                        "WHERE FavoriteTime > 0 ORDER BY FavoriteTime DESC");
-    while (select.step()) {
-        auto station = StationInfo::create();
-        station->NoteGuid = select.text(0);
-        station->Name = select.text(1);
-        station->Canton = select.text(2);
-        station->Road = select.text(3);
-        station->Sect = select.text(4);
-        station->Direct = select.text(5);
-        station->uid = select.text(6);
-        list.push_back(std::move(station));
-    }
-    return list;
-}
-
-// ---- bus route favourites ----
-
-void DataBase::writeRouteInfoLocked(const RouteInfo& route, Favorite favorite) {
-    SqlStatement insert(*statements_, database_,
-                        "INSERT OR REPLACE INTO RouteInfo (Guid, LName, LDirection, StartStation, EndStation, Uid, "
-                        "FavoriteTime, CreateTime) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bindText(1, route.Guid);
-    insert.bindText(2, route.LName);
-    insert.bindText(3, route.LDirection);
-    insert.bindText(4, route.startStation);
-    insert.bindText(5, route.endStation);
-    insert.bindText(6, route.uid);
-    const std::string now = nowStamp();
-    if (favorite == Favorite::Now) insert.bindText(7, now);
-    else insert.bindInt(7, 0);
-    insert.bindText(8, now);
-    insert.run();
-}
-
-void DataBase::saveRouteInfo(const RouteInfo& route) {
-    std::lock_guard lock(mutex_);
-    writeRouteInfoLocked(route, Favorite::Now);
-}
-
-void DataBase::removeRouteInfoFromFavorite(const RouteInfo& route) {
-    std::lock_guard lock(mutex_);
-    writeRouteInfoLocked(route, Favorite::Cleared);
-    begin();
-    runLocked("DELETE FROM RouteInfo WHERE FavoriteTime = 0");
-    commit();
-}
-
-bool DataBase::isFavoriteRouteInfo(const RouteInfo* route) {
-    if (!route) return false;
-    std::lock_guard lock(mutex_);
-    SqlStatement select(*statements_, database_, "SELECT FavoriteTime FROM RouteInfo WHERE Guid = ?");
-    select.bindText(1, route->Guid);
-    return select.step() && select.integer(0) > 0;
-}
-
-std::vector<std::shared_ptr<RouteInfo>> DataBase::favoriteRouteInfoList() {
-    std::lock_guard lock(mutex_);
-    std::vector<std::shared_ptr<RouteInfo>> list;
-    SqlStatement select(*statements_, database_,
-                        "SELECT Guid, LName, LDirection, StartStation, EndStation, CreateTime,Uid, FavoriteTime "
-                        "FROM RouteInfo WHERE FavoriteTime > 0 ORDER BY FavoriteTime DESC");
-    while (select.step()) {
-        auto route = RouteInfo::create();
-        route->Guid = select.text(0);
-        route->LName = select.text(1);
-        route->LDirection = select.text(2);
-        route->startStation = select.text(3);
-        route->endStation = select.text(4);
-        route->uid = select.text(6);
-        list.push_back(std::move(route));
-    }
-    return list;
 }
 
 // ---- read marks of on-demand videos ----
@@ -357,19 +244,19 @@ bool DataBase::isReadDianboT(const std::optional<std::string>& contentId) {
     return select.step() && select.text(0) == std::optional<std::string>("1");
 }
 
-void DataBase::insertRecordIntoTableName(std::string_view, const std::optional<std::string>& value1,
+bool DataBase::insertRecordIntoTableName(std::string_view, const std::optional<std::string>& value1,
                                          const std::optional<std::string>& value2) {
     std::lock_guard lock(mutex_);
     SqlStatement insert(*statements_, database_, "INSERT INTO VotTable (VotID, Address) VALUES(?, ?)");
     insert.bindText(1, value1);
     insert.bindText(2, value2);
-    insert.run();
+    return insert.run();
 }
 
-void DataBase::addDianboToRead(std::string_view contentId) {
+bool DataBase::addDianboToRead(std::string_view contentId) {
     std::lock_guard lock(mutex_);
     SqlStatement update(*statements_, database_, "UPDATE VotTable Set Address = ? WHERE VotID = ?");
     update.bindText(1, "1");
     update.bindText(2, contentId);
-    update.run();
+    return update.run();
 }

@@ -1,8 +1,7 @@
 #include "app/storage/QVDataSingleton.h"
 
+#include "app/util/Utility.h"
 #include "platform/base/Random.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -27,12 +26,6 @@ std::optional<std::string> storedText(std::string_view key) {
 
 void storeText(std::optional<std::string> value, std::string_view key) {
     storeValue(value ? std::optional<base::Value>(base::Value(std::move(*value))) : std::nullopt, key);
-}
-
-std::string bundleIdentifier() {
-    auto bundle = fnd::Bundle::mainBundle();
-    if (!bundle) return {};
-    return bundle->bundleIdentifier().value_or("");
 }
 
 }  // namespace
@@ -79,16 +72,7 @@ std::string QVDataSingleton::createUUID() {
     return base::uuidString();
 }
 
-std::optional<std::string> QVDataSingleton::UUID() {
-    if (auto stored = text("UUID")) return stored;
-    const std::string identity = bundleIdentifier();
-    if (!fnd::Keychain::password(identity, identity)) {
-        fnd::Keychain::setPassword(createUUID(), identity, identity);
-    }
-    auto kept = fnd::Keychain::password(identity, identity);
-    setUUID(kept);
-    return kept;
-}
+std::optional<std::string> QVDataSingleton::UUID() { return Utility::deviceUUID(); }
 
 PublicLocationInformation& PublicLocationInformation::getInstance() {
     static PublicLocationInformation instance;

@@ -51,9 +51,9 @@ public:
     std::string qvPay_Domain() const;
     void setQvPay_Domain(std::optional<std::string> v) { setText(std::move(v), "qvPay_Domain"); }
 
-    // The device's UUID: the defaults' copy, else the keychain item's, else
-    // a new one kept in the keychain; the result is written back to the
-    // defaults. Nothing when the keychain fails.
+    // The device's UUID (Utility::deviceUUID): the defaults' copy, else the
+    // keychain item's, else a new one kept in the keychain; the result is
+    // written back to the defaults. Nothing when the keychain fails.
     std::optional<std::string> UUID();
     void setUUID(std::optional<std::string> v) { setText(std::move(v), "UUID"); }
     // A new UUID text: 36 characters, upper-case hex with hyphens.

@@ -2,7 +2,6 @@
 
 #include "app/storage/DataBase.h"
 #include "app/util/Util.h"
-#include "app/utilities/City.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runloop/Lock.h"

@@ -17,12 +17,12 @@ bool RouteInfo::isFavorite() const {
     return Resource::sharedResource()->db()->isFavoriteRouteInfo(this);
 }
 
-void RouteInfo::addToFavorite() {
+bool RouteInfo::addToFavorite() {
     favoriteDate = static_cast<std::int64_t>(rt::now().timeIntervalSince1970());
-    Resource::sharedResource()->db()->saveRouteInfo(*this);
+    return Resource::sharedResource()->db()->saveRouteInfo(*this);
 }
 
-void RouteInfo::removeFromFavorite() {
+bool RouteInfo::removeFromFavorite() {
     favoriteDate = 0;
-    Resource::sharedResource()->db()->removeRouteInfoFromFavorite(*this);
+    return Resource::sharedResource()->db()->removeRouteInfoFromFavorite(*this);
 }

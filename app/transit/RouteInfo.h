@@ -21,6 +21,6 @@ public:
     static void describeFields(ModelFieldList<RouteInfo>& f);
 
     bool isFavorite() const;
-    void addToFavorite();
-    void removeFromFavorite();
+    bool addToFavorite();
+    bool removeFromFavorite();
 };

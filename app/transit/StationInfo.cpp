@@ -18,12 +18,12 @@ bool StationInfo::isFavorite() const {
     return Resource::sharedResource()->db()->isFavoriteStationInfo(this);
 }
 
-void StationInfo::addToFavorite() {
+bool StationInfo::addToFavorite() {
     favoriteDate = static_cast<std::int64_t>(rt::now().timeIntervalSince1970());
-    Resource::sharedResource()->db()->saveStationInfo(*this);
+    return Resource::sharedResource()->db()->saveStationInfo(*this);
 }
 
-void StationInfo::removeFromFavorite() {
+bool StationInfo::removeFromFavorite() {
     favoriteDate = 0;
-    Resource::sharedResource()->db()->removeStationInfoFromFavorite(*this);
+    return Resource::sharedResource()->db()->removeStationInfoFromFavorite(*this);
 }

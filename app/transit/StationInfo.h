@@ -23,6 +23,7 @@ public:
     static void describeFields(ModelFieldList<StationInfo>& f);
 
     bool isFavorite() const;
-    void addToFavorite();
-    void removeFromFavorite();
+    // True when the shared database stored the change.
+    bool addToFavorite();
+    bool removeFromFavorite();
 };

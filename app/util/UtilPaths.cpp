@@ -2,8 +2,6 @@
 // personal-information file (the signed-in user and the user's switches).
 #include "app/util/Util.h"
 
-#include <sys/stat.h>
-
 #include "app/account/InforResource.h"
 #include "platform/base/Format.h"
 #include "platform/base/Random.h"
@@ -16,13 +14,6 @@ namespace {
 
 std::string personalInfoFilePath() {
     return InforResource::dataFilePath(InforResource::kPersonalInfoFileName);
-}
-
-// The personal file holds the signed-in user: readable by the owner only.
-void writePersonalInfo(const base::Dictionary& values, const std::string& path) {
-    if (fnd::writePropertyListToFile(base::Value(values), path, fnd::Atomically::Yes)) {
-        ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
-    }
 }
 
 }  // namespace
@@ -53,9 +44,7 @@ std::optional<base::Value> Util::personalInfoValueForKey(std::string_view key) {
     return *value;
 }
 
-bool Util::isSecretKey(std::string_view key) {
-    return key == "password" || key == "payPassWord";
-}
+bool Util::isSecretKey(std::string_view key) { return InforResource::isSecretKey(key); }
 
 void Util::setPersonalInfoValue(std::optional<base::Value> value, std::string_view key) {
     if (isSecretKey(key)) return;
@@ -70,5 +59,5 @@ void Util::setPersonalInfoValue(std::optional<base::Value> value, std::string_vi
     }
     if (value) values.set(std::string(key), std::move(*value));
     else values.erase(key);
-    writePersonalInfo(values, path);
+    InforResource::writePersonalInfoFile(values);
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/foundation/RegularExpression.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -48,15 +49,7 @@ constexpr std::string_view kEmailPattern = R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.
 constexpr std::string_view kWebAddressPattern =
     R"(((http://)?[a-z]+[.]|www.)\w+[.]([a-z]{2,4})?[[.]([a-z]{2,4})]+((/[\S&&[^,;\u4E00-\u9FA5]]+)+)?([.][a-z]{2,4}+|/?))";
 
-std::mutex& deviceIdentifierMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<std::string()>& deviceIdentifierProvider() {
-    static std::function<std::string()> provider;
-    return provider;
-}
+constexpr std::string_view kDeviceUUIDKey = "UUID";
 
 }  // namespace
 
@@ -199,21 +192,25 @@ bool Utility::flashIsAvailable() {
     return false;
 }
 
-std::string Utility::macaddress() {
-    std::function<std::string()> provider;
-    {
-        std::lock_guard lock(deviceIdentifierMutex());
-        provider = deviceIdentifierProvider();
-    }
-    if (provider) {
-        return provider();
-    }
-    return fnd::UserDefaults::standardUserDefaults()->stringForKey("UUID").value_or("");
-}
+std::string Utility::macaddress() { return deviceUUID().value_or(""); }
 
-void Utility::setDeviceIdentifierProvider(std::function<std::string()> provider) {
-    std::lock_guard lock(deviceIdentifierMutex());
-    deviceIdentifierProvider() = std::move(provider);
+std::optional<std::string> Utility::deviceUUID() {
+    // Two first reads at once would each make a UUID and the later one
+    // would replace the earlier after it was sent.
+    static std::mutex firstRead;
+    std::lock_guard lock(firstRead);
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    if (auto stored = defaults->stringForKey(kDeviceUUIDKey)) return stored;
+    auto bundle = fnd::Bundle::mainBundle();
+    const std::string identity = bundle ? bundle->bundleIdentifier().value_or("") : std::string();
+    if (!fnd::Keychain::password(identity, identity)) {
+        fnd::Keychain::setPassword(stringWithGUID(), identity, identity);
+    }
+    auto kept = fnd::Keychain::password(identity, identity);
+    if (kept) defaults->setObject(base::Value(*kept), kDeviceUUIDKey);
+    else defaults->removeObjectForKey(kDeviceUUIDKey);
+    defaults->synchronize();
+    return kept;
 }
 
 std::string Utility::stringWithGUID() {

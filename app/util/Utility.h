@@ -80,13 +80,16 @@ public:
     static float iosVersion();
     // Whether the rear camera has a flash; false when the device cannot tell.
     static bool flashIsAvailable();
-    // The device identifier requests send as "deviceid": the generated UUID
-    // the settings holder keeps (not a hardware address).
+    // The device identifier requests send as "deviceid": the device's UUID
+    // (not a hardware address); "" only when the keychain fails.
     static std::string macaddress();
-    // Where macaddress() reads the identifier: the settings holder installs
-    // its UUID getter here when it starts. Without one, the identifier kept
-    // in the user defaults under "UUID" is read ("" when there is none).
-    static void setDeviceIdentifierProvider(std::function<std::string()> provider);
+    // The device's UUID, the one QVDataSingleton::UUID() gives: the user
+    // defaults' "UUID", else the keychain item's (service and account: the
+    // bundle identifier), else a new UUID kept in that item; the result is
+    // written back to the user defaults. So the first read on a fresh install
+    // makes it and every later one, in this run or the next, finds the same.
+    // Nothing when the keychain fails.
+    static std::optional<std::string> deviceUUID();
     // A new UUID in its 36-character text form.
     static std::string stringWithGUID();
 
@@ -160,14 +163,16 @@ public:
     // compresses. Nothing for an empty input or a zlib failure.
     static std::optional<base::Data> gzipData(std::string_view bytes);
     // Inflates a gzip or zlib stream (header detected, window bits 47). An
-    // empty input comes back empty; nothing unless a whole stream was read.
+    // empty input comes back empty; nothing unless a whole stream was read,
+    // and nothing when it inflates past net::NetworkSettings::maximumReplySize()
+    // (64 MB): a few hundred kilobytes can inflate a thousandfold.
     static std::optional<base::Data> uncompressZippedData(std::string_view bytes);
     // gzip and zlib streams at the default level; an empty input comes back
     // as it is; nothing on a zlib failure.
     static std::optional<base::Data> gzipDeflate(std::string_view bytes);
     static std::optional<base::Data> zlibDeflate(std::string_view bytes);
     // gzipInflate reads gzip or zlib streams (as uncompressZippedData),
-    // zlibInflate zlib streams only.
+    // zlibInflate zlib streams only; both stop at the same limit.
     static std::optional<base::Data> gzipInflate(std::string_view bytes);
     static std::optional<base::Data> zlibInflate(std::string_view bytes);
     // The bytes read as text in the encoding; nothing when they are not valid.

@@ -2,13 +2,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "app/util/AuthBase64.h"
 #include "app/util/Base64Bytes.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
+#include "platform/net/NetworkSettings.h"
 
 namespace {
 
@@ -83,30 +86,34 @@ std::optional<base::Data> deflateGrowing(std::string_view bytes, int windowBits)
     return out;
 }
 
-// Decompression into a buffer that starts at 1.5 × the input and grows by
-// half the input whenever it is full. Only a stream read to its end counts:
-// a cut-off or damaged stream gives nothing, never a partial result.
+// Decompression into a buffer that starts at 1.5 × the input and doubles
+// whenever it is full, up to one byte past the reply limit: a stream that
+// fills that is too large. Only a stream read to its end counts: a cut-off,
+// damaged or too large stream gives nothing, never a partial result.
 std::optional<base::Data> inflateWhole(std::string_view bytes, int windowBits) {
     if (bytes.empty()) return base::Data();
     if (!fitsZlib(bytes.size())) return std::nullopt;
+    const std::uint64_t capacity = net::NetworkSettings::maximumReplySize() + 1;
     z_stream stream{};
     stream.next_in = input(bytes);
     stream.avail_in = static_cast<uInt>(bytes.size());
     if (inflateInit2(&stream, windowBits) != Z_OK) return std::nullopt;
-    const std::size_t step = bytes.size() / 2 > 0 ? bytes.size() / 2 : 1;
-    base::Data out(bytes.size() + bytes.size() / 2);
+    base::Data out(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() + bytes.size() / 2 + 64, capacity)));
     int status = Z_OK;
     while (status == Z_OK) {
-        if (stream.total_out >= out.size()) out.resize(out.size() + step);
+        if (stream.total_out >= out.size()) {
+            if (out.size() >= capacity) break;
+            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(out.size() * 2, capacity)));
+        }
         stream.next_out = out.data() + stream.total_out;
-        stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+        stream.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - stream.total_out, UINT_MAX));
         status = inflate(&stream, Z_SYNC_FLUSH);
         // A full output buffer is not an error: grow and go on.
         if (status == Z_BUF_ERROR && stream.avail_out == 0) status = Z_OK;
     }
     out.resize(stream.total_out);
     const bool ended = inflateEnd(&stream) == Z_OK && status == Z_STREAM_END;
-    if (!ended) return std::nullopt;
+    if (!ended || out.size() >= capacity) return std::nullopt;
     return out;
 }
 

@@ -1,6 +1,9 @@
 #include "app/util/XmlParser.h"
 
+#include <cstring>
 #include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -16,7 +19,8 @@ namespace {
 // CDATA merged into text (the application's option value 16737), plus no
 // network access. Entities are not substituted while parsing and neither
 // external DTDs nor external entities are loaded: only internal entities
-// are replaced, when texts are read.
+// are replaced, when texts are read. XML_PARSE_HUGE stays off, so libxml2
+// keeps its own limits (elements 256 deep, entity loops and blow-ups).
 int parseOptions() {
     int options = XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS |
                   XML_PARSE_NOCDATA | XML_PARSE_NONET;
@@ -52,18 +56,141 @@ std::optional<std::string> toText(const XmlParser::CString& text) {
     return std::string(text.get());
 }
 
+// The text of a node list as xmlNodeListGetString(doc, list, 1) gives it
+// (texts and CDATA sections, an entity reference replaced by its entity's
+// content, other nodes passed over), built in one pass: libxml2 appends
+// piece by piece and slows down with the square of the references. Nothing
+// when the list holds no text at all.
+XmlParser::CString listText(xmlDoc* doc, xmlNode* first) {
+    std::string text;
+    bool any = false;
+    std::vector<xmlNode*> lists{first};  // the next node of each list being read, innermost last
+    while (!lists.empty()) {
+        xmlNode* node = lists.back();
+        if (node == nullptr) {
+            lists.pop_back();
+            continue;
+        }
+        lists.back() = node->next;
+        const bool reference = node->type == XML_ENTITY_REF_NODE;
+        if (reference) {
+            if (xmlEntity* entity = xmlGetDocEntity(doc, node->name)) {
+                lists.push_back(entity->children);
+                continue;
+            }
+        }
+        if ((reference || node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) &&
+            node->content != nullptr) {
+            text += reinterpret_cast<const char*>(node->content);
+            any = true;
+        }
+    }
+    if (!any) return nullptr;
+    return adopt(xmlStrndup(reinterpret_cast<const xmlChar*>(text.data()), static_cast<int>(text.size())));
+}
+
 // An element's child content with entities substituted.
 XmlParser::CString elementText(xmlNode* node) {
-    return adopt(xmlNodeListGetString(node->doc, node->children, 1));
+    return listText(node->doc, node->children);
 }
 
 // The text of any selected node: an element's or attribute's content, or
 // the content of a text-like node.
 XmlParser::CString nodeText(xmlNode* node) {
     if (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE) {
-        return adopt(xmlNodeListGetString(node->doc, node->children, 1));
+        return listText(node->doc, node->children);
     }
     return adopt(xmlNodeGetContent(node));
+}
+
+// How much text the entity references of a document expand to, measured
+// once per entity (an entity's content may refer to other entities) and
+// without recursion over elements. Counting stops just past the limit.
+class EntityExpansion {
+public:
+    explicit EntityExpansion(xmlDoc* doc) : doc_(doc) {}
+
+    bool withinLimit() {
+        std::size_t total = 0;
+        forEachReference(reinterpret_cast<xmlNode*>(doc_), [&](xmlEntity* entity) {
+            total = std::min(total + sizeOf(entity, 0), kOverLimit);
+        });
+        return total <= XmlParser::kMaxEntityExpansion;
+    }
+
+private:
+    static constexpr std::size_t kOverLimit = XmlParser::kMaxEntityExpansion + 1;
+    // Entities within entities deeper than this count as over the limit
+    // (libxml2 itself stops at 40).
+    static constexpr int kMaxEntityNesting = 64;
+
+    // Calls `visit` with the entity of every entity reference below `root`,
+    // in elements and attributes; entity declarations are passed over.
+    template <class Visit>
+    void forEachReference(xmlNode* root, Visit visit) {
+        std::vector<xmlNode*> pending{root->children};
+        while (!pending.empty()) {
+            xmlNode* node = pending.back();
+            pending.pop_back();
+            for (; node != nullptr; node = node->next) {
+                if (node->type == XML_ENTITY_REF_NODE) {
+                    if (xmlEntity* entity = xmlGetDocEntity(doc_, node->name)) visit(entity);
+                } else if (node->type == XML_ELEMENT_NODE) {
+                    for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+                        pending.push_back(attribute->children);
+                    }
+                    pending.push_back(node->children);
+                }
+            }
+        }
+    }
+
+    // The text below an entity's content, its own references expanded.
+    std::size_t sizeOf(xmlEntity* entity, int nesting) {
+        const auto known = sizes_.find(entity);
+        if (known != sizes_.end()) return known->second;
+        if (nesting > kMaxEntityNesting) return kOverLimit;
+        sizes_[entity] = kOverLimit;  // while measuring: an entity within itself is over the limit
+        std::size_t size = 0;
+        std::vector<xmlNode*> pending{entity->children};
+        while (!pending.empty() && size < kOverLimit) {
+            xmlNode* node = pending.back();
+            pending.pop_back();
+            for (; node != nullptr && size < kOverLimit; node = node->next) {
+                if (node->type == XML_ENTITY_REF_NODE) {
+                    if (xmlEntity* inner = xmlGetDocEntity(doc_, node->name)) size += sizeOf(inner, nesting + 1);
+                } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+                    if (node->content != nullptr) size += std::strlen(reinterpret_cast<const char*>(node->content));
+                } else if (node->type == XML_ELEMENT_NODE) {
+                    pending.push_back(node->children);
+                }
+            }
+        }
+        size = std::min(size, kOverLimit);
+        sizes_[entity] = size;
+        return size;
+    }
+
+    xmlDoc* doc_;
+    std::unordered_map<xmlEntity*, std::size_t> sizes_;
+};
+
+// Parses leniently; nothing when libxml2 stopped on one of its limits (it
+// then halts and turns the parser's handlers off, which recovered errors
+// never do), when not one element came through, or when the entity
+// references would expand past the limit.
+xmlDoc* readDocument(std::string_view data) {
+    xmlParserCtxt* context = xmlNewParserCtxt();
+    if (context == nullptr) return nullptr;
+    xmlDoc* doc = xmlCtxtReadMemory(context, data.data(), static_cast<int>(data.size()), nullptr, nullptr,
+                                    parseOptions());
+    const bool halted = context->disableSAX != 0;
+    xmlFreeParserCtxt(context);
+    if (doc != nullptr && (halted || !xmlDocGetRootElement(doc) || !EntityExpansion(doc).withinLimit())) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return doc;
 }
 
 template <class Visit>
@@ -92,13 +219,9 @@ XmlParser::XmlParser(std::string_view data) {
         return;
     }
     initLibxmlOnce();
-    doc_ = xmlReadMemory(data.data(), static_cast<int>(data.size()), nullptr, nullptr, parseOptions());
     // In recover mode text that is not XML at all still gives a document,
     // one without any element: that is no document.
-    if (doc_ && !xmlDocGetRootElement(doc_)) {
-        xmlFreeDoc(doc_);
-        doc_ = nullptr;
-    }
+    doc_ = readDocument(data);
     if (doc_) {
         xpathCtx_ = xmlXPathNewContext(doc_);
         if (xpathCtx_) {
@@ -275,7 +398,7 @@ base::Dictionary XmlParser::xmlNodeAttributesToDic(Node* node) {
         return attributes;
     }
     for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-        auto value = toText(adopt(xmlNodeListGetString(node->doc, attribute->children, 1)));
+        auto value = toText(listText(node->doc, attribute->children));
         if (value && attribute->name) {
             attributes.set(reinterpret_cast<const char*>(attribute->name), *value);
         }

@@ -9,6 +9,11 @@
 // entities substituted (internal entities only: the parser never loads an
 // external entity, an external DTD or anything over the network).
 //
+// Limits: a document whose entity references would expand to more than
+// kMaxEntityExpansion bytes of text gives no document, nor does one that
+// libxml2 stopped reading on one of its own limits (elements nested deeper
+// than 256, an entity that refers to itself or expands without bound).
+//
 // A parser is used by one thread at a time; the static functions keep no
 // state.
 
@@ -52,6 +57,10 @@ public:
     // in the key map's order; the value is a text, or null when the element
     // path found nothing.
     using KeyPathValues = std::vector<std::pair<std::string, base::Value>>;
+
+    // The most text that the entity references of one document may expand
+    // to, all of them together.
+    static constexpr std::size_t kMaxEntityExpansion = 1 << 20;
 
     // ---- creation ----
     // Parses the bytes leniently (errors recovered, no error or warning

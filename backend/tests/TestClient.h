@@ -13,6 +13,8 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,27 +42,44 @@ inline int connectTo(std::uint16_t port) {
     return fd;
 }
 
+// Sends all of `data`; false when the peer goes away or it takes more than
+// kWaitMs in all (a server that reads too slowly fails the test too).
 inline bool sendText(int fd, std::string_view data) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     while (!data.empty()) {
-        const auto sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd writable{fd, POLLOUT, 0};
+        if (left.count() <= 0 || ::poll(&writable, 1, static_cast<int>(left.count())) <= 0) return false;
+        const auto sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (sent <= 0) return false;
         data.remove_prefix(static_cast<std::size_t>(sent));
     }
     return true;
 }
 
+struct Received {
+    std::string bytes;
+    bool closed = false;  // the peer closed the connection (else kWaitMs passed with nothing new)
+};
+
 // Reads what arrives until the peer closes, or nothing arrives for kWaitMs.
-inline std::string readUntilClosed(int fd) {
-    std::string received;
+inline Received receiveUntilClosed(int fd) {
+    Received received;
     for (;;) {
         pollfd waiting{fd, POLLIN, 0};
         if (::poll(&waiting, 1, kWaitMs) <= 0) return received;
         char chunk[16384];
         const auto count = ::recv(fd, chunk, sizeof chunk, 0);
-        if (count <= 0) return received;
-        received.append(chunk, static_cast<std::size_t>(count));
+        if (count <= 0) {
+            received.closed = true;
+            return received;
+        }
+        received.bytes.append(chunk, static_cast<std::size_t>(count));
     }
 }
+
+inline std::string readUntilClosed(int fd) { return receiveUntilClosed(fd).bytes; }
 
 struct RawResponse {
     int status = 0;
@@ -117,6 +136,22 @@ inline RawResponse parseResponse(std::string_view data, std::size_t& consumed) {
     response.complete = data.size() >= at + length;
     consumed = at + length;
     return response;
+}
+
+// Reads one response on a connection that stays open; incomplete when the
+// peer closes or nothing arrives for kWaitMs first.
+inline RawResponse readResponse(int fd) {
+    std::string received;
+    std::size_t consumed = 0;
+    for (auto response = parseResponse(received, consumed);; response = parseResponse(received, consumed)) {
+        if (response.complete) return response;
+        pollfd waiting{fd, POLLIN, 0};
+        char chunk[16384];
+        if (::poll(&waiting, 1, kWaitMs) <= 0) return response;
+        const auto count = ::recv(fd, chunk, sizeof chunk, 0);
+        if (count <= 0) return response;
+        received.append(chunk, static_cast<std::size_t>(count));
+    }
 }
 
 // Sends `request` as written on a new connection and reads one response

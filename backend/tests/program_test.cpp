@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,35 +96,90 @@ TEST(BackendProgram, bad_arguments_and_a_missing_data_folder_fail) {
     }
 }
 
-TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) {
-    std::string folder = (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-    const auto portFile = fs::path(folder) / "port";
-
-    const auto child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
-    ASSERT_GT(child.pid, 0);
-    const auto banner = readUntil(child.output, "listening on");
-    ASSERT_NE(banner.find("listening on 127.0.0.1:"), std::string::npos) << banner;
-
-    std::ifstream in(portFile);
+// The program on a free port, with its port file in a folder of its own.
+struct Running {
+    Child child;
     int port = 0;
-    in >> port;
-    ASSERT_GT(port, 0);
-    EXPECT_NE(banner.find("127.0.0.1:" + std::to_string(port)), std::string::npos);
+    std::string banner;  // its output up to "listening on"
+    std::string folder;
+};
+
+Running startOnAFreePort() {
+    Running running;
+    running.folder = (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string();
+    if (::mkdtemp(running.folder.data()) == nullptr) return running;
+    const auto portFile = fs::path(running.folder) / "port";
+    running.child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
+    if (running.child.pid <= 0) return running;
+    running.banner = readUntil(running.child.output, "listening on");
+    std::ifstream(portFile) >> running.port;
+    return running;
+}
+
+TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) {
+    const auto running = startOnAFreePort();
+    const auto& child = running.child;
+    const int port = running.port;
+    ASSERT_GT(port, 0) << running.banner;
+    EXPECT_NE(running.banner.find("listening on 127.0.0.1:" + std::to_string(port)), std::string::npos);
 
     const auto response = testclient::exchange(static_cast<std::uint16_t>(port),
-                                               "POST /systemapi_v38/appConf/index/ HTTP/1.1\r\n"
+                                               "POST /systemapi_v38/appConf/index/?token=t0k3n&page=1 HTTP/1.1\r\n"
                                                "Host: api.quvimarsk.test\r\nContent-Length: 0\r\n"
                                                "Connection: close\r\n\r\n");
     EXPECT_EQ(response.status, 200);
     EXPECT_NE(response.body.find(R"("errorCode":0)"), std::string::npos);
-    EXPECT_NE(readUntil(child.output, "-> 200").find("POST api.quvimarsk.test /systemapi_v38/appConf/index/ -> 200"),
-              std::string::npos);
+    // The request's line, with its secret hidden.
+    const auto logged = readUntil(child.output, "-> 200");
+    EXPECT_NE(logged.find("POST api.quvimarsk.test /systemapi_v38/appConf/index/?token=***&page=1 -> 200"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find("t0k3n"), std::string::npos);
 
     ::kill(child.pid, SIGTERM);
     EXPECT_EQ(waitForExit(child.pid), 0);
     ::close(child.output);
-    fs::remove_all(folder);
+    fs::remove_all(running.folder);
+}
+
+// Whether the process ends within `timeout` (without reaping it).
+bool exitsWithin(pid_t pid, std::chrono::milliseconds timeout) {
+    const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidFd < 0) return false;
+    pollfd ended{pidFd, POLLIN, 0};
+    const bool exited = ::poll(&ended, 1, static_cast<int>(timeout.count())) == 1;
+    ::close(pidFd);
+    return exited;
+}
+
+TEST(BackendProgram, stops_soon_after_sigterm_even_while_a_request_cannot_finish) {
+    const auto running = startOnAFreePort();
+    const auto& child = running.child;
+    ASSERT_GT(running.port, 0) << running.banner;
+
+    // Nothing reads the program's output any more: once its pipe is full,
+    // printing the next request's line blocks that request.
+    const int pipeSize = ::fcntl(child.output, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(pipeSize, 0);
+    const int fd = testclient::connectTo(static_cast<std::uint16_t>(running.port));
+    const std::string request = "GET /test/error HTTP/1.1\r\nHost: api.quvimarsk.test\r\n\r\n";
+    for (int sent = 0; sent < pipeSize; ++sent) {
+        ASSERT_TRUE(testclient::sendText(fd, request));
+        ASSERT_TRUE(testclient::readResponse(fd).complete);
+        int unread = 0;
+        ::ioctl(child.output, FIONREAD, &unread);
+        if (unread > pipeSize - 64) break;  // no room for another line
+    }
+    ASSERT_TRUE(testclient::sendText(fd, request));
+
+    ::kill(child.pid, SIGTERM);
+    // The program allows itself less than a second; the rest is slack for a loaded machine.
+    EXPECT_TRUE(exitsWithin(child.pid, std::chrono::milliseconds(2000)));
+    ::kill(child.pid, SIGKILL);
+    waitForExit(child.pid);
+    ::close(fd);
+    ::close(child.output);
+    fs::remove_all(running.folder);
 }
 
 TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {

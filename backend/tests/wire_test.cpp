@@ -53,10 +53,64 @@ TEST(HttpWire, tells_incomplete_from_bad_input) {
         {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", Parse::Bad},
         // The same Content-Length twice is a client fault the log shows, not a bad request.
         {"POST / HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\nok", Parse::Complete},
+        // Bare LF line ends, also mixed with CRLF and in chunk lines.
+        {"GET / HTTP/1.1\nHost: a\n\n", Parse::Complete},
+        {"\nGET / HTTP/1.1\r\nHost: a\n\r\n", Parse::Complete},
+        {"POST / HTTP/1.1\nTransfer-Encoding: chunked\n\n2\nab\n0\n\n", Parse::Complete},
+        {"GET / HTTP/1.1\nHost: a\n", Parse::Incomplete},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n", Parse::Bad},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r", Parse::Incomplete},
     };
     for (const auto& c : cases) {
         RecordedRequest request;
         EXPECT_EQ(parseRequest(c.text, request).result, c.expected) << c.text;
+    }
+}
+
+struct ReadInPieces {
+    Parse result = Parse::Incomplete;
+    std::size_t taken = 0;  // bytes the reader took in all
+    RecordedRequest request;
+};
+
+// Gives `text` to a reader `first` bytes, then `later` bytes at a time,
+// dropping what it takes each time, as the server does.
+ReadInPieces readInPieces(std::string_view text, std::size_t first, std::size_t later) {
+    backend::wire::RequestReader reader;
+    ReadInPieces read;
+    std::string pending;
+    for (std::size_t fed = 0; read.result == Parse::Incomplete && fed < text.size();) {
+        const auto piece = text.substr(fed, fed == 0 ? first : later);
+        pending += piece;
+        fed += piece.size();
+        const auto step = reader.read(pending);
+        pending.erase(0, step.consumed);
+        read.taken += step.consumed;
+        read.result = step.result;
+    }
+    if (read.result == Parse::Complete) read.request = reader.take();
+    return read;
+}
+
+TEST(HttpWire, a_request_read_in_pieces_reads_as_it_does_whole) {
+    const std::string text =
+        "\r\nPOST /up?a=1 HTTP/1.1\r\nHost: x.test\nTransfer-Encoding: chunked\r\n\r\n"
+        "3;ext\r\nabc\r\n10\nfrom 0123456789a\n0\r\nTrailer: 1\n\r\n"
+        "GET /next HTTP/1.1\r\n\r\n";
+    RecordedRequest whole;
+    const auto outcome = parseRequest(text, whole);
+    ASSERT_EQ(outcome.result, Parse::Complete);
+    ASSERT_EQ(whole.body, "abcfrom 0123456789a");
+
+    std::vector<std::pair<std::size_t, std::size_t>> pieces{{1, 1}};  // a byte at a time
+    for (std::size_t split = 1; split < outcome.consumed; ++split) pieces.emplace_back(split, text.size());
+    for (const auto& [first, later] : pieces) {
+        const auto read = readInPieces(text, first, later);
+        ASSERT_EQ(read.result, Parse::Complete) << first << "/" << later;
+        EXPECT_EQ(read.taken, outcome.consumed) << first << "/" << later;
+        EXPECT_EQ(read.request.target, whole.target);
+        EXPECT_EQ(read.request.headers, whole.headers);
+        EXPECT_EQ(read.request.body, whole.body) << first << "/" << later;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +15,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "backend/CoachOperator.h"
+#include "backend/LogLine.h"
 #include "backend/Server.h"
 #include "backend/TestCertificates.h"
 
 namespace {
+
+// How long a stop may take before the program leaves without waiting.
+constexpr std::chrono::milliseconds kStopGrace{800};
 
 constexpr std::string_view kHelp = R"(Usage: quvimarsk-backend [options]
 
@@ -167,8 +175,29 @@ bool writePortFile(const std::filesystem::path& path, std::uint16_t port) {
 void printRequest(const backend::RecordedRequest& request, const backend::Reply& reply) {
     static std::mutex outputMutex;
     std::lock_guard lock(outputMutex);
-    std::cout << request.method << " " << request.header("Host").value_or("-") << " " << request.target << " -> "
-              << reply.status << " (" << request.role << ")" << std::endl;
+    std::cout << backend::logLine(request, reply) << std::endl;
+}
+
+// Stops the server, or leaves without waiting once `grace` has passed: a
+// request that is still being answered (or a log line that cannot be
+// written because nothing reads the output) must not keep the program
+// running after it was told to stop.
+void stopWithin(backend::Server& server, std::chrono::milliseconds grace) {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool stopped = false;
+    std::thread stopper([&] {
+        server.stop();
+        std::lock_guard lock(mutex);
+        stopped = true;
+        done.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    if (!done.wait_for(lock, grace, [&] { return stopped; })) {
+        std::_Exit(0);  // the kernel closes every socket
+    }
+    lock.unlock();
+    stopper.join();
 }
 
 }  // namespace
@@ -189,6 +218,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     backend::Server server(arguments.options);
+    // The coach operator checks each request's verification code, which no
+    // reply file can do.
+    backend::CoachOperator::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }
@@ -215,6 +247,6 @@ int main(int argc, char** argv) {
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    server.stop();
+    stopWithin(server, kStopGrace);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // NSException: a named programming-error exception with a reason and a
-// userInfo dictionary. `raise` throws it; code that the Parts wrap in
+// userInfo dictionary. `raise` throws it; code that callers wrap in
 // @try/@catch catches base::Exception (or std::exception).
 //
 //   base::Exception::raise("ProgressPanelViewIsNillException", "progress panel view is nil");

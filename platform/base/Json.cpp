@@ -61,10 +61,7 @@ public:
         values_.emplace_back();  // never produced by the JSON format
         return true;
     }
-    bool start_object(std::size_t) {
-        frames_.push_back(Frame{values_.size(), keys_.size()});
-        return true;
-    }
+    bool start_object(std::size_t) { return openContainer(); }
     bool key(string_t& k) {
         keys_.push_back(std::move(k));
         return true;
@@ -84,10 +81,7 @@ public:
         values_.emplace_back(std::move(d));
         return true;
     }
-    bool start_array(std::size_t) {
-        frames_.push_back(Frame{values_.size(), keys_.size()});
-        return true;
-    }
+    bool start_array(std::size_t) { return openContainer(); }
     bool end_array() {
         Frame f = frames_.back();
         frames_.pop_back();
@@ -108,6 +102,7 @@ public:
     }
 
     bool failed() const { return failed_; }
+    bool tooDeep() const { return tooDeep_; }
     std::size_t errorPosition() const { return errorPosition_; }
     const std::string& errorMessage() const { return errorMessage_; }
     Value take() { return values_.empty() ? Value() : std::move(values_.back()); }
@@ -117,10 +112,23 @@ private:
         std::size_t valueStart;
         std::size_t keyStart;
     };
+
+    // Refusing the container that goes one level too deep stops the parse
+    // before anything below it is read.
+    bool openContainer() {
+        if (frames_.size() >= kMaxNestingDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        frames_.push_back(Frame{values_.size(), keys_.size()});
+        return true;
+    }
+
     std::vector<Value> values_;
     std::vector<std::string> keys_;
     std::vector<Frame> frames_;
     bool failed_ = false;
+    bool tooDeep_ = false;
     std::size_t errorPosition_ = 0;
     std::string errorMessage_;
 };
@@ -133,6 +141,34 @@ std::string cleanReason(std::string message) {
     if (message.starts_with("[json.exception.") && bracket != std::string::npos) message.erase(0, bracket + 2);
     if (message.starts_with("parse error at ")) message.erase(0, 15);
     return message;
+}
+
+// The offset of the bracket that opens the first container nested deeper
+// than the limit (the SAX events carry no offsets).
+std::size_t offsetOfTooDeepContainer(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNestingDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+std::string tooDeepReason() {
+    return "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels";
 }
 
 }  // namespace
@@ -152,6 +188,13 @@ std::optional<Value> parse(std::string_view text, Error* error) {
         if (error) {
             error->position = 0;
             error->reason = cleanReason(e.what());
+        }
+        return std::nullopt;
+    }
+    if (builder.tooDeep()) {
+        if (error) {
+            error->position = offsetOfTooDeepContainer(text);
+            error->reason = tooDeepReason();
         }
         return std::nullopt;
     }
@@ -192,6 +235,13 @@ public:
                 return true;
             }
             case Value::Kind::String: writeString(*v.asString()); return true;
+            case Value::Kind::Data: return fail("Invalid type in JSON write (data)");
+            case Value::Kind::Date: return fail("Invalid type in JSON write (date)");
+            case Value::Kind::Object: return fail("Invalid type in JSON write (" + v.asObject()->className() + ")");
+            default: break;
+        }
+        if (level >= kMaxNestingDepth) return fail(tooDeepReason());
+        switch (v.kind()) {
             case Value::Kind::Array: {
                 const Array& a = *v.asArray();
                 if (a.empty()) {
@@ -228,11 +278,8 @@ public:
                 out_.push_back('}');
                 return true;
             }
-            case Value::Kind::Data: return fail("Invalid type in JSON write (data)");
-            case Value::Kind::Date: return fail("Invalid type in JSON write (date)");
-            case Value::Kind::Object: return fail("Invalid type in JSON write (" + v.asObject()->className() + ")");
+            default: return false;
         }
-        return false;
     }
 
     const std::string& error() const { return error_; }
@@ -320,24 +367,32 @@ std::optional<std::string> write(const Value& value, const WriteOptions& options
     return out;
 }
 
-bool isWritable(const Value& value) {
+namespace {
+
+bool isWritableAt(const Value& value, std::size_t level) {
     switch (value.kind()) {
         case Value::Kind::Data:
         case Value::Kind::Date:
         case Value::Kind::Object: return false;
         case Value::Kind::Double: return std::isfinite(*value.asDouble());
         case Value::Kind::Array:
+            if (level >= kMaxNestingDepth) return false;
             for (const auto& v : *value.asArray()) {
-                if (!isWritable(v)) return false;
+                if (!isWritableAt(v, level + 1)) return false;
             }
             return true;
         case Value::Kind::Dictionary:
+            if (level >= kMaxNestingDepth) return false;
             for (const auto& e : *value.asDictionary()) {
-                if (!isWritable(e.value)) return false;
+                if (!isWritableAt(e.value, level + 1)) return false;
             }
             return true;
         default: return true;
     }
 }
+
+}  // namespace
+
+bool isWritable(const Value& value) { return isWritableAt(value, 0); }
 
 }  // namespace base::json

@@ -14,18 +14,21 @@
 //   and its last value;
 // - a UTF-8 byte-order mark at the start is skipped; invalid UTF-8 inside
 //   strings is an error (as the platform's reader);
+// - arrays and objects nested deeper than base::kMaxNestingDepth (512) are
+//   refused when the first too-deep bracket is met, before it is built;
 // - failure → std::nullopt, and *error (if given) says where and why.
 //
 // Writer
 // - compact UTF-8; non-ASCII written as raw UTF-8 bytes ("好" = 3 bytes);
 //   '"', '\\' and control characters escaped (\b \f \n \r \t, others \u00XX);
 // - "/" is written plain; the platform's writer writes "\/": set
-//   WriteOptions::escapeSlash to get that (no Part is known to need it);
+//   WriteOptions::escapeSlash to get that (no caller is known to need it);
 // - keys in insertion order; null written as null; bools as true/false;
 //   doubles as their shortest round-trip decimal (2.0 → "2", as the
 //   platform writes it; 1e+20 → "1e+20");
-// - fails (std::nullopt + error) on Data, Date, Object values and on NaN or
-//   infinite doubles (the platform's writer raises on them).
+// - fails (std::nullopt + error) on Data, Date, Object values, on NaN or
+//   infinite doubles (the platform's writer raises on them) and on nesting
+//   deeper than base::kMaxNestingDepth.
 
 #include <cstddef>
 #include <optional>

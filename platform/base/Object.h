@@ -16,7 +16,7 @@ public:
 
     // The class name as the platform reports it (NSStringFromClass). The
     // default is the demangled C++ name without namespaces; classes that the
-    // Parts name explicitly override it.
+    // application names explicitly override it.
     virtual std::string className() const;
 
     // The text form `%@`. Default: "<ClassName: 0x…>" as the platform prints.

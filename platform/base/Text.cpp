@@ -298,6 +298,7 @@ std::size_t utf16Index(std::string_view s, std::size_t offset) {
     for (std::size_t i = 0; i < offset;) {
         char32_t cp;
         std::size_t len = next(s, i, cp);
+        if (i + len > offset) break;  // the offset lies inside this character
         pos += unitsOf(cp);
         i += len;
     }

@@ -50,7 +50,8 @@ std::string substringToIndex(std::string_view s, std::size_t index);
 // Byte offset of a UTF-16 unit index (clamped to the size); an index inside
 // a surrogate pair gives the start of the pair's code point.
 std::size_t utf8Offset(std::string_view s, std::size_t utf16Index);
-// UTF-16 index of a byte offset (clamped).
+// UTF-16 index of a byte offset (clamped); an offset inside a character's
+// bytes gives that character's index.
 std::size_t utf16Index(std::string_view s, std::size_t utf8Offset);
 
 inline constexpr bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }

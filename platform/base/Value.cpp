@@ -19,6 +19,9 @@ constexpr std::size_t kLinearLimit = 12;
 
 inline std::size_t hashKey(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
+using ValuePairs = std::vector<std::pair<const Value*, const Value*>>;
+bool allPairsEqual(ValuePairs pending);
+
 std::int64_t saturatingTruncate(double d) {
     if (std::isnan(d)) return 0;
     if (d >= 9223372036854775807.0) return INT64_MAX;
@@ -192,11 +195,13 @@ std::vector<Value> Dictionary::values() const {
 
 bool Dictionary::operator==(const Dictionary& other) const {
     if (entries_.size() != other.entries_.size()) return false;
+    ValuePairs pending;
     for (const auto& e : entries_) {
         const Value* v = other.find(e.key);
-        if (!v || !(*v == e.value)) return false;
+        if (!v) return false;
+        pending.emplace_back(&e.value, v);
     }
-    return true;
+    return allPairsEqual(std::move(pending));
 }
 
 void Dictionary::appendUnchecked(std::string key, Value value) {
@@ -265,6 +270,114 @@ Value::Value(std::shared_ptr<base::Object> o) noexcept {
 const Value& Value::null() {
     static const Value kNull;
     return kNull;
+}
+
+// ---------------------------------------------------------------- deep values
+
+namespace {
+
+// Container levels this thread is copying or freeing through its call stack
+// just now; below kMaxNestingDepth the rest of the work goes to a list.
+thread_local std::size_t tCopyDepth = 0;
+thread_local std::size_t tReleaseDepth = 0;
+
+class DepthStep {
+public:
+    explicit DepthStep(std::size_t& depth) : depth_(depth) { ++depth_; }
+    ~DepthStep() { --depth_; }
+    DepthStep(const DepthStep&) = delete;
+    DepthStep& operator=(const DepthStep&) = delete;
+
+private:
+    std::size_t& depth_;
+};
+
+}  // namespace
+
+Value::Value(const Value& other) : v_(other.holdsElements() ? Storage() : other.v_) {
+    if (other.holdsElements()) copyElementsFrom(other);
+}
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other) *this = Value(other);
+    return *this;
+}
+
+Value::~Value() {
+    if (holdsElements()) releaseElements();
+}
+
+bool Value::holdsElements() const {
+    if (const Array* a = asArray()) return !a->empty();
+    if (const Dictionary* d = asDictionary()) return !d->empty();
+    return false;
+}
+
+void Value::copyElementsFrom(const Value& other) {
+    if (tCopyDepth < kMaxNestingDepth) {
+        DepthStep step(tCopyDepth);
+        if (const Array* a = other.asArray()) {
+            v_.emplace<Array>(*a);
+        } else {
+            v_.emplace<Dictionary>(*other.asDictionary());
+        }
+        return;
+    }
+    // Deeper than the stack may go: level by level from a work list. Each
+    // container is copied with its nested elements left empty, and those
+    // are filled when their turn comes.
+    std::vector<std::pair<const Value*, Value*>> pending{{&other, this}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        if (const Array* a = from->asArray()) {
+            Array& copy = to->v_.emplace<Array>();
+            copy.reserve(a->size());
+            for (const Value& element : *a) {
+                copy.push_back(element.holdsElements() ? Value() : element);
+                if (element.holdsElements()) pending.emplace_back(&element, &copy.back());
+            }
+            continue;
+        }
+        const Dictionary& d = *from->asDictionary();
+        Dictionary& copy = to->v_.emplace<Dictionary>();
+        copy.reserve(d.size());
+        for (const auto& e : d) copy.appendUnchecked(e.key, e.value.holdsElements() ? Value() : e.value);
+        copy.finish();
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            if (d.entryAt(i).value.holdsElements()) pending.emplace_back(&d.entryAt(i).value, &copy.entryAt(i).value);
+        }
+    }
+}
+
+void Value::releaseElements() noexcept {
+    if (tReleaseDepth < kMaxNestingDepth) {
+        DepthStep step(tReleaseDepth);
+        v_.emplace<std::monostate>();  // each element goes through ~Value
+        return;
+    }
+    // Deeper than the stack may go: nested containers move to a work list,
+    // so each container is freed holding only flat elements.
+    std::vector<Value> pending;
+    auto takeNested = [&pending](Value& owner) {
+        auto take = [&pending](Value& element) {
+            if (!element.holdsElements()) return;
+            pending.push_back(std::move(element));
+            element = Value();
+        };
+        if (Array* a = owner.asArray()) {
+            for (Value& element : *a) take(element);
+        } else if (Dictionary* d = owner.asDictionary()) {
+            for (auto& e : *d) take(e.value);
+        }
+        owner.v_.emplace<std::monostate>();
+    };
+    takeNested(*this);
+    while (!pending.empty()) {
+        Value next = std::move(pending.back());
+        pending.pop_back();
+        takeNested(next);
+    }
 }
 
 const char* Value::kindName() const {
@@ -564,6 +677,15 @@ void describe(std::string& out, const Value& v, std::size_t level, bool inContai
             return;
         }
         case Value::Kind::Object: appendScalar(out, v.asObject()->description(), inContainer); return;
+        default: break;
+    }
+    // Containers deeper than any reader accepts are cut short: a text that
+    // grows with the square of the depth would otherwise run to gigabytes.
+    if (level >= kMaxNestingDepth) {
+        out.append("...");
+        return;
+    }
+    switch (v.kind()) {
         case Value::Kind::Array: {
             const Array& a = *v.asArray();
             appendIndent(out, level);
@@ -592,6 +714,7 @@ void describe(std::string& out, const Value& v, std::size_t level, bool inContai
             out.push_back('}');
             return;
         }
+        default: return;
     }
 }
 
@@ -605,25 +728,63 @@ std::string Value::description() const {
 
 // ---------------------------------------------------------------- equality
 
-bool Value::operator==(const Value& other) const {
-    if (isNumber() && other.isNumber()) {
-        if (kind() == Kind::Double || other.kind() == Kind::Double) return doubleValue() == other.doubleValue();
-        return integerValue() == other.integerValue();
+namespace {
+
+// Compares a and b itself, or, for two containers of one kind and size,
+// queues the pairs of their elements for the caller to compare.
+bool equalHere(const Value& a, const Value& b, ValuePairs& pending) {
+    if (a.isNumber() && b.isNumber()) {
+        if (a.isDouble() || b.isDouble()) return a.doubleValue() == b.doubleValue();
+        return a.integerValue() == b.integerValue();
     }
-    if (kind() != other.kind()) return false;
-    switch (kind()) {
-        case Kind::Null: return true;
-        case Kind::String: return *asString() == *other.asString();
-        case Kind::Data: return *asData() == *other.asData();
-        case Kind::Date: return *asDate() == *other.asDate();
-        case Kind::Array: return *asArray() == *other.asArray();
-        case Kind::Dictionary: return *asDictionary() == *other.asDictionary();
-        case Kind::Object: {
-            auto a = asObject(), b = other.asObject();
-            return a == b || a->isEqual(*b);
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case Value::Kind::Null: return true;
+        case Value::Kind::String: return *a.asString() == *b.asString();
+        case Value::Kind::Data: return *a.asData() == *b.asData();
+        case Value::Kind::Date: return *a.asDate() == *b.asDate();
+        case Value::Kind::Array: {
+            const Array& x = *a.asArray();
+            const Array& y = *b.asArray();
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i) pending.emplace_back(&x[i], &y[i]);
+            return true;
+        }
+        case Value::Kind::Dictionary: {
+            const Dictionary& x = *a.asDictionary();
+            const Dictionary& y = *b.asDictionary();
+            if (x.size() != y.size()) return false;
+            for (const auto& e : x) {
+                const Value* match = y.find(e.key);
+                if (!match) return false;
+                pending.emplace_back(&e.value, match);
+            }
+            return true;
+        }
+        case Value::Kind::Object: {
+            auto x = a.asObject(), y = b.asObject();
+            return x == y || x->isEqual(*y);
         }
         default: return false;
     }
+}
+
+// Pairs are compared from a work list, not by recursion, so values nested
+// deeper than any stack compare safely.
+bool allPairsEqual(ValuePairs pending) {
+    while (!pending.empty()) {
+        auto [a, b] = pending.back();
+        pending.pop_back();
+        if (!equalHere(*a, *b, pending)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Value::operator==(const Value& other) const {
+    ValuePairs pending;  // stays empty, with nothing allocated, for scalars
+    return equalHere(*this, other, pending) && allPairsEqual(std::move(pending));
 }
 
 }  // namespace base

@@ -1,6 +1,6 @@
 #pragma once
 
-// base::Value — the one dynamic value of the platform: what the Parts call
+// base::Value — the one dynamic value of the platform: what the application calls
 // NSNull, NSNumber (BOOL / integer / double kinds), NSString, NSData, NSDate,
 // NSArray, NSDictionary, plus a reference to a platform Object.
 //
@@ -41,6 +41,13 @@ namespace base {
 
 class Value;
 struct DictionaryEntry;
+
+// The deepest nesting of arrays and dictionaries that the readers (JSON,
+// property lists) accept: "[[1]]" is 2 deep. Deeper text is refused before
+// any value is built. Values built by code may nest deeper; copying,
+// comparing and freeing them never recurse past this depth, and the writers
+// refuse them (description() shows "..." below it).
+inline constexpr std::size_t kMaxNestingDepth = 512;
 
 // Bytes (NSData).
 using Data = std::vector<std::uint8_t>;
@@ -168,10 +175,14 @@ public:
                                         int> = 0>
     Value(const std::vector<T>& items) : v_(base::Array(items.begin(), items.end())) {}
 
-    Value(const Value&) = default;
+    // Copying and freeing recurse through nested containers only down to
+    // kMaxNestingDepth; below that they go on with a work list, so a value
+    // nested 200,000 deep costs heap, not stack.
+    Value(const Value& other);
     Value(Value&&) noexcept = default;
-    Value& operator=(const Value&) = default;
+    Value& operator=(const Value& other);
     Value& operator=(Value&&) noexcept = default;
+    ~Value();
 
     static Value array() { return Value(base::Array{}); }
     static Value dictionary() { return Value(base::Dictionary{}); }
@@ -315,6 +326,10 @@ private:
         }
         return Storage(static_cast<std::int64_t>(i));
     }
+
+    bool holdsElements() const;
+    void copyElementsFrom(const Value& other);
+    void releaseElements() noexcept;
 
     Storage v_;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,35 @@ std::int64_t readErrorCode(const std::error_code& code) {
 bool fail(Error* error, std::int64_t code, std::string_view path, std::string_view reason) {
     report(error, fileio::fileError(code, path, reason));
     return false;
+}
+
+// Every folder the application makes is its own, as in a phone's sandbox:
+// settings, caches and the database stay out of other users' reach.
+constexpr mode_t kFolderMode = 0700;
+
+void makePrivateFolder(const fs::path& path, std::error_code& code) {
+    if (::mkdir(path.c_str(), kFolderMode) != 0) {
+        code.assign(errno, std::generic_category());
+    }
+}
+
+// Makes the folder and each missing parent, outermost first, every one of
+// them private. A folder that another thread made meanwhile is fine.
+void makePrivateFolders(const fs::path& path, std::error_code& code) {
+    fs::path target = path.lexically_normal();
+    if (!target.has_filename() && target.has_relative_path()) target = target.parent_path();  // "a/b/" is "a/b"
+    std::vector<fs::path> missing;
+    for (fs::path at = target; !at.empty() && !fs::exists(at, code); at = at.parent_path()) {
+        missing.push_back(at);
+    }
+    if (code) return;
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        if (::mkdir(folder->c_str(), kFolderMode) == 0) continue;
+        const int failure = errno;
+        if (failure == EEXIST && fs::is_directory(*folder)) continue;
+        code.assign(failure, std::generic_category());
+        return;
+    }
 }
 
 // 0666 narrowed by the process umask, the mode a plain new file gets. The
@@ -94,9 +124,9 @@ bool FileManager::createDirectoryAtPath(std::string_view path, Intermediates int
         return fail(error, Error::kFileWriteFileExistsError, path, "The file exists");
     }
     if (intermediates == Intermediates::Yes) {
-        fs::create_directories(toPath(path), code);
+        makePrivateFolders(toPath(path), code);
     } else {
-        fs::create_directory(toPath(path), code);
+        makePrivateFolder(toPath(path), code);
     }
     if (code) {
         return fail(error, Error::kFileWriteUnknownError, path, code.message());

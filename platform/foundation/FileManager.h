@@ -34,6 +34,8 @@ public:
     bool fileExistsAtPath(std::string_view path, bool* isDirectory) const;
     bool isReadableFileAtPath(std::string_view path) const;
 
+    // Each folder made, parents included, has mode 0700: what the
+    // application keeps is readable by its own user only.
     bool createDirectoryAtPath(std::string_view path, Intermediates intermediates, Error* error = nullptr) const;
     // Removes a file, or a folder with everything in it.
     bool removeItemAtPath(std::string_view path, Error* error = nullptr) const;

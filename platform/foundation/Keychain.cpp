@@ -13,7 +13,6 @@ namespace fnd {
 namespace {
 
 constexpr mode_t kFileMode = 0600;
-constexpr mode_t kFolderMode = 0700;
 
 struct KeychainState {
     std::mutex mutex;  // one writer at a time within the process
@@ -59,11 +58,8 @@ bool saveLocked(const std::string& file, const Items& loaded) {
     if (!data) {
         return false;
     }
-    std::string folder = stringByDeletingLastPathComponent(file);
-    if (!FileManager::defaultManager().fileExistsAtPath(folder)) {
-        FileManager::defaultManager().createDirectoryAtPath(folder, Intermediates::Yes);
-        ::chmod(folder.c_str(), kFolderMode);
-    }
+    // The file manager makes the folder private (0700).
+    FileManager::defaultManager().createDirectoryAtPath(stringByDeletingLastPathComponent(file), Intermediates::Yes);
     if (loaded.damaged) {
         fileio::preserveDamagedFile(file);
         ::chmod((file + ".damaged").c_str(), kFileMode);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Guard.h"
 #include "platform/base/Value.h"
 
 namespace fnd {
@@ -62,9 +63,9 @@ public:
                      std::shared_ptr<base::Object> sender = nullptr) {
         std::weak_ptr<T> weak = observer;
         addObserver(std::weak_ptr<void>(observer),
-                    [weak, method](const Notification& notification) {
-                        if (auto strong = weak.lock()) ((*strong).*method)(notification);
-                    },
+                    base::guard(weak, [method](T& strong, const Notification& notification) {
+                        (strong.*method)(notification);
+                    }),
                     name, std::move(sender));
     }
     // addObserverForName:object:queue:usingBlock: with no queue (the posting

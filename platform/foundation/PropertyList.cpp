@@ -1,10 +1,13 @@
 #include "platform/foundation/PropertyList.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <plist/plist.h>
 
@@ -18,11 +21,12 @@ struct NodeDeleter {
 };
 using NodePtr = std::unique_ptr<void, NodeDeleter>;
 
-// Nesting deeper than this is refused both ways: a guard against runaway
-// recursion on hostile input.
-constexpr int kMaxPropertyListDepth = 512;
+// Nesting deeper than base::kMaxNestingDepth is refused both ways: libplist
+// recurses once per level when it reads, writes and frees, so a deeper tree
+// would overflow the stack. `depth` counts the containers above a value.
+constexpr std::size_t kMaxDepth = base::kMaxNestingDepth;
 
-plist_t toNode(const base::Value& value, int depth);
+plist_t toNode(const base::Value& value, std::size_t depth);
 
 plist_t dateNode(base::Date date) {
     double seconds = date.timeIntervalSinceReferenceDate();
@@ -39,7 +43,8 @@ plist_t dateNode(base::Date date) {
     return plist_new_date(sec, micro);
 }
 
-plist_t arrayNode(const base::Array& array, int depth) {
+plist_t arrayNode(const base::Array& array, std::size_t depth) {
+    if (depth >= kMaxDepth) return nullptr;
     NodePtr node(plist_new_array());
     for (const base::Value& element : array) {
         plist_t child = toNode(element, depth + 1);
@@ -51,7 +56,8 @@ plist_t arrayNode(const base::Array& array, int depth) {
     return static_cast<plist_t>(node.release());
 }
 
-plist_t dictionaryNode(const base::Dictionary& dictionary, int depth) {
+plist_t dictionaryNode(const base::Dictionary& dictionary, std::size_t depth) {
+    if (depth >= kMaxDepth) return nullptr;
     NodePtr node(plist_new_dict());
     for (const auto& entry : dictionary) {
         plist_t child = toNode(entry.value, depth + 1);
@@ -64,10 +70,7 @@ plist_t dictionaryNode(const base::Dictionary& dictionary, int depth) {
 }
 
 // The node for a value; nullptr when the value has no property-list form.
-plist_t toNode(const base::Value& value, int depth) {
-    if (depth > kMaxPropertyListDepth) {
-        return nullptr;
-    }
+plist_t toNode(const base::Value& value, std::size_t depth) {
     switch (value.kind()) {
         case base::Value::Kind::Bool: return plist_new_bool(*value.asBool() ? 1 : 0);
         case base::Value::Kind::Int: return plist_new_uint(static_cast<uint64_t>(*value.asInt()));
@@ -86,8 +89,8 @@ plist_t toNode(const base::Value& value, int depth) {
     return nullptr;
 }
 
-std::optional<base::Value> fromNode(plist_t node, int depth) {
-    if (node == nullptr || depth > kMaxPropertyListDepth) {
+std::optional<base::Value> fromNode(plist_t node, std::size_t depth) {
+    if (node == nullptr || depth > kMaxDepth) {
         return std::nullopt;
     }
     switch (plist_get_node_type(node)) {
@@ -170,24 +173,38 @@ std::optional<base::Value> fromNode(plist_t node, int depth) {
     }
 }
 
-// libplist aborts (an assertion) when it hands out a dictionary key holding
-// a NUL character, which a damaged binary property list can carry. Before
-// libplist reads binary bytes, this walks the object table and refuses any
-// such key, and any table that points outside the bytes.
-class BinaryKeyCheck {
-public:
-    explicit BinaryKeyCheck(std::string_view bytes) : bytes_(bytes) {}
+// What a look at binary or XML bytes found before libplist may read them.
+enum class Verdict { Readable, Damaged, TooDeep, TooLarge };
 
-    bool keysAreSafe() {
-        if (bytes_.size() < 8 + 32) return false;
+// libplist reads a binary list's shared object once for every reference to
+// it, so a few hundred bytes of arrays that each refer twice to the next one
+// would expand to 2^n values. A list may expand to at most this many values
+// per byte; a list without shared containers never comes near it (each
+// value but the top one takes a reference of at least one byte).
+constexpr std::uint64_t kMaxValuesPerByte = 4;
+
+// libplist aborts (an assertion) when it hands out a dictionary key holding
+// a NUL character, which a damaged binary property list can carry, and it
+// recurses once per level of nesting. Before libplist reads binary bytes,
+// this walks the object table and refuses any such key, any table that
+// points outside the bytes, any cycle of containers, containers nested
+// deeper than kMaxDepth below the top object, and shared objects that
+// would expand past kMaxValuesPerByte.
+class BinaryStructureCheck {
+public:
+    explicit BinaryStructureCheck(std::string_view bytes) : bytes_(bytes) {}
+
+    Verdict verdict() {
+        if (bytes_.size() < 8 + 32) return Verdict::Damaged;
         std::size_t trailer = bytes_.size() - 32;
         offsetSize_ = byteAt(trailer + 6);
         refSize_ = byteAt(trailer + 7);
         std::uint64_t count = readUnsigned(trailer + 8, 8);
+        std::uint64_t top = readUnsigned(trailer + 16, 8);
         std::uint64_t tableOffset = readUnsigned(trailer + 24, 8);
         if (!ok_ || offsetSize_ == 0 || offsetSize_ > 8 || refSize_ == 0 || refSize_ > 8 || count > bytes_.size() ||
-            tableOffset > bytes_.size() || count * offsetSize_ > bytes_.size() - tableOffset) {
-            return false;
+            top >= count || tableOffset > bytes_.size() || count * offsetSize_ > bytes_.size() - tableOffset) {
+            return Verdict::Damaged;
         }
         tableOffset_ = static_cast<std::size_t>(tableOffset);
         count_ = static_cast<std::size_t>(count);
@@ -195,10 +212,84 @@ public:
             std::size_t offset = objectOffset(i);
             if (ok_ && (byteAt(offset) >> 4) == 0xD) checkDictionary(offset);
         }
-        return ok_;
+        if (!ok_) return Verdict::Damaged;
+        const Measure measure = measureFrom(static_cast<std::size_t>(top));
+        if (!ok_) return Verdict::Damaged;
+        if (measure.depth > kMaxDepth) return Verdict::TooDeep;
+        return measure.values > kMaxValuesPerByte * bytes_.size() ? Verdict::TooLarge : Verdict::Readable;
     }
 
 private:
+    // Levels of containers from an object down its deepest path, and the
+    // values it expands to (shared objects counted at each reference).
+    struct Measure {
+        std::size_t depth = 0;
+        std::uint64_t values = 1;
+    };
+
+    static bool isContainer(std::uint8_t marker) {
+        const std::uint8_t type = marker >> 4;
+        return type == 0xA || type == 0xC || type == 0xD;  // array, set, dictionary
+    }
+
+    // The measure of `top`, with depths counted up to one past the limit.
+    // Each object is measured once (objects may be shared), with a work
+    // list instead of recursion; a container that holds itself is damage.
+    Measure measureFrom(std::size_t top) {
+        const std::uint64_t valueLimit = kMaxValuesPerByte * bytes_.size();
+        enum : std::uint8_t { kUnseen, kOnPath, kMeasured };
+        std::vector<std::uint8_t> state(count_, kUnseen);
+        std::vector<Measure> measured(count_);
+        struct Frame {
+            std::size_t object;
+            std::size_t refs;  // where its references start
+            std::size_t total;
+            std::size_t next = 0;
+            Measure below{0, 0};
+        };
+        std::vector<Frame> path;
+        auto enter = [&](std::size_t object) {
+            const std::size_t offset = objectOffset(object);
+            if (!ok_ || !isContainer(byteAt(offset))) {
+                state[object] = kMeasured;  // a scalar: depth 0, one value
+                return;
+            }
+            std::size_t refs = 0;
+            std::size_t total = countAt(offset, refs);
+            if ((byteAt(offset) >> 4) == 0xD) total *= 2;  // keys, then values
+            state[object] = kOnPath;
+            path.push_back(Frame{object, refs, total});
+        };
+        auto addBelow = [&](Frame& frame, const Measure& child) {
+            frame.below.depth = std::max(frame.below.depth, child.depth);
+            frame.below.values = std::min(frame.below.values + child.values, valueLimit + 1);
+        };
+        enter(top);
+        while (ok_ && !path.empty()) {
+            if (path.size() > kMaxDepth) return Measure{path.size(), 1};
+            Frame& frame = path.back();
+            if (frame.next == frame.total) {
+                const Measure result{frame.below.depth + 1, std::min(frame.below.values + 1, valueLimit + 1)};
+                measured[frame.object] = result;
+                state[frame.object] = kMeasured;
+                path.pop_back();
+                if (!path.empty()) addBelow(path.back(), result);
+                continue;
+            }
+            const std::uint64_t child = readUnsigned(frame.refs + frame.next * refSize_, refSize_);
+            ++frame.next;
+            if (child >= count_ || state[child] == kOnPath) {
+                ok_ = false;
+            } else if (state[child] == kMeasured) {
+                addBelow(frame, measured[child]);
+            } else {
+                enter(static_cast<std::size_t>(child));
+                if (state[child] == kMeasured) addBelow(path.back(), measured[child]);
+            }
+        }
+        return measured[top];
+    }
+
     std::uint8_t byteAt(std::size_t at) {
         if (at >= bytes_.size()) {
             ok_ = false;
@@ -274,6 +365,77 @@ Error corruptError(std::string_view reason) {
     return Error::withDescription(Error::kCocoaErrorDomain, Error::kPropertyListReadCorruptError, std::string(reason));
 }
 
+std::optional<base::Value> refuse(Verdict verdict, Error* error) {
+    std::string reason = "The data could not be read as a property list: ";
+    switch (verdict) {
+        case Verdict::TooDeep: reason += "it nests deeper than " + std::to_string(kMaxDepth) + " levels"; break;
+        case Verdict::TooLarge: reason += "its shared objects expand to too many values"; break;
+        default: reason += "it is damaged"; break;
+    }
+    report(error, corruptError(reason));
+    return std::nullopt;
+}
+
+// Whether no <array> or <dict> of XML property-list text opens more than
+// kMaxDepth levels deep, read as libplist reads the text: comments, CDATA
+// sections, processing instructions and the DOCTYPE hold no tags, and a
+// double-quoted attribute value may hold a '>'. Tags are compared exactly,
+// as libplist does.
+bool xmlContainersWithinLimit(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t at = 0;
+    auto skipPast = [&](std::string_view end) {
+        const std::size_t found = text.find(end, at);
+        at = found == std::string_view::npos ? text.size() : found + end.size();
+    };
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            at += 4;
+            skipPast("-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            at += 9;
+            skipPast("]]>");
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            at += 2;
+            skipPast("?>");
+            continue;
+        }
+        const bool closing = rest.starts_with("</");
+        const bool declaration = rest.starts_with("<!");
+        const std::size_t nameStart = at + (closing || declaration ? 2 : 1);
+        const std::size_t nameEnd = std::min(text.find_first_of(" \t\r\n/>[", nameStart), text.size());
+        const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+        // The end of the tag; a DOCTYPE's internal subset may hold '>'.
+        std::size_t end = nameEnd;
+        bool quoted = false;
+        int subset = 0;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && declaration && (c == '[' || c == ']')) {
+                subset += c == '[' ? 1 : -1;
+            } else if (!quoted && c == '>' && subset <= 0) {
+                break;
+            }
+        }
+        const bool selfClosing = end < text.size() && end > nameStart && text[end - 1] == '/';
+        at = end;
+        if (declaration || (name != "array" && name != "dict")) continue;
+        if (closing) {
+            if (depth > 0) --depth;
+        } else if (!selfClosing && ++depth > kMaxDepth) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<base::Data> PropertyListSerialization::dataWithPropertyList(const base::Value& value,
@@ -281,7 +443,9 @@ std::optional<base::Data> PropertyListSerialization::dataWithPropertyList(const 
     NodePtr node(toNode(value, 0));
     if (!node) {
         report(error, Error::withDescription(Error::kCocoaErrorDomain, Error::kPropertyListWriteInvalidError,
-                                             "Property list invalid for format (a value has no property-list form)"));
+                                             "Property list invalid for format (a value has no property-list form, or "
+                                             "the nesting is deeper than " +
+                                                 std::to_string(kMaxDepth) + " levels)"));
         return std::nullopt;
     }
     char* bytes = nullptr;
@@ -315,12 +479,11 @@ std::optional<base::Value> PropertyListSerialization::propertyListWithData(std::
     bool binary = plist_is_binary(bytes.data(), length) != 0;
     plist_t raw = nullptr;
     if (binary) {
-        if (!BinaryKeyCheck(bytes).keysAreSafe()) {
-            report(error, corruptError("The data could not be read as a property list: it is damaged"));
-            return std::nullopt;
-        }
+        const Verdict verdict = BinaryStructureCheck(bytes).verdict();
+        if (verdict != Verdict::Readable) return refuse(verdict, error);
         plist_from_bin(bytes.data(), length, &raw);
     } else {
+        if (!xmlContainersWithinLimit(bytes)) return refuse(Verdict::TooDeep, error);
         plist_from_xml(bytes.data(), length, &raw);
     }
     NodePtr node(raw);

@@ -16,6 +16,8 @@ enum class PropertyListFormat { XML, Binary };
 // dictionaries (key order kept both ways). Null and object references have
 // no property-list form: a value holding one cannot be written. Dates must
 // lie within about 68 years of 2001 (the range of the property-list library).
+// Arrays and dictionaries nested deeper than base::kMaxNestingDepth (512) are
+// refused both ways; bytes are checked for it before the library reads them.
 class PropertyListSerialization {
 public:
     static std::optional<base::Data> dataWithPropertyList(const base::Value& value, PropertyListFormat format,

@@ -16,7 +16,8 @@ namespace fnd {
 //   <root>/tmp                temporary files
 // The root is, in order: the one set by setApplicationRoot(), the
 // environment variable QV_APP_ROOT, or $XDG_DATA_HOME/QuviMarsk (by default
-// ~/.local/share/QuviMarsk). Folders are created when first asked for.
+// ~/.local/share/QuviMarsk). Folders are created when first asked for, the
+// root among them, each with mode 0700 (see FileManager).
 class ApplicationRoot {
 public:
     static constexpr std::string_view kEnvironmentVariable = "QV_APP_ROOT";

@@ -52,8 +52,11 @@ std::optional<base::Value> UserDefaults::objectForKey(std::string_view key) cons
 
 bool UserDefaults::setObject(base::Value value, std::string_view key) {
     if (value.isNull()) {
-        removeObjectForKey(key);
-        return true;
+        std::lock_guard lock(mutex_);
+        if (application_.erase(key)) {
+            pendingWrite_ = true;
+        }
+        return persistLocked();
     }
     if (!PropertyListSerialization::propertyListIsValid(value)) {
         return false;
@@ -61,8 +64,7 @@ bool UserDefaults::setObject(base::Value value, std::string_view key) {
     std::lock_guard lock(mutex_);
     application_.set(std::string(key), std::move(value));
     pendingWrite_ = true;
-    persistLocked();
-    return true;
+    return persistLocked();
 }
 
 void UserDefaults::removeObjectForKey(std::string_view key) {

@@ -15,8 +15,9 @@ namespace fnd {
 // in memory (defaults that are offered, never stored) under the application
 // domain, which is kept as a binary property list at
 // <root>/Library/Preferences/<bundle identifier>.plist. Every change is
-// written through at once, atomically; synchronize() retries a write that
-// failed. A damaged file reads as an empty store (a copy of it is kept as
+// written through at once, atomically (a temporary file renamed over the
+// old one, so a failed write leaves the old file whole); a write that
+// failed is reported and synchronize() retries it. A damaged file reads as an empty store (a copy of it is kept as
 // "<file>.damaged" before it is first replaced). Safe to use from several
 // threads.
 class UserDefaults {
@@ -35,7 +36,9 @@ public:
     std::optional<base::Value> objectForKey(std::string_view key) const;
     // Stores the value; a null value removes the key, as setting nil does.
     // A value with no property-list form (an object reference, or a null
-    // inside a container) is refused: false, nothing changes.
+    // inside a container) is refused: false, nothing changes. False too when
+    // the file could not be written (a full disk): the value is kept in
+    // memory, the file keeps what it held, and synchronize() retries.
     bool setObject(base::Value value, std::string_view key);
     void removeObjectForKey(std::string_view key);
 

@@ -9,6 +9,7 @@ struct Settings {
     std::mutex mutex;
     std::optional<std::string> caFile;
     double timeoutScale = 1.0;
+    std::uint64_t maximumReplySize = NetworkSettings::kDefaultMaximumReplySize;
 };
 Settings& settings() {
     static Settings* shared = new Settings();  // never destroyed: loads may run during exit
@@ -34,6 +35,16 @@ void NetworkSettings::setTimeoutScale(double scale) {
 double NetworkSettings::timeoutScale() {
     std::lock_guard lock(settings().mutex);
     return settings().timeoutScale;
+}
+
+void NetworkSettings::setMaximumReplySize(std::uint64_t bytes) {
+    std::lock_guard lock(settings().mutex);
+    settings().maximumReplySize = bytes;
+}
+
+std::uint64_t NetworkSettings::maximumReplySize() {
+    std::lock_guard lock(settings().mutex);
+    return settings().maximumReplySize;
 }
 
 }  // namespace net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,16 @@ public:
     // integration runs against a stalling server need not wait 50 or 60 s.
     static void setTimeoutScale(double scale);
     static double timeoutScale();
+
+    // The most bytes of reply body a load keeps (after Content-Encoding is
+    // undone), and the most a gzip or zlib body inflates to: 64 MB unless
+    // set. A larger reply fails with -1103 (kURLErrorDataLengthExceedsMaximum)
+    // as soon as its Content-Length or its bytes go past the limit. A request
+    // may set its own (URLRequest::setMaximumReplySize), as downloads
+    // streamed to a file do.
+    static constexpr std::uint64_t kDefaultMaximumReplySize = 64u << 20;
+    static void setMaximumReplySize(std::uint64_t bytes);
+    static std::uint64_t maximumReplySize();
 };
 
 }  // namespace net

@@ -19,6 +19,7 @@ std::string descriptionFor(std::int64_t code, const std::optional<URL>& url) {
         case kURLErrorNotConnectedToInternet: return "The Internet connection appears to be offline.";
         case kURLErrorCannotDecodeContentData: return "cannot decode content data";
         case kURLErrorFileDoesNotExist: return "The requested URL was not found on this server.";
+        case kURLErrorDataLengthExceedsMaximum: return "resource exceeds maximum size";
         case kURLErrorSecureConnectionFailed:
             return "An SSL error has occurred and a secure connection to the server cannot be made.";
         case kURLErrorServerCertificateUntrusted: {

@@ -30,6 +30,7 @@ enum URLErrorCode : std::int64_t {
     kURLErrorNotConnectedToInternet = -1009,
     kURLErrorCannotDecodeContentData = -1016,
     kURLErrorFileDoesNotExist = -1100,
+    kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
     kURLErrorCannotCreateFile = -3000,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ public:
     bool httpShouldHandleCookies() const { return handleCookies_; }
     void setHTTPShouldHandleCookies(bool handle) { handleCookies_ = handle; }
 
+    // The most bytes of reply body this load accepts; nothing (the default)
+    // takes NetworkSettings::maximumReplySize() when the load starts.
+    const std::optional<std::uint64_t>& maximumReplySize() const { return maximumReplySize_; }
+    void setMaximumReplySize(std::optional<std::uint64_t> bytes) { maximumReplySize_ = bytes; }
+
 private:
     std::optional<URL> url_;
     std::string method_ = "GET";
@@ -87,6 +93,7 @@ private:
     URLRequestCachePolicy cachePolicy_ = URLRequestCachePolicy::UseProtocolCachePolicy;
     double timeoutInterval_ = kDefaultTimeoutInterval;
     bool handleCookies_ = true;
+    std::optional<std::uint64_t> maximumReplySize_;
 };
 
 // NSMutableURLRequest: the same value type.

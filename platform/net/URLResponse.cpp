@@ -62,6 +62,11 @@ URLResponse::URLResponse(URL url, std::string mimeType, std::int64_t expectedCon
       expectedContentLength_(expectedContentLength),
       textEncodingName_(std::move(textEncodingName)) {}
 
+std::optional<fnd::StringEncoding> URLResponse::textEncoding() const {
+    if (!textEncodingName_) return std::nullopt;
+    return fnd::encodingForIANACharsetName(*textEncodingName_);
+}
+
 namespace {
 ContentType contentTypeOf(const HTTPHeaderFields& headers) {
     const auto value = headerValue(headers, "Content-Type");

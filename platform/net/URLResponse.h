@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/base/Value.h"
+#include "platform/foundation/StringEncoding.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 
@@ -27,6 +28,8 @@ public:
     std::int64_t expectedContentLength() const { return expectedContentLength_; }
     // The charset parameter as the server wrote it ("utf-8", "GB2312").
     const std::optional<std::string>& textEncodingName() const { return textEncodingName_; }
+    // The encoding that charset names, when it names one the platform knows.
+    std::optional<fnd::StringEncoding> textEncoding() const;
 
 private:
     URL url_;

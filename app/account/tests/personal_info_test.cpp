@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/account/InforResource.h"
+#include <sys/stat.h>
+
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/testing/TempAppRoot.h"
@@ -10,6 +17,7 @@ namespace {
 
 class PersonalInfoTest : public ::testing::Test {
 protected:
+    static std::string file_() { return file(); }
     static std::string file() { return InforResource::dataFilePath(InforResource::kPersonalInfoFileName); }
     static void write(const base::Dictionary& contents) {
         ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(contents), file(), fnd::Atomically::Yes));
@@ -43,6 +51,91 @@ TEST_F(PersonalInfoTest, a_signed_in_user_is_read_afresh_with_id_and_optional_ni
     ASSERT_TRUE(user);
     EXPECT_FALSE(user->nickname().has_value());
     EXPECT_FALSE(user->hasUsableUserId());
+}
+
+TEST_F(PersonalInfoTest, a_record_carries_every_stored_field_and_a_session_id_that_is_never_missing) {
+    write(base::Dictionary{{"username", "13800000000"}, {"userId", std::int64_t{42}}, {"nickname", "小明"},
+                           {"userType", "0"},           {"socialKey", "sk"},         {"sinaName", "sina"},
+                           {"filmMuid", "fm"},          {"headerImage", ""},         {"sessionid", "s-1"}});
+    auto user = InforResource::getPersonalInfo();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->username(), "13800000000");
+    EXPECT_EQ(user->userId(), "42");  // a number written by another path reads as text
+    EXPECT_EQ(user->userType(), "0");
+    EXPECT_EQ(user->socialKey(), "sk");
+    EXPECT_EQ(user->sinaName(), "sina");
+    EXPECT_EQ(user->filmMuid(), "fm");
+    EXPECT_EQ(user->headerImage(), "");
+    EXPECT_EQ(user->sessionId(), "s-1");
+
+    // A sign-in reply without "sessionid": "" and never nothing.
+    write(base::Dictionary{{"userId", "42"}});
+    user = InforResource::getPersonalInfo();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->sessionId(), "");
+    EXPECT_FALSE(user->username().has_value());
+}
+
+TEST_F(PersonalInfoTest, password_digests_live_in_the_keychain_and_never_in_the_file) {
+    EXPECT_TRUE(InforResource::setSecretValue(std::string("0123456789abcdef0123456789abcdef"), "password"));
+    EXPECT_TRUE(InforResource::setSecretValue(std::string("fedcba9876543210fedcba9876543210"), "payPassWord"));
+    EXPECT_FALSE(InforResource::setSecretValue(std::string("x"), "nickname"));
+    // The file writer drops them even when a caller hands them over.
+    ASSERT_TRUE(InforResource::writePersonalInfoFile(
+        base::Dictionary{{"userId", "7"}, {"password", "plain"}, {"payPassWord", "plain"}}));
+    auto file = fnd::dictionaryWithContentsOfFile(file_());
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->contains("password"));
+    EXPECT_FALSE(file->contains("payPassWord"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file_().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    auto user = InforResource::getPersonalInfo();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->password(), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(user->payPassWord(), "fedcba9876543210fedcba9876543210");
+}
+
+TEST_F(PersonalInfoTest, log_out_removes_the_user_and_keeps_the_nickname_avatar_and_switches) {
+    write(base::Dictionary{{"userId", "7"},          {"username", "a@b.test"},   {"userType", "0"},
+                           {"sessionid", "s"},       {"filmMuid", "f"},          {"sinaKey", "k"},
+                           {"sinaSecret", "s"},      {"sinaUserId", "u"},        {"nickname", "小明"},
+                           {"headerImage", "http://static.broadcaster.test/a.png"},
+                           {"isDownLoad", false},    {"isOpenPush", true},       {"fontSize", 18.5},
+                           {"current_saved_version", "2.1"}, {"socialKey", "sk"}, {"sinaName", "sn"}});
+    InforResource::setSecretValue(std::string("d1"), "password");
+    InforResource::setSecretValue(std::string("d2"), "payPassWord");
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    defaults->setObject(base::Value("token"), InforResource::kAuthDataKey);
+
+    InforResource::logOut();
+
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+    auto file = fnd::dictionaryWithContentsOfFile(file_());
+    ASSERT_TRUE(file);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : *file) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"current_saved_version", "fontSize", "headerImage", "isDownLoad",
+                                              "isOpenPush", "nickname", "sinaName", "socialKey"}));
+    EXPECT_FALSE(InforResource::secretValue("password").has_value());
+    EXPECT_FALSE(InforResource::secretValue("payPassWord").has_value());
+    EXPECT_FALSE(defaults->objectForKey(InforResource::kAuthDataKey).has_value());
+}
+
+TEST_F(PersonalInfoTest, log_out_without_a_readable_file_writes_nothing_but_still_drops_the_authorisation) {
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    defaults->setObject(base::Value("token"), InforResource::kAuthDataKey);
+    InforResource::logOut();
+    EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(file_()));
+    EXPECT_FALSE(defaults->objectForKey(InforResource::kAuthDataKey).has_value());
+
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("not a plist"), file_(), fnd::Atomically::Yes));
+    defaults->setObject(base::Value("token"), InforResource::kAuthDataKey);
+    InforResource::logOut();
+    EXPECT_EQ(fnd::dataWithContentsOfFile(file_()), base::toData("not a plist"));
+    EXPECT_FALSE(defaults->objectForKey(InforResource::kAuthDataKey).has_value());
 }
 
 }  // namespace

@@ -1,16 +1,10 @@
 #include "app/kit/frame/KTBaseViewController.h"
 
-#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/controllers/NavigationController.h"
 
 std::shared_ptr<KTBaseViewController> KTBaseViewController::create(std::string nibName) {
     return std::shared_ptr<KTBaseViewController>(new KTBaseViewController(std::move(nibName)));
-}
-
-void KTBaseViewController::loadView() {
-    ui::ViewController::loadView();
-    kit::sizeViewToScreen(*this);
 }
 
 void KTBaseViewController::viewDidLoad() {

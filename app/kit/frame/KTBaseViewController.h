@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/controllers/ViewController.h"
+#include "app/kit/frame/BaseScreen.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/table/TableViewCell.h"
 
@@ -11,21 +11,19 @@
 // status bar: grey 235, no extended layout from system 7, and the bar's own
 // back button hidden; backMethod() is the action subclasses give the back
 // item they install in its place.
-class KTBaseViewController : public ui::ViewController, public ui::GestureRecognizerDelegate {
+class KTBaseViewController : public kit::BaseScreen, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<KTBaseViewController> create(std::string nibName = {});
     std::string className() const override { return "KTBaseViewController"; }
 
-    void loadView() override;
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override { ui::ViewController::didReceiveMemoryWarning(); }
     ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::LightContent; }
 
     // Pops the screen (animated).
     virtual void backMethod();
 
 protected:
-    explicit KTBaseViewController(std::string nibName = {}) : ui::ViewController(std::move(nibName)) {}
+    explicit KTBaseViewController(std::string nibName = {}) : kit::BaseScreen(std::move(nibName)) {}
 };
 
 // A white table cell: the cell and its content view.

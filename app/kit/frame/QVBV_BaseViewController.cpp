@@ -1,17 +1,10 @@
 #include "app/kit/frame/QVBV_BaseViewController.h"
 
-#include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
-#include "platform/ui/image/Image.h"
 
 std::shared_ptr<QVBV_BaseViewController> QVBV_BaseViewController::create(std::string nibName) {
     return std::shared_ptr<QVBV_BaseViewController>(new QVBV_BaseViewController(std::move(nibName)));
-}
-
-void QVBV_BaseViewController::loadView() {
-    ui::ViewController::loadView();
-    kit::sizeViewToScreen(*this);
 }
 
 void QVBV_BaseViewController::viewDidLoad() {
@@ -40,29 +33,10 @@ void QVBV_BaseViewController::initNavigationView() {
     navbgImage_->setBackgroundColor(ui::Color::clearColor());
     navBaseView_->addSubview(navbgImage_);
 
-    navTitleLabel_ = ui::Label::create(ui::Rect(0, top, kBarWidth, kit::kBarHeight));
-    navTitleLabel_->setName("title");
-    navTitleLabel_->setBackgroundColor(ui::Color::clearColor());
-    navTitleLabel_->setFont(ui::Font::fontWithName("Arial", 20));
-    navTitleLabel_->setTextColor(ui::Color::whiteColor());
-    navTitleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    navTitleLabel_ = kit::makeBarTitle(ui::Rect(0, top, kBarWidth, kit::kBarHeight));
     navBaseView_->addSubview(navTitleLabel_);
 
-    leftButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    leftButton_->setName("left");
-    leftButton_->setFrame(ui::Rect(0, top, 50, kit::kBarHeight));
-    leftButton_->setBackgroundImage(ui::Image::imageNamed("Public-BackBtn.png"), ui::ControlState::Normal);
-    leftButton_->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnOn.png"), ui::ControlState::Highlighted);
-    leftButton_->addTarget(sharedAs<QVBV_BaseViewController>(), &QVBV_BaseViewController::leftButtonPressed,
-                           ui::ControlEvent::TouchUpInside);
-    leftButton_->setHidden(true);
+    makeBarButtons(kBarWidth, "Public-BackBtnOn.png");
     navBaseView_->addSubview(leftButton_);
-
-    rightButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    rightButton_->setName("right");
-    rightButton_->setFrame(ui::Rect(kBarWidth - 50, top, 50, kit::kBarHeight));
-    rightButton_->setHidden(true);
     navBaseView_->addSubview(rightButton_);
 }
-
-void QVBV_BaseViewController::leftButtonPressed(ui::Button& sender) { kit::leaveByBackTag(*this, sender.tag()); }

@@ -1,16 +1,10 @@
 #include "app/kit/frame/QVBasicViewController.h"
 
-#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/controllers/NavigationController.h"
 
 std::shared_ptr<QVBasicViewController> QVBasicViewController::create(std::string nibName) {
     return std::shared_ptr<QVBasicViewController>(new QVBasicViewController(std::move(nibName)));
-}
-
-void QVBasicViewController::loadView() {
-    ui::ViewController::loadView();
-    kit::sizeViewToScreen(*this);
 }
 
 void QVBasicViewController::viewDidLoad() {
@@ -20,7 +14,7 @@ void QVBasicViewController::viewDidLoad() {
     if (respondsToExtendedLayout()) setAutomaticallyAdjustsScrollViewInsets(false);
 
     titleBarView_ = QVTitleBarView::create("QuviMarsk", kit::houseBlue(), "Home_Back_ButImage",
-                                           sharedAs<QVBasicViewController>(), &QVBasicViewController::backBtnClicked);
+                                           sharedFromThis<QVBasicViewController>(), &QVBasicViewController::backBtnClicked);
     titleBarView_->setTitleColor(ui::Color::whiteColor());
     root->addSubview(titleBarView_);
 

@@ -8,7 +8,6 @@
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
 #include "platform/media/PhotoAlbum.h"
-#include "platform/net/NetworkActivity.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/BarButtonItem.h"
@@ -60,9 +59,10 @@ std::shared_ptr<ui::Button> imageButton(const ui::Rect& frame, const char* image
 
 DisplayFilmImageController::DisplayFilmImageController(std::weak_ptr<FilmViewControllerDelegate> source,
                                                        std::vector<ui::BarButtonItemPtr> barItems)
-    : photoSource_(std::move(source)), barItems_(std::move(barItems)) {
+    : PhotoViewerController(std::move(source), std::move(barItems),
+                            {VekTaGalleryPhotoView::Variant::Film, "filmPage", "filmTile", std::nullopt,
+                             gallery_layout::kFilmGrid}) {
     galleryID_ = base::format("%p", static_cast<const void*>(this));
-    setHidesBottomBarWhenPushed(true);
 }
 
 std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWithPhotoSource(
@@ -73,28 +73,13 @@ std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWith
     return viewer;
 }
 
-DisplayFilmImageController::~DisplayFilmImageController() {
-    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
-    net::NetworkActivity::setIndicatorVisible(net::Visible::No);
-    galleryID_.clear();
-}
+DisplayFilmImageController::~DisplayFilmImageController() = default;
 
 void DisplayFilmImageController::buildToolbar() {
-    toolbar_ = ui::Toolbar::create();
-    toolbar_->setName("filmToolbar");
+    toolbar_ = makeToolbar("filmToolbar", "Filmphoto-gallery-left.png", "Filmphoto-gallery-right.png",
+                           &DisplayFilmImageController::previous, &DisplayFilmImageController::next);
     toolbar_->setBarStyle(ui::BarStyle::Default);
     toolbar_->setHidden(true);
-    auto self = sharedAs<DisplayFilmImageController>();
-    ui::ImagePtr left = ui::Image::imageNamed("Filmphoto-gallery-left.png");
-    prevItem_ = ui::BarButtonItem::createWithImage(left, ui::BarButtonItemStyle::Plain);
-    prevItem_->setTarget(self, &DisplayFilmImageController::previous);
-    nextItem_ = ui::BarButtonItem::createWithImage(ui::Image::imageNamed("Filmphoto-gallery-right.png"),
-                                                   ui::BarButtonItemStyle::Plain);
-    nextItem_->setTarget(self, &DisplayFilmImageController::next);
-    prevNextButtonSize_ = left ? left->size().width : 0;
-    std::vector<ui::BarButtonItemPtr> items{prevItem_, nextItem_};
-    items.insert(items.end(), barItems_.begin(), barItems_.end());
-    toolbar_->setItems(std::move(items));
 
     // The caption lives inside the hidden tool bar, so it never shows.
     captionContainer_ = ui::View::create();
@@ -107,10 +92,10 @@ void DisplayFilmImageController::buildToolbar() {
 // --- views --------------------------------------------------------------------------
 
 void DisplayFilmImageController::loadView() {
-    std::weak_ptr<DisplayFilmImageController> weak = sharedAs<DisplayFilmImageController>();
-    container_ = FilmContainerView::create(ui::Screen::mainScreen().applicationFrame(), [weak] {
-        if (auto self = weak.lock()) self->layoutViews();
-    });
+    std::weak_ptr<DisplayFilmImageController> weak = sharedFromThis<DisplayFilmImageController>();
+    container_ = FilmContainerView::create(
+        ui::Screen::mainScreen().applicationFrame(),
+        base::guard(weak, [](DisplayFilmImageController& viewer) { viewer.layoutViews(); }));
     container_->setName("filmContainer");
     container_->setBackgroundColor(ui::Color::blackColor());
     container_->setAutoresizesSubviews(false);
@@ -119,30 +104,12 @@ void DisplayFilmImageController::loadView() {
 }
 
 void DisplayFilmImageController::viewDidLoad() {
-    auto self = sharedAs<DisplayFilmImageController>();
-    innerContainer_ = ui::View::create(container_->bounds());
-    innerContainer_->setName("filmInner");
-    innerContainer_->setAutoresizesSubviews(false);
-    container_->addSubview(innerContainer_);
-
-    scroller_ = ui::ScrollView::create(innerContainer_->bounds());
-    scroller_->setName("filmScroller");
-    scroller_->setAutoresizesSubviews(false);
-    scroller_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self));
-    scroller_->setPagingEnabled(true);
-    scroller_->setShowsHorizontalScrollIndicator(false);
-    scroller_->setShowsVerticalScrollIndicator(false);
-    innerContainer_->addSubview(scroller_);
+    buildScroller("filmInner", "filmScroller", false);
 
     buildBottomBar();
     innerContainer_->addSubview(toolbar_);
 
-    thumbsView_ = ui::ScrollView::create();
-    thumbsView_->setName("filmThumbs");
-    thumbsView_->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
-    thumbsView_->setHidden(true);
-    thumbsView_->setContentInset({10, 10, 10, 10});
-    container_->addSubview(thumbsView_);
+    buildGrid("filmThumbs", ui::Color::rgb255(248, 248, 248));
 
     initNavigationView();
     reloadGallery();
@@ -159,7 +126,7 @@ void DisplayFilmImageController::buildBottomBar() {
     line->setImage(ui::Image::imageNamed("Violation_Travel_LineImage.png"));
     bottomView_->addSubview(line);
 
-    auto self = sharedAs<DisplayFilmImageController>();
+    auto self = sharedFromThis<DisplayFilmImageController>();
     leftButton_ = imageButton({20, 8, 33, 26}, "Filmphoto-gallery-left.png", nullptr, "leftButton");
     leftButton_->addTarget(self, &DisplayFilmImageController::previous, ui::ControlEvent::TouchUpInside);
     rightButton_ = imageButton({90, 8, 33, 26}, "Filmphoto-gallery-right.png", nullptr, "rightButton");
@@ -192,7 +159,7 @@ void DisplayFilmImageController::initNavigationView() {
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     container_->addSubview(titleLabel_);
 
-    auto self = sharedAs<DisplayFilmImageController>();
+    auto self = sharedFromThis<DisplayFilmImageController>();
     backButton_ = imageButton({0, 0, 50, kTopBarHeight}, "Public_navDetailBack_Image.png",
                               "Public_navDetailBack_ImageON.png", "backButton");
     backButton_->addTarget(self, &DisplayFilmImageController::backPressed, ui::ControlEvent::TouchUpInside);
@@ -202,62 +169,6 @@ void DisplayFilmImageController::initNavigationView() {
                              "allButton");
     allButton_->addTarget(self, &DisplayFilmImageController::handleSeeAllTouch, ui::ControlEvent::TouchUpInside);
     container_->addSubview(allButton_);
-}
-
-std::size_t DisplayFilmImageController::photoCount() const {
-    auto source = photoSource();
-    if (!source) return 0;
-    auto& self = const_cast<DisplayFilmImageController&>(*this);
-    const int count = source->numberOfPhotosForPhotoGallery(self);
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
-}
-
-void DisplayFilmImageController::destroyViews() {
-    for (auto& page : photoViews_) page->removeFromSuperview();
-    for (auto& tile : thumbViews_) tile->removeFromSuperview();
-    photoViews_.clear();
-    thumbViews_.clear();
-    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
-    photos_.clear();
-}
-
-void DisplayFilmImageController::buildViews() {
-    auto self = sharedAs<DisplayFilmImageController>();
-    std::weak_ptr<DisplayFilmImageController> weak = self;
-    const std::size_t count = photoCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto page = VekTaGalleryPhotoView::create({}, VekTaGalleryPhotoView::Variant::Film);
-        page->setName(base::format("filmPage%d", static_cast<int>(i)));
-        page->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-        page->setAutoresizesSubviews(true);
-        page->setPhotoDelegate(std::static_pointer_cast<VekTaGalleryPhotoViewDelegate>(self));
-        scroller_->addSubview(page);
-        photoViews_.push_back(page);
-
-        auto tile = VekTaGalleryPhotoView::createTile(
-            {},
-            base::guard(weak, [](DisplayFilmImageController& viewer, ui::Button& sender) {
-                viewer.handleThumbClick(sender);
-            }),
-            VekTaGalleryPhotoView::Variant::Film);
-        tile->setName(base::format("filmTile%d", static_cast<int>(i)));
-        tile->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
-        tile->setClipsToBounds(true);
-        tile->setTag(static_cast<long>(i));
-        thumbsView_->addSubview(tile);
-        thumbViews_.push_back(tile);
-    }
-}
-
-void DisplayFilmImageController::reloadGallery() {
-    if (!isViewLoaded()) return;
-    currentIndex_ = startingIndex_;
-    isThumbViewShowing_ = false;
-    destroyViews();
-    if (photoCount() == 0) return;
-    buildViews();
-    gotoImageByIndex(currentIndex_, false);
-    layoutViews();
 }
 
 bool DisplayFilmImageController::isLandscape() const {
@@ -288,21 +199,13 @@ void DisplayFilmImageController::layoutViews() {
     const double itemWidth =
         gallery_layout::toolbarItemWidth(scroll.width, toolbar_->items().size(), prevNextButtonSize_);
     for (auto& item : toolbar_->items()) item->setWidth(itemWidth);
-    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, gallery_layout::kFilmGrid);
+    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, look().grid);
     if (currentIndex_ >= 0) {
         scroller_->setContentOffset({std::trunc(scroll.width * static_cast<double>(currentIndex_)), 0});
     }
 }
 
 // --- moving between pictures --------------------------------------------------------
-
-VekTaGalleryPhotoView* DisplayFilmImageController::pageAt(std::int64_t index) const {
-    return gallery_layout::viewAt(photoViews_, index);
-}
-
-VekTaGalleryPhotoView* DisplayFilmImageController::tileAt(std::int64_t index) const {
-    return gallery_layout::viewAt(thumbViews_, index);
-}
 
 void DisplayFilmImageController::leavePicture(std::int64_t index) {
     auto photo = photoAtIndex(index);
@@ -347,25 +250,9 @@ void DisplayFilmImageController::updateTitle() {
         base::format("%i / %i", static_cast<int>(currentIndex_ + 1), static_cast<int>(photoCount())));
 }
 
-void DisplayFilmImageController::updateButtons() {
-    const auto n = static_cast<std::int64_t>(photoCount());
-    prevItem_->setEnabled(currentIndex_ > 0);
-    nextItem_->setEnabled(currentIndex_ < n - 1);
-}
-
-std::shared_ptr<VekTaGalleryPhoto> DisplayFilmImageController::ensurePhoto(std::int64_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= photoCount()) return nullptr;
-    if (auto it = photos_.find(index); it != photos_.end()) return it->second;
-    auto source = photoSource();
-    if (!source) return nullptr;
-    auto photo = makeGalleryPhoto(*source, *this, static_cast<std::size_t>(index),
-                                  std::static_pointer_cast<VekTaGalleryPhotoDelegate>(
-                                      sharedAs<DisplayFilmImageController>()));
-    if (!photo) return nullptr;
-    photo->setUsesCache(false);
-    photos_[index] = photo;
-    photo->loadThumbnail();
-    return photo;
+void DisplayFilmImageController::didMakePhoto(VekTaGalleryPhoto& photo) {
+    photo.setUsesCache(false);
+    photo.loadThumbnail();
 }
 
 void DisplayFilmImageController::preloadThumbnails() {
@@ -377,81 +264,19 @@ void DisplayFilmImageController::preloadThumbnails() {
     }
 }
 
-void DisplayFilmImageController::loadAllThumbnails() {
-    const std::size_t n = photoCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (auto photo = ensurePhoto(static_cast<std::int64_t>(i))) photo->loadThumbnail();
-    }
-}
-
-std::shared_ptr<VekTaGalleryPhoto> DisplayFilmImageController::photoAtIndex(std::int64_t index) const {
-    auto it = photos_.find(index);
-    return it == photos_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<VekTaGalleryPhoto> DisplayFilmImageController::currentPhoto() const {
-    return photoAtIndex(currentIndex_);
-}
-
 void DisplayFilmImageController::resetImageViewZoomLevels() {
     for (auto& page : photoViews_) page->resetZoom();
 }
 
 // --- the scroller -------------------------------------------------------------------
 
-void DisplayFilmImageController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-    if (scrollView.isDragging() || scrollView.isDecelerating()) isScrolling_ = true;
-}
-
-void DisplayFilmImageController::scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) {
-    if (!willDecelerate) pageTurnEnded();
-}
-
-void DisplayFilmImageController::scrollViewDidEndDecelerating(ui::ScrollView&) { pageTurnEnded(); }
-
-void DisplayFilmImageController::scrollViewDidEndScrollingAnimation(ui::ScrollView&) { isScrolling_ = false; }
-
-void DisplayFilmImageController::pageTurnEnded() {
-    isScrolling_ = false;
-    const double width = scroller_->frame().size.width;
-    if (width <= 0) return;
-    const auto i = static_cast<std::int64_t>(std::floor(scroller_->contentOffset().x / width));
-    if (i == currentIndex_ || i < 0 || i >= static_cast<std::int64_t>(photoCount())) return;
-    if (auto* page = pageAt(currentIndex_)) page->resetZoom();
+void DisplayFilmImageController::didTurnToPage(std::int64_t i) {
     leavePicture(currentIndex_);
     currentIndex_ = i;
     updateTitle();
     updateButtons();
     preloadThumbnails();
     if (auto photo = ensurePhoto(i)) photo->loadFullsize();
-}
-
-// --- photo reports ------------------------------------------------------------------
-
-void DisplayFilmImageController::galleryPhotoWillLoadThumbnailFromUrl(VekTaGalleryPhoto& photo,
-                                                                      const std::string&) {
-    const auto index = static_cast<std::int64_t>(photo.tag());
-    gallery_layout::showThumbnailLoading(pageAt(index), tileAt(index), isThumbViewShowing_);
-}
-
-void DisplayFilmImageController::galleryPhotoWillLoadThumbnailFromPath(VekTaGalleryPhoto& photo,
-                                                                       const std::string& path) {
-    galleryPhotoWillLoadThumbnailFromUrl(photo, path);
-}
-
-void DisplayFilmImageController::galleryPhotoDidLoadThumbnail(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) {
-    const auto index = static_cast<std::int64_t>(photo.tag());
-    gallery_layout::showThumbnail(photo, pageAt(index), tileAt(index), image);
-}
-
-void DisplayFilmImageController::galleryPhotoDidLoadFullsize(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) {
-    const auto index = static_cast<std::int64_t>(photo.tag());
-    gallery_layout::showFullsize(photo, pageAt(index), index == currentIndex_, image);
-}
-
-void DisplayFilmImageController::didTapPhotoView(VekTaGalleryPhotoView&) {
-    if (!isActive_ || isScrolling_) return;
-    setFullscreen(!isFullscreen_);
 }
 
 // --- grid, top bar, full screen -----------------------------------------------------
@@ -463,16 +288,11 @@ void DisplayFilmImageController::setUseThumbnailView(bool use) {
     allButton_->setTitle(kAllTitle, ui::ControlState::Normal);
 }
 
-void DisplayFilmImageController::toggleThumbnailViewWithAnimation(bool animated) {
-    if (isThumbViewShowing_) hideThumbnailViewWithAnimation(animated);
-    else showThumbnailViewWithAnimation(animated);
-}
-
 void DisplayFilmImageController::showThumbnailViewWithAnimation(bool animated) {
     if (!isViewLoaded()) return;
     isThumbViewShowing_ = true;
     if (kit::statusBarOverlaps()) setNeedsStatusBarAppearanceUpdate();
-    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, gallery_layout::kFilmGrid);
+    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, look().grid);
     allButton_->setHidden(false);
     allButton_->setTitle(kDoneTitle, ui::ControlState::Normal);
     navBackImage_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
@@ -491,13 +311,6 @@ void DisplayFilmImageController::hideThumbnailViewWithAnimation(bool animated) {
 void DisplayFilmImageController::handleSeeAllTouch() {
     toggleThumbnailViewWithAnimation(true);
     loadAllThumbnails();
-}
-
-void DisplayFilmImageController::handleThumbClick(ui::Button& sender) {
-    auto tile = sender.superview();
-    if (!tile) return;
-    hideThumbnailViewWithAnimation(true);
-    gotoImageByIndex(tile->tag(), false);
 }
 
 void DisplayFilmImageController::backPressed() {
@@ -521,31 +334,15 @@ void DisplayFilmImageController::setFullscreen(bool entering) {
     ui::View::commitAnimations();
 }
 
-// --- appearing, memory --------------------------------------------------------------
+// --- appearing --------------------------------------------------------------------
 
 void DisplayFilmImageController::viewWillAppear(bool) {
-    isActive_ = true;
-    setUseThumbnailView(useThumbnailView_);
-    if (beginsInThumbnailView_ && useThumbnailView_) {
-        showThumbnailViewWithAnimation(false);
-        loadAllThumbnails();
-    }
-    layoutViews();
+    beginAppearing();
     if (currentIndex_ == -1) next();
     else gotoImageByIndex(currentIndex_, false);
 }
 
 void DisplayFilmImageController::viewWillDisappear(bool) { isActive_ = false; }
-
-void DisplayFilmImageController::didReceiveMemoryWarning() {
-    for (auto& [index, photo] : photos_) {
-        if (index == currentIndex_) continue;
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-        if (auto* page = pageAt(index)) page->imageView()->setImage(nullptr);
-        if (auto* tile = tileAt(index)) tile->imageView()->setImage(nullptr);
-    }
-}
 
 // --- saving to the album ------------------------------------------------------------
 
@@ -558,7 +355,7 @@ void DisplayFilmImageController::removeImageAtIndex(std::int64_t index) {
         showSaveOutcome(false);
         return;
     }
-    std::weak_ptr<DisplayFilmImageController> weak = sharedAs<DisplayFilmImageController>();
+    std::weak_ptr<DisplayFilmImageController> weak = sharedFromThis<DisplayFilmImageController>();
     media::imageWriteToSavedPhotosAlbum(
         image, base::guard(weak, [](DisplayFilmImageController& viewer, const ui::ImagePtr&,
                                     const std::optional<fnd::Error>& error) { viewer.imageDidFinishSaving(error); }));

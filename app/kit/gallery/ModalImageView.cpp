@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/Guard.h"
 #include "platform/ui/animation/AnimationTypes.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -66,12 +67,11 @@ void ModalImageView::showImage(const ui::ImagePtr& image) {
     upImageView_->setTransform(ui::AffineTransform::makeScale(0.1, 0.1));
     boundImageView_->setTransform(ui::AffineTransform::makeScale(0.1, 0.1));
     std::weak_ptr<ModalImageView> weak = sharedFromThis<ModalImageView>();
-    ui::View::animateWithDuration(kGrowDuration, 0, ui::animation_option::kCurveEaseInOut, [weak] {
-        if (auto self = weak.lock()) {
-            self->upImageView_->setTransform(ui::AffineTransform::identity());
-            self->boundImageView_->setTransform(ui::AffineTransform::identity());
-        }
-    });
+    ui::View::animateWithDuration(kGrowDuration, 0, ui::animation_option::kCurveEaseInOut,
+                                  base::guard(weak, [](ModalImageView& view) {
+                                      view.upImageView_->setTransform(ui::AffineTransform::identity());
+                                      view.boundImageView_->setTransform(ui::AffineTransform::identity());
+                                  }));
 }
 
 void ModalImageView::fullBtnPressed() { removeFromSuperview(); }

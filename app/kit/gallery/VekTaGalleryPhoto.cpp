@@ -3,6 +3,7 @@
 #include "app/kit/gallery/VekTaGalleryCacheProtocal.h"
 #include "app/kit/gallery/WeakConnectionDelegate.h"
 #include "platform/base/Format.h"
+#include "platform/base/Guard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/NetworkActivity.h"
 #include "platform/net/URL.h"
@@ -74,9 +75,9 @@ void VekTaGalleryPhoto::lookUpInBackground(Size size) {
     auto cache = effectiveCache();
     rt::Thread::detach([weak = weak_from_this(), cache, key = s.url, size, generation = s.generation] {
         ui::ImagePtr image = cache ? cache->imageForKey(key) : nullptr;
-        rt::performOnMainThread([weak, size, generation, image] {
-            if (auto photo = weak.lock()) photo->finishBackgroundLoad(size, generation, image, image != nullptr);
-        });
+        rt::performOnMainThread(base::guard(weak, [size, generation, image](VekTaGalleryPhoto& photo) {
+            photo.finishBackgroundLoad(size, generation, image, image != nullptr);
+        }));
     });
 }
 
@@ -84,9 +85,9 @@ void VekTaGalleryPhoto::readFileInBackground(Size size) {
     const std::string path = base::format("%@/%@", fnd::Bundle::mainBundle()->bundlePath(), slot(size).url);
     rt::Thread::detach([weak = weak_from_this(), path, size, generation = slot(size).generation] {
         ui::ImagePtr image = ui::Image::imageWithContentsOfFile(path);
-        rt::performOnMainThread([weak, size, generation, image] {
-            if (auto photo = weak.lock()) photo->finishBackgroundLoad(size, generation, image, true);
-        });
+        rt::performOnMainThread(base::guard(weak, [size, generation, image](VekTaGalleryPhoto& photo) {
+            photo.finishBackgroundLoad(size, generation, image, true);
+        }));
     });
 }
 

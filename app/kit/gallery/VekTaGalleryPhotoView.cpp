@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Button.h"
@@ -143,12 +144,11 @@ void VekTaGalleryPhotoView::touchesEnded(const ui::TouchSet& touches, const ui::
     if (all.size() != 1 || all.front()->tapCount() != 1) return;
     cancelPendingTap();
     std::weak_ptr<VekTaGalleryPhotoView> weak = sharedFromThis<VekTaGalleryPhotoView>();
-    tapTimer_ = rt::Timer::scheduledTimer(kSingleTapDelay, rt::Repeats::No, [weak](rt::Timer&) {
-        if (auto self = weak.lock()) {
-            self->tapTimer_.reset();
-            self->handleTap();
-        }
-    });
+    tapTimer_ = rt::Timer::scheduledTimer(kSingleTapDelay, rt::Repeats::No,
+                                          base::guard(weak, [](VekTaGalleryPhotoView& view, rt::Timer&) {
+                                              view.tapTimer_.reset();
+                                              view.handleTap();
+                                          }));
 }
 
 void VekTaGalleryPhotoView::handleTap() {

@@ -9,7 +9,6 @@
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/net/NetworkActivity.h"
 #include "platform/runloop/Timer.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/app/Application.h"
@@ -38,9 +37,10 @@ const std::string* userInfoText(const base::Value& userInfo, std::string_view ke
 
 VekTaGalleryViewController::VekTaGalleryViewController(std::weak_ptr<VekTaGalleryViewControllerDelegate> source,
                                                        std::vector<ui::BarButtonItemPtr> barItems)
-    : photoSource_(std::move(source)), barItems_(std::move(barItems)) {
+    : PhotoViewerController(std::move(source), std::move(barItems),
+                            {VekTaGalleryPhotoView::Variant::Gallery, "page", "tile", ui::Color::grayColor(),
+                             gallery_layout::kGalleryGrid}) {
     statusBarStyleAtCreation_ = ui::Application::shared().statusBarStyle();
-    setHidesBottomBarWhenPushed(true);
 }
 
 std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWithPhotoSource(
@@ -52,9 +52,7 @@ std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWith
 }
 
 VekTaGalleryViewController::~VekTaGalleryViewController() {
-    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
     if (sliderTimer_) sliderTimer_->invalidate();
-    net::NetworkActivity::setIndicatorVisible(net::Visible::No);
 }
 
 void VekTaGalleryViewController::setDefaultShareHandler(GalleryShareHandler handler) {
@@ -62,20 +60,9 @@ void VekTaGalleryViewController::setDefaultShareHandler(GalleryShareHandler hand
 }
 
 void VekTaGalleryViewController::buildOwnToolbar() {
-    ownToolbar_ = ui::Toolbar::create();
-    ownToolbar_->setName("galleryToolbar");
+    ownToolbar_ = makeToolbar("galleryToolbar", "photo-gallery-left.png", "photo-gallery-right.png",
+                              &VekTaGalleryViewController::showPrevious, &VekTaGalleryViewController::showNext);
     ownToolbar_->setBarStyle(ui::BarStyle::BlackTranslucent);
-    auto self = sharedAs<VekTaGalleryViewController>();
-    ui::ImagePtr left = ui::Image::imageNamed("photo-gallery-left.png");
-    prevItem_ = ui::BarButtonItem::createWithImage(left, ui::BarButtonItemStyle::Plain);
-    prevItem_->setTarget(self, &VekTaGalleryViewController::showPrevious);
-    nextItem_ = ui::BarButtonItem::createWithImage(ui::Image::imageNamed("photo-gallery-right.png"),
-                                                   ui::BarButtonItemStyle::Plain);
-    nextItem_->setTarget(self, &VekTaGalleryViewController::showNext);
-    prevNextButtonSize_ = left ? left->size().width : 0;
-    std::vector<ui::BarButtonItemPtr> items{prevItem_, nextItem_};
-    items.insert(items.end(), barItems_.begin(), barItems_.end());
-    ownToolbar_->setItems(std::move(items));
     toolBar_ = ownToolbar_;
 }
 
@@ -91,20 +78,7 @@ void VekTaGalleryViewController::loadView() {
 }
 
 void VekTaGalleryViewController::viewDidLoad() {
-    auto self = sharedAs<VekTaGalleryViewController>();
-    innerContainer_ = ui::View::create(container_->bounds());
-    innerContainer_->setName("innerContainer");
-    innerContainer_->setAutoresizesSubviews(true);
-    container_->addSubview(innerContainer_);
-
-    scroller_ = ui::ScrollView::create(innerContainer_->bounds());
-    scroller_->setName("galleryScroller");
-    scroller_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(self));
-    scroller_->setPagingEnabled(true);
-    scroller_->setShowsHorizontalScrollIndicator(false);
-    scroller_->setShowsVerticalScrollIndicator(false);
-    scroller_->setAutoresizesSubviews(true);
-    innerContainer_->addSubview(scroller_);
+    buildScroller("innerContainer", "galleryScroller", true);
 
     captionContainer_ = ui::View::create();
     captionContainer_->setName("captionContainer");
@@ -128,76 +102,15 @@ void VekTaGalleryViewController::viewDidLoad() {
     if (!useCustomToolBar_ || !toolBar_) toolBar_ = ownToolbar_;
     innerContainer_->addSubview(toolBar_);
 
-    thumbsView_ = ui::ScrollView::create();
-    thumbsView_->setName("thumbsView");
-    thumbsView_->setBackgroundColor(ui::Color::whiteColor());
-    thumbsView_->setHidden(true);
-    thumbsView_->setContentInset({12, 12, 12, 12});
-    container_->addSubview(thumbsView_);
+    buildGrid("thumbsView", ui::Color::whiteColor());
 
     showCaption_ = !(useCustomCaptionView_ && !showCaptionAtFirst_);
     caption_->setHidden(!showCaption_);
 
-    fnd::NotificationCenter::defaultCenter().addObserver(self, &VekTaGalleryViewController::showShareView,
+    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<VekTaGalleryViewController>(),
+                                                         &VekTaGalleryViewController::showShareView,
                                                          kShowShareViewNotification);
     reloadGallery();
-}
-
-std::size_t VekTaGalleryViewController::photoCount() const {
-    auto source = photoSource();
-    if (!source) return 0;
-    // The source takes the gallery as a plain controller; asking for the
-    // count changes nothing here.
-    auto& self = const_cast<VekTaGalleryViewController&>(*this);
-    const int count = source->numberOfPhotosForPhotoGallery(self);
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
-}
-
-void VekTaGalleryViewController::destroyViews() {
-    for (auto& page : photoViews_) page->removeFromSuperview();
-    for (auto& tile : thumbViews_) tile->removeFromSuperview();
-    photoViews_.clear();
-    thumbViews_.clear();
-    for (auto& [index, photo] : photos_) gallery_layout::releasePhoto(*photo);
-    photos_.clear();
-}
-
-void VekTaGalleryViewController::buildViews() {
-    auto self = sharedAs<VekTaGalleryViewController>();
-    std::weak_ptr<VekTaGalleryViewController> weak = self;
-    const std::size_t count = photoCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto page = VekTaGalleryPhotoView::create({});
-        page->setName(base::format("page%d", static_cast<int>(i)));
-        page->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-        page->setAutoresizesSubviews(true);
-        page->setPhotoDelegate(std::static_pointer_cast<VekTaGalleryPhotoViewDelegate>(self));
-        scroller_->addSubview(page);
-        photoViews_.push_back(page);
-
-        auto tile = VekTaGalleryPhotoView::createTile(
-            {}, base::guard(weak, [](VekTaGalleryViewController& gallery, ui::Button& sender) {
-                gallery.handleThumbClick(sender);
-            }));
-        tile->setName(base::format("tile%d", static_cast<int>(i)));
-        tile->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
-        tile->setClipsToBounds(true);
-        tile->setBackgroundColor(ui::Color::grayColor());
-        tile->setTag(static_cast<long>(i));
-        thumbsView_->addSubview(tile);
-        thumbViews_.push_back(tile);
-    }
-}
-
-void VekTaGalleryViewController::reloadGallery() {
-    if (!isViewLoaded()) return;
-    currentIndex_ = startingIndex_;
-    isThumbViewShowing_ = false;
-    destroyViews();
-    if (photoCount() == 0) return;
-    buildViews();
-    gotoImageByIndex(currentIndex_, false);
-    layoutViews();
 }
 
 // --- layout -------------------------------------------------------------------------
@@ -230,7 +143,7 @@ void VekTaGalleryViewController::layoutViews() {
 
     gallery_layout::layoutPages(photoViews_, scroll);
     layoutToolbarItems();
-    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, gallery_layout::kGalleryGrid);
+    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, look().grid);
     moveScrollerToIndex(currentIndex_, false);
 }
 
@@ -272,14 +185,6 @@ void VekTaGalleryViewController::updateCaption() {
 }
 
 // --- moving between pictures --------------------------------------------------------
-
-VekTaGalleryPhotoView* VekTaGalleryViewController::pageAt(std::int64_t index) const {
-    return gallery_layout::viewAt(photoViews_, index);
-}
-
-VekTaGalleryPhotoView* VekTaGalleryViewController::tileAt(std::int64_t index) const {
-    return gallery_layout::viewAt(thumbViews_, index);
-}
 
 void VekTaGalleryViewController::resetZoomAt(std::int64_t index) {
     if (auto* page = pageAt(index)) page->resetZoom();
@@ -337,44 +242,10 @@ void VekTaGalleryViewController::updateTitle() {
     setTitle(base::format("%i/%i", static_cast<int>(currentIndex_ + 1), static_cast<int>(photoCount())));
 }
 
-void VekTaGalleryViewController::updateButtons() {
-    const std::int64_t n = static_cast<std::int64_t>(photoCount());
-    if (prevItem_) prevItem_->setEnabled(currentIndex_ > 0);
-    if (nextItem_) nextItem_->setEnabled(currentIndex_ < n - 1);
-}
-
-std::shared_ptr<VekTaGalleryPhoto> VekTaGalleryViewController::ensurePhoto(std::int64_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= photoCount()) return nullptr;
-    if (auto it = photos_.find(index); it != photos_.end()) return it->second;
-    auto source = photoSource();
-    if (!source) return nullptr;
-    auto photo = makeGalleryPhoto(*source, *this, static_cast<std::size_t>(index),
-                                  std::static_pointer_cast<VekTaGalleryPhotoDelegate>(
-                                      sharedAs<VekTaGalleryViewController>()));
-    if (!photo) return nullptr;
-    photo->setCache(cache_);
-    photos_[index] = photo;
-    return photo;
-}
+void VekTaGalleryViewController::didMakePhoto(VekTaGalleryPhoto& photo) { photo.setCache(cache_); }
 
 void VekTaGalleryViewController::loadFullsizeAt(std::int64_t index) {
     if (auto photo = ensurePhoto(index)) photo->loadFullsize();
-}
-
-void VekTaGalleryViewController::loadAllThumbnails() {
-    const std::size_t n = photoCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (auto photo = ensurePhoto(static_cast<std::int64_t>(i))) photo->loadThumbnail();
-    }
-}
-
-std::shared_ptr<VekTaGalleryPhoto> VekTaGalleryViewController::photoAtIndex(std::int64_t index) const {
-    auto it = photos_.find(index);
-    return it == photos_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<VekTaGalleryPhoto> VekTaGalleryViewController::currentPhoto() const {
-    return photoAtIndex(currentIndex_);
 }
 
 void VekTaGalleryViewController::removeImageAtIndex(std::int64_t index) {
@@ -407,27 +278,7 @@ void VekTaGalleryViewController::removeImageAtIndex(std::int64_t index) {
 
 // --- the scroller -------------------------------------------------------------------
 
-void VekTaGalleryViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-    // Only the user's drag and its deceleration count; moves made in code
-    // set the flag themselves.
-    if (scrollView.isDragging() || scrollView.isDecelerating()) isScrolling_ = true;
-}
-
-void VekTaGalleryViewController::scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) {
-    if (!willDecelerate) pageTurnEnded();
-}
-
-void VekTaGalleryViewController::scrollViewDidEndDecelerating(ui::ScrollView&) { pageTurnEnded(); }
-
-void VekTaGalleryViewController::scrollViewDidEndScrollingAnimation(ui::ScrollView&) { isScrolling_ = false; }
-
-void VekTaGalleryViewController::pageTurnEnded() {
-    isScrolling_ = false;
-    const double width = scroller_->frame().size.width;
-    if (width <= 0) return;
-    const auto i = static_cast<std::int64_t>(std::floor(scroller_->contentOffset().x / width));
-    if (i == currentIndex_ || i < 0 || i >= static_cast<std::int64_t>(photoCount())) return;
-    resetZoomAt(currentIndex_);
+void VekTaGalleryViewController::didTurnToPage(std::int64_t i) {
     currentIndex_ = i;
     updateCaption();
     updateTitle();
@@ -443,43 +294,15 @@ void VekTaGalleryViewController::galleryPhotoWillLoadFullsizeFromUrl(VekTaGaller
     }
 }
 
-void VekTaGalleryViewController::galleryPhotoWillLoadThumbnailFromUrl(VekTaGalleryPhoto& photo,
-                                                                      const std::string&) {
-    const auto index = static_cast<std::int64_t>(photo.tag());
-    gallery_layout::showThumbnailLoading(pageAt(index), tileAt(index), isThumbViewShowing_);
-}
-
-void VekTaGalleryViewController::galleryPhotoWillLoadThumbnailFromPath(VekTaGalleryPhoto& photo,
-                                                                       const std::string& path) {
-    galleryPhotoWillLoadThumbnailFromUrl(photo, path);
-}
-
-void VekTaGalleryViewController::galleryPhotoDidLoadThumbnail(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) {
-    const auto index = static_cast<std::int64_t>(photo.tag());
-    gallery_layout::showThumbnail(photo, pageAt(index), tileAt(index), image);
-}
-
-void VekTaGalleryViewController::galleryPhotoDidLoadFullsize(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) {
-    const auto index = static_cast<std::int64_t>(photo.tag());
-    gallery_layout::showFullsize(photo, pageAt(index), index == currentIndex_, image);
-}
-
-void VekTaGalleryViewController::didTapPhotoView(VekTaGalleryPhotoView&) {
-    if (!isActive_ || isScrolling_) return;
-    if (isFullscreen_) exitFullscreen();
-    else enterFullscreen();
-}
-
 // --- caption, grid, tool bar --------------------------------------------------------
 
 void VekTaGalleryViewController::switchCpation() {
     if (!useCustomCaptionView_ || !isViewLoaded()) return;
     showCaption_ = !showCaption_;
     caption_->setHidden(!caption_->isHidden());
-    std::weak_ptr<VekTaGalleryViewController> weak = sharedAs<VekTaGalleryViewController>();
-    ui::View::animateWithDuration(ui::View::kDefaultAnimationDuration, [weak] {
-        if (auto self = weak.lock()) self->updateCaption();
-    });
+    std::weak_ptr<VekTaGalleryViewController> weak = sharedFromThis<VekTaGalleryViewController>();
+    ui::View::animateWithDuration(ui::View::kDefaultAnimationDuration,
+                                  base::guard(weak, [](VekTaGalleryViewController& gallery) { gallery.updateCaption(); }));
 }
 
 void VekTaGalleryViewController::setUseThumbnailView(bool use) {
@@ -488,7 +311,7 @@ void VekTaGalleryViewController::setUseThumbnailView(bool use) {
     if (!nav) return;
     if (use && !useCustomNavigationBar_) {
         auto item = ui::BarButtonItem::createWithTitle(kSeeAllTitle, ui::BarButtonItemStyle::Plain);
-        item->setTarget(sharedAs<VekTaGalleryViewController>(), &VekTaGalleryViewController::handleSeeAllTouch);
+        item->setTarget(sharedFromThis<VekTaGalleryViewController>(), &VekTaGalleryViewController::handleSeeAllTouch);
         navigationItem()->setRightBarButtonItem(item, ui::Animated::Yes);
     } else {
         navigationItem()->setRightBarButtonItem(nullptr, ui::Animated::Yes);
@@ -500,15 +323,10 @@ void VekTaGalleryViewController::showThumbnailsView() {
     loadAllThumbnails();
 }
 
-void VekTaGalleryViewController::toggleThumbnailViewWithAnimation(bool animated) {
-    if (isThumbViewShowing_) hideThumbnailViewWithAnimation(animated);
-    else showThumbnailViewWithAnimation(animated);
-}
-
 void VekTaGalleryViewController::showThumbnailViewWithAnimation(bool animated) {
     if (!isViewLoaded()) return;
     isThumbViewShowing_ = true;
-    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, gallery_layout::kGalleryGrid);
+    gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, look().grid);
     if (!useCustomNavigationBar_) {
         if (auto item = navigationItem()->rightBarButtonItem()) {
             item->setTitle(kDoneTitle);
@@ -532,13 +350,6 @@ void VekTaGalleryViewController::hideThumbnailViewWithAnimation(bool animated) {
     gallery_layout::setGridShown(*thumbsView_, false, animated);
 }
 
-void VekTaGalleryViewController::handleThumbClick(ui::Button& sender) {
-    auto tile = sender.superview();
-    if (!tile) return;
-    hideThumbnailViewWithAnimation(true);
-    gotoImageByIndex(tile->tag(), false);
-}
-
 void VekTaGalleryViewController::hideToolbar() {
     if (toolBar_) toolBar_->setHidden(true);
 }
@@ -551,13 +362,7 @@ void VekTaGalleryViewController::showToolbar() {
 
 void VekTaGalleryViewController::viewWillAppear(bool animated) {
     sdk::AppAnalytics::beginLogPageView(kPageName);
-    isActive_ = true;
-    setUseThumbnailView(useThumbnailView_);
-    if (beginsInThumbnailView_ && useThumbnailView_) {
-        showThumbnailViewWithAnimation(false);
-        loadAllThumbnails();
-    }
-    layoutViews();
+    beginAppearing();
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default,
                                                 animated ? ui::Animated::Yes : ui::Animated::No);
     if (currentIndex_ == -1) showNextWithAnimation(false);
@@ -616,7 +421,7 @@ void VekTaGalleryViewController::setFullscreen(bool entering) {
     }
     ui::View::commitAnimations();
     if (entering) {
-        auto self = sharedAs<VekTaGalleryViewController>();
+        auto self = sharedFromThis<VekTaGalleryViewController>();
         rt::performAfterDelay(self, "showAndHiddenStause:",
                               [](VekTaGalleryViewController& gallery) { gallery.showAndHiddenStause("1"); },
                               kFullscreenDuration);
@@ -635,21 +440,20 @@ void VekTaGalleryViewController::showAndHiddenStause(const std::string& flag) {
 void VekTaGalleryViewController::enterSliderMode() {
     if (!isViewLoaded() || photoViews_.size() < 2) return;
     isSlideMode_ = true;
-    std::weak_ptr<VekTaGalleryViewController> weak = sharedAs<VekTaGalleryViewController>();
+    std::weak_ptr<VekTaGalleryViewController> weak = sharedFromThis<VekTaGalleryViewController>();
     if (!sliderTimer_) {
         // The timer holds the gallery weakly: a gallery that goes away with
         // a show running is not kept alive by it.
-        sliderTimer_ = rt::Timer::scheduledTimer(kSlideInterval, rt::Repeats::Yes, [weak](rt::Timer&) {
-            if (auto self = weak.lock()) self->slideModeGotoNextImage();
-        });
+        sliderTimer_ = rt::Timer::scheduledTimer(
+            kSlideInterval, rt::Repeats::Yes,
+            base::guard(weak, [](VekTaGalleryViewController& gallery, rt::Timer&) { gallery.slideModeGotoNextImage(); }));
     }
     if (!overlayerView_) {
         overlayerView_ = VekTaOverlayView::create(container_->bounds());
         overlayerView_->setName("slideOverlay");
-        overlayerView_->addActionWhenTouch([weak] {
-            auto self = weak.lock();
-            if (self && self->isSlideMode_) self->exitSliderMode();
-        });
+        overlayerView_->addActionWhenTouch(base::guard(weak, [](VekTaGalleryViewController& gallery) {
+            if (gallery.isSlideMode_) gallery.exitSliderMode();
+        }));
         container_->addSubview(overlayerView_);
     }
 }
@@ -683,7 +487,7 @@ void VekTaGalleryViewController::showShareView(const fnd::Notification& notifica
     setTitle(title ? *title : std::string());
 
     GalleryShareRequest request;
-    request.presenter = sharedAs<VekTaGalleryViewController>();
+    request.presenter = sharedFromThis<VekTaGalleryViewController>();
     request.shareType = 0;
     request.title = this->title();
     if (auto photo = currentPhoto()) request.image = photo->fullsize();
@@ -701,14 +505,4 @@ void VekTaGalleryViewController::willAnimateRotationToInterfaceOrientation(ui::I
     }
     for (auto& page : photoViews_) page->resetZoom();
     layoutViews();
-}
-
-void VekTaGalleryViewController::didReceiveMemoryWarning() {
-    for (auto& [index, photo] : photos_) {
-        if (index == currentIndex_) continue;
-        photo->unloadFullsize();
-        photo->unloadThumbnail();
-        if (auto* page = pageAt(index)) page->imageView()->setImage(nullptr);
-        if (auto* tile = tileAt(index)) tile->imageView()->setImage(nullptr);
-    }
 }

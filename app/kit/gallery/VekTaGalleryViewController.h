@@ -23,11 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/gallery/VekTaGalleryPhoto.h"
-#include "app/kit/gallery/VekTaGalleryPhotoView.h"
-#include "app/kit/gallery/VekTaGalleryViewControllerDelegate.h"
-#include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/scroll/ScrollView.h"
+#include "app/kit/gallery/PhotoViewerController.h"
 
 namespace fnd {
 struct Notification;
@@ -35,11 +31,6 @@ struct Notification;
 namespace rt {
 class Timer;
 }
-namespace ui {
-class Button;
-class Toolbar;
-}  // namespace ui
-
 class VekTaGalleryCacheProtocal;
 class VekTaOverlayView;
 class VekTaTextView;
@@ -54,10 +45,7 @@ struct GalleryShareRequest {
 };
 using GalleryShareHandler = std::function<void(const GalleryShareRequest&)>;
 
-class VekTaGalleryViewController : public ui::ViewController,
-                                   public VekTaGalleryPhotoDelegate,
-                                   public VekTaGalleryPhotoViewDelegate,
-                                   public ui::ScrollViewDelegate {
+class VekTaGalleryViewController : public PhotoViewerController {
 public:
     static constexpr const char* kShowShareViewNotification = "showShareView";
     static constexpr const char* kPageName = "VekTaGalleryViewController";
@@ -79,50 +67,30 @@ public:
     void setShareHandler(GalleryShareHandler handler) { shareHandler_ = std::move(handler); }
 
     // --- operations -------------------------------------------------------
-    void reloadGallery();
-    void gotoImageByIndex(std::int64_t index, bool animated);
+    void gotoImageByIndex(std::int64_t index, bool animated) override;
     void showNextWithAnimation(bool animated);
     void showPreviousWithAnimation(bool animated);
     void showNext() { showNextWithAnimation(false); }
     void showPrevious() { showPreviousWithAnimation(false); }
     void removeImageAtIndex(std::int64_t index);
-    void enterFullscreen() { setFullscreen(true); }
-    void exitFullscreen() { setFullscreen(false); }
     void enterSliderMode();
     void exitSliderMode();
     void slideModeGotoNextImage() { showNextWithAnimation(true); }
     void switchCpation();
     void showThumbnailsView();
-    void toggleThumbnailViewWithAnimation(bool animated);
-    void showThumbnailViewWithAnimation(bool animated);
-    void hideThumbnailViewWithAnimation(bool animated);
+    void showThumbnailViewWithAnimation(bool animated) override;
+    void hideThumbnailViewWithAnimation(bool animated) override;
     void handleSeeAllTouch() { showThumbnailsView(); }
-    void handleThumbClick(ui::Button& sender);
     void hideToolbar();
     void showToolbar();
     void showShareView(const fnd::Notification& notification);
     // "1" hides the status bar, "0" shows it, anything else does nothing.
     void showAndHiddenStause(const std::string& flag);
-    void loadAllThumbnails();
-    void layoutViews();
+    void layoutViews() override;
     void updateCaption();
 
-    std::shared_ptr<VekTaGalleryPhoto> currentPhoto() const;
-    std::shared_ptr<VekTaGalleryPhoto> photoAtIndex(std::int64_t index) const;
-
     // --- configuration (before the view loads or appears) -----------------
-    std::shared_ptr<VekTaGalleryViewControllerDelegate> photoSource() const { return photoSource_.lock(); }
-    std::int64_t currentIndex() const { return currentIndex_; }
-    std::int64_t startingIndex() const { return startingIndex_; }
-    void setStartingIndex(std::int64_t index) { startingIndex_ = index; }
-    bool isActive() const { return isActive_; }
-    bool isFullscreen() const { return isFullscreen_; }
-    bool isScrolling() const { return isScrolling_; }
-    bool useThumbnailView() const { return useThumbnailView_; }
-    void setUseThumbnailView(bool use);
-    bool beginsInThumbnailView() const { return beginsInThumbnailView_; }
-    void setBeginsInThumbnailView(bool begins) { beginsInThumbnailView_ = begins; }
-    bool isThumbViewShowing() const { return isThumbViewShowing_; }
+    void setUseThumbnailView(bool use) override;
     bool useCustomToolBar() const { return useCustomToolBar_; }
     void setUseCustomToolBar(bool use) { useCustomToolBar_ = use; }
     const std::shared_ptr<ui::View>& toolBar() const { return toolBar_; }
@@ -157,75 +125,39 @@ public:
     const std::string& shareLink() const { return shareLink_; }
 
     // --- views (tests) ----------------------------------------------------
-    const std::shared_ptr<ui::View>& innerContainer() const { return innerContainer_; }
-    const std::shared_ptr<ui::ScrollView>& scroller() const { return scroller_; }
-    const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& photoViews() const { return photoViews_; }
-    const std::vector<std::shared_ptr<VekTaGalleryPhotoView>>& photoThumbnailViews() const { return thumbViews_; }
-    const std::shared_ptr<ui::View>& captionContainer() const { return captionContainer_; }
     const std::shared_ptr<VekTaTextView>& caption() const { return caption_; }
-    const std::shared_ptr<ui::ScrollView>& thumbsView() const { return thumbsView_; }
-    const ui::BarButtonItemPtr& previousItem() const { return prevItem_; }
-    const ui::BarButtonItemPtr& nextItem() const { return nextItem_; }
 
     // --- the controller's own answers --------------------------------------
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void didReceiveMemoryWarning() override;
     ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::LightContent; }
     bool prefersStatusBarHidden() override { return isFullscreen_; }
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) override { return true; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskAll; }
     void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation o, double duration) override;
 
-    // Photos.
-    void galleryPhotoDidLoadThumbnail(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) override;
-    void galleryPhotoDidLoadFullsize(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) override;
-    void galleryPhotoWillLoadThumbnailFromUrl(VekTaGalleryPhoto& photo, const std::string& url) override;
     void galleryPhotoWillLoadFullsizeFromUrl(VekTaGalleryPhoto& photo, const std::string& url) override;
-    void galleryPhotoWillLoadThumbnailFromPath(VekTaGalleryPhoto& photo, const std::string& path) override;
-    // Pages.
-    void didTapPhotoView(VekTaGalleryPhotoView& view) override;
-    // Scroller.
-    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
-    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
-    void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
 
 protected:
     VekTaGalleryViewController(std::weak_ptr<VekTaGalleryViewControllerDelegate> source,
                                std::vector<ui::BarButtonItemPtr> barItems);
 
+    void setFullscreen(bool entering) override;
+    void didTurnToPage(std::int64_t index) override;
+    void didMakePhoto(VekTaGalleryPhoto& photo) override;
+
 private:
-    std::size_t photoCount() const;
     bool isCycling() const { return isSlideMode_ && cycleEnable_; }
     void buildOwnToolbar();
-    void destroyViews();
-    void buildViews();
-    std::shared_ptr<VekTaGalleryPhoto> ensurePhoto(std::int64_t index);
     void loadFullsizeAt(std::int64_t index);
     void moveScrollerToIndex(std::int64_t index, bool animated);
     void updateScrollSize();
     void updateTitle();
-    void updateButtons();
-    void pageTurnEnded();
     void resetZoomAt(std::int64_t index);
-    void setFullscreen(bool entering);
     void layoutToolbarItems();
-    VekTaGalleryPhotoView* pageAt(std::int64_t index) const;
-    VekTaGalleryPhotoView* tileAt(std::int64_t index) const;
 
-    std::weak_ptr<VekTaGalleryViewControllerDelegate> photoSource_;
-    std::vector<ui::BarButtonItemPtr> barItems_;
-    std::int64_t currentIndex_ = 0;
-    std::int64_t startingIndex_ = 0;
-    bool isActive_ = false;
-    bool isFullscreen_ = false;
-    bool isScrolling_ = false;
-    bool useThumbnailView_ = true;
-    bool beginsInThumbnailView_ = false;
-    bool isThumbViewShowing_ = false;
     bool useCustomToolBar_ = false;
     std::shared_ptr<ui::View> toolBar_;
     double customToolBarHeight_ = kToolbarHeight;
@@ -251,17 +183,6 @@ private:
     bool navigationBarWasHidden_ = false;
     ui::BarStyle navigationBarStyleBefore_ = ui::BarStyle::Default;
 
-    std::map<std::int64_t, std::shared_ptr<VekTaGalleryPhoto>> photos_;
-    std::shared_ptr<ui::View> container_;
-    std::shared_ptr<ui::View> innerContainer_;
-    std::shared_ptr<ui::ScrollView> scroller_;
-    std::vector<std::shared_ptr<VekTaGalleryPhotoView>> photoViews_;
-    std::vector<std::shared_ptr<VekTaGalleryPhotoView>> thumbViews_;
-    std::shared_ptr<ui::View> captionContainer_;
     std::shared_ptr<VekTaTextView> caption_;
-    std::shared_ptr<ui::ScrollView> thumbsView_;
     std::shared_ptr<ui::Toolbar> ownToolbar_;
-    ui::BarButtonItemPtr prevItem_;
-    ui::BarButtonItemPtr nextItem_;
-    double prevNextButtonSize_ = 0;
 };

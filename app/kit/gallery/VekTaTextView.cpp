@@ -1,5 +1,6 @@
 #include "app/kit/gallery/VekTaTextView.h"
 
+#include "platform/base/Guard.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Label.h"
@@ -44,9 +45,9 @@ void VekTaTextView::setText(std::string text, ui::Animated animated) {
         return;
     }
     std::weak_ptr<VekTaTextView> weak = sharedFromThis<VekTaTextView>();
-    ui::View::animateWithDuration(ui::View::kDefaultAnimationDuration, [weak, text = std::move(text)]() mutable {
-        if (auto self = weak.lock()) self->applyText(std::move(text));
-    });
+    ui::View::animateWithDuration(
+        ui::View::kDefaultAnimationDuration,
+        base::guard(weak, [text = std::move(text)](VekTaTextView& view) { view.applyText(text); }));
 }
 
 double VekTaTextView::heightForText(const std::string& text, double width) const {

@@ -1,7 +1,5 @@
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
 
-#include <algorithm>
-
 #include "app/kit/lists/RefreshSupport.h"
 #include "platform/base/Guard.h"
 #include "platform/ui/image/Image.h"
@@ -26,8 +24,24 @@ std::shared_ptr<GlimRefreshTableHeaderView> GlimRefreshTableHeaderView::create(c
     return adopt(new GlimRefreshTableHeaderView(frame, positionStyle));
 }
 
+namespace {
+
+// Style 0 loads on a pull down and holds a top inset of 60; style 1 loads
+// on a pull up past 95 and holds that much below.
+PullRules rulesFor(std::int32_t positionStyle) {
+    using View = GlimRefreshTableHeaderView;
+    if (positionStyle == glim_position::kFooter) {
+        return {kGlimStateNumbers, PullEdge::Bottom, View::kFooterDistance, View::kFooterDistance,
+                View::kReleaseDuration, View::kFinishDuration};
+    }
+    return {kGlimStateNumbers, PullEdge::Top, View::kTriggerDistance, View::kHeldTopInset, View::kReleaseDuration,
+            View::kFinishDuration};
+}
+
+}  // namespace
+
 GlimRefreshTableHeaderView::GlimRefreshTableHeaderView(const ui::Rect& frame, std::int32_t positionStyle)
-    : ui::View(frame), positionStyle_(positionStyle) {}
+    : ui::View(frame), positionStyle_(positionStyle), machine_(*this, rulesFor(positionStyle)) {}
 
 void GlimRefreshTableHeaderView::didCreate() {
     ui::View::didCreate();
@@ -136,63 +150,13 @@ void GlimRefreshTableHeaderView::startAnimation() {
 }
 
 void GlimRefreshTableHeaderView::glimRefreshScrollViewDidScroll(ui::ScrollView& scrollView) {
-    const bool loading = delegateIsLoading();
-    if (isFooter()) {
-        footerDidScroll(scrollView, loading);
-    } else {
-        headerDidScroll(scrollView, loading);
-    }
-}
-
-void GlimRefreshTableHeaderView::headerDidScroll(ui::ScrollView& scrollView, bool loading) {
-    const double y = scrollView.contentOffset().y;
-    if (state_ == glim_state::kLoading) {
-        scrollView.setContentInset(topInset(std::min(std::max(-y, 0.0), kHeldTopInset)));
-        return;
-    }
-    if (!scrollView.isDragging()) return;
-    if (state_ == glim_state::kPulling && y > -kTriggerDistance && y < 0 && !loading) {
-        setState(glim_state::kNormal);
-    } else if (state_ == glim_state::kNormal && y < -kTriggerDistance && !loading) {
-        setState(glim_state::kPulling);
-    }
-    if (scrollView.contentInset().top != 0) scrollView.setContentInset(ui::EdgeInsets::zero());
-}
-
-void GlimRefreshTableHeaderView::footerDidScroll(ui::ScrollView& scrollView, bool loading) {
-    if (state_ == glim_state::kLoading) return;
-    if (!scrollView.isDragging()) return;
-    const double y = scrollView.contentOffset().y;
-    const double h = scrollView.frame().size.height;
-    const double H = scrollView.contentSize().height;
-    if (state_ == glim_state::kPulling && y + h < H + kFooterDistance && y + h > H && !loading) {
-        setState(glim_state::kNormal);
-    } else if (state_ == glim_state::kNormal && y + h > H + kFooterDistance && !loading) {
-        setState(glim_state::kPulling);
-    }
-    if (scrollView.contentInset().bottom != 0) scrollView.setContentInset(ui::EdgeInsets::zero());
+    machine_.didScroll(scrollView);
 }
 
 void GlimRefreshTableHeaderView::glimRefreshScrollViewDidEndDragging(ui::ScrollView& scrollView) {
-    const double y = scrollView.contentOffset().y;
-    // Without a delegate nobody would end the load: stay put.
-    if (!delegateAlive() || delegateIsLoading()) return;
-    if (isFooter()) {
-        const double h = scrollView.frame().size.height;
-        const double H = scrollView.contentSize().height;
-        if (y + h <= H + kFooterDistance) return;
-        delegateDidTriggerRefresh();
-        setState(glim_state::kLoading);
-        animateInset(scrollView, bottomInset(kFooterDistance), kReleaseDuration);
-        return;
-    }
-    if (y > -kTriggerDistance) return;
-    delegateDidTriggerRefresh();
-    setState(glim_state::kLoading);
-    animateInset(scrollView, topInset(kHeldTopInset), kReleaseDuration);
+    machine_.didEndDragging(scrollView);
 }
 
 void GlimRefreshTableHeaderView::glimRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView) {
-    animateInset(scrollView, ui::EdgeInsets::zero(), kFinishDuration);
-    setState(glim_state::kNormal);
+    machine_.didFinishLoading(scrollView);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/lists/PullRefreshMachine.h"
 #include "platform/base/Date.h"
 #include "platform/ui/views/View.h"
 
@@ -22,6 +23,10 @@ inline constexpr std::int32_t kPulling = 0;
 inline constexpr std::int32_t kNormal = 1;
 inline constexpr std::int32_t kLoading = 2;
 }  // namespace glim_state
+
+// The Glim states as the refresh state machine knows them.
+inline constexpr refresh_support::PullStateNumbers kGlimStateNumbers{glim_state::kNormal, glim_state::kPulling,
+                                                                     glim_state::kLoading};
 
 // Position styles of GlimRefreshTableHeaderView.
 namespace glim_position {
@@ -54,7 +59,7 @@ public:
 //
 // While loading, the loading picture turns by a chain of 0.01 s animations
 // of 10 degrees each, ended by leaving the loading state.
-class GlimRefreshTableHeaderView : public ui::View {
+class GlimRefreshTableHeaderView : public ui::View, private refresh_support::PullRefreshHeader {
 public:
     static std::shared_ptr<GlimRefreshTableHeaderView> create(const ui::Rect& frame,
                                                               std::int32_t positionStyle = glim_position::kHeader);
@@ -103,8 +108,11 @@ protected:
 
 private:
     bool isFooter() const { return positionStyle_ == glim_position::kFooter; }
-    void headerDidScroll(ui::ScrollView& scrollView, bool loading);
-    void footerDidScroll(ui::ScrollView& scrollView, bool loading);
+    std::int32_t pullStateNumber() const override { return state_; }
+    void showPullStateNumber(std::int32_t number) override { setState(number); }
+    bool pullDelegateAlive() const override { return delegateAlive(); }
+    bool pullDelegateIsLoading() override { return delegateIsLoading(); }
+    void pullDelegateTriggerRefresh() override { delegateDidTriggerRefresh(); }
     void showPulling();
     void showNormal();
     void showLoading();
@@ -118,4 +126,5 @@ private:
     bool loadingBool_ = false;
     double angle_ = 0;
     std::int32_t positionStyle_;
+    refresh_support::PullRefreshMachine machine_;
 };

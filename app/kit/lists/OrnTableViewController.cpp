@@ -21,7 +21,7 @@ void OrnTableViewController::viewDidLoad() {
     auto root = view();
     tableView_ = ui::TableView::create(root->bounds());
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    auto self = sharedAs<OrnTableViewController>();
+    auto self = sharedFromThis<OrnTableViewController>();
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
     root->addSubview(tableView_);

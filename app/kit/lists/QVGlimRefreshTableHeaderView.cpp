@@ -1,7 +1,5 @@
 #include "app/kit/lists/QVGlimRefreshTableHeaderView.h"
 
-#include <algorithm>
-
 #include "platform/base/Guard.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -27,7 +25,9 @@ std::shared_ptr<QVGlimRefreshTableHeaderView> QVGlimRefreshTableHeaderView::crea
 }
 
 QVGlimRefreshTableHeaderView::QVGlimRefreshTableHeaderView(const ui::Rect& frame, ui::Color textColor)
-    : ui::View(frame), textColor_(textColor) {}
+    : ui::View(frame),
+      textColor_(textColor),
+      machine_(*this, {kGlimStateNumbers, PullEdge::Top, kTriggerDistance, kHeldTopInset, kReleaseDuration, kFinishDuration}) {}
 
 QVGlimRefreshTableHeaderView::~QVGlimRefreshTableHeaderView() { spinner_.stop(); }
 
@@ -107,34 +107,21 @@ void QVGlimRefreshTableHeaderView::runs() {
     view_->setTransform(ui::Transform3D::makeRotation(angle_ * kRadiansPerDegree, 0, 0, 1));
 }
 
+void QVGlimRefreshTableHeaderView::pullDelegateTriggerRefresh() {
+    if (auto d = delegate()) d->glimRefreshTableDidTriggerRefresh(glim_trigger::kHeader);
+}
+
 void QVGlimRefreshTableHeaderView::glimRefreshScrollViewDidScroll(ui::ScrollView& scrollView) {
-    const double y = scrollView.contentOffset().y;
-    if (state_ == glim_state::kLoading) {
-        arrowImage_->setHidden(true);
-        scrollView.setContentInset(topInset(std::min(std::max(-y, 0.0), kHeldTopInset)));
-        return;
-    }
-    if (!scrollView.isDragging()) return;
-    const bool loading = delegateIsLoading();
-    if (state_ == glim_state::kPulling && y > -kTriggerDistance && y < 0 && !loading) {
-        setState(glim_state::kNormal);
-    } else if (state_ == glim_state::kNormal && y < -kTriggerDistance && !loading) {
-        setState(glim_state::kPulling);
-    }
-    if (scrollView.contentInset().top != 0) scrollView.setContentInset(ui::EdgeInsets::zero());
+    if (state_ == glim_state::kLoading) arrowImage_->setHidden(true);
+    machine_.didScroll(scrollView);
 }
 
 void QVGlimRefreshTableHeaderView::glimRefreshScrollViewDidEndDragging(ui::ScrollView& scrollView) {
+    // The arrow hides at every release, whatever follows.
     arrowImage_->setHidden(true);
-    const double y = scrollView.contentOffset().y;
-    // Without a delegate nobody would end the load: stay put.
-    if (!delegate() || delegateIsLoading() || y > -kTriggerDistance) return;
-    if (auto d = delegate()) d->glimRefreshTableDidTriggerRefresh(glim_trigger::kHeader);
-    setState(glim_state::kLoading);
-    animateInset(scrollView, topInset(kHeldTopInset), kReleaseDuration);
+    machine_.didEndDragging(scrollView);
 }
 
 void QVGlimRefreshTableHeaderView::glimRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView) {
-    animateInset(scrollView, ui::EdgeInsets::zero(), kFinishDuration);
-    setState(glim_state::kNormal);
+    machine_.didFinishLoading(scrollView);
 }

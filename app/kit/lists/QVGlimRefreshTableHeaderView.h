@@ -6,6 +6,7 @@
 
 #include "app/kit/lists/GlimRefreshTableDelegate.h"
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
+#include "app/kit/lists/PullRefreshMachine.h"
 #include "app/kit/lists/RefreshSupport.h"
 #include "platform/ui/views/View.h"
 
@@ -13,7 +14,7 @@
 // the content asks the delegate to refresh (position 0) and holds a top
 // inset of up to 60 open; the loading picture turns by a 0.1 s timer and
 // the loading text shows in red.
-class QVGlimRefreshTableHeaderView : public ui::View {
+class QVGlimRefreshTableHeaderView : public ui::View, private refresh_support::PullRefreshHeader {
 public:
     // initWithFrame:arrowImageName:textColor: — the picture name is not used.
     static std::shared_ptr<QVGlimRefreshTableHeaderView> create(const ui::Rect& frame,
@@ -56,6 +57,11 @@ protected:
 
 private:
     bool delegateIsLoading();
+    std::int32_t pullStateNumber() const override { return state_; }
+    void showPullStateNumber(std::int32_t number) override { setState(number); }
+    bool pullDelegateAlive() const override { return !delegate_.expired(); }
+    bool pullDelegateIsLoading() override { return delegateIsLoading(); }
+    void pullDelegateTriggerRefresh() override;
 
     std::weak_ptr<GlimRefreshTableDelegate> delegate_;
     std::int32_t state_ = 0;
@@ -66,4 +72,5 @@ private:
     std::int32_t angle_ = 0;
     refresh_support::SpinnerTimer spinner_;
     ui::Color textColor_;
+    refresh_support::PullRefreshMachine machine_;
 };

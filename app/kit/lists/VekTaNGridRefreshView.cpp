@@ -1,7 +1,5 @@
 #include "app/kit/lists/VekTaNGridRefreshView.h"
 
-#include <algorithm>
-
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
 #include "app/kit/lists/RefreshSupport.h"
 #include "platform/base/Guard.h"
@@ -22,6 +20,10 @@ constexpr const char* kGridLastUpdatedPrefix = "上次更新时间: ";
 std::shared_ptr<VekTaNGridRefreshView> VekTaNGridRefreshView::create(const ui::Rect& frame) {
     return adopt(new VekTaNGridRefreshView(frame));
 }
+
+VekTaNGridRefreshView::VekTaNGridRefreshView(const ui::Rect& frame)
+    : ui::View(frame),
+      machine_(*this, {kGridRefreshStateNumbers, PullEdge::Top, kTriggerDistance, kHeldTopInset, kReleaseDuration, kFinishDuration}) {}
 
 void VekTaNGridRefreshView::didCreate() {
     ui::View::didCreate();
@@ -98,32 +100,16 @@ void VekTaNGridRefreshView::startAnimation() {
              }));
 }
 
-void VekTaNGridRefreshView::vekTaRefreshScrollViewDidScroll(ui::ScrollView& scrollView) {
-    const double y = scrollView.contentOffset().y;
-    if (state_ == grid_refresh_state::kLoading) {
-        scrollView.setContentInset(topInset(std::min(std::max(-y, 0.0), kHeldTopInset)));
-        return;
-    }
-    if (!scrollView.isDragging()) return;
-    const bool loading = delegateIsLoading();
-    if (state_ == grid_refresh_state::kPulling && y > -kTriggerDistance && y < 0 && !loading) {
-        setState(grid_refresh_state::kNormal);
-    } else if (state_ == grid_refresh_state::kNormal && y < -kTriggerDistance && !loading) {
-        setState(grid_refresh_state::kPulling);
-    }
-    if (scrollView.contentInset().top != 0) scrollView.setContentInset(ui::EdgeInsets::zero());
+void VekTaNGridRefreshView::pullDelegateTriggerRefresh() {
+    if (auto d = delegate()) d->vekTaNGridRefreshDidTriggerRefresh(*this);
 }
 
+void VekTaNGridRefreshView::vekTaRefreshScrollViewDidScroll(ui::ScrollView& scrollView) { machine_.didScroll(scrollView); }
+
 void VekTaNGridRefreshView::vekTaRefreshScrollViewDidEndDragging(ui::ScrollView& scrollView) {
-    const double y = scrollView.contentOffset().y;
-    // Without a delegate nobody would end the load: stay put.
-    if (!delegate() || delegateIsLoading() || y > -kTriggerDistance) return;
-    if (auto d = delegate()) d->vekTaNGridRefreshDidTriggerRefresh(*this);
-    setState(grid_refresh_state::kLoading);
-    animateInset(scrollView, topInset(kHeldTopInset), kReleaseDuration);
+    machine_.didEndDragging(scrollView);
 }
 
 void VekTaNGridRefreshView::vekTaRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView) {
-    animateInset(scrollView, ui::EdgeInsets::zero(), kFinishDuration);
-    setState(grid_refresh_state::kNormal);
+    machine_.didFinishLoading(scrollView);
 }

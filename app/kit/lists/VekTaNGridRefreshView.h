@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/lists/PullRefreshMachine.h"
 #include "platform/ui/views/View.h"
 
 namespace ui {
@@ -22,6 +23,9 @@ inline constexpr std::int32_t kPulling = 1;
 inline constexpr std::int32_t kLoading = 2;
 }  // namespace grid_refresh_state
 
+inline constexpr refresh_support::PullStateNumbers kGridRefreshStateNumbers{
+    grid_refresh_state::kNormal, grid_refresh_state::kPulling, grid_refresh_state::kLoading};
+
 class VekTaNGridRefreshDelegate {
 public:
     virtual ~VekTaNGridRefreshDelegate() = default;
@@ -34,7 +38,7 @@ public:
 // the delegate to refresh and holds a top inset of up to 60 open. Its
 // last-update text appears only after the first completed load and is not
 // kept in the settings.
-class VekTaNGridRefreshView : public ui::View {
+class VekTaNGridRefreshView : public ui::View, private refresh_support::PullRefreshHeader {
 public:
     static std::shared_ptr<VekTaNGridRefreshView> create(const ui::Rect& frame);
     std::string className() const override { return "VekTaNGridRefreshView"; }
@@ -66,11 +70,16 @@ public:
     static constexpr double kFinishDuration = 0.3;
 
 protected:
-    explicit VekTaNGridRefreshView(const ui::Rect& frame) : ui::View(frame) {}
+    explicit VekTaNGridRefreshView(const ui::Rect& frame);
     void didCreate() override;
 
 private:
     bool delegateIsLoading();
+    std::int32_t pullStateNumber() const override { return state_; }
+    void showPullStateNumber(std::int32_t number) override { setState(number); }
+    bool pullDelegateAlive() const override { return !delegate_.expired(); }
+    bool pullDelegateIsLoading() override { return delegateIsLoading(); }
+    void pullDelegateTriggerRefresh() override;
 
     std::weak_ptr<VekTaNGridRefreshDelegate> delegate_;
     std::int32_t state_ = 0;
@@ -81,4 +90,5 @@ private:
     std::shared_ptr<ui::Layer> arrowImage_;
     std::shared_ptr<ui::ImageView> activityView_;
     bool bFirstTimeInit_ = false;
+    refresh_support::PullRefreshMachine machine_;
 };

@@ -222,14 +222,16 @@ void VekTaNGridView::setColumnsCount(std::uint64_t count) {
     reloadData();
 }
 
+// The cell rectangles are computed once per reload, so a new height or
+// margin is shown only through one.
 void VekTaNGridView::setRowHeight(double height) {
     rowHeight_ = height;
-    setNeedsLayout();
+    reloadData();
 }
 
 void VekTaNGridView::setMarginWidth(double margin) {
     marginWidth_ = margin;
-    setNeedsLayout();
+    reloadData();
 }
 
 void VekTaNGridView::setBNeedRefreshHeadView(bool need) {

@@ -43,7 +43,7 @@ std::string BrwWebViewController::titleForPage(std::int32_t isComeWhere) {
 
 void BrwWebViewController::loadView() {
     mainWebView_ = web::WebView::create(ui::Screen::mainScreen().bounds());
-    mainWebView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedAs<BrwWebViewController>()));
+    mainWebView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<BrwWebViewController>()));
     mainWebView_->setScalesPageToFit(true);
     mainWebView_->loadRequest(net::URLRequest(url_));
     setView(mainWebView_);
@@ -54,7 +54,7 @@ void BrwWebViewController::loadView() {
     if (navigation && kit::statusBarOverlaps()) navigation->navigationBar()->setTintColor(kit::houseBlue());
     navigationItem()->setLeftBarButtonItem(
         ViewControllerCustom::leftBarItemDetailSyleButtonTarget(
-            BarTarget(sharedAs<BrwWebViewController>(), &BrwWebViewController::backPressed)));
+            BarTarget(sharedFromThis<BrwWebViewController>(), &BrwWebViewController::backPressed)));
 }
 
 void BrwWebViewController::viewDidLoad() {
@@ -97,7 +97,7 @@ void BrwWebViewController::viewWillDisappear(bool animated) {
 ui::BarButtonItemPtr BrwWebViewController::makeArrowItem(const char* imageName,
                                                          void (BrwWebViewController::*action)()) {
     auto item = ui::BarButtonItem::createWithImage(ui::Image::imageNamed(imageName), ui::BarButtonItemStyle::Plain);
-    item->setTarget(sharedAs<BrwWebViewController>(), action);
+    item->setTarget(sharedFromThis<BrwWebViewController>(), action);
     item->setImageInsets(ui::EdgeInsets{2, 0, -2, 0});
     item->setWidth(kArrowWidth);
     return item;
@@ -116,7 +116,7 @@ ui::BarButtonItemPtr BrwWebViewController::forwardBarButtonItem() {
 ui::BarButtonItemPtr BrwWebViewController::refreshBarButtonItem() {
     if (!refreshItem_) {
         refreshItem_ = ui::BarButtonItem::createWithSystemItem(ui::BarButtonSystemItem::Refresh);
-        refreshItem_->setTarget(sharedAs<BrwWebViewController>(), &BrwWebViewController::reloadClicked);
+        refreshItem_->setTarget(sharedFromThis<BrwWebViewController>(), &BrwWebViewController::reloadClicked);
     }
     return refreshItem_;
 }
@@ -124,7 +124,7 @@ ui::BarButtonItemPtr BrwWebViewController::refreshBarButtonItem() {
 ui::BarButtonItemPtr BrwWebViewController::stopBarButtonItem() {
     if (!stopItem_) {
         stopItem_ = ui::BarButtonItem::createWithSystemItem(ui::BarButtonSystemItem::Stop);
-        stopItem_->setTarget(sharedAs<BrwWebViewController>(), &BrwWebViewController::stopClicked);
+        stopItem_->setTarget(sharedFromThis<BrwWebViewController>(), &BrwWebViewController::stopClicked);
     }
     return stopItem_;
 }

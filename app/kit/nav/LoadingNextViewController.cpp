@@ -47,7 +47,7 @@ void LoadingNextViewController::viewDidLoad() {
     webview_->setBackgroundColor(ui::Color::grey255(239));
     webview_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     webview_->setScalesPageToFit(true);
-    webview_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedAs<LoadingNextViewController>()));
+    webview_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<LoadingNextViewController>()));
     webview_->scrollView()->setShowsVerticalScrollIndicator(false);
     root->addSubview(webview_);
 
@@ -91,7 +91,7 @@ ui::Rect LoadingNextViewController::buildOwnBar() {
     back->setImage(
         ui::Image::imageNamed(isComeFromCen_ ? "Public-BackBtnON.png" : "Public_navDetailBack_ImageON.png"),
         ui::ControlState::Highlighted);
-    back->addTarget(sharedAs<LoadingNextViewController>(), &LoadingNextViewController::goUpView,
+    back->addTarget(sharedFromThis<LoadingNextViewController>(), &LoadingNextViewController::goUpView,
                     ui::ControlEvent::TouchUpInside);
     root->addSubview(back);
 
@@ -101,7 +101,7 @@ ui::Rect LoadingNextViewController::buildOwnBar() {
 ui::Rect LoadingNextViewController::usePlatformBar() {
     if (differ_ == "2") ViewControllerCustom::customTitle(*this, kTipsTitle);
     navigationItem()->setLeftBarButtonItem(ViewControllerCustom::leftBarItemNewSyleButtonTarget(
-        BarTarget(sharedAs<LoadingNextViewController>(), &LoadingNextViewController::popView)));
+        BarTarget(sharedFromThis<LoadingNextViewController>(), &LoadingNextViewController::popView)));
     return view()->bounds();
 }
 

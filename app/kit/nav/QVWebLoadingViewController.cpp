@@ -15,7 +15,7 @@ void QVWebLoadingViewController::viewDidLoad() {
     titleBarView_->setTitle(title());
     webView_ = web::WebView::create(contentView_->bounds());
     webView_->setName("page");
-    webView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedAs<QVWebLoadingViewController>()));
+    webView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<QVWebLoadingViewController>()));
     webView_->loadRequest(net::URLRequest(net::URL::withString(loadingURL_)));
     contentView_->addSubview(webView_);
 }

@@ -27,7 +27,7 @@ void VekTaTabBarController::viewDidLoad() {
     hideDefaultTabBarView();
     if (!customTabBarView_ && !customTabBarViewNibName_.empty()) {
         customTabBarView_ = ui::NibRegistry::loadFirst<VekTaTabBarView>(customTabBarViewNibName_, this);
-        if (customTabBarView_) customTabBarView_->setViewController(sharedAs<VekTaTabBarController>());
+        if (customTabBarView_) customTabBarView_->setViewController(sharedFromThis<VekTaTabBarController>());
     }
     if (!customTabBarView_) return;
 
@@ -38,7 +38,7 @@ void VekTaTabBarController::viewDidLoad() {
     root->addSubview(customTabBarView_);
     // Only this controller's own bar switches its tabs: another controller's
     // bar posting the same notification must not.
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<VekTaTabBarController>(),
+    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<VekTaTabBarController>(),
                                                          &VekTaTabBarController::handleSelectCustomBarItem,
                                                          VekTaTabBarView::kSelectNotification, customTabBarView_);
 }

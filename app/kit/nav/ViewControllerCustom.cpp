@@ -7,6 +7,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
+#include "platform/base/Guard.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -103,10 +104,9 @@ ui::BarButtonItemPtr backStyleItem(const BarTarget& target, std::string_view nor
 void installBackItem(ui::ViewController& screen, ui::BarButtonItemPtr (*maker)(const BarTarget&)) {
     auto navigation = screen.navigationController();
     if (!navigation || navigation->viewControllers().size() <= 1) return;
-    std::weak_ptr<ui::ViewController> weak = screen.sharedAs<ui::ViewController>();
-    setLeftItem(screen, maker(BarTarget::block([weak] {
-                    if (auto strong = weak.lock()) ViewControllerCustom::backAction(*strong);
-                })));
+    std::weak_ptr<ui::ViewController> weak = screen.sharedFromThis<ui::ViewController>();
+    setLeftItem(screen, maker(BarTarget::block(base::guard(
+                            weak, [](ui::ViewController& back) { ViewControllerCustom::backAction(back); }))));
 }
 
 }  // namespace

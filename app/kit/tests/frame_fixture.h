@@ -4,7 +4,6 @@
 // device, the frame's artwork as the main bundle, and the main loop on a
 // virtual clock.
 
-#include <filesystem>
 #include <string>
 
 #include "app/kit/tests/kit_test_support.h"
@@ -19,9 +18,9 @@ inline ui::DeviceProfile device(double width, const std::string& version) {
     return profile.withSystemVersion(version);
 }
 
-inline std::string fixturesPath() {
-    return (std::filesystem::path(__FILE__).parent_path() / "frame_fixtures").string();
-}
+// The artwork folder comes from the build, not from __FILE__, which compiler
+// caches and prefix maps may leave relative.
+inline std::string fixturesPath() { return QV_KIT_FRAME_FIXTURES; }
 
 class FrameTest : public kit_test::ScreenTest {
 protected:

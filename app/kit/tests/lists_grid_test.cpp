@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/kit/lists/VekTaNGridView.h"
 #include "app/kit/lists/VekTaNGridViewCell.h"
@@ -178,21 +179,45 @@ TEST_F(GridTest, a_drag_recycles_cells_that_leave_the_view_and_reuses_them_below
     EXPECT_EQ(items->asked.size(), 6u + 2u * 10u) << "each row that came into view was asked for once";
 }
 
-TEST_F(GridTest, row_height_changes_wait_for_the_next_reload_which_starts_from_the_top_row) {
-    show(40);
-    auto cell = grid->visibleCellForIndexPath(ui::IndexPath::forRow(1, 0));
-    const ui::Rect before = cell->frame();
-    grid->setRowHeight(100);
-    grid->layoutIfNeeded();
-    EXPECT_EQ(cell->frame(), before);
+// A shown grid takes a new column count, row height or margin at the next
+// layout pass of its window, with the cells it shows in their new places.
+TEST_F(GridTest, changing_columns_row_height_or_margin_while_shown_lays_the_grid_out_again) {
+    const struct {
+        const char* what;
+        std::function<void(VekTaNGridView&)> change;
+        std::size_t shown;        // cells in the 400-point view
+        ui::Rect secondCell;      // the frame of item 1 (row 0, column 1)
+    } cases[] = {
+        {"2 -> 3 columns", [](VekTaNGridView& g) { g.setColumnsCount(3); }, 9, {107.333, 1, 103.333, 148}},
+        {"row height 150 -> 100", [](VekTaNGridView& g) { g.setRowHeight(100); }, 8, {160.5, 1, 156.5, 98}},
+        {"margin 1 -> 18", [](VekTaNGridView& g) { g.setMarginWidth(18); }, 6, {169, 1, 97, 148}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid = VekTaNGridView::create({0, 0, 320, 400});
+        grid->setGridViewDataSource(items);
+        show(40);
+        ASSERT_EQ(grid->visibleCells().size(), 6u);
+        c.change(*grid);
+        loop.settle();
+        EXPECT_EQ(grid->visibleCells().size(), c.shown);
+        auto second = grid->visibleCellForIndexPath(ui::IndexPath::forRow(0, 1));
+        ASSERT_TRUE(second);
+        EXPECT_NEAR(second->frame().origin.x, c.secondCell.origin.x, 0.001);
+        EXPECT_NEAR(second->frame().size.width, c.secondCell.size.width, 0.001);
+        EXPECT_EQ(second->frame().size.height, c.secondCell.size.height);
+        grid->removeFromSuperview();
+    }
+}
 
+TEST_F(GridTest, a_reload_lays_out_from_the_top_row_wherever_the_grid_was_scrolled) {
+    show(40);
     grid->setContentOffset({0, 900});
     grid->layoutIfNeeded();
     grid->reloadData();
     EXPECT_EQ(grid->firstRowVisible(), -1);
     grid->layoutIfNeeded();
     EXPECT_EQ(grid->firstRowVisible(), 0);
-    EXPECT_EQ(grid->frameForCellAtRow(1, 0).origin.y, 101);
 }
 
 TEST_F(GridTest, scrolling_within_35_points_of_the_end_asks_for_more_even_when_it_jumps_past) {

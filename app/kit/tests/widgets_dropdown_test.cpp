@@ -238,11 +238,11 @@ TEST_F(SiftTest, shows_its_entries_under_the_button_and_fades_in) {
 TEST_F(SiftTest, separators_are_thicker_on_the_largest_screen_mode) {
     ui::ScopedDeviceProfile large(ui::DeviceProfile::iPhone55Inch());
     auto menu = KTCustomSiftView::create({"a", "b"}, {}, filterButton);
+    std::vector<double> heights;
     for (const auto& v : menu->backView()->subviews()) {
-        if (v->name() == "sift.separator") {
-            EXPECT_EQ(v->frame().size.height, 0.75);
-        }
+        if (v->name() == "sift.separator") heights.push_back(v->frame().size.height);
     }
+    EXPECT_EQ(heights, std::vector<double>{0.75}) << "one separator between the two entries";
 }
 
 TEST_F(SiftTest, an_entry_tap_tells_the_delegate_then_the_menu_leaves) {

@@ -1,5 +1,6 @@
 #include "app/kit/widgets/HelpView.h"
 
+#include "platform/base/Guard.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/views/ImageView.h"
@@ -54,9 +55,10 @@ void HelpView::dismissView() {
     ui::View::setAnimationCurve(ui::AnimationCurve::Linear);
     ui::View::setAnimationDelegate(std::weak_ptr<void>(sharedFromThis<HelpView>()));
     std::weak_ptr<HelpView> weak = sharedFromThis<HelpView>();
-    ui::View::setAnimationDidStopCallback([weak](const std::string& id, bool finished, const std::any&) {
-        if (auto self = weak.lock()) self->animationDidStop(id, finished);
-    });
+    ui::View::setAnimationDidStopCallback(
+        base::guard(weak, [](HelpView& view, const std::string& id, bool finished, const std::any&) {
+            view.animationDidStop(id, finished);
+        }));
     setTransform(ui::AffineTransform::makeScale(kHiddenScale, kHiddenScale));
     ui::View::commitAnimations();
 }

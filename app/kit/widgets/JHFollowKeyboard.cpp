@@ -1,5 +1,6 @@
 #include "app/kit/widgets/JHFollowKeyboard.h"
 
+#include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -59,21 +60,15 @@ void JHFollowKeyboard::openFollowKeyboard(const std::shared_ptr<ui::View>& view,
     std::weak_ptr<ui::View> weak = view;
     center.addObserver(
         observation,
-        [weak](const fnd::Notification&) {
-            if (auto v = weak.lock()) firstResponderChanged(*v);
-        },
+        base::guard(weak, [](ui::View& v, const fnd::Notification&) { firstResponderChanged(v); }),
         ui::kTextFieldTextDidBeginEditingNotification);
     center.addObserver(
         observation,
-        [weak](const fnd::Notification& n) {
-            if (auto v = weak.lock()) keyboardWillShow(*v, n);
-        },
+        base::guard(weak, [](ui::View& v, const fnd::Notification& n) { keyboardWillShow(v, n); }),
         ui::kKeyboardWillShowNotification);
     center.addObserver(
         observation,
-        [weak](const fnd::Notification& n) {
-            if (auto v = weak.lock()) keyboardWillHidden(*v, n);
-        },
+        base::guard(weak, [](ui::View& v, const fnd::Notification& n) { keyboardWillHidden(v, n); }),
         ui::kKeyboardWillHideNotification);
 }
 

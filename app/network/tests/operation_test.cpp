@@ -7,7 +7,10 @@
 #include "EngineFixture.h"
 #include "app/network/QVHTTPRequestManager.h"
 #include "platform/base/Json.h"
+#include "platform/net/URLConnection.h"
+#include "platform/foundation/StringEncoding.h"
 #include "platform/net/URLError.h"
+#include "platform/net/URLResponse.h"
 #include "platform/runloop/Thread.h"
 
 namespace {
@@ -85,6 +88,50 @@ TEST_F(OperationTest, the_reply_check_sorts_replies_into_success_and_error_689) 
     }
 }
 
+// Before replies were read in their charset, each of the first three came
+// to the success callback with nothing: the Latin-1 error as a success.
+TEST_F(OperationTest, a_reply_is_read_in_the_charset_it_names_before_its_envelope_is_checked) {
+    struct Case {
+        const char* what;
+        const char* charset;
+        fnd::StringEncoding encoding;
+        std::string json;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"GBK", "GBK", fnd::StringEncoding::GBK, R"({"errorCode":0,"errorMsg":"","data":{"city":"大连"}})", true},
+        {"GB 18030", "gb18030", fnd::StringEncoding::GB18030,
+         R"({"errorCode":0,"errorMsg":"","data":{"city":"大连𠀀"}})", true},
+        {"Latin-1 error", "ISO-8859-1", fnd::StringEncoding::ISOLatin1, R"({"errorCode":1,"errorMsg":"Ungültig"})",
+         false},
+        {"GB2312, read as GBK", "gb2312", fnd::StringEncoding::GBK, R"({"errorCode":1,"errorMsg":"参数错误"})", false},
+        {"UTF-8", "utf-8", fnd::StringEncoding::UTF8, R"({"errorCode":0,"errorMsg":"","data":{"city":"大连"}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bytes = fnd::dataUsingEncoding(c.json, c.encoding);
+        ASSERT_TRUE(bytes);
+        server.route("host.new", "GET", "/test/charset",
+                     backend::Reply{.contentType = std::string("application/json; charset=") + c.charset,
+                                    .body = base::toString(*bytes)});
+        Recorder recorder;
+        get("/test/charset", recorder);
+        ASSERT_TRUE(waitFor(recorder));
+        settle();
+        const auto& answers = recorder.answers();
+        const auto expected = *base::json::parse(c.json);
+        if (c.succeeds) {
+            EXPECT_EQ(answers.successes, 1);
+            EXPECT_EQ(answers.reply.value_or(base::Value()), expected);
+        } else {
+            EXPECT_EQ(answers.failures, 1);
+            const fnd::Error error = answers.error.value_or(fnd::Error());
+            EXPECT_EQ(error.code, 689);
+            EXPECT_EQ(error.userInfo, (base::Dictionary{{"errorMsg", expected["errorMsg"]}}));
+        }
+    }
+}
+
 TEST_F(OperationTest, error_689_is_named_after_the_new_host_setting) {
     ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kNewHost, "http://api.quvimarsk.test:80"));
     Recorder recorder;
@@ -102,7 +149,37 @@ TEST_F(OperationTest, a_missing_callback_is_not_replaced_by_the_other) {
     EXPECT_EQ(recorder.answers().total(), 0);
 }
 
+// The transfer events of a redirect whose first reply carried a body, fed
+// straight into the operation: the body of the first response must not reach
+// the reply check. (The network layer itself does not pass a redirect's body
+// on, so only driving the delegate calls shows the operation's own reset.)
 TEST_F(OperationTest, only_the_body_after_the_last_response_remains_after_a_redirect) {
+    const auto url = net::URL::withString(kNew + "/test/moved");
+    ASSERT_TRUE(url);
+    auto op = QVHTTPRequestOperation::initWithRequest(net::URLRequest(url));
+    Recorder recorder;
+    op->setCompletionBlockWithSuccess(recorder.success(), recorder.failure());
+    op->setState(QVHTTPRequestOperation::kStateExecuting);
+    auto connection = net::URLConnection::create(net::URLRequest(url), op, net::StartImmediately::No);
+    auto reply = [&](int status) { return std::make_shared<const net::HTTPURLResponse>(*url, status, net::HTTPHeaderFields{}); };
+
+    op->didReceiveResponse(*connection, reply(302));
+    op->didReceiveData(*connection, base::toData(R"({"errorCode":5,"errorMsg":"old"})"));
+    op->didReceiveResponse(*connection, reply(200));
+    op->didReceiveData(*connection, base::toData(R"({"result":)"));
+    op->didReceiveData(*connection, base::toData(R"({"ok":1}})"));
+    EXPECT_EQ(net::statusCodeOf(op->response().get()), 200) << "the last response is kept";
+    const base::Data body = op->responseData();
+    EXPECT_EQ(std::string(body.begin(), body.end()), R"({"result":{"ok":1}})");
+    op->didFinishLoading(*connection);
+
+    ASSERT_TRUE(waitFor(recorder));
+    ASSERT_EQ(recorder.answers().successes, 1);
+    ASSERT_TRUE(recorder.answers().reply);
+    EXPECT_EQ(*recorder.answers().reply, *base::json::parse(R"({"result":{"ok":1}})"));
+}
+
+TEST_F(OperationTest, a_redirect_is_answered_with_the_final_reply) {
     server.route("host.new", "GET", "/test/moved",
                  backend::Reply{.status = 302,
                                 .headers = {{"Location", "/test/edge/without-code"}},

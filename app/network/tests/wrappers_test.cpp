@@ -6,7 +6,9 @@
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "platform/base/Json.h"
+#include "app/util/Utility.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/net/URL.h"
 
 namespace {
@@ -140,6 +142,29 @@ TEST_F(WrappersTest, the_user_id_parameter_is_read_at_each_call) {
     expectRows(cases);
 }
 
+// The home page's first request on a fresh install: its "deviceid" is the
+// device's UUID, made by that first read, and the next launch sends the same.
+TEST_F(WrappersTest, the_first_request_of_a_fresh_install_carries_the_device_id_and_the_next_launch_the_same) {
+    auto sentDeviceId = [&] {
+        server.clearLog();
+        const base::Dictionary parameters{{"uid", "0"}, {"deviceid", Utility::macaddress()}};
+        Recorder recorder;
+        QVHTTPDomain_New::POST("/systemapi_v38/ucmodule/getmymodule/", &parameters, recorder.success(),
+                               recorder.failure());
+        EXPECT_TRUE(waitFor(recorder));
+        const auto sent = sentParameters(onlyRequest());
+        EXPECT_EQ(sent.get("all_api_uid"), base::Value("")) << "the common parameters came along";
+        const std::string* deviceId = sent.findString("deviceid");
+        return deviceId ? *deviceId : std::string();
+    };
+    const std::string first = sentDeviceId();
+    EXPECT_EQ(first.size(), 36u);
+
+    fnd::testing::TempAppRoot::simulateRestart();
+    fnd::Keychain::resetPath();
+    EXPECT_EQ(sentDeviceId(), first);
+}
+
 TEST_F(WrappersTest, the_device_facts_come_from_the_device_and_the_system_version_prints_as_a_float) {
     ui::ScopedDeviceProfile iPad(ui::DeviceProfile::iPad().withSystemVersion("7.0.3"));
     auto values = CommonRequestParameters::values();
@@ -168,6 +193,11 @@ TEST_F(WrappersTest, the_stub_wrappers_send_nothing_and_call_neither_callback) {
 
 TEST_F(WrappersTest, every_host_setting_defaults_to_a_name_the_local_backend_serves_under_that_role) {
     for (const std::string& key : ServerSettings::keys()) {
+        if (key.rfind("ns.", 0) == 0) {
+            // A namespace URI names a service; nothing is loaded from it.
+            EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
+            continue;
+        }
         if (key.rfind("host.", 0) != 0 && key.rfind("url.", 0) != 0) {
             EXPECT_TRUE(ServerSettings::isSecret(key)) << key;
             continue;

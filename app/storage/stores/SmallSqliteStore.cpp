@@ -11,7 +11,8 @@ std::string SmallSqliteStore::filePath() const {
 }
 
 void SmallSqliteStore::initTable() {
-    withOpenFile<bool>(false, [this](StoreConnection&) { return createTable(); });
+    // Opening the file creates the table.
+    withOpenFile<bool>(false, [](StoreConnection&) { return true; });
 }
 
 bool SmallSqliteStore::openSQl() {
@@ -27,9 +28,13 @@ bool SmallSqliteStore::dropTable() {
     return false;
 }
 
+bool SmallSqliteStore::inTransaction(StoreConnection& db, const std::function<bool()>& steps) {
+    if (!db.beginTransaction()) return false;
+    if (steps() && db.commit()) return true;
+    db.rollback();
+    return false;
+}
+
 bool SmallSqliteStore::updateInTransaction(StoreConnection& db, std::string_view sql, const base::Array& arguments) {
-    db.beginTransaction();
-    const bool done = db.executeUpdate(sql, arguments);
-    db.commit();
-    return done;
+    return inTransaction(db, [&] { return db.executeUpdate(sql, arguments); });
 }

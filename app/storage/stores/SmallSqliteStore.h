@@ -5,6 +5,14 @@
 // single operation and closes it before returning, so two stores on one
 // file never share a connection. When the file cannot be opened an
 // operation does nothing and gives its "nothing" value.
+//
+// Every operation on one file runs under that file's lock
+// (StoreConnection::lockFile), so store objects on one file used from
+// several threads take turns instead of failing as busy; other
+// connections are waited for up to the busy timeout. Writes report
+// whether they reached the file: a transaction whose statement or COMMIT
+// fails is rolled back and gives false. A table that could not be created
+// when the store was made is created by the next operation.
 
 #include <functional>
 #include <memory>
@@ -33,15 +41,21 @@ protected:
     // constructor once the object is whole.
     void initTable();
 
-    // Opens, runs the work, closes; `closed` when the file cannot be opened.
+    // Under the file's lock: opens, makes sure of the table, runs the work,
+    // closes; `closed` when the file cannot be opened.
     template <class R>
     R withOpenFile(R closed, const std::function<R(StoreConnection&)>& work) {
+        auto fileLock = StoreConnection::lockFile(filePath());
         if (!openSQl()) return closed;
+        if (!tableReady_) tableReady_ = createTable();
         R result = work(*db_);
         db_->close();
         return result;
     }
 
+    // The steps in one transaction: true only when every step and the
+    // COMMIT succeeded; otherwise rolled back.
+    static bool inTransaction(StoreConnection& db, const std::function<bool()>& steps);
     // One statement in a transaction of its own.
     static bool updateInTransaction(StoreConnection& db, std::string_view sql, const base::Array& arguments);
 
@@ -49,6 +63,7 @@ private:
     std::string fileName_;
     std::string createSql_;
     std::shared_ptr<StoreConnection> db_;
+    bool tableReady_ = false;
 };
 
 // The frame of the bus history stores, all in "NewBus.db". The base itself

@@ -1,5 +1,9 @@
 #include "app/storage/stores/StoreConnection.h"
 
+#include <map>
+#include <memory>
+
+#include "app/storage/StorageLimits.h"
 #include "app/storage/internal/SqlStatement.h"
 
 namespace {
@@ -20,6 +24,21 @@ void bindAll(SqlStatement& statement, const base::Array& arguments) {
 
 }  // namespace
 
+std::unique_lock<std::recursive_mutex> StoreConnection::lockFile(const std::string& path) {
+    // One lock per file for the life of the process; the stores use a
+    // handful of files.
+    static std::mutex registryLock;
+    static std::map<std::string, std::unique_ptr<std::recursive_mutex>> locks;
+    std::recursive_mutex* fileLock = nullptr;
+    {
+        std::lock_guard guard(registryLock);
+        auto& slot = locks[path];
+        if (!slot) slot = std::make_unique<std::recursive_mutex>();
+        fileLock = slot.get();
+    }
+    return std::unique_lock(*fileLock);
+}
+
 bool StoreConnection::open() {
     if (db_) return true;
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
@@ -27,6 +46,7 @@ bool StoreConnection::open() {
         db_ = nullptr;
         return false;
     }
+    sqlite3_busy_timeout(db_, StorageLimits::busyTimeoutMilliseconds());
     return true;
 }
 
@@ -75,6 +95,10 @@ std::optional<base::Data> StoreConnection::dataForQuery(std::string_view sql, co
     return base::toData(*bytes);
 }
 
-bool StoreConnection::beginTransaction() { return executeUpdate("BEGIN TRANSACTION"); }
+bool StoreConnection::beginTransaction() { return executeUpdate("BEGIN IMMEDIATE TRANSACTION"); }
 
 bool StoreConnection::commit() { return executeUpdate("COMMIT TRANSACTION"); }
+
+void StoreConnection::rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}

@@ -3,10 +3,12 @@
 // The thin layer over SQLite that the small stores use: open a file, run an
 // update with bound values, run a query and read its rows by column name,
 // read the first column of a query's first row, transactions, close.
-// Every value reaches SQL as a bound parameter. Failures report nothing:
-// an update gives false, a query nothing.
+// Every value reaches SQL as a bound parameter. A failed update gives
+// false, a failed query nothing. A statement waits for another
+// connection's lock up to the busy timeout of StorageLimits.
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +41,18 @@ public:
     std::optional<std::string> stringForQuery(std::string_view sql, const base::Array& arguments = {});
     std::optional<base::Data> dataForQuery(std::string_view sql, const base::Array& arguments = {});
 
+    // BEGIN IMMEDIATE: the write lock is taken at once, so a busy file
+    // fails here, before anything is written.
     bool beginTransaction();
     bool commit();
+    // Rolls back the transaction still open, if any: a COMMIT that failed
+    // as busy leaves its transaction open.
+    void rollback();
+
+    // The lock that serialises every operation on one file within the
+    // process, whichever store object or thread runs it. Recursive, so an
+    // operation may call another on the same file.
+    static std::unique_lock<std::recursive_mutex> lockFile(const std::string& path);
 
 private:
     std::string path_;

@@ -32,6 +32,12 @@ base::Array storeRows(const std::vector<base::Dictionary>& rows) {
     return result;
 }
 
+std::optional<base::Array> queryStoreRows(StoreConnection& db, std::string_view sql, const base::Array& arguments) {
+    auto rows = db.executeQuery(sql, arguments);
+    if (!rows) return std::nullopt;
+    return storeRows(*rows);
+}
+
 std::string likePrefixPattern(std::string_view text) {
     std::string pattern;
     for (char c : text) {

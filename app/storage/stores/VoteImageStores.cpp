@@ -48,12 +48,14 @@ std::string LoadImageCache::hasCached() {
 }
 
 bool LoadImageCache::insertVotidDatas(const base::Data& imageData, std::string_view imageId) {
+    // The image held so far goes only when the new one is stored.
     return withOpenFile<bool>(false, [&](StoreConnection& db) {
-        if (auto held = db.stringForQuery("SELECT imageID FROM IMAGECAHCE")) {
-            db.executeUpdate("DELETE FROM IMAGECAHCE WHERE imageID=?", {base::Value(*held)});
-        }
-        return db.executeUpdate("INSERT OR REPLACE INTO IMAGECAHCE(imageID,imageData) VALUES(?,?)",
-                                {base::Value(imageId), base::Value(imageData)});
+        return inTransaction(db, [&] {
+            auto held = db.stringForQuery("SELECT imageID FROM IMAGECAHCE");
+            if (held && !db.executeUpdate("DELETE FROM IMAGECAHCE WHERE imageID=?", {base::Value(*held)})) return false;
+            return db.executeUpdate("INSERT OR REPLACE INTO IMAGECAHCE(imageID,imageData) VALUES(?,?)",
+                                    {base::Value(imageId), base::Value(imageData)});
+        });
     });
 }
 

@@ -13,7 +13,7 @@
 #include "platform/foundation/SearchPaths.h"
 #include "platform/runloop/Thread.h"
 #include "platform/ui/app/Application.h"
-#include "StorageFixture.h"
+#include "app/storage/tests/StorageFixture.h"
 
 namespace {
 

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "app/storage/QVDataSingleton.h"
 #include "app/util/Util.h"
-#include "app/utilities/City.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/testing/NotificationRecorder.h"
-#include "StorageFixture.h"
+#include "app/storage/tests/StorageFixture.h"
 
 namespace {
 
@@ -48,22 +44,6 @@ TEST_F(ResourceTest, FontSizesStepThroughTheLevelsAndTheLevelSurvivesAFreshObjec
     auto stored = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("r.plist"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->findInt("kFontLevel"), 1);
-}
-
-TEST_F(ResourceTest, SettingTheCityIsAnnouncedOnTheMainThreadWhateverThreadSetsIt) {
-    fnd::testing::NotificationRecorder recorder("KGetCityNameFinished");
-    auto resource = Resource::sharedResource();
-    auto city = std::make_shared<City>(City::Coordinate{30.5, 120.1});
-    city->cityNameCN = "杭州";
-    std::thread worker([&] { resource->setCity(city); });
-    worker.join();
-    ASSERT_TRUE(loop.runUntil([&] { return recorder.count() == 1; }));
-    auto record = recorder.records()[0];
-    EXPECT_EQ(record.thread, std::this_thread::get_id());
-    EXPECT_EQ(record.notification.objectAs<Resource>(), resource);
-    EXPECT_TRUE(record.notification.userInfo.isNull());
-    EXPECT_EQ(resource->city(), city);
-    EXPECT_TRUE(City().useDefaultInfo);
 }
 
 TEST_F(ResourceTest, SettingsHaveTheirDefaultsUntilSetAndPersistAcrossARestart) {

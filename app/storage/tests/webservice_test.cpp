@@ -9,7 +9,7 @@
 #include "backend/Server.h"
 #include "platform/net/HostMap.h"
 #include "platform/runloop/Thread.h"
-#include "StorageFixture.h"
+#include "app/storage/tests/StorageFixture.h"
 
 namespace {
 

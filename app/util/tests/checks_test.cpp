@@ -8,6 +8,7 @@
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/testing/MainLoop.h"
@@ -187,16 +188,29 @@ TEST_F(DeviceFactsTest, PortraitFollowsTheStatusBar) {
     }
 }
 
-TEST(DeviceIdentifierTest, ComesFromTheSettingsHolderOrItsStoredUuid) {
+// A fresh install: the first read makes the identifier and keeps it, and
+// the next launch (user defaults read again from disk) finds the same one.
+TEST(DeviceIdentifierTest, TheFirstReadMakesTheUuidAndTheNextLaunchFindsTheSameOne) {
     fnd::testing::TempAppRoot root;
-    EXPECT_EQ(Utility::macaddress(), "");
-    fnd::UserDefaults::standardUserDefaults()->setObject(base::Value("6F1E2D3C-0000-4000-8000-00000000ABCD"), "UUID");
-    EXPECT_EQ(Utility::macaddress(), "6F1E2D3C-0000-4000-8000-00000000ABCD");
+    const std::string first = Utility::macaddress();
+    EXPECT_EQ(first.size(), 36u);
+    EXPECT_EQ(fnd::UserDefaults::standardUserDefaults()->stringForKey("UUID"), first);
 
-    Utility::setDeviceIdentifierProvider([] { return std::string("FROM-SETTINGS-HOLDER"); });
-    EXPECT_EQ(Utility::macaddress(), "FROM-SETTINGS-HOLDER");
-    Utility::setDeviceIdentifierProvider(nullptr);
-    EXPECT_EQ(Utility::macaddress(), "6F1E2D3C-0000-4000-8000-00000000ABCD");
+    fnd::testing::TempAppRoot::simulateRestart();
+    fnd::Keychain::resetPath();
+    EXPECT_EQ(Utility::macaddress(), first);
+    EXPECT_EQ(Utility::deviceUUID(), first);
+}
+
+TEST(DeviceIdentifierTest, IsEmptyWhileTheKeychainCannotKeepItAndMadeOnceItCan) {
+    fnd::testing::TempAppRoot root;
+    std::ofstream(root.path() + "/blocker") << "a file where the keychain's folder would go";
+    fnd::Keychain::setPath(root.path() + "/blocker/keychain.plist");
+    EXPECT_EQ(Utility::macaddress(), "");
+    EXPECT_FALSE(fnd::UserDefaults::standardUserDefaults()->objectForKey("UUID"));
+
+    fnd::Keychain::resetPath();
+    EXPECT_EQ(Utility::macaddress().size(), 36u);
 }
 
 TEST(SmallFactsTest, GuidsAreNewEachTime) {

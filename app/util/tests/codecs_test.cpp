@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/util/Utility.h"
+#include "platform/net/NetworkSettings.h"
 
 namespace {
 
@@ -169,6 +171,38 @@ TEST(CodecsTest, InflatingAnIncompleteOrDamagedStreamGivesNothingRatherThanPart)
     damaged[damaged.size() - 6] ^= 0x55;  // the checksum no longer matches
     EXPECT_EQ(Utility::uncompressZippedData(damaged), std::nullopt);
     EXPECT_EQ(Utility::uncompressZippedData("not compressed at all"), std::nullopt);
+}
+
+// Zeros compress a thousandfold: before the limit a 65 KB stream inflated to
+// whatever it held, growing its buffer by half the input at a time.
+TEST(CodecsTest, StreamsInflatingPastTheReplyLimitGiveNothing) {
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+        std::size_t inflatedSize;
+        bool accepted;
+    };
+    constexpr std::uint64_t kSmallLimit = 1 << 20;
+    const std::uint64_t kDefault = net::NetworkSettings::kDefaultMaximumReplySize;
+    const Case cases[] = {
+        {"one byte past the default of 64 MB", kDefault, kDefault + 1, false},
+        {"one byte past a limit of 1 MB", kSmallLimit, kSmallLimit + 1, false},
+        {"exactly at a limit of 1 MB", kSmallLimit, kSmallLimit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::NetworkSettings::setMaximumReplySize(c.limit);
+        const std::string zeros(c.inflatedSize, '\0');
+        const std::string gz = str(*Utility::gzipDeflate(zeros));
+        const std::string zl = str(*Utility::zlibDeflate(zeros));
+        EXPECT_LT(gz.size(), zeros.size() / 500);
+        for (const auto& inflated :
+             {Utility::uncompressZippedData(gz), Utility::gzipInflate(zl), Utility::zlibInflate(zl)}) {
+            EXPECT_EQ(inflated.has_value(), c.accepted);
+            EXPECT_EQ(inflated.value_or(base::Data()).size(), c.accepted ? zeros.size() : 0u);
+        }
+    }
+    net::NetworkSettings::setMaximumReplySize(kDefault);
 }
 
 TEST(CodecsTest, ObfuscateFlipsOddUnitsOnlyAndUndoesItself) {

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/util/XmlParser.h"
@@ -254,6 +256,45 @@ TEST_F(XmlEntityTest, AnExternalEntityIsNotLoaded) {
     const std::string dtd = "<!DOCTYPE r SYSTEM \"" + secretAddress() + "\"><r>y</r>";
     XmlParser withDtd(dtd);
     EXPECT_EQ(withDtd.getSingleElementNSString("/r"), "y");
+}
+
+// Before these limits the 80 KB file gave a document whose one element read
+// as 500 MB of text, built piece by piece for minutes; the nested entities
+// and the deep elements gave documents that libxml2 had silently cut short.
+TEST(XmlParserTest, DocumentsThatExpandOrNestPastTheLimitsGiveNoDocument) {
+    auto repeated = [](std::string_view text, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    std::string laughs = R"(<!DOCTYPE r [<!ENTITY l0 "ha">)";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" + repeated("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+    }
+    laughs += "]><r>&l9;</r>";
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::optional<std::size_t> innermostTextLength;  // nothing: no document
+    };
+    const Case cases[] = {
+        {"an entity of 50 KB referenced 10,000 times",
+         "<!DOCTYPE r [<!ENTITY e \"" + std::string(50000, 'x') + "\">]><r>" + repeated("&e;", 10000) + "</r>",
+         std::nullopt},
+        {"entities of entities, ten times over nine levels", laughs, std::nullopt},
+        {"elements nested 200,000 deep", repeated("<a>", 200000) + "y" + repeated("</a>", 200000), std::nullopt},
+        {"an entity of 100 bytes referenced 10,000 times, at the limit",
+         "<!DOCTYPE r [<!ENTITY e \"" + std::string(100, 'x') + "\">]><r>" + repeated("&e;", 10000) + "</r>",
+         1000000},
+        {"elements nested 255 deep", repeated("<a>", 255) + "y" + repeated("</a>", 255), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parser = XmlParser::newWithData(c.xml);
+        EXPECT_EQ(parser != nullptr, c.innermostTextLength.has_value());
+        if (!parser || !c.innermostTextLength) continue;
+        EXPECT_EQ(parser->getSingleElementNSString("//*[not(*)]").value_or("").size(), *c.innermostTextLength);
+    }
 }
 
 }  // namespace

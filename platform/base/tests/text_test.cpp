@@ -48,6 +48,12 @@ TEST(Text, substrings_by_utf16_units) {
     EXPECT_EQ(text::substring(s, Range{3, 2}), "\xEF\xBF\xBD中");
     EXPECT_EQ(text::utf8Offset(s, 4), 6u);
     EXPECT_EQ(text::utf16Index(s, 6), 4u);
+    // Inside a character's bytes: that character ("中" at bytes 6–8, the
+    // emoji's pair at bytes 2–5).
+    EXPECT_EQ(text::utf16Index(s, 7), 4u);
+    EXPECT_EQ(text::utf16Index(s, 8), 4u);
+    EXPECT_EQ(text::utf16Index(s, 9), 5u);
+    EXPECT_EQ(text::utf16Index(s, 3), 2u);
     EXPECT_EQ(text::substringToIndex("yyyyMMddHHmm", 8), "yyyyMMdd");
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace fnd::testing {
@@ -26,12 +27,12 @@ public:
                                   std::shared_ptr<base::Object> sender = nullptr)
         : center_(center), state_(std::make_shared<State>()) {
         std::weak_ptr<State> weak = state_;
-        token_ = center_.addObserverForName(name, std::move(sender), [weak](const Notification& notification) {
-            if (auto state = weak.lock()) {
-                std::lock_guard lock(state->mutex);
-                state->records.push_back(Record{notification, std::this_thread::get_id()});
-            }
-        });
+        token_ = center_.addObserverForName(name, std::move(sender),
+                                            base::guard(weak, [](State& state, const Notification& notification) {
+                                                std::lock_guard lock(state.mutex);
+                                                state.records.push_back(
+                                                    Record{notification, std::this_thread::get_id()});
+                                            }));
     }
 
     ~NotificationRecorder() { center_.removeObserver(token_); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include <sys/stat.h>
 
 #include "platform/foundation/Bundle.h"
@@ -32,6 +35,36 @@ TEST_F(FileManagerTest, ApplicationFoldersLieUnderTheChosenRoot) {
     bool isDirectory = false;
     EXPECT_TRUE(files.fileExistsAtPath(at("Library/Caches"), &isDirectory));
     EXPECT_TRUE(isDirectory);
+}
+
+// The permission bits in octal ("700"); "none" for a missing file.
+std::string modeOf(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return "none";
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(info.st_mode & 07777));
+    return text;
+}
+
+// A root named by QV_APP_ROOT that does not exist yet: it and every folder
+// made under it, parents included, are private to the user.
+TEST_F(FileManagerTest, TheApplicationFolderAndItsSubfoldersAreMadePrivate) {
+    const std::string fresh = at("home/QuviMarsk");
+    ::setenv(std::string(fnd::ApplicationRoot::kEnvironmentVariable).c_str(), fresh.c_str(), 1);
+    fnd::ApplicationRoot::resetToDefault();
+    const std::string caches = fnd::cachesDirectory();
+    fnd::documentsDirectory();
+    fnd::temporaryDirectory();
+    ASSERT_TRUE(files.createDirectoryAtPath(caches + "/icon_cache/a", Intermediates::Yes));
+    ASSERT_TRUE(files.createDirectoryAtPath(caches + "/single", Intermediates::No));
+    ::unsetenv(std::string(fnd::ApplicationRoot::kEnvironmentVariable).c_str());
+    EXPECT_EQ(caches, fresh + "/Library/Caches");
+    for (const char* folder : {"home", "home/QuviMarsk", "home/QuviMarsk/Documents", "home/QuviMarsk/Library",
+                               "home/QuviMarsk/Library/Caches", "home/QuviMarsk/tmp",
+                               "home/QuviMarsk/Library/Caches/icon_cache", "home/QuviMarsk/Library/Caches/icon_cache/a",
+                               "home/QuviMarsk/Library/Caches/single"}) {
+        EXPECT_EQ(modeOf(at(folder)), "700") << folder;
+    }
 }
 
 TEST_F(FileManagerTest, FoldersWithAndWithoutParents) {

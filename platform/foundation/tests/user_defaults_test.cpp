@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 
 namespace {
@@ -97,6 +99,33 @@ TEST_F(UserDefaultsTest, SeveralThreadsWriteWithoutLosingKeys) {
     fnd::testing::TempAppRoot::simulateRestart();
     EXPECT_EQ(defaults()->dictionaryRepresentation().size(), 100u);
     EXPECT_EQ(defaults()->integerForKey("t3-24"), 24);
+}
+
+// The store is written through a temporary file renamed over the old one:
+// on a full disk the write fails, says so, and the old file stays whole.
+TEST_F(UserDefaultsTest, AWriteOnAFullDiskIsReportedAndTheOldFileStaysWhole) {
+    ASSERT_TRUE(defaults()->setObject("kept", "k"));
+    const std::string path = UserDefaults::defaultFilePath();
+    const auto before = fnd::dataWithContentsOfFile(path);
+    ASSERT_TRUE(before);
+    std::vector<bool> written;
+    {
+        fnd::testing::FullDisk full;
+        written = {defaults()->setObject("changed", "k"), defaults()->setObject(base::Value(), "other"),
+                   defaults()->synchronize()};
+    }
+    EXPECT_EQ(written, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(fnd::dataWithContentsOfFile(path), before);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(fnd::stringByDeletingLastPathComponent(path))) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{std::filesystem::path(path).filename().string()});  // no temporary left
+
+    // With room again, the next write stores what memory holds.
+    EXPECT_TRUE(defaults()->synchronize());
+    fnd::testing::TempAppRoot::simulateRestart();
+    EXPECT_EQ(defaults()->stringForKey("k"), "changed");
 }
 
 }  // namespace

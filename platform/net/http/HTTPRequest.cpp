@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "platform/foundation/Bundle.h"
@@ -42,9 +43,11 @@ public:
         failed_ = file_ == nullptr;
         return !failed_;
     }
-    void write(const base::Data& data) {
-        if (file_ == nullptr && !failed_ && !restart()) return;
+    // False once any write has failed.
+    bool write(const base::Data& data) {
+        if (file_ == nullptr && !failed_ && !restart()) return false;
         if (file_ != nullptr && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) failed_ = true;
+        return !failed_;
     }
     // False when any write failed.
     bool close() {
@@ -157,6 +160,10 @@ void HTTPRequest::startConnection() {
     }
     auto request = makeURLRequest();
     if (!request) return;
+    // A download goes to its file as it arrives, not to memory, so the
+    // in-memory reply limit does not apply: the disk bounds it, and a write
+    // that fails stops the download at once.
+    if (downloadDestination_) request->setMaximumReplySize(std::numeric_limits<std::uint64_t>::max());
     auto connection = URLConnection::create(std::move(*request), std::make_shared<Loading>(shared_from_this()),
                                             StartImmediately::No);
     {
@@ -181,10 +188,11 @@ void HTTPRequest::appendReceived(const base::Data& data) {
     std::shared_ptr<HTTPRequestProgressDelegate> progress;
     std::int64_t received = 0;
     std::int64_t expected = -1;
+    std::shared_ptr<URLConnection> stopped;
     {
         std::lock_guard lock(mutex_);
         if (downloadFile_) {
-            downloadFile_->write(data);
+            if (!downloadFile_->write(data)) stopped = connection_;
         } else {
             responseData_.insert(responseData_.end(), data.begin(), data.end());
         }
@@ -192,6 +200,11 @@ void HTTPRequest::appendReceived(const base::Data& data) {
         received = received_;
         if (response_) expected = response_->expectedContentLength();
         progress = downloadProgress_.lock();
+    }
+    if (stopped) {
+        stopped->cancel();
+        loadFailed(urlError(kURLErrorCannotWriteToFile, url_));
+        return;
     }
     if (progress) progress->didReceiveBytes(*this, received, expected);
 }
@@ -370,11 +383,8 @@ HTTPHeaderFields HTTPRequest::responseHeaders() const {
 }
 
 std::optional<std::string> HTTPRequest::responseString() const {
-    fnd::StringEncoding encoding = fnd::StringEncoding::ISOLatin1;
-    if (response_ && response_->textEncodingName()) {
-        encoding = fnd::encodingForIANACharsetName(*response_->textEncodingName()).value_or(encoding);
-    }
-    return fnd::stringWithData(responseData_, encoding);
+    const auto named = response_ ? response_->textEncoding() : std::nullopt;
+    return fnd::stringWithData(responseData_, named.value_or(fnd::StringEncoding::ISOLatin1));
 }
 
 // --- the User-Agent --------------------------------------------------------------

@@ -58,7 +58,11 @@ enum class ClearDelegates { No, Yes };
 // With a download destination, the reply body goes to a temporary file
 // beside it ("<destination>.download" unless set) and is moved over the
 // destination only when the reply has arrived in full, so a failed or
-// cancelled download leaves an earlier file untouched. Like any reply, a
+// cancelled download leaves an earlier file untouched. An asynchronous
+// download streams to its file and is not held to the in-memory reply
+// limit (NetworkSettings::maximumReplySize); a write that fails (a full
+// disk) fails it at once with -3003. Replies kept in memory, synchronous
+// downloads included, are held to the limit (-1103). Like any reply, a
 // download finishes whatever its status: the caller checks the status.
 //
 // While it loads, the request keeps itself alive; its delegates are weak.

@@ -77,6 +77,24 @@ void ensureCurlInitialised() {
     (void)initialised;
 }
 
+namespace {
+
+// The caller's headers that may follow a redirect to another origin: those
+// any web page may send across origins (the CORS-safelisted Accept,
+// Accept-Language, Content-Language and Range) and those a browser adds
+// itself (User-Agent, Accept-Encoding); Content-Type and Content-Length
+// only while the body goes along. Everything else (credentials, cookies,
+// Host, the application's own "token" or "X-Sign") was meant for the first
+// server and stays with it.
+bool followsToAnotherOrigin(std::string_view name, bool bodyKept) {
+    for (const char* safe : {"Accept", "Accept-Language", "Content-Language", "Range", "User-Agent", "Accept-Encoding"}) {
+        if (headerNameEquals(name, safe)) return true;
+    }
+    return bodyKept && (headerNameEquals(name, "Content-Type") || headerNameEquals(name, "Content-Length"));
+}
+
+}  // namespace
+
 URLRequest redirectedRequest(const URLRequest& previous, URL target, int status) {
     URLRequest next = previous;
     const bool sameOrigin = previous.url() && previous.url()->schemeAndAuthority() == target.schemeAndAuthority();
@@ -89,8 +107,10 @@ URLRequest redirectedRequest(const URLRequest& previous, URL target, int status)
         next.setValue(std::nullopt, "Content-Type");
     }
     if (!sameOrigin) {
-        // Credentials and a Host meant for the first server stay with it.
-        for (const char* name : {"Host", "Authorization", "Cookie"}) next.setValue(std::nullopt, name);
+        const bool bodyKept = next.httpBody().has_value();
+        for (const auto& [name, value] : previous.allHTTPHeaderFields()) {
+            if (!followsToAnotherOrigin(name, bodyKept)) next.setValue(std::nullopt, name);
+        }
     }
     return next;
 }
@@ -172,6 +192,7 @@ std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
         curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, &EasyTransfer::onConnected);
         curl_easy_setopt(curl_, CURLOPT_PREREQDATA, this);
     }
+    replyLimit_ = request.maximumReplySize().value_or(NetworkSettings::maximumReplySize());
     configureHeaders(request);
     configureBody(request);
     configureTimeouts(request);
@@ -255,7 +276,7 @@ std::size_t EasyTransfer::onHeader(char* bytes, std::size_t size, std::size_t co
     auto& transfer = *static_cast<EasyTransfer*>(self);
     transfer.moved_ = true;
     transfer.headerLine(std::string_view(bytes, size * count));
-    return size * count;
+    return transfer.replyTooLarge_ ? 0 : size * count;  // a short count stops the transfer
 }
 
 void EasyTransfer::headerLine(std::string_view line) {
@@ -293,6 +314,13 @@ void EasyTransfer::endOfHeaderBlock() {
     auto response = std::make_shared<HTTPURLResponse>(*url_, pendingStatus_, std::move(pendingHeaders_));
     pendingHeaders_.clear();
     pendingStatus_ = 0;
+    replyBytes_ = 0;
+    // A body announced larger than the limit is not waited for.
+    if (!redirect_ && request_.httpMethod() != "HEAD" && response->expectedContentLength() > 0 &&
+        static_cast<std::uint64_t>(response->expectedContentLength()) > replyLimit_) {
+        replyTooLarge_ = true;
+        return;
+    }
     responseDelivered_ = true;
     sink_.onResponse(std::move(response));
 }
@@ -300,6 +328,11 @@ void EasyTransfer::endOfHeaderBlock() {
 std::size_t EasyTransfer::onWrite(char* bytes, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<EasyTransfer*>(self);
     transfer.moved_ = true;
+    transfer.replyBytes_ += size * count;
+    if (transfer.replyBytes_ > transfer.replyLimit_) {
+        transfer.replyTooLarge_ = true;
+        return 0;  // a short count stops the transfer
+    }
     if (!transfer.responseDelivered_) transfer.deliverPlainResponse();
     if (!transfer.redirect_) transfer.sink_.onData(bytes, size * count);  // a redirect's own body is dropped
     return size * count;
@@ -353,6 +386,9 @@ void EasyTransfer::completeResponse() {
     if (!responseDelivered_) deliverPlainResponse();
 }
 
-fnd::Error EasyTransfer::errorFor(CURLcode code) const { return urlError(urlErrorCodeFor(code), url_); }
+fnd::Error EasyTransfer::errorFor(CURLcode code) const {
+    if (replyTooLarge_) return urlError(kURLErrorDataLengthExceedsMaximum, url_);
+    return urlError(urlErrorCodeFor(code), url_);
+}
 
 }  // namespace net::internal

@@ -41,8 +41,11 @@ public:
 inline constexpr int kMaximumRedirects = 16;
 
 // The request that follows a redirect reply of `status` to `target`: 303
-// (and 301/302 after a POST) turn into a GET without body; the caller's
-// Host, Authorization and Cookie headers are not carried to another origin.
+// (and 301/302 after a POST) turn into a GET without body. To another origin
+// (scheme, host or port) only the caller's headers that are safe across
+// origins go along: Accept, Accept-Language, Content-Language, Range,
+// User-Agent, Accept-Encoding, and Content-Type and Content-Length with a
+// body kept (307, 308); the jar's cookies for the new origin are added anew.
 URLRequest redirectedRequest(const URLRequest& previous, URL target, int status);
 
 // Easy handles kept for reuse: making and freeing one costs as much as a
@@ -99,7 +102,8 @@ public:
     // After libcurl has finished: for success, a reply without headers (a
     // file) gets its plain response if none was delivered yet.
     void completeResponse();
-    // The URL-loading error for a libcurl result.
+    // The URL-loading error for a libcurl result (-1103 when this transfer
+    // stopped a reply larger than its limit).
     fnd::Error errorFor(CURLcode code) const;
     // After a successful transfer: the request to send next when the reply
     // was a redirect to follow (its body has been dropped), else nothing.
@@ -136,6 +140,11 @@ private:
     int pendingStatus_ = 0;
     HTTPHeaderFields pendingHeaders_;
     bool responseDelivered_ = false;
+    // The reply body limit, the bytes of the current reply's body so far, and
+    // whether a reply went past the limit (libcurl is then told to stop).
+    std::uint64_t replyLimit_ = 0;
+    std::uint64_t replyBytes_ = 0;
+    bool replyTooLarge_ = false;
     std::int64_t uploaded_ = 0;
     double idleTimeout_ = URLRequest::kDefaultTimeoutInterval;
     std::chrono::steady_clock::time_point lastActivity_ = std::chrono::steady_clock::now();

@@ -192,6 +192,7 @@ void Loader::attachBatched(const std::shared_ptr<Transfer>& transfer) {
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return transfer->fail(urlError(kURLErrorUnknown, std::nullopt));
     if (transfers_.empty()) idleCheck_->setFireDate(thread_->runLoop().now() + kIdleCheckInterval);
     transfers_.emplace(easy, transfer);
+    transfer->noteStarted(++loadsStarted_);
     sizeConnectionPool();
     NetworkActivity::loadStarted();
     std::lock_guard lock(statsMutex_);
@@ -309,6 +310,9 @@ void Loader::checkIdleTimeouts() {
         const auto idle = std::chrono::duration<double>(now - easy.lastActivity()).count();
         if (idle >= easy.idleTimeout()) expired.push_back(transfer);
     }
+    // Loads found idle in one look fail in the order they started, not in
+    // the table's hash order.
+    std::ranges::sort(expired, {}, &Transfer::startOrder);
     DeliveryBatch::begin();
     for (const auto& transfer : expired) {
         detach(transfer->handle());

@@ -47,6 +47,13 @@ public:
     EasyTransfer& easy() { return *easy_; }
     CURL* handle() const { return easy_ ? easy_->handle() : nullptr; }
     bool isCancelled() const { return connection_ == nullptr || connection_->isCancelled(); }
+    // Where the load stands among the loads started so far (1 for the
+    // first); set once when the loader first starts it, kept across
+    // redirects.
+    std::uint64_t startOrder() const { return startOrder_; }
+    void noteStarted(std::uint64_t order) {
+        if (startOrder_ == 0) startOrder_ = order;
+    }
     void onResponse(std::shared_ptr<const URLResponse> response) override;
     void onData(const char* bytes, std::size_t size) override;
     void onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, std::int64_t totalExpected) override;
@@ -65,6 +72,7 @@ private:
     std::unique_ptr<EasyTransfer> easy_;
     int redirects_ = 0;
     bool trustReported_ = false;
+    std::uint64_t startOrder_ = 0;
 };
 
 // Delegate calls made while the network thread handles one event go to each
@@ -123,7 +131,10 @@ private:
     std::shared_ptr<rt::Timer> idleCheck_;
     base::Date curlDeadline_ = base::Date::distantFuture();
     base::Date appliedDeadline_ = base::Date::distantFuture();
+    // Keyed by easy handle, in no useful order: whatever reports on several
+    // transfers goes by their start order.
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
+    std::uint64_t loadsStarted_ = 0;
     std::unordered_map<curl_socket_t, std::shared_ptr<rt::FdSource>> sources_;
     std::thread::id drivingThread_;
     std::size_t pooledForPeak_ = 0;

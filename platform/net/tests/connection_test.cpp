@@ -129,6 +129,39 @@ TEST_F(ConnectionTest, a_reply_slower_than_the_time_out_fails_with_timed_out_on_
     EXPECT_EQ(recorder->error->localizedDescription(), "The request timed out.");
 }
 
+// Notes in a shared log which load failed, in the order failures arrive.
+class FailureOrder : public Recorder {
+public:
+    FailureOrder(std::vector<int>& log, int id) : log_(log), id_(id) {}
+    void didFailWithError(net::URLConnection& connection, const fnd::Error& e) override {
+        Recorder::didFailWithError(connection, e);
+        log_.push_back(id_);
+    }
+
+private:
+    std::vector<int>& log_;
+    const int id_;
+};
+
+TEST_F(ConnectionTest, loads_that_time_out_in_one_check_fail_in_the_order_they_started) {
+    server.route("host.new", "GET", "/slow", Reply{.body = "late", .delaySeconds = 3});
+    constexpr int kLoads = 8;
+    std::vector<int> failed;
+    std::vector<std::shared_ptr<FailureOrder>> recorders;
+    // Started in one go, the loads go silent together and time out in the
+    // same look at the idle transfers.
+    for (int i = 0; i < kLoads; ++i) {
+        recorders.push_back(std::make_shared<FailureOrder>(failed, i));
+        load(net::URLRequest(url("http://api.quvimarsk.test/slow?load=" + std::to_string(i)), {}, 1),
+             recorders.back());
+    }
+
+    ASSERT_TRUE(loop.runUntil([&] { return failed.size() == kLoads; }));
+
+    EXPECT_EQ(failed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    for (const auto& recorder : recorders) EXPECT_EQ(recorder->events, (Events{"fail -1001"}));
+}
+
 TEST_F(ConnectionTest, a_body_that_keeps_coming_outlasts_the_time_out_because_only_silence_counts) {
     server.route("host.new", "GET", "/trickle",
                  Reply{.body = "abcd", .transfer = backend::Transfer::Chunked, .chunkSize = 1, .chunkPauseSeconds = 0.35});

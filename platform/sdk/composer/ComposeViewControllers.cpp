@@ -176,7 +176,7 @@ void MailComposeViewController::viewDidAppear(bool animated) {
     if (switches().mailScript.empty()) return;
     MailScript script = std::move(switches().mailScript.front());
     switches().mailScript.pop_front();
-    std::weak_ptr<MailComposeViewController> weak = sharedAs<MailComposeViewController>();
+    std::weak_ptr<MailComposeViewController> weak = sharedFromThis<MailComposeViewController>();
     rt::DispatchQueue::main()->async(base::guard(weak, [script](MailComposeViewController& self) {
         self.finishWithResult(script.result, script.error);
     }));
@@ -186,7 +186,7 @@ void MailComposeViewController::finishWithResult(MailComposeResult result, std::
     if (finished_) return;
     finished_ = true;
     StandInLog::shared().record(kFacility, "mailFinished", base::Value(mailComposeResultName(result)));
-    auto keepAlive = sharedAs<MailComposeViewController>();
+    auto keepAlive = sharedFromThis<MailComposeViewController>();
     if (auto d = mailComposeDelegate()) d->mailComposeController(*this, result, error);
 }
 
@@ -253,7 +253,7 @@ void MessageComposeViewController::viewDidAppear(bool animated) {
     if (switches().messageScript.empty()) return;
     const MessageComposeResult result = switches().messageScript.front();
     switches().messageScript.pop_front();
-    std::weak_ptr<MessageComposeViewController> weak = sharedAs<MessageComposeViewController>();
+    std::weak_ptr<MessageComposeViewController> weak = sharedFromThis<MessageComposeViewController>();
     rt::DispatchQueue::main()->async(
         base::guard(weak, [result](MessageComposeViewController& self) { self.finishWithResult(result); }));
 }
@@ -263,7 +263,7 @@ void MessageComposeViewController::finishWithResult(MessageComposeResult result)
     finished_ = true;
     StandInLog::shared().record(MailComposeViewController::kFacility, "messageFinished",
                                 base::Value(messageComposeResultName(result)));
-    auto keepAlive = sharedAs<MessageComposeViewController>();
+    auto keepAlive = sharedFromThis<MessageComposeViewController>();
     if (auto d = messageComposeDelegate()) d->messageComposeViewController(*this, result);
 }
 

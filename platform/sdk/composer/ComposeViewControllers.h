@@ -66,7 +66,7 @@ public:
     // +canSendMail; true until a test says otherwise.
     static bool canSendMail();
     static void setCanSendMail(bool can);
-    // Whether the class exists on this system (the Parts ask by name).
+    // Whether the class exists on this system (callers ask by name).
     static bool isAvailable();
     static void setAvailable(bool available);
     // Queues what the next composer to appear reports.

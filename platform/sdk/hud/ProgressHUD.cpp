@@ -242,9 +242,8 @@ void ProgressHUD::show(ui::Animated animated) {
     if (auto parent = superview()) parent->bringSubviewToFront(sharedFromThis<ProgressHUD>());
     if (animated == ui::Animated::Yes) {
         std::weak_ptr<ProgressHUD> weak = sharedFromThis<ProgressHUD>();
-        ui::View::animateWithDuration(kAnimationDuration, [weak] {
-            if (auto self = weak.lock()) self->setAlpha(1);
-        });
+        ui::View::animateWithDuration(kAnimationDuration,
+                                      base::guard(weak, [](ProgressHUD& hud) { hud.setAlpha(1); }));
     } else {
         setAlpha(1);
     }
@@ -261,13 +260,10 @@ void ProgressHUD::hide(ui::Animated animated) {
     if (animated == ui::Animated::Yes) {
         ui::View::animateWithDuration(
             kAnimationDuration,
-            [weak] {
-                if (auto self = weak.lock()) self->setAlpha(0);
-            },
-            [weak, generation](bool) {
-                auto self = weak.lock();
-                if (self && self->hideGeneration_ == generation) self->finishHiding();
-            });
+            base::guard(weak, [](ProgressHUD& hud) { hud.setAlpha(0); }),
+            base::guard(weak, [generation](ProgressHUD& hud, bool) {
+                if (hud.hideGeneration_ == generation) hud.finishHiding();
+            }));
     } else {
         setAlpha(0);
         finishHiding();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
@@ -58,9 +59,8 @@ void LocationServices::setAuthorizationStatus(AuthorizationStatus status) {
     StandInLog::shared().record("location", "authorizationStatus", statusName(status));
     for (const auto& receiver : liveReceivers()) {
         std::weak_ptr<LocationReceiver> weak = receiver;
-        rt::postToMainLoop([weak, status] {
-            if (auto strong = weak.lock()) strong->receiveAuthorizationStatus(status);
-        });
+        rt::postToMainLoop(base::guard(
+            weak, [status](LocationReceiver& strong) { strong.receiveAuthorizationStatus(status); }));
         if (!receiver->isReceivingLocations()) continue;
         // A client that was waiting for permission now gets its answer.
         if (!wasAuthorized && canLocate() && current_) {
@@ -106,10 +106,9 @@ std::size_t LocationServices::deliverHeading(const Heading& heading) {
     for (const auto& receiver : liveReceivers()) {
         if (!receiver->isReceivingLocations()) continue;
         std::weak_ptr<LocationReceiver> weak = receiver;
-        rt::postToMainLoop([weak, heading] {
-            auto strong = weak.lock();
-            if (strong && strong->isReceivingLocations()) strong->receiveHeading(heading);
-        });
+        rt::postToMainLoop(base::guard(weak, [heading](LocationReceiver& strong) {
+            if (strong.isReceivingLocations()) strong.receiveHeading(heading);
+        }));
         ++reached;
     }
     return reached;
@@ -153,18 +152,16 @@ std::vector<std::shared_ptr<LocationReceiver>> LocationServices::liveReceivers()
 
 void LocationServices::postLocation(const std::shared_ptr<LocationReceiver>& receiver, const Location& location) {
     std::weak_ptr<LocationReceiver> weak = receiver;
-    rt::postToMainLoop([weak, location] {
-        auto strong = weak.lock();
-        if (strong && strong->isReceivingLocations()) strong->receiveLocation(std::make_shared<Location>(location));
-    });
+    rt::postToMainLoop(base::guard(weak, [location](LocationReceiver& strong) {
+        if (strong.isReceivingLocations()) strong.receiveLocation(std::make_shared<Location>(location));
+    }));
 }
 
 void LocationServices::postError(const std::shared_ptr<LocationReceiver>& receiver, const fnd::Error& error) {
     std::weak_ptr<LocationReceiver> weak = receiver;
-    rt::postToMainLoop([weak, error] {
-        auto strong = weak.lock();
-        if (strong && strong->isReceivingLocations()) strong->receiveLocationError(error);
-    });
+    rt::postToMainLoop(base::guard(weak, [error](LocationReceiver& strong) {
+        if (strong.isReceivingLocations()) strong.receiveLocationError(error);
+    }));
 }
 
 }  // namespace sdk

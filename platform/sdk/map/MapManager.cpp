@@ -1,5 +1,6 @@
 #include "platform/sdk/map/MapManager.h"
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
 
@@ -10,9 +11,8 @@ bool MapManager::start(const std::string& key, std::weak_ptr<MapGeneralDelegate>
     key_ = key;
     StandInLog::shared().record("map", "start", base::Dictionary{{"key", key}, {"started", started_}});
     const int state = started_ ? kPermissionGranted : kPermissionMissingKey;
-    rt::postToMainLoop([delegate = std::move(delegate), state] {
-        if (auto d = delegate.lock()) d->didGetPermissionState(state);
-    });
+    rt::postToMainLoop(base::guard(std::move(delegate),
+                                   [state](MapGeneralDelegate& d) { d.didGetPermissionState(state); }));
     return started_;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Format.h"
+#include "platform/base/Guard.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
 
@@ -87,11 +88,9 @@ void MapView::changeRegion(LocationCoordinate2D center, double zoom, ui::Animate
     }
     // The animation's end: reported once the current turn is over.
     std::weak_ptr<MapView> weak = self;
-    rt::postToMainLoop([weak] {
-        if (auto map = weak.lock()) {
-            if (auto d = map->delegate()) d->regionDidChangeAnimated(*map, true);
-        }
-    });
+    rt::postToMainLoop(base::guard(weak, [](MapView& map) {
+        if (auto d = map.delegate()) d->regionDidChangeAnimated(map, true);
+    }));
 }
 
 void MapView::updateLocationData(const std::shared_ptr<UserLocation>& userLocation) {
@@ -202,11 +201,9 @@ void MapView::didMoveToWindow() {
     if (loadReported_ || !window()) return;
     loadReported_ = true;
     std::weak_ptr<MapView> weak = sharedFromThis<MapView>();
-    rt::postToMainLoop([weak] {
-        if (auto map = weak.lock()) {
-            if (auto d = map->delegate()) d->didFinishLoadingMap(*map);
-        }
-    });
+    rt::postToMainLoop(base::guard(weak, [](MapView& map) {
+        if (auto d = map.delegate()) d->didFinishLoadingMap(map);
+    }));
 }
 
 }  // namespace sdk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Guard.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -114,13 +115,11 @@ void ElasticRefreshView::scrollViewDidEndDragging() {
     insetApplied_ = true;
     std::weak_ptr<ui::ScrollView> weak = scroll;
     const double top = upInset_ + kHeight;
-    ui::View::animateWithDuration(kAnimationDuration, [weak, top] {
-        if (auto s = weak.lock()) {
-            ui::EdgeInsets insets = s->contentInset();
-            insets.top = top;
-            s->setContentInset(insets);
-        }
-    });
+    ui::View::animateWithDuration(kAnimationDuration, base::guard(weak, [top](ui::ScrollView& s) {
+                                      ui::EdgeInsets insets = s.contentInset();
+                                      insets.top = top;
+                                      s.setContentInset(insets);
+                                  }));
 }
 
 void ElasticRefreshView::endRefresh() {
@@ -137,16 +136,14 @@ void ElasticRefreshView::endRefresh() {
         const double top = upInset_;
         // The list slides back up with the header as it closes (unless the
         // user holds it), as the platform does when the inset shrinks.
-        ui::View::animateWithDuration(kAnimationDuration, [weak, top] {
-            if (auto s = weak.lock()) {
-                ui::EdgeInsets insets = s->contentInset();
-                insets.top = top;
-                s->setContentInset(insets);
-                if (!s->isDragging() && s->contentOffset().y < -top) {
-                    s->setContentOffset(ui::Point(s->contentOffset().x, -top));
-                }
+        ui::View::animateWithDuration(kAnimationDuration, base::guard(weak, [top](ui::ScrollView& s) {
+            ui::EdgeInsets insets = s.contentInset();
+            insets.top = top;
+            s.setContentInset(insets);
+            if (!s.isDragging() && s.contentOffset().y < -top) {
+                s.setContentOffset(ui::Point(s.contentOffset().x, -top));
             }
-        });
+        }));
     }
     insetApplied_ = false;
     placeInScrollView(0);

@@ -58,9 +58,7 @@ void dismiss(const std::shared_ptr<ToastView>& toast) {
     std::weak_ptr<ToastView> weak = toast;
     ui::View::animateWithDuration(
         Toast::kFadeDuration,
-        [weak] {
-            if (auto t = weak.lock()) t->setAlpha(0);
-        },
+        base::guard(weak, [](ToastView& t) { t.setAlpha(0); }),
         [weak](bool) {
             auto t = weak.lock();
             if (!t) return;

@@ -59,8 +59,8 @@ struct NotificationRegistration {
 };
 
 // The application object (UIApplication): the windows, the delegate, the
-// settings the Parts change (badge, status bar, idle timer, network
-// indicator), the calls they make (notification registration, openURL) and
+// settings the application changes (badge, status bar, idle timer, network
+// indicator), the calls it makes (notification registration, openURL) and
 // the entry point of touches. One per process; tests reset it.
 class Application : public Responder {
 public:
@@ -83,7 +83,7 @@ public:
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool d) { idleTimerDisabled_ = d; }
     long applicationIconBadgeNumber() const { return badge_; }
-    // Negative numbers are kept as given (the Parts set −1 to clear
+    // Negative numbers are kept as given (the application sets −1 to clear
     // notification-centre entries); the history of values is recorded.
     void setApplicationIconBadgeNumber(long n);
     const std::vector<long>& badgeHistory() const { return badgeHistory_; }

@@ -1,3 +1,4 @@
+#include "platform/base/Guard.h"
 #include "platform/ui/controllers/Bars.h"
 
 #include <algorithm>
@@ -19,9 +20,7 @@ std::shared_ptr<View> makeBarItemView(const BarButtonItemPtr& item) {
     std::weak_ptr<BarButtonItem> weak = item;
     button->addAction(
         "barItem",
-        [weak](Control&, const Event*) {
-            if (auto strong = weak.lock()) strong->sendAction();
-        },
+        base::guard(weak, [](BarButtonItem& barItem, Control&, const Event*) { barItem.sendAction(); }),
         ControlEvent::TouchUpInside);
     item->setShownView(button);
     return button;
@@ -138,9 +137,7 @@ NavigationItemPtr NavigationBar::popNavigationItem(Animated) {
 
 void NavigationBar::watch(const NavigationItemPtr& item) {
     std::weak_ptr<NavigationBar> weak = sharedFromThis<NavigationBar>();
-    item->setChangeHandler([weak] {
-        if (auto bar = weak.lock()) bar->rebuild();
-    });
+    item->setChangeHandler(base::guard(weak, [](NavigationBar& bar) { bar.rebuild(); }));
 }
 
 void NavigationBar::removeOwnViews() {
@@ -169,10 +166,10 @@ void NavigationBar::rebuild() {
         std::weak_ptr<NavigationBar> weak = sharedFromThis<NavigationBar>();
         back_->addAction(
             "back",
-            [weak](Control&, const Event*) {
-                auto bar = weak.lock();
-                if (bar && bar->onBack_) bar->onBack_();
-            },
+            base::guard(weak,
+                        [](NavigationBar& bar, Control&, const Event*) {
+                            if (bar.onBack_) bar.onBack_();
+                        }),
             ControlEvent::TouchUpInside);
         own_.push_back(back_);
     }
@@ -274,9 +271,7 @@ void Toolbar::rebuild() {
         if (view) addSubview(view);
         itemViews_.push_back(view);
         std::weak_ptr<Toolbar> weak = sharedFromThis<Toolbar>();
-        item->setChangeHandler([weak] {
-            if (auto bar = weak.lock()) bar->setNeedsLayout();
-        });
+        item->setChangeHandler(base::guard(weak, [](Toolbar& bar) { bar.setNeedsLayout(); }));
     }
     layoutSubviews();
 }
@@ -353,10 +348,10 @@ void TabBar::rebuild() {
         std::weak_ptr<TabBar> weak = sharedFromThis<TabBar>();
         button->addAction(
             "tab",
-            [weak, i](Control&, const Event*) {
-                auto bar = weak.lock();
-                if (bar && bar->onTap_) bar->onTap_(i);
-            },
+            base::guard(weak,
+                        [i](TabBar& bar, Control&, const Event*) {
+                            if (bar.onTap_) bar.onTap_(i);
+                        }),
             ControlEvent::TouchUpInside);
         addSubview(button);
         buttons_.push_back(button);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/app/Screen.h"
@@ -61,10 +62,9 @@ void NavigationController::loadView() {
 std::shared_ptr<NavigationBar> NavigationController::navigationBar() {
     if (!bar_) {
         bar_ = NavigationBar::create();
-        std::weak_ptr<NavigationController> weak = sharedAs<NavigationController>();
-        bar_->setBackHandler([weak] {
-            if (auto nav = weak.lock()) nav->popViewControllerAnimated(Animated::Yes);
-        });
+        std::weak_ptr<NavigationController> weak = sharedFromThis<NavigationController>();
+        bar_->setBackHandler(
+            base::guard(weak, [](NavigationController& nav) { nav.popViewControllerAnimated(Animated::Yes); }));
     }
     return bar_;
 }
@@ -246,7 +246,7 @@ void NavigationController::setViewControllers(std::vector<ViewControllerPtr> con
 void NavigationController::transition(const ViewControllerPtr& from, const ViewControllerPtr& to, Animated animated,
                                       Direction direction, std::vector<ViewControllerPtr> leaving,
                                       std::vector<ViewControllerPtr> arriving) {
-    auto self = sharedAs<NavigationController>();
+    auto self = sharedFromThis<NavigationController>();
     const bool visible = onScreen();
     const bool animate = animated == Animated::Yes && visible && from && to;
     const bool flag = animate;
@@ -289,9 +289,8 @@ void NavigationController::transition(const ViewControllerPtr& from, const ViewC
         if (auto d = nav->delegate(); d && to) d->didShowViewController(*nav, *to, flag);
     };
     if (animate) {
-        pendingTimer_ = runAfter(kTransitionDuration, [weak] {
-            if (auto nav = weak.lock()) nav->finishPending();
-        });
+        pendingTimer_ =
+            runAfter(kTransitionDuration, base::guard(weak, [](NavigationController& nav) { nav.finishPending(); }));
     } else {
         finishPending();
     }

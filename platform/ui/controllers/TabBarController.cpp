@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Guard.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 
@@ -14,10 +15,9 @@ std::shared_ptr<TabBarController> TabBarController::create() {
 std::shared_ptr<TabBar> TabBarController::tabBar() {
     if (!bar_) {
         bar_ = TabBar::create();
-        std::weak_ptr<TabBarController> weak = sharedAs<TabBarController>();
-        bar_->setTapHandler([weak](std::size_t index) {
-            if (auto tab = weak.lock()) tab->userSelectedIndex(index);
-        });
+        std::weak_ptr<TabBarController> weak = sharedFromThis<TabBarController>();
+        bar_->setTapHandler(
+            base::guard(weak, [](TabBarController& tabs, std::size_t index) { tabs.userSelectedIndex(index); }));
     }
     return bar_;
 }

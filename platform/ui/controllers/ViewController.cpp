@@ -102,7 +102,7 @@ void ViewController::registerLive() {
     registered_ = true;
     auto& list = liveControllers();
     std::erase_if(list, [](const auto& weak) { return weak.expired(); });
-    list.push_back(sharedAs<ViewController>());
+    list.push_back(sharedFromThis<ViewController>());
 }
 
 void ViewController::loadView() {
@@ -264,7 +264,7 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
 
 void ViewController::attachChild(const std::shared_ptr<ViewController>& child) {
     if (auto old = child->parent_.lock(); old && old.get() != this) old->detachChild(*child);
-    child->parent_ = sharedAs<ViewController>();
+    child->parent_ = sharedFromThis<ViewController>();
     if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
 }
 
@@ -323,13 +323,13 @@ void ViewController::transitionFromViewController(const std::shared_ptr<ViewCont
 // --- modal presentation ----------------------------------------------------------
 
 std::shared_ptr<ViewController> ViewController::presentationRoot() {
-    auto root = sharedAs<ViewController>();
+    auto root = sharedFromThis<ViewController>();
     while (auto p = root->parent_.lock()) root = p;
     return root;
 }
 
 std::shared_ptr<ViewController> ViewController::presentingViewController() const {
-    auto root = std::const_pointer_cast<ViewController>(sharedAs<ViewController>());
+    auto root = std::const_pointer_cast<ViewController>(sharedFromThis<ViewController>());
     while (auto p = root->parent_.lock()) root = p;
     return root->presenting_.lock();
 }

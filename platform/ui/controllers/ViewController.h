@@ -170,7 +170,7 @@ public:
     bool automaticallyAdjustsScrollViewInsets() const { return adjustsInsets_; }
     void setAutomaticallyAdjustsScrollViewInsets(bool b) { adjustsInsets_ = b; }
     // Whether the system has the three properties above (iOS 7 and later):
-    // the Parts ask before setting them.
+    // callers ask before setting them.
     static bool respondsToExtendedLayout();
     bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
     void setHidesBottomBarWhenPushed(bool h) { hidesBottomBar_ = h; }

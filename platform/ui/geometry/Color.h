@@ -17,7 +17,7 @@ public:
 
     static Color colorWithRed(double r, double g, double b, double a) { return Color(r, g, b, a); }
     static Color colorWithWhite(double w, double a) { return Color(w, w, w, a); }
-    // Components given in 0…255, the way the Parts write house colours.
+    // Components given in 0…255, the way the application writes house colours.
     static Color rgb255(double r, double g, double b, double a = 1.0) {
         return Color(r / 255.0, g / 255.0, b / 255.0, a);
     }

@@ -133,7 +133,7 @@ struct AffineTransform {
     constexpr bool operator==(const AffineTransform&) const = default;
 };
 
-// A 4x4 layer transform (CATransform3D). The Parts only rotate about z, scale
+// A 4x4 layer transform (CATransform3D). Screens only rotate about z, scale
 // and translate; the full matrix is kept so that a perspective entry (m34) can
 // be set and read.
 struct Transform3D {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/views/View.h"
@@ -194,13 +195,13 @@ void LongPressGestureRecognizer::began(const TouchSet&, const Event&) {
         return;
     }
     std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    timer_ = rt::Timer::scheduledTimer(minimumDuration_, rt::Repeats::No, [weak](rt::Timer&) {
-        auto self = std::static_pointer_cast<LongPressGestureRecognizer>(weak.lock());
-        if (self && self->state() == GestureState::Possible) {
-            self->timer_.reset();
-            self->setState(GestureState::Began);
-        }
-    });
+    timer_ = rt::Timer::scheduledTimer(minimumDuration_, rt::Repeats::No,
+                                       base::guard(weak, [](GestureRecognizer& recognizer, rt::Timer&) {
+                                           auto& self = static_cast<LongPressGestureRecognizer&>(recognizer);
+                                           if (self.state() != GestureState::Possible) return;
+                                           self.timer_.reset();
+                                           self.setState(GestureState::Began);
+                                       }));
 }
 
 void LongPressGestureRecognizer::moved(const TouchSet& touches, const Event&) {

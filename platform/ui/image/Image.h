@@ -32,6 +32,12 @@ struct Rgba {
 
 enum class ImageFormat { Png, Jpeg, Gif, Unknown };
 
+// The most pixels an image may declare: 8192 × 8192 (256 MB of pixels).
+// Larger declared sizes are refused from the file's header, before any
+// pixel memory is asked for.
+inline constexpr std::uint64_t kMaxImageSide = 8192;
+inline constexpr std::uint64_t kMaxImagePixels = kMaxImageSide * kMaxImageSide;
+
 // Why bytes did not decode: the format seen and the library's message.
 struct ImageError {
     ImageFormat format = ImageFormat::Unknown;
@@ -60,6 +66,8 @@ public:
     static void clearNamedCache();
 
     // imageWithData: / imageWithData:scale: — PNG, JPEG or GIF (first frame).
+    // Bytes declaring more than kMaxImagePixels, or too large for the memory
+    // at hand, give nothing (decode() says why).
     static std::shared_ptr<const Image> imageWithData(std::string_view bytes, double scale = 1.0);
     // The same with the reason when the bytes do not decode.
     static ImageDecodeResult decode(std::string_view bytes, double scale = 1.0);

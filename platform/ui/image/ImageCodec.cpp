@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -42,6 +46,16 @@ ImageFormat sniff(std::string_view b) {
 
 namespace {
 
+bool withinLimit(std::uint64_t width, std::uint64_t height) {
+    return width > 0 && height > 0 && width * height <= kMaxImagePixels;
+}
+
+std::string sizeRefusal(std::string_view format, std::uint64_t width, std::uint64_t height) {
+    return std::string(format) + ": " + std::to_string(width) + " × " + std::to_string(height) +
+           " pixels, more than the " + std::to_string(kMaxImageSide) + " × " + std::to_string(kMaxImageSide) +
+           " allowed";
+}
+
 std::variant<PixelBuffer, ImageError> decodePng(std::string_view bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -49,8 +63,18 @@ std::variant<PixelBuffer, ImageError> decodePng(std::string_view bytes) {
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         return ImageError{ImageFormat::Png, std::string("PNG: ") + image.message};
     }
+    if (!withinLimit(image.width, image.height)) {
+        png_image_free(&image);
+        return ImageError{ImageFormat::Png, sizeRefusal("PNG", image.width, image.height)};
+    }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    std::vector<std::uint8_t> rgba;
+    try {
+        rgba.resize(PNG_IMAGE_SIZE(image));
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        throw;
+    }
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         std::string message = std::string("PNG: ") + image.message;
         png_image_free(&image);
@@ -79,7 +103,9 @@ void jpegErrorExit(j_common_ptr info) {
 void jpegSilence(j_common_ptr, int) {}
 
 // Only plain C data lives in this frame, so the longjmp of an error skips no
-// destructor; the buffer is malloc'ed and freed on both paths.
+// destructor; the buffer is malloc'ed and freed on both paths. The declared
+// size is checked before anything is decoded: *width and *height are set and
+// false returned with an empty message when it is too large.
 bool decodeJpegRaw(const unsigned char* data, unsigned long size, unsigned char** rgb, int* width, int* height,
                    char* message) {
     jpeg_decompress_struct info;
@@ -98,12 +124,24 @@ bool decodeJpegRaw(const unsigned char* data, unsigned long size, unsigned char*
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
+    *width = static_cast<int>(info.image_width);
+    *height = static_cast<int>(info.image_height);
+    if (!withinLimit(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        message[0] = '\0';
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     *width = static_cast<int>(info.output_width);
     *height = static_cast<int>(info.output_height);
     std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
     *rgb = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    if (*rgb == nullptr) {
+        jpeg_destroy_decompress(&info);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", "not enough memory for the pixels");
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
         unsigned char* row = *rgb + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
@@ -118,13 +156,14 @@ std::variant<PixelBuffer, ImageError> decodeJpeg(std::string_view bytes) {
     int w = 0, h = 0;
     char message[JMSG_LENGTH_MAX] = {};
     if (!decodeJpegRaw(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &rgb, &w, &h, message)) {
+        if (message[0] == '\0') return ImageError{ImageFormat::Jpeg, sizeRefusal("JPEG", w, h)};
         return ImageError{ImageFormat::Jpeg, std::string("JPEG: ") + message};
     }
+    std::unique_ptr<unsigned char, decltype(&std::free)> owned(rgb, &std::free);
     PixelBuffer out(w, h);
     for (std::size_t i = 0; i < out.pixels.size(); ++i) {
         out.pixels[i] = premultiply(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255);
     }
-    std::free(rgb);
     return out;
 }
 
@@ -141,51 +180,108 @@ int gifRead(GifFileType* gif, GifByteType* buffer, int length) {
     return static_cast<int>(n);
 }
 
-std::variant<PixelBuffer, ImageError> decodeGif(std::string_view bytes) {
-    GifSource src{bytes, 0};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&src, gifRead, &error);
-    if (!gif) {
-        return ImageError{ImageFormat::Gif, std::string("GIF: ") + GifErrorString(error)};
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int ignored = 0;
+        DGifCloseFile(gif, &ignored);
     }
-    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
-        std::string message = std::string("GIF: ") + (GifErrorString(gif->Error) ? GifErrorString(gif->Error) : "no frame");
-        DGifCloseFile(gif, &error);
-        return ImageError{ImageFormat::Gif, message};
+};
+using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
+
+ImageError gifError(const GifFileType& gif, const char* otherwise) {
+    const char* text = GifErrorString(gif.Error);
+    return ImageError{ImageFormat::Gif, std::string("GIF: ") + (text ? text : otherwise)};
+}
+
+// The rows of a frame in the order they are stored: interlaced frames hold
+// every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+std::vector<int> storedRowOrder(int height, bool interlaced) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(height));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y) rows.push_back(y);
+        return rows;
     }
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    GraphicsControlBlock gcb;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif, 0, &gcb);
-    PixelBuffer out(gif->SWidth, gif->SHeight);
-    const GifImageDesc& d = frame.ImageDesc;
-    for (int y = 0; y < d.Height; ++y) {
+    const int starts[] = {0, 4, 2, 1};
+    const int steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = starts[pass]; y < height; y += steps[pass]) rows.push_back(y);
+    }
+    return rows;
+}
+
+// Paints the first frame, row by row as it is read, onto the screen-sized
+// canvas; nothing of a later frame is read.
+std::variant<PixelBuffer, ImageError> readFirstFrame(GifFileType& gif, const GraphicsControlBlock& control) {
+    const GifImageDesc& d = gif.Image;
+    if (!withinLimit(static_cast<std::uint64_t>(d.Width), static_cast<std::uint64_t>(d.Height))) {
+        return ImageError{ImageFormat::Gif, sizeRefusal("GIF", d.Width, d.Height)};
+    }
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif.SColorMap;
+    PixelBuffer out(gif.SWidth, gif.SHeight);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
+    for (int row : storedRowOrder(d.Height, d.Interlace)) {
+        if (DGifGetLine(&gif, line.data(), d.Width) == GIF_ERROR) return gifError(gif, "damaged frame");
+        const int py = d.Top + row;
+        if (py < 0 || py >= out.height) continue;
         for (int x = 0; x < d.Width; ++x) {
-            int px = d.Left + x, py = d.Top + y;
-            if (px < 0 || py < 0 || px >= out.width || py >= out.height) {
-                continue;
-            }
-            int index = frame.RasterBits[y * d.Width + x];
-            if (index == gcb.TransparentColor || !map || index >= map->ColorCount) {
+            const int px = d.Left + x;
+            const int index = line[static_cast<std::size_t>(x)];
+            if (px < 0 || px >= out.width || index == control.TransparentColor || !map || index >= map->ColorCount) {
                 continue;
             }
             const GifColorType& c = map->Colors[index];
             out.pixels[static_cast<std::size_t>(py) * out.width + px] = premultiply(c.Red, c.Green, c.Blue, 255);
         }
     }
-    DGifCloseFile(gif, &error);
     return out;
+}
+
+std::variant<PixelBuffer, ImageError> decodeGif(std::string_view bytes) {
+    GifSource src{bytes, 0};
+    int error = 0;
+    GifPtr gif(DGifOpen(&src, gifRead, &error));
+    if (!gif) {
+        return ImageError{ImageFormat::Gif, std::string("GIF: ") + GifErrorString(error)};
+    }
+    if (!withinLimit(static_cast<std::uint64_t>(gif->SWidth), static_cast<std::uint64_t>(gif->SHeight))) {
+        return ImageError{ImageFormat::Gif, sizeRefusal("GIF", gif->SWidth, gif->SHeight)};
+    }
+    GraphicsControlBlock control;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) return gifError(*gif, "no frame");
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return gifError(*gif, "damaged frame");
+            return readFirstFrame(*gif, control);
+        }
+        if (record != EXTENSION_RECORD_TYPE) return ImageError{ImageFormat::Gif, "GIF: no frame"};
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return gifError(*gif, "damaged extension");
+        // The graphics control before the first frame names its transparent colour.
+        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) DGifExtensionToGCB(block[0], block + 1, &control);
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return gifError(*gif, "damaged extension");
+        }
+    }
 }
 
 }  // namespace
 
 std::variant<PixelBuffer, ImageError> decode(std::string_view bytes) {
-    switch (sniff(bytes)) {
-        case ImageFormat::Png: return decodePng(bytes);
-        case ImageFormat::Jpeg: return decodeJpeg(bytes);
-        case ImageFormat::Gif: return decodeGif(bytes);
-        case ImageFormat::Unknown: break;
+    const ImageFormat format = sniff(bytes);
+    try {
+        switch (format) {
+            case ImageFormat::Png: return decodePng(bytes);
+            case ImageFormat::Jpeg: return decodeJpeg(bytes);
+            case ImageFormat::Gif: return decodeGif(bytes);
+            case ImageFormat::Unknown: break;
+        }
+    } catch (const std::bad_alloc&) {
+        // An image within the limit can still be more than the memory at hand.
+        return ImageError{format, "not enough memory for the pixels"};
     }
     return ImageError{ImageFormat::Unknown, bytes.empty() ? "no image data" : "not a PNG, JPEG or GIF image"};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/support/Delay.h"
@@ -29,9 +30,7 @@ void ScrollView::didCreate() {
     setClipsToBounds(true);
     pan_ = PanGestureRecognizer::create();
     std::weak_ptr<ScrollView> weak = sharedFromThis<ScrollView>();
-    pan_->addAction("scroll", [weak](GestureRecognizer& r) {
-        if (auto self = weak.lock()) self->panned(r);
-    });
+    pan_->addAction("scroll", base::guard(weak, [](ScrollView& self, GestureRecognizer& r) { self.panned(r); }));
     addGestureRecognizer(pan_);
 }
 
@@ -65,12 +64,10 @@ void ScrollView::setContentOffset(Point offset, Animated animated) {
     if (offset == contentOffset()) return;
     setContentOffset(offset);
     std::weak_ptr<ScrollView> weak = sharedFromThis<ScrollView>();
-    animationTimer_ = runAfter(kAnimationDuration, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->animationTimer_.reset();
-        if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
-    });
+    animationTimer_ = runAfter(kAnimationDuration, base::guard(weak, [](ScrollView& self) {
+                                   self.animationTimer_.reset();
+                                   if (auto d = self.delegate()) d->scrollViewDidEndScrollingAnimation(self);
+                               }));
 }
 
 void ScrollView::setContentSize(Size size) {
@@ -196,22 +193,21 @@ void ScrollView::startDeceleration(Point target, double duration) {
 // One step of the ease-out towards the target, then the next on the clock.
 void ScrollView::decelerationStep(Point from, Point to, int step, int steps) {
     std::weak_ptr<ScrollView> weak = sharedFromThis<ScrollView>();
-    decelerationTimer_ = runAfter(kDecelerationStep, [weak, from, to, step, steps] {
-        auto self = weak.lock();
-        if (!self || !self->decelerating_) return;
-        self->decelerationTimer_.reset();
+    decelerationTimer_ = runAfter(kDecelerationStep, base::guard(weak, [from, to, step, steps](ScrollView& self) {
+        if (!self.decelerating_) return;
+        self.decelerationTimer_.reset();
         const double t = static_cast<double>(step) / steps;
         const double eased = 1 - (1 - t) * (1 - t);
         const Point p = step == steps ? to : Point(from.x + (to.x - from.x) * eased, from.y + (to.y - from.y) * eased);
-        self->setContentOffset(p);
-        if (!self->decelerating_) return;  // a did-scroll began a new drag
+        self.setContentOffset(p);
+        if (!self.decelerating_) return;  // a did-scroll began a new drag
         if (step < steps) {
-            self->decelerationStep(from, to, step + 1, steps);
+            self.decelerationStep(from, to, step + 1, steps);
             return;
         }
-        self->decelerating_ = false;
-        if (auto d = self->delegate()) d->scrollViewDidEndDecelerating(*self);
-    });
+        self.decelerating_ = false;
+        if (auto d = self.delegate()) d->scrollViewDidEndDecelerating(self);
+    }));
 }
 
 void ScrollView::panned(GestureRecognizer& recognizer) {
@@ -264,12 +260,10 @@ void ScrollView::setZoomScale(double scale, Animated animated) {
     applyZoom(scale);
     if (animated == Animated::Yes) {
         std::weak_ptr<ScrollView> weak = keep;
-        runAfter(kAnimationDuration, [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            auto view = self->zoomView();
-            if (auto d = self->delegate()) d->scrollViewDidEndZooming(*self, view.get(), self->zoomScale_);
-        });
+        runAfter(kAnimationDuration, base::guard(weak, [](ScrollView& self) {
+                     auto view = self.zoomView();
+                     if (auto d = self.delegate()) d->scrollViewDidEndZooming(self, view.get(), self.zoomScale_);
+                 }));
     }
 }
 
@@ -309,11 +303,9 @@ bool ScrollView::scrollToTop() {
     const Point top{contentOffset().x, -contentInset_.top};
     setContentOffset(top, Animated::Yes);
     std::weak_ptr<ScrollView> weak = keep;
-    runAfter(kAnimationDuration, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto d = self->delegate()) d->scrollViewDidScrollToTop(*self);
-    });
+    runAfter(kAnimationDuration, base::guard(weak, [](ScrollView& self) {
+                 if (auto d = self.delegate()) d->scrollViewDidScrollToTop(self);
+             }));
     return true;
 }
 

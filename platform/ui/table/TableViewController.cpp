@@ -20,7 +20,7 @@ std::shared_ptr<TableView> TableViewController::tableView() {
 void TableViewController::loadView() {
     auto table = TableView::create(Screen::mainScreen().applicationFrame(), style_);
     table->setAutoresizingMask(AutoresizingMask::FlexibleWidth | AutoresizingMask::FlexibleHeight);
-    auto self = sharedAs<TableViewController>();
+    auto self = sharedFromThis<TableViewController>();
     table->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
     setView(table);

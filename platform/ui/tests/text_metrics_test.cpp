@@ -151,5 +151,21 @@ TEST(TextMetrics, AttributedRunsMeasureWithTheirOwnFont) {
     EXPECT_EQ(text.runs().back().length, 1u);
 }
 
+// Ranges count UTF-16 units (an emoji is two); every byte of a character
+// takes that character's attributes, so a drawn run never starts inside
+// one ("价" before a red "¥" stays black).
+TEST(TextMetrics, AttributedRangesCountUtf16UnitsAndBytesBelongToTheirCharacter) {
+    AttributedString price("价\xF0\x9F\x98\x80¥2");  // 价, an emoji, ¥, 2: 5 units in 10 bytes
+    EXPECT_EQ(price.length(), 5u);
+    price.addForegroundColor(Color::redColor(), 3, 2);
+    const struct {
+        std::size_t byte;
+        bool red;
+    } cases[] = {{0, false}, {2, false}, {3, false}, {4, false}, {6, false}, {7, true}, {8, true}, {9, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(price.attributesAtByte(c.byte).foregroundColor.has_value(), c.red) << "byte " << c.byte;
+    }
+}
+
 }  // namespace
 }  // namespace ui

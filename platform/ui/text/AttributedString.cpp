@@ -2,23 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Text.h"
+
 namespace ui {
-
-namespace {
-
-// UTF-16 length of UTF-8 text: 2 units for 4-byte sequences, 1 for the rest.
-std::size_t utf16Units(std::string_view s) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-        units += len == 4 ? 2 : 1;
-        i += std::min(len, s.size() - i);
-    }
-    return units;
-}
-
-}  // namespace
 
 AttributedString::AttributedString(std::string text, TextAttributes attributes) : text_(std::move(text)) {
     if (attributes.foregroundColor || attributes.font) {
@@ -26,7 +12,7 @@ AttributedString::AttributedString(std::string text, TextAttributes attributes) 
     }
 }
 
-std::size_t AttributedString::length() const { return utf16Units(text_); }
+std::size_t AttributedString::length() const { return base::text::utf16Length(text_); }
 
 void AttributedString::add(std::size_t location, std::size_t len, const TextAttributes& attributes) {
     std::size_t total = length();
@@ -70,7 +56,7 @@ TextAttributes AttributedString::attributesAt(std::size_t index) const {
 }
 
 TextAttributes AttributedString::attributesAtByte(std::size_t byteOffset) const {
-    return attributesAt(utf16Units(std::string_view(text_).substr(0, std::min(byteOffset, text_.size()))));
+    return attributesAt(base::text::utf16Index(text_, byteOffset));
 }
 
 bool AttributedString::operator==(const AttributedString& o) const {

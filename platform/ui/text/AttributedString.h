@@ -10,7 +10,7 @@
 
 namespace ui {
 
-// The attributes the Parts set on ranges of text.
+// The attributes the application sets on ranges of text.
 struct TextAttributes {
     std::optional<Color> foregroundColor;  // NSForegroundColorAttributeName
     std::optional<Font> font;              // NSFontAttributeName

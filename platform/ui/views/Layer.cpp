@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Guard.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/animation/AnimationLog.h"
@@ -142,9 +143,9 @@ void Layer::addAnimation(LayerAnimation animation, const std::string& key) {
     animations_.emplace_back(key, running);
     if (a.onStart) {
         std::weak_ptr<Running> weak = running;
-        rt::RunLoop::main().post([weak] {
-            if (auto r = weak.lock(); r && !r->stopped && r->animation.onStart) r->animation.onStart();
-        });
+        rt::RunLoop::main().post(base::guard(weak, [](Running& r) {
+            if (!r.stopped && r.animation.onStart) r.animation.onStart();
+        }));
     }
     double active = a.activeDuration();
     if (!std::isinf(active)) {

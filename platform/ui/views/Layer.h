@@ -20,10 +20,10 @@ class Canvas;
 class View;
 class Layer;
 
-// A layer animation as the Parts build them (CABasicAnimation,
+// A layer animation as screens build them (CABasicAnimation,
 // CATransition, CAKeyframeAnimation): recorded with its parameters and
 // completed on the virtual clock; the values themselves are not
-// interpolated (the model value is what the Parts set).
+// interpolated (the model value is what the caller set).
 struct LayerAnimation {
     enum class Kind { Basic, Keyframe, Transition, Group };
     Kind kind = Kind::Basic;

@@ -55,13 +55,16 @@ public:
     bool isFirstResponder() const;
     static std::shared_ptr<Responder> currentFirstResponder();
 
+    // This responder as a shared pointer to its own class T (a view, a
+    // controller or one of their subclasses): the one helper for a typed
+    // shared pointer to self.
     template <class T>
-    std::shared_ptr<T> sharedAs() {
-        return std::dynamic_pointer_cast<T>(shared_from_this());
+    std::shared_ptr<T> sharedFromThis() {
+        return std::static_pointer_cast<T>(shared_from_this());
     }
     template <class T>
-    std::shared_ptr<const T> sharedAs() const {
-        return std::dynamic_pointer_cast<const T>(shared_from_this());
+    std::shared_ptr<const T> sharedFromThis() const {
+        return std::static_pointer_cast<const T>(shared_from_this());
     }
 };
 

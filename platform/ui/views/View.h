@@ -196,7 +196,7 @@ public:
     Point convertToRoot(Point p) const;
     Point convertFromRoot(Point p) const;
 
-    // --- identity for tests and values the Parts attach ---------------
+    // --- identity for tests and values callers attach -----------------
     // A name to find the view by in tests (accessibility-like label).
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -275,11 +275,6 @@ public:
     static void setAnimationsEnabled(bool enabled);
     static bool areAnimationsEnabled();
     static void performWithoutAnimation(const Animations& changes);
-
-    template <class T>
-    std::shared_ptr<T> sharedFromThis() {
-        return std::static_pointer_cast<T>(shared_from_this());
-    }
 
 protected:
     explicit View(const Rect& frame);

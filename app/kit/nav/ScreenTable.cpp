@@ -1,0 +1,53 @@
+#include "app/kit/nav/ScreenTable.h"
+
+#include <utility>
+
+#include "app/kit/nav/NotBuiltYetViewController.h"
+
+namespace {
+
+struct Entry {
+    std::string className;
+    ScreenTable::Maker maker;
+};
+
+// Few entries, looked up by name now and then: a vector keeps them in the
+// order they were added.
+std::vector<Entry>& entries() {
+    static auto* table = new std::vector<Entry>();
+    return *table;
+}
+
+Entry* find(std::string_view className) {
+    for (auto& entry : entries()) {
+        if (entry.className == className) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ScreenTable::registerMaker(std::string className, Maker maker) {
+    if (Entry* entry = find(className)) {
+        entry->maker = std::move(maker);
+        return;
+    }
+    entries().push_back({std::move(className), std::move(maker)});
+}
+
+bool ScreenTable::hasMaker(std::string_view className) { return find(className) != nullptr; }
+
+std::vector<std::string> ScreenTable::classNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : entries()) names.push_back(entry.className);
+    return names;
+}
+
+std::shared_ptr<ui::ViewController> ScreenTable::makeScreen(std::string_view className, const Properties& properties) {
+    if (Entry* entry = find(className); entry && entry->maker) {
+        if (auto screen = entry->maker(properties)) return screen;
+    }
+    return NotBuiltYetViewController::create(std::string(className), {}, properties);
+}
+
+void ScreenTable::resetForTesting() { entries().clear(); }

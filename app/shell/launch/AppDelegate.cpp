@@ -1,0 +1,243 @@
+#include "app/shell/launch/AppDelegate.h"
+
+#include <initializer_list>
+
+#include "app/account/InforResource.h"
+#include "app/network/QVHTTPDomain.h"
+#include "app/network/ReachabilityManager.h"
+#include "app/network/ServerSettings.h"
+#include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/launch/SystemConfiguration.h"
+#include "app/storage/DataBase.h"
+#include "app/storage/QVDataSingleton.h"
+#include "app/storage/Resource.h"
+#include "app/storage/cache/VekTaCache.h"
+#include "app/location/QvbvLocalMagnder.h"
+#include "app/requests/NewPublicNetWorkClass.h"
+#include "app/util/Util.h"
+#include "app/util/Utility.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/analytics/EventAnalytics.h"
+#include "platform/sdk/imagecache/ImageCache.h"
+#include "platform/sdk/location/LocationManager.h"
+#include "platform/sdk/map/MapManager.h"
+#include "platform/sdk/push/PushService.h"
+#include "platform/sdk/share/ShareClient.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/Window.h"
+
+namespace {
+
+// Badge, sound and alert.
+constexpr unsigned kAllNotificationTypes =
+    ui::kNotificationTypeBadge | ui::kNotificationTypeSound | ui::kNotificationTypeAlert;
+
+// The value at a key path inside a dictionary; nothing when a step is
+// missing or not a dictionary.
+const base::Value* valueAtPath(const base::Dictionary& root, std::initializer_list<std::string_view> path) {
+    const base::Dictionary* level = &root;
+    const base::Value* value = nullptr;
+    for (std::string_view key : path) {
+        if (!level) return nullptr;
+        value = level->find(key);
+        if (!value) return nullptr;
+        level = value->asDictionary();
+    }
+    return value;
+}
+
+// A reply value as it comes, in its text form ("" when missing).
+std::string textAtPath(const base::Dictionary& root, std::initializer_list<std::string_view> path) {
+    const base::Value* value = valueAtPath(root, path);
+    return value && !value->isNull() ? value->description() : std::string();
+}
+
+std::string bundleShortVersion() {
+    auto bundle = fnd::Bundle::mainBundle();
+    return bundle ? bundle->shortVersion() : std::string();
+}
+
+}  // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::create() { return std::shared_ptr<AppDelegate>(new AppDelegate()); }
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::didFinishLaunching(ui::Application& application, const base::Value& launchOptions) {
+    media::AudioSession::sharedInstance().setCategory(media::kAudioSessionCategoryPlayback);
+
+    sdk::PushService::registerForRemoteNotificationTypes(kAllNotificationTypes);
+    sdk::PushService::setupWithOption(launchOptions, ServerSettings::value(ServerSettings::kPushAppKey), "", true, "");
+
+    application.setIdleTimerDisabled(true);
+    sdk::EventAnalytics::startSession({.enableAutoViewMonitoring = true, .enableCrashReports = true, .appKey = {}});
+    registerForRemoteNotifications(application);
+
+    sdk::ChannelPushService::registerChannel(launchOptions, ServerSettings::value(ServerSettings::kChannelPushApiKey),
+                                             sdk::kChannelPushModeDevelopment, "", "", "", true);
+    if (const base::Value* payload = launchOptions.find(kRemoteNotificationKey)) {
+        sdk::ChannelPushService::handleNotification(*payload);
+    }
+    application.setApplicationIconBadgeNumber(0);
+
+    SystemConfiguration::getInstance().setDefaults();
+    requestConfiguration();
+
+    mapManager_ = std::make_shared<sdk::MapManager>();
+    mapManager_->start(ServerSettings::value(ServerSettings::kMapLicenceKey));
+    startLocationUpdates();
+    configureSharing();
+    rt::Thread::detach([self = shared_from_this()] { self->reloadStatistics(); });
+    locak_ = QvbvLocalMagnder::initDelegate();
+    locak_->startLocationServices();
+    ReachabilityManager::sharedInstance()->startMonitor();
+
+    window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
+    window_->setBackgroundColor(ui::Color::whiteColor());
+    if (!launchOptions.isNull()) application.setApplicationIconBadgeNumber(-1);
+    setupApplocationWithOptions(launchOptions);
+
+    const auto stored = QVDataSingleton::getInstance().localAppVersion();
+    if (!stored || *stored != bundleShortVersion()) clearCacheForAppUpdate();
+    return true;
+}
+
+void AppDelegate::registerForRemoteNotifications(ui::Application& application) {
+    if (ui::DeviceProfile::current().systemVersionFloat() > 7.9) {
+        application.registerUserNotificationSettings(kAllNotificationTypes);
+        application.registerForRemoteNotifications();
+        return;
+    }
+    application.registerForRemoteNotificationTypes(kAllNotificationTypes);
+}
+
+// The system location manager runs for the whole process.
+void AppDelegate::startLocationUpdates() {
+    locationManager_ = sdk::LocationManager::create();
+    if (sdk::LocationManager::respondsToAuthorizationRequests()) {
+        locationManager_->requestAlwaysAuthorization();
+        locationManager_->requestWhenInUseAuthorization();
+    }
+    locationManager_->startUpdatingLocation();
+}
+
+void AppDelegate::configureSharing() {
+    auto& share = sdk::ShareClient::shared();
+    share.setLogEnabled(true);
+    share.setAppKey(ServerSettings::value(ServerSettings::kShareAppKey));
+    share.setWechatAppId(ServerSettings::value(ServerSettings::kWechatAppId),
+                         ServerSettings::value(ServerSettings::kWechatAppSecret),
+                         ServerSettings::value(ServerSettings::kNewHost));
+    share.openNewSinaSSO(ServerSettings::value(ServerSettings::kOldHost) + "/weibo/callback");
+    share.setQQWithAppId(ServerSettings::value(ServerSettings::kQQAppId), ServerSettings::value(ServerSettings::kQQAppKey),
+                         ServerSettings::value(ServerSettings::kQQLinkPage));
+}
+
+void AppDelegate::setupApplocationWithOptions(const base::Value&) {
+    // The automatic offline download of news belongs to the news section;
+    // until it exists the switch is only kept.
+    auto download = Util::personalInfoValueForKey("isDownLoad");
+    if (!download || !download->boolValue()) Util::setPersonalInfoValue(base::Value(false), "isDownLoad");
+
+    sdk::AppAnalytics::setAppVersion(bundleShortVersion());
+    sdk::AppAnalytics::startWithAppkey(ServerSettings::value(ServerSettings::kShareAppKey),
+                                       sdk::ReportPolicy::RealTime, "");
+
+    rootNavigation_ = ui::NavigationController::create(QVHomePageViewController::create());
+    rootNavigation_->setNavigationBarHidden(true);
+    window_->setRootViewController(rootNavigation_);
+    window_->setBackgroundColor(ui::Color::blackColor());
+    window_->makeKeyAndVisible();
+}
+
+void AppDelegate::clearCacheForAppUpdate() {
+    fnd::FileManager::defaultManager().removeItemAtPath(
+        fnd::stringByAppendingPathComponent(fnd::cachesDirectory(), "db.sqlite"));
+    auto user = InforResource::getPersonalInfo();
+    if (user && user->hasUsableUserId()) {
+        fnd::UserDefaults::standardUserDefaults()->removeObjectForKey("user_info_Detail");
+        InforResource::logOut();
+    }
+    QVDataSingleton::getInstance().setLocalAppVersion(bundleShortVersion());
+}
+
+void AppDelegate::reloadStatistics() { NewPublicNetWorkClass().sendModelStatistics("1"); }
+
+void AppDelegate::requestConfiguration() {
+    const base::Dictionary parameters{{"platform", "2"}};
+    QVHTTPDomain_New::POST(
+        kConfigurationPath, &parameters,
+        [weak = weak_from_this()](const QVHTTPRequestOperation::Pointer&,
+                                  const QVHTTPRequestOperation::ResponseObject& reply) {
+            auto self = weak.lock();
+            const base::Dictionary* envelope = reply ? reply->asDictionary() : nullptr;
+            const base::Dictionary* data = envelope ? envelope->findDictionary("data") : nullptr;
+            if (self && data) self->applyConfiguration(*data);
+        },
+        nullptr);
+}
+
+void AppDelegate::applyConfiguration(const base::Dictionary& data) {
+    if (data.empty()) return;
+    const std::string version = textAtPath(data, {"dataList", "version", "version"});
+    auto& configuration = SystemConfiguration::getInstance();
+    configuration.setHome_Ad1Time(textAtPath(data, {"dataList", "config", "index", "huandeng"}));
+    configuration.setHome_Ad2Time(textAtPath(data, {"dataList", "config", "index", "guangbo"}));
+    configuration.setLife_AdTime(textAtPath(data, {"dataList", "config", "index", "huandeng"}));
+    if (!Utility::appVersionCompare(version)) return;
+
+    const base::Value* forced = valueAtPath(data, {"dataList", "version", "forced_update"});
+    const std::string description = textAtPath(data, {"dataList", "version", "description"});
+    updateURL_ = textAtPath(data, {"dataList", "version", "ios_url"});
+    showUpgradeAlert(forced ? forced->intValue() : 0, description);
+}
+
+void AppDelegate::showUpgradeAlert(long forcedUpdate, const std::string& description) {
+    std::shared_ptr<ui::AlertView> alert;
+    if (forcedUpdate == 0) {
+        alert = ui::AlertView::create("提示", description, weak_from_this(), "确定", {"取消"});
+        alert->setTag(kOptionalUpgradeTag);
+    } else if (forcedUpdate == 1) {
+        alert = ui::AlertView::create("提示", description, weak_from_this(), "确定");
+        alert->setTag(kForcedUpgradeTag);
+    }
+    if (alert) alert->show();
+}
+
+void AppDelegate::clickedButtonAtIndex(ui::AlertView& alertView, long index) {
+    const bool upgrade = alertView.tag() == kOptionalUpgradeTag || alertView.tag() == kForcedUpgradeTag;
+    if (upgrade && index == 0 && !updateURL_.empty()) ui::Application::shared().openURL(updateURL_);
+}
+
+// ---- lifecycle ----
+
+void AppDelegate::didEnterBackground(ui::Application& application) {
+    application.beginReceivingRemoteControlEvents();
+    if (auto db = Resource::sharedResource()->db()) db->deleteOutDateNews();
+    sdk::ImageCache::sharedImageCache().cleanDisk();
+    VekTaCache::currentCache()->clearCache();
+}
+
+void AppDelegate::willEnterForeground(ui::Application&) {
+    if (!window_) return;
+    window_->becomeFirstResponder();
+    if (auto root = window_->rootViewController()) root->viewWillAppear(false);
+}
+
+void AppDelegate::didBecomeActive(ui::Application&) {
+    sdk::ShareClient::shared().applicationDidBecomeActive();
+    fnd::NotificationCenter::defaultCenter().postNotificationName("stop", base::Value(),
+                                                                  base::Value(base::Dictionary{{"key", "1"}}));
+    if (!ReachabilityManager::sharedInstance()->status()) {
+        ui::AlertView::create(kNoNetworkTitle, kNoNetworkMessage, {}, "确定")->show();
+    }
+}

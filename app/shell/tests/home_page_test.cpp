@@ -1,0 +1,476 @@
+// The home page on the virtual clock against the local backend: first
+// start, caches, versioned replies in either order, the header's layout and
+// strip rotation, rows, the bar, the user button, and where taps go.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/account/InforResource.h"
+#include "app/kit/frame/QV_KT_ErrorView.h"
+#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/shell/home/HomeAdCells.h"
+#include "app/shell/tests/shell_fixture.h"
+#include "app/util/Util.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/runloop/Timer.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+using shell_test::envelopeReply;
+
+namespace {
+
+constexpr const char* kModulePath = "/systemapi_v38/ucmodule/getmymodule";
+constexpr const char* kAdvertPath = "/systemapi_v38/ad/info";
+
+std::string advertJson(int id, const std::string& title) {
+    return R"({"id":")" + std::to_string(id) + R"(","title":")" + title +
+           R"(","img":["http://static.broadcaster.test/ad/ad31.png"],"link":"l)" + std::to_string(id) + R"("})";
+}
+
+class HomePageTest : public shell_test::ShellTest {
+protected:
+    // The advert reply with these blocks (JSON of the dataList's entries).
+    void answerAdverts(const std::string& entries, int lastTime = 700) {
+        server.route("host.new", "POST", "/systemapi_v38/ad/info/",
+                     envelopeReply(R"({"lastTime":)" + std::to_string(lastTime) + R"(,"dataList":{)" + entries + "}}"));
+    }
+
+    std::shared_ptr<QVHomePageViewController> openSettled() {
+        auto home = openHome();
+        settle();
+        return home;
+    }
+
+    // What the front-most presented screen stands for: the root of the
+    // navigation controller the home page presented.
+    std::shared_ptr<NotBuiltYetViewController> presentedPlaceholder(QVHomePageViewController&) {
+        // The home page is in a navigation stack: the stack presents.
+        auto presented = navigation->presentedViewController();
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(presented)) {
+            EXPECT_TRUE(nav->isNavigationBarHidden());
+            presented = nav->viewControllers().empty() ? nullptr : nav->viewControllers().front();
+        }
+        return std::dynamic_pointer_cast<NotBuiltYetViewController>(presented);
+    }
+
+    // Scrolls the table so the view is on screen, then taps it.
+    void tapInTable(QVHomePageViewController& home, const ui::View& view) {
+        const ui::Rect inTable = view.convertRectToView(view.bounds(), home.homeTableView().get());
+        home.homeTableView()->setContentOffset(ui::Point(0, std::max(0.0, inTable.origin.y - 100)));
+        loop.runUntilIdle();
+        // A tap at the view's centre: the block's plain button over it takes it.
+        const ui::Rect onScreen = view.convertRectToView(view.bounds(), nullptr);
+        ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(onScreen.midX(), onScreen.midY()))) << view.name();
+        finishTransitions();
+    }
+
+    // Runs the clock past a presentation's or dismissal's transition.
+    void finishTransitions() {
+        loop.advance(1);
+        settle();
+    }
+
+    void closePresented(QVHomePageViewController&) {
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        settle();
+    }
+
+    static std::vector<std::string> tileTitles(const QVHomePageViewController& home) {
+        std::vector<std::string> titles;
+        if (!home.modulView()) return titles;
+        for (const auto& view : home.modulView()->subviews()) {
+            if (auto tile = std::dynamic_pointer_cast<SingleHomeModelView>(view)) titles.push_back(tile->modelTitle());
+        }
+        return titles;
+    }
+};
+
+TEST_F(HomePageTest, an_offline_first_start_shows_the_error_view_and_retry_fills_the_page) {
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    auto home = openSettled();
+    auto error = ui::query::find<QV_KT_ErrorView>(home->view());
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_TRUE(requestsFor(kModulePath + std::string("/")).empty());
+    EXPECT_EQ(home->homeTableView()->tableHeaderView(), nullptr);
+
+    ReachabilityManager::sharedInstance()->setStatus(true);
+    ASSERT_TRUE(ui::TouchDriver::tap(*error->refreshButton()));
+    settle();
+    EXPECT_TRUE(error->isHidden());
+    EXPECT_EQ(home->homeTableView()->tableHeaderView(), home->tableHeaderView());
+    EXPECT_FALSE(home->adScrollView()->isHidden());
+    EXPECT_EQ(tileTitles(*home), (std::vector<std::string>{"新闻资讯", "直播", "点播", "路况", "地铁", "天气", "爆料", "更多"}));
+    EXPECT_EQ(home->homeTableView()->numberOfRowsInSection(0), 4);
+    // Both replies are cached for the next start.
+    EXPECT_TRUE(Util::documentFilePath("HomeModeData.plist").has_value());
+    auto modules = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("HomeModeData.plist"));
+    ASSERT_TRUE(modules);
+    EXPECT_TRUE(modules->findDictionary("storageDic")->findArray("com_app"));
+    auto adverts = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("HomeInformationData.plist"));
+    ASSERT_TRUE(adverts);
+    EXPECT_EQ(*adverts->findString("storageTime"), "1500000200");
+}
+
+TEST_F(HomePageTest, the_caches_fill_the_page_offline_and_the_banner_waits_for_the_first_advert_request) {
+    const base::Dictionary modules{{"storageDic", base::Dictionary{{"com_app", base::Array{base::Value(base::Dictionary{
+                                                                                   {"name", "缓存模块"}, {"id", "9"}})}}}}};
+    const base::Dictionary adverts{
+        {"storageTime", "5"},
+        {"storageDic", base::Dictionary{{"pos1", *base::json::parse("[" + advertJson(1, "a") + "," + advertJson(2, "b") + "]")}}}};
+    fnd::writePropertyListToFile(base::Value(modules), *Util::documentFilePath("HomeModeData.plist"), fnd::Atomically::Yes);
+    fnd::writePropertyListToFile(base::Value(adverts), *Util::documentFilePath("HomeInformationData.plist"),
+                                 fnd::Atomically::Yes);
+    ReachabilityManager::sharedInstance()->setStatus(false);
+
+    auto home = openSettled();
+    EXPECT_FALSE(ui::query::find<QV_KT_ErrorView>(home->view()));
+    EXPECT_EQ(tileTitles(*home), (std::vector<std::string>{"缓存模块", "更多"}));
+    EXPECT_EQ(home->adScrollView()->advertCount(), 2u);
+    EXPECT_FALSE(home->adScrollView()->moveTime()) << "no rotation before the run's first advert request";
+    EXPECT_TRUE(requestsFor(kAdvertPath + std::string("/")).empty());
+    EXPECT_TRUE(requestsFor(kModulePath + std::string("/")).empty());
+
+    // A failed advert request re-reads the cache and keeps the page.
+    ReachabilityManager::sharedInstance()->setStatus(true);
+    server.route("host.new", "POST", "/systemapi_v38/ad/info/", backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    home->requestInformationData();
+    settle();
+    EXPECT_EQ(home->adScrollView()->advertCount(), 2u);
+    EXPECT_TRUE(home->adScrollView()->moveTime()) << "the banner rotates once a request was sent";
+}
+
+TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_changes_nothing) {
+    auto home = openSettled();
+    ASSERT_EQ(requestsFor(kAdvertPath + std::string("/")).size(), 1u);
+    const auto firstAdvert = bodyOf(requestsFor(kAdvertPath + std::string("/"))[0]);
+    EXPECT_EQ(*firstAdvert.findString("mid"), "1");
+    EXPECT_FALSE(firstAdvert.contains("lastTime"));
+    const auto firstModule = bodyOf(requestsFor(kModulePath + std::string("/"))[0]);
+    EXPECT_FALSE(firstModule.contains("lastTime"));
+    EXPECT_EQ(*firstModule.findString("uid"), "0");
+    EXPECT_TRUE(firstModule.contains("deviceid"));
+    EXPECT_EQ(home->informaitionTime(), 1500000200);
+    EXPECT_EQ(home->modelTime(), 1500000100);
+
+    // The next appearance: the advert stamp goes back, the module list is
+    // not asked again in this run.
+    home->viewWillAppear(false);
+    settle();
+    const auto adverts = requestsFor(kAdvertPath + std::string("/"));
+    ASSERT_EQ(adverts.size(), 2u);
+    EXPECT_EQ(*bodyOf(adverts[1]).findString("lastTime"), "1500000200");
+    EXPECT_EQ(requestsFor(kModulePath + std::string("/")).size(), 1u);
+
+    // A reply with the accepted stamp leaves the blocks as they are.
+    answerAdverts(R"("pos4":[)" + advertJson(4, "new") + "]", 1500000200);
+    home->requestInformationData();
+    settle();
+    EXPECT_TRUE(home->inforDic().contains("pos1"));
+    EXPECT_FALSE(home->adView_four()->isHidden());
+    EXPECT_EQ(home->adView_four()->adTitleLabel()->text(), "滨江步道改造完成，市民可全天通行");
+}
+
+TEST_F(HomePageTest, a_grid_built_before_the_first_header_moves_up_under_the_bar_when_no_banner_comes) {
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    auto home = openSettled();
+    ReachabilityManager::sharedInstance()->setStatus(true);
+
+    home->requestHomeModelData();
+    settle();
+    EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 240, 320, 160));
+
+    answerAdverts(R"("pos2":[)" + advertJson(2, "strip") + R"(],"pos6":[)" + advertJson(6, "row") + "]");
+    home->requestInformationData();
+    settle();
+    // The grid starts right below the bar (20 + 44), the blocks follow it.
+    EXPECT_TRUE(home->adScrollView()->isHidden());
+    EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 64, 320, 160));
+    EXPECT_EQ(home->adView_Two()->frame(), ui::Rect(0, 224, 320, 40));
+    EXPECT_EQ(home->adView_five()->frame(), ui::Rect(0, 264, 320, 40));
+    EXPECT_EQ(home->tableHeaderView()->frame().size.height, 304);
+    EXPECT_EQ(tileTitles(*home).size(), 8u);
+}
+
+TEST_F(HomePageTest, adverts_first_then_modules_fill_the_grid_under_the_banner) {
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    auto home = openSettled();
+    ReachabilityManager::sharedInstance()->setStatus(true);
+    home->requestInformationData();
+    settle();
+    EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 240, 320, 160));
+    EXPECT_TRUE(tileTitles(*home).empty());
+    home->requestHomeModelData();
+    settle();
+    EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 240, 320, 160));
+    EXPECT_EQ(tileTitles(*home).size(), 8u);
+}
+
+TEST_F(HomePageTest, three_modules_give_four_tiles_in_one_row_and_a_repeated_stamp_keeps_the_grid) {
+    server.route("host.new", "POST", "/systemapi_v38/ucmodule/getmymodule/",
+                 envelopeReply(R"({"lastTime":"41","dataList":{"com_app":[{"name":"甲"},{"name":"乙"},{"name":"丙"}],)"
+                               R"("other_app":[{"name":"丁"}]}})"));
+    auto home = openSettled();
+    std::vector<ui::Rect> frames;
+    for (const auto& view : home->modulView()->subviews()) frames.push_back(view->frame());
+    EXPECT_EQ(frames, (std::vector<ui::Rect>{{16, 14, 60, 70}, {92, 14, 60, 70}, {168, 14, 60, 70}, {244, 14, 60, 70},
+                                             {0, 159, 320, 0.5}}));
+    EXPECT_EQ(tileTitles(*home), (std::vector<std::string>{"甲", "乙", "丙", "更多"}));
+    EXPECT_EQ(home->modelTime(), 41);
+
+}
+
+TEST_F(HomePageTest, a_module_reply_with_the_stamp_in_memory_changes_nothing) {
+    // The stamp in memory starts at 0: a reply stamped 0 is not taken.
+    server.route("host.new", "POST", "/systemapi_v38/ucmodule/getmymodule/",
+                 envelopeReply(R"({"lastTime":0,"dataList":{"com_app":[{"name":"甲"}]}})"));
+    auto home = openSettled();
+    EXPECT_TRUE(home->requestSuccuss());
+    EXPECT_TRUE(home->modelAllDic().empty());
+    EXPECT_TRUE(tileTitles(*home).empty());
+    EXPECT_FALSE(Util::documentFilePath("HomeModeData.plist") &&
+                 std::filesystem::exists(*Util::documentFilePath("HomeModeData.plist")));
+}
+
+TEST_F(HomePageTest, banner_strip_single_block_and_news_rows_make_a_625_point_header_with_the_heading_last) {
+    answerAdverts(R"("pos1":[)" + advertJson(1, "banner") + R"(],"pos2":[)" + advertJson(2, "strip") +
+                  R"(],"pos4":[)" + advertJson(4, "four") + R"(],"pos6":[)" + advertJson(6, "row") + "]");
+    auto home = openSettled();
+    EXPECT_EQ(home->tableHeaderView()->frame().size.height, 625);
+    EXPECT_EQ(home->adView_Two()->frame(), ui::Rect(0, 400, 320, 40));
+    EXPECT_TRUE(home->adView_three()->isHidden());
+    EXPECT_EQ(home->adView_four()->frame(), ui::Rect(0, 440, 320, 145));
+    EXPECT_EQ(home->adView_five()->frame(), ui::Rect(0, 585, 320, 40));
+    EXPECT_EQ(home->adView_five()->headingLabel()->text(), "新闻汇");
+    EXPECT_TRUE(home->adView_five()->adTitleLabel()->isHidden());
+}
+
+TEST_F(HomePageTest, the_strip_flips_every_rotation_time_and_never_at_zero_or_with_one_item) {
+    const std::string three = R"("pos2":[)" + advertJson(1, "一") + "," + advertJson(2, "二") + "," + advertJson(3, "三") + "]";
+    answerAdverts(three);
+    auto home = openSettled();
+    EXPECT_EQ(home->sonView()->rightLabel()->text(), "一");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        loop.advance(3);
+        shown.push_back(home->sonView()->rightLabel()->text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"二", "三", "一", "二"}));
+    ASSERT_TRUE(home->adView_Two()->layer().animationForKey("animation"));
+    EXPECT_EQ(home->adView_Two()->layer().animationForKey("animation")->type, "oglFlip");
+
+    struct Case {
+        const char* name;
+        const char* rotation;
+        std::string blocks;
+    };
+    const Case stillCases[] = {
+        {"rotation time 0", "0", three},
+        {"one item", "3", R"("pos2":[)" + advertJson(1, "一") + "]"},
+    };
+    for (const auto& c : stillCases) {
+        SCOPED_TRACE(c.name);
+        SystemConfiguration::getInstance().setHome_Ad2Time(c.rotation);
+        answerAdverts(c.blocks, 900 + static_cast<int>(&c - stillCases));
+        home->requestInformationData();
+        settle();
+        EXPECT_FALSE(home->timer());
+        loop.advance(10);
+        EXPECT_EQ(home->sonView()->rightLabel()->text(), "一");
+    }
+}
+
+TEST_F(HomePageTest, news_rows_are_as_high_as_their_texts_and_end_with_a_more_row) {
+    const std::string threeLines = "市民服务中心延长办理时间市民服务中心延长办理时间市民服务中心延长办理时间市民服务";
+    answerAdverts(R"("pos6":[{"title":"市民服务中心延长办理时间","ftitle":"周六上午照常办公，节假日另行通知","img":[]},)"
+                  R"({"title":")" + threeLines + R"(","ftitle":"短","img":[]},)" + advertJson(3, "c") + "," +
+                  advertJson(4, "d") + "]");
+    auto home = openSettled();
+    auto& table = *home->homeTableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 5);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).size.height, 17 + 10 + 5 + 15 + 10);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1}).size.height, 51 + 10 + 5 + 15 + 10);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 4}).size.height, 40);
+
+    table.setContentOffset(ui::Point(0, table.rectForRowAtIndexPath({0, 1}).origin.y));
+    loop.runUntilIdle();
+    auto cut = std::dynamic_pointer_cast<HomeSixTableViewCell>(table.cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->adTitleLabel()->numberOfLines(), 2) << "three lines of title show as two";
+    EXPECT_EQ(cut->adTitleLabel()->frame().size.height, 51);
+    EXPECT_EQ(cut->adImageV()->frame(), ui::Rect(230, 8, 80, 91 - 16));
+    table.setContentOffset(ui::Point(0, table.contentSize().height - table.frame().size.height));
+    loop.runUntilIdle();
+    auto more = std::dynamic_pointer_cast<HomeLoadingMoreCell>(table.cellForRowAtIndexPath({0, 4}));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->moreLabel()->text(), "更多");
+
+    answerAdverts(R"("pos6":[])", 990);
+    home->requestInformationData();
+    settle();
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+}
+
+TEST_F(HomePageTest, the_bar_turns_solid_while_the_content_moves_up_and_clear_when_it_comes_back) {
+    auto home = openSettled();
+    EXPECT_TRUE(home->navBackImage()->isHidden());
+    ui::ScrollDriver::drag(home->homeTableView(), ui::Point(0, 120));
+    loop.runUntilIdle();
+    EXPECT_FALSE(home->navBackImage()->isHidden());
+    ui::ScrollDriver::drag(home->homeTableView(), ui::Point(0, 0));
+    loop.runUntilIdle();
+    EXPECT_TRUE(home->navBackImage()->isHidden());
+}
+
+TEST_F(HomePageTest, the_red_dot_shows_on_a_first_run_without_a_user_and_the_user_button_clears_it) {
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    defaults->setBool(true, QVHomePageViewController::kFirstRunKey);
+    auto home = openSettled();
+    EXPECT_FALSE(home->redDopView()->isHidden());
+    EXPECT_EQ(home->redDopView()->frame(), ui::Rect(303, 27, 8, 8));
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->userButton()));
+    finishTransitions();
+    EXPECT_TRUE(home->redDopView()->isHidden());
+    EXPECT_FALSE(defaults->boolForKey(QVHomePageViewController::kFirstRunKey));
+    auto login = presentedPlaceholder(*home);
+    ASSERT_TRUE(login) << "the sign-in screen comes from the screen table";
+    EXPECT_EQ(login->screenClassName(), "NewLoginViewController");
+    EXPECT_EQ(login->properties().find("backType")->intValue(), 0);
+}
+
+TEST_F(HomePageTest, a_signed_in_user_sees_the_avatar_round_and_the_user_button_opens_the_user_centre) {
+    InforResource::writePersonalInfoFile(
+        base::Dictionary{{"userId", "7"}, {"headerImage", "http://static.broadcaster.test/module/news.png"}});
+    fnd::UserDefaults::standardUserDefaults()->setBool(true, QVHomePageViewController::kFirstRunKey);
+    auto home = openSettled();
+    EXPECT_TRUE(home->redDopView()->isHidden());
+    EXPECT_EQ(home->userButton()->frame(), ui::Rect(266, 23, 30, 30));
+    EXPECT_EQ(home->userButton()->layer().cornerRadius(), 15);
+    EXPECT_EQ(sdk::imageURLOf(*home->userButton()), "http://static.broadcaster.test/module/news.png");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->userButton()));
+    finishTransitions();
+    auto centre = presentedPlaceholder(*home);
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->screenClassName(), "UserCenterViewController");
+    closePresented(*home);
+
+    // The server's default picture keeps the plain icon.
+    InforResource::writePersonalInfoFile(
+        base::Dictionary{{"userId", "7"}, {"headerImage", "http://old.quvimarsk.test/avatar/noavatar_default.png"}});
+    home->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(home->userButton()->frame(), ui::Rect(266, 20, 44, 44));
+    EXPECT_EQ(home->userButton()->layer().cornerRadius(), 0);
+}
+
+TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
+    auto home = openSettled();
+    const base::Dictionary& adverts = home->inforDic();
+    auto first = [&](const char* key) { return *(*adverts.findArray(key))[0].asDictionary(); };
+    const base::Dictionary& firstModule = *(*home->modelAllDic().findArray("com_app"))[0].asDictionary();
+    auto tile = [&](std::size_t i) { return home->modulView()->subviews()[i]; };
+
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> view;
+        std::string screen;
+        base::Dictionary record;
+    };
+    const std::vector<Case> cases = {
+        {"banner", [&] { return std::shared_ptr<ui::View>(home->adScrollView()->centerDisplayView()); }, "HomePushModel",
+         first("pos1")},
+        {"strip", [&] { return std::shared_ptr<ui::View>(home->sonView()); }, "HomePushModel", first("pos2")},
+        {"two-item block, left", [&] { return std::shared_ptr<ui::View>(home->adView_three()->leftImageV()); },
+         "HomePushModel", first("pos3")},
+        {"one-item block", [&] { return std::shared_ptr<ui::View>(home->adView_four()->adImageView()); },
+         "HomePushModel", first("pos4")},
+        {"news block", [&] { return std::shared_ptr<ui::View>(home->adView_five()->adImageView(1)); }, "HomePushModel",
+         first("pos5")},
+        {"news block's more", [&] { return std::shared_ptr<ui::View>(home->adView_five()->moreButton()); },
+         "QVInfor_MainTabBarController", {}},
+        {"module tile", [&] { return tile(0); }, "HomePushModel", firstModule},
+        {"more tile", [&] { return tile(7); }, "HomeAllModelViewController",
+         base::Dictionary{{"allModeDic", home->modelAllDic()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapInTable(*home, *c.view());
+        auto shown = presentedPlaceholder(*home);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->screenClassName(), c.screen);
+        EXPECT_EQ(base::Value(shown->properties()), base::Value(c.record));
+        closePresented(*home);
+    }
+
+    // Rows: an advert row goes to the dispatcher and is counted; the last
+    // row opens the news tabs.
+    auto& table = *home->homeTableView();
+    ASSERT_TRUE(table.userSelectRow({0, 0}));
+    finishTransitions();
+    ASSERT_TRUE(presentedPlaceholder(*home));
+    EXPECT_EQ(base::Value(presentedPlaceholder(*home)->properties()), (*adverts.findArray("pos6"))[0]);
+    EXPECT_EQ(sdk::EventAnalytics::events().back(), (sdk::EventAnalytics::Event{"新闻资讯", "首页", "列表"}));
+    EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    closePresented(*home);
+    ASSERT_TRUE(table.userSelectRow({0, 3}));
+    finishTransitions();
+    ASSERT_TRUE(presentedPlaceholder(*home));
+    EXPECT_EQ(presentedPlaceholder(*home)->screenClassName(), "QVInfor_MainTabBarController");
+}
+
+TEST_F(HomePageTest, the_sign_in_refresh_posts_the_stored_digest_in_a_json_body_once_per_run) {
+    InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "7"}, {"username", "13800000000"}, {"userType", "0"}});
+    InforResource::setSecretValue(std::string("e10adc3949ba59abbe56e057f20f883e"), "password");
+    server.route("host.old", "POST", "/ucenter/user/login",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"密码错误"})"));
+    auto home = openSettled();
+    auto logins = requestsFor("/ucenter/user/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].method, "POST");
+    EXPECT_EQ(logins[0].role, "host.old");
+    EXPECT_FALSE(logins[0].query().has_value()) << "nothing of the sign-in goes into the address";
+    const auto body = bodyOf(logins[0]);
+    EXPECT_EQ(*body.findString("account"), "13800000000");
+    EXPECT_EQ(*body.findString("password"), "e10adc3949ba59abbe56e057f20f883e");
+    EXPECT_FALSE(home->lognBool());
+
+    // Refused: asked again at the next appearance; accepted: not again.
+    server.route("host.old", "POST", "/ucenter/user/login", backend::Reply::json(R"({"errorCode":0,"errorMsg":""})"));
+    home->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(requestsFor("/ucenter/user/login").size(), 2u);
+    EXPECT_TRUE(home->lognBool());
+    home->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(requestsFor("/ucenter/user/login").size(), 2u);
+}
+
+TEST_F(HomePageTest, pulling_to_refresh_offline_ends_after_half_a_second_without_a_request) {
+    auto home = openSettled();
+    const auto before = server.requests().size();
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    ui::ScrollDriver::pull(home->homeTableView(), -80);
+    loop.runUntilIdle();
+    EXPECT_EQ(home->refreshHeaderView()->state(), glim_state::kLoading);
+    loop.advance(0.5);
+    EXPECT_NE(home->refreshHeaderView()->state(), glim_state::kLoading);
+    EXPECT_EQ(server.requests().size(), before);
+
+    ReachabilityManager::sharedInstance()->setStatus(true);
+    ui::ScrollDriver::pull(home->homeTableView(), -80);
+    EXPECT_TRUE(home->isReloading());
+    settle();
+    EXPECT_FALSE(home->isReloading());
+    EXPECT_EQ(requestsFor(kAdvertPath + std::string("/")).size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// A headless launch of the application delegate against the local backend:
+// the order of its steps, the configuration reply (rotation times, upgrade
+// alert), the cache reset of a new version, and becoming active.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/account/InforResource.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/tests/shell_fixture.h"
+#include "app/storage/QVDataSingleton.h"
+#include "app/util/Util.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/media/MediaLog.h"
+#include "platform/sdk/map/MapManager.h"
+#include "platform/ui/drivers/AlertDriver.h"
+
+using shell_test::envelopeReply;
+
+namespace {
+
+class LaunchTest : public shell_test::ShellTest {
+protected:
+    // Launches with a fresh delegate and waits for the launch's requests.
+    std::shared_ptr<AppDelegate> launch(const base::Value& options = {}) {
+        auto delegate = AppDelegate::create();
+        ui::Application::shared().setDelegate(delegate);
+        EXPECT_TRUE(ui::Application::shared().launch(options));
+        settle();
+        return delegate;
+    }
+
+    // A bundle whose short version is `version`.
+    void useBundleVersion(const std::string& version) {
+        const std::string folder = appRoot.path() + "/bundle-" + version;
+        std::filesystem::create_directories(folder);
+        base::Dictionary info{{"CFBundleIdentifier", "com.QVBelvoTV.app"}, {"CFBundleShortVersionString", version}};
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(info), folder + "/Info.plist", fnd::Atomically::Yes));
+        fnd::Bundle::setMainBundlePath(folder);
+    }
+
+    static base::Dictionary configuration(const std::string& version, int forced, const std::string& huandeng = "5",
+                                          const std::string& guangbo = "4") {
+        return *base::json::parse(R"({"dataList":{"version":{"version":")" + version + R"(","forced_update":)" +
+                                  std::to_string(forced) + R"(,"description":"有新版本","ios_url":"http://apps.store.test/qv"},)"
+                                  R"("config":{"index":{"huandeng":")" + huandeng + R"(","guangbo":")" + guangbo + R"("}}}})")
+                    ->asDictionary();
+    }
+
+    static std::string dbPath() { return fnd::stringByAppendingPathComponent(fnd::cachesDirectory(), "db.sqlite"); }
+};
+
+TEST_F(LaunchTest, a_headless_launch_starts_the_clients_in_order_and_shows_the_home_page) {
+    auto delegate = launch();
+    auto& app = ui::Application::shared();
+
+    // The service clients, in the order the launch starts them.
+    std::vector<std::string> facilities;
+    for (const auto& event : sdk::StandInLog::shared().events()) {
+        if (facilities.empty() || facilities.back() != event.facility) facilities.push_back(event.facility);
+    }
+    auto position = [&](const std::string& facility) {
+        return std::find(facilities.begin(), facilities.end(), facility) - facilities.begin();
+    };
+    for (const char* facility : {"push", "eventAnalytics", "channelPush", "map", "share", "analytics"}) {
+        EXPECT_LT(position(facility), static_cast<long>(facilities.size())) << facility << " never started";
+    }
+    EXPECT_LT(position("push"), position("eventAnalytics"));
+    EXPECT_LT(position("eventAnalytics"), position("channelPush"));
+    EXPECT_LT(position("channelPush"), position("map"));
+    EXPECT_LT(position("map"), position("share"));
+    EXPECT_LT(position("share"), position("analytics"));
+
+    EXPECT_EQ(media::AudioSession::sharedInstance().category(), media::kAudioSessionCategoryPlayback);
+    EXPECT_TRUE(sdk::PushService::isSetUp());
+    EXPECT_EQ(sdk::PushService::registeredTypes(), 7u);
+    EXPECT_TRUE(sdk::ChannelPushService::isRegistered());
+    EXPECT_TRUE(app.isIdleTimerDisabled());
+    // System 7.0 registers the remote-notification types directly.
+    ASSERT_EQ(app.notificationRegistrations().size(), 1u);
+    EXPECT_EQ(app.notificationRegistrations()[0].kind, ui::NotificationRegistration::Kind::RemoteTypes);
+    EXPECT_EQ(app.badgeHistory(), (std::vector<long>{0}));
+    EXPECT_TRUE(delegate->mapManager()->isStarted());
+    EXPECT_TRUE(sdk::AppAnalytics::isStarted());
+
+    // The window's root stack holds the home page, with its bar hidden.
+    ASSERT_TRUE(delegate->window());
+    EXPECT_EQ(app.keyWindow(), delegate->window());
+    ASSERT_TRUE(delegate->rootNavigation());
+    EXPECT_TRUE(delegate->rootNavigation()->isNavigationBarHidden());
+    EXPECT_EQ(delegate->rootNavigation()->viewControllers().front()->className(), "QVHomePageViewController");
+
+    // The launch's requests, all answered by the local backend.
+    ASSERT_EQ(requestsFor("/systemapi_v38/appConf/index/").size(), 1u);
+    EXPECT_EQ(*bodyOf(requestsFor("/systemapi_v38/appConf/index/")[0]).findString("platform"), "2");
+    ASSERT_EQ(requestsFor("/main/stat/moduleclick").size(), 1u);
+    EXPECT_NE(requestsFor("/main/stat/moduleclick")[0].target.find("module=1&"), std::string::npos);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
+    // The seed configuration is no newer than the bundle: no alert.
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+    EXPECT_EQ(SystemConfiguration::getInstance().home_Ad1Time(), "5");
+    EXPECT_EQ(SystemConfiguration::getInstance().home_Ad2Time(), "4");
+}
+
+TEST_F(LaunchTest, the_clients_start_with_the_keys_of_the_settings) {
+    ServerSettings::setValue(ServerSettings::kPushAppKey, "push-key-from-settings");
+    ServerSettings::setValue(ServerSettings::kMapLicenceKey, "map-key-from-settings");
+    auto delegate = launch();
+    EXPECT_EQ(sdk::PushService::setup().appKey, "push-key-from-settings");
+    EXPECT_EQ(delegate->mapManager()->key(), "map-key-from-settings");
+    EXPECT_EQ(sdk::ChannelPushService::registration().apiKey,
+              ServerSettings::value(ServerSettings::kChannelPushApiKey));
+    EXPECT_EQ(sdk::AppAnalytics::appKey(), "3c9e0b7d14a2f86e5b0c3d9a");
+
+    // Settings that list themselves hide them.
+    for (std::string_view key : {ServerSettings::kPushAppKey, ServerSettings::kChannelPushApiKey,
+                                 ServerSettings::kMapLicenceKey, ServerSettings::kShareAppKey,
+                                 ServerSettings::kWechatAppSecret, ServerSettings::kQQAppKey}) {
+        EXPECT_TRUE(ServerSettings::isSecret(key)) << key;
+    }
+}
+
+TEST_F(LaunchTest, launch_options_end_with_the_badge_at_minus_one_and_hand_a_push_to_the_channel_service) {
+    const base::Value payload(base::Dictionary{{"m", "1"}, {"aps", base::Dictionary{{"alert", "新闻"}}}});
+    launch(base::Value(base::Dictionary{{AppDelegate::kRemoteNotificationKey, payload}}));
+    EXPECT_EQ(ui::Application::shared().badgeHistory(), (std::vector<long>{0, -1}));
+    ASSERT_EQ(sdk::ChannelPushService::handledNotifications().size(), 1u);
+    EXPECT_EQ(sdk::ChannelPushService::handledNotifications()[0], payload);
+}
+
+TEST_F(LaunchTest, the_configuration_sets_the_rotation_times_and_the_upgrade_alert_follows_the_version_table) {
+    struct Case {
+        const char* bundle;
+        const char* server;
+        int forced;
+        long alertTag;  // 0: no alert
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        {"2.9", "2.10", 0, AppDelegate::kOptionalUpgradeTag, {"确定", "取消"}},
+        {"2.9.9", "3", 1, AppDelegate::kForcedUpgradeTag, {"确定"}},
+        {"2.0.0", "2.0", 1, 0, {}},
+        {"2.9", "2.x", 0, 0, {}},
+        {"2.9", "2.10", 2, 0, {}},
+    };
+    auto delegate = launch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bundle) + " against " + c.server);
+        ui::ModalStack::shared().reset();
+        useBundleVersion(c.bundle);
+        delegate->applyConfiguration(configuration(c.server, c.forced, "5", "0"));
+        EXPECT_EQ(SystemConfiguration::getInstance().home_Ad1Time(), "5");
+        EXPECT_EQ(SystemConfiguration::getInstance().home_Ad2Time(), "0");
+        EXPECT_EQ(SystemConfiguration::getInstance().life_AdTime(), "5");
+        auto alert = ui::AlertDriver::top();
+        if (c.alertTag == 0) {
+            EXPECT_FALSE(alert.has_value());
+        } else {
+            ASSERT_TRUE(alert.has_value());
+            EXPECT_EQ(alert->title, "提示");
+            EXPECT_EQ(alert->message, "有新版本");
+            EXPECT_EQ(alert->tag, c.alertTag);
+            EXPECT_EQ(alert->buttons, c.buttons);
+        }
+        // A newer version always takes the new address, alert or not.
+        const bool newer = c.alertTag != 0 || c.forced == 2;
+        EXPECT_EQ(delegate->updateURL(), newer ? "http://apps.store.test/qv" : delegate->updateURL());
+    }
+
+    // "取消" only closes; "确定" opens the address.
+    ui::ModalStack::shared().reset();
+    useBundleVersion("2.9");
+    delegate->applyConfiguration(configuration("2.10", 0));
+    ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+    delegate->applyConfiguration(configuration("2.10", 0));
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"http://apps.store.test/qv"}));
+
+    // A reply without data keys, or a failed request, keeps the defaults.
+    SystemConfiguration::getInstance().setDefaults();
+    delegate->applyConfiguration(base::Dictionary());
+    server.route("host.new", "POST", "/systemapi_v38/appConf/index/", backend::Reply::json("{}", 500));
+    delegate->requestConfiguration();
+    settle();
+    EXPECT_EQ(SystemConfiguration::getInstance().home_Ad1Time(), "3");
+    EXPECT_EQ(SystemConfiguration::getInstance().life_AdTime(), "0");
+}
+
+TEST_F(LaunchTest, a_new_version_deletes_the_database_and_signs_the_user_out) {
+    ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(fnd::cachesDirectory(), fnd::Intermediates::Yes));
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("old"), dbPath(), fnd::Atomically::Yes));
+    QVDataSingleton::getInstance().setLocalAppVersion("1.9");
+    InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "7"}, {"username", "u"}, {"nickname", "小明"}});
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    defaults->setObject(base::Value("cached"), "user_info_Detail");
+
+    launch();
+    EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(dbPath()) &&
+                 fnd::dataWithContentsOfFile(dbPath()) == base::toData("old"));
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_EQ(Util::personalInfoValueForKey("nickname")->description(), "小明");
+    EXPECT_FALSE(defaults->objectForKey("user_info_Detail").has_value());
+    EXPECT_EQ(QVDataSingleton::getInstance().localAppVersion(), "2.1");
+    EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), base::Value(false));
+}
+
+TEST_F(LaunchTest, the_same_version_keeps_the_database_and_the_user) {
+    ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(fnd::cachesDirectory(), fnd::Intermediates::Yes));
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("kept"), dbPath(), fnd::Atomically::Yes));
+    QVDataSingleton::getInstance().setLocalAppVersion("2.1");
+    InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "7"}});
+    launch();
+    EXPECT_EQ(fnd::dataWithContentsOfFile(dbPath()), base::toData("kept"));
+    ASSERT_TRUE(InforResource::getPersonalInfo());
+}
+
+TEST_F(LaunchTest, becoming_active_posts_stop_and_offline_shows_the_network_alert) {
+    launch();
+    int stops = 0;
+    auto observer = std::make_shared<int>(0);
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        observer,
+        [&](const fnd::Notification& note) {
+            ++stops;
+            EXPECT_EQ(note.userInfo, base::Value(base::Dictionary{{"key", "1"}}));
+        },
+        "stop");
+    ui::ModalStack::shared().reset();
+    auto& app = ui::Application::shared();
+    app.resignActive();
+    app.becomeActive();
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    app.resignActive();
+    app.becomeActive();
+    EXPECT_EQ(stops, 2);
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->title, "网络不可用");
+    EXPECT_EQ(alert->message, "当前网络不可用，请连接至数据网络或wifi后再试.");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
+}
+
+}  // namespace
