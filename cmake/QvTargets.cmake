@@ -6,6 +6,8 @@
 #   qv_tests(NAME DEPENDS ...)     one GoogleTest program from the folder's
 #                                  tests/**/*.cpp, registered with ctest as
 #                                  one entry, or as a few shards when large
+#   Both take NO_UNITY file...     files (relative to the folder) compiled
+#                                  alone, outside the unity batches
 # Both compile in unity batches with precompiled headers (see "Build speed"
 # below): a new library gets the fast build by calling them, nothing more.
 
@@ -60,9 +62,10 @@ option(QV_PCH "Precompile the heavy standard, platform and test headers" ON)
 
 # The standard headers most files include, directly or through our own.
 set(QV_PCH_STD
-  <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
-  <cstdlib> <cstring> <functional> <map> <memory> <mutex> <optional> <string>
-  <string_view> <unordered_map> <utility> <variant> <vector>)
+  <algorithm> <array> <atomic> <chrono> <cmath> <condition_variable> <cstddef>
+  <cstdint> <cstdio> <cstdlib> <cstring> <deque> <filesystem> <fstream>
+  <functional> <limits> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
 # The platform headers below the kit that nearly every screen and model
 # includes. Only targets that may use platform/ui get them.
 set(QV_PCH_UI
@@ -109,9 +112,15 @@ endfunction()
 # and those that use platform/ui get the platform headers too; test programs
 # get GoogleTest's.
 function(qv_speed_up target)
-  cmake_parse_arguments(ARG "TESTS" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS" "" "DEPENDS;NO_UNITY" ${ARGN})
   if(QV_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    foreach(file IN LISTS ARG_NO_UNITY)
+      if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+        message(FATAL_ERROR "${target}: NO_UNITY names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+      endif()
+      set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
     # GCC warns when a class uses a type from an anonymous namespace outside
     # the main file; in a batch every file but the first is outside it.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -151,7 +160,7 @@ function(qv_glob_sources out dir)
 endfunction()
 
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE;NO_UNITY" ${ARGN})
   qv_glob_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}" EXCLUDE_FOLDERS tests tools EXCLUDE ${ARG_EXCLUDE})
   if(NOT sources)
     # A layer of headers only, so far.
@@ -164,7 +173,7 @@ function(qv_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   qv_compile_options(${name})
-  qv_speed_up(${name} DEPENDS ${ARG_DEPENDS})
+  qv_speed_up(${name} DEPENDS ${ARG_DEPENDS} NO_UNITY ${ARG_NO_UNITY})
 endfunction()
 
 # A test program runs as one ctest entry per QV_TEST_FILES_PER_SHARD test
@@ -178,7 +187,7 @@ function(qv_tests name)
   if(NOT QV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;NO_UNITY" ${ARGN})
   qv_glob_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/tests")
   if(NOT sources)
     return()
@@ -188,7 +197,7 @@ function(qv_tests name)
   add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   qv_compile_options(${name})
-  qv_speed_up(${name} TESTS DEPENDS ${ARG_DEPENDS})
+  qv_speed_up(${name} TESTS DEPENDS ${ARG_DEPENDS} NO_UNITY ${ARG_NO_UNITY})
   qv_add_test_shards(${name} ${sources})
 endfunction()
 

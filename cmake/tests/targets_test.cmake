@@ -1,7 +1,8 @@
 # Checks the build helpers end to end: a small project that uses
 # QvTargets.cmake is copied into a folder named "tests" (as a checkout under
 # such a folder would be), configured, built and tested. Its library keeps
-# sources two folders deep and its own tests/ and tools/ folders; its test
+# sources two folders deep and its own tests/ and tools/ folders, and one
+# file that clashes with another in a unity batch and so opts out; its test
 # program has a file in a subfolder of tests/.
 #   cmake -DQV_SOURCE=<repository> -DWORK=<scratch folder> -P targets_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -30,6 +31,14 @@ if(NOT listed STREQUAL expected)
 endif()
 
 run(build ${CMAKE_COMMAND} --build "${build}")
+# Unity batches are on by default; the file marked NO_UNITY compiles alone.
+if(NOT EXISTS "${build}/lib/CMakeFiles/lib.dir/Unity/unity_0_cxx.cxx")
+  message(FATAL_ERROR "the library was not built in unity batches")
+endif()
+file(READ "${build}/lib/CMakeFiles/lib.dir/Unity/unity_0_cxx.cxx" batch)
+if(batch MATCHES "Deep.cpp")
+  message(FATAL_ERROR "the NO_UNITY file is in a unity batch:\n${batch}")
+endif()
 run(test ${CMAKE_CTEST_COMMAND} --test-dir "${build}" --output-on-failure)
 if(NOT output MATCHES "100% tests passed")
   message(FATAL_ERROR "unexpected ctest report:\n${output}")

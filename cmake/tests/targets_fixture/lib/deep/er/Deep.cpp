@@ -1,3 +1,9 @@
 #include "lib/deep/er/Deep.h"
 
-int deep() { return 41; }
+namespace {
+
+constexpr int kPart = 41;
+
+}  // namespace
+
+int deep() { return kPart; }
