@@ -37,9 +37,12 @@ endif()
 # a precompiled header is used only by files compiled with the same macros.
 add_compile_options(-pthread)
 
-# lld links the large test programs several times faster than ld.bfd.
-find_program(QV_LLD ld.lld)
-if(QV_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# lld links the large test programs several times faster than ld.bfd. Used
+# when the compiler can link with it (the package may be missing); the
+# default linker otherwise.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QV_LINKS_WITH_LLD)
+if(QV_LINKS_WITH_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
