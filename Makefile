@@ -19,14 +19,26 @@ deps:
 # The sanitizer build is unoptimised with line tables only: it halves the
 # compile time of a cold build (CI may have two cores), and sanitizer
 # reports still name files and lines.
-build-test: deps
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DQV_SANITIZE=ON -DQV_WERROR=$(WERROR) >/dev/null
-	@cmake --build $(TEST_DIR) -j $(JOBS)
+CONFIGURE_TEST = cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DQV_SANITIZE=ON -DQV_WERROR=$(WERROR) >/dev/null
+BUILD_TEST = cmake --build $(TEST_DIR) -j $(JOBS)
+RUN_TESTS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
-test: build-test
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+build-test: deps
+	@$(CONFIGURE_TEST)
+	@$(BUILD_TEST)
+
+# Ends with the wall time of the build and of the tests, also on failure.
+test: deps
+	@start=$$(date +%s); \
+	$(CONFIGURE_TEST) && $(BUILD_TEST); built=$$?; \
+	middle=$$(date +%s); tested=0; \
+	if [ $$built -eq 0 ]; then $(RUN_TESTS); tested=$$?; fi; \
+	end=$$(date +%s); \
+	printf 'make test: build %dm%02ds, tests %dm%02ds (wall)\n' \
+	  $$(((middle - start) / 60)) $$(((middle - start) % 60)) $$(((end - middle) / 60)) $$(((end - middle) % 60)); \
+	[ $$built -eq 0 ] && [ $$tested -eq 0 ]
 
 configure-release: deps
 	@cmake -S . -B $(REL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null

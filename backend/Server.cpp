@@ -40,9 +40,9 @@ constexpr int kListenBacklog = 1024;
 // How long the acceptor rests when it runs out of file descriptors or
 // threads before it tries to accept again (unless a connection closes first).
 constexpr int kOutOfResourcesRestMs = 100;
-constexpr std::string_view kAnyMethod = "*";
+constexpr std::string_view kAnyMethodOverride = "*";
 
-std::string routeKey(std::string_view key, std::string_view method, std::string_view path) {
+std::string overrideKey(std::string_view key, std::string_view method, std::string_view path) {
     return std::string(key) + " " + std::string(method) + " " + routing::normalizePath(path);
 }
 
@@ -473,8 +473,8 @@ void Server::Impl::record(const RecordedRequest& request) {
 std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& request,
                                                        const routing::RequestPairs& pairs) const {
     std::lock_guard lock(mutex_);
-    for (const auto method : {std::string_view(request.method), kAnyMethod}) {
-        const auto found = routes_.find(routeKey(request.role, method, request.path()));
+    for (const auto method : {std::string_view(request.method), kAnyMethodOverride}) {
+        const auto found = routes_.find(overrideKey(request.role, method, request.path()));
         if (found == routes_.end()) {
             continue;
         }
@@ -637,7 +637,7 @@ void Server::handle(std::string_view roleOrHost, std::string_view method, std::s
     impl_->loadStoreLocked();
     const auto key = impl_->routeKeyFor(roleOrHost);
     impl_->routeKeys_.insert(key);
-    impl_->routes_[routeKey(key, method, path)].push_back(
+    impl_->routes_[overrideKey(key, method, path)].push_back(
         {conditions, std::make_shared<const Handler>(std::move(handler))});
 }
 

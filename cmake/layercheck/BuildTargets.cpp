@@ -136,7 +136,7 @@ Target& BuildTargets::targetNamed(const std::string& name, Target::Kind kind, st
 }
 
 void BuildTargets::add(std::string_view folder, std::string_view cmakeText) {
-    static const std::set<std::string_view> kKeywords = {"DEPENDS", "EXCLUDE", "SOURCES"};
+    static const std::set<std::string_view> kKeywords = {"DEPENDS", "EXCLUDE", "NO_UNITY", "SOURCES"};
     static const std::set<std::string_view> kScopes = {"PRIVATE", "PUBLIC", "INTERFACE"};
     for (const auto& command : commandsOf(cmakeText)) {
         if (command.args.empty()) continue;

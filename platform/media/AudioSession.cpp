@@ -10,7 +10,7 @@
 namespace media {
 namespace {
 
-constexpr std::string_view kFacility = "audioSession";
+constexpr std::string_view kAudioSessionFacility = "audioSession";
 
 bool isKnownCategory(std::string_view category) {
     constexpr std::array<std::string_view, 5> kCategories = {
@@ -41,7 +41,7 @@ void AudioSession::resetForTesting() {
 
 bool AudioSession::setCategory(std::string_view category, fnd::Error* error) {
     if (!isKnownCategory(category)) {
-        MediaLog::shared().record(std::string(kFacility), "setCategoryRefused", std::string(category));
+        MediaLog::shared().record(std::string(kAudioSessionFacility), "setCategoryRefused", std::string(category));
         fnd::report(error, fnd::Error::withDescription(kOSStatusErrorDomain, kAudioSessionBadParameter,
                                                        "Unknown audio session category: " + std::string(category)));
         return false;
@@ -50,7 +50,7 @@ bool AudioSession::setCategory(std::string_view category, fnd::Error* error) {
         std::lock_guard lock(mutex_);
         category_ = std::string(category);
     }
-    MediaLog::shared().record(std::string(kFacility), "setCategory", std::string(category));
+    MediaLog::shared().record(std::string(kAudioSessionFacility), "setCategory", std::string(category));
     return true;
 }
 
@@ -64,7 +64,7 @@ bool AudioSession::setActive(bool active, fnd::Error*) {
         std::lock_guard lock(mutex_);
         active_ = active;
     }
-    MediaLog::shared().record(std::string(kFacility), "setActive", active ? "YES" : "NO");
+    MediaLog::shared().record(std::string(kAudioSessionFacility), "setActive", active ? "YES" : "NO");
     return true;
 }
 
@@ -90,7 +90,7 @@ void AudioSession::requestRecordPermission(std::function<void(bool granted)> res
         }
         granted = permission_ == RecordPermission::Granted;
     }
-    MediaLog::shared().record(std::string(kFacility), asked ? "askRecordPermission" : "recordPermission",
+    MediaLog::shared().record(std::string(kAudioSessionFacility), asked ? "askRecordPermission" : "recordPermission",
                               granted ? "granted" : "denied");
     if (!response) return;
     rt::DispatchQueue::global()->async([response = std::move(response), granted] { response(granted); });

@@ -9,7 +9,7 @@
 namespace media {
 namespace {
 
-constexpr std::string_view kFacility = "picker";
+constexpr std::string_view kPickerFacility = "picker";
 
 struct Availability {
     std::mutex mutex;
@@ -67,12 +67,12 @@ std::string ImagePickerController::describeSettings() const {
 
 void ImagePickerController::viewWillAppear(bool animated) {
     NavigationController::viewWillAppear(animated);
-    MediaLog::shared().record(std::string(kFacility), "present", describeSettings());
+    MediaLog::shared().record(std::string(kPickerFacility), "present", describeSettings());
 }
 
 bool ImagePickerDriver::usable(std::string_view mediaType) const {
     if (!ImagePickerController::isSourceTypeAvailable(picker_->sourceType())) {
-        MediaLog::shared().record(std::string(kFacility), "unavailableSource",
+        MediaLog::shared().record(std::string(kPickerFacility), "unavailableSource",
                                   std::string(sourceTypeName(picker_->sourceType())));
         return false;
     }
@@ -90,7 +90,7 @@ bool ImagePickerDriver::pickImage(ui::ImagePtr original, ui::ImagePtr edited) {
         const ui::Size size = info.editedImage->size();
         info.cropRect = ui::Rect(0, 0, size.width, size.height);
     }
-    MediaLog::shared().record(std::string(kFacility), "pickImage", picker_->allowsEditing() ? "edited" : "original");
+    MediaLog::shared().record(std::string(kPickerFacility), "pickImage", picker_->allowsEditing() ? "edited" : "original");
     auto keepAlive = picker_;
     if (auto delegate = picker_->pickerDelegate()) delegate->didFinishPickingMediaWithInfo(*picker_, info);
     return true;
@@ -101,14 +101,14 @@ bool ImagePickerDriver::pickMovie(const std::string& path) {
     PickedMediaInfo info;
     info.mediaType = std::string(kUTTypeMovie);
     info.mediaURL = path.rfind("file://", 0) == 0 ? path : "file://" + path;
-    MediaLog::shared().record(std::string(kFacility), "pickMovie", info.mediaURL);
+    MediaLog::shared().record(std::string(kPickerFacility), "pickMovie", info.mediaURL);
     auto keepAlive = picker_;
     if (auto delegate = picker_->pickerDelegate()) delegate->didFinishPickingMediaWithInfo(*picker_, info);
     return true;
 }
 
 bool ImagePickerDriver::cancel() {
-    MediaLog::shared().record(std::string(kFacility), "cancel");
+    MediaLog::shared().record(std::string(kPickerFacility), "cancel");
     auto keepAlive = picker_;
     if (auto delegate = picker_->pickerDelegate()) delegate->imagePickerControllerDidCancel(*picker_);
     return true;

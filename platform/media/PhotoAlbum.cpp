@@ -14,7 +14,7 @@
 namespace media {
 namespace {
 
-constexpr std::string_view kFacility = "album";
+constexpr std::string_view kAlbumFacility = "album";
 
 struct AlbumState {
     std::mutex mutex;
@@ -82,7 +82,7 @@ std::optional<fnd::Error> save(const ui::ImagePtr& image, std::string& savedName
 void imageWriteToSavedPhotosAlbum(ui::ImagePtr image, SaveCompletion completion) {
     std::string savedName;
     std::optional<fnd::Error> error = save(image, savedName);
-    MediaLog::shared().record(std::string(kFacility), error ? "saveFailed" : "save",
+    MediaLog::shared().record(std::string(kAlbumFacility), error ? "saveFailed" : "save",
                               error ? std::to_string(error->code) : savedName);
     if (!completion) return;
     rt::RunLoop::main().post([completion = std::move(completion), image = std::move(image), error = std::move(error)] {

@@ -12,7 +12,7 @@
 namespace media {
 namespace {
 
-constexpr std::string_view kFacility = "sound";
+constexpr std::string_view kSoundFacility = "sound";
 constexpr SystemSoundID kFirstSoundID = 4096;
 
 struct Sound {
@@ -54,12 +54,12 @@ std::optional<Sound> lookup(SystemSoundID soundID) {
 
 void played(SystemSoundID soundID, std::string_view how) {
     if (soundID == kSystemSoundIDVibrate) {
-        MediaLog::shared().record(std::string(kFacility), "vibrate");
+        MediaLog::shared().record(std::string(kSoundFacility), "vibrate");
         return;
     }
     auto sound = lookup(soundID);
     if (!sound) return;
-    MediaLog::shared().record(std::string(kFacility), std::string(how), sound->name);
+    MediaLog::shared().record(std::string(kSoundFacility), std::string(how), sound->name);
     if (sound->completion) {
         rt::RunLoop::main().post([completion = sound->completion, soundID] {
             // Dropped when the completion was removed meanwhile.
@@ -74,7 +74,7 @@ OSStatus audioServicesCreateSystemSoundID(std::string_view fileURL, SystemSoundI
     if (outSoundID == nullptr) return kAudioServicesBadParameter;
     const auto path = pathOf(fileURL);
     if (!path) {
-        MediaLog::shared().record(std::string(kFacility), "createRefused", std::string(fileURL));
+        MediaLog::shared().record(std::string(kSoundFacility), "createRefused", std::string(fileURL));
         return kAudioServicesSystemSoundUnspecifiedError;
     }
     Registry& r = registry();
@@ -84,7 +84,7 @@ OSStatus audioServicesCreateSystemSoundID(std::string_view fileURL, SystemSoundI
         *outSoundID = r.next++;
         r.sounds[*outSoundID] = Sound{name, nullptr};
     }
-    MediaLog::shared().record(std::string(kFacility), "create", std::move(name));
+    MediaLog::shared().record(std::string(kSoundFacility), "create", std::move(name));
     return kAudioServicesNoError;
 }
 
@@ -117,7 +117,7 @@ OSStatus audioServicesDisposeSystemSoundID(SystemSoundID soundID) {
         name = it->second.name;
         r.sounds.erase(it);
     }
-    MediaLog::shared().record(std::string(kFacility), "dispose", std::move(name));
+    MediaLog::shared().record(std::string(kSoundFacility), "dispose", std::move(name));
     return kAudioServicesNoError;
 }
 

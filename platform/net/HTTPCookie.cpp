@@ -11,7 +11,7 @@ namespace net {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
@@ -195,8 +195,8 @@ std::optional<HTTPCookie> HTTPCookie::parseSetCookie(std::string_view headerValu
     const std::string_view pair = headerValue.substr(0, semicolon);
     const auto equals = pair.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
-    const std::string_view name = trim(pair.substr(0, equals));
-    const std::string_view value = trim(pair.substr(equals + 1));
+    const std::string_view name = trimBlanks(pair.substr(0, equals));
+    const std::string_view value = trimBlanks(pair.substr(equals + 1));
     if (name.empty()) return std::nullopt;
 
     Attributes attributes;
@@ -206,7 +206,7 @@ std::optional<HTTPCookie> HTTPCookie::parseSetCookie(std::string_view headerValu
         const std::string_view item = rest.substr(0, next);
         rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
         const auto eq = item.find('=');
-        readAttribute(trim(item.substr(0, eq)), eq == std::string_view::npos ? std::string_view{} : trim(item.substr(eq + 1)),
+        readAttribute(trimBlanks(item.substr(0, eq)), eq == std::string_view::npos ? std::string_view{} : trimBlanks(item.substr(eq + 1)),
                       now, attributes);
     }
 

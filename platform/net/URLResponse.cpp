@@ -9,7 +9,7 @@ namespace net {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
+std::string_view trimSpace(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
@@ -25,7 +25,7 @@ std::string lowercase(std::string_view s) {
 std::int64_t contentLengthOf(const HTTPHeaderFields& headers) {
     const auto text = headerValue(headers, "Content-Length");
     if (!text) return -1;
-    const std::string_view digits = trim(*text);
+    const std::string_view digits = trimSpace(*text);
     std::int64_t length = -1;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
     if (error != std::errc() || end != digits.data() + digits.size() || length < 0) return -1;
@@ -37,15 +37,15 @@ std::int64_t contentLengthOf(const HTTPHeaderFields& headers) {
 ContentType parseContentType(std::string_view value) {
     ContentType result;
     const auto semicolon = value.find(';');
-    result.mimeType = lowercase(trim(value.substr(0, semicolon)));
+    result.mimeType = lowercase(trimSpace(value.substr(0, semicolon)));
     std::string_view params = semicolon == std::string_view::npos ? std::string_view{} : value.substr(semicolon + 1);
     while (!params.empty()) {
         const auto next = params.find(';');
-        const std::string_view param = trim(params.substr(0, next));
+        const std::string_view param = trimSpace(params.substr(0, next));
         params = next == std::string_view::npos ? std::string_view{} : params.substr(next + 1);
         const auto equals = param.find('=');
-        if (equals == std::string_view::npos || lowercase(trim(param.substr(0, equals))) != "charset") continue;
-        std::string_view charset = trim(param.substr(equals + 1));
+        if (equals == std::string_view::npos || lowercase(trimSpace(param.substr(0, equals))) != "charset") continue;
+        std::string_view charset = trimSpace(param.substr(equals + 1));
         if (charset.size() >= 2 && charset.front() == '"' && charset.back() == '"') {
             charset = charset.substr(1, charset.size() - 2);
         }

@@ -21,7 +21,7 @@ namespace {
 // Below this opacity the platform neither draws a view nor hit-tests it.
 constexpr double kInvisibleAlpha = 0.0;
 
-cairo_t* cairoOf(ui::Canvas& canvas) { return static_cast<cairo_t*>(canvas.nativeHandle()); }
+cairo_t* cairoOfCanvas(ui::Canvas& canvas) { return static_cast<cairo_t*>(canvas.nativeHandle()); }
 
 void addRoundedRect(cairo_t* cr, const ui::Rect& r, double radius) {
     radius = std::min({radius, r.width() / 2, r.height() / 2});
@@ -44,7 +44,7 @@ void setSource(cairo_t* cr, const ui::Color& c) { cairo_set_source_rgba(cr, c.re
 class TreePainter {
 public:
     TreePainter(ui::Canvas& canvas, detail::TextPainter& text)
-        : canvas_(canvas), cr_(cairoOf(canvas)), context_(canvas, text) {}
+        : canvas_(canvas), cr_(cairoOfCanvas(canvas)), context_(canvas, text) {}
 
     // A view placed in its superview's bounds coordinates.
     void drawPlaced(ui::View& view) {
@@ -215,7 +215,7 @@ private:
 
 // A painter for one drawing into a canvas, with its own text painter.
 struct OneOffPainter {
-    explicit OneOffPainter(ui::Canvas& canvas) : text(cairoOf(canvas)), tree(canvas, text) {}
+    explicit OneOffPainter(ui::Canvas& canvas) : text(cairoOfCanvas(canvas)), tree(canvas, text) {}
     detail::TextPainter text;
     TreePainter tree;
 };
@@ -230,7 +230,7 @@ bool statusBarShows(const RenderOptions& options) {
 // What a screen renderer keeps from frame to frame.
 struct ScreenRenderer::Kept {
     Kept(ui::Size size, double scale)
-        : size(size), canvas(ui::Canvas::create(size, scale, ui::Opacity::Opaque)), text(cairoOf(*canvas)) {}
+        : size(size), canvas(ui::Canvas::create(size, scale, ui::Opacity::Opaque)), text(cairoOfCanvas(*canvas)) {}
     ui::Size size;
     std::unique_ptr<ui::Canvas> canvas;
     detail::TextPainter text;
@@ -277,14 +277,14 @@ ui::ImagePtr renderView(ui::View& view, double scale) {
     view.layoutIfNeeded();
     ui::Rect b = view.bounds();
     auto canvas = ui::Canvas::create(b.size, scale > 0 ? scale : 1.0, ui::Opacity::Transparent);
-    cairo_translate(cairoOf(*canvas), -b.origin.x, -b.origin.y);
+    cairo_translate(cairoOfCanvas(*canvas), -b.origin.x, -b.origin.y);
     OneOffPainter(*canvas).tree.drawInBounds(view);
     return canvas->makeImage();
 }
 
 void renderViewInto(ui::View& view, ui::Canvas& canvas) {
     installPinnedFonts();
-    cairo_t* cr = cairoOf(canvas);
+    cairo_t* cr = cairoOfCanvas(canvas);
     cairo_save(cr);
     cairo_translate(cr, -view.bounds().origin.x, -view.bounds().origin.y);
     OneOffPainter(canvas).tree.drawInBounds(view);
@@ -297,7 +297,7 @@ void renderLayerInto(const ui::Layer& layer, ui::Canvas& canvas) {
         return;
     }
     installPinnedFonts();
-    cairo_t* cr = cairoOf(canvas);
+    cairo_t* cr = cairoOfCanvas(canvas);
     cairo_save(cr);
     cairo_translate(cr, -layer.bounds().origin.x, -layer.bounds().origin.y);
     OneOffPainter(canvas).tree.drawLayer(layer);

@@ -19,7 +19,7 @@ namespace render {
 
 namespace {
 
-std::string quoted(std::string_view text) {
+std::string quotedText(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
@@ -122,7 +122,7 @@ std::string describeWindow(const ui::Window& window) {
 
 std::string describeLabel(const ui::Label& label) {
     std::ostringstream out;
-    out << "text=" << quoted(label.text()) << " font=" << label.font().description()
+    out << "text=" << quotedText(label.text()) << " font=" << label.font().description()
         << " color=" << colorText(label.textColor());
     if (label.textAlignment() != ui::TextAlignment::Left) out << " align=" << alignmentName(label.textAlignment());
     if (label.numberOfLines() != 1) out << " lines=" << label.numberOfLines();
@@ -136,7 +136,7 @@ std::string describeLabel(const ui::Label& label) {
     if (layout.truncated) {
         std::string shown;
         for (const ui::TextLine& line : layout.lines) shown += (shown.empty() ? "" : "\n") + line.text;
-        out << " shown=" << quoted(shown);
+        out << " shown=" << quotedText(shown);
     }
     return out.str();
 }
@@ -144,7 +144,7 @@ std::string describeLabel(const ui::Label& label) {
 std::string describeButton(const ui::Button& button) {
     std::ostringstream out;
     out << "type=" << buttonTypeName(button.buttonType()) << " state=" << stateText(button)
-        << " title=" << quoted(button.currentTitle().value_or("")) << " color=" << colorText(button.currentTitleColor());
+        << " title=" << quotedText(button.currentTitle().value_or("")) << " color=" << colorText(button.currentTitleColor());
     if (ui::ImagePtr image = button.currentImage()) out << " image=" << imageText(image);
     if (ui::ImagePtr background = button.currentBackgroundImage()) out << " background=" << imageText(background);
     return out.str();
@@ -160,8 +160,8 @@ std::string describeImageView(const ui::ImageView& view) {
 
 std::string describeAlert(const ui::AlertView& alert) {
     std::ostringstream out;
-    out << "title=" << quoted(alert.title()) << " message=" << quoted(alert.message()) << " buttons=[";
-    for (std::size_t i = 0; i < alert.buttonTitles().size(); ++i) out << (i ? "," : "") << quoted(alert.buttonTitles()[i]);
+    out << "title=" << quotedText(alert.title()) << " message=" << quotedText(alert.message()) << " buttons=[";
+    for (std::size_t i = 0; i < alert.buttonTitles().size(); ++i) out << (i ? "," : "") << quotedText(alert.buttonTitles()[i]);
     out << "] cancel=" << alert.cancelButtonIndex();
     return out.str();
 }
@@ -211,7 +211,7 @@ std::string lookText(const ui::View& view) {
 
 std::string lineFor(const ui::View& view) {
     std::string line = view.className();
-    if (!view.name().empty()) line += " " + quoted(view.name());
+    if (!view.name().empty()) line += " " + quotedText(view.name());
     line += " frame=";
     line += rectText(view.frame());
     line += lookText(view);

@@ -9,10 +9,10 @@
 using namespace refresh_support;
 
 namespace {
-constexpr const char* kPullingText = "释放加载数据";
-constexpr const char* kNormalText = "上拉加载更多...";
-constexpr const char* kLoadingText = "加载中...";
-constexpr const char* kLastUpdatedPrefix = "Last Updated: ";
+constexpr const char* kGlimFooterPullingText = "释放加载数据";
+constexpr const char* kGlimFooterNormalText = "上拉加载更多...";
+constexpr const char* kGlimFooterLoadingText = "加载中...";
+constexpr const char* kGlimFooterLastUpdatedPrefix = "Last Updated: ";
 }  // namespace
 
 std::shared_ptr<GlimRefreshTableFooterView> GlimRefreshTableFooterView::create(const ui::Rect& frame,
@@ -88,7 +88,7 @@ void GlimRefreshTableFooterView::refreshLastUpdatedDate() {
     fnd::DateFormatter formatter;
     formatter.setDateStyle(fnd::DateFormatterStyle::Short);
     formatter.setTimeStyle(fnd::DateFormatterStyle::Short);
-    lastUpdatedLabel_->setText(kLastUpdatedPrefix + formatter.stringFromDate(date));
+    lastUpdatedLabel_->setText(kGlimFooterLastUpdatedPrefix + formatter.stringFromDate(date));
     storeLastRefresh(lastUpdatedLabel_->text());
 }
 
@@ -96,14 +96,14 @@ void GlimRefreshTableFooterView::setState(std::int32_t state) {
     if (state == glim_state::kPulling || state == glim_state::kNormal) spinner_.stop();
     switch (state) {
         case glim_state::kPulling:
-            if (statusLabel_) statusLabel_->setText(kPullingText);
+            if (statusLabel_) statusLabel_->setText(kGlimFooterPullingText);
             if (arrowImage_) flipArrow(*arrowImage_, 0);
             if (view_) view_->setHidden(true);
             if (activityIndicator_) activityIndicator_->stopAnimating();
             break;
         case glim_state::kNormal:
             if (state_ == glim_state::kPulling && arrowImage_) flipArrow(*arrowImage_, 0);
-            if (statusLabel_) statusLabel_->setText(kNormalText);
+            if (statusLabel_) statusLabel_->setText(kGlimFooterNormalText);
             if (view_) view_->setHidden(true);
             // The indicator stops with the load it showed.
             if (activityIndicator_) activityIndicator_->stopAnimating();
@@ -111,7 +111,7 @@ void GlimRefreshTableFooterView::setState(std::int32_t state) {
             refreshLastUpdatedDate();
             break;
         case glim_state::kLoading: {
-            if (statusLabel_) statusLabel_->setText(kLoadingText);
+            if (statusLabel_) statusLabel_->setText(kGlimFooterLoadingText);
             if (view_) view_->setHidden(false);
             auto weakSelf = std::weak_ptr<GlimRefreshTableFooterView>(sharedFromThis<GlimRefreshTableFooterView>());
             spinner_.start(kTickInterval, base::guard(weakSelf, [](GlimRefreshTableFooterView& self) { self.runs(); }));

@@ -8,10 +8,10 @@
 using namespace refresh_support;
 
 namespace {
-constexpr const char* kPullingText = "释放更新数据";
-constexpr const char* kNormalText = "下拉刷新";
-constexpr const char* kLoadingText = "加载中...";
-constexpr const char* kLastUpdatedPrefix = "最近更新: ";
+constexpr const char* kQVGlimHeaderPullingText = "释放更新数据";
+constexpr const char* kQVGlimHeaderNormalText = "下拉刷新";
+constexpr const char* kQVGlimHeaderLoadingText = "加载中...";
+constexpr const char* kQVGlimHeaderLastUpdatedPrefix = "最近更新: ";
 }  // namespace
 
 std::shared_ptr<QVGlimRefreshTableHeaderView> QVGlimRefreshTableHeaderView::create(const ui::Rect& frame,
@@ -66,7 +66,7 @@ void QVGlimRefreshTableHeaderView::refreshLastUpdatedDate() {
     formatter.setDateStyle(fnd::DateFormatterStyle::Short);
     formatter.setTimeStyle(fnd::DateFormatterStyle::Short);
     formatter.setDateFormat("yy/MM/dd");
-    lastUpdatedLabel_->setText(kLastUpdatedPrefix + formatter.stringFromDate(d->glimRefreshTableDataSourceLastUpdated(*this)));
+    lastUpdatedLabel_->setText(kQVGlimHeaderLastUpdatedPrefix + formatter.stringFromDate(d->glimRefreshTableDataSourceLastUpdated(*this)));
     storeLastRefresh(lastUpdatedLabel_->text());
 }
 
@@ -74,20 +74,20 @@ void QVGlimRefreshTableHeaderView::setState(std::int32_t state) {
     if (state == glim_state::kPulling || state == glim_state::kNormal) spinner_.stop();
     switch (state) {
         case glim_state::kPulling:
-            statusLabel_->setText(kPullingText);
+            statusLabel_->setText(kQVGlimHeaderPullingText);
             flipArrow(*arrowImage_, kPi);
             arrowImage_->setHidden(false);
             view_->setHidden(true);
             break;
         case glim_state::kNormal:
             if (state_ == glim_state::kPulling) flipArrow(*arrowImage_, 0);
-            statusLabel_->setText(kNormalText);
+            statusLabel_->setText(kQVGlimHeaderNormalText);
             view_->setHidden(true);
             placeArrow(*arrowImage_, false, 0);
             refreshLastUpdatedDate();
             break;
         case glim_state::kLoading: {
-            statusLabel_->setText(kLoadingText);
+            statusLabel_->setText(kQVGlimHeaderLoadingText);
             statusLabel_->setTextColor(ui::Color::redColor());
             view_->setHidden(false);
             auto weakSelf =

@@ -6,7 +6,7 @@
 #include "platform/ui/views/Label.h"
 
 namespace {
-constexpr const char* kNormalText = "下拉刷新";
+constexpr const char* kRefreshUpNormalText = "下拉刷新";
 constexpr const char* kReleaseText = "松开就可以刷新哦！";
 // The arrow's largest turn, in radians as the list passes them.
 constexpr double kFullTurn = 3.14;
@@ -24,7 +24,7 @@ void RefreshUpTableView::didCreate() {
     addSubview(moveImage_);
     reportLabel_ = ui::Label::create({70, 46, 180, 21});
     reportLabel_->setTextColor(ui::Color::blackColor());
-    reportLabel_->setText(kNormalText);
+    reportLabel_->setText(kRefreshUpNormalText);
     addSubview(reportLabel_);
     indicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::WhiteLarge);
     indicator_->setFrame({10, 41, 50, 50});
@@ -35,7 +35,7 @@ void RefreshUpTableView::didCreate() {
 }
 
 void RefreshUpTableView::startMovingAnimation(bool moving, float angle) {
-    reportLabel_->setText(kNormalText);
+    reportLabel_->setText(kRefreshUpNormalText);
     if (!moving) {
         moveImage_->setTransform(ui::AffineTransform::identity());
     } else if (angle <= kReleaseAngle) {

@@ -12,10 +12,10 @@
 using namespace refresh_support;
 
 namespace {
-constexpr const char* kPullingText = "松开即刷新...";
-constexpr const char* kNormalText = "下拉可以刷新...";
-constexpr const char* kLoadingText = "加载中...";
-constexpr const char* kLastUpdatedPrefix = "最后更新: ";
+constexpr const char* kRefreshViewPullingText = "松开即刷新...";
+constexpr const char* kRefreshViewNormalText = "下拉可以刷新...";
+constexpr const char* kRefreshViewLoadingText = "加载中...";
+constexpr const char* kRefreshViewLastUpdatedPrefix = "最后更新: ";
 }  // namespace
 
 std::shared_ptr<RefreshView> RefreshView::create(const std::shared_ptr<ui::ScrollView>& owner,
@@ -35,11 +35,11 @@ void RefreshView::didCreate() {
     setBackgroundColor(ui::Color::rgb255(226, 231, 237));
     refreshStatusLabel_ = makeLabel({0, h0 - 48, w, 20}, ui::Font::boldSystemFontOfSize(13), textColor, Shadow::Yes,
                                     FlexibleWidth::Yes);
-    refreshStatusLabel_->setText(kNormalText);
+    refreshStatusLabel_->setText(kRefreshViewNormalText);
     addSubview(refreshStatusLabel_);
     refreshLastUpdatedTimeLabel_ = makeLabel({0, h0 - 30, w, 20}, ui::Font::systemFontOfSize(12), textColor,
                                              Shadow::Yes, FlexibleWidth::Yes);
-    refreshLastUpdatedTimeLabel_->setText(std::string(kLastUpdatedPrefix) + "刚刚");
+    refreshLastUpdatedTimeLabel_->setText(std::string(kRefreshViewLastUpdatedPrefix) + "刚刚");
     addSubview(refreshLastUpdatedTimeLabel_);
     refreshIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     refreshIndicator_->setFrame({25, h0 - 45, 20, 20});
@@ -67,7 +67,7 @@ void RefreshView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (isDragging_ && y < 0) {
         const bool beyond = y < -kTriggerDistance;
         ui::View::beginAnimations("");
-        refreshStatusLabel_->setText(beyond ? kPullingText : kNormalText);
+        refreshStatusLabel_->setText(beyond ? kRefreshViewPullingText : kRefreshViewNormalText);
         refreshArrowImageView_->setTransform(ui::AffineTransform::makeRotation(beyond ? kArrowTurn : 0));
         ui::View::commitAnimations();
     } else if (!isDragging_) {
@@ -90,7 +90,7 @@ void RefreshView::startLoading() {
             scrollView->setContentOffset({0, -kTriggerDistance});
             scrollView->setContentInset(topInset(kTriggerDistance));
         }
-        refreshStatusLabel_->setText(kLoadingText);
+        refreshStatusLabel_->setText(kRefreshViewLoadingText);
         refreshArrowImageView_->setHidden(true);
         refreshIndicator_->startAnimating();
     });
@@ -103,8 +103,8 @@ void RefreshView::stopLoading() {
         if (scrollView) scrollView->setContentOffset({0, 0});
         refreshArrowImageView_->setTransform(ui::AffineTransform::identity());
     });
-    refreshLastUpdatedTimeLabel_->setText(kLastUpdatedPrefix + Utility::formateDate(rt::now(), "MM'-'dd HH':'mm':'ss"));
-    refreshStatusLabel_->setText(kNormalText);
+    refreshLastUpdatedTimeLabel_->setText(kRefreshViewLastUpdatedPrefix + Utility::formateDate(rt::now(), "MM'-'dd HH':'mm':'ss"));
+    refreshStatusLabel_->setText(kRefreshViewNormalText);
     refreshArrowImageView_->setHidden(false);
     refreshIndicator_->stopAnimating();
 }

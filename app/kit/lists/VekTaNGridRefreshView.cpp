@@ -11,10 +11,10 @@
 using namespace refresh_support;
 
 namespace {
-constexpr const char* kPullingText = "释放立即刷新";
-constexpr const char* kNormalText = "下拉刷新";
-constexpr const char* kLoadingText = "正在刷新";
-constexpr const char* kLastUpdatedPrefix = "上次更新时间: ";
+constexpr const char* kGridPullingText = "释放立即刷新";
+constexpr const char* kGridNormalText = "下拉刷新";
+constexpr const char* kGridLoadingText = "正在刷新";
+constexpr const char* kGridLastUpdatedPrefix = "上次更新时间: ";
 }  // namespace
 
 std::shared_ptr<VekTaNGridRefreshView> VekTaNGridRefreshView::create(const ui::Rect& frame) {
@@ -54,17 +54,17 @@ bool VekTaNGridRefreshView::delegateIsLoading() {
 
 std::string VekTaNGridRefreshView::dateString() const { return currentDateString(); }
 
-void VekTaNGridRefreshView::refreshLastUpdatedDate() { lastUpdatedLabel_->setText(kLastUpdatedPrefix + dateString()); }
+void VekTaNGridRefreshView::refreshLastUpdatedDate() { lastUpdatedLabel_->setText(kGridLastUpdatedPrefix + dateString()); }
 
 void VekTaNGridRefreshView::setState(std::int32_t state) {
     switch (state) {
         case grid_refresh_state::kPulling:
-            statusLabel_->setText(kPullingText);
+            statusLabel_->setText(kGridPullingText);
             flipArrow(*arrowImage_, kPi);
             break;
         case grid_refresh_state::kNormal:
             if (state_ == grid_refresh_state::kPulling) flipArrow(*arrowImage_, 0);
-            statusLabel_->setText(kNormalText);
+            statusLabel_->setText(kGridNormalText);
             activityView_->setHidden(true);
             loadingBool_ = false;
             placeArrow(*arrowImage_, false, 0);
@@ -76,7 +76,7 @@ void VekTaNGridRefreshView::setState(std::int32_t state) {
             }
             break;
         case grid_refresh_state::kLoading: {
-            statusLabel_->setText(kLoadingText);
+            statusLabel_->setText(kGridLoadingText);
             activityView_->setHidden(false);
             const bool wasTurning = loadingBool_;
             loadingBool_ = true;

@@ -16,7 +16,7 @@ namespace {
 constexpr char32_t kFirstEmoji = 0x1D000;
 constexpr char32_t kLastEmoji = 0x1F77F;
 
-double durationOf(const fnd::Notification& notification) {
+double keyboardDurationOf(const fnd::Notification& notification) {
     const base::Dictionary* info = notification.userInfo.asDictionary();
     const base::Value* value = info ? info->find(ui::kKeyboardAnimationDurationUserInfoKey) : nullptr;
     return value ? value->doubleValue() : 0.0;
@@ -182,7 +182,7 @@ void QV_InputTextView::keyboardWillHide(const fnd::Notification& notification) {
     auto sheet = sheet_;
     const ui::Rect rest = frameNow_;
     ui::View::animateWithDuration(
-        durationOf(notification), [sheet, rest] { sheet->setFrame(rest); },
+        keyboardDurationOf(notification), [sheet, rest] { sheet->setFrame(rest); },
         base::guard(weak_from_this(), [](ui::Responder& self, bool) {
             auto& panel = static_cast<QV_InputTextView&>(self);
             // Shown again while the sheet went down: it stays.

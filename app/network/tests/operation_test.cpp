@@ -18,12 +18,12 @@ namespace {
 using enginetest::EngineTest;
 using enginetest::Recorder;
 
-const std::string kNew = "http://api.quvimarsk.test";
+const std::string kNewHost = "http://api.quvimarsk.test";
 
 class OperationTest : public EngineTest {
 protected:
     QVHTTPRequestOperation::Pointer get(const std::string& path, Recorder& recorder) {
-        auto op = manager.GET(kNew + path, nullptr, recorder.success(), recorder.failure());
+        auto op = manager.GET(kNewHost + path, nullptr, recorder.success(), recorder.failure());
         keep.push_back(op);
         return op;
     }
@@ -81,7 +81,7 @@ TEST_F(OperationTest, the_reply_check_sorts_replies_into_success_and_error_689) 
         } else {
             ASSERT_EQ(answers.failures, 1);
             EXPECT_EQ(answers.error->code, 689);
-            EXPECT_EQ(answers.error->domain, kNew) << "the new host's base address";
+            EXPECT_EQ(answers.error->domain, kNewHost) << "the new host's base address";
             if (c.errorMsg) EXPECT_EQ(answers.error->userInfo, (base::Dictionary{{"errorMsg", c.errorMsg}}));
             else EXPECT_TRUE(answers.error->userInfo.empty());
         }
@@ -143,7 +143,7 @@ TEST_F(OperationTest, error_689_is_named_after_the_new_host_setting) {
 
 TEST_F(OperationTest, a_missing_callback_is_not_replaced_by_the_other) {
     Recorder recorder;
-    auto op = manager.GET(kNew + "/test/error", nullptr, recorder.success(), nullptr);
+    auto op = manager.GET(kNewHost + "/test/error", nullptr, recorder.success(), nullptr);
     ASSERT_TRUE(loop.runUntil([&] { return op->isFinished(); }));
     settle();
     EXPECT_EQ(recorder.answers().total(), 0);
@@ -215,7 +215,7 @@ TEST_F(OperationTest, cancelling_an_executing_operation_fails_once_with_minus_99
     EXPECT_EQ(answers.successes, 0);
     EXPECT_EQ(answers.error->domain, net::kURLErrorDomain);
     EXPECT_EQ(answers.error->code, -999);
-    EXPECT_EQ(answers.error->userInfo.get(net::kURLErrorFailingURLErrorKey), base::Value(kNew + "/test/edge/hang"));
+    EXPECT_EQ(answers.error->userInfo.get(net::kURLErrorFailingURLErrorKey), base::Value(kNewHost + "/test/edge/hang"));
     EXPECT_TRUE(op->isFinished());
     EXPECT_TRUE(op->isCancelled());
     EXPECT_EQ(answers.operation, op);
@@ -253,7 +253,7 @@ TEST_F(OperationTest, cancelling_a_finished_operation_changes_nothing) {
 }
 
 TEST_F(OperationTest, the_state_table_ignores_changes_it_does_not_list) {
-    auto op = QVHTTPRequestOperation::initWithRequest(QVHTTPRequestManager::requestForGET(kNew + "/x", nullptr));
+    auto op = QVHTTPRequestOperation::initWithRequest(QVHTTPRequestManager::requestForGET(kNewHost + "/x", nullptr));
     EXPECT_EQ(op->state(), QVHTTPRequestOperation::kStateReady);
     EXPECT_TRUE(op->isConcurrent());
     op->setState(QVHTTPRequestOperation::kStateFinished);
@@ -297,7 +297,7 @@ TEST_F(OperationTest, two_hundred_operations_in_flight_share_one_network_thread_
     for (int i = 0; i < kCount; ++i) {
         base::Dictionary parameters{{"i", i}};
         auto op = ThreadRecordingOperation::create(
-            QVHTTPRequestManager::requestForGET(kNew + "/test/edge/without-code", &parameters));
+            QVHTTPRequestManager::requestForGET(kNewHost + "/test/edge/without-code", &parameters));
         op->setCompletionBlockWithSuccess(recorders[i].success(), recorders[i].failure());
         manager.operationQueue()->addOperation(op);
         keep.push_back(op);

@@ -17,7 +17,7 @@ using enginetest::EngineTest;
 using enginetest::Recorder;
 
 // What a request carried: query pairs of a GET (as texts), the JSON body of a POST.
-base::Dictionary sentParameters(const backend::RecordedRequest& request) {
+base::Dictionary sentDictionary(const backend::RecordedRequest& request) {
     if (request.method == "POST") {
         auto body = base::json::parse(request.body);
         return body && body->asDictionary() ? *body->asDictionary() : base::Dictionary();
@@ -65,7 +65,7 @@ protected:
             EXPECT_EQ(request.role, c.role);
             EXPECT_EQ(request.method, c.method);
             EXPECT_EQ(std::string(request.path()), c.target);
-            EXPECT_EQ(sentParameters(request), c.parameters);
+            EXPECT_EQ(sentDictionary(request), c.parameters);
         }
     }
     const QVRequestErrorModel model = std::make_shared<RequestParameterModel>();

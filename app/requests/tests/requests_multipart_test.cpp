@@ -13,7 +13,7 @@ using namespace requests_test;
 namespace {
 
 const std::string kBoundary = "14737809831466499882746641449";
-const std::string kOk = R"({"errorCode":0,"errorMsg":"","data":{"url":"u"}})";
+const std::string kUploadOk = R"({"errorCode":0,"errorMsg":"","data":{"url":"u"}})";
 
 std::string textPart(const std::string& name, const std::string& value) {
     return "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
@@ -30,9 +30,9 @@ const std::string kClosing = "--" + kBoundary + "--\r\n";
 class MultipartTest : public RequestsFixture {
 protected:
     MultipartTest() {
-        server.route("host.new", "POST", "/ucenter/user/avatar", backend::Reply::json(kOk));
-        server.route("host.new", "POST", "/disclosure/main/uploadimage", backend::Reply::json(kOk));
-        server.route("host.trafficUpload", "POST", "/api/usercenter/file_upload", backend::Reply::json(kOk));
+        server.route("host.new", "POST", "/ucenter/user/avatar", backend::Reply::json(kUploadOk));
+        server.route("host.new", "POST", "/disclosure/main/uploadimage", backend::Reply::json(kUploadOk));
+        server.route("host.trafficUpload", "POST", "/api/usercenter/file_upload", backend::Reply::json(kUploadOk));
     }
     void expectHeaders(const backend::RecordedRequest& request) {
         EXPECT_EQ(request.method, "POST");
@@ -48,7 +48,7 @@ protected:
 }  // namespace
 
 TEST_F(MultipartTest, TheAvatarUploadIsTheBoundaryLayoutByteForByteWithAJpegAtQualityPointThree) {
-    EXPECT_EQ(uploader.updateloadUserHeadImage("42", picture), base::json::parse(kOk));
+    EXPECT_EQ(uploader.updateloadUserHeadImage("42", picture), base::json::parse(kUploadOk));
     const auto request = last();
     const std::string jpeg = *picture->jpegRepresentation(0.3);
     ASSERT_NE(jpeg, *picture->jpegRepresentation(0.9));  // the quality shows in the bytes
@@ -68,19 +68,19 @@ TEST_F(MultipartTest, TipOffAndTrafficUploadsNameTheirPartsForTheirEndpoints) {
     const std::string jpeg = *picture->jpegRepresentation(0.3);
 
     EXPECT_EQ(uploader.uploadUserHeadPhotoImage("7", picture, "http://api.quvimarsk.test/disclosure/main/uploadimage"),
-              base::json::parse(kOk));
+              base::json::parse(kUploadOk));
     EXPECT_EQ(last().body, textPart("uid", "7") + textPart("sign", sign) +
                                filePart("imgfile", "image.jpg", "image/jpeg", jpeg) + kClosing);
 
     const std::string recording("ID3\x00\x01mp3 bytes\r\n--", 16);
-    EXPECT_EQ(uploader.uploadAudioToUid("7", base::toData(recording), "road", "2"), base::json::parse(kOk));
+    EXPECT_EQ(uploader.uploadAudioToUid("7", base::toData(recording), "road", "2"), base::json::parse(kUploadOk));
     EXPECT_EQ(last().role, "host.trafficUpload");
     EXPECT_EQ(last().body, textPart("uid", "7") + textPart("sign", sign) + textPart("filetype", "2") +
                                textPart("category", "road") + filePart("file", "audio.mp3", "audio/mp3", recording) +
                                kClosing);
     expectHeaders(last());
 
-    EXPECT_EQ(uploader.uploadPhotoImageToUid("7", picture, "accident", "1"), base::json::parse(kOk));
+    EXPECT_EQ(uploader.uploadPhotoImageToUid("7", picture, "accident", "1"), base::json::parse(kUploadOk));
     EXPECT_EQ(last().target, "/api/usercenter/file_upload");
     EXPECT_EQ(last().body, textPart("uid", "7") + textPart("sign", sign) + textPart("filetype", "1") +
                                textPart("category", "accident") +
@@ -98,7 +98,7 @@ TEST_F(MultipartTest, TheVideoUploadSendsTheFileOrJustItsTypeAndAnEmptyDictionar
     const std::string path = fnd::temporaryDirectory() + "/clip.mp4";
     const std::string video = std::string("\x00\x00\x00\x18" "ftypmp42", 12);
     ASSERT_TRUE(fnd::writeDataToFile(std::string_view(video), path, fnd::Atomically::Yes));
-    EXPECT_EQ(uploader.updateloadBaoLiaoVedio(path), *base::json::parse(kOk));
+    EXPECT_EQ(uploader.updateloadBaoLiaoVedio(path), *base::json::parse(kUploadOk));
     EXPECT_EQ(last().body, textPart("type", "video") + filePart("imgfile", "test2.mp4", "video/mp4", video) + kClosing);
 
     server.route("host.new", "POST", "/disclosure/main/uploadimage", backend::Reply::html("<html>413</html>", 413));

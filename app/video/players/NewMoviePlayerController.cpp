@@ -14,7 +14,7 @@
 
 namespace {
 
-bool isTallScreen() { return ui::Screen::mainScreen().bounds().size.height == 568; }
+using player_support::isTallScreen;
 
 ui::Rect keyWindowBounds() {
     if (auto window = ui::Application::shared().keyWindow()) return window->bounds();

@@ -40,4 +40,6 @@ bool takeDeviceOrientation(ui::DeviceOrientation& current) {
     return true;
 }
 
+bool isTallScreen() { return ui::Screen::mainScreen().bounds().size.height == 568; }
+
 }  // namespace player_support

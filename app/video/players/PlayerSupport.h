@@ -30,6 +30,10 @@ void setButtonImages(ui::Button& button, const std::string& normal, const std::s
 // The screen's long side (width) and short side (height).
 ui::Size landscapeScreenSize();
 
+// Whether the main screen is the tall (568 points) one, which the players
+// lay out on their own.
+bool isTallScreen();
+
 // Whether a turn of the device is one the movie screens follow: not face up
 // or down, not undetermined, and not the orientation they last acted on,
 // which it then becomes.

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool isTallScreen() { return ui::Screen::mainScreen().bounds().size.height == 568; }
+using player_support::isTallScreen;
 double longSide() { return isTallScreen() ? 568 : 480; }
 
 // The screen's layout: black, with the spinner in the middle.

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kBarHeight = 44;
 
-bool isTallScreen() { return ui::Screen::mainScreen().bounds().size.height == 568; }
+using player_support::isTallScreen;
 
 std::shared_ptr<ui::Button> barButton(const ui::Rect& frame, const std::string& title, const std::string& name) {
     auto button = ui::Button::create(frame);

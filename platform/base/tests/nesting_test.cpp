@@ -34,9 +34,11 @@ Value nested(std::size_t depth, Container container, Value leaf = 1) {
 
 // Code may build values deeper than any reader accepts; before the limit,
 // copying, comparing, describing, writing and freeing such a value each
-// recursed once per level and overflowed the stack.
+// recursed once per level and overflowed the stack. In the sanitizer build
+// that recursion overflows an 8 MB stack after a few thousand levels, so
+// 50000 is over ten times too deep for it; deeper only costs test time.
 TEST(Nesting, AValueBuiltFarDeeperThanTheLimitIsCopiedComparedWrittenAndFreedWithoutOverflow) {
-    constexpr std::size_t kDeep = 200000;
+    constexpr std::size_t kDeep = 50000;
     for (Container container : {Container::Array, Container::Dictionary}) {
         SCOPED_TRACE(container == Container::Array ? "arrays" : "dictionaries");
         Value deep = nested(kDeep, container);

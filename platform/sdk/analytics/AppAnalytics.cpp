@@ -9,7 +9,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "analytics";
+constexpr const char* kAnalyticsFacility = "analytics";
 
 struct OpenPage {
     std::string name;
@@ -26,7 +26,7 @@ struct AppAnalyticsState {
     std::vector<OpenPage> open;
 };
 
-AppAnalyticsState& state() {
+AppAnalyticsState& appState() {
     static AppAnalyticsState s;
     return s;
 }
@@ -34,23 +34,23 @@ AppAnalyticsState& state() {
 }  // namespace
 
 void AppAnalytics::setAppVersion(const std::string& version) {
-    StandInLog::shared().record(kFacility, "setAppVersion", version);
-    std::lock_guard lock(state().mutex);
-    state().version = version;
+    StandInLog::shared().record(kAnalyticsFacility, "setAppVersion", version);
+    std::lock_guard lock(appState().mutex);
+    appState().version = version;
 }
 
 void AppAnalytics::startWithAppkey(const std::string& appKey, ReportPolicy policy, const std::string& channelId) {
     const bool accepted = !appKey.empty();
     std::string version;
     {
-        std::lock_guard lock(state().mutex);
+        std::lock_guard lock(appState().mutex);
         if (accepted) {
-            state().appKey = appKey;
-            state().started = true;
+            appState().appKey = appKey;
+            appState().started = true;
         }
-        version = state().version;
+        version = appState().version;
     }
-    StandInLog::shared().record(kFacility, accepted ? "start" : "startRefused",
+    StandInLog::shared().record(kAnalyticsFacility, accepted ? "start" : "startRefused",
                                 base::Dictionary{{"appKey", appKey},
                                                  {"reportPolicy", static_cast<int>(policy)},
                                                  {"channelId", channelId},
@@ -58,40 +58,40 @@ void AppAnalytics::startWithAppkey(const std::string& appKey, ReportPolicy polic
 }
 
 bool AppAnalytics::isStarted() {
-    std::lock_guard lock(state().mutex);
-    return state().started;
+    std::lock_guard lock(appState().mutex);
+    return appState().started;
 }
 
 std::string AppAnalytics::appKey() {
-    std::lock_guard lock(state().mutex);
-    return state().appKey;
+    std::lock_guard lock(appState().mutex);
+    return appState().appKey;
 }
 
 void AppAnalytics::setUserID(const std::string& userId) {
-    StandInLog::shared().record(kFacility, "setUserID", userId);
-    std::lock_guard lock(state().mutex);
-    state().userId = userId;
+    StandInLog::shared().record(kAnalyticsFacility, "setUserID", userId);
+    std::lock_guard lock(appState().mutex);
+    appState().userId = userId;
 }
 
 std::string AppAnalytics::userID() {
-    std::lock_guard lock(state().mutex);
-    return state().userId;
+    std::lock_guard lock(appState().mutex);
+    return appState().userId;
 }
 
 void AppAnalytics::beginLogPageView(const std::string& pageName) {
     {
-        std::lock_guard lock(state().mutex);
-        state().records.push_back({"pageBegin", pageName, {}, {}, 0});
-        state().open.push_back({pageName, rt::now()});
+        std::lock_guard lock(appState().mutex);
+        appState().records.push_back({"pageBegin", pageName, {}, {}, 0});
+        appState().open.push_back({pageName, rt::now()});
     }
-    StandInLog::shared().record(kFacility, "pageBegin", pageName);
+    StandInLog::shared().record(kAnalyticsFacility, "pageBegin", pageName);
 }
 
 void AppAnalytics::endLogPageView(const std::string& pageName) {
     double duration = -1;
     {
-        std::lock_guard lock(state().mutex);
-        auto& open = state().open;
+        std::lock_guard lock(appState().mutex);
+        auto& open = appState().open;
         // The latest begin of that name: a page may be open twice (a screen
         // pushed over another of its class).
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
@@ -100,35 +100,35 @@ void AppAnalytics::endLogPageView(const std::string& pageName) {
             open.erase(std::next(it).base());
             break;
         }
-        state().records.push_back({"pageEnd", pageName, {}, {}, duration});
+        appState().records.push_back({"pageEnd", pageName, {}, {}, duration});
     }
-    StandInLog::shared().record(kFacility, "pageEnd", base::Dictionary{{"page", pageName}, {"duration", duration}});
+    StandInLog::shared().record(kAnalyticsFacility, "pageEnd", base::Dictionary{{"page", pageName}, {"duration", duration}});
 }
 
 void AppAnalytics::event(const std::string& eventId, const std::string& label, const std::string& category) {
     {
-        std::lock_guard lock(state().mutex);
-        state().records.push_back({"event", eventId, label, category, 0});
+        std::lock_guard lock(appState().mutex);
+        appState().records.push_back({"event", eventId, label, category, 0});
     }
-    StandInLog::shared().record(kFacility, "event",
+    StandInLog::shared().record(kAnalyticsFacility, "event",
                                 base::Dictionary{{"event", eventId}, {"label", label}, {"category", category}});
 }
 
 std::vector<AppAnalytics::Record> AppAnalytics::records() {
-    std::lock_guard lock(state().mutex);
-    return state().records;
+    std::lock_guard lock(appState().mutex);
+    return appState().records;
 }
 
 std::vector<std::string> AppAnalytics::openPages() {
-    std::lock_guard lock(state().mutex);
+    std::lock_guard lock(appState().mutex);
     std::vector<std::string> names;
-    for (const auto& page : state().open) names.push_back(page.name);
+    for (const auto& page : appState().open) names.push_back(page.name);
     return names;
 }
 
 void AppAnalytics::resetForTesting() {
-    std::lock_guard lock(state().mutex);
-    auto& s = state();
+    std::lock_guard lock(appState().mutex);
+    auto& s = appState();
     s.version.clear();
     s.appKey.clear();
     s.userId.clear();

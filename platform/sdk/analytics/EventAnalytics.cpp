@@ -8,7 +8,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "eventAnalytics";
+constexpr const char* kEventAnalyticsFacility = "eventAnalytics";
 
 struct EventAnalyticsState {
     std::mutex mutex;
@@ -17,7 +17,7 @@ struct EventAnalyticsState {
     std::vector<EventAnalytics::Event> events;
 };
 
-EventAnalyticsState& state() {
+EventAnalyticsState& eventState() {
     static EventAnalyticsState s;
     return s;
 }
@@ -26,45 +26,45 @@ EventAnalyticsState& state() {
 
 void EventAnalytics::startSession(const EventAnalyticsOptions& options) {
     {
-        std::lock_guard lock(state().mutex);
-        state().started = true;
-        state().options = options;
+        std::lock_guard lock(eventState().mutex);
+        eventState().started = true;
+        eventState().options = options;
     }
-    StandInLog::shared().record(kFacility, "startSession",
+    StandInLog::shared().record(kEventAnalyticsFacility, "startSession",
                                 base::Dictionary{{"autoViewMonitoring", options.enableAutoViewMonitoring},
                                                  {"crashReports", options.enableCrashReports},
                                                  {"appKey", options.appKey}});
 }
 
 bool EventAnalytics::isSessionStarted() {
-    std::lock_guard lock(state().mutex);
-    return state().started;
+    std::lock_guard lock(eventState().mutex);
+    return eventState().started;
 }
 
 EventAnalyticsOptions EventAnalytics::options() {
-    std::lock_guard lock(state().mutex);
-    return state().options;
+    std::lock_guard lock(eventState().mutex);
+    return eventState().options;
 }
 
 void EventAnalytics::event(const std::string& event, const std::string& label, const std::string& category) {
     {
-        std::lock_guard lock(state().mutex);
-        state().events.push_back({event, label, category});
+        std::lock_guard lock(eventState().mutex);
+        eventState().events.push_back({event, label, category});
     }
-    StandInLog::shared().record(kFacility, "event",
+    StandInLog::shared().record(kEventAnalyticsFacility, "event",
                                 base::Dictionary{{"event", event}, {"label", label}, {"category", category}});
 }
 
 std::vector<EventAnalytics::Event> EventAnalytics::events() {
-    std::lock_guard lock(state().mutex);
-    return state().events;
+    std::lock_guard lock(eventState().mutex);
+    return eventState().events;
 }
 
 void EventAnalytics::resetForTesting() {
-    std::lock_guard lock(state().mutex);
-    state().started = false;
-    state().options = {};
-    state().events.clear();
+    std::lock_guard lock(eventState().mutex);
+    eventState().started = false;
+    eventState().options = {};
+    eventState().events.clear();
 }
 
 }  // namespace sdk

@@ -8,7 +8,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "videoAnalytics";
+constexpr const char* kVideoAnalyticsFacility = "videoAnalytics";
 
 struct VideoAnalyticsState {
     std::mutex mutex;
@@ -17,7 +17,7 @@ struct VideoAnalyticsState {
     std::atomic<int> nextPlay{1};
 };
 
-VideoAnalyticsState& state() {
+VideoAnalyticsState& videoState() {
     static VideoAnalyticsState s;
     return s;
 }
@@ -48,7 +48,7 @@ void VideoPlay::report(std::string name, base::Dictionary details) {
         reports_.push_back(name);
     }
     details.set("play", number_);
-    StandInLog::shared().record(kFacility, std::move(name), std::move(details));
+    StandInLog::shared().record(kVideoAnalyticsFacility, std::move(name), std::move(details));
 }
 
 base::Dictionary VideoPlay::providerAnswers() {
@@ -105,7 +105,7 @@ void VideoTracker::setUserId(const std::string& userId) {
         std::lock_guard lock(mutex_);
         userId_ = userId;
     }
-    StandInLog::shared().record(kFacility, "setUserId", userId);
+    StandInLog::shared().record(kVideoAnalyticsFacility, "setUserId", userId);
 }
 
 std::string VideoTracker::userId() const {
@@ -115,52 +115,52 @@ std::string VideoTracker::userId() const {
 
 std::shared_ptr<VideoPlay> VideoTracker::createLivePlay(const VideoInfo& info,
                                                         std::weak_ptr<LiveInfoProvider> provider) {
-    auto play = std::make_shared<VideoPlay>(VideoPlay::Kind::Live, state().nextPlay++, info,
+    auto play = std::make_shared<VideoPlay>(VideoPlay::Kind::Live, videoState().nextPlay++, info,
                                             std::weak_ptr<VodInfoProvider>(), std::move(provider));
-    StandInLog::shared().record(kFacility, "createLivePlay",
+    StandInLog::shared().record(kVideoAnalyticsFacility, "createLivePlay",
                                 base::Dictionary{{"play", play->number()}, {"info", info.toDictionary()}});
     return play;
 }
 
 std::shared_ptr<VideoPlay> VideoTracker::createVodPlay(const VideoInfo& info, std::weak_ptr<VodInfoProvider> provider) {
-    auto play = std::make_shared<VideoPlay>(VideoPlay::Kind::OnDemand, state().nextPlay++, info, std::move(provider),
+    auto play = std::make_shared<VideoPlay>(VideoPlay::Kind::OnDemand, videoState().nextPlay++, info, std::move(provider),
                                             std::weak_ptr<LiveInfoProvider>());
-    StandInLog::shared().record(kFacility, "createVodPlay",
+    StandInLog::shared().record(kVideoAnalyticsFacility, "createVodPlay",
                                 base::Dictionary{{"play", play->number()}, {"info", info.toDictionary()}});
     return play;
 }
 
 void VideoAnalytics::setDebugMode(bool on) {
     {
-        std::lock_guard lock(state().mutex);
-        state().debug = on;
+        std::lock_guard lock(videoState().mutex);
+        videoState().debug = on;
     }
-    StandInLog::shared().record(kFacility, "setDebugMode", on);
+    StandInLog::shared().record(kVideoAnalyticsFacility, "setDebugMode", on);
 }
 
 bool VideoAnalytics::isDebugMode() {
-    std::lock_guard lock(state().mutex);
-    return state().debug;
+    std::lock_guard lock(videoState().mutex);
+    return videoState().debug;
 }
 
 std::shared_ptr<VideoTracker> VideoAnalytics::trackerFor(const std::string& videoProfileId,
                                                          const std::string& siteProfileId) {
-    std::lock_guard lock(state().mutex);
-    for (const auto& tracker : state().trackers) {
+    std::lock_guard lock(videoState().mutex);
+    for (const auto& tracker : videoState().trackers) {
         if (tracker->videoProfileId() == videoProfileId && tracker->siteProfileId() == siteProfileId) return tracker;
     }
     auto tracker = std::make_shared<VideoTracker>(videoProfileId, siteProfileId);
-    state().trackers.push_back(tracker);
-    StandInLog::shared().record(kFacility, "tracker",
+    videoState().trackers.push_back(tracker);
+    StandInLog::shared().record(kVideoAnalyticsFacility, "tracker",
                                 base::Dictionary{{"videoProfileId", videoProfileId}, {"siteProfileId", siteProfileId}});
     return tracker;
 }
 
 void VideoAnalytics::resetForTesting() {
-    std::lock_guard lock(state().mutex);
-    state().debug = true;
-    state().trackers.clear();
-    state().nextPlay = 1;
+    std::lock_guard lock(videoState().mutex);
+    videoState().debug = true;
+    videoState().trackers.clear();
+    videoState().nextPlay = 1;
 }
 
 }  // namespace sdk

@@ -12,7 +12,7 @@ namespace sdk {
 
 namespace {
 constexpr double kTileSize = 256;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMapPi = 3.14159265358979323846;
 // The size of the plain pin drawn for marks without a view of their own.
 constexpr double kPinWidth = 16;
 constexpr double kPinHeight = 32;
@@ -28,7 +28,7 @@ std::string MapView::describeContent() const {
 double MapView::longitudePerPoint() const { return 360.0 / (kTileSize * std::pow(2.0, zoomLevel_)); }
 
 double MapView::latitudePerPoint() const {
-    return longitudePerPoint() * std::cos(center_.latitude * kPi / 180.0);
+    return longitudePerPoint() * std::cos(center_.latitude * kMapPi / 180.0);
 }
 
 void MapView::setZoomLevel(double level) {
@@ -49,7 +49,7 @@ void MapView::setRegion(const CoordinateRegion& region, ui::Animated animated) {
     if (!locationCoordinate2DIsValid(region.center)) return;
     const ui::Size size = bounds().size;
     double zoom = kMaxZoomLevel;
-    const double cosLat = std::cos(region.center.latitude * kPi / 180.0);
+    const double cosLat = std::cos(region.center.latitude * kMapPi / 180.0);
     // The largest level whose visible span still holds the asked one.
     if (region.span.longitudeDelta > 0 && size.width > 0) {
         zoom = std::min(zoom, std::log2(360.0 * size.width / (kTileSize * region.span.longitudeDelta)));

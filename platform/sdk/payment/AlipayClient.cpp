@@ -8,8 +8,8 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "payment";
-constexpr const char* kPayHost = "safepay";
+constexpr const char* kAlipayFacility = "payment";
+constexpr const char* kAlipayHost = "safepay";
 constexpr const char* kAuthHost = "platformapi";
 
 base::Dictionary makeResult(std::string status, std::string memo, std::string result) {
@@ -36,7 +36,7 @@ base::Dictionary AlipayClient::takeNextResult() {
 }
 
 void AlipayClient::payOrder(const std::string& orderString, const std::string& fromScheme, AlipayCompletion callback) {
-    StandInLog::shared().record(kFacility, "alipayPayOrder",
+    StandInLog::shared().record(kAlipayFacility, "alipayPayOrder",
                                 base::Dictionary{{"order", orderString}, {"fromScheme", fromScheme},
                                                  {"appInstalled", appInstalled_}});
     if (orderString.empty() || fromScheme.empty()) {
@@ -61,13 +61,13 @@ void AlipayClient::payOrder(const std::string& orderString, const std::string& f
 
 std::optional<std::string> AlipayClient::pendingReturnURL() const {
     if (!pending_) return std::nullopt;
-    return ReturnURL{pending_->scheme, kPayHost, pending_->result}.text();
+    return ReturnURL{pending_->scheme, kAlipayHost, pending_->result}.text();
 }
 
 void AlipayClient::processOrderWithPaymentResult(const std::string& url, AlipayCompletion standbyCallback) {
     const auto parsed = ReturnURL::parse(url);
-    const bool matches = parsed && parsed->host == kPayHost && pending_ && parsed->scheme == pending_->scheme;
-    StandInLog::shared().record(kFacility, "alipayProcessOrderResult",
+    const bool matches = parsed && parsed->host == kAlipayHost && pending_ && parsed->scheme == pending_->scheme;
+    StandInLog::shared().record(kAlipayFacility, "alipayProcessOrderResult",
                                 base::Dictionary{{"url", url}, {"taken", matches}});
     if (!matches) return;
     base::Dictionary result;
@@ -82,13 +82,13 @@ void AlipayClient::processOrderWithPaymentResult(const std::string& url, AlipayC
 
 void AlipayClient::processAuthResult(const std::string& url, AlipayCompletion) {
     const auto parsed = ReturnURL::parse(url);
-    StandInLog::shared().record(kFacility, "alipayProcessAuthResult",
+    StandInLog::shared().record(kAlipayFacility, "alipayProcessAuthResult",
                                 base::Dictionary{{"url", url}, {"taken", false},
                                                  {"isAuthResult", parsed && parsed->host == kAuthHost}});
 }
 
 void AlipayClient::deliver(AlipayCompletion callback, base::Dictionary result) {
-    StandInLog::shared().record(kFacility, "alipayResult", result);
+    StandInLog::shared().record(kAlipayFacility, "alipayResult", result);
     if (!callback) return;
     rt::postToMainLoop([callback = std::move(callback), result = std::move(result)] { callback(result); });
 }

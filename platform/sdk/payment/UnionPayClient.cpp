@@ -8,7 +8,7 @@
 namespace sdk {
 
 namespace {
-constexpr const char* kFacility = "payment";
+constexpr const char* kUnionPayFacility = "payment";
 constexpr const char* kResultHost = "uppayresult";
 }  // namespace
 
@@ -28,7 +28,7 @@ std::string UnionPayClient::takeNextResult() {
 bool UnionPayClient::accept(const std::string& tn, const std::string& mode, const ui::ViewController* controller,
                             const std::string& fromScheme) {
     const bool valid = !tn.empty() && (mode == "00" || mode == "01") && controller != nullptr;
-    StandInLog::shared().record(kFacility, "unionPayStart",
+    StandInLog::shared().record(kUnionPayFacility, "unionPayStart",
                                 base::Dictionary{{"tn", tn}, {"mode", mode}, {"fromScheme", fromScheme},
                                                  {"accepted", valid}});
     if (valid) transactions_.push_back(tn);
@@ -40,7 +40,7 @@ bool UnionPayClient::startPay(const std::string& tn, const std::string& mode,
                               std::weak_ptr<UnionPayDelegate> delegate) {
     if (!accept(tn, mode, controller.get(), {})) return false;
     rt::postToMainLoop([delegate = std::move(delegate), result = takeNextResult()] {
-        StandInLog::shared().record(kFacility, "unionPayResult", result);
+        StandInLog::shared().record(kUnionPayFacility, "unionPayResult", result);
         if (auto d = delegate.lock()) d->paymentResult(result);
     });
     return true;
@@ -61,12 +61,12 @@ std::optional<std::string> UnionPayClient::pendingReturnURL() const {
 bool UnionPayClient::handlePaymentResult(const std::string& url, UnionPayCompletion completion) {
     const auto parsed = ReturnURL::parse(url);
     const bool matches = parsed && parsed->host == kResultHost && pending_ && parsed->scheme == pending_->scheme;
-    StandInLog::shared().record(kFacility, "unionPayHandleResult", base::Dictionary{{"url", url}, {"taken", matches}});
+    StandInLog::shared().record(kUnionPayFacility, "unionPayHandleResult", base::Dictionary{{"url", url}, {"taken", matches}});
     if (!matches) return false;
     pending_.reset();
     const std::string* code = parsed->items.findString("code");
     std::string result = code ? *code : std::string(kUnionPayResultFail);
-    StandInLog::shared().record(kFacility, "unionPayResult", result);
+    StandInLog::shared().record(kUnionPayFacility, "unionPayResult", result);
     if (completion) {
         rt::postToMainLoop([completion = std::move(completion), result = std::move(result)] {
             completion(result, base::Dictionary{});

@@ -8,8 +8,8 @@
 namespace sdk {
 
 namespace {
-constexpr const char* kFacility = "payment";
-constexpr const char* kPayHost = "pay";
+constexpr const char* kWeChatPayFacility = "payment";
+constexpr const char* kWeChatPayHost = "pay";
 
 bool isComplete(const PayReq& r) {
     return !r.partnerId.empty() && !r.prepayId.empty() && !r.package.empty() && !r.nonceStr.empty() &&
@@ -25,7 +25,7 @@ WeChatPayClient& WeChatPayClient::shared() {
 void WeChatPayClient::resetForTesting() { *this = WeChatPayClient(); }
 
 bool WeChatPayClient::registerApp(const std::string& appId) {
-    StandInLog::shared().record(kFacility, "wechatRegisterApp", appId);
+    StandInLog::shared().record(kWeChatPayFacility, "wechatRegisterApp", appId);
     if (appId.empty()) return false;
     appId_ = appId;
     return true;
@@ -34,7 +34,7 @@ bool WeChatPayClient::registerApp(const std::string& appId) {
 bool WeChatPayClient::sendReq(const PayReq& r) {
     const bool sent = !appId_.empty() && appInstalled_ && isComplete(r);
     StandInLog::shared().record(
-        kFacility, "wechatSendReq",
+        kWeChatPayFacility, "wechatSendReq",
         base::Dictionary{{"partnerId", r.partnerId}, {"prepayId", r.prepayId}, {"package", r.package},
                          {"nonceStr", r.nonceStr}, {"timeStamp", static_cast<std::int64_t>(r.timeStamp)},
                          {"sign", r.sign}, {"sent", sent}});
@@ -47,15 +47,15 @@ bool WeChatPayClient::sendReq(const PayReq& r) {
 std::optional<std::string> WeChatPayClient::pendingReturnURL() const {
     if (!pendingCode_) return std::nullopt;
     // "<appId>://pay/?returnKey=&ret=0", as WeChat writes it.
-    return ReturnURL{appId_, std::string(kPayHost) + "/", base::Dictionary{{"returnKey", ""}, {"ret", *pendingCode_}}}
+    return ReturnURL{appId_, std::string(kWeChatPayHost) + "/", base::Dictionary{{"returnKey", ""}, {"ret", *pendingCode_}}}
         .text();
 }
 
 bool WeChatPayClient::handleOpenURL(const std::string& url, std::weak_ptr<WeChatApiDelegate> delegate) {
     const auto parsed = ReturnURL::parse(url);
     const bool ours = parsed && !appId_.empty() && parsed->scheme == appId_;
-    const bool answers = ours && parsed->host == kPayHost && pendingCode_.has_value();
-    StandInLog::shared().record(kFacility, "wechatHandleOpenURL",
+    const bool answers = ours && parsed->host == kWeChatPayHost && pendingCode_.has_value();
+    StandInLog::shared().record(kWeChatPayFacility, "wechatHandleOpenURL",
                                 base::Dictionary{{"url", url}, {"handled", ours}, {"answered", answers}});
     if (!answers) return ours;
     pendingCode_.reset();

@@ -14,7 +14,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "reachability";
+constexpr const char* kReachabilityFacility = "reachability";
 
 // The simulated network and the probes whose notifiers run. Notifiers are
 // held weakly: a probe that has gone stops notifying by itself.
@@ -104,7 +104,7 @@ bool Reachability::startNotifier() {
     base::Dictionary details;
     details.set("kind", base::Value(kindName(kind_)));
     if (!hostName_.empty()) details.set("host", base::Value(hostName_));
-    StandInLog::shared().record(kFacility, "startNotifier", base::Value(std::move(details)));
+    StandInLog::shared().record(kReachabilityFacility, "startNotifier", base::Value(std::move(details)));
     return true;
 }
 
@@ -132,7 +132,7 @@ void Reachability::setSimulatedStatus(NetworkStatus status) {
         std::lock_guard lock(network().mutex);
         network().link = status;
     }
-    StandInLog::shared().record(kFacility, "simulatedStatus", base::Value(networkStatusName(status)));
+    StandInLog::shared().record(kReachabilityFacility, "simulatedStatus", base::Value(networkStatusName(status)));
     scheduleDelivery();
 }
 

@@ -12,7 +12,7 @@
 namespace sdk {
 
 namespace {
-constexpr const char* kFacility = "refresh";
+constexpr const char* kRefreshFacility = "refresh";
 }
 
 std::shared_ptr<ElasticRefreshView> ElasticRefreshView::create() { return adopt(new ElasticRefreshView()); }
@@ -104,7 +104,7 @@ void ElasticRefreshView::startRefresh() {
     indicator_->startAnimating();
     setNeedsLayout();
     setNeedsDisplay();
-    StandInLog::shared().record(kFacility, "startRefresh");
+    StandInLog::shared().record(kRefreshFacility, "startRefresh");
     if (auto d = delegate()) d->elasticRefreshStartRefresh(*this);
 }
 
@@ -129,7 +129,7 @@ void ElasticRefreshView::endRefresh() {
     lastPull_ = 0;
     vanished_ = false;
     indicator_->stopAnimating();
-    StandInLog::shared().record(kFacility, "endRefresh");
+    StandInLog::shared().record(kRefreshFacility, "endRefresh");
     auto scroll = scrollView();
     if (scroll && insetApplied_) {
         std::weak_ptr<ui::ScrollView> weak = scroll;

@@ -13,7 +13,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "share";
+constexpr const char* kShareFacility = "share";
 // The host of the URL a social application opens to hand a share back.
 constexpr const char* kShareReturnHost = "share";
 
@@ -43,12 +43,12 @@ void ShareClient::resetForTesting() { *this = ShareClient(); }
 
 void ShareClient::setLogEnabled(bool enabled) {
     configuration_.logEnabled = enabled;
-    StandInLog::shared().record(kFacility, "setLogEnabled", enabled);
+    StandInLog::shared().record(kShareFacility, "setLogEnabled", enabled);
 }
 
 void ShareClient::setAppKey(const std::string& appKey) {
     configuration_.appKey = appKey;
-    StandInLog::shared().record(kFacility, "setAppKey", appKey);
+    StandInLog::shared().record(kShareFacility, "setAppKey", appKey);
 }
 
 void ShareClient::setWechatAppId(const std::string& appId, const std::string& appSecret, const std::string& url) {
@@ -56,20 +56,20 @@ void ShareClient::setWechatAppId(const std::string& appId, const std::string& ap
     configuration_.wechatAppSecret = appSecret;
     configuration_.wechatURL = url;
     // The secret stays out of the log; only whether one was given shows.
-    StandInLog::shared().record(kFacility, "setWechatAppId",
+    StandInLog::shared().record(kShareFacility, "setWechatAppId",
                                 base::Dictionary{{"appId", appId}, {"appSecretGiven", !appSecret.empty()}, {"url", url}});
 }
 
 void ShareClient::openNewSinaSSO(const std::string& redirectURL) {
     configuration_.sinaRedirectURL = redirectURL;
-    StandInLog::shared().record(kFacility, "openNewSinaSSO", redirectURL);
+    StandInLog::shared().record(kShareFacility, "openNewSinaSSO", redirectURL);
 }
 
 void ShareClient::setQQWithAppId(const std::string& appId, const std::string& appKey, const std::string& url) {
     configuration_.qqAppId = appId;
     configuration_.qqAppKey = appKey;
     configuration_.qqURL = url;
-    StandInLog::shared().record(kFacility, "setQQWithAppId",
+    StandInLog::shared().record(kShareFacility, "setQQWithAppId",
                                 base::Dictionary{{"appId", appId}, {"appKeyGiven", !appKey.empty()}, {"url", url}});
 }
 
@@ -85,7 +85,7 @@ bool ShareClient::presentShareSheet(const std::shared_ptr<ui::ViewController>& c
         listed.push_back(target);
     }
     if (!controller || known.empty()) {
-        StandInLog::shared().record(kFacility, "presentRefused",
+        StandInLog::shared().record(kShareFacility, "presentRefused",
                                     controller ? "no known target" : "no presenting controller");
         return false;
     }
@@ -93,7 +93,7 @@ bool ShareClient::presentShareSheet(const std::shared_ptr<ui::ViewController>& c
     delegate_ = std::move(delegate);
     handOff_.reset();
     StandInLog::shared().record(
-        kFacility, "presentShareSheet",
+        kShareFacility, "presentShareSheet",
         base::Dictionary{{"appKey", appKey},
                          {"shareText", shareText},
                          {"hasImage", sheet_->shareImage != nullptr},
@@ -120,7 +120,7 @@ bool ShareClient::chooseTarget(const std::string& target) {
     data.shareImage = sheet_->shareImage;
     auto delegate = delegate_.lock();
     sheet_.reset();
-    StandInLog::shared().record(kFacility, "chooseTarget", target);
+    StandInLog::shared().record(kShareFacility, "chooseTarget", target);
     if (delegate) {
         delegate->didSelectTarget(target, data);
         delegate->didCloseShareSheet();
@@ -136,19 +136,19 @@ bool ShareClient::chooseTarget(const std::string& target) {
     const std::string scheme = schemeForTarget(target);
     if (scheme.empty()) {
         // No application id for that network: the share cannot leave.
-        StandInLog::shared().record(kFacility, "notConfigured", target);
+        StandInLog::shared().record(kShareFacility, "notConfigured", target);
         finish(kShareResponseFailed, target);
         return true;
     }
     handOff_ = HandOff{scheme, target, code};
-    StandInLog::shared().record(kFacility, "handOff", base::Dictionary{{"target", target}, {"scheme", scheme}});
+    StandInLog::shared().record(kShareFacility, "handOff", base::Dictionary{{"target", target}, {"scheme", scheme}});
     return true;
 }
 
 bool ShareClient::cancelSheet() {
     if (!sheet_) return false;
     sheet_.reset();
-    StandInLog::shared().record(kFacility, "cancelSheet");
+    StandInLog::shared().record(kShareFacility, "cancelSheet");
     if (auto delegate = delegate_.lock()) delegate->didCloseShareSheet();
     finish(kShareResponseCancel, {});
     return true;
@@ -163,7 +163,7 @@ std::optional<std::string> ShareClient::pendingReturnURL() const {
 bool ShareClient::handleOpenURL(const std::string& url) {
     const auto parsed = ReturnURL::parse(url);
     if (!parsed) {
-        StandInLog::shared().record(kFacility, "handleOpenURL", base::Dictionary{{"url", url}, {"handled", false}});
+        StandInLog::shared().record(kShareFacility, "handleOpenURL", base::Dictionary{{"url", url}, {"handled", false}});
         return false;
     }
     bool ours = false;
@@ -178,7 +178,7 @@ bool ShareClient::handleOpenURL(const std::string& url) {
             }
         }
     }
-    StandInLog::shared().record(kFacility, "handleOpenURL", base::Dictionary{{"url", url}, {"handled", ours}});
+    StandInLog::shared().record(kShareFacility, "handleOpenURL", base::Dictionary{{"url", url}, {"handled", ours}});
     // Only the application the share went to can end it, and only once.
     if (ours && handOff_ && equalsIgnoringCase(parsed->scheme, handOff_->scheme) && parsed->host == kShareReturnHost) {
         const std::string* ret = parsed->items.findString("ret");
@@ -191,7 +191,7 @@ bool ShareClient::handleOpenURL(const std::string& url) {
 }
 
 void ShareClient::applicationDidBecomeActive() {
-    StandInLog::shared().record(kFacility, "applicationDidBecomeActive");
+    StandInLog::shared().record(kShareFacility, "applicationDidBecomeActive");
     // Back without the other application's answer: the user gave up there.
     if (!handOff_) return;
     const std::string target = handOff_->target;
@@ -263,7 +263,7 @@ bool ShareClient::removeAuthorization(const std::string& platform) {
 }
 
 void ShareClient::finish(int code, const std::string& target) {
-    StandInLog::shared().record(kFacility, "finish", base::Dictionary{{"target", target}, {"responseCode", code}});
+    StandInLog::shared().record(kShareFacility, "finish", base::Dictionary{{"target", target}, {"responseCode", code}});
     rt::postToMainLoop([delegate = delegate_, response = ShareResponse{code, target}] {
         if (auto d = delegate.lock()) d->didFinishShare(response);
     });

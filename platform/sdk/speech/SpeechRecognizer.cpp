@@ -8,7 +8,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "speech";
+constexpr const char* kRecognizerFacility = "speech";
 
 std::shared_ptr<SpeechRecognizer>& sharedSlot() {
     static std::shared_ptr<SpeechRecognizer> instance;
@@ -50,7 +50,7 @@ std::string SpeechRecognizer::parameterForKey(const std::string& key) const {
 bool SpeechRecognizer::startListening() {
     const bool hasUtility = SpeechUtility::getUtility() != nullptr;
     const bool started = !listening_ && hasUtility;
-    StandInLog::shared().record(kFacility, "startListening",
+    StandInLog::shared().record(kRecognizerFacility, "startListening",
                                 base::Dictionary{{"parameters", parameters_}, {"started", started}});
     if (!hasUtility) {
         // The caller learns why through the usual end of a session.
@@ -63,7 +63,7 @@ bool SpeechRecognizer::startListening() {
 }
 
 void SpeechRecognizer::stopListening() {
-    StandInLog::shared().record(kFacility, "stopListening");
+    StandInLog::shared().record(kRecognizerFacility, "stopListening");
     if (!listening_) return;
     listening_ = false;
     post([](SpeechRecognizerDelegate& d) {
@@ -73,7 +73,7 @@ void SpeechRecognizer::stopListening() {
 }
 
 void SpeechRecognizer::cancel() {
-    StandInLog::shared().record(kFacility, "cancel");
+    StandInLog::shared().record(kRecognizerFacility, "cancel");
     if (!listening_) return;
     listening_ = false;
     post([](SpeechRecognizerDelegate& d) { d.onCancel(); });

@@ -9,7 +9,7 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* kFacility = "speech";
+constexpr const char* kSpeechUtilityFacility = "speech";
 
 struct SpeechState {
     std::mutex mutex;
@@ -19,7 +19,7 @@ struct SpeechState {
     std::string logPath;
 };
 
-SpeechState& state() {
+SpeechState& speechState() {
     static SpeechState s;
     return s;
 }
@@ -52,67 +52,67 @@ std::optional<base::Dictionary> parseParams(std::string_view text) {
 std::shared_ptr<SpeechUtility> SpeechUtility::createUtility(const std::string& params) {
     auto parsed = parseParams(params);
     const std::string* appId = parsed ? parsed->findString("appid") : nullptr;
-    StandInLog::shared().record(kFacility, "createUtility",
+    StandInLog::shared().record(kSpeechUtilityFacility, "createUtility",
                                 base::Dictionary{{"params", params}, {"created", appId && !appId->empty()}});
     if (!appId || appId->empty()) return nullptr;
     std::shared_ptr<SpeechUtility> utility(new SpeechUtility());
     utility->appId_ = *appId;
     utility->parameters_ = std::move(*parsed);
-    std::lock_guard lock(state().mutex);
-    state().utility = utility;
+    std::lock_guard lock(speechState().mutex);
+    speechState().utility = utility;
     return utility;
 }
 
 std::shared_ptr<SpeechUtility> SpeechUtility::getUtility() {
-    std::lock_guard lock(state().mutex);
-    return state().utility;
+    std::lock_guard lock(speechState().mutex);
+    return speechState().utility;
 }
 
 void SpeechUtility::destroy() {
-    StandInLog::shared().record(kFacility, "destroyUtility");
-    std::lock_guard lock(state().mutex);
-    state().utility.reset();
+    StandInLog::shared().record(kSpeechUtilityFacility, "destroyUtility");
+    std::lock_guard lock(speechState().mutex);
+    speechState().utility.reset();
 }
 
 void SpeechSetting::setLogFile(SpeechLogLevel level) {
-    StandInLog::shared().record(kFacility, "setLogFile", static_cast<int>(level));
-    std::lock_guard lock(state().mutex);
-    state().level = level;
+    StandInLog::shared().record(kSpeechUtilityFacility, "setLogFile", static_cast<int>(level));
+    std::lock_guard lock(speechState().mutex);
+    speechState().level = level;
 }
 
 SpeechLogLevel SpeechSetting::logLevel() {
-    std::lock_guard lock(state().mutex);
-    return state().level;
+    std::lock_guard lock(speechState().mutex);
+    return speechState().level;
 }
 
 void SpeechSetting::showLogcat(bool show) {
-    StandInLog::shared().record(kFacility, "showLogcat", show);
-    std::lock_guard lock(state().mutex);
-    state().logcat = show;
+    StandInLog::shared().record(kSpeechUtilityFacility, "showLogcat", show);
+    std::lock_guard lock(speechState().mutex);
+    speechState().logcat = show;
 }
 
 bool SpeechSetting::isLogcatShown() {
-    std::lock_guard lock(state().mutex);
-    return state().logcat;
+    std::lock_guard lock(speechState().mutex);
+    return speechState().logcat;
 }
 
 void SpeechSetting::setLogFilePath(const std::string& path) {
-    StandInLog::shared().record(kFacility, "setLogFilePath", path);
-    std::lock_guard lock(state().mutex);
-    state().logPath = path;
+    StandInLog::shared().record(kSpeechUtilityFacility, "setLogFilePath", path);
+    std::lock_guard lock(speechState().mutex);
+    speechState().logPath = path;
 }
 
 std::string SpeechSetting::logFilePath() {
-    std::lock_guard lock(state().mutex);
-    return state().logPath;
+    std::lock_guard lock(speechState().mutex);
+    return speechState().logPath;
 }
 
 void SpeechSetting::resetForTesting() {
-    std::lock_guard lock(state().mutex);
-    state().utility.reset();
-    state().level = SpeechLogLevel::Normal;
-    state().logcat = false;
-    state().logPath.clear();
+    std::lock_guard lock(speechState().mutex);
+    speechState().utility.reset();
+    speechState().level = SpeechLogLevel::Normal;
+    speechState().logcat = false;
+    speechState().logPath.clear();
 }
 
 }  // namespace sdk

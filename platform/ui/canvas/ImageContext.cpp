@@ -14,13 +14,13 @@ struct Entry {
     Canvas* canvas = nullptr;
 };
 
-std::vector<Entry>& stack() {
+std::vector<Entry>& contextStack() {
     static std::vector<Entry> entries;
     return entries;
 }
 
 Canvas* topImageContext() {
-    auto& s = stack();
+    auto& s = contextStack();
     for (auto it = s.rbegin(); it != s.rend(); ++it) {
         if (it->owned) {
             return it->owned.get();
@@ -39,7 +39,7 @@ void beginImageContextWithOptions(Size size, Opacity opacity, double scale) {
     }
     auto canvas = Canvas::create(size, scale, opacity);
     Canvas* raw = canvas.get();
-    stack().push_back({std::move(canvas), raw});
+    contextStack().push_back({std::move(canvas), raw});
 }
 
 ImagePtr imageFromCurrentImageContext() {
@@ -48,7 +48,7 @@ ImagePtr imageFromCurrentImageContext() {
 }
 
 void endImageContext() {
-    auto& s = stack();
+    auto& s = contextStack();
     for (auto it = s.rbegin(); it != s.rend(); ++it) {
         if (it->owned) {
             s.erase(std::next(it).base());
@@ -57,12 +57,12 @@ void endImageContext() {
     }
 }
 
-Canvas* currentContext() { return stack().empty() ? nullptr : stack().back().canvas; }
+Canvas* currentContext() { return contextStack().empty() ? nullptr : contextStack().back().canvas; }
 
-void pushContext(Canvas& canvas) { stack().push_back({nullptr, &canvas}); }
+void pushContext(Canvas& canvas) { contextStack().push_back({nullptr, &canvas}); }
 
 void popContext() {
-    auto& s = stack();
+    auto& s = contextStack();
     if (!s.empty() && !s.back().owned) {
         s.pop_back();
     }

@@ -20,7 +20,7 @@ std::string y(const ScrollView& s) {
 
 // Records every callback with the offset it saw; optionally behaves like a
 // pull-to-refresh header (opens a 60-point inset when released past -65).
-struct Recorder : ScrollViewDelegate {
+struct ScrollRecorder : ScrollViewDelegate {
     std::vector<std::string> calls;
     bool refreshHeader = false;
     bool loading = false;
@@ -47,7 +47,7 @@ protected:
         window->addSubview(scroll);
     }
     std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<ScrollRecorder> recorder = std::make_shared<ScrollRecorder>();
 };
 
 TEST_F(ScrollTest, APullPastTheThresholdThenReleaseDeliversCallbacksAndOffsetsInPlatformOrder) {
