@@ -1,6 +1,7 @@
 #include "app/ScreenMakers.h"
 
 #include "app/account/NewLoginViewController.h"
+#include "app/disclose/DiscloseScreens.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/shell/ShellScreens.h"
 
@@ -23,4 +24,5 @@ std::shared_ptr<ui::ViewController> makeLoginScreen(const ScreenTable::Propertie
 void registerScreenMakers() {
     ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen);
     registerShellScreens();
+    registerDiscloseScreens();
 }
