@@ -1,6 +1,7 @@
 #include "app/ScreenMakers.h"
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/disclose/DiscloseScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/video/VideoScreens.h"
 
@@ -8,4 +9,5 @@ void registerScreenMakers() {
     registerAccountScreens();
     registerShellScreens();
     registerVideoScreens();
+    registerDiscloseScreens();
 }

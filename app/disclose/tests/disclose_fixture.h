@@ -1,0 +1,241 @@
+#pragma once
+
+// The fixture of the tip-off community's tests: the kit's screen fixture
+// (a fresh application root, the main loop on a virtual clock, a
+// full-screen key window on the default phone) with generated artwork as
+// the bundle, the local backend on port 0 with its reply folder and every
+// host mapped to it, and the shared state the screens touch reset.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/account/InforResource.h"
+#include "app/disclose/screens/DiscloseInforListView.h"
+#include "app/disclose/screens/DiscloseMainViewController.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/kit/tests/kit_test_support.h"
+#include "app/network/ServerSettings.h"
+#include "backend/Server.h"
+#include "platform/base/Json.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/net/HostMap.h"
+#include "platform/sdk/StandInLog.h"
+#include "platform/sdk/analytics/EventAnalytics.h"
+#include "platform/sdk/imagecache/ImageCache.h"
+#include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/image/Image.h"
+
+namespace disclose_test {
+
+using kit_test::argb;
+
+// A reply in the servers' envelope around `data` (JSON text).
+inline backend::Reply envelopeReply(const std::string& dataJson) {
+    return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":)" + dataJson + "}");
+}
+
+// A list page's reply: the end mark and the records (JSON texts).
+inline backend::Reply listReply(const std::string& isend, const std::string& recordsJson) {
+    return envelopeReply(R"({"isend":")" + isend + R"(","list":)" + recordsJson + "}");
+}
+
+// A tip-off record as JSON text; `extra` adds members (",\"video\":…").
+inline std::string recordJson(const std::string& id, const std::string& imgnum, const std::string& extra = {}) {
+    return R"({"disclose_id":")" + id + R"(","title":"标题)" + id + R"(","content":"内容","uname":"市民","imgnum":")" +
+           imgnum + R"(","commentnum":"1","create_time":"12-01 09:30")" + extra + "}";
+}
+
+// A disc of `colour` on a clear ground, `size` pixels across.
+inline ui::PixelBuffer discPixels(int size, std::uint32_t colour) {
+    ui::PixelBuffer px(size, size);
+    const double c = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= c) px.pixels[static_cast<std::size_t>(y * size + x)] = colour;
+        }
+    }
+    return px;
+}
+
+// A white "<" in the left part of a clear w×h picture (the back button's).
+inline ui::PixelBuffer backPixels(int w, int h) {
+    ui::PixelBuffer px(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double dy = std::abs(y + 0.5 - h / 2.0);
+            const double edge = 30 + dy * 0.8;
+            if (dy < h * 0.25 && x + 0.5 >= edge && x + 0.5 <= edge + 6) {
+                px.pixels[static_cast<std::size_t>(y * w + x)] = argb(255, 255, 255);
+            }
+        }
+    }
+    return px;
+}
+
+// A triangle pointing right (or left), filling a w×h picture.
+inline ui::PixelBuffer trianglePixels(int w, int h, bool right, std::uint32_t colour) {
+    ui::PixelBuffer px(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double along = right ? x + 0.5 : w - x - 0.5;
+            if (std::abs(y + 0.5 - h / 2.0) <= (w - along) * (h / 2.0) / w) {
+                px.pixels[static_cast<std::size_t>(y * w + x)] = colour;
+            }
+        }
+    }
+    return px;
+}
+
+// The screens' artwork as plain shapes (the bundle has none yet).
+inline void writeArtwork(const std::string& folder) {
+    auto png = [&](const std::string& name, ui::PixelBuffer px) {
+        kit_test::writePng(folder + "/" + name + "@2x.png", ui::Image::imageWithPixels(std::move(px), 2));
+    };
+    auto solid = [&](const std::string& name, int w, int h, std::uint32_t colour) {
+        png(name, kit_test::solidPixels(w, h, colour));
+    };
+    solid("Public-NarBar-Image", 8, 8, argb(88, 120, 201));
+    solid("Public-TopBlue-Bar", 8, 8, argb(232, 240, 250));
+    png("Public-BackBtn", backPixels(100, 88));
+    png("Disclose-PersonBTN", discPixels(40, argb(255, 255, 255)));
+    png("Violation-rightArrow", trianglePixels(18, 32, true, argb(88, 120, 201)));
+    png("Violation-leftarrow", trianglePixels(18, 32, false, argb(88, 120, 201)));
+    solid("Disclose_listUp_backImage", 8, 8, argb(255, 255, 255));
+    solid("Disclose_listCenter_backImage", 8, 8, argb(255, 255, 255));
+    solid("Disclose_listBottom_backImage", 8, 8, argb(242, 242, 242));
+    png("Disclose-comment", discPixels(36, argb(150, 150, 150)));
+    solid("default_174_130", 8, 8, argb(210, 210, 210));
+    solid("vedioDefault", 8, 8, argb(60, 60, 60));
+    png("infoNews_bf", discPixels(100, argb(255, 255, 255)));
+    png("Disclose-MyBTN", discPixels(152, argb(77, 188, 230)));
+}
+
+// Holds a reply on the server until the test lets it go, so that requests
+// queued behind it wait on the one shared queue.
+class Gate {
+public:
+    backend::Handler handler(backend::Reply reply) {
+        return [this, reply](const backend::RecordedRequest&) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return open_; });
+            return reply;
+        };
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+class DiscloseTest : public kit_test::ScreenTest {
+protected:
+    static constexpr const char* kListPath = "/disclosure/main/list";
+    static constexpr const char* kCategoryPath = "/disclosure/main/getcategory";
+
+    void SetUp() override {
+        ServerSettings::resetToDefaults();
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
+        writeArtwork(makeBundleFolder());
+        openScreen(bundlePath);
+    }
+
+    void TearDown() override {
+        gate.open();
+        loop.settle();
+        navigation.reset();
+        kit_test::ScreenTest::TearDown();
+        resetState();
+    }
+
+    void resetState() override {
+        kit_test::ScreenTest::resetState();
+        ScreenTable::resetForTesting();
+        sdk::StandInLog::shared().clear();
+        sdk::EventAnalytics::resetForTesting();
+        sdk::Toast::clearRecord();
+        sdk::ImageCache::sharedImageCache().clearMemory();
+    }
+
+    // The community as the root of a navigation stack with a hidden bar,
+    // in the key window, with every reply and picture arrived.
+    std::shared_ptr<DiscloseMainViewController> openMain() {
+        auto screen = DiscloseMainViewController::create();
+        navigation = ui::NavigationController::create(screen);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        settle();
+        return screen;
+    }
+
+    // One category's page alone, full screen, settled.
+    std::shared_ptr<DiscloseInforListView> openPage(const std::string& categoryId) {
+        auto page = DiscloseInforListView::create(window->bounds(), base::Dictionary{{"id", categoryId}});
+        window->addSubview(page);
+        settle();
+        return page;
+    }
+
+    // Waits until every reply and every picture has arrived and the main
+    // loop is drained.
+    void settle() {
+        auto& pictures = sdk::WebImageManager::sharedManager();
+        ASSERT_TRUE(loop.settle());
+        while (pictures.runningDownloads() > 0) {
+            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }));
+            ASSERT_TRUE(loop.settle());
+        }
+    }
+
+    // Signs a user in by writing the personal-information file.
+    static void signIn(const std::string& userId) {
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"userId", userId}}),
+                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
+                                                 fnd::Atomically::Yes));
+    }
+
+    // The requests the server has seen for a path, in order.
+    std::vector<backend::RecordedRequest> requestsFor(const std::string& path) const {
+        std::vector<backend::RecordedRequest> found;
+        for (auto& request : server.requests()) {
+            if (request.path() == path) found.push_back(request);
+        }
+        return found;
+    }
+
+    // The "page" and "cateid" of the list requests seen, in order, as "cateid/page".
+    std::vector<std::string> listRequests() const {
+        std::vector<std::string> seen;
+        for (auto& request : requestsFor(kListPath)) {
+            std::string cateid = "?", page = "?";
+            for (const auto& [key, value] : request.queryPairs()) {
+                if (key == "cateid") cateid = value;
+                if (key == "page") page = value;
+            }
+            seen.push_back(cateid + "/" + page);
+        }
+        return seen;
+    }
+
+    Gate gate;
+    backend::Server server;
+    std::optional<net::HostMap::Scope> hosts;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+}  // namespace disclose_test
