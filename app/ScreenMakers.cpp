@@ -2,6 +2,7 @@
 
 #include "app/account/NewLoginViewController.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/news/NewsScreens.h"
 #include "app/shell/ShellScreens.h"
 
 namespace {
@@ -23,4 +24,5 @@ std::shared_ptr<ui::ViewController> makeLoginScreen(const ScreenTable::Propertie
 void registerScreenMakers() {
     ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen);
     registerShellScreens();
+    registerNewsScreens();
 }
