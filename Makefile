@@ -1,6 +1,7 @@
 # Thin wrapper over CMake + Ninja.
 #   make test   install what is missing, build with sanitizers, run every test
-#   make run    install what is missing, build optimised, start the application
+#   make run    install what is missing, build the application and the backend
+#               optimised, start them (ARGS="…" passes options to the application)
 #   make bench  install what is missing, build optimised, run the benchmarks
 
 JOBS      ?= $(shell nproc)
@@ -8,7 +9,7 @@ TEST_DIR  := build/test
 REL_DIR   := build/release
 WERROR    := $(if $(CI),ON,OFF)
 
-.PHONY: all deps test run bench build-test build-release clean
+.PHONY: all deps test run bench build-test build-release configure-release clean
 
 all: build-test
 
@@ -27,12 +28,16 @@ test: build-test
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
-build-release: deps
+configure-release: deps
 	@cmake -S . -B $(REL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF -DQV_BENCH=ON >/dev/null
+
+build-release: configure-release
 	@cmake --build $(REL_DIR) -j $(JOBS)
 
-run: build-release
-	@scripts/run-app $(REL_DIR)
+# Only what it runs: the application and the local backend.
+run: configure-release
+	@cmake --build $(REL_DIR) -j $(JOBS) --target quvimarsk quvimarsk-backend
+	@scripts/run-app $(REL_DIR) $(ARGS)
 
 bench: build-release
 	@scripts/run-bench $(REL_DIR)

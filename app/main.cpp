@@ -1,7 +1,9 @@
 // Entry point of the application.
 //
-//   quvimarsk                      launches the application and runs its main
-//                                  loop until it is told to stop (SIGINT/SIGTERM)
+//   quvimarsk                      launches the application in a desktop
+//                                  window that stands in for the phone's screen,
+//                                  until the window is closed (without a
+//                                  display: headless, until SIGINT/SIGTERM)
 //   quvimarsk --snapshot OUT.png   launches it headlessly, runs the main loop
 //                                  until it settles, writes the screen to PNG
 //
@@ -26,20 +28,25 @@
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
+#include "platform/window/ScreenWindow.h"
+#include "platform/window/WindowLoop.h"
 
 namespace {
 
 constexpr const char* kUsage = R"(usage: quvimarsk [options]
 
-Starts the QuviMarsk application. Without options it runs until it receives
-SIGINT or SIGTERM.
+Starts the QuviMarsk application in a window that stands in for the phone's
+screen: the mouse is the finger (click to tap, hold to long-press, drag to
+scroll), the wheel scrolls, typed text goes to the focused field, Backspace
+and Return are the keyboard's keys. Closing the window ends the application.
+Without a display it runs headless until it receives SIGINT or SIGTERM.
 
 options:
   --snapshot OUT.png  start headlessly, wait until the application has settled
                       (no background work, no waiting task, no picture
                       download), write the current screen to OUT.png and exit
-  --scale S           pixels per point of the snapshot, 1 to 4 (default: the
-                      screen's scale, 2)
+  --scale S           pixels per point, 1 to 4 (default: 1 for the window;
+                      the screen's scale, 2, for the snapshot)
   --dump              with --snapshot, also print the screen's text dump
   --timeout S         with --snapshot, the longest wait for the application to
                       settle, in seconds (default: 20)
@@ -174,7 +181,26 @@ int runUntilStopped() {
         loop.runPendingWork(rt::kDefaultMode);
         if (!stopRequested) loop.waitForWork(rt::kDefaultMode, std::chrono::steady_clock::now() + std::chrono::seconds(1));
     }
-    ui::Application::shared().terminate();
+    window::endApplication();
+    return 0;
+}
+
+// --- the window -------------------------------------------------------------
+// The application in a desktop window (platform/window) until it is closed;
+// headless as above when no window can be opened.
+int runInWindow(const Arguments& args) {
+    std::string error;
+    auto shown = window::ScreenWindow::open({args.render.scale > 0 ? args.render.scale : 1.0}, error);
+    if (!shown) {
+        std::fprintf(stderr, "quvimarsk: no window (%s); running headless\n", error.c_str());
+        return runUntilStopped();
+    }
+    render::installTreeRenderer();
+    launchApplication();
+    const auto bundle = fnd::Bundle::mainBundle();
+    std::fprintf(stderr, "QuviMarsk %s (%s) running in a window at scale %g; closing it ends the application.\n",
+                 bundle->shortVersion().c_str(), bundle->buildVersion().c_str(), shown->scale());
+    window::runWindow(*shown);
     return 0;
 }
 
@@ -190,5 +216,5 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    return args.snapshot.empty() ? runUntilStopped() : takeSnapshot(args);
+    return args.snapshot.empty() ? runInWindow(args) : takeSnapshot(args);
 }

@@ -4,6 +4,7 @@
 
 #include "app/network/ReplyText.h"
 #include "app/network/ServerSettings.h"
+#include "platform/base/Guard.h"
 #include "platform/net/URLError.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/RunLoop.h"

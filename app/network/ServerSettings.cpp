@@ -44,6 +44,9 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWeatherIconHost, "http://icons.weather.test", Secret::No},
     {ServerSettings::kShareNewsFromHost, "http://news.content.quvimarsk.test", Secret::No},
     {ServerSettings::kShareNewsToHost, "http://m.quvimarsk.test", Secret::No},
+    {ServerSettings::kCoachOperatorService, "http://coach.operator.test:8083/ticketGDV2Service/services/ticketBuy",
+     Secret::No},
+    {ServerSettings::kCoachOperatorNamespace, "http://ticketbuy.service.coach.operator.test", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.
@@ -66,6 +69,8 @@ constexpr Default kDefaults[] = {
     // One decimal digit each, the same on the servers that share them.
     {ServerSettings::kCityDataScrambleKey, "5", Secret::Yes},
     {ServerSettings::kWeatherScrambleKey, "7", Secret::Yes},
+    // Sixteen ASCII characters, the operator's copy is the same.
+    {ServerSettings::kCoachOperatorKey, "c0ach7Vk2m9QxTz4", Secret::Yes},
 };
 
 const Default* findDefault(std::string_view key) {

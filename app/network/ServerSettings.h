@@ -52,6 +52,11 @@ public:
     // platform's news pages are shared as links to the application's own.
     static constexpr std::string_view kShareNewsFromHost = "host.shareNewsFrom";
     static constexpr std::string_view kShareNewsToHost = "host.shareNewsTo";
+    // The coach operator's SOAP ticket service: its full address (scheme,
+    // host, port and path) and the namespace URI its operations are written
+    // in. The namespace names the service; nothing is fetched from it.
+    static constexpr std::string_view kCoachOperatorService = "host.coachOperator";
+    static constexpr std::string_view kCoachOperatorNamespace = "ns.coachOperator";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The application key the share sheet and the analytics client start with.
@@ -76,6 +81,9 @@ public:
     // and with the weather replies and game-centre posts.
     static constexpr std::string_view kCityDataScrambleKey = "key.scrambleCityData";
     static constexpr std::string_view kWeatherScrambleKey = "key.scrambleWeather";
+    // The 16 ASCII characters shared with the coach operator: the AES-128
+    // key of every request's verification code.
+    static constexpr std::string_view kCoachOperatorKey = "key.coachOperator";
 
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);

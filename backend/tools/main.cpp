@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "backend/CoachOperator.h"
 #include "backend/LogLine.h"
 #include "backend/Server.h"
 #include "backend/TestCertificates.h"
@@ -217,6 +218,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     backend::Server server(arguments.options);
+    // The coach operator checks each request's verification code, which no
+    // reply file can do.
+    backend::CoachOperator::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }

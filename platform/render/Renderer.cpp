@@ -43,8 +43,8 @@ void setSource(cairo_t* cr, const ui::Color& c) { cairo_set_source_rgba(cr, c.re
 // One pass over a tree: the canvas and the text painter shared by all views.
 class TreePainter {
 public:
-    explicit TreePainter(ui::Canvas& canvas)
-        : canvas_(canvas), cr_(cairoOf(canvas)), text_(cr_), context_(canvas, text_) {}
+    TreePainter(ui::Canvas& canvas, detail::TextPainter& text)
+        : canvas_(canvas), cr_(cairoOf(canvas)), context_(canvas, text) {}
 
     // A view placed in its superview's bounds coordinates.
     void drawPlaced(ui::View& view) {
@@ -210,8 +210,14 @@ private:
 
     ui::Canvas& canvas_;
     cairo_t* cr_;
-    detail::TextPainter text_;
     DrawContext context_;
+};
+
+// A painter for one drawing into a canvas, with its own text painter.
+struct OneOffPainter {
+    explicit OneOffPainter(ui::Canvas& canvas) : text(cairoOf(canvas)), tree(canvas, text) {}
+    detail::TextPainter text;
+    TreePainter tree;
 };
 
 bool statusBarShows(const RenderOptions& options) {
@@ -221,26 +227,50 @@ bool statusBarShows(const RenderOptions& options) {
 
 }  // namespace
 
-ui::ImagePtr renderScreen(const RenderOptions& options) {
+// What a screen renderer keeps from frame to frame.
+struct ScreenRenderer::Kept {
+    Kept(ui::Size size, double scale)
+        : size(size), canvas(ui::Canvas::create(size, scale, ui::Opacity::Opaque)), text(cairoOf(*canvas)) {}
+    ui::Size size;
+    std::unique_ptr<ui::Canvas> canvas;
+    detail::TextPainter text;
+};
+
+ScreenRenderer::ScreenRenderer(RenderOptions options) : options_(options) {}
+
+ScreenRenderer::~ScreenRenderer() = default;
+
+double ScreenRenderer::scale() const {
+    return options_.scale > 0 ? options_.scale : ui::Screen::mainScreen().scale();
+}
+
+ui::Canvas& ScreenRenderer::renderFrame() {
     installPinnedFonts();
     ui::View::layoutAllWindows();
-    ui::Screen& screen = ui::Screen::mainScreen();
-    double scale = options.scale > 0 ? options.scale : screen.scale();
-    auto canvas = ui::Canvas::create(screen.bounds().size, scale, ui::Opacity::Opaque);
+    const ui::Size size = ui::Screen::mainScreen().bounds().size;
+    const double pixelsPerPoint = scale();
+    if (!kept_ || kept_->size != size || kept_->canvas->scale() != pixelsPerPoint) {
+        kept_ = std::make_unique<Kept>(size, pixelsPerPoint);
+    } else {
+        kept_->canvas->reset(ui::Opacity::Opaque);
+    }
+    ui::Canvas& canvas = *kept_->canvas;
     std::vector<std::shared_ptr<ui::Window>> windows = ui::Window::visibleWindowsFrontToBack();
     std::reverse(windows.begin(), windows.end());
-    TreePainter painter(*canvas);
-    bool statusBarDrawn = !statusBarShows(options);
+    TreePainter painter(canvas, kept_->text);
+    bool statusBarDrawn = !statusBarShows(options_);
     for (const auto& window : windows) {
         if (!statusBarDrawn && window->windowLevel() >= ui::kWindowLevelStatusBar) {
-            detail::paintStatusBar(*canvas);
+            detail::paintStatusBar(canvas, kept_->text);
             statusBarDrawn = true;
         }
         painter.drawPlaced(*window);
     }
-    if (!statusBarDrawn) detail::paintStatusBar(*canvas);
-    return canvas->makeImage();
+    if (!statusBarDrawn) detail::paintStatusBar(canvas, kept_->text);
+    return canvas;
 }
+
+ui::ImagePtr renderScreen(const RenderOptions& options) { return ScreenRenderer(options).renderFrame().makeImage(); }
 
 ui::ImagePtr renderView(ui::View& view, double scale) {
     installPinnedFonts();
@@ -248,7 +278,7 @@ ui::ImagePtr renderView(ui::View& view, double scale) {
     ui::Rect b = view.bounds();
     auto canvas = ui::Canvas::create(b.size, scale > 0 ? scale : 1.0, ui::Opacity::Transparent);
     cairo_translate(cairoOf(*canvas), -b.origin.x, -b.origin.y);
-    TreePainter(*canvas).drawInBounds(view);
+    OneOffPainter(*canvas).tree.drawInBounds(view);
     return canvas->makeImage();
 }
 
@@ -257,7 +287,7 @@ void renderViewInto(ui::View& view, ui::Canvas& canvas) {
     cairo_t* cr = cairoOf(canvas);
     cairo_save(cr);
     cairo_translate(cr, -view.bounds().origin.x, -view.bounds().origin.y);
-    TreePainter(canvas).drawInBounds(view);
+    OneOffPainter(canvas).tree.drawInBounds(view);
     cairo_restore(cr);
 }
 
@@ -270,7 +300,7 @@ void renderLayerInto(const ui::Layer& layer, ui::Canvas& canvas) {
     cairo_t* cr = cairoOf(canvas);
     cairo_save(cr);
     cairo_translate(cr, -layer.bounds().origin.x, -layer.bounds().origin.y);
-    TreePainter(canvas).drawLayer(layer);
+    OneOffPainter(canvas).tree.drawLayer(layer);
     cairo_restore(cr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,31 @@ struct RenderOptions {
 // pending layout pass of every window first, as the platform does before it
 // draws.
 ui::ImagePtr renderScreen(const RenderOptions& options = {});
+
+// Draws the screen (as renderScreen does) frame after frame into one kept
+// canvas. The surface, its pixels and the text painter's font context are
+// made at the first frame and reused while the screen's size and the scale
+// stay, so a frame allocates no screen-sized buffer: what a window that
+// shows the screen, or a benchmark of frames, needs.
+class ScreenRenderer {
+public:
+    explicit ScreenRenderer(RenderOptions options = {});
+    ~ScreenRenderer();
+    ScreenRenderer(const ScreenRenderer&) = delete;
+    ScreenRenderer& operator=(const ScreenRenderer&) = delete;
+
+    // Runs the windows' pending layout and draws the screen. The canvas holds
+    // the frame (premultiplied ARGB32 rows: Canvas::data, bytesPerRow) until
+    // the next call.
+    ui::Canvas& renderFrame();
+    // Pixels per point of the frames.
+    double scale() const;
+
+private:
+    struct Kept;
+    RenderOptions options_;
+    std::unique_ptr<Kept> kept_;
+};
 
 // One view tree on its own, in the view's bounds (its own position and
 // transform left out; its alpha and hidden flag kept), over transparency.

@@ -193,6 +193,11 @@ TEST_F(WrappersTest, the_stub_wrappers_send_nothing_and_call_neither_callback) {
 
 TEST_F(WrappersTest, every_host_setting_defaults_to_a_name_the_local_backend_serves_under_that_role) {
     for (const std::string& key : ServerSettings::keys()) {
+        if (key.rfind("ns.", 0) == 0) {
+            // A namespace URI names a service; nothing is loaded from it.
+            EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
+            continue;
+        }
         if (key.rfind("host.", 0) != 0 && key.rfind("url.", 0) != 0) {
             EXPECT_TRUE(ServerSettings::isSecret(key)) << key;
             continue;

@@ -18,7 +18,7 @@ bool statusBarVisible() {
     return ui::DeviceProfile::current().statusBarHeight > 0 && !ui::Application::shared().isStatusBarHidden();
 }
 
-void paintStatusBar(ui::Canvas& canvas) {
+void paintStatusBar(ui::Canvas& canvas, TextPainter& text) {
     const ui::DeviceProfile& profile = ui::DeviceProfile::current();
     double height = profile.statusBarHeight;
     double width = profile.screenSize.width;
@@ -34,7 +34,6 @@ void paintStatusBar(ui::Canvas& canvas) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
     }
-    TextPainter text(cr);
     ui::Font font = ui::Font::systemFontOfSize(12);
     ui::Font bold = ui::Font::boldSystemFontOfSize(12);
     double lineHeight = font.lineHeight();

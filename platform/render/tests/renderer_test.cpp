@@ -158,6 +158,50 @@ TEST_F(ScreenRenderTest, ADrawRectOverrideDrawsThroughTheCurrentCanvasInItsOwnCo
     EXPECT_EQ(ui::currentContext(), nullptr) << "the context is popped again";
 }
 
+// A drawRect() that leaves the canvas as it should not: a state saved and
+// never restored, with a transform and a clip.
+class UntidyView : public ui::View {
+public:
+    static std::shared_ptr<UntidyView> create(const ui::Rect& frame) { return adopt(new UntidyView(frame)); }
+    bool drawsContent() const override { return true; }
+    void drawRect(ui::Canvas& canvas, const ui::Rect&) override {
+        canvas.saveGState();
+        canvas.translateCTM(30, 30);
+        canvas.clipToRect(ui::Rect(0, 0, 5, 5));
+        canvas.setLineWidth(9);
+    }
+
+private:
+    explicit UntidyView(const ui::Rect& frame) : View(frame) {}
+};
+
+TEST_F(ScreenRenderTest, AScreenRendererDrawsEveryFrameIntoTheSamePixelsAsAFreshRenderWould) {
+    auto window = makeWindow();
+    auto card = coloured(ui::Rect(20, 80, 280, 120), ui::Color::rgb255(88, 120, 201));
+    card->layer().setCornerRadius(8);
+    card->setAlpha(0.8);
+    window->addSubview(card);
+    auto label = ui::Label::create(ui::Rect(10, 10, 200, 24));
+    label->setText("城市服务 City services");
+    card->addSubview(label);
+    auto untidy = UntidyView::create(ui::Rect(0, 300, 100, 100));
+    window->addSubview(untidy);
+
+    ScreenRenderer renderer({2});
+    ui::Canvas& first = renderer.renderFrame();
+    const std::uint8_t* pixels = first.data();
+    EXPECT_EQ(first.makeImage()->pixels().pixels, renderScreen({2})->pixels().pixels);
+
+    label->setText("交通出行 Transit");
+    card->setFrame(ui::Rect(20, 120, 280, 120));
+    untidy->removeFromSuperview();
+    ui::Canvas& second = renderer.renderFrame();
+    EXPECT_EQ(&second, &first);
+    EXPECT_EQ(second.data(), pixels) << "the frame went into new pixels";
+    EXPECT_EQ(second.makeImage()->pixels().pixels, renderScreen({2})->pixels().pixels)
+        << "the second frame differs from a fresh render of the same screen";
+}
+
 TEST_F(ScreenRenderTest, TheStatusBarStripShowsUnlessTheApplicationOrTheOptionsHideIt) {
     auto window = makeWindow();
     ui::Rect strip(0, 0, 320, 20);

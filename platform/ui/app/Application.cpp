@@ -7,7 +7,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Clock.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
@@ -80,9 +82,12 @@ void Application::setApplicationIconBadgeNumber(long n) {
     badgeHistory_.push_back(n);
 }
 
-void Application::setStatusBarStyle(StatusBarStyle style, Animated) { statusBarStyle_ = style; }
-void Application::setStatusBarHidden(bool hidden, StatusBarAnimation) { statusBarHidden_ = hidden; }
-void Application::setStatusBarOrientation(InterfaceOrientation o, Animated) { statusBarOrientation_ = o; }
+// The status bar is drawn over the windows: its look is part of the screen.
+void Application::setStatusBarStyle(StatusBarStyle style, Animated) { assignDisplayed(statusBarStyle_, style); }
+void Application::setStatusBarHidden(bool hidden, StatusBarAnimation) { assignDisplayed(statusBarHidden_, hidden); }
+void Application::setStatusBarOrientation(InterfaceOrientation o, Animated) {
+    assignDisplayed(statusBarOrientation_, o);
+}
 
 Rect Application::statusBarFrame() const {
     if (statusBarHidden_) return Rect();
@@ -216,6 +221,10 @@ void Application::shake() {
     if (!target) return;
     target->motionBegan(EventSubtype::MotionShake, &event);
     target->motionEnded(EventSubtype::MotionShake, &event);
+}
+
+rt::RunLoopMode Application::runLoopMode() const {
+    return ScrollView::activeDragCount() > 0 ? rt::kTrackingMode : rt::kDefaultMode;
 }
 
 // --- touches --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/runloop/RunLoopMode.h"
 #include "platform/ui/geometry/Geometry.h"
 #include "platform/ui/views/Event.h"
 #include "platform/ui/views/Responder.h"
@@ -171,6 +172,11 @@ public:
     void touchUp(const std::shared_ptr<Touch>& touch);
     void touchesUp(const std::vector<std::shared_ptr<Touch>>& touches);
     void touchCancelled(const std::shared_ptr<Touch>& touch);
+
+    // The mode the main loop runs in now, as the platform's event loop
+    // picks it: tracking while a finger drags a scroll view (default-mode
+    // timers and delayed performs wait until it lets go), else default.
+    rt::RunLoopMode runLoopMode() const;
 
     Responder* nextResponder() const override { return nullptr; }
 

@@ -73,6 +73,30 @@ std::unique_ptr<Canvas> Canvas::create(Size size, double scale, Opacity opacity)
     return std::unique_ptr<Canvas>(new Canvas(std::move(impl), size, scale));
 }
 
+void Canvas::reset(Opacity opacity) {
+    cairo_t* cr = impl_->cr;
+    // Unbalanced saves of the last frame would otherwise pile up.
+    while (impl_->states.size() > 1) restoreGState();
+    impl_->states.front() = DrawState{};
+    cairo_reset_clip(cr);
+    cairo_new_path(cr);
+    cairo_identity_matrix(cr);
+    // What a drawing may have changed outside a saved state, back to cairo's
+    // defaults.
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 10);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, opacity == Opacity::Opaque ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale_, scale_);
+}
+
 std::unique_ptr<Canvas> Canvas::createBitmap(int widthPx, int heightPx) {
     return create(Size(widthPx, heightPx), 1.0);
 }

@@ -125,6 +125,11 @@ public:
     // One laid-out line with its top-left at `origin`.
     void drawTextLine(std::string_view text, Point origin, const Font& font, const Color& color);
 
+    // Starts the canvas over for the next frame drawn into the same pixels:
+    // every saved state, the transform and the clip back to a fresh
+    // canvas's, and the pixels cleared (transparent) or black (opaque).
+    void reset(Opacity opacity);
+
     // --- results -----------------------------------------------------------
     // The pixels so far as an image at the canvas scale.
     ImagePtr makeImage() const;

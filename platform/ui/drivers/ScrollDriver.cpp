@@ -2,6 +2,7 @@
 
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Window.h"
@@ -14,6 +15,23 @@ void drainTracking() {
     auto& loop = rt::RunLoop::main();
     for (int guard = 0; guard < 10000 && loop.runPendingWork(rt::kTrackingMode); ++guard) {
     }
+}
+
+// Whether the scroll view has room to move along (dx, dy) from where it is.
+bool canMove(const ScrollView& view, double dx, double dy) {
+    if (!view.isScrollEnabled()) return false;
+    const Point offset = view.contentOffset();
+    const Point min = view.minimumContentOffset(), max = view.maximumContentOffset();
+    return (dx < 0 && offset.x > min.x) || (dx > 0 && offset.x < max.x) || (dy < 0 && offset.y > min.y) ||
+           (dy > 0 && offset.y < max.y);
+}
+
+std::shared_ptr<ScrollView> scrollViewThatCanMove(Point screenPoint, double dx, double dy) {
+    for (auto view = TouchDriver::hitTest(screenPoint); view; view = view->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
+        if (scroll && canMove(*scroll, dx, dy)) return scroll;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -96,6 +114,18 @@ void ScrollDriver::swipe(const std::shared_ptr<ScrollView>& view, Point velocity
     const Point o = view->contentOffset();
     auto third = [](double v, double size) { return v > 0 ? size / 3 : v < 0 ? -size / 3 : 0; };
     drag(view, {o.x + third(velocity.x, page.width), o.y + third(velocity.y, page.height)}, 3, velocity);
+}
+
+bool ScrollDriver::scrollAt(Point screenPoint, double dx, double dy) {
+    auto view = scrollViewThatCanMove(screenPoint, dx, dy);
+    if (!view) return false;
+    if (view->isPagingEnabled()) {
+        swipe(view, {dx, dy});
+        return true;
+    }
+    const Point offset = view->contentOffset();
+    drag(view, view->clampedOffset({offset.x + dx, offset.y + dy}), 1);
+    return true;
 }
 
 void ScrollDriver::zoom(const std::shared_ptr<ScrollView>& view, double scale) {

@@ -46,6 +46,13 @@ public:
     // A paging swipe: a third of a page in the direction of the velocity,
     // released with it.
     static void swipe(const std::shared_ptr<ScrollView>& view, Point velocity);
+    // A mouse wheel or touchpad over the screen point: the innermost scroll
+    // view under it that can move along (dx, dy) (offset points; positive
+    // moves the content's offset right and down) is dragged there in one
+    // step, kept inside its content, and let go without a flick; a paging
+    // one is swiped to the next page that way instead. False when no scroll
+    // view there can move that way.
+    static bool scrollAt(Point screenPoint, double dx, double dy);
     // A pinch (or double tap) zoom to `scale`, centred on the visible area.
     static void zoom(const std::shared_ptr<ScrollView>& view, double scale);
     // A tap on the status bar: the one scroll view of the key window that

@@ -169,6 +169,28 @@ TEST_F(ScrollTest, AFingerDragOverTheViewScrollsItThroughItsPan) {
     EXPECT_EQ(recorder->calls.back().rfind("didEndDragging", 0), 0u);
 }
 
+TEST_F(ScrollTest, AWheelMovesTheInnermostScrollViewThatCanGoThatWay) {
+    // A horizontal strip of pages inside the vertical list.
+    auto strip = ScrollView::create({0, 100, 320, 120});
+    strip->setContentSize({960, 120});
+    strip->setPagingEnabled(true);
+    scroll->addSubview(strip);
+
+    EXPECT_TRUE(ScrollDriver::scrollAt({160, 150}, 0, 40));  // vertical: the strip cannot, the list can
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 40));
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"willBeginDragging 0", "scroll 40", "didEndDragging stop 40"}));
+    EXPECT_TRUE(ScrollDriver::scrollAt({160, 300}, 0, -100));  // kept inside the content: no bounce
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 0));
+    EXPECT_FALSE(ScrollDriver::scrollAt({160, 300}, 0, -40)) << "already at the top";
+
+    scroll->setContentOffset({0, 0});
+    EXPECT_TRUE(ScrollDriver::scrollAt({160, 150}, 40, 0));  // horizontal: the paging strip turns a page
+    loop.advance(1);
+    EXPECT_EQ(strip->contentOffset(), Point(320, 0));
+    EXPECT_EQ(scroll->contentOffset(), Point(0, 0));
+    EXPECT_FALSE(ScrollDriver::scrollAt({160, 520}, 40, 0)) << "nothing there scrolls sideways";
+}
+
 TEST_F(ScrollTest, ZoomAndScrollToTopUseTheDelegate) {
     struct ZoomDelegate : ScrollViewDelegate {
         std::shared_ptr<View> content = View::create({0, 0, 320, 480});

@@ -8,6 +8,13 @@
 
 namespace ui {
 
+namespace {
+
+// The light grey of the phone's keyboard.
+const Color kKeysPanelColour = Color::grey255(206);
+
+}  // namespace
+
 std::optional<Rect> rectFromUserInfo(const base::Value& userInfo, std::string_view key) {
     const base::Dictionary* dict = userInfo.asDictionary();
     if (!dict) return std::nullopt;
@@ -94,7 +101,12 @@ void Keyboard::installViews() {
         window_->addSubview(accessory_);
     }
     keys_ = inputView_ ? inputView_ : View::create();
-    if (!inputView_) keys_->setName("keyboard.keys");
+    if (!inputView_) {
+        keys_->setName("keyboard.keys");
+        // The keys are not drawn, only the panel they sit on, so that a
+        // screen shows what the keyboard covers.
+        keys_->setBackgroundColor(kKeysPanelColour);
+    }
     keys_->setFrame({0, accessoryHeight, frame_.size.width, frame_.size.height - accessoryHeight});
     window_->addSubview(keys_);
     window_->setHidden(false);

@@ -4,11 +4,15 @@
 #include <sstream>
 
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Timer.h"
 #include "platform/ui/canvas/Canvas.h"
 
 namespace ui {
 
 ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+
+ImageView::~ImageView() { stopFrameTimer(); }
 
 std::shared_ptr<ImageView> ImageView::create(const Rect& frame) { return adopt(new ImageView(frame)); }
 
@@ -21,6 +25,7 @@ std::shared_ptr<ImageView> ImageView::createWithImage(ImagePtr image, ImagePtr h
 }
 
 void ImageView::setImage(ImagePtr image) {
+    if (image == image_) return;
     image_ = std::move(image);
     setNeedsDisplay();
 }
@@ -43,9 +48,30 @@ void ImageView::startAnimating() {
     if (animationImages_.empty()) return;
     animating_ = true;
     animationStart_ = rt::now();
+    setNeedsDisplay();
+    stopFrameTimer();
+    const double frameInterval = cycleDuration() / static_cast<double>(animationImages_.size());
+    if (frameInterval <= 0) return;
+    std::weak_ptr<ImageView> weak = sharedFromThis<ImageView>();
+    frameTimer_ = rt::Timer::timer(frameInterval, rt::Repeats::Yes, [weak](rt::Timer& timer) {
+        auto self = weak.lock();
+        if (!self || !self->isAnimating()) timer.invalidate();
+        if (self) self->setNeedsDisplay();
+    });
+    rt::RunLoop::main().addTimer(frameTimer_, rt::kCommonModes);
 }
 
-void ImageView::stopAnimating() { animating_ = false; }
+void ImageView::stopAnimating() {
+    if (!animating_) return;
+    animating_ = false;
+    stopFrameTimer();
+    setNeedsDisplay();
+}
+
+void ImageView::stopFrameTimer() {
+    if (frameTimer_) frameTimer_->invalidate();
+    frameTimer_.reset();
+}
 
 bool ImageView::isAnimating() const {
     if (!animating_) return false;

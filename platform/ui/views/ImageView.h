@@ -6,6 +6,10 @@
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/View.h"
 
+namespace rt {
+class Timer;
+}
+
 namespace ui {
 
 // Shows an image, or cycles through animation images (UIImageView). Image
@@ -15,6 +19,7 @@ public:
     static std::shared_ptr<ImageView> create(const Rect& frame = {});
     // initWithImage: — the frame takes the image's point size.
     static std::shared_ptr<ImageView> createWithImage(ImagePtr image, ImagePtr highlighted = nullptr);
+    ~ImageView() override;
     std::string className() const override { return "UIImageView"; }
 
     const ImagePtr& image() const { return image_; }
@@ -34,6 +39,8 @@ public:
     void startAnimating();
     void stopAnimating();
     // True from startAnimating() until stopAnimating() or the last repeat ended.
+    // While animating, a timer marks the view for display at each frame, so
+    // that a window showing it draws the next image.
     bool isAnimating() const;
     // The image showing now: the animation frame by the virtual clock while
     // animating, else the (highlighted) image.
@@ -53,6 +60,7 @@ protected:
 
 private:
     double cycleDuration() const;
+    void stopFrameTimer();
     ImagePtr image_;
     ImagePtr highlightedImage_;
     bool highlighted_ = false;
@@ -61,6 +69,7 @@ private:
     int repeatCount_ = 0;
     bool animating_ = false;
     base::Date animationStart_;
+    std::shared_ptr<rt::Timer> frameTimer_;
 };
 
 }  // namespace ui

@@ -18,7 +18,10 @@ Label::Label(const Rect& frame) : View(frame) {
 
 std::shared_ptr<Label> Label::create(const Rect& frame) { return adopt(new Label(frame)); }
 
+// Setting what a label already shows changes nothing on screen (labels a
+// timer refreshes with the same text cost no frame).
 void Label::setText(std::string text) {
+    if (text == text_ && !attributed_) return;
     text_ = std::move(text);
     attributed_.reset();
     setNeedsDisplay();
@@ -31,11 +34,13 @@ void Label::setAttributedText(std::optional<AttributedString> text) {
 }
 
 void Label::setFont(const Font& font) {
+    if (font == font_) return;
     font_ = font;
     setNeedsDisplay();
 }
 
 void Label::setTextColor(const Color& c) {
+    if (c == textColor_) return;
     textColor_ = c;
     setNeedsDisplay();
 }

@@ -68,32 +68,32 @@ void Layer::setFrame(const Rect& frame) {
     Rect old = bounds_;
     Rect f = frame.standardized();
     if (transform_.isIdentity()) {
-        bounds_.size = f.size;
+        assignDisplayed(bounds_.size, f.size);
     }
     // With a transform the size stays; only the position follows the frame.
-    position_ = Point(f.origin.x + anchor_.x * f.size.width, f.origin.y + anchor_.y * f.size.height);
+    assignDisplayed(position_, Point(f.origin.x + anchor_.x * f.size.width, f.origin.y + anchor_.y * f.size.height));
     if (view_) view_->layerGeometryChanged(old);
 }
 
 void Layer::setBounds(const Rect& bounds) {
     Rect old = bounds_;
-    bounds_ = bounds;
+    assignDisplayed(bounds_, bounds);
     if (view_) view_->layerGeometryChanged(old);
 }
 
 void Layer::setPosition(Point p) {
     Rect old = bounds_;
-    position_ = p;
+    assignDisplayed(position_, p);
     if (view_) view_->layerGeometryChanged(old);
 }
 
-void Layer::setAnchorPoint(Point p) { anchor_ = p; }
+void Layer::setAnchorPoint(Point p) { assignDisplayed(anchor_, p); }
 
-void Layer::setTransform(const Transform3D& t) { transform_ = t; }
+void Layer::setTransform(const Transform3D& t) { assignDisplayed(transform_, t); }
 
-void Layer::setOpacity(double o) { opacity_ = std::clamp(o, 0.0, 1.0); }
-void Layer::setHidden(bool h) { hidden_ = h; }
-void Layer::setBackgroundColor(std::optional<Color> c) { backgroundColor_ = std::move(c); }
+void Layer::setOpacity(double o) { assignDisplayed(opacity_, std::clamp(o, 0.0, 1.0)); }
+void Layer::setHidden(bool h) { assignDisplayed(hidden_, h); }
+void Layer::setBackgroundColor(std::optional<Color> c) { assignDisplayed(backgroundColor_, std::move(c)); }
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer) { insertSublayer(std::move(layer), sublayers_.size()); }
 
@@ -105,6 +105,7 @@ void Layer::insertSublayer(std::shared_ptr<Layer> layer, std::size_t index) {
     index = std::min(index, sublayers_.size());
     layer->superlayer_ = weak_from_this();
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
+    noteDisplayChange();
 }
 
 void Layer::removeFromSuperlayer() {
@@ -116,6 +117,7 @@ void Layer::removeFromSuperlayer() {
     auto& siblings = parent->sublayers_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     superlayer_.reset();
+    noteDisplayChange();
 }
 
 void Layer::addAnimation(LayerAnimation animation, const std::string& key) {
@@ -141,6 +143,7 @@ void Layer::addAnimation(LayerAnimation animation, const std::string& key) {
 
     if (view_) view_->animationStarted();
     animations_.emplace_back(key, running);
+    noteDisplayChange();
     if (a.onStart) {
         std::weak_ptr<Running> weak = running;
         rt::RunLoop::main().post(base::guard(weak, [](Running& r) {
@@ -178,6 +181,7 @@ void Layer::stopAnimation(const std::string& key, bool finished) {
         animations_.erase(it);
     }
     if (view_) view_->animationEnded();
+    noteDisplayChange();
     if (running->animation.onStop) running->animation.onStop(finished);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/geometry/Color.h"
 #include "platform/ui/geometry/Geometry.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 namespace ui {
 
@@ -84,7 +85,7 @@ public:
     Point anchorPoint() const { return anchor_; }
     void setAnchorPoint(Point p);
     double zPosition() const { return zPosition_; }
-    void setZPosition(double z) { zPosition_ = z; }
+    void setZPosition(double z) { assignDisplayed(zPosition_, z); }
     const Transform3D& transform() const { return transform_; }
     void setTransform(const Transform3D& t);
     AffineTransform affineTransform() const { return transform_.affine(); }
@@ -96,33 +97,33 @@ public:
     bool isHidden() const { return hidden_; }
     void setHidden(bool h);
     bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool m) { masksToBounds_ = m; }
+    void setMasksToBounds(bool m) { assignDisplayed(masksToBounds_, m); }
     const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<Color> c);
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double r) { cornerRadius_ = r; }
+    void setCornerRadius(double r) { assignDisplayed(cornerRadius_, r); }
     double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double w) { borderWidth_ = w; }
+    void setBorderWidth(double w) { assignDisplayed(borderWidth_, w); }
     const Color& borderColor() const { return borderColor_; }
-    void setBorderColor(const Color& c) { borderColor_ = c; }
+    void setBorderColor(const Color& c) { assignDisplayed(borderColor_, c); }
     const ImagePtr& contents() const { return contents_; }
-    void setContents(ImagePtr image) { contents_ = std::move(image); }
+    void setContents(ImagePtr image) { assignDisplayed(contents_, std::move(image)); }
     ContentsGravity contentsGravity() const { return contentsGravity_; }
-    void setContentsGravity(ContentsGravity g) { contentsGravity_ = g; }
+    void setContentsGravity(ContentsGravity g) { assignDisplayed(contentsGravity_, g); }
     double contentsScale() const { return contentsScale_; }
-    void setContentsScale(double s) { contentsScale_ = s; }
+    void setContentsScale(double s) { assignDisplayed(contentsScale_, s); }
     const Color& shadowColor() const { return shadowColor_; }
-    void setShadowColor(const Color& c) { shadowColor_ = c; }
+    void setShadowColor(const Color& c) { assignDisplayed(shadowColor_, c); }
     Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size s) { shadowOffset_ = s; }
+    void setShadowOffset(Size s) { assignDisplayed(shadowOffset_, s); }
     double shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(double o) { shadowOpacity_ = o; }
+    void setShadowOpacity(double o) { assignDisplayed(shadowOpacity_, o); }
     double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double r) { shadowRadius_ = r; }
+    void setShadowRadius(double r) { assignDisplayed(shadowRadius_, r); }
     const std::optional<Path>& shadowPath() const { return shadowPath_; }
-    void setShadowPath(std::optional<Path> p) { shadowPath_ = std::move(p); }
+    void setShadowPath(std::optional<Path> p) { assignDisplayed(shadowPath_, std::move(p)); }
     const std::shared_ptr<Layer>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+    void setMask(std::shared_ptr<Layer> mask) { assignDisplayed(mask_, std::move(mask)); }
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     bool shouldRasterize() const { return shouldRasterize_; }
@@ -148,7 +149,10 @@ public:
     void removeAllAnimations();
 
     // --- drawing ----------------------------------------------------------
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    void setNeedsDisplay() {
+        needsDisplay_ = true;
+        noteDisplayChange();
+    }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
     // Draws the layer's own content (shape layers: their path).
@@ -214,23 +218,23 @@ public:
     static std::shared_ptr<ShapeLayer> create();
 
     const std::optional<Path>& path() const { return path_; }
-    void setPath(std::optional<Path> p) { path_ = std::move(p); }
+    void setPath(std::optional<Path> p) { assignDisplayed(path_, std::move(p)); }
     const std::optional<Color>& fillColor() const { return fillColor_; }
-    void setFillColor(std::optional<Color> c) { fillColor_ = std::move(c); }
+    void setFillColor(std::optional<Color> c) { assignDisplayed(fillColor_, std::move(c)); }
     const std::optional<Color>& strokeColor() const { return strokeColor_; }
-    void setStrokeColor(std::optional<Color> c) { strokeColor_ = std::move(c); }
+    void setStrokeColor(std::optional<Color> c) { assignDisplayed(strokeColor_, std::move(c)); }
     double lineWidth() const { return lineWidth_; }
-    void setLineWidth(double w) { lineWidth_ = w; }
+    void setLineWidth(double w) { assignDisplayed(lineWidth_, w); }
     const std::string& lineJoin() const { return lineJoin_; }
-    void setLineJoin(std::string j) { lineJoin_ = std::move(j); }  // "miter", "round", "bevel"
+    void setLineJoin(std::string j) { assignDisplayed(lineJoin_, std::move(j)); }  // "miter", "round", "bevel"
     const std::string& lineCap() const { return lineCap_; }
-    void setLineCap(std::string c) { lineCap_ = std::move(c); }  // "butt", "round", "square"
+    void setLineCap(std::string c) { assignDisplayed(lineCap_, std::move(c)); }  // "butt", "round", "square"
     const std::vector<double>& lineDashPattern() const { return dash_; }
-    void setLineDashPattern(std::vector<double> d) { dash_ = std::move(d); }
+    void setLineDashPattern(std::vector<double> d) { assignDisplayed(dash_, std::move(d)); }
     double lineDashPhase() const { return dashPhase_; }
-    void setLineDashPhase(double p) { dashPhase_ = p; }
+    void setLineDashPhase(double p) { assignDisplayed(dashPhase_, p); }
     bool evenOddFill() const { return evenOdd_; }
-    void setEvenOddFill(bool e) { evenOdd_ = e; }
+    void setEvenOddFill(bool e) { assignDisplayed(evenOdd_, e); }
 
     void drawInContext(Canvas& canvas) const override;
 

@@ -122,6 +122,7 @@ void View::detachFromSuperview(bool notify) {
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     superview_.reset();
+    noteDisplayChange();
     if (notify) {
         notifyWindowChange(oldWindow, nullptr, true);
         didMoveToSuperview();
@@ -157,6 +158,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = sharedFromThis<View>();
+    noteDisplayChange();
     if (!sameParent) {
         view->notifyWindowChange(oldWindow, newWindow, true);
         view->didMoveToSuperview();
@@ -182,6 +184,7 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
 void View::exchangeSubviewAtIndex(std::size_t a, std::size_t b) {
     if (a < subviews_.size() && b < subviews_.size()) {
         std::swap(subviews_[a], subviews_[b]);
+        noteDisplayChange();
     }
 }
 
@@ -189,6 +192,7 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it != subviews_.end()) {
         std::rotate(it, it + 1, subviews_.end());
+        noteDisplayChange();
     }
 }
 
@@ -196,6 +200,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     if (it != subviews_.end()) {
         std::rotate(subviews_.begin(), it, it + 1);
+        noteDisplayChange();
     }
 }
 
@@ -259,6 +264,7 @@ void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
 
 void View::setBackgroundColor(std::optional<Color> color) {
     animation::noteChange(*this);
+    if (color == backgroundColor()) return;
     layer_->setBackgroundColor(std::move(color));
     setNeedsDisplay();
 }

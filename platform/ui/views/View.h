@@ -131,7 +131,10 @@ public:
     long tag() const { return tag_; }
     void setTag(long t) { tag_ = t; }
     const std::optional<Color>& tintColor() const { return tintColor_; }
-    void setTintColor(std::optional<Color> c) { tintColor_ = std::move(c); }
+    void setTintColor(std::optional<Color> c) {
+        tintColor_ = std::move(c);
+        setNeedsDisplay();
+    }
     Layer& layer() const { return *layer_; }
     const std::shared_ptr<Layer>& layerPtr() const { return layer_; }
 

@@ -25,6 +25,9 @@ Registry& registry() {
 
 Window::Window(const Rect& frame) : View(frame) {}
 
+// A window that goes takes its pixels off the screen.
+Window::~Window() { noteDisplayChange(); }
+
 std::shared_ptr<Window> Window::create(const Rect& frame) { return adopt(new Window(frame)); }
 
 std::shared_ptr<Window> Window::createFullScreen() { return create(Screen::mainScreen().bounds()); }
@@ -35,11 +38,13 @@ void Window::didCreate() {
     windows.erase(std::remove_if(windows.begin(), windows.end(), [](auto& w) { return w.expired(); }), windows.end());
     windows.push_back(sharedFromThis<Window>());
     shownOrder_ = registry().nextOrder++;
+    noteDisplayChange();
 }
 
 void Window::makeKeyAndVisible() {
     setHidden(false);
     shownOrder_ = registry().nextOrder++;
+    noteDisplayChange();
     makeKeyWindow();
 }
 

@@ -23,6 +23,7 @@ public:
     static std::shared_ptr<Window> create(const Rect& frame);
     // A window over the whole main screen.
     static std::shared_ptr<Window> createFullScreen();
+    ~Window() override;
 
     std::string className() const override { return "UIWindow"; }
 
@@ -31,7 +32,7 @@ public:
     void makeKeyWindow();
     bool isKeyWindow() const;
     double windowLevel() const { return level_; }
-    void setWindowLevel(double level) { level_ = level; }
+    void setWindowLevel(double level) { assignDisplayed(level_, level); }
 
     // The root controller. The controller layer installs its view; this
     // layer only keeps the reference.

@@ -1,0 +1,321 @@
+// The window driven by scripted SDL events on SDL's offscreen video driver:
+// no display is needed. Time is the test kit's virtual clock; the window's
+// events are taken by pumpEvents() as the run loop would each turn.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/render/Renderer.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Timer.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/Window.h"
+#include "platform/window/InputRouter.h"
+#include "platform/window/ScreenWindow.h"
+#include "platform/window/WindowLoop.h"
+
+namespace window {
+namespace {
+
+constexpr double kScale = 2;
+
+// Forty rows of 44 points.
+struct Rows : ui::TableViewDataSource {
+    long numberOfRowsInSection(ui::TableView&, long) override { return 40; }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("第 " + std::to_string(ip.row) + " 行 row");
+        return cell;
+    }
+};
+
+// Records what the field asks its delegate.
+struct FieldDelegate : ui::TextFieldDelegate {
+    std::vector<std::string> calls;
+    bool shouldChangeCharactersInRange(ui::TextField&, base::Range range, const std::string& text) override {
+        calls.push_back("change " + std::to_string(range.location) + "," + std::to_string(range.length) + " " + text);
+        return true;
+    }
+    bool textFieldShouldReturn(ui::TextField& field) override {
+        calls.push_back("return");
+        field.resignFirstResponder();
+        return true;
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ui::Application::resetForTesting();
+        ui::Keyboard::shared().resetForTesting();
+        screen = ui::Window::createFullScreen();
+        screen->setBackgroundColor(ui::Color::whiteColor());
+        screen->makeKeyAndVisible();
+        std::string error;
+        shown = ScreenWindow::open({kScale}, error);
+        if (!shown) ADD_FAILURE() << "no offscreen window: " << error;
+    }
+    ~WindowTest() override {
+        shown.reset();
+        ui::Keyboard::shared().resetForTesting();
+        ui::Application::resetForTesting();
+    }
+
+    // SDL events at a point of the screen, taken at once.
+    void mouse(Uint32 type, ui::Point p) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Sint32>(p.x * kScale);
+            event.motion.y = static_cast<Sint32>(p.y * kScale);
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(p.x * kScale);
+            event.button.y = static_cast<Sint32>(p.y * kScale);
+        }
+        push(event);
+    }
+    void press(ui::Point p) { mouse(SDL_MOUSEBUTTONDOWN, p); }
+    void moveTo(ui::Point p) { mouse(SDL_MOUSEMOTION, p); }
+    void release(ui::Point p) { mouse(SDL_MOUSEBUTTONUP, p); }
+    void click(ui::Point p) {
+        press(p);
+        release(p);
+    }
+    void type(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+        push(event);
+    }
+    void key(SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = code;
+        push(event);
+    }
+    void wheel(ui::Point p, float y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = static_cast<Sint32>(y);
+        event.wheel.preciseY = y;
+        event.wheel.mouseX = static_cast<Sint32>(p.x * kScale);
+        event.wheel.mouseY = static_cast<Sint32>(p.y * kScale);
+        push(event);
+    }
+    void push(SDL_Event& event) {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        shown->pumpEvents();
+    }
+
+    std::shared_ptr<ui::TableView> addTable() {
+        auto table = ui::TableView::create({0, 64, 320, 440});
+        table->setDataSource(rows);
+        screen->addSubview(table);
+        table->reloadData();
+        return table;
+    }
+
+    testkit::MainLoop loop;
+    ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
+    std::shared_ptr<ui::Window> screen;
+    std::unique_ptr<ScreenWindow> shown;
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+};
+
+TEST_F(WindowTest, AClickOnAButtonRunsItsActionAndAClickBesideItDoesNot) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::System);
+    button->setFrame({100, 200, 120, 44});
+    button->setTitle("确定 OK", ui::ControlState::Normal);
+    screen->addSubview(button);
+    int taps = 0;
+    button->addAction("count", [&](ui::Control&, const ui::Event*) { ++taps; }, ui::ControlEvent::TouchUpInside);
+
+    click({160, 222});
+    EXPECT_EQ(taps, 1);
+    click({160, 300});
+    EXPECT_EQ(taps, 1);
+    // Pressed inside, let go outside: no action, as with a finger.
+    press({160, 222});
+    moveTo({160, 400});
+    release({160, 400});
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(WindowTest, DraggingATableScrollsItWhileDefaultModeTimersWaitAndItDeceleratesAfterRelease) {
+    auto table = addTable();
+    bool fired = false;
+    rt::Timer::scheduledTimer(0.2, rt::Repeats::No, [&](rt::Timer&) { fired = true; });
+
+    press({160, 400});
+    for (double y : {360, 300, 240, 200}) {
+        loop.advance(0.05, ui::Application::shared().runLoopMode());
+        moveTo({160, y});
+    }
+    EXPECT_TRUE(table->isDragging());
+    EXPECT_EQ(ui::Application::shared().runLoopMode(), rt::kTrackingMode);
+    EXPECT_EQ(table->contentOffset().y, 200);
+    loop.advance(1, ui::Application::shared().runLoopMode());
+    EXPECT_FALSE(fired) << "a default-mode timer fired during the drag";
+
+    release({160, 200});
+    EXPECT_FALSE(table->isDragging());
+    EXPECT_TRUE(table->isDecelerating()) << "released while moving, the table glides on";
+    EXPECT_EQ(ui::Application::shared().runLoopMode(), rt::kDefaultMode);
+    loop.advance(1);
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(table->isDecelerating());
+    EXPECT_GT(table->contentOffset().y, 200);
+    EXPECT_LE(table->contentOffset().y, table->maximumContentOffset().y);
+}
+
+TEST_F(WindowTest, TheWheelScrollsTheTableUnderThePointerAndStopsAtItsEnds) {
+    auto table = addTable();
+    wheel({160, 300}, -1);  // towards the user: further down the list
+    EXPECT_EQ(table->contentOffset().y, InputRouter::kWheelStep);
+    wheel({160, 300}, 2);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    wheel({160, 30}, -1);  // over the status bar, not the table
+    EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+TEST_F(WindowTest, HoldingTheButtonStillIsALongPress) {
+    auto view = ui::View::create({40, 100, 240, 100});
+    screen->addSubview(view);
+    std::vector<ui::GestureState> states;
+    auto press = ui::LongPressGestureRecognizer::create();
+    press->addAction("record", [&](ui::GestureRecognizer& r) { states.push_back(r.state()); });
+    view->addGestureRecognizer(press);
+
+    this->press({160, 150});
+    loop.advance(0.3);
+    EXPECT_TRUE(states.empty());
+    loop.advance(0.3);
+    EXPECT_EQ(states, std::vector<ui::GestureState>{ui::GestureState::Began});
+    release({160, 150});
+    EXPECT_EQ(states, (std::vector<ui::GestureState>{ui::GestureState::Began, ui::GestureState::Ended}));
+}
+
+TEST_F(WindowTest, TypedTextGoesIntoTheFocusedFieldThroughShouldChangeWithTheKeyboardShown) {
+    auto field = ui::TextField::create({20, 100, 280, 40});
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    auto delegate = std::make_shared<FieldDelegate>();
+    field->setDelegate(delegate);
+    screen->addSubview(field);
+    fnd::testing::NotificationRecorder shows(ui::kKeyboardWillShowNotification);
+
+    type("x");  // nothing is focused: the text goes nowhere
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    click({160, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(shows.count(), 1u);
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "the desktop's input method opens with the keyboard";
+
+    type("好a");
+    EXPECT_EQ(field->text(), "好a");
+    key(SDLK_BACKSPACE);
+    EXPECT_EQ(field->text(), "好");
+    key(SDLK_RETURN);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"change 0,0 好", "change 1,0 a", "change 1,1 ", "return"}));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(WindowTest, TheWindowShowsExactlyWhatTheRendererDraws) {
+    auto banner = ui::View::create({0, 64, 320, 120});
+    banner->setBackgroundColor(ui::Color::rgb255(88, 120, 201));
+    banner->layer().setCornerRadius(8);
+    screen->addSubview(banner);
+    auto title = ui::Label::create({16, 200, 288, 24});
+    title->setText("城市服务 City services");
+    title->setFont(ui::Font::boldSystemFontOfSize(18));
+    screen->addSubview(title);
+    auto icon = ui::ImageView::create({16, 240, 60, 60});
+    icon->setImage(ui::Image::filled(30, 30, ui::Color::rgb255(255, 193, 7), 2));
+    icon->layer().setBorderWidth(1);
+    icon->layer().setBorderColor(ui::Color::grey255(200));
+    screen->addSubview(icon);
+
+    ASSERT_TRUE(shown->drawIfNeeded());
+    ui::PixelBuffer pixels = shown->shownPixels();
+    ui::ImagePtr expected = render::renderScreen({kScale});
+    ASSERT_EQ(pixels.width, expected->pixelWidth());
+    ASSERT_EQ(pixels.height, expected->pixelHeight());
+    EXPECT_EQ(pixels.width, 640);
+    EXPECT_TRUE(pixels.pixels == expected->pixels().pixels) << "the window differs from the renderer's snapshot";
+}
+
+TEST_F(WindowTest, AnUnchangedScreenDrawsNothingAndChangesDrawAtMostSixtyFramesASecond) {
+    auto label = ui::Label::create({16, 100, 288, 24});
+    label->setText("一");
+    screen->addSubview(label);
+    EXPECT_TRUE(shown->drawIfNeeded());
+    EXPECT_EQ(shown->framesDrawn(), 1);
+
+    loop.advance(1);
+    shown->pumpEvents();
+    EXPECT_FALSE(shown->drawIfNeeded());
+    EXPECT_FALSE(shown->nextFrameDate());
+    label->setText("一");  // the same text: nothing changed on screen
+    label->setFrame({16, 100, 288, 24});
+    EXPECT_FALSE(shown->drawIfNeeded());
+    EXPECT_EQ(shown->framesDrawn(), 1);
+
+    label->setText("二");
+    EXPECT_TRUE(shown->drawIfNeeded());
+    label->setText("三");
+    EXPECT_FALSE(shown->drawIfNeeded()) << "a second frame within a sixtieth of a second";
+    ASSERT_TRUE(shown->nextFrameDate());
+    EXPECT_NEAR(*shown->nextFrameDate() - loop.now(), ScreenWindow::kFrameInterval, 1e-6);
+    loop.advance(ScreenWindow::kFrameInterval);
+    EXPECT_TRUE(shown->drawIfNeeded());
+    EXPECT_EQ(shown->framesDrawn(), 3);
+    loop.advance(1);
+    EXPECT_FALSE(shown->drawIfNeeded());
+    EXPECT_EQ(shown->framesDrawn(), 3);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheApplicationAfterTheWorkWillTerminateStarted) {
+    fnd::testing::TempAppRoot root;
+    const std::filesystem::path flushed = std::filesystem::path(root.path()) / "flushed";
+    fnd::testing::NotificationRecorder terminations(ui::Application::kWillTerminateNotification);
+    auto token = fnd::NotificationCenter::defaultCenter().addObserverForName(
+        ui::Application::kWillTerminateNotification, nullptr, [&](const fnd::Notification&) {
+            rt::DispatchQueue::global()->async([flushed] { std::ofstream(flushed) << "cache"; });
+        });
+
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    runWindow(*shown);
+    fnd::NotificationCenter::defaultCenter().removeObserver(token);
+
+    EXPECT_EQ(terminations.count(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(flushed)) << "the cache write had not finished when the window closed";
+}
+
+}  // namespace
+}  // namespace window
