@@ -21,6 +21,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/views/ImageView.h"

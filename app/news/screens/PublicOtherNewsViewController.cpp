@@ -18,6 +18,9 @@ void PublicOtherNewsViewController::viewDidLoad() {
     newsListView_ = NewsListView::create(ui::Rect(0, kBarHeight + ios7Hight_, 320, height - ios7Hight_ - kBarHeight),
                                          NewsListView::PullDown::Yes);
     newsListView_->setName("newsListView");
+    // The view takes the screen's height only once presented: the list
+    // follows it to the bottom.
+    newsListView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     newsListView_->setViewController(sharedFromThis<PublicOtherNewsViewController>());
     newsListView_->setPublicTag(NewsListView::kNewsChannel);
     view()->addSubview(newsListView_);

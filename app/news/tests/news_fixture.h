@@ -58,6 +58,8 @@ protected:
 
     void TearDown() override {
         loop.settle();
+        // A picture still on its way would answer a later test's loop.
+        sdk::WebImageManager::sharedManager().cancelAll();
         kit_test::ScreenTest::TearDown();
         resetState();
         Resource::freeResource();

@@ -104,7 +104,9 @@ TEST_F(RowsTest, the_play_mark_shows_centred_on_the_picture_only_for_an_item_wit
         view->setNews(news);
         view->layoutIfNeeded();
         EXPECT_EQ(!view->videoImageView()->isHidden(), c.shown) << c.picture << " " << c.video.value_or("none");
-        if (c.shown) EXPECT_EQ(view->videoImageView()->center(), view->imgView()->center());
+        if (c.shown) {
+            EXPECT_EQ(view->videoImageView()->center(), view->imgView()->center());
+        }
     }
 }
 
@@ -285,8 +287,13 @@ TEST_F(RowsTest, the_row_of_three_pictures_places_them_between_margins_of_fiftee
     EXPECT_EQ(frameOf(*cell->titleL()), ui::Rect(15, 10, 290, 15));
     const double width = (320.0 - 90) / 3;
     EXPECT_EQ(frameOf(*cell->pic1()), ui::Rect(15, 35, width, 60));
-    EXPECT_EQ(frameOf(*cell->pic2()), ui::Rect(15 + width + 30, 35, width, 60));
-    EXPECT_EQ(frameOf(*cell->pic3()), ui::Rect(15 + 2 * (width + 30), 35, width, 60));
+    // Each picture begins thirty points after the one before.
+    for (const auto& [left, right] : {std::pair{cell->pic1(), cell->pic2()}, std::pair{cell->pic2(), cell->pic3()}}) {
+        EXPECT_DOUBLE_EQ(right->frame().minX(), left->frame().maxX() + 30);
+        EXPECT_DOUBLE_EQ(right->frame().size.width, width);
+        EXPECT_EQ(right->frame().origin.y, 35);
+        EXPECT_EQ(right->frame().size.height, 60);
+    }
     EXPECT_DOUBLE_EQ(cell->pic3()->frame().maxX(), 305);
 
     auto news = item("1");

@@ -92,8 +92,12 @@ TEST_F(NewsScreensTest, a_list_of_given_records_shows_each_in_its_row_view_and_k
         ASSERT_TRUE(view) << i;
         EXPECT_EQ(view->className(), rows[i].viewClass);
     }
+    // The "More" row lies below the table's visible part.
+    table.scrollToRowAtIndexPath(ui::IndexPath::forRow(5, 0), ui::TableScrollPosition::Bottom, ui::Animated::No);
     auto more = table.cellForRowAtIndexPath(ui::IndexPath::forRow(5, 0));
+    ASSERT_TRUE(more);
     EXPECT_EQ(more->textLabel()->text(), "更多");
+    table.scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableScrollPosition::Top, ui::Animated::No);
 
     // A tap on an item pages through the list's items; on an advert, its page.
     auto single = std::dynamic_pointer_cast<NewsPreview>(

@@ -301,8 +301,9 @@ TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_chan
     openHome();
     ASSERT_TRUE(ui::TouchDriver::tap(*home->orderButton()));
     settle();
-    // The section's navigation stack, presented by the caller, presents it.
-    auto section = caller->presentedViewController();
+    // The section's navigation stack, presented over the caller's stack, presents it.
+    auto section = navigation->presentedViewController();
+    ASSERT_TRUE(section);
     EXPECT_EQ(placeholderClassOf(section->presentedViewController()), "NewListSequence");
     auto ordering = std::dynamic_pointer_cast<NotBuiltYetViewController>(section->presentedViewController());
     EXPECT_EQ(ordering->properties().findArray("list")->size(), 8u);
@@ -314,7 +315,7 @@ TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_chan
     GlobalStatus::enterGridChannel();
     ASSERT_TRUE(ui::TouchDriver::tap(*home->backButton()));
     loop.advance(0.5);
-    EXPECT_FALSE(caller->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_FALSE(GlobalStatus::stayInGridChannel());
 }
 
