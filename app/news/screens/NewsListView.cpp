@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
@@ -502,7 +503,7 @@ void NewsListView::presentScreen(std::string_view className, const base::Diction
 }
 
 void NewsListView::presentInNavigation(std::string_view className, const base::Dictionary& properties) {
-    news_screens::presentInNavigation(ScreenTable::makeScreen(className, properties), viewController());
+    kit::presentInNavigation(ScreenTable::makeScreen(className, properties), viewController());
 }
 
 // ---- rows ----

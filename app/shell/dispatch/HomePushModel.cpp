@@ -1,10 +1,10 @@
 #include "app/shell/dispatch/HomePushModel.h"
 
+#include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/shell/home/HomeRecords.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
-#include "platform/ui/controllers/NavigationController.h"
 
 using home_records::textOf;
 
@@ -25,10 +25,7 @@ void HomePushModel::pushNewsControllerWithSuper(const std::shared_ptr<ui::ViewCo
 
 void HomePushModel::presentInNavigation(const std::shared_ptr<ui::ViewController>& screen,
                                         const std::shared_ptr<ui::ViewController>& presenter) {
-    if (!screen || !presenter) return;
-    auto navigation = ui::NavigationController::create(screen);
-    navigation->setNavigationBarHidden(true);
-    presenter->presentViewController(navigation, ui::Animated::Yes);
+    kit::presentInNavigation(screen, presenter);
 }
 
 void HomePushModel::presentPlaceholder(std::string detail, const base::Dictionary& record,
