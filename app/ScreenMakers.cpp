@@ -4,6 +4,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/news/NewsScreens.h"
 #include "app/shell/ShellScreens.h"
+#include "app/video/VideoScreens.h"
 
 namespace {
 
@@ -25,4 +26,5 @@ void registerScreenMakers() {
     ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen);
     registerShellScreens();
     registerNewsScreens();
+    registerVideoScreens();
 }

@@ -121,28 +121,13 @@ void launchApplication() {
     ui::Application::shared().launch();
 }
 
-// Settles the main loop, and again after every picture download that was
-// still under way (a download is not background work of the main loop).
-rt::SettleResult settleWithPictures(std::chrono::steady_clock::time_point deadline) {
-    auto& pictures = sdk::WebImageManager::sharedManager();
-    for (;;) {
-        const rt::SettleResult result = rt::settleMainLoop(deadline);
-        if (result != rt::SettleResult::Settled || pictures.runningDownloads() == 0) return result;
-        while (pictures.runningDownloads() > 0) {
-            if (std::chrono::steady_clock::now() >= deadline) return rt::SettleResult::TimedOut;
-            rt::RunLoop::main().runPendingWork(rt::kDefaultMode);
-            if (pictures.runningDownloads() > 0) rt::RunLoop::main().waitForWork(rt::kDefaultMode, deadline);
-        }
-    }
-}
-
 int takeSnapshot(const Arguments& args) {
     render::installTreeRenderer();
     launchApplication();
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(args.timeoutSeconds));
-    switch (settleWithPictures(deadline)) {
+    switch (sdk::settleMainLoopWithPictures(deadline)) {
         case rt::SettleResult::Settled:
             break;
         case rt::SettleResult::TimedOut:

@@ -102,12 +102,14 @@ std::optional<std::vector<MultipartPart>> parseMultipart(std::string_view body, 
     }
     const std::string delimiter = "--" + std::string(boundary);
     const std::string nextDelimiter = "\r\n" + delimiter;
-    // The first delimiter opens the body or a line of its own (after a preamble).
-    std::size_t at = body.starts_with(delimiter) ? 0 : body.find(nextDelimiter);
+    // The first delimiter opens the body or a line of its own (after a
+    // preamble, which may be empty: a body that starts with CRLF).
+    const bool opensBody = body.starts_with(delimiter);
+    std::size_t at = opensBody ? 0 : body.find(nextDelimiter);
     if (at == std::string_view::npos) {
         return std::nullopt;
     }
-    at += at == 0 ? delimiter.size() : nextDelimiter.size();
+    at += opensBody ? delimiter.size() : nextDelimiter.size();
     std::vector<MultipartPart> parts;
     for (;;) {
         if (body.substr(at, 2) == "--") {

@@ -100,6 +100,16 @@ TEST(Forms, refuses_multipart_that_breaks_the_layout) {
     EXPECT_EQ(backend::multipartBoundary("multipart/form-data; boundary=\"q q\""), "q q");
 }
 
+TEST(Multipart, reads_a_body_whose_empty_preamble_ends_in_a_line_break) {
+    const auto parts = backend::parseMultipart("\r\n--b\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv"
+                                               "\r\n--b--\r\n",
+                                               "b");
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 1u);
+    EXPECT_EQ((*parts)[0].name, "k");
+    EXPECT_EQ((*parts)[0].data, "v");
+}
+
 TEST(Multipart, reads_quoted_parameters_a_preamble_and_finds_parts_by_name) {
     const std::string body = "a preamble line\r\n"
                              "--b\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"a;b \\\"c\\\".jpg\"\r\n"

@@ -19,6 +19,7 @@
 
 #include "backend/CoachOperator.h"
 #include "backend/LogLine.h"
+#include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/TestCertificates.h"
 
@@ -223,6 +224,11 @@ int main(int argc, char** argv) {
     backend::CoachOperator::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
+    }
+    // The fixture OAuth provider's endpoints check signatures, so they are code.
+    std::string providerError;
+    if (!backend::OAuthProvider::install(server, arguments.options.dataDir / "oauth-provider.json", &providerError)) {
+        std::cerr << "quvimarsk-backend: warning: no OAuth provider: " << providerError << "\n";
     }
     if (!server.start()) {
         std::cerr << "quvimarsk-backend: " << server.lastError() << "\n";

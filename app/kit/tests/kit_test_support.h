@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/testing/TempAppRoot.h"
@@ -52,6 +53,22 @@ inline void writePng(const std::string& path, const ui::ImagePtr& image) {
     const auto png = image->pngRepresentation();
     EXPECT_TRUE(png.has_value()) << "no PNG for " << path;
     writeBytes(path, png.value_or(std::string()));
+}
+
+// A picture the screens name, drawn in one plain colour: (name, points
+// wide, high, colour).
+struct Artwork {
+    const char* name;
+    int width;
+    int height;
+    ui::Color color;
+};
+
+// Writes each picture as "<name>@2x.png" into `folder`.
+inline void writeArtwork(const std::string& folder, const std::vector<Artwork>& pictures) {
+    for (const auto& art : pictures) {
+        writePng(folder + "/" + art.name + "@2x.png", ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0));
+    }
 }
 
 // The base of the kit's screen fixtures. A fixture writes its artwork into

@@ -29,17 +29,9 @@
 
 namespace nav_test {
 
-// The artwork the kit's navigation pieces name: (name, points wide, high,
-// colour). Written at @2x.
-struct Artwork {
-    const char* name;
-    int width;
-    int height;
-    ui::Color color;
-};
-
-inline const std::vector<Artwork>& artwork() {
-    static const std::vector<Artwork> all = {
+// The artwork the kit's navigation pieces name.
+inline const std::vector<kit_test::Artwork>& artwork() {
+    static const std::vector<kit_test::Artwork> all = {
         {"Home_Back_ButImage", 20, 20, ui::Color::rgb255(250, 250, 250)},
         {"Home_Back_ButImage_ON", 20, 20, ui::Color::rgb255(200, 200, 200)},
         {"Public-BackBtn", 22, 22, ui::Color::rgb255(255, 255, 255)},
@@ -67,12 +59,7 @@ inline const std::vector<Artwork>& artwork() {
 }
 
 // Writes the artwork as "<name>@2x.png" into `folder`.
-inline void writeArtwork(const std::string& folder) {
-    for (const auto& art : artwork()) {
-        kit_test::writePng(folder + "/" + art.name + "@2x.png",
-                           ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0));
-    }
-}
+inline void writeArtwork(const std::string& folder) { kit_test::writeArtwork(folder, artwork()); }
 
 class NavTest : public kit_test::ScreenTest {
 protected:

@@ -217,4 +217,17 @@ void WebImageManager::cancelAll() {
     byDelegate_.clear();
 }
 
+rt::SettleResult settleMainLoopWithPictures(std::chrono::steady_clock::time_point deadline) {
+    auto& pictures = WebImageManager::sharedManager();
+    for (;;) {
+        const rt::SettleResult result = rt::settleMainLoop(deadline);
+        if (result != rt::SettleResult::Settled || pictures.runningDownloads() == 0) return result;
+        while (pictures.runningDownloads() > 0) {
+            if (std::chrono::steady_clock::now() >= deadline) return rt::SettleResult::TimedOut;
+            rt::RunLoop::main().runPendingWork(rt::kDefaultMode);
+            if (pictures.runningDownloads() > 0) rt::RunLoop::main().waitForWork(rt::kDefaultMode, deadline);
+        }
+    }
+}
+
 }  // namespace sdk

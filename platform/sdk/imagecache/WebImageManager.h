@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "platform/runloop/Settle.h"
 #include "platform/sdk/imagecache/ImageCache.h"
 
 namespace net {
@@ -108,5 +110,11 @@ private:
     std::map<const WebImageManagerDelegate*, std::vector<std::shared_ptr<WebImageOperation>>> byDelegate_;
     friend class WebImageOperation;
 };
+
+// Settles the main loop (rt::settleMainLoop), and again after every picture
+// download of the shared manager that was still under way: a download is not
+// background work of the main loop. What a headless run waits for before it
+// draws the screen.
+rt::SettleResult settleMainLoopWithPictures(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace sdk

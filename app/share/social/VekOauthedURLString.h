@@ -1,0 +1,60 @@
+#pragma once
+
+// OAuth 1.0 signing with HMAC-SHA1 (RFC 5849): the normalized address and
+// parameters, the signature base string, the signature, and the signed
+// query string of a request. Values are percent-encoded with
+// VekEncodingAdditon::URLEncodedString001 (only ASCII letters, digits and
+// "-._~" stay); keys are written as they are. Signing never fails: absent
+// token, verifier and callback are left out, an absent token secret signs
+// as empty. No state; any thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/share/social/VekOauthData.h"
+#include "platform/base/Value.h"
+#include "platform/net/URL.h"
+
+class VekOauthedURLString {
+public:
+    static constexpr std::uint32_t kNonceModulus = 9876599;
+    static constexpr std::uint32_t kNonceOffset = 123400;
+
+    // What a signature was computed over, besides the signature itself.
+    struct SignedParts {
+        // scheme "://" host [":" port] path, without the query.
+        std::string normalizedUrl;
+        // The pairs sorted by key, each key "=" enc(value), joined by "&".
+        std::string normalizedRequestParameters;
+        std::string value;  // the base string or the signature
+    };
+
+    // The pairs as key "=" value (unescaped), joined by "&", in the
+    // dictionary's order.
+    static std::string normalizedRequestParameters(const base::Dictionary& parameters);
+    // Whole seconds since 1970 of rt::now(), truncated.
+    static std::string generateTimeStamp();
+    // A random number from 123400 to 9999998.
+    static std::string generateNonce();
+
+    // method "&" enc(normalized URL) "&" enc(normalized parameters).
+    static SignedParts generateSignatureBaseWithUrl(const net::URL& url, std::string_view httpMethod,
+                                                    const base::Dictionary& parameters);
+    // Base64 of HMAC-SHA1 over the base string, keyed by
+    // enc(consumer secret) "&" enc(token secret).
+    static SignedParts generateSignatureWithUrl(const net::URL& url, std::string_view consumerSecret,
+                                                const std::optional<std::string>& tokenSecret,
+                                                std::string_view httpMethod, const base::Dictionary& parameters);
+    // The key generateSignatureWithUrl signs with.
+    static std::string signingKey(std::string_view consumerSecret, const std::optional<std::string>& tokenSecret);
+
+    // Signs a request to `url` with the caller's parameters and the OAuth
+    // ones. Returns the normalized URL and writes the signed query string
+    // (the normalized parameters, then "&oauth_signature=" and the encoded
+    // signature); nothing when `url` cannot be made an http(s) address.
+    static std::optional<std::string> getOauthUrl(std::string_view url, std::string_view httpMethod,
+                                                  const VekOauthData& credentials,
+                                                  const base::Dictionary& parameters, std::string& queryString);
+};

@@ -1,0 +1,120 @@
+#pragma once
+
+// What the social kit's tests start from: a temporary application root, a
+// bundle of the fixture artwork and settings files, the main loop on a
+// virtual clock, the in-process backend with the fixture OAuth provider and
+// every host mapped to it, an empty cookie jar and page table, and a
+// full-screen key window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/OAuthProvider.h"
+#include "backend/Server.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/HostMap.h"
+#include "platform/net/URLStubs.h"
+#include "platform/render/Snapshot.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/views/Window.h"
+#include "platform/web/PageFixtures.h"
+
+namespace social_test {
+
+inline constexpr const char* kProvider = "http://oauth.provider.test";
+
+class SocialTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bundlePath = appRoot.path() + "/bundle";
+        std::filesystem::create_directories(bundlePath);
+        for (const auto& entry : std::filesystem::directory_iterator(QV_SOCIAL_FIXTURES)) {
+            std::filesystem::copy_file(entry.path(), bundlePath + "/" + entry.path().filename().string());
+        }
+        fnd::Bundle::setMainBundlePath(bundlePath);
+        resetSharedState();
+        net::HTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
+        net::URLStubs::clear();
+        ASSERT_TRUE(server.start()) << server.lastError();
+        std::string error;
+        ASSERT_TRUE(backend::OAuthProvider::install(server, backend::OAuthProvider::defaultSettingsFile(), &error))
+            << error;
+        hosts.emplace(server.port());
+        openWindow();
+    }
+
+    void TearDown() override {
+        loop.settle();
+        window.reset();
+        resetSharedState();
+        net::HTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
+        net::URLStubs::clear();
+        fnd::Bundle::resetMainBundle();
+    }
+
+    // Switches the device and opens a new key window on it.
+    void useDevice(const ui::DeviceProfile& profile) {
+        window.reset();
+        profile_.reset();
+        profile_.emplace(profile);
+        resetSharedState();
+        openWindow();
+    }
+
+    // A settings file under `name`: the fixture `base` with `changes` applied.
+    void writeSettings(const std::string& name, const std::string& base, const base::Dictionary& changes) {
+        auto settings = fnd::dictionaryWithContentsOfFile(bundlePath + "/" + base + ".plist");
+        ASSERT_TRUE(settings.has_value());
+        for (const auto& entry : changes) settings->set(entry.key, entry.value);
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(std::move(*settings)), bundlePath + "/" + name + ".plist",
+                                                 fnd::Atomically::Yes));
+    }
+
+    static render::SnapshotOptions goldenOptions() {
+        render::SnapshotOptions options;
+        options.goldenDir = QV_RENDER_GOLDEN_DIR;
+        options.outputDir = QV_RENDER_OUTPUT_DIR;
+        return options;
+    }
+
+    fnd::testing::TempAppRoot appRoot;
+    testkit::MainLoop loop;
+    backend::Server server;
+    std::optional<net::HostMap::Scope> hosts;
+    web::PageFixtures::Scope pages;
+    std::string bundlePath;
+    std::shared_ptr<ui::Window> window;
+
+private:
+    static void resetSharedState() {
+        ui::Image::clearNamedCache();
+        ui::Application::resetForTesting();
+        ui::ModalStack::shared().reset();
+        ui::AnimationLog::shared().clear();
+        ui::Keyboard::shared().resetForTesting();
+    }
+
+    void openWindow() {
+        window = ui::Window::createFullScreen();
+        window->setBackgroundColor(ui::Color::whiteColor());
+        window->makeKeyAndVisible();
+    }
+
+    std::optional<ui::ScopedDeviceProfile> profile_;
+};
+
+}  // namespace social_test

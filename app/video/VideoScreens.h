@@ -1,0 +1,13 @@
+#pragma once
+
+// The video screens other libraries open by class name through the kit's
+// screen table:
+// - "PZLiveMainViewController": the live channel lists (no properties);
+// - "MPMoviePlayerNewViewController": the full-screen player; "contentURL"
+//   (text; without it the screen is made with init, to play through without
+//   showing it), "liveBool" (bool), "controlStyle" (the movie player's, an
+//   integer);
+// - "NewMoviePlayerController": "url" (text); the screen is made and
+//   started, ready to be presented;
+// - "VekTaCuteMovieViewControllerViewController": "bNeedFullScreen" (bool).
+void registerVideoScreens();

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/video/players/VekTaMovieViewController.h"
+#include "app/video/players/cuteOverlayController.h"
+#include "platform/ui/app/Screen.h"
+
+// The kit's landscape stream player: the movie screen turned a quarter turn
+// with the overlay over it, locked until the movie is prepared, then showing
+// its tool bar and hiding its bars 10 seconds later. An empty address, or
+// one without a scheme, turns the screen and plays nothing. With
+// bNeedFullScreen (a pad) it follows the device between orientations.
+class VekTaCuteMovieViewControllerViewController : public VekTaMovieViewController,
+                                                   public cuteOverlayControllerDelegate {
+public:
+    static constexpr const char* kInterfaceFile = "VekTaCuteMovieViewControllerViewController";
+    static constexpr const char* kTallInterfaceFile = "VekTaCuteMovieNextViewControllerViewController";
+
+    // init, or initWithNibName:bundle: with a name.
+    static std::shared_ptr<VekTaCuteMovieViewControllerViewController> create(std::string nibName = {});
+    std::string className() const override { return "VekTaCuteMovieViewControllerViewController"; }
+    ~VekTaCuteMovieViewControllerViewController() override;
+
+    bool bNeedFullScreen() const { return bNeedFullScreen_; }
+    void setBNeedFullScreen(bool need) { bNeedFullScreen_ = need; }
+    bool bFullScreen() const { return bFullScreen_; }
+    bool hiddenBool() const { return hiddenBool_; }
+
+    void playStreamingMovieForM3u8(const std::string& address);
+    void playStreamingMovieForMp4(const std::string& address);
+    void playMovie(const std::string& path);
+    std::shared_ptr<cuteOverlayController> overlay() const;
+
+    // The overlay's requests.
+    void closeMoviePlay() override;
+    void playMovie() override;
+    void pauseMovie() override;
+    void volumeChange(float volume) override;
+    void initSlider(ui::Slider& slider) override;
+    void initTimeLabel(ui::Label&) override {}
+    void fullScreen() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::LightContent; }
+    bool prefersStatusBarHidden() override { return hiddenBool_; }
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override;
+
+    static void registerInterfaceFiles();
+
+protected:
+    using VekTaMovieViewController::VekTaMovieViewController;
+    void mediaIsPreparedToPlayDidChange(const fnd::Notification& notification) override;
+
+private:
+    // Turns the screen to landscape; false when the address is not playable.
+    bool prepareStream(const std::string& address, const char* overlayInterface);
+    void deviceOrientationDidChange(const fnd::Notification& notification);
+    void orientationChangedMethod();
+
+    bool bNeedFullScreen_ = false;
+    bool bFullScreen_ = false;
+    bool hiddenBool_ = false;
+    // The device's turns are followed (and reported) while this screen lives.
+    bool followsDevice_ = false;
+    ui::DeviceOrientation currentOrientation_ = ui::DeviceOrientation::Unknown;
+};

@@ -1,0 +1,243 @@
+// The simple movie screens: the news detail's player and the kit's movie
+// screens with their overlay; and the screen table's makers.
+
+#include <gtest/gtest.h>
+
+#include "app/video/players/MPMoviePlayerNewViewController.h"
+#include "app/video/players/NewMoviePlayerController.h"
+#include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
+#include "app/video/screens/PZLiveMainViewController.h"
+#include "app/video/tests/video_fixture.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/media/MoviePlayerView.h"
+#include "platform/runloop/Timer.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/Button.h"
+
+namespace {
+
+class MovieScreensTest : public video_test::VideoTest {
+protected:
+    void SetUp() override {
+        VideoTest::SetUp();
+        root = ui::ViewController::create();
+        window->setRootViewController(root);
+    }
+
+    std::shared_ptr<ui::ViewController> root;
+};
+
+// The screen that presents a kit movie screen and dismisses it when asked.
+class Presenter : public VekTaMovieViewControllerDelegate {
+public:
+    void moviePlayerWillClose(VekTaMovieViewController& player) override {
+        ++closes;
+        player.dismissViewControllerAnimated(ui::Animated::Yes);
+    }
+    void mediaIsPreparedToPlay(VekTaMovieViewController&) override { ++prepared; }
+    int closes = 0;
+    int prepared = 0;
+};
+
+}  // namespace
+
+TEST_F(MovieScreensTest, TheNewsPlayerClosesItselfAtAnyEndOfPlayback) {
+    const struct {
+        const char* path;
+        bool done;
+    } cases[] = {{"/files/clip.mp4", false}, {"/files/clip.mp4", true}, {"/missing.mp4", false}};
+    for (const auto& c : cases) {
+        auto screen = NewMoviePlayerController::initWithUrl(stream(c.path));
+        screen->playMovie();
+        EXPECT_TRUE(screen->isViewLoaded()) << "playMovie loads the view";
+        EXPECT_TRUE(screen->waitingIndicator()->isAnimating());
+        root->presentViewController(screen, ui::Animated::Yes);
+        loop.advance(0.5);
+        EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+        const auto player = screen->moviePlayer();
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->controlStyle(), media::MovieControlStyle::Fullscreen);
+        if (c.done) {
+            ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
+            EXPECT_FALSE(screen->waitingIndicator()->isAnimating());
+            ASSERT_TRUE(ui::TouchDriver::tap(*player->view()->doneControl()));
+        } else {
+            ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || !screen->moviePlayer(); }));
+            loop.advance(4);
+        }
+        ASSERT_TRUE(loop.runUntil([&] { return !screen->moviePlayer(); })) << c.path;
+        loop.advance(1);
+        EXPECT_EQ(root->presentedViewController(), nullptr) << c.path;
+        EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+        EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::InterfaceOrientation::Portrait);
+    }
+}
+
+TEST_F(MovieScreensTest, TheKitScreenUnlocksItsOverlayWhenPreparedAndHidesItsBarsTenSecondsLater) {
+    auto presenter = std::make_shared<Presenter>();
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    screen->setBNeedFullScreen(true);
+    screen->setDelegate(presenter);
+    root->presentViewController(screen, ui::Animated::Yes);
+    screen->playStreamingMovieForM3u8(stream("/vod/master.m3u8"));
+    screen->moviePlayerController()->play();
+    auto overlay = screen->overlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isUILocked());
+    EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 568, 320)) << "turned to landscape";
+
+    // Locked until the movie is prepared: a touch does nothing.
+    overlay->hideAllBars(true);
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 300)));
+    EXPECT_TRUE(overlay->naviBar->isHidden());
+
+    ASSERT_TRUE(loop.runUntil([&] { return presenter->prepared == 1; }));
+    EXPECT_FALSE(overlay->isUILocked());
+    EXPECT_FALSE(overlay->toolBar->isHidden());
+    EXPECT_FALSE(screen->spinner()->isAnimating());
+    loop.advance(9.5);
+    EXPECT_FALSE(overlay->toolBar->isHidden());
+    loop.advance(0.6);
+    EXPECT_TRUE(overlay->toolBar->isHidden());
+    EXPECT_TRUE(overlay->naviBar->isHidden());
+
+    // A touch shows both and starts the ten seconds again; another hides them.
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 300)));
+    EXPECT_FALSE(overlay->naviBar->isHidden());
+    loop.advance(0.5);
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(100, 200)));
+    EXPECT_TRUE(overlay->naviBar->isHidden());
+
+    // Back asks the presenter to close the screen.
+    overlay->goBack(*ui::Button::create());
+    loop.advance(1);
+    EXPECT_EQ(presenter->closes, 1);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(MovieScreensTest, MutingSetsTheVolumeToNothingAndUnmutingRestoresTheLastChosen) {
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    root->presentViewController(screen, ui::Animated::No);
+    screen->playStreamingMovieForMp4(stream("/files/clip.mp4"));
+    auto overlay = screen->overlay();
+    ASSERT_TRUE(overlay && overlay->slider);
+    EXPECT_DOUBLE_EQ(overlay->slider->value(), 0.5) << "the slider starts at the system volume";
+    auto& music = media::MusicPlayerController::applicationMusicPlayer();
+
+    overlay->slider->setValue(0.7);
+    overlay->slideValueChanged(*overlay->slider);
+    EXPECT_FLOAT_EQ(music.volume(), 0.7f);
+    auto mute = ui::query::find<ui::Button>(overlay->view(), "overlay.mute");
+    ASSERT_TRUE(mute);
+    overlay->toggleSoundState(*mute);
+    EXPECT_FLOAT_EQ(music.volume(), 0);
+    EXPECT_TRUE(mute->isSelected());
+    overlay->toggleSoundState(*mute);
+    EXPECT_FLOAT_EQ(music.volume(), 0.7f);
+
+    // Play and pause through the overlay; a pause nobody asked for is undone.
+    ASSERT_TRUE(loop.runUntil([&] { return screen->moviePlayerController()->isPreparedToPlay(); }));
+    auto play = ui::query::find<ui::Button>(overlay->view(), "overlay.play");
+    overlay->playButtonToggle(*play);
+    EXPECT_FALSE(screen->isPlaying());
+    EXPECT_EQ(screen->moviePlayerController()->playbackState(), media::MoviePlaybackState::Paused);
+    overlay->playButtonToggle(*play);
+    EXPECT_TRUE(screen->isPlaying());
+    screen->moviePlayerController()->pause();
+    EXPECT_EQ(screen->moviePlayerController()->playbackState(), media::MoviePlaybackState::Playing);
+
+    overlay->fullScreen(*ui::Button::create());
+    EXPECT_EQ(screen->moviePlayerController()->scalingMode(), media::MovieScalingMode::AspectFill);
+    overlay->fullScreen(*ui::Button::create());
+    EXPECT_EQ(screen->moviePlayerController()->scalingMode(), media::MovieScalingMode::AspectFit);
+}
+
+TEST_F(MovieScreensTest, AnEmptyOrSchemelessAddressTurnsTheScreenAndPlaysNothing) {
+    for (const char* address : {"", "hls.bcs.test/vod/master.m3u8"}) {
+        auto screen = VekTaCuteMovieViewControllerViewController::create();
+        screen->playStreamingMovieForM3u8(address);
+        EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 568, 320)) << address;
+        EXPECT_FALSE(screen->moviePlayerController()) << address;
+        EXPECT_FALSE(screen->overlay()) << address;
+    }
+}
+
+TEST_F(MovieScreensTest, APlaybackErrorShowsTheAlertAndRemovesTheMovie) {
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    root->presentViewController(screen, ui::Animated::No);
+    screen->playStreamingMovieForM3u8(stream("/missing/list.m3u8"));
+    ASSERT_TRUE(loop.runUntil([&] { return !ui::AlertDriver::visible().empty(); }));
+    const auto alert = *ui::AlertDriver::top();
+    EXPECT_EQ(alert.title, "错误");
+    EXPECT_EQ(alert.message, "无法载入媒体");
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"确定"}));
+    EXPECT_FALSE(screen->moviePlayerController()->view()->superview());
+    EXPECT_EQ(root->presentedViewController(), screen) << "the screen stays until the user goes back";
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    screen->displayError(nullptr);
+    EXPECT_TRUE(ui::AlertDriver::visible().empty()) << "no error, no alert";
+}
+
+TEST_F(MovieScreensTest, OnATallPhoneTheFullScreenKitPlayerTurnsOnlyBetweenTheLandscapes) {
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    screen->setBNeedFullScreen(true);
+    EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+    EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight));
+    EXPECT_FALSE(screen->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::Portrait));
+    EXPECT_EQ(screen->nibName(), VekTaCuteMovieViewControllerViewController::kTallInterfaceFile);
+}
+
+TEST_F(MovieScreensTest, TheFullScreenKitPlayerFollowsTheDeviceButNotFaceUp) {
+    auto screen = VekTaCuteMovieViewControllerViewController::create();
+    screen->setBNeedFullScreen(true);
+    root->presentViewController(screen, ui::Animated::No);
+    auto& device = ui::Device::currentDevice();
+    EXPECT_TRUE(device.isGeneratingDeviceOrientationNotifications());
+    const auto turn = [&](ui::DeviceOrientation orientation) {
+        device.setOrientation(orientation);
+        fnd::NotificationCenter::defaultCenter().postNotificationName(
+            NewMoviePlayerController::kDeviceOrientationDidChangeNotification);
+        loop.advance(0.5);
+    };
+    turn(ui::DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 568, 320));
+    EXPECT_NEAR(screen->view()->transform().b, 1, 1e-9) << "a quarter turn";
+    turn(ui::DeviceOrientation::FaceUp);
+    EXPECT_NEAR(screen->view()->transform().b, 1, 1e-9) << "face up is ignored";
+    turn(ui::DeviceOrientation::Portrait);
+    EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 320, 568));
+    EXPECT_NEAR(screen->view()->transform().b, 0, 1e-9);
+    root->dismissViewControllerAnimated(ui::Animated::No);
+    screen.reset();
+    EXPECT_FALSE(device.isGeneratingDeviceOrientationNotifications()) << "only while the screen lives";
+}
+
+TEST_F(MovieScreensTest, TheScreenTableMakesTheVideoScreensOthersOpen) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<PZLiveMainViewController>(ScreenTable::makeScreen("PZLiveMainViewController")));
+
+    auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(ScreenTable::makeScreen(
+        "MPMoviePlayerNewViewController",
+        base::Dictionary{{"contentURL", stream("/files/voice.mp3")}, {"liveBool", true}, {"controlStyle", 2}}));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), stream("/files/voice.mp3"));
+    EXPECT_TRUE(player->liveBool());
+    EXPECT_EQ(player->moviePlayer()->controlStyle(), media::MovieControlStyle::Fullscreen);
+
+    auto headless = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(
+        ScreenTable::makeScreen("MPMoviePlayerNewViewController"));
+    ASSERT_TRUE(headless);
+    EXPECT_FALSE(headless->moviePlayer()->contentURL());
+
+    auto news = std::dynamic_pointer_cast<NewMoviePlayerController>(
+        ScreenTable::makeScreen("NewMoviePlayerController", base::Dictionary{{"url", stream("/files/clip.mp4")}}));
+    ASSERT_TRUE(news);
+    EXPECT_TRUE(news->moviePlayer()) << "made and started";
+
+    auto kit = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(ScreenTable::makeScreen(
+        "VekTaCuteMovieViewControllerViewController", base::Dictionary{{"bNeedFullScreen", true}}));
+    ASSERT_TRUE(kit);
+    EXPECT_TRUE(kit->bNeedFullScreen());
+}

@@ -1,0 +1,165 @@
+// The fixture OAuth provider: its own signature computation against RFC
+// 5849, the three OAuth 1.0 steps over raw requests, the refusals of a
+// request whose signature, token or verifier does not match, and the OAuth
+// 2.0 redirect that echoes the state.
+
+#include "backend/OAuthProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "backend/Forms.h"
+#include "backend/Server.h"
+#include "backend/tests/TestClient.h"
+
+namespace {
+
+using backend::oauth1::percentEncode;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kHost = "oauth.provider.test";
+
+std::string location(const testclient::RawResponse& response) {
+    for (const auto& [name, value] : response.headers) {
+        if (name == "Location") return value;
+    }
+    return {};
+}
+
+std::map<std::string, std::string> pairsOf(const std::string& text) {
+    std::map<std::string, std::string> pairs;
+    for (auto& [key, value] : backend::parseForm(text, backend::FormDecoding::Percent)) pairs[key] = value;
+    return pairs;
+}
+
+class OAuthProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend::OAuthProvider::install(server, backend::OAuthProviderSettings{
+                                                    .consumerSecrets = {{"ck", "cs"}}, .userId = "42"});
+        ASSERT_TRUE(server.start()) << server.lastError();
+    }
+
+    testclient::RawResponse get(const std::string& target, const std::string& extraHeaders = {}) {
+        return testclient::exchange(server.port(), "GET " + target + " HTTP/1.1\r\nHost: " + kHost + "\r\n" +
+                                                       extraHeaders + "Connection: close\r\n\r\n");
+    }
+
+    // A GET of `path` signed as a client would sign it, the pairs in the query.
+    testclient::RawResponse signedGet(const std::string& path, Pairs pairs, const std::string& tokenSecret,
+                                      const std::string& consumerSecret = "cs") {
+        pairs.emplace_back("oauth_consumer_key", "ck");
+        pairs.emplace_back("oauth_nonce", "4711");
+        pairs.emplace_back("oauth_timestamp", "1709254800");
+        pairs.emplace_back("oauth_signature_method", "HMAC-SHA1");
+        pairs.emplace_back("oauth_version", "1.0");
+        const std::string signature = backend::oauth1::signature("GET", std::string("http://") + kHost + path, pairs,
+                                                                 consumerSecret, tokenSecret);
+        std::string query;
+        for (const auto& [key, value] : pairs) query += key + "=" + percentEncode(value) + "&";
+        return get(path + "?" + query + "oauth_signature=" + percentEncode(signature));
+    }
+
+    backend::Server server{backend::ServerOptions{.dataDir = backend::defaultDataDir()}};
+};
+
+TEST(OAuthProviderSignatureTest, TheRfc5849ProtectedResourceExampleSignsAsPublished) {
+    const Pairs pairs = {{"size", "original"},
+                         {"oauth_token", "nnch734d00sl2jdk"},
+                         {"oauth_consumer_key", "dpf43f3p2l4k3l03"},
+                         {"file", "vacation.jpg"},
+                         {"oauth_signature_method", "HMAC-SHA1"},
+                         {"oauth_timestamp", "137131202"},
+                         {"oauth_nonce", "chapoH"}};
+    EXPECT_EQ(backend::oauth1::signature("GET", "http://photos.example.net/photos", pairs, "kd94hf93k423kf44",
+                                         "pfkkdhi9sl3r4s00"),
+              "MdpQcU8iPSUjWoN/UDMsK2sui9I=");
+    EXPECT_EQ(percentEncode("a b+c/~é"), "a%20b%2Bc%2F~%C3%A9");
+}
+
+TEST(OAuthProviderSignatureTest, TheSettingsOfTheDataFolderLoad) {
+    std::string error;
+    const auto settings = backend::OAuthProvider::loadSettings(backend::OAuthProvider::defaultSettingsFile(), &error);
+    ASSERT_TRUE(settings.has_value()) << error;
+    EXPECT_FALSE(settings->consumerSecrets.empty());
+    EXPECT_FALSE(settings->userId.empty());
+}
+
+TEST_F(OAuthProviderTest, TheThreeStepsGiveAnAccessTokenThatSignsRequests) {
+    const auto requestToken = signedGet("/oauth/request_token", {{"oauth_callback", "http://cb.test/done?x=1"}}, "");
+    ASSERT_EQ(requestToken.status, 200) << requestToken.body;
+    auto issued = pairsOf(requestToken.body);
+    ASSERT_TRUE(issued.count("oauth_token") && issued.count("oauth_token_secret"));
+
+    const auto page = get("/oauth/authorize?oauth_token=" + issued["oauth_token"]);
+    ASSERT_EQ(page.status, 302);
+    const std::string callback = location(page);
+    const std::string prefix = "http://cb.test/done?x=1&oauth_token=" + issued["oauth_token"] + "&oauth_verifier=";
+    ASSERT_EQ(callback.rfind(prefix, 0), 0u) << callback;
+    const std::string verifier = callback.substr(prefix.size());
+    EXPECT_EQ(verifier.size(), 7u);
+    EXPECT_NE(get("/oauth/authorize_pin?oauth_token=" + issued["oauth_token"]).body.find("Your code: " + verifier + " "),
+              std::string::npos);
+
+    const auto accessToken = signedGet(
+        "/oauth/access_token", {{"oauth_token", issued["oauth_token"]}, {"oauth_verifier", verifier}},
+        issued["oauth_token_secret"]);
+    ASSERT_EQ(accessToken.status, 200) << accessToken.body;
+    auto access = pairsOf(accessToken.body);
+    EXPECT_EQ(access["user_id"], "42");
+
+    const auto resource = signedGet("/oauth/resource", {{"oauth_token", access["oauth_token"]}, {"status", "a b"}},
+                                    access["oauth_token_secret"]);
+    EXPECT_EQ(resource.status, 200);
+    EXPECT_EQ(resource.body, "user_id=42&status=a%20b");
+
+    // A request token is spent once it was exchanged.
+    EXPECT_EQ(signedGet("/oauth/access_token",
+                        {{"oauth_token", issued["oauth_token"]}, {"oauth_verifier", verifier}},
+                        issued["oauth_token_secret"])
+                  .status,
+              401);
+}
+
+TEST_F(OAuthProviderTest, RequestsThatDoNotMatchAreRefused) {
+    const auto issued = pairsOf(signedGet("/oauth/request_token", {{"oauth_callback", "http://cb.test/"}}, "").body);
+    struct Case {
+        const char* name;
+        testclient::RawResponse response;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"wrong consumer secret", signedGet("/oauth/request_token", {{"oauth_callback", "http://cb.test/"}}, "", "xx"),
+         "signature_invalid"},
+        {"no callback", signedGet("/oauth/request_token", {}, ""), "parameter_absent"},
+        {"unknown token", signedGet("/oauth/access_token", {{"oauth_token", "nope"}, {"oauth_verifier", "1"}}, ""),
+         "token_rejected"},
+        {"wrong verifier",
+         signedGet("/oauth/access_token",
+                   {{"oauth_token", issued.at("oauth_token")}, {"oauth_verifier", "0000000"}},
+                   issued.at("oauth_token_secret")),
+         "verifier_invalid"},
+        {"tampered pair", get("/oauth/request_token?oauth_consumer_key=ck&oauth_callback=x&oauth_signature=abc"),
+         "signature_invalid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(c.response.status, 400);
+        EXPECT_NE(c.response.body.find(c.problem), std::string::npos) << c.response.body;
+    }
+}
+
+TEST_F(OAuthProviderTest, TheOAuth2PageRedirectsWithTheTokenTheAccountAndTheState) {
+    const auto reply =
+        get("/oauth2/authorize?client_id=ck&redirect_uri=http%3A%2F%2Fcb.test%2Fdone&response_type=token&state=s%201");
+    ASSERT_EQ(reply.status, 302);
+    const std::string redirect = location(reply);
+    EXPECT_EQ(redirect.rfind("http://cb.test/done#access_token=t2-", 0), 0u) << redirect;
+    EXPECT_NE(redirect.find("&uid=42&state=s%201"), std::string::npos) << redirect;
+    EXPECT_EQ(get("/oauth2/authorize?client_id=other&redirect_uri=http%3A%2F%2Fcb.test&response_type=token").status,
+              400);
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+#include "platform/media/MoviePlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "platform/base/Guard.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/MediaLog.h"
+#include "platform/media/MoviePlayerView.h"
+#include "platform/media/internal/MediaSource.h"
+#include "platform/runloop/Clock.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/RunLoopMode.h"
+#include "platform/runloop/Timer.h"
+
+namespace media {
+
+namespace {
+
+constexpr const char* kFacility = "moviePlayer";
+// Positions closer than this to the playable end count as there.
+constexpr double kEpsilon = 1e-6;
+
+std::string seconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+base::Dictionary errorDictionary(const fnd::Error& error) {
+    return base::Dictionary{{"domain", error.domain}, {"code", error.code}, {"userInfo", error.userInfo}};
+}
+
+}  // namespace
+
+std::optional<MovieFinishReason> finishReasonFromUserInfo(const base::Value& userInfo) {
+    const auto reason = userInfo[std::string(kMoviePlayerPlaybackDidFinishReasonUserInfoKey)].asInt();
+    if (!reason || *reason < 0 || *reason > 2) return std::nullopt;
+    return static_cast<MovieFinishReason>(*reason);
+}
+
+std::optional<fnd::Error> movieErrorFromUserInfo(const base::Value& userInfo) {
+    const base::Value& entry = userInfo[std::string(kMoviePlayerPlaybackDidFinishErrorUserInfoKey)];
+    const std::string* domain = entry.findString("domain");
+    const auto code = entry["code"].asInt();
+    if (!domain || !code) return std::nullopt;
+    base::Dictionary details;
+    if (const auto* info = entry["userInfo"].asDictionary()) details = *info;
+    return fnd::Error(*domain, *code, std::move(details));
+}
+
+MoviePlayerController::MoviePlayerController(std::optional<net::URL> contentURL) : contentURL_(std::move(contentURL)) {}
+
+MoviePlayerController::~MoviePlayerController() {
+    if (timer_) timer_->invalidate();
+    if (source_) source_->cancel();
+}
+
+std::shared_ptr<MoviePlayerController> MoviePlayerController::create(std::optional<net::URL> contentURL) {
+    std::shared_ptr<MoviePlayerController> player(new MoviePlayerController(std::move(contentURL)));
+    player->log("init", player->contentURL_ ? player->contentURL_->absoluteString() : std::string());
+    return player;
+}
+
+void MoviePlayerController::log(std::string name, std::string detail) const {
+    MediaLog::shared().record(kFacility, std::move(name), std::move(detail));
+}
+
+// --- settings ------------------------------------------------------------------
+
+void MoviePlayerController::setContentURL(std::optional<net::URL> url) {
+    log("setContentURL", url ? url->absoluteString() : std::string());
+    stopLoading();
+    position_ = 0;
+    contentURL_ = std::move(url);
+    setPlaybackState(MoviePlaybackState::Stopped);
+    setLoadState(kMovieLoadStateUnknown);
+}
+
+void MoviePlayerController::setMovieSourceType(MovieSourceType type) {
+    sourceType_ = type;
+    log("setMovieSourceType", std::to_string(static_cast<int>(type)));
+}
+
+void MoviePlayerController::setControlStyle(MovieControlStyle style) {
+    controlStyle_ = style;
+    log("setControlStyle", std::to_string(static_cast<int>(style)));
+    if (view_) view_->showDoneControl(style == MovieControlStyle::Fullscreen);
+}
+
+void MoviePlayerController::setScalingMode(MovieScalingMode mode) {
+    scalingMode_ = mode;
+    log("setScalingMode", std::to_string(static_cast<int>(mode)));
+}
+
+void MoviePlayerController::setRepeatMode(MovieRepeatMode mode) {
+    repeatMode_ = mode;
+    log("setRepeatMode", std::to_string(static_cast<int>(mode)));
+}
+
+void MoviePlayerController::setShouldAutoplay(bool autoplay) {
+    autoplay_ = autoplay;
+    log("setShouldAutoplay", autoplay ? "1" : "0");
+}
+
+void MoviePlayerController::setUseApplicationAudioSession(bool use) {
+    useApplicationAudioSession_ = use;
+    log("setUseApplicationAudioSession", use ? "1" : "0");
+}
+
+void MoviePlayerController::setFullscreen(bool fullscreen) {
+    fullscreen_ = fullscreen;
+    log("setFullscreen", fullscreen ? "1" : "0");
+}
+
+std::shared_ptr<MoviePlayerView> MoviePlayerController::view() {
+    if (!view_) {
+        view_ = MoviePlayerView::create(weak_from_this());
+        view_->showDoneControl(controlStyle_ == MovieControlStyle::Fullscreen);
+    }
+    return view_;
+}
+
+// --- playing ----------------------------------------------------------------
+
+bool MoviePlayerController::isPreparedToPlay() const { return source_ && source_->isPrepared(); }
+
+void MoviePlayerController::prepareToPlay() {
+    log("prepareToPlay");
+    if (contentURL_ && !source_) startLoading();
+}
+
+void MoviePlayerController::play() {
+    log("play");
+    if (!contentURL_) return;
+    foldClock();
+    if (playbackState_ == MoviePlaybackState::Stopped && source_ && source_->isComplete() &&
+        position_ >= duration() - kEpsilon) {
+        position_ = 0;  // played to its end: a new play starts again
+    }
+    if (!source_) startLoading();
+    setPlaybackState(MoviePlaybackState::Playing);
+    update();
+}
+
+void MoviePlayerController::pause() {
+    log("pause");
+    foldClock();
+    setPlaybackState(MoviePlaybackState::Paused);
+    update();
+}
+
+void MoviePlayerController::stop() {
+    log("stop");
+    stopLoading();
+    position_ = 0;
+    loadState_ = kMovieLoadStateUnknown;
+    setPlaybackState(MoviePlaybackState::Stopped);
+}
+
+void MoviePlayerController::userExited() {
+    log("done");
+    foldClock();
+    stopLoading();
+    setPlaybackState(MoviePlaybackState::Stopped);
+    finish(MovieFinishReason::UserExited);
+}
+
+double MoviePlayerController::currentPlaybackTime() const {
+    if (!running_) return position_;
+    // Whole microseconds: the clock's dates are far from zero, and their
+    // differences carry rounding that would show in whole-second texts.
+    const double elapsed = std::round((rt::now() - positionDate_) * 1e6) / 1e6;
+    return std::min(position_ + elapsed, runUntil_);
+}
+
+void MoviePlayerController::setCurrentPlaybackTime(double target) {
+    log("seek", seconds(target));
+    foldClock();
+    target = std::max(0.0, target);
+    if (const double length = duration(); length > 0) target = std::min(target, length);
+    position_ = target;
+    update();
+}
+
+double MoviePlayerController::duration() const {
+    if (!source_ || !source_->duration()) return 0;
+    return *source_->duration();
+}
+
+double MoviePlayerController::playableDuration() const { return source_ ? source_->playableSeconds() : 0; }
+
+// --- loading ----------------------------------------------------------------
+
+void MoviePlayerController::startLoading() {
+    log("load", contentURL_->absoluteString());
+    internal::MediaSource::Events events;
+    events.changed = base::guard(weak_from_this(), [](MoviePlayerController& self) { self.sourceChanged(); });
+    events.failed = base::guard(weak_from_this(),
+                                [](MoviePlayerController& self, const fnd::Error& error) { self.sourceFailed(error); });
+    source_ = internal::MediaSource::start(*contentURL_, std::move(events));
+}
+
+void MoviePlayerController::stopLoading() {
+    foldClock();
+    cancelTimer();
+    running_ = false;
+    if (source_) source_->cancel();
+    source_.reset();
+    preparedPosted_ = false;
+}
+
+void MoviePlayerController::sourceChanged() {
+    const auto source = source_;
+    if (!source) return;
+    if (!preparedPosted_ && source->isPrepared()) {
+        preparedPosted_ = true;
+        log("prepared", seconds(duration()));
+        post(kMediaPlaybackIsPreparedToPlayDidChangeNotification);
+        if (source_ != source) return;  // an observer moved on to another address
+        setLoadState(source->isComplete() ? kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK
+                                          : kMovieLoadStatePlayable);
+        if (source_ != source) return;
+        if (autoplay_ && playbackState_ == MoviePlaybackState::Stopped) {
+            log("autoplay");
+            setPlaybackState(MoviePlaybackState::Playing);
+        }
+    } else if (source->isComplete() && !(loadState_ & kMovieLoadStateStalled)) {
+        setLoadState(kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK);
+    }
+    if (source_ == source) update();
+}
+
+void MoviePlayerController::sourceFailed(const fnd::Error& error) {
+    log("error", error.localizedDescription());
+    stopLoading();
+    setPlaybackState(MoviePlaybackState::Stopped);
+    finish(MovieFinishReason::PlaybackError, &error);
+}
+
+// --- the clock --------------------------------------------------------------
+
+void MoviePlayerController::foldClock() {
+    if (!running_) return;
+    position_ = currentPlaybackTime();
+    positionDate_ = rt::now();
+}
+
+void MoviePlayerController::cancelTimer() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+}
+
+void MoviePlayerController::update() {
+    foldClock();
+    cancelTimer();
+    running_ = false;
+    if (playbackState_ != MoviePlaybackState::Playing || !source_ || !source_->isPrepared()) return;
+
+    const bool complete = source_->isComplete();
+    const double end = complete && source_->duration() ? *source_->duration() : source_->playableSeconds();
+    if (position_ >= end - kEpsilon) {
+        if (complete) {
+            // The end is told on a later turn, as the platform tells it: a
+            // seek to the end followed by play ends once, after the play.
+            timer_ = rt::Timer::oneShot(0, base::guard(weak_from_this(), [](MoviePlayerController& self) {
+                self.timer_.reset();
+                if (self.playbackState_ == MoviePlaybackState::Playing && self.source_ &&
+                    self.source_->isComplete() && self.position_ >= self.duration() - kEpsilon) {
+                    self.reachedEnd();
+                }
+            }));
+            rt::RunLoop::main().addTimer(timer_, rt::kCommonModes);
+        } else {
+            setLoadState(kMovieLoadStateStalled);
+        }
+        return;
+    }
+    running_ = true;
+    positionDate_ = rt::now();
+    runUntil_ = end;
+    timer_ = rt::Timer::timer(end - position_, rt::Repeats::No,
+                              base::guard(weak_from_this(), [](MoviePlayerController& self, rt::Timer&) {
+                                  self.timer_.reset();
+                                  self.position_ = self.runUntil_;
+                                  self.running_ = false;
+                                  self.update();
+                              }));
+    // Playback goes on while the user drags a slider.
+    rt::RunLoop::main().addTimer(timer_, rt::kCommonModes);
+    if (loadState_ & kMovieLoadStateStalled) {
+        setLoadState(complete ? kMovieLoadStatePlayable | kMovieLoadStatePlaythroughOK : kMovieLoadStatePlayable);
+    }
+}
+
+void MoviePlayerController::reachedEnd() {
+    if (repeatMode_ == MovieRepeatMode::One) {
+        log("repeat");
+        position_ = 0;
+        update();
+        return;
+    }
+    position_ = duration();
+    log("ended", seconds(position_));
+    setPlaybackState(MoviePlaybackState::Stopped);
+    finish(MovieFinishReason::PlaybackEnded);
+}
+
+// --- notifications ------------------------------------------------------------
+
+void MoviePlayerController::setPlaybackState(MoviePlaybackState state) {
+    if (playbackState_ == state) return;
+    playbackState_ = state;
+    post(kMoviePlayerPlaybackStateDidChangeNotification);
+}
+
+void MoviePlayerController::setLoadState(unsigned state) {
+    if (loadState_ == state) return;
+    loadState_ = state;
+    post(kMoviePlayerLoadStateDidChangeNotification);
+}
+
+void MoviePlayerController::post(std::string_view name, base::Value userInfo) {
+    auto self = shared_from_this();
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        name, base::Value(std::static_pointer_cast<base::Object>(self)), std::move(userInfo));
+}
+
+void MoviePlayerController::finish(MovieFinishReason reason, const fnd::Error* error) {
+    log("finish", std::to_string(static_cast<int>(reason)));
+    base::Dictionary info;
+    info.set(std::string(kMoviePlayerPlaybackDidFinishReasonUserInfoKey), static_cast<int>(reason));
+    if (error) info.set(std::string(kMoviePlayerPlaybackDidFinishErrorUserInfoKey), errorDictionary(*error));
+    post(kMoviePlayerPlaybackDidFinishNotification, std::move(info));
+}
+
+}  // namespace media
