@@ -2,12 +2,14 @@
 
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
+#include "app/news/NewsScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/video/VideoScreens.h"
 
 void registerScreenMakers() {
     registerAccountScreens();
     registerShellScreens();
+    registerNewsScreens();
     registerVideoScreens();
     registerDiscloseScreens();
 }

@@ -13,14 +13,16 @@ std::shared_ptr<VekTaTabBarController> VekTaTabBarController::create() {
 // ends with the controller.
 VekTaTabBarController::~VekTaTabBarController() { setDelegate({}); }
 
-void VekTaTabBarController::hideDefaultTabBarView() {
-    for (const auto& subview : view()->subviews()) {
+void hideFirstTabBarIn(ui::View& view) {
+    for (const auto& subview : view.subviews()) {
         if (std::dynamic_pointer_cast<ui::TabBar>(subview)) {
             subview->setHidden(true);
             return;
         }
     }
 }
+
+void VekTaTabBarController::hideDefaultTabBarView() { hideFirstTabBarIn(*view()); }
 
 void VekTaTabBarController::viewDidLoad() {
     ui::TabBarController::viewDidLoad();

@@ -7,6 +7,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controllers/TabBarController.h"
 
+// Hides the first subview of `view` that is a platform tab bar: what a tab
+// bar controller with a bar of its own does to the platform's.
+void hideFirstTabBarIn(ui::View& view);
+
 // A tab bar controller whose own bar is hidden and replaced by a custom bar
 // (VekTaTabBarView) from an interface file or given by the owner. A tap on
 // that bar switches the tab; a tap on another controller's bar does not.

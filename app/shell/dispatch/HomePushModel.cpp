@@ -6,7 +6,7 @@
 #include "app/network/QueryString.h"
 #include "app/network/ServerSettings.h"
 #include "app/news/News.h"
-#include "app/shell/dispatch/HomeAdJumpSingleton.h"
+#include "app/storage/HomeAdJumpSingleton.h"
 #include "app/shell/home/HomeRecords.h"
 #include "app/shell/web/QVNewWebViewController.h"
 #include "app/shell/web/WebSignIn.h"

@@ -12,7 +12,7 @@
 #include "app/account/InforResource.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/network/QueryString.h"
-#include "app/shell/dispatch/HomeAdJumpSingleton.h"
+#include "app/storage/HomeAdJumpSingleton.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/shell/web/QVNewWebViewController.h"

@@ -1,4 +1,4 @@
-#include "app/shell/dispatch/HomeAdJumpSingleton.h"
+#include "app/storage/HomeAdJumpSingleton.h"
 
 HomeAdJumpSingleton& HomeAdJumpSingleton::getInstance() {
     static auto* instance = new HomeAdJumpSingleton();

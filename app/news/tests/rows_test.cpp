@@ -1,0 +1,376 @@
+// The news row views: the frames of each variant with and without a
+// picture, the play mark, the digest cut, read items in grey, the tap
+// button's one target, the text-measuring class methods, the row of three
+// pictures, and a picture of a row of each kind.
+
+#include <gtest/gtest.h>
+
+#include "app/account/PrivateComment.h"
+#include "app/account/PrivateEmail.h"
+#include "app/account/PrivateInfo.h"
+#include "app/news/Advertising.h"
+#include "app/news/ImageShow.h"
+#include "app/news/News.h"
+#include "app/news/Subject.h"
+#include "app/news/rows/ImageListCell.h"
+#include "app/news/rows/NewsRowViews.h"
+#include "app/news/rows/QVMorePicTableViewCell.h"
+#include "app/news/tests/news_fixture.h"
+#include "app/storage/DataBase.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Window.h"
+
+namespace {
+
+constexpr const char* kPictures = "http://static.broadcaster.test/news/";
+
+std::shared_ptr<ImageShow> picture(const std::string& name) {
+    auto image = ImageShow::create();
+    image->src = std::string(kPictures) + name;
+    return image;
+}
+
+std::shared_ptr<News> item(const std::string& id, std::optional<std::string> pictureName = std::nullopt) {
+    auto news = News::create();
+    news->newsId = id;
+    news->title = "市政府召开常务会议部署城市更新工作";
+    news->content = "会议研究了老旧小区改造和公共空间建设。";
+    news->date = "2014-05-12 09:30";
+    if (pictureName) news->image_Image = picture(*pictureName);
+    return news;
+}
+
+ui::Rect frameOf(const ui::View& view) { return view.frame(); }
+
+class RowsTest : public news_test::NewsScreenTest {
+protected:
+    static constexpr ui::Rect kRow{0, 0, 320, 70};
+
+    template <class View>
+    std::shared_ptr<View> row() {
+        auto view = View::create(kRow);
+        window->addSubview(view);
+        return view;
+    }
+};
+
+TEST_F(RowsTest, a_news_row_with_a_picture_puts_the_text_beside_it_and_the_time_at_the_bottom_right) {
+    auto view = row<SingleRowHeightNewsView>();
+    view->setNews(item("1", "n1.png"));
+    view->layoutIfNeeded();
+
+    EXPECT_FALSE(view->imgView()->isHidden());
+    EXPECT_EQ(frameOf(*view->imgView()), ui::Rect(8, 3, 80, 64));
+    // Two lines of 14 points at 222 wide: 2 × 17.
+    EXPECT_EQ(frameOf(*view->titleLbl()), ui::Rect(96, 6, 222, 34));
+    // Below the title, one line of 12 points fits in what is left.
+    EXPECT_EQ(view->textLbl()->frame().origin, ui::Point(96, 44));
+    EXPECT_EQ(view->textLbl()->frame().size.height, 15);
+    EXPECT_FALSE(view->textLbl()->isHidden());
+    EXPECT_EQ(frameOf(*view->timeLab()), ui::Rect(160, 58, 150, 10));
+    EXPECT_EQ(view->timeLab()->textAlignment(), ui::TextAlignment::Right);
+    EXPECT_EQ(view->timeLab()->text(), "2014-05-12 09:30");
+    EXPECT_EQ(frameOf(*view->bottomBtn()), kRow);
+    EXPECT_EQ(frameOf(*view->sectionLine()), ui::Rect(0, 69, 320, 1));
+}
+
+TEST_F(RowsTest, a_news_row_without_a_picture_starts_its_text_at_six_and_uses_the_width_less_twenty) {
+    auto view = row<SingleRowHeightNewsView>();
+    auto news = item("1");
+    news->videoIphoneURL = "http://vod.broadcaster.test/v.mp4";
+    view->setNews(news);
+    view->layoutIfNeeded();
+
+    EXPECT_TRUE(view->imgView()->isHidden());
+    EXPECT_TRUE(view->videoImageView()->isHidden());
+    EXPECT_EQ(view->titleLbl()->frame().origin, ui::Point(6, 6));
+    EXPECT_EQ(view->titleLbl()->frame().size.width, 300);
+    EXPECT_EQ(view->textLbl()->frame().origin.x, 6);
+}
+
+TEST_F(RowsTest, the_play_mark_shows_centred_on_the_picture_only_for_an_item_with_a_video_and_a_picture) {
+    struct Case {
+        bool picture;
+        std::optional<std::string> video;
+        bool shown;
+    };
+    for (const Case& c : {Case{true, "http://vod.broadcaster.test/v.mp4", true}, Case{true, "", false},
+                          Case{true, std::nullopt, false}, Case{false, "http://vod.broadcaster.test/v.mp4", false}}) {
+        auto view = row<SingleRowHeightNewsView>();
+        auto news = item("1", c.picture ? std::optional<std::string>("n1.png") : std::nullopt);
+        news->videoIphoneURL = c.video;
+        view->setNews(news);
+        view->layoutIfNeeded();
+        EXPECT_EQ(!view->videoImageView()->isHidden(), c.shown) << c.picture << " " << c.video.value_or("none");
+        if (c.shown) {
+            EXPECT_EQ(view->videoImageView()->center(), view->imgView()->center());
+        }
+    }
+}
+
+TEST_F(RowsTest, a_digest_of_up_to_twenty_eight_characters_shows_whole_and_a_longer_one_is_cut) {
+    const std::string twentyEight = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八";
+    struct Case {
+        std::optional<std::string> digest;
+        std::string shown;
+    };
+    for (const Case& c : {Case{twentyEight, twentyEight}, Case{twentyEight + "九", twentyEight + "..."},
+                          Case{"abc", "abc"}, Case{std::nullopt, ""}}) {
+        EXPECT_EQ(SingleRowHeightNewsView::shownDigest(c.digest), c.shown);
+        auto view = row<SingleRowHeightNewsView>();
+        auto news = item("1", "n1.png");
+        news->content = c.digest;
+        view->setNews(news);
+        view->layoutIfNeeded();
+        EXPECT_EQ(view->textLbl()->text(), c.shown);
+    }
+}
+
+TEST_F(RowsTest, a_picture_record_without_an_address_shows_the_placeholder_and_loads_nothing) {
+    auto view = row<SingleRowHeightNewsView>();
+    auto news = item("1");
+    news->image_Image = ImageShow::create();  // "src" was the JSON null
+    view->setNews(news);
+    settle();
+    view->layoutIfNeeded();
+    EXPECT_FALSE(view->imgView()->isHidden());
+    ASSERT_TRUE(view->imgView()->image());
+    EXPECT_EQ(view->imgView()->image()->name(), ui::Image::imageNamed(SingleRowHeightNewsView::kPlaceholder)->name());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(RowsTest, a_read_item_has_a_grey_title_at_every_layout_and_an_unread_one_a_black_title) {
+    auto view = row<SingleRowHeightNewsView>();
+    auto news = item("read-1", "n1.png");
+    view->setNews(news);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::blackColor());
+
+    ASSERT_TRUE(news->addToRead());
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::grayColor());
+}
+
+struct Target {
+    int taps = 0;
+    void tapped(ui::Button&) { ++taps; }
+};
+
+TEST_F(RowsTest, assigning_a_target_twice_leaves_only_the_second_on_the_tap_button) {
+    auto view = row<SingleRowHeightNewsView>();
+    auto first = std::make_shared<Target>();
+    auto second = std::make_shared<Target>();
+    view->assignTarget(first, &Target::tapped);
+    view->assignTarget(second, &Target::tapped);
+    view->setNews(item("1", "n1.png"));
+    view->layoutIfNeeded();
+
+    EXPECT_EQ(view->bottomBtn()->actionCount(ui::ControlEvent::TouchUpInside), 1u);
+    ui::TouchDriver::tap(ui::Point(200, 60));
+    EXPECT_EQ(first->taps, 0);
+    EXPECT_EQ(second->taps, 1);
+}
+
+TEST_F(RowsTest, a_subject_row_puts_its_title_beside_the_picture_or_alone_at_ten_ten) {
+    auto subject = Subject::create();
+    subject->title = "专题：城市更新";
+    auto view = row<SubjectView>();
+    view->setSubject(subject);
+    view->layoutIfNeeded();
+    EXPECT_TRUE(view->imgView()->isHidden());
+    EXPECT_EQ(frameOf(*view->titleLbl()), ui::Rect(10, 10, 320, 50));
+    EXPECT_EQ(view->titleLbl()->lineBreakMode(), ui::LineBreakMode::TruncateTail);
+    EXPECT_EQ(view->titleLbl()->numberOfLines(), 2);
+
+    subject->image_Image = picture("s1.png");
+    view->setSubject(subject);
+    view->layoutIfNeeded();
+    EXPECT_EQ(frameOf(*view->imgView()), ui::Rect(0, 0, 100, 70));
+    EXPECT_EQ(frameOf(*view->titleLbl()), ui::Rect(110, 10, 200, 50));
+    EXPECT_EQ(frameOf(*view->insetLine()), ui::Rect(10, 69, 300, 1));
+    EXPECT_EQ(frameOf(*view->bottomBtn()), kRow);
+}
+
+TEST_F(RowsTest, the_picture_rows_fill_the_row_with_their_records_picture_and_lay_out_no_text) {
+    auto news = item("1");
+    news->bigImage_Image = picture("banner1.png");
+    auto ad = Advertising::create();
+    ad->image = picture("ad1.png");
+    auto subject = Subject::create();
+    subject->bigImage_Image = picture("s1.png");
+
+    std::vector<std::pair<std::shared_ptr<NewsPreview>, std::string>> views;
+    auto big = row<BigNewsView>();
+    big->setNews(news);
+    views.emplace_back(big, BigNewsView::kPlaceholder);
+    auto advert = row<AdView>();
+    advert->setAd(ad);
+    views.emplace_back(advert, AdView::kPlaceholder);
+    auto bigAdvert = row<BigAdView>();
+    bigAdvert->setAd(ad);
+    views.emplace_back(bigAdvert, AdView::kPlaceholder);
+    auto bigSubject = row<BigSubjectView>();
+    bigSubject->setSubject(subject);
+    views.emplace_back(bigSubject, NewsPreview::kTwoRowPlaceholder);
+
+    for (const auto& [view, placeholder] : views) {
+        view->layoutIfNeeded();
+        SCOPED_TRACE(view->className());
+        EXPECT_FALSE(view->imgView()->isHidden());
+        EXPECT_EQ(frameOf(*view->imgView()), kRow);
+        EXPECT_EQ(frameOf(*view->bottomBtn()), kRow);
+        EXPECT_EQ(frameOf(*view->titleLbl()), ui::Rect());
+        EXPECT_EQ(frameOf(*view->timeLab()), ui::Rect());
+        EXPECT_EQ(view->defaultImg()->name(), ui::Image::imageNamed(placeholder)->name());
+        EXPECT_EQ(sdk::imageURLOf(*view->imgView()), view->image()->src.value_or(""));
+    }
+    // Without a record there is no picture.
+    auto empty = row<AdView>();
+    empty->layoutIfNeeded();
+    EXPECT_TRUE(empty->imgView()->isHidden());
+}
+
+TEST_F(RowsTest, a_channel_name_row_shows_the_name_as_its_title) {
+    auto view = row<MoreChannelView>();
+    view->setChannelName("更多频道");
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLbl()->text(), "更多频道");
+    EXPECT_EQ(frameOf(*view->titleLbl()), ui::Rect(12, 0, 320, 39));
+    EXPECT_EQ(frameOf(*view->bottomBtn()), kRow);
+    EXPECT_TRUE(view->imgView()->isHidden());
+}
+
+TEST_F(RowsTest, the_notice_setters_show_a_title_and_a_one_line_text) {
+    auto view = row<NewsPreview>();
+    view->setPrivateComment(std::make_shared<PrivateComment>(PrivateComment{"小王", "说得好"}));
+    EXPECT_EQ(view->titleLbl()->text(), "小王");
+    EXPECT_EQ(view->textLbl()->text(), "说得好");
+    EXPECT_EQ(view->textLbl()->numberOfLines(), 1);
+    view->setPrivateEmail(std::make_shared<PrivateEmail>(PrivateEmail{"系统通知", "您的报料已采用"}));
+    EXPECT_EQ(view->titleLbl()->text(), "系统通知");
+    EXPECT_EQ(view->textLbl()->text(), "您的报料已采用");
+    view->setPrivateInfo(std::make_shared<PrivateInfo>(PrivateInfo{"活动提醒"}));
+    EXPECT_EQ(view->titleLbl()->text(), "活动提醒");
+    EXPECT_EQ(view->image(), nullptr);
+}
+
+TEST(NewsPreviewMeasuringTest, the_class_methods_measure_within_line_limits) {
+    const ui::Font font = ui::Font::systemFontOfSize(14);
+    // 30 CJK characters: 420 points on one line, three lines at 140.
+    const std::string cjk = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    double singleLine = 0;
+    EXPECT_EQ(NewsPreview::string(cjk, font, 140, 2, ui::LineBreakMode::CharWrap, &singleLine), ui::Size(140, 34));
+    EXPECT_EQ(singleLine, 17);
+    // Below one line the height is free.
+    EXPECT_EQ(NewsPreview::string(cjk, font, 140, 0, ui::LineBreakMode::CharWrap), ui::Size(140, 51));
+    EXPECT_EQ(NewsPreview::string("", font, 140, 2, ui::LineBreakMode::CharWrap), ui::Size(0, 0));
+
+    auto label = ui::Label::create();
+    label->setFont(font);
+    label->setText(cjk);
+    label->setNumberOfLines(1);
+    label->setLineBreakMode(ui::LineBreakMode::CharWrap);
+    EXPECT_EQ(NewsPreview::sizeWithlable(*label, 140), ui::Size(140, 17));
+    EXPECT_EQ(NewsPreview::singleLineHeightWithlable(*label, 140), 17);
+    // 420 / 140 + 2 lines, all of them needed.
+    EXPECT_EQ(NewsPreview::maxLine(*label, 140), 5);
+    EXPECT_EQ(NewsPreview::sizeByLable(*label, 140), ui::Size(140, 51));
+    EXPECT_EQ(NewsPreview::maxLine(*label, 1000), 2);
+}
+
+TEST_F(RowsTest, the_row_of_three_pictures_places_them_between_margins_of_fifteen_and_gaps_of_thirty) {
+    auto cell = QVMorePicTableViewCell::create();
+    EXPECT_EQ(cell->reuseIdentifier(), "morePrice");
+    EXPECT_EQ(frameOf(*cell->titleL()), ui::Rect(15, 10, 290, 15));
+    const double width = (320.0 - 90) / 3;
+    EXPECT_EQ(frameOf(*cell->pic1()), ui::Rect(15, 35, width, 60));
+    // Each picture begins thirty points after the one before.
+    for (const auto& [left, right] : {std::pair{cell->pic1(), cell->pic2()}, std::pair{cell->pic2(), cell->pic3()}}) {
+        EXPECT_DOUBLE_EQ(right->frame().minX(), left->frame().maxX() + 30);
+        EXPECT_DOUBLE_EQ(right->frame().size.width, width);
+        EXPECT_EQ(right->frame().origin.y, 35);
+        EXPECT_EQ(right->frame().size.height, 60);
+    }
+    EXPECT_DOUBLE_EQ(cell->pic3()->frame().maxX(), 305);
+
+    auto news = item("1");
+    news->photo = std::string(kPictures) + "m1.png";
+    news->photo1 = std::string(kPictures) + "m2.png";
+    news->photo2 = std::string(kPictures) + "m3.png";
+    cell->setCellContent(*news);
+    EXPECT_EQ(cell->titleL()->text(), *news->title);
+    EXPECT_EQ(sdk::imageURLOf(*cell->pic1()), *news->photo);
+    EXPECT_EQ(sdk::imageURLOf(*cell->pic2()), *news->photo1);
+    EXPECT_EQ(sdk::imageURLOf(*cell->pic3()), *news->photo2);
+}
+
+TEST_F(RowsTest, the_picture_grid_cell_comes_from_its_interface_file_with_a_picture_over_a_title) {
+    auto cell = ImageListCell::cell();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), "ImageListCell");
+    ASSERT_TRUE(cell->imageView());
+    ASSERT_TRUE(cell->textLabel());
+    EXPECT_LT(cell->imageView()->frame().maxY(), cell->textLabel()->frame().maxY());
+}
+
+// A column of rows as the channel lists show them, with their pictures.
+TEST_F(RowsTest, a_row_of_each_kind_looks_as_it_should) {
+    auto column = ui::View::create(ui::Rect(0, 0, 320, 70 * 4 + 100));
+    column->setBackgroundColor(ui::Color::grey255(248));
+    window->addSubview(column);
+    auto add = [&](const std::shared_ptr<ui::View>& view, double y) {
+        ui::Rect frame = view->frame();
+        frame.origin.y = y;
+        view->setFrame(frame);
+        column->addSubview(view);
+    };
+
+    auto withPicture = SingleRowHeightNewsView::create(kRow);
+    auto news = item("1", "n1.png");
+    news->videoIphoneURL = "http://vod.broadcaster.test/v.mp4";
+    news->date = "2014-05-12 09:30";
+    withPicture->setNews(news);
+    add(withPicture, 0);
+
+    auto withoutPicture = SingleRowHeightNewsView::create(kRow);
+    auto plain = item("2");
+    plain->title = "气象台发布雷电黄色预警";
+    plain->content = "预计今天下午到夜间有雷阵雨，局部伴有短时强降水和七级大风。";
+    withoutPicture->setNews(plain);
+    add(withoutPicture, 70);
+
+    auto three = QVMorePicTableViewCell::create();
+    three->setFrame(ui::Rect(0, 0, 320, 100));
+    auto multi = item("3");
+    multi->title = "城市夜景：灯光秀点亮两岸";
+    multi->photo = std::string(kPictures) + "m1.png";
+    multi->photo1 = std::string(kPictures) + "m2.png";
+    multi->photo2 = std::string(kPictures) + "m3.png";
+    three->setCellContent(*multi);
+    add(three, 140);
+
+    auto advert = AdView::create(kRow);
+    auto ad = Advertising::create();
+    ad->image = picture("ad1.png");
+    advert->setAd(ad);
+    add(advert, 240);
+
+    auto subjectRow = SubjectView::create(kRow);
+    auto subject = Subject::create();
+    subject->title = "专题：城市更新三年行动";
+    subject->image_Image = picture("s1.png");
+    subjectRow->setSubject(subject);
+    add(subjectRow, 310);
+
+    settle();
+    column->layoutIfNeeded();
+    auto image = render::renderView(*column, 2.0);
+    ASSERT_TRUE(image);
+    const auto result = render::matchGolden(*image, "news_rows", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The news section: its five tabs and the advert jump type, the channel
+// home's channels (from the server, stored, reordered), the channel bar's
+// buttons and scrolling, swiping between the lists, the bar hiding while a
+// list is read, and a picture of the channel home.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/news/Channel.h"
+#include "app/news/screens/InforViewController.h"
+#include "app/news/screens/QVInfor_MainTabBarController.h"
+#include "app/news/tests/news_fixture.h"
+#include "app/storage/DataBase.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+
+using news_test::brokenReply;
+using news_test::envelopeReply;
+
+namespace {
+
+constexpr const char* kChannelPath = "/news/main/channellist";
+const std::vector<std::string> kTitles = {"要闻", "本地", "民生", "财经", "体育", "娱乐", "科技", "健康"};
+
+std::shared_ptr<Channel> channel(const std::string& id, const std::string& title) {
+    auto made = Channel::create();
+    made->channelId = id;
+    made->title = title;
+    return made;
+}
+
+std::string replyFile(const std::string& name) {
+    std::ifstream in(backend::defaultDataDir() / "host.new/GET/news/main" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class NewsSectionTest : public news_test::NewsScreenTest {
+protected:
+    // The section as the dispatcher opens it: presented over the caller in
+    // a navigation controller with a hidden bar.
+    std::shared_ptr<QVInfor_MainTabBarController> openSection() {
+        auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(
+            ScreenTable::makeScreen("QVInfor_MainTabBarController"));
+        caller = present(tabs);
+        settle();
+        return tabs;
+    }
+
+    std::shared_ptr<InforViewController> openHome() {
+        auto tabs = openSection();
+        home = std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers().front());
+        home->view()->layoutIfNeeded();
+        return home;
+    }
+
+    std::vector<std::string> barTitles() const {
+        std::vector<std::string> titles;
+        for (std::int64_t tag = InforViewController::kFirstTag;; ++tag) {
+            auto button = home->channelButton(tag);
+            if (!button) break;
+            titles.push_back(button->currentTitle().value_or(""));
+        }
+        return titles;
+    }
+
+    std::vector<std::string> storedTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& stored : Resource::sharedResource()->db()->channelList()) titles.push_back(stored->title.value_or(""));
+        return titles;
+    }
+
+    void storeChannels(const std::vector<std::pair<std::string, std::string>>& channels) {
+        std::vector<std::shared_ptr<Channel>> list;
+        for (const auto& [id, title] : channels) list.push_back(channel(id, title));
+        ASSERT_TRUE(Resource::sharedResource()->db()->saveChannelList(list));
+    }
+
+    std::shared_ptr<ui::ViewController> caller;
+    std::shared_ptr<InforViewController> home;
+};
+
+TEST_F(NewsSectionTest, the_section_opens_on_the_channel_home_over_a_bottom_bar_of_five_tabs) {
+    auto tabs = openSection();
+    ASSERT_EQ(tabs->viewControllers().size(), 5u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers()[0]));
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(placeholderClassOf(tabs->viewControllers()[i]), QVInfor_MainTabBarController::tabClassNames()[i]);
+    }
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    EXPECT_EQ(tabs->bottomView()->frame(), ui::Rect(0, 568 - 49, 320, 49));
+    ASSERT_EQ(tabs->bottomButtons().size(), 5u);
+    EXPECT_EQ(tabs->bottomButtons()[3]->frame(), ui::Rect(192, 0, 64, 49));
+    EXPECT_EQ(tabs->selectBut(), tabs->bottomButtons()[0]);
+    EXPECT_TRUE(tabs->bottomButtons()[0]->isSelected());
+
+    // A press on another button shows its tab; the selected one does nothing.
+    ASSERT_TRUE(ui::TouchDriver::tap(*tabs->bottomButtons()[2]));
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+    EXPECT_FALSE(tabs->bottomButtons()[0]->isSelected());
+    EXPECT_TRUE(tabs->bottomButtons()[2]->isSelected());
+    ASSERT_TRUE(ui::TouchDriver::tap(*tabs->bottomButtons()[2]));
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+}
+
+TEST_F(NewsSectionTest, an_advert_jump_type_opens_its_tab_once_and_the_next_opening_starts_on_the_first) {
+    struct Case {
+        std::int64_t jumpType;
+        std::size_t tab;
+        std::string event;
+    };
+    for (const Case& c : {Case{0, 0, ""}, Case{1, 1, "视频新闻"}, Case{2, 2, "图片新闻"}, Case{3, 3, "专题新闻"},
+                          Case{5, 0, ""}, Case{9, 0, ""}}) {
+        sdk::AppAnalytics::resetForTesting();
+        HomeAdJumpSingleton::getInstance().setCurrentJumpType(c.jumpType);
+        auto tabs = openSection();
+        EXPECT_EQ(tabs->selectedIndex(), c.tab) << c.jumpType;
+        EXPECT_TRUE(tabs->bottomButtons()[c.tab]->isSelected());
+        std::vector<sdk::AppAnalytics::Record> jumps;
+        for (const auto& record : sdk::AppAnalytics::records()) {
+            if (record.category == "列表") jumps.push_back(record);
+        }
+        if (c.event.empty()) {
+            EXPECT_TRUE(jumps.empty()) << c.jumpType;
+        } else {
+            EXPECT_EQ(jumps, (std::vector<sdk::AppAnalytics::Record>{{"event", c.event, c.event, "列表", 0}}));
+        }
+        EXPECT_EQ(HomeAdJumpSingleton::getInstance().currentJumpType(), HomeAdJumpSingleton::kHomeDefaultJumpType);
+
+        auto next = openSection();
+        EXPECT_EQ(next->selectedIndex(), 0u) << "after jump type " << c.jumpType;
+    }
+}
+
+TEST_F(NewsSectionTest, the_first_launch_shows_and_stores_the_servers_channels_in_reply_order_and_loads_the_first) {
+    openHome();
+    ASSERT_EQ(requestsFor(kChannelPath).size(), 1u);
+    EXPECT_EQ(queryValue(requestsFor(kChannelPath)[0], "newstype"), "1");
+    EXPECT_EQ(barTitles(), kTitles);
+    EXPECT_EQ(storedTitles(), kTitles);
+    EXPECT_TRUE(home->buttonEnd()->isEnabled());
+    EXPECT_TRUE(home->orderButton()->isEnabled());
+
+    EXPECT_EQ(home->channelsListArray().size(), 8u);
+    EXPECT_EQ(home->newsListView(), home->channelsListArray()[0]);
+    const auto pages = requestsFor("/news/main/RegularNewsList");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(queryValue(pages[0], "channelid"), "101");
+    EXPECT_EQ(home->channelButton(11)->currentTitleColor(), ui::Color::rgb255(77, 188, 230));
+    EXPECT_EQ(home->buttonBackground()->frame(), ui::Rect(0, 35, 54, 2.5));
+    EXPECT_FALSE(home->buttonBackground()->isHidden());
+    EXPECT_EQ(home->myScrollView()->contentSize(), ui::Size(320 * 8, home->myScrollView()->frame().size.height));
+    EXPECT_EQ(home->channelsListArray()[2]->frame().origin.x, 640);
+}
+
+TEST_F(NewsSectionTest, a_stored_order_of_the_same_channels_shows_and_a_list_of_another_size_replaces_it) {
+    std::vector<std::pair<std::string, std::string>> reversed;
+    const std::vector<std::string> ids = {"101", "102", "103", "104", "105", "106", "107", "108"};
+    for (std::size_t i = ids.size(); i-- > 0;) reversed.emplace_back(ids[i], kTitles[i]);
+    storeChannels(reversed);
+    openHome();
+    const std::vector<std::string> reversedTitles(kTitles.rbegin(), kTitles.rend());
+    EXPECT_EQ(barTitles(), reversedTitles);
+    EXPECT_EQ(storedTitles(), reversedTitles);
+
+    server.route("host.new", "GET", kChannelPath, backend::Reply::json(replyFile("channellist@more.json")));
+    openHome();
+    auto withMore = kTitles;
+    withMore.push_back("旅游");
+    EXPECT_EQ(barTitles(), withMore);
+    EXPECT_EQ(storedTitles(), withMore);
+}
+
+TEST_F(NewsSectionTest, channels_of_another_set_at_the_same_count_show_in_server_order_and_are_not_stored) {
+    storeChannels({{"101", "要闻"}, {"999", "旧栏目"}, {"103", "民生"}, {"104", "财经"}, {"105", "体育"},
+                   {"106", "娱乐"}, {"107", "科技"}, {"108", "健康"}});
+    openHome();
+    EXPECT_EQ(barTitles(), kTitles);
+    EXPECT_EQ(storedTitles()[1], "旧栏目");
+}
+
+TEST_F(NewsSectionTest, a_button_is_forty_nine_points_at_least_and_else_its_title_and_eighteen) {
+    server.route("host.new", "GET", kChannelPath,
+                 envelopeReply(R"([{"channel_id":"1","channel_name":"AB"},{"channel_id":"2","channel_name":"要AJ"},)"
+                               R"({"channel_id":"3","channel_name":"本地"}])"));
+    openHome();
+    // Titles 25 and 40 points wide in Helvetica 18.
+    EXPECT_EQ(home->pointArray(), (std::vector<double>{25, 40, 36}));
+    EXPECT_EQ(home->everyArray(), (std::vector<double>{0, 43, 101}));
+    EXPECT_EQ(home->channelButton(11)->frame(), ui::Rect(0, 0, 49, 38));
+    EXPECT_EQ(home->channelButton(12)->frame(), ui::Rect(43, 0, 58, 38));
+    EXPECT_EQ(home->channelButton(13)->frame(), ui::Rect(101, 0, 54, 38));
+    EXPECT_EQ(home->upScrollView()->contentSize(), ui::Size(101 + 36 + 18, 38));
+}
+
+TEST_F(NewsSectionTest, tapping_the_last_of_eight_channels_scrolls_the_bar_to_147_and_shows_its_list) {
+    openHome();
+    // The user has scrolled the bar to its end, where the last button shows.
+    home->upScrollView()->setContentOffset(ui::Point(173, 0));
+    auto last = home->channelButton(18);
+    ASSERT_TRUE(ui::TouchDriver::tap(*last));
+    EXPECT_EQ(home->upScrollView()->contentOffset().x, 147);
+    EXPECT_EQ(home->curChannelId(), 18);
+    EXPECT_EQ(last->currentTitleColor(), ui::Color::rgb255(88, 120, 201));
+    EXPECT_EQ(home->channelButton(11)->currentTitleColor(), ui::Color::grey255(153));
+    EXPECT_EQ(home->myScrollView()->contentOffset().x, 7 * 320);
+    EXPECT_EQ(home->newsListView(), home->channelsListArray()[7]);
+    EXPECT_FALSE(home->boolNow());
+    loop.advance(0.1);
+    EXPECT_TRUE(home->boolNow());
+    settle();
+    EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "108");
+    EXPECT_EQ(sdk::AppAnalytics::records().back(), (sdk::AppAnalytics::Record{"event", "健康", "新闻", "", 0}));
+}
+
+TEST_F(NewsSectionTest, swiping_the_lists_past_half_a_screen_selects_the_neighbour_and_moves_the_underline) {
+    openHome();
+    ui::ScrollDriver::drag(home->myScrollView(), ui::Point(150, 0), 3);
+    EXPECT_EQ(home->curChannelId(), 11);
+
+    ui::ScrollDriver::drag(home->myScrollView(), ui::Point(170, 0), 3);
+    EXPECT_EQ(home->curChannelId(), 12);
+    EXPECT_EQ(home->currentPage(), 1);
+    EXPECT_EQ(home->buttonBackground()->frame(), ui::Rect(54, 35, 54, 2.5));
+    EXPECT_EQ(home->newsListView(), home->channelsListArray()[1]);
+    settle();
+    EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "102");
+
+    // Past the last list nothing new is selected.
+    ui::ScrollDriver::drag(home->myScrollView(), ui::Point(7 * 320, 0), 3);
+    EXPECT_EQ(home->curChannelId(), 18);
+    ui::ScrollDriver::drag(home->myScrollView(), ui::Point(7 * 320 + 200, 0), 3);
+    EXPECT_EQ(home->curChannelId(), 18);
+}
+
+TEST_F(NewsSectionTest, reading_a_list_down_hides_the_channel_bar_and_a_tap_on_a_channel_shows_it_again) {
+    openHome();
+    auto list = home->newsListView();
+    ui::ScrollDriver::drag(list->tableView(), ui::Point(0, 100), 2);
+    loop.advance(0.1);
+    EXPECT_FALSE(home->displaysecondeViewBool());
+    EXPECT_EQ(home->channelListView()->frame(), ui::Rect(0, 6, 320, 38));
+    EXPECT_EQ(home->myScrollView()->frame(), ui::Rect(0, 44, 320, 524 + 44));
+
+    ui::ScrollDriver::drag(list->tableView(), ui::Point(0, 40), 2);
+    loop.advance(0.5);
+    EXPECT_TRUE(home->displaysecondeViewBool());
+    EXPECT_EQ(home->channelListView()->frame(), ui::Rect(0, 44, 320, 38));
+    EXPECT_EQ(home->myScrollView()->frame(), ui::Rect(0, 82, 320, 486));
+
+    ui::ScrollDriver::drag(list->tableView(), ui::Point(0, 120), 2);
+    ASSERT_FALSE(home->displaysecondeViewBool());
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->channelButton(12)));
+    EXPECT_TRUE(home->displaysecondeViewBool());
+    EXPECT_FALSE(list->diffMovBool());
+}
+
+TEST_F(NewsSectionTest, without_channels_and_without_network_the_no_network_picture_shows) {
+    server.route("host.new", "GET", kChannelPath, brokenReply());
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    openHome();
+    ASSERT_TRUE(home->noNetworkImage());
+    EXPECT_EQ(home->noNetworkImage()->frame().size, ui::Size(320, 120));
+    const ui::Rect area = home->view()->bounds();
+    EXPECT_EQ(home->noNetworkImage()->center(), ui::Point(160, area.origin.y + area.size.height / 2));
+    EXPECT_TRUE(barTitles().empty());
+
+    // With a network, nothing shows; with stored channels, they do.
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::ReachableViaWiFi);
+    openHome();
+    EXPECT_FALSE(home->noNetworkImage());
+    storeChannels({{"101", "要闻"}, {"102", "本地"}});
+    openHome();
+    EXPECT_EQ(barTitles(), (std::vector<std::string>{"要闻", "本地"}));
+}
+
+TEST_F(NewsSectionTest, a_new_column_order_rebuilds_the_bar_and_the_lists_and_stores_it) {
+    openHome();
+    base::Array order;
+    for (const auto& [id, title] : std::vector<std::pair<std::string, std::string>>{{"103", "民生"}, {"101", "要闻"}}) {
+        order.push_back(base::Value(channel(id, title)));
+    }
+    fnd::NotificationCenter::defaultCenter().postNotificationName(InforViewController::kChangeNewsListNotification, {},
+                                                                  base::Value(base::Dictionary{{"key", order}}));
+    settle();
+    EXPECT_EQ(barTitles(), (std::vector<std::string>{"民生", "要闻"}));
+    EXPECT_EQ(storedTitles(), (std::vector<std::string>{"民生", "要闻"}));
+    EXPECT_EQ(home->channelsListArray().size(), 2u);
+    EXPECT_EQ(home->curChannelId(), 11);
+    EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "103");
+}
+
+TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_channels_and_back_closes_the_section) {
+    openHome();
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->orderButton()));
+    settle();
+    // The section's navigation stack, presented over the caller's stack, presents it.
+    auto section = navigation->presentedViewController();
+    ASSERT_TRUE(section);
+    EXPECT_EQ(placeholderClassOf(section->presentedViewController()), "NewListSequence");
+    auto ordering = std::dynamic_pointer_cast<NotBuiltYetViewController>(section->presentedViewController());
+    EXPECT_EQ(ordering->properties().findArray("list")->size(), 8u);
+    EXPECT_EQ(*ordering->properties().findString("nibName"), "NewListSequenceNext");
+    loop.advance(0.5);
+    section->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
+
+    GlobalStatus::enterGridChannel();
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->backButton()));
+    loop.advance(0.5);
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+}
+
+TEST_F(NewsSectionTest, the_channel_home_shows_the_bar_the_banner_and_the_rows) {
+    openHome();
+    settle();
+    const auto result = render::snapshotScreen("news_channel_home", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
+}  // namespace
