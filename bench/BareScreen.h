@@ -22,7 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchKit.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -230,5 +232,19 @@ private:
     std::map<const ui::Image*, cairo_surface_t*> surfaces_;
     std::map<std::string, PangoFontDescription*> fonts_;
 };
+
+// The screen (the window on it) drawn `rounds` times at the scale through
+// a kept render::ScreenRenderer and by the bare replay of its display list,
+// the rounds interleaved, after one untimed frame each (the canvas made, the
+// font caches warm). Default allocator; no status bar on either side.
+inline Comparison compareWithRenderer(const ui::View& window, double scale, int rounds) {
+    BareScreen bare(recordTree(window), window.bounds().size, scale);
+    render::ScreenRenderer renderer({scale, render::StatusBar::Hidden});
+    renderer.renderFrame();
+    bare.draw();
+    return compareInterleaved(
+        rounds, [&] { return timeMilliseconds([&] { renderer.renderFrame(); }); },
+        [&] { return timeMilliseconds([&] { bare.draw(); }); });
+}
 
 }  // namespace benchkit

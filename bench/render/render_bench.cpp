@@ -85,14 +85,7 @@ int main() {
     ui::ScopedDeviceProfile profile(ui::DeviceProfile::iPhone4Inch());
     render::installPinnedFonts();
     auto window = buildScreen();
-    benchkit::BareScreen bare(benchkit::recordTree(*window), window->bounds().size, kScale);
-
-    render::ScreenRenderer renderer(kOptions);
-    renderer.renderFrame();  // the first frame makes the canvas and warms the font caches
-    bare.draw();
-    const benchkit::Comparison rounds = benchkit::compareInterleaved(
-        kRounds, [&] { return benchkit::timeMilliseconds([&] { renderer.renderFrame(); }); },
-        [&] { return benchkit::timeMilliseconds([&] { bare.draw(); }); });
+    const benchkit::Comparison rounds = benchkit::compareWithRenderer(*window, kScale, kRounds);
     std::printf("render 320x568 @2x, %d views, kept canvas, default allocator: median %.2f ms over %d rounds; "
                 "bare cairo and pango drawing the same: %.2f ms\n",
                 kViews, rounds.oursMedian(), kRounds, rounds.bareMedian());

@@ -39,7 +39,6 @@ namespace {
 constexpr double kScale = 2;
 constexpr int kRounds = 41;
 constexpr double kTarget = 1.5;
-const render::RenderOptions kOptions{kScale, render::StatusBar::Hidden};
 
 // --- the screen -------------------------------------------------------------------
 
@@ -143,14 +142,7 @@ int main() {
     render::installPinnedFonts();
     auto news = std::make_shared<News>();
     auto window = buildScreen(news);
-    benchkit::BareScreen bare(benchkit::recordTree(*window), window->bounds().size, kScale);
-
-    render::ScreenRenderer renderer(kOptions);
-    renderer.renderFrame();  // the first frame makes the canvas and warms the font caches
-    bare.draw();
-    const benchkit::Comparison rounds = benchkit::compareInterleaved(
-        kRounds, [&] { return benchkit::timeMilliseconds([&] { renderer.renderFrame(); }); },
-        [&] { return benchkit::timeMilliseconds([&] { bare.draw(); }); });
+    const benchkit::Comparison rounds = benchkit::compareWithRenderer(*window, kScale, kRounds);
     std::printf("window frame 320x568 @2x (title bar, banner, grid, news rows), default allocator: median %.2f ms "
                 "over %d rounds; bare cairo and pango drawing the same: %.2f ms\n",
                 rounds.oursMedian(), kRounds, rounds.bareMedian());
