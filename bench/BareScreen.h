@@ -6,7 +6,8 @@
 //
 // The list holds each shown view's background (corner radius), border,
 // picture and text lines at their screen positions, clipped as the views
-// clip (to their rectangles), and a table cell's separator. The replay makes
+// clip (to their bounds, rounded by their corner radius), and a table cell's
+// separator. The replay makes
 // one pango layout per text line, as the renderer does. The status bar
 // strip is not in the list: the benchmarks leave it out on both sides.
 
@@ -32,8 +33,14 @@
 
 namespace benchkit {
 
+// A clipping view's bounds on screen, with its corner radius.
+struct Clip {
+    ui::Rect rect;
+    double radius = 0;
+};
+
 struct Item {
-    std::optional<ui::Rect> clip;  // screen points
+    std::vector<Clip> clips;  // screen points, outermost first
     ui::Rect frame;
     std::optional<ui::Color> background;
     double radius = 0;
@@ -54,10 +61,10 @@ struct Item {
 
 inline ui::Rect onScreen(const ui::View& view, const ui::Rect& r) { return view.convertRectToView(r, nullptr); }
 
-inline void record(const ui::View& view, std::optional<ui::Rect> clip, std::vector<Item>& list) {
+inline void record(const ui::View& view, std::vector<Clip> clips, std::vector<Item>& list) {
     if (view.isHidden() || view.alpha() <= 0) return;
     Item item;
-    item.clip = clip;
+    item.clips = clips;
     item.frame = onScreen(view, view.bounds());
     item.background = view.backgroundColor();
     item.radius = view.layer().cornerRadius();
@@ -82,14 +89,14 @@ inline void record(const ui::View& view, std::optional<ui::Rect> clip, std::vect
         item.separator = ui::Rect(b.minX() + 15, b.maxY() - 0.5, b.size.width - 15, 0);
     }
     list.push_back(item);
-    if (view.clipsToBounds()) clip = clip ? clip->intersection(item.frame) : item.frame;
-    for (const auto& child : view.subviews()) record(*child, clip, list);
+    if (view.clipsToBounds()) clips.push_back({item.frame, item.radius});
+    for (const auto& child : view.subviews()) record(*child, clips, list);
 }
 
 // The display list of a view tree, back to front.
 inline std::vector<Item> recordTree(const ui::View& root) {
     std::vector<Item> list;
-    record(root, std::nullopt, list);
+    record(root, {}, list);
     return list;
 }
 
@@ -149,6 +156,7 @@ private:
     }
 
     void path(const ui::Rect& r, double radius) {
+        radius = std::min({radius, r.width() / 2, r.height() / 2});
         if (radius <= 0) {
             cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
             return;
@@ -165,8 +173,8 @@ private:
 
     void drawItem(const Item& item) {
         cairo_save(cr_);
-        if (item.clip) {
-            cairo_rectangle(cr_, item.clip->minX(), item.clip->minY(), item.clip->width(), item.clip->height());
+        for (const Clip& clip : item.clips) {
+            path(clip.rect, clip.radius);
             cairo_clip(cr_);
         }
         if (item.background && item.background->alpha() > 0) {
