@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kRequests = 2000;
 constexpr int kInFlight = 200;
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
 const char* const kURL = "http://api.quvimarsk.test/small";
 
 using benchkit::Clock;

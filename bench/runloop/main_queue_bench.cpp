@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kPosts = 200000;
-constexpr int kRounds = 31;
+constexpr int kRounds = 101;
 
 using benchkit::Clock;
 
