@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kViews = 200;
-constexpr int kRounds = 41;
+constexpr int kRounds = 201;
 constexpr int kSnapshotRounds = 11;
 constexpr double kScale = 2;
 constexpr double kTarget = 1.5;

@@ -37,7 +37,7 @@
 namespace {
 
 constexpr double kScale = 2;
-constexpr int kRounds = 41;
+constexpr int kRounds = 201;
 constexpr double kTarget = 1.5;
 
 // --- the screen -------------------------------------------------------------------
