@@ -6,6 +6,9 @@
 //                                  display: headless, until SIGINT/SIGTERM)
 //   quvimarsk --snapshot OUT.png   launches it headlessly, runs the main loop
 //                                  until it settles, writes the screen to PNG
+//   quvimarsk --exit-when-settled  launches it headlessly, runs the main loop
+//                                  until it settles, says so and exits (what
+//                                  the start-up benchmark times)
 //
 // Every host is sent to the local backend when QV_BACKEND_PORT is set (as
 // `make run` does), so nothing reaches outside.
@@ -55,8 +58,10 @@ options:
                       ("news", "live", …) is dispatched as a tile tap, any
                       other NAME is a screen class presented over the home
                       page (a class not built yet shows its placeholder)
-  --timeout S         with --snapshot, the longest wait for the application to
-                      settle, in seconds (default: 20)
+  --exit-when-settled start headlessly, wait until the application has
+                      settled, print "settled" and exit
+  --timeout S         with --snapshot or --exit-when-settled, the longest wait
+                      for the application to settle, in seconds (default: 20)
   --help              show this text and exit
 
 environment:
@@ -70,6 +75,7 @@ arguments.
 struct Arguments {
     std::string snapshot;
     std::string open;
+    bool exitWhenSettled = false;
     render::RenderOptions render;
     bool dump = false;
     double timeoutSeconds = 20;
@@ -93,6 +99,8 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.help = true;
         } else if (arg == "--dump") {
             args.dump = true;
+        } else if (arg == "--exit-when-settled") {
+            args.exitWhenSettled = true;
         } else if (arg == "--snapshot" && value) {
             args.snapshot = value;
             ++i;
@@ -157,7 +165,11 @@ bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point
     return true;
 }
 
-int takeSnapshot(const Arguments& args) {
+// Launches the application headlessly and runs its main loop until it has
+// settled (or, with a warning, until the timeout), with `args.open` opened
+// over the home page first when given. False when it never goes idle or the
+// name cannot be opened.
+bool launchAndSettle(const Arguments& args) {
     render::installTreeRenderer();
     launchApplication();
     const auto deadline = std::chrono::steady_clock::now() +
@@ -165,20 +177,32 @@ int takeSnapshot(const Arguments& args) {
                               std::chrono::duration<double>(args.timeoutSeconds));
     rt::SettleResult settled = sdk::settleMainLoopWithPictures(deadline);
     if (!args.open.empty() && settled != rt::SettleResult::NeverIdle) {
-        if (!openOverHome(args.open, deadline)) return 1;
+        if (!openOverHome(args.open, deadline)) return false;
         settled = sdk::settleMainLoopWithPictures(deadline);
     }
     switch (settled) {
         case rt::SettleResult::Settled:
-            break;
+            return true;
         case rt::SettleResult::TimedOut:
-            std::fprintf(stderr, "quvimarsk: still busy after %.0f s; writing the screen as it is\n",
-                         args.timeoutSeconds);
-            break;
+            std::fprintf(stderr, "quvimarsk: still busy after %.0f s\n", args.timeoutSeconds);
+            return true;
         case rt::SettleResult::NeverIdle:
             std::fputs("quvimarsk: the main loop never went idle\n", stderr);
-            return 1;
+            return false;
     }
+    return false;
+}
+
+// The start-up benchmark reads the line as the moment the start ended.
+int exitWhenSettled(const Arguments& args) {
+    if (!launchAndSettle(args)) return 1;
+    std::puts("settled");
+    std::fflush(stdout);
+    return 0;
+}
+
+int takeSnapshot(const Arguments& args) {
+    if (!launchAndSettle(args)) return 1;
     ui::ImagePtr image = render::renderScreen(args.render);
     if (args.dump) std::fputs(render::dumpScreen().c_str(), stdout);
     if (auto error = render::writePng(*image, args.snapshot)) {
@@ -242,5 +266,6 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (args.exitWhenSettled) return exitWhenSettled(args);
     return args.snapshot.empty() ? runInWindow(args) : takeSnapshot(args);
 }

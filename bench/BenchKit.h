@@ -1,48 +1,75 @@
 #pragma once
 
-// What every benchmark program shares: capturing Google Benchmark's times,
-// and the closing "bench NAME VALUE TARGET" line that scripts/run-bench
-// gathers (lower is better).
+// What every benchmark program shares: timing, medians, the two sides of a
+// comparison measured in interleaved rounds, and the closing
+// "bench NAME VALUE TARGET" line that scripts/run-bench gathers (lower is
+// better). Google Benchmark gives DoNotOptimize and ClobberMemory.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace benchkit {
 
-// Prints as the console reporter does and keeps each run's real time per
-// iteration (in the benchmark's unit), keyed by name without its
-// "/min_time:…" suffix.
-class TimeCapture : public benchmark::ConsoleReporter {
-public:
-    TimeCapture() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.benchmark_name();
-            times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+using Clock = std::chrono::steady_clock;
 
-// Runs the registered benchmarks and returns their times.
-inline std::map<std::string, double> runRegisteredBenchmarks(int& argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    TimeCapture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
-    benchmark::Shutdown();
-    return capture.times;
+inline double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The wall time of one call, in milliseconds.
+template <class Work>
+double timeMilliseconds(Work&& work) {
+    const auto start = Clock::now();
+    std::forward<Work>(work)();
+    return millisecondsSince(start);
+}
+
+// The middle value (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // a / b, or 0 when b is not positive.
 inline double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+// The two sides' times of a comparison, one entry per round.
+struct Comparison {
+    std::vector<double> ours;
+    std::vector<double> bare;
+    double oursMedian() const { return median(ours); }
+    double bareMedian() const { return median(bare); }
+    // The ratio of the two medians: the figure each comparison reports.
+    double ratio() const { return benchkit::ratio(oursMedian(), bareMedian()); }
+};
+
+// Runs `rounds` rounds of both sides, each side once per round, the side
+// that goes first alternating, so both see the same load on a busy machine
+// and neither always runs on the other's warm caches. Each side returns its
+// own time (so it can leave its set-up out).
+template <class Ours, class Bare>
+Comparison compareInterleaved(int rounds, Ours&& ours, Bare&& bare) {
+    Comparison result;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            result.ours.push_back(ours());
+            result.bare.push_back(bare());
+        } else {
+            result.bare.push_back(bare());
+            result.ours.push_back(ours());
+        }
+    }
+    return result;
+}
 
 // The closing line, after everything else the program printed.
 inline void printSummary(std::string_view name, double value, double target) {

@@ -1,12 +1,11 @@
 // JSON reply → base::Value against the bare parser of the same library
 // (nlohmann::json::parse into its own tree). The reply is a ~1 MB news list
-// as the content platform sends it. Ends with:
-//   bench json_to_value <Value time / nlohmann time> 1.5
+// as the content platform sends it; each side parses it a few times per
+// round and the rounds of the two interleave. Ends with:
+//   bench json_to_value <Value median / nlohmann median> 1.5
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <iostream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -50,41 +49,42 @@ const std::string& reply() {
     return text;
 }
 
-void BM_json_to_value(benchmark::State& state) {
+constexpr int kParsesPerRound = 3;
+constexpr int kRounds = 31;
+
+double parseIntoValue() {
     const std::string& text = reply();
-    for (auto _ : state) {
-        auto v = base::json::parse(text);
-        if (!v) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(v);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    return benchkit::timeMilliseconds([&] {
+        for (int i = 0; i < kParsesPerRound; ++i) {
+            auto v = base::json::parse(text);
+            benchmark::DoNotOptimize(v);
+        }
+    });
 }
 
-void BM_nlohmann_parse(benchmark::State& state) {
+double parseWithNlohmann() {
     const std::string& text = reply();
-    for (auto _ : state) {
-        auto j = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(j);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    return benchkit::timeMilliseconds([&] {
+        for (int i = 0; i < kParsesPerRound; ++i) {
+            auto j = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(j);
+        }
+    });
 }
-
-BENCHMARK(BM_json_to_value)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_nlohmann_parse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     const std::string& text = reply();
     auto v = base::json::parse(text);
     auto j = nlohmann::json::parse(text);
     std::printf("reply: %zu bytes, %zu news records (Value) / %zu (nlohmann)\n", text.size(),
                 v ? v->get("data").get("dataList").count() : 0, j["data"]["dataList"].size());
+    if (!v) return 1;
 
-    auto times = benchkit::runRegisteredBenchmarks(argc, argv);
-    const double value = times["BM_json_to_value"];
-    const double bare = times["BM_nlohmann_parse"];
-    std::printf("json parse: Value %.3f ms, nlohmann::json %.3f ms\n", value, bare);
-    benchkit::printSummary("json_to_value", benchkit::ratio(value, bare), 1.5);
+    const benchkit::Comparison rounds = benchkit::compareInterleaved(kRounds, parseIntoValue, parseWithNlohmann);
+    std::printf("json parse x%d: Value %.3f ms, nlohmann::json %.3f ms (medians of %d rounds)\n", kParsesPerRound,
+                rounds.oursMedian(), rounds.bareMedian(), kRounds);
+    benchkit::printSummary("json_to_value", rounds.ratio(), 1.5);
     return 0;
 }

@@ -1,8 +1,11 @@
-// Saves a 20-item news page and reads the channel's list back, 1 000 times,
-// through DataBase and through the same statements on the bare SQLite API
-// with statements prepared once; then prunes 100 000 outdated news rows.
-// Ends with:
-//   bench news_page_db <DataBase time / bare time> 1.3
+// Saves a 20-item news page and reads the channel's list back, through
+// DataBase and through the same statements prepared once on the bare SQLite
+// API, each on its own database file in the same folder with the same
+// settings (the default rollback journal, synchronous OFF while a page is
+// saved in one transaction and FULL otherwise). Rounds of 50 pages per side
+// interleave; the figure is the ratio of the median round times. Then prunes
+// 100 000 outdated news rows (printed only). Ends with:
+//   bench news_page_db <DataBase median / bare median> 1.3
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include "app/news/ImageShow.h"
 #include "app/news/News.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/StorageLimits.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
@@ -27,15 +31,15 @@
 
 namespace {
 
-constexpr int kRounds = 1000;
+constexpr int kRounds = 21;
+constexpr int kPagesPerRound = 50;
+constexpr int kPages = kRounds * kPagesPerRound;
 constexpr int kPageSize = 20;
 constexpr int kPruneRows = 100000;
 
-using Clock = std::chrono::steady_clock;
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using benchkit::Clock;
+using benchkit::millisecondsSince;
+using Pages = std::vector<std::vector<std::shared_ptr<News>>>;
 
 std::string newsId(int round, int i) { return base::format("n%d-%d", round, i); }
 std::string channelId(int round) { return base::format("c%d", round); }
@@ -61,23 +65,46 @@ std::vector<std::shared_ptr<News>> makePage(int round) {
     return page;
 }
 
-double runDataBase(DataBase& db, const std::vector<std::vector<std::shared_ptr<News>>>& pages) {
-    std::size_t read = 0;
-    auto start = Clock::now();
-    for (int round = 0; round < kRounds; ++round) {
-        db.saveNewsList(pages[static_cast<std::size_t>(round)], channelId(round));
-        read += db.newsListByID(channelId(round)).size();
+// One side's pages, saved and read back kPagesPerRound at a time.
+template <class Store>
+class Side {
+public:
+    Side(Store& store, const Pages& pages, const char* name) : store_(store), pages_(pages), name_(name) {}
+
+    double round() {
+        std::size_t read = 0;
+        const auto start = Clock::now();
+        for (int i = 0; i < kPagesPerRound; ++i, ++next_) {
+            store_.savePage(pages_[static_cast<std::size_t>(next_)], channelId(next_));
+            read += store_.readList(channelId(next_));
+        }
+        const double ms = millisecondsSince(start);
+        if (read != static_cast<std::size_t>(kPagesPerRound * kPageSize)) std::printf("%s read %zu rows!\n", name_, read);
+        return ms;
     }
-    double ms = millisecondsSince(start);
-    if (read != static_cast<std::size_t>(kRounds * kPageSize)) std::printf("DataBase read %zu rows!\n", read);
-    return ms;
-}
+
+private:
+    Store& store_;
+    const Pages& pages_;
+    const char* name_;
+    int next_ = 0;
+};
+
+// DataBase as the side's store.
+struct Ours {
+    DataBase& db;
+    void savePage(const std::vector<std::shared_ptr<News>>& page, const std::string& channel) {
+        db.saveNewsList(page, channel);
+    }
+    std::size_t readList(const std::string& channel) { return db.newsListByID(channel).size(); }
+};
 
 // The same statements, prepared once, on the bare API.
 class Bare {
 public:
     explicit Bare(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+        sqlite3_busy_timeout(db_, StorageLimits::busyTimeoutMilliseconds());
         auto schema = fnd::dataWithContentsOfFile(*fnd::Bundle::mainBundle()->pathForResource("db_struct.sql"));
         sqlite3_exec(db_, base::toString(*schema).c_str(), nullptr, nullptr, nullptr);
         prepare(&lookup_, "SELECT UpdatedDate, FavoriteTime, Content, ContentImage, Link FROM News WHERE NewsID = ? ");
@@ -102,7 +129,7 @@ public:
         sqlite3_close(db_);
     }
 
-    void savePage(const std::vector<std::shared_ptr<News>>& page) {
+    void savePage(const std::vector<std::shared_ptr<News>>& page, const std::string&) {
         sqlite3_exec(db_, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "BEGIN;", nullptr, nullptr, nullptr);
         for (const auto& news : page) {
@@ -184,19 +211,6 @@ private:
     sqlite3_stmt* imageById_ = nullptr;
 };
 
-double runBare(const std::string& path, const std::vector<std::vector<std::shared_ptr<News>>>& pages) {
-    Bare bare(path);
-    std::size_t read = 0;
-    auto start = Clock::now();
-    for (int round = 0; round < kRounds; ++round) {
-        bare.savePage(pages[static_cast<std::size_t>(round)]);
-        read += bare.readList(channelId(round));
-    }
-    double ms = millisecondsSince(start);
-    if (read != static_cast<std::size_t>(kRounds * kPageSize)) std::printf("bare read %zu rows!\n", read);
-    return ms;
-}
-
 // 100 000 news rows stored eight days ago (one in a hundred a favourite),
 // written straight into the file, then pruned through DataBase.
 double prune(DataBase& db, const std::string& path) {
@@ -238,23 +252,26 @@ int main() {
     fnd::ApplicationRoot::setPath(folder.string());
     fnd::Bundle::setMainBundlePath(QV_BENCH_RESOURCES);
 
-    std::vector<std::vector<std::shared_ptr<News>>> pages, barePages;
-    for (int round = 0; round < kRounds; ++round) {
-        pages.push_back(makePage(round));
-        barePages.push_back(makePage(round));
+    Pages pages, barePages;
+    for (int page = 0; page < kPages; ++page) {
+        pages.push_back(makePage(page));
+        barePages.push_back(makePage(page));
     }
 
-    double ours = 0;
-    double bare = 0;
+    benchkit::Comparison rounds;
     {
         DataBase db;
-        ours = runDataBase(db, pages);
-        bare = runBare((folder / "bare.sqlite").string(), barePages);
+        Ours ours{db};
+        Bare bare((folder / "bare.sqlite").string());
+        Side<Ours> oursSide(ours, pages, "DataBase");
+        Side<Bare> bareSide(bare, barePages, "bare");
+        rounds = benchkit::compareInterleaved(kRounds, [&] { return oursSide.round(); }, [&] { return bareSide.round(); });
         prune(db, fnd::cachesDirectory() + "/db.sqlite");
     }
     std::filesystem::remove_all(folder);
 
-    std::printf("news page save + channel read x%d: DataBase %.1f ms, bare SQLite %.1f ms\n", kRounds, ours, bare);
-    benchkit::printSummary("news_page_db", benchkit::ratio(ours, bare), 1.3);
+    std::printf("news page save + channel read x%d, median of %d rounds: DataBase %.1f ms, bare SQLite %.1f ms\n",
+                kPagesPerRound, kRounds, rounds.oursMedian(), rounds.bareMedian());
+    benchkit::printSummary("news_page_db", rounds.ratio(), 1.3);
     return 0;
 }

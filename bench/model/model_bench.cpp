@@ -1,12 +1,13 @@
-// Parse and check a 1 MB reply, then fill 1 000 models through the field
-// registry; against parsing and checking alone. Prints both times and the
-// ratio as "bench model_fill RATIO 1.5" (filling may add at most 50 %).
+// Filling 1 000 reply models (shared objects of a ModelObject class) from a
+// parsed 1 MB reply through the declarative field registry, against the same
+// fields of the same parsed Value assigned by hand, with the same
+// conversions, into plain structs. The reply is parsed once, outside the
+// timing; the rounds of the two sides interleave. Ends with
+// "bench model_fill RATIO 1.5": the ratio of the median times.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,58 +72,108 @@ const std::string& reply() {
     return *text;
 }
 
-// The reply check of the request operation: an envelope with code 0 and an
-// empty or success message.
-bool checkReply(const base::Value& value) {
-    const base::Dictionary* envelope = value.asDictionary();
-    if (envelope == nullptr || !envelope->contains("errorCode")) return true;
-    const std::string* message = envelope->findString("errorMsg");
-    return envelope->get("errorCode").intValue() == 0 && message && (message->empty() || *message == "获取成功");
+// The same record as a plain struct, filled by hand.
+struct PlainNews {
+    std::string id;
+    std::string title;
+    std::string summary;
+    std::string content;
+    std::string link;
+    std::string img;
+    std::string create_time;
+    std::int32_t comment_count = 0;
+    std::int32_t news_type = 0;
+    float score = 0;
+    bool is_top = false;
+    base::Value tags;
+};
+
+// What the registry does for each kind of field: a text field takes text or
+// a number's text form, a number field a number or numeric text; null and
+// missing values leave the field alone.
+const base::Value* present(const base::Dictionary& record, const char* key) {
+    const base::Value* value = record.find(key);
+    return value == nullptr || value->isNull() ? nullptr : value;
 }
 
-void BM_parse_and_check(benchmark::State& state) {
-    const std::string& text = reply();
-    for (auto _ : state) {
-        auto value = base::json::parse(text);
-        bool ok = value && checkReply(*value);
-        benchmark::DoNotOptimize(ok);
-    }
+void assignText(std::string& field, const base::Dictionary& record, const char* key) {
+    const base::Value* value = present(record, key);
+    if (value == nullptr) return;
+    if (const std::string* text = value->asString()) field = *text;
+    else if (value->isNumber()) field = value->description();
 }
-BENCHMARK(BM_parse_and_check)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_parse_check_and_fill(benchmark::State& state) {
-    const std::string& text = reply();
-    for (auto _ : state) {
-        auto value = base::json::parse(text);
-        bool ok = value && checkReply(*value);
-        std::vector<std::shared_ptr<BenchNewsModel>> models;
-        if (const base::Array* list = value->get("data").findArray("dataList")) {
-            models.reserve(list->size());
-            for (const base::Value& record : *list) {
-                const base::Dictionary* fields = record.asDictionary();
-                if (fields == nullptr) continue;
-                auto model = BenchNewsModel::create();
-                model->setModelFromJsonDictionary(*fields);
-                models.push_back(std::move(model));
+bool isScalar(const base::Value& value) { return value.isNumber() || value.isString(); }
+
+void assignInt(std::int32_t& field, const base::Dictionary& record, const char* key) {
+    const base::Value* value = present(record, key);
+    if (value != nullptr && isScalar(*value)) field = value->intValue();
+}
+
+std::shared_ptr<PlainNews> fillByHand(const base::Dictionary& record) {
+    auto news = std::make_shared<PlainNews>();
+    assignText(news->id, record, "id");
+    assignText(news->title, record, "title");
+    assignText(news->summary, record, "summary");
+    assignText(news->content, record, "content");
+    assignText(news->link, record, "link");
+    assignText(news->img, record, "img");
+    assignText(news->create_time, record, "create_time");
+    assignInt(news->comment_count, record, "comment_count");
+    assignInt(news->news_type, record, "news_type");
+    if (const base::Value* score = present(record, "score"); score && isScalar(*score)) news->score = score->floatValue();
+    if (const base::Value* top = present(record, "is_top"); top && isScalar(*top)) news->is_top = top->boolValue();
+    if (const base::Value* tags = present(record, "tags")) news->tags = *tags;
+    return news;
+}
+
+// Each side fills every record of the reply this many times per round, so a
+// round lasts milliseconds.
+constexpr int kFillsPerRound = 5;
+constexpr int kRounds = 41;
+
+template <class Model, class Fill>
+double fillRound(const base::Array& records, Fill fill) {
+    return benchkit::timeMilliseconds([&] {
+        for (int pass = 0; pass < kFillsPerRound; ++pass) {
+            std::vector<std::shared_ptr<Model>> models;
+            models.reserve(records.size());
+            for (const base::Value& record : records) {
+                if (const base::Dictionary* fields = record.asDictionary()) models.push_back(fill(*fields));
             }
+            benchmark::DoNotOptimize(models.data());
+            benchmark::ClobberMemory();
         }
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(models.data());
-    }
+    });
 }
-BENCHMARK(BM_parse_check_and_fill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+double fillThroughRegistry(const base::Array& records) {
+    return fillRound<BenchNewsModel>(records, [](const base::Dictionary& fields) {
+        auto model = BenchNewsModel::create();
+        model->setModelFromJsonDictionary(fields);
+        return model;
+    });
+}
+
+double fillPlainStructs(const base::Array& records) { return fillRound<PlainNews>(records, fillByHand); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     auto parsed = base::json::parse(reply());
-    std::printf("reply: %zu bytes, %zu records\n", reply().size(),
-                parsed ? parsed->get("data").get("dataList").count() : 0);
-
-    auto times = benchkit::runRegisteredBenchmarks(argc, argv);
-    const double bare = times["BM_parse_and_check"];
-    const double filled = times["BM_parse_check_and_fill"];
-    std::printf("parse and check %.3f ms; with 1000 models filled %.3f ms\n", bare, filled);
-    benchkit::printSummary("model_fill", benchkit::ratio(filled, bare), 1.5);
+    const base::Array* records = parsed ? parsed->get("data").findArray("dataList") : nullptr;
+    if (records == nullptr) {
+        std::fprintf(stderr, "model_fill: the reply has no record list\n");
+        return 1;
+    }
+    std::printf("reply: %zu bytes, %zu records\n", reply().size(), records->size());
+    fillThroughRegistry(*records);  // builds the key list, warms the allocator
+    fillPlainStructs(*records);
+    const benchkit::Comparison rounds = benchkit::compareInterleaved(
+        kRounds, [&] { return fillThroughRegistry(*records); }, [&] { return fillPlainStructs(*records); });
+    std::printf("%zu models filled %d times: field registry %.3f ms, by hand into plain structs %.3f ms "
+                "(medians of %d rounds)\n",
+                records->size(), kFillsPerRound, rounds.oursMedian(), rounds.bareMedian(), kRounds);
+    benchkit::printSummary("model_fill", rounds.ratio(), 1.5);
     return 0;
 }

@@ -1,11 +1,12 @@
 // 2000 small GETs with 200 in flight against the local backend: through
-// platform/net (one network thread, delegate calls posted to the main loop)
-// and through a bare libcurl multi loop on one thread. Lower is better.
+// platform/net (one network thread, delegate calls posted to the main loop,
+// easy handles reused) and through a bare libcurl multi loop on one thread
+// that reuses its 200 easy handles and its idle connections the same way.
+// The rounds of the two interleave; the figure is the ratio of the median
+// times (lower is better, target 1.3).
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,10 +24,10 @@ namespace {
 
 constexpr int kRequests = 2000;
 constexpr int kInFlight = 200;
-constexpr int kRounds = 9;
+constexpr int kRounds = 21;
 const char* const kURL = "http://api.quvimarsk.test/small";
 
-using Clock = std::chrono::steady_clock;
+using benchkit::Clock;
 
 // --- through platform/net ------------------------------------------------------
 
@@ -62,9 +63,9 @@ double runThroughPlatform() {
     const auto start = Clock::now();
     for (int i = 0; i < kInFlight; ++i) driver->startNext();
     while (!driver->done()) rt::RunLoop::main().runMode(rt::kDefaultMode, base::Date::distantFuture());
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double ms = benchkit::millisecondsSince(start);
     if (driver->failures() > 0) std::fprintf(stderr, "platform/net: %d failures\n", driver->failures());
-    return seconds;
+    return ms;
 }
 
 // --- bare libcurl --------------------------------------------------------------
@@ -74,55 +75,75 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void* total) {
     return size * count;
 }
 
-CURL* makeEasy(curl_slist* connectTo, curl_slist* headers, std::size_t* total) {
-    CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, kURL);
-    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, total);
-    return easy;
-}
-
-// The bare loop keeps one multi handle (and so its idle connections) for
-// every round, as the platform's one network thread does.
-double runBareCurl(CURLM* multi, int port) {
-    const std::string mapping = "::127.0.0.1:" + std::to_string(port);
-    curl_slist* connectTo = curl_slist_append(nullptr, mapping.c_str());
-    curl_slist* headers = curl_slist_append(nullptr, "Accept:");
-    std::size_t total = 0;
-    int started = 0;
-    int completed = 0;
-    const auto start = Clock::now();
-    for (; started < kInFlight; ++started) curl_multi_add_handle(multi, makeEasy(connectTo, headers, &total));
-    while (completed < kRequests) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            CURL* easy = message->easy_handle;
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            ++completed;
-            if (started < kRequests) {
-                ++started;
-                curl_multi_add_handle(multi, makeEasy(connectTo, headers, &total));
-            }
-        }
-        if (completed < kRequests) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+// The bare loop keeps one multi handle (and so its idle connections) and
+// one easy handle per request in flight for every round, as the platform's
+// one network thread keeps its handles: a finished handle is reset, given
+// the request's options again and added for the next request.
+class BareCurl {
+public:
+    explicit BareCurl(int port) : multi_(curl_multi_init()) {
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
+        const std::string mapping = "::127.0.0.1:" + std::to_string(port);
+        connectTo_ = curl_slist_append(nullptr, mapping.c_str());
+        headers_ = curl_slist_append(nullptr, "Accept:");
+        for (int i = 0; i < kInFlight; ++i) easies_.push_back(curl_easy_init());
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    curl_slist_free_all(connectTo);
-    curl_slist_free_all(headers);
-    return seconds;
-}
+    ~BareCurl() {
+        for (CURL* easy : easies_) curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi_);
+        curl_slist_free_all(connectTo_);
+        curl_slist_free_all(headers_);
+    }
+    BareCurl(const BareCurl&) = delete;
+    BareCurl& operator=(const BareCurl&) = delete;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+    // Milliseconds for kRequests GETs.
+    double round() {
+        int started = 0;
+        int completed = 0;
+        const auto start = Clock::now();
+        for (CURL* easy : easies_) {
+            prepare(easy);
+            curl_multi_add_handle(multi_, easy);
+            ++started;
+        }
+        while (completed < kRequests) {
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                CURL* easy = message->easy_handle;
+                curl_multi_remove_handle(multi_, easy);
+                ++completed;
+                if (started < kRequests) {
+                    ++started;
+                    prepare(easy);
+                    curl_multi_add_handle(multi_, easy);
+                }
+            }
+            if (completed < kRequests) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        return benchkit::millisecondsSince(start);
+    }
+
+private:
+    void prepare(CURL* easy) {
+        curl_easy_reset(easy);
+        curl_easy_setopt(easy, CURLOPT_URL, kURL);
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo_);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes_);
+    }
+
+    CURLM* multi_;
+    curl_slist* connectTo_;
+    curl_slist* headers_;
+    std::vector<CURL*> easies_;
+    std::size_t bytes_ = 0;
+};
 
 }  // namespace
 
@@ -141,25 +162,22 @@ int main() {
     net::HostMap::mapEveryHostTo("127.0.0.1", server.port());
 
     // One warm-up round each (threads, connection cache), then the rounds.
-    CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(kInFlight));
-    runThroughPlatform();
-    runBareCurl(multi, server.port());
-    std::vector<double> platform;
-    std::vector<double> bare;
-    for (int round = 0; round < kRounds; ++round) {
-        platform.push_back(runThroughPlatform());
-        bare.push_back(runBareCurl(multi, server.port()));
+    double platformMs = 0;
+    double bareMs = 0;
+    {
+        BareCurl bare(server.port());
+        runThroughPlatform();
+        bare.round();
+        const benchkit::Comparison rounds =
+            benchkit::compareInterleaved(kRounds, runThroughPlatform, [&] { return bare.round(); });
+        platformMs = rounds.oursMedian();
+        bareMs = rounds.bareMedian();
     }
-    curl_multi_cleanup(multi);
-    const double platformSeconds = median(platform);
-    const double bareSeconds = median(bare);
-    const double ratio = platformSeconds / bareSeconds;
-    std::printf("platform/net: %d GETs, %d in flight: %.3f s (%.0f requests/s)\n", kRequests, kInFlight,
-                platformSeconds, kRequests / platformSeconds);
-    std::printf("bare libcurl: %d GETs, %d in flight: %.3f s (%.0f requests/s)\n", kRequests, kInFlight, bareSeconds,
-                kRequests / bareSeconds);
+    std::printf("platform/net: %d GETs, %d in flight: %.1f ms (%.0f requests/s), median of %d rounds\n", kRequests,
+                kInFlight, platformMs, kRequests / platformMs * 1e3, kRounds);
+    std::printf("bare libcurl: %d GETs, %d in flight: %.1f ms (%.0f requests/s), median of %d rounds\n", kRequests,
+                kInFlight, bareMs, kRequests / bareMs * 1e3, kRounds);
     server.stop();
-    benchkit::printSummary("net_get_200", ratio, 1.3);
+    benchkit::printSummary("net_get_200", benchkit::ratio(platformMs, bareMs), 1.3);
     return 0;
 }

@@ -1,47 +1,34 @@
 // Rendering a whole screen: a 320×568 window of 200 views (cards with a
-// corner radius and border, labels in Chinese and English, image views with
-// pixels and with missing artwork, buttons) drawn at scale 2, the way a
-// snapshot is taken. The baseline fills the same rectangles with bare cairo
-// calls through ui's canvas, to show what the view walk and text cost on
-// top. Lower is better; the target is one frame (16 ms).
-//
-// Each render allocates a few screen-sized buffers (the surface, the pixel
-// copy, the image). glibc hands buffers that large back to the system on
-// free, so every round pays fresh page faults, which on a virtual machine
-// cost more than the drawing. The program measures both ways: with the
-// default allocator (printed for reference) and with the heap kept between
-// rounds (mallopt), which is the figure reported: it is what rendering
-// costs in a process that renders repeatedly.
-#include <algorithm>
-#include <chrono>
-#include <malloc.h>
+// corner radius and border, labels in Chinese and English, image views,
+// buttons with titles) drawn at scale 2 through the renderer's kept canvas
+// (render::ScreenRenderer), against bare cairo and pango drawing the same
+// display list into a kept surface (bench/BareScreen.h). Default allocator;
+// the rounds of the two sides interleave; the figure is the ratio of the
+// median times (lower is better, target 1.5). Printed beside it: a one-off
+// snapshot's render (a fresh canvas and the image copy) and its PNG
+// encoding.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/render/DrawContext.h"
+#include "bench/BareScreen.h"
+#include "bench/BenchKit.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
-#include "bench/BenchKit.h"
 
 namespace {
 
 constexpr int kViews = 200;
-constexpr int kRounds = 31;
-constexpr double kTargetMs = 16;
-
-using Clock = std::chrono::steady_clock;
-
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+constexpr int kRounds = 201;
+constexpr int kSnapshotRounds = 11;
+constexpr double kScale = 2;
+constexpr double kTarget = 1.5;
+const render::RenderOptions kOptions{kScale, render::StatusBar::Hidden};
 
 // Rows of a card (view) holding a label, an image view and a button,
 // repeated until the window holds kViews views (the button's own title
@@ -50,7 +37,8 @@ std::shared_ptr<ui::Window> buildScreen() {
     auto window = ui::Window::createFullScreen();
     window->setBackgroundColor(ui::Color::grey255(239));
     int views = 1;
-    ui::ImagePtr icon = ui::Image::filled(40, 40, ui::Color::rgb255(255, 193, 7), 2);
+    const ui::ImagePtr icons[] = {ui::Image::filled(40, 40, ui::Color::rgb255(255, 193, 7), 2),
+                                  ui::Image::filled(40, 40, ui::Color::rgb255(60, 140, 220), 2)};
     for (int row = 0; views < kViews; ++row) {
         double y = 20 + (row % 20) * 27;
         auto card = ui::View::create(ui::Rect(4, y, 312, 25));
@@ -65,7 +53,7 @@ std::shared_ptr<ui::Window> buildScreen() {
         label->setFont(ui::Font::systemFontOfSize(14));
         card->addSubview(label);
         auto image = ui::ImageView::create(ui::Rect(4, 2, 21, 21));
-        image->setImage(row % 3 ? icon : render::missingArtwork("icon_" + std::to_string(row)));
+        image->setImage(icons[row % 3 == 0 ? 1 : 0]);
         card->addSubview(image);
         auto button = ui::Button::buttonWithType(ui::ButtonType::System);
         button->setFrame(ui::Rect(210, 0, 98, 25));
@@ -78,46 +66,30 @@ std::shared_ptr<ui::Window> buildScreen() {
     return window;
 }
 
-// The same number of filled rectangles straight into a canvas.
-double baselineRound() {
-    const auto start = Clock::now();
-    auto canvas = ui::Canvas::create(ui::Size(320, 568), 2, ui::Opacity::Opaque);
-    canvas->setFillColor(ui::Color::whiteColor());
-    for (int i = 0; i < kViews; ++i) canvas->fillRect(ui::Rect(4, 20 + (i % 20) * 27, 312, 25));
-    auto image = canvas->makeImage();
-    return milliseconds(Clock::now() - start);
-}
-
-struct Medians {
-    double rendered;
-    double baseline;
-};
-
-Medians measure() {
-    std::vector<double> rendered, baseline;
-    for (int i = 0; i < kRounds; ++i) {
-        const auto start = Clock::now();
-        ui::ImagePtr image = render::renderScreen({2, render::StatusBar::AsApplication});
-        rendered.push_back(milliseconds(Clock::now() - start));
-        baseline.push_back(baselineRound());
+// What a snapshot costs on top: a one-off render (fresh canvas, image copy)
+// and the PNG encoding of its image, medians in milliseconds.
+void printSnapshotCosts() {
+    std::vector<double> renders, encodings;
+    for (int i = 0; i < kSnapshotRounds; ++i) {
+        ui::ImagePtr image;
+        renders.push_back(benchkit::timeMilliseconds([&] { image = render::renderScreen(kOptions); }));
+        encodings.push_back(benchkit::timeMilliseconds([&] { benchmark::DoNotOptimize(image->pngRepresentation()); }));
     }
-    return {median(rendered), median(baseline)};
+    std::printf("one-off snapshot of the same screen: render %.2f ms, PNG encoding %.2f ms (medians of %d)\n",
+                benchkit::median(renders), benchkit::median(encodings), kSnapshotRounds);
 }
 
 }  // namespace
 
 int main() {
+    ui::ScopedDeviceProfile profile(ui::DeviceProfile::iPhone4Inch());
+    render::installPinnedFonts();
     auto window = buildScreen();
-    render::renderScreen({2, render::StatusBar::AsApplication});  // warm the font caches
-    Medians fresh = measure();
-    std::printf("render 320x568 @2x, %d views, default allocator: median %.2f ms over %d rounds "
-                "(bare cairo fills: %.2f ms)\n",
-                kViews, fresh.rendered, kRounds, fresh.baseline);
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    Medians kept = measure();
-    std::printf("render 320x568 @2x, %d views, heap kept: median %.2f ms over %d rounds (bare cairo fills: %.2f ms)\n",
-                kViews, kept.rendered, kRounds, kept.baseline);
-    benchkit::printSummary("render_screen_ms", kept.rendered, kTargetMs);
+    const benchkit::Comparison rounds = benchkit::compareWithRenderer(*window, kScale, kRounds);
+    std::printf("render 320x568 @2x, %d views, kept canvas, default allocator: median %.2f ms over %d rounds; "
+                "bare cairo and pango drawing the same: %.2f ms\n",
+                kViews, rounds.oursMedian(), kRounds, rounds.bareMedian());
+    printSnapshotCosts();
+    benchkit::printSummary("render_screen", rounds.ratio(), kTarget);
     return 0;
 }

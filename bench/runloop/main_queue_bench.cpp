@@ -1,8 +1,8 @@
 // Main-queue post-and-run: one thread posts N blocks to the main queue while
 // the main thread runs its loop until all have run; against a bare queue of a
-// mutex, a condition variable and a deque doing the same. Lower is better.
-#include <algorithm>
-#include <chrono>
+// mutex, a condition variable and a deque doing the same. The rounds of the
+// two sides interleave; the figure is the ratio of their median times (lower
+// is better, target 1.5).
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -20,12 +20,11 @@
 namespace {
 
 constexpr int kPosts = 200000;
-constexpr int kRounds = 11;
+constexpr int kRounds = 101;
 
-using Clock = std::chrono::steady_clock;
+using benchkit::Clock;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
+// Milliseconds.
 double runMainQueueRound() {
     int ran = 0;
     const auto start = Clock::now();
@@ -35,9 +34,9 @@ double runMainQueueRound() {
     });
     rt::RunLoop& loop = rt::RunLoop::main();
     while (ran < kPosts) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
-    const auto elapsed = Clock::now() - start;
+    const double elapsed = benchkit::millisecondsSince(start);
     producer.join();
-    return seconds(elapsed);
+    return elapsed;
 }
 
 // The baseline: what one would write by hand.
@@ -75,33 +74,9 @@ double runBareRound() {
         for (int i = 0; i < kPosts; ++i) queue.post([&ran] { ++ran; });
     });
     while (ran < kPosts) queue.runOne();
-    const auto elapsed = Clock::now() - start;
+    const double elapsed = benchkit::millisecondsSince(start);
     producer.join();
-    return seconds(elapsed);
-}
-
-// Rounds of the two alternate, so both see the same load on a busy machine.
-// The ratio reported is the median of the rounds' ratios; the times printed
-// are the fastest round of each.
-struct Figures {
-    double mainQueue = 1e9;
-    double bare = 1e9;
-    double medianRatio = 0;
-};
-
-Figures measure() {
-    Figures f;
-    std::vector<double> ratios;
-    for (int i = 0; i < kRounds; ++i) {
-        const double mainQueue = runMainQueueRound();
-        const double bare = runBareRound();
-        f.mainQueue = std::min(f.mainQueue, mainQueue);
-        f.bare = std::min(f.bare, bare);
-        ratios.push_back(mainQueue / bare);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    f.medianRatio = ratios[ratios.size() / 2];
-    return f;
+    return elapsed;
 }
 
 }  // namespace
@@ -110,13 +85,13 @@ int main() {
     rt::Thread::makeCurrentThreadMain();
     runMainQueueRound();  // warm up threads and allocator
     runBareRound();
-    const Figures figures = measure();
-    const double mainQueue = figures.mainQueue;
-    const double bare = figures.bare;
-    std::printf("main queue post-and-run: %d posts in %.2f ms (%.0f ns each)\n", kPosts, mainQueue * 1e3,
-                mainQueue / kPosts * 1e9);
-    std::printf("bare mutex+condvar queue: %d posts in %.2f ms (%.0f ns each)\n", kPosts, bare * 1e3,
-                bare / kPosts * 1e9);
-    benchkit::printSummary("main_queue_post", figures.medianRatio, 1.5);
+    const benchkit::Comparison rounds = benchkit::compareInterleaved(kRounds, runMainQueueRound, runBareRound);
+    const double mainQueue = rounds.oursMedian();
+    const double bare = rounds.bareMedian();
+    std::printf("main queue post-and-run: %d posts in %.2f ms (%.0f ns each), median of %d rounds\n", kPosts,
+                mainQueue, mainQueue / kPosts * 1e6, kRounds);
+    std::printf("bare mutex+condvar queue: %d posts in %.2f ms (%.0f ns each), median of %d rounds\n", kPosts, bare,
+                bare / kPosts * 1e6, kRounds);
+    benchkit::printSummary("main_queue_post", rounds.ratio(), 1.5);
     return 0;
 }

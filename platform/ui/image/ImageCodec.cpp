@@ -304,15 +304,15 @@ std::optional<std::string> encodePng(const PixelBuffer& pixels) {
     image.width = static_cast<png_uint_32>(pixels.width);
     image.height = static_cast<png_uint_32>(pixels.height);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-        return std::nullopt;
-    }
+    // Compressed once into a buffer of the largest size the picture can
+    // take (asking libpng for the size first would compress it twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::string out(size, '\0');
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
         return std::nullopt;
     }
     out.resize(size);
+    out.shrink_to_fit();
     return out;
 }
 
