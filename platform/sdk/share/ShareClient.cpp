@@ -204,7 +204,7 @@ void ShareClient::applicationDidBecomeActive() {
 bool ShareClient::loginWithPlatform(const std::string& platform, const std::shared_ptr<ui::ViewController>& controller,
                                     LoginCompletion completion) {
     if (!controller || !isLoginPlatform(platform)) {
-        StandInLog::shared().record(kFacility, "loginRefused",
+        StandInLog::shared().record(kShareFacility, "loginRefused",
                                     base::Dictionary{{"platform", platform},
                                                      {"reason", controller ? "not a sign-in platform"
                                                                            : "no presenting controller"}});
@@ -212,7 +212,7 @@ bool ShareClient::loginWithPlatform(const std::string& platform, const std::shar
     }
     if (auto waiting = std::exchange(pendingLogin_, std::nullopt)) endLogin(std::move(*waiting), kShareResponseCancel);
     pendingLogin_ = PendingLogin{platform, controller, std::move(completion)};
-    StandInLog::shared().record(kFacility, "loginWithPlatform",
+    StandInLog::shared().record(kShareFacility, "loginWithPlatform",
                                 base::Dictionary{{"platform", platform}, {"controller", controller->className()}});
     return true;
 }
@@ -227,7 +227,7 @@ bool ShareClient::finishLogin(int responseCode, const std::string& accessToken) 
     if (!login) return false;
     // The page went with the screen it was presented over.
     if (login->controller.expired()) {
-        StandInLog::shared().record(kFacility, "loginDropped", login->platform);
+        StandInLog::shared().record(kShareFacility, "loginDropped", login->platform);
         return false;
     }
     int code = responseCode;
@@ -239,7 +239,7 @@ bool ShareClient::finishLogin(int responseCode, const std::string& accessToken) 
 
 void ShareClient::endLogin(PendingLogin login, int code) {
     // The token stays out of the log.
-    StandInLog::shared().record(kFacility, "loginFinished",
+    StandInLog::shared().record(kShareFacility, "loginFinished",
                                 base::Dictionary{{"platform", login.platform}, {"responseCode", code}});
     if (!login.completion) return;
     rt::postToMainLoop([completion = std::move(login.completion), response = ShareResponse{code, login.platform}] {
@@ -257,7 +257,7 @@ bool ShareClient::isAuthorized(const std::string& platform) const { return accou
 
 bool ShareClient::removeAuthorization(const std::string& platform) {
     const bool removed = accounts_.erase(platform) > 0;
-    StandInLog::shared().record(kFacility, "removeAuthorization",
+    StandInLog::shared().record(kShareFacility, "removeAuthorization",
                                 base::Dictionary{{"platform", platform}, {"removed", removed}});
     return removed;
 }
