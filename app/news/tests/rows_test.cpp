@@ -26,19 +26,19 @@ namespace {
 
 constexpr const char* kPictures = "http://static.broadcaster.test/news/";
 
-std::shared_ptr<ImageShow> picture(const std::string& name) {
+std::shared_ptr<ImageShow> rowPicture(const std::string& name) {
     auto image = ImageShow::create();
     image->src = std::string(kPictures) + name;
     return image;
 }
 
-std::shared_ptr<News> item(const std::string& id, std::optional<std::string> pictureName = std::nullopt) {
+std::shared_ptr<News> rowItem(const std::string& id, std::optional<std::string> pictureName = std::nullopt) {
     auto news = News::create();
     news->newsId = id;
     news->title = "市政府召开常务会议部署城市更新工作";
     news->content = "会议研究了老旧小区改造和公共空间建设。";
     news->date = "2014-05-12 09:30";
-    if (pictureName) news->image_Image = picture(*pictureName);
+    if (pictureName) news->image_Image = rowPicture(*pictureName);
     return news;
 }
 
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(RowsTest, a_news_row_with_a_picture_puts_the_text_beside_it_and_the_time_at_the_bottom_right) {
     auto view = row<SingleRowHeightNewsView>();
-    view->setNews(item("1", "n1.png"));
+    view->setNews(rowItem("1", "n1.png"));
     view->layoutIfNeeded();
 
     EXPECT_FALSE(view->imgView()->isHidden());
@@ -78,7 +78,7 @@ TEST_F(RowsTest, a_news_row_with_a_picture_puts_the_text_beside_it_and_the_time_
 
 TEST_F(RowsTest, a_news_row_without_a_picture_starts_its_text_at_six_and_uses_the_width_less_twenty) {
     auto view = row<SingleRowHeightNewsView>();
-    auto news = item("1");
+    auto news = rowItem("1");
     news->videoIphoneURL = "http://vod.broadcaster.test/v.mp4";
     view->setNews(news);
     view->layoutIfNeeded();
@@ -99,7 +99,7 @@ TEST_F(RowsTest, the_play_mark_shows_centred_on_the_picture_only_for_an_item_wit
     for (const Case& c : {Case{true, "http://vod.broadcaster.test/v.mp4", true}, Case{true, "", false},
                           Case{true, std::nullopt, false}, Case{false, "http://vod.broadcaster.test/v.mp4", false}}) {
         auto view = row<SingleRowHeightNewsView>();
-        auto news = item("1", c.picture ? std::optional<std::string>("n1.png") : std::nullopt);
+        auto news = rowItem("1", c.picture ? std::optional<std::string>("n1.png") : std::nullopt);
         news->videoIphoneURL = c.video;
         view->setNews(news);
         view->layoutIfNeeded();
@@ -120,7 +120,7 @@ TEST_F(RowsTest, a_digest_of_up_to_twenty_eight_characters_shows_whole_and_a_lon
                           Case{"abc", "abc"}, Case{std::nullopt, ""}}) {
         EXPECT_EQ(SingleRowHeightNewsView::shownDigest(c.digest), c.shown);
         auto view = row<SingleRowHeightNewsView>();
-        auto news = item("1", "n1.png");
+        auto news = rowItem("1", "n1.png");
         news->content = c.digest;
         view->setNews(news);
         view->layoutIfNeeded();
@@ -130,7 +130,7 @@ TEST_F(RowsTest, a_digest_of_up_to_twenty_eight_characters_shows_whole_and_a_lon
 
 TEST_F(RowsTest, a_picture_record_without_an_address_shows_the_placeholder_and_loads_nothing) {
     auto view = row<SingleRowHeightNewsView>();
-    auto news = item("1");
+    auto news = rowItem("1");
     news->image_Image = ImageShow::create();  // "src" was the JSON null
     view->setNews(news);
     settle();
@@ -143,7 +143,7 @@ TEST_F(RowsTest, a_picture_record_without_an_address_shows_the_placeholder_and_l
 
 TEST_F(RowsTest, a_read_item_has_a_grey_title_at_every_layout_and_an_unread_one_a_black_title) {
     auto view = row<SingleRowHeightNewsView>();
-    auto news = item("read-1", "n1.png");
+    auto news = rowItem("read-1", "n1.png");
     view->setNews(news);
     view->layoutIfNeeded();
     EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::blackColor());
@@ -165,7 +165,7 @@ TEST_F(RowsTest, assigning_a_target_twice_leaves_only_the_second_on_the_tap_butt
     auto second = std::make_shared<Target>();
     view->assignTarget(first, &Target::tapped);
     view->assignTarget(second, &Target::tapped);
-    view->setNews(item("1", "n1.png"));
+    view->setNews(rowItem("1", "n1.png"));
     view->layoutIfNeeded();
 
     EXPECT_EQ(view->bottomBtn()->actionCount(ui::ControlEvent::TouchUpInside), 1u);
@@ -185,7 +185,7 @@ TEST_F(RowsTest, a_subject_row_puts_its_title_beside_the_picture_or_alone_at_ten
     EXPECT_EQ(view->titleLbl()->lineBreakMode(), ui::LineBreakMode::TruncateTail);
     EXPECT_EQ(view->titleLbl()->numberOfLines(), 2);
 
-    subject->image_Image = picture("s1.png");
+    subject->image_Image = rowPicture("s1.png");
     view->setSubject(subject);
     view->layoutIfNeeded();
     EXPECT_EQ(frameOf(*view->imgView()), ui::Rect(0, 0, 100, 70));
@@ -195,12 +195,12 @@ TEST_F(RowsTest, a_subject_row_puts_its_title_beside_the_picture_or_alone_at_ten
 }
 
 TEST_F(RowsTest, the_picture_rows_fill_the_row_with_their_records_picture_and_lay_out_no_text) {
-    auto news = item("1");
-    news->bigImage_Image = picture("banner1.png");
+    auto news = rowItem("1");
+    news->bigImage_Image = rowPicture("banner1.png");
     auto ad = Advertising::create();
-    ad->image = picture("ad1.png");
+    ad->image = rowPicture("ad1.png");
     auto subject = Subject::create();
-    subject->bigImage_Image = picture("s1.png");
+    subject->bigImage_Image = rowPicture("s1.png");
 
     std::vector<std::pair<std::shared_ptr<NewsPreview>, std::string>> views;
     auto big = row<BigNewsView>();
@@ -296,7 +296,7 @@ TEST_F(RowsTest, the_row_of_three_pictures_places_them_between_margins_of_fiftee
     }
     EXPECT_DOUBLE_EQ(cell->pic3()->frame().maxX(), 305);
 
-    auto news = item("1");
+    auto news = rowItem("1");
     news->photo = std::string(kPictures) + "m1.png";
     news->photo1 = std::string(kPictures) + "m2.png";
     news->photo2 = std::string(kPictures) + "m3.png";
@@ -329,14 +329,14 @@ TEST_F(RowsTest, a_row_of_each_kind_looks_as_it_should) {
     };
 
     auto withPicture = SingleRowHeightNewsView::create(kRow);
-    auto news = item("1", "n1.png");
+    auto news = rowItem("1", "n1.png");
     news->videoIphoneURL = "http://vod.broadcaster.test/v.mp4";
     news->date = "2014-05-12 09:30";
     withPicture->setNews(news);
     add(withPicture, 0);
 
     auto withoutPicture = SingleRowHeightNewsView::create(kRow);
-    auto plain = item("2");
+    auto plain = rowItem("2");
     plain->title = "气象台发布雷电黄色预警";
     plain->content = "预计今天下午到夜间有雷阵雨，局部伴有短时强降水和七级大风。";
     withoutPicture->setNews(plain);
@@ -344,7 +344,7 @@ TEST_F(RowsTest, a_row_of_each_kind_looks_as_it_should) {
 
     auto three = QVMorePicTableViewCell::create();
     three->setFrame(ui::Rect(0, 0, 320, 100));
-    auto multi = item("3");
+    auto multi = rowItem("3");
     multi->title = "城市夜景：灯光秀点亮两岸";
     multi->photo = std::string(kPictures) + "m1.png";
     multi->photo1 = std::string(kPictures) + "m2.png";
@@ -354,14 +354,14 @@ TEST_F(RowsTest, a_row_of_each_kind_looks_as_it_should) {
 
     auto advert = AdView::create(kRow);
     auto ad = Advertising::create();
-    ad->image = picture("ad1.png");
+    ad->image = rowPicture("ad1.png");
     advert->setAd(ad);
     add(advert, 240);
 
     auto subjectRow = SubjectView::create(kRow);
     auto subject = Subject::create();
     subject->title = "专题：城市更新三年行动";
-    subject->image_Image = picture("s1.png");
+    subject->image_Image = rowPicture("s1.png");
     subjectRow->setSubject(subject);
     add(subjectRow, 310);
 

@@ -22,7 +22,7 @@ namespace {
 
 class NewsScreensTest : public news_test::NewsScreenTest {};
 
-std::shared_ptr<News> item(const std::string& id, bool big = false) {
+std::shared_ptr<News> screenItem(const std::string& id, bool big = false) {
     auto news = News::create();
     news->newsId = id;
     news->title = "新闻 " + id;
@@ -64,7 +64,7 @@ TEST_F(NewsScreensTest, a_list_of_given_records_shows_each_in_its_row_view_and_k
     bigAdvert->rows = 2;
     auto subject = Subject::create();
     subject->title = "专题";
-    const base::Array records{base::Value(item("1")), base::Value(item("2", true)), base::Value(advert),
+    const base::Array records{base::Value(screenItem("1")), base::Value(screenItem("2", true)), base::Value(advert),
                               base::Value(bigAdvert), base::Value(subject)};
     auto screen = std::dynamic_pointer_cast<NewsListViewController>(ScreenTable::makeScreen(
         "NewsListViewController", base::Dictionary{{"newsList", records}, {"isMore", true}}));
@@ -114,7 +114,7 @@ TEST_F(NewsScreensTest, the_more_row_asks_the_owner_for_more_and_appended_items_
     auto screen = NewsListViewController::create();
     auto caller = openHost();
     caller->presentViewController(screen, ui::Animated::No);
-    screen->reloadNewsList({item("1")}, true);
+    screen->reloadNewsList({screenItem("1")}, true);
     fnd::testing::NotificationRecorder recorder(NewsListViewController::kGetMoreNewsListNotification);
 
     ASSERT_TRUE(screen->newsTableView()->userSelectRow(ui::IndexPath::forRow(1, 0)));
@@ -123,7 +123,7 @@ TEST_F(NewsScreensTest, the_more_row_asks_the_owner_for_more_and_appended_items_
     EXPECT_EQ(recorder.count(), 0u);
     ASSERT_TRUE(loop.runUntil([&] { return recorder.count() == 1; }));
 
-    screen->appendTableWith({item("2"), Advertising::create(), item("3")});
+    screen->appendTableWith({screenItem("2"), Advertising::create(), screenItem("3")});
     EXPECT_EQ(screen->listCount(), 5);
     EXPECT_EQ(screen->newsList().size(), 4u);
     ASSERT_EQ(screen->newsDetailList().size(), 2u);

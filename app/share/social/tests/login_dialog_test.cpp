@@ -22,7 +22,7 @@ namespace social_test {
 namespace {
 
 constexpr const char* kAuthorizePage = "http://oauth.provider.test/oauth/authorize_page";
-constexpr const char* kCallback = "http://callback.quvimarsk.test/oauth/done";
+constexpr const char* kDialogCallback = "http://callback.quvimarsk.test/oauth/done";
 
 class DialogRecorder : public VekOauthViewControllerDelegate {
 public:
@@ -53,7 +53,7 @@ protected:
     // key window with the authorisation page loaded and its animation done.
     std::shared_ptr<VekOAuthUserLoginVieController> showDialog(const std::string& page = kAuthorizePage) {
         auto dialog = VekOAuthUserLoginVieController::initWithURL(page, recorder);
-        dialog->setRedirectURL(std::string(kCallback));
+        dialog->setRedirectURL(std::string(kDialogCallback));
         dialog->setNeedle(std::string("oauth_verifier="));
         dialog->show();
         EXPECT_TRUE(loop.runUntil([&] { return dialog->webView()->pageURL() == page; }));
@@ -179,7 +179,7 @@ TEST_F(LoginDialogTest, ARedirectToTheCallbackGivesTheVerifierAndTheAccountAndSt
     auto dialog = showDialog();
     web::WebViewDriver page(dialog->webView());
     server.clearLog();
-    ASSERT_TRUE(page.redirect(std::string(kCallback) + "?oauth_token=rt&oauth_verifier=abc&uid=42"));
+    ASSERT_TRUE(page.redirect(std::string(kDialogCallback) + "?oauth_token=rt&oauth_verifier=abc&uid=42"));
     EXPECT_EQ(dialog->verifier(), std::optional<std::string>("abc"));
     EXPECT_EQ(dialog->userId(), std::optional<std::string>("42"));
     EXPECT_EQ(recorder->events, std::vector<std::string>{"didComplete"});
@@ -192,7 +192,7 @@ TEST_F(LoginDialogTest, ARedirectToTheCallbackGivesTheVerifierAndTheAccountAndSt
 
 TEST_F(LoginDialogTest, ARedirectWithAnEmptyVerifierLetsTheLoadGoOn) {
     auto dialog = showDialog();
-    EXPECT_TRUE(allows(*dialog, std::string(kCallback) + "?oauth_verifier=&uid=42"));
+    EXPECT_TRUE(allows(*dialog, std::string(kDialogCallback) + "?oauth_verifier=&uid=42"));
     EXPECT_EQ(dialog->verifier(), std::optional<std::string>(""));
     EXPECT_TRUE(recorder->events.empty());
     EXPECT_TRUE(isShown(*dialog));
@@ -216,7 +216,7 @@ TEST_F(LoginDialogTest, OnlyTheCallbackItselfCarriesAResult) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         auto dialog = VekOAuthUserLoginVieController::initWithURL(kAuthorizePage, recorder);
-        dialog->setRedirectURL(std::string(kCallback));
+        dialog->setRedirectURL(std::string(kDialogCallback));
         dialog->setNeedle(std::string("oauth_verifier="));
         EXPECT_EQ(allows(*dialog, c.address), !c.taken);
         EXPECT_EQ(dialog->verifier().has_value(), c.taken);
@@ -225,13 +225,13 @@ TEST_F(LoginDialogTest, OnlyTheCallbackItselfCarriesAResult) {
 
 TEST_F(LoginDialogTest, WithAnExpectedStateOnlyARedirectThatEchoesItIsTaken) {
     auto dialog = VekOAuthUserLoginVieController::initWithURL(kAuthorizePage, recorder);
-    dialog->setRedirectURL(std::string(kCallback));
+    dialog->setRedirectURL(std::string(kDialogCallback));
     dialog->setNeedle(std::string("access_token="));
     dialog->setExpectedState(std::string("S-1"));
-    EXPECT_TRUE(allows(*dialog, std::string(kCallback) + "#access_token=t&uid=42"));
-    EXPECT_TRUE(allows(*dialog, std::string(kCallback) + "#access_token=t&uid=42&state=S-2"));
+    EXPECT_TRUE(allows(*dialog, std::string(kDialogCallback) + "#access_token=t&uid=42"));
+    EXPECT_TRUE(allows(*dialog, std::string(kDialogCallback) + "#access_token=t&uid=42&state=S-2"));
     EXPECT_FALSE(dialog->verifier().has_value());
-    EXPECT_FALSE(allows(*dialog, std::string(kCallback) + "#access_token=t&uid=42&state=S-1"));
+    EXPECT_FALSE(allows(*dialog, std::string(kDialogCallback) + "#access_token=t&uid=42&state=S-1"));
     EXPECT_EQ(dialog->verifier(), std::optional<std::string>("t"));
 }
 

@@ -16,7 +16,7 @@
 namespace social_test {
 namespace {
 
-constexpr const char* kCallback = "http://callback.quvimarsk.test/oauth2/done";
+constexpr const char* kOAuth2Callback = "http://callback.quvimarsk.test/oauth2/done";
 
 class OAuth2ClientTest : public SocialTest {
 protected:
@@ -56,7 +56,7 @@ TEST_F(OAuth2ClientTest, TheTokenComesBackThroughTheRedirectWithTheStateThatWasS
     base::Dictionary sent;
     for (const auto& [key, value] : pages[0].queryPairs()) sent.set(key, base::Value(value));
     EXPECT_EQ(sent.keys(), (std::vector<std::string>{"client_id", "redirect_uri", "response_type", "state"}));
-    EXPECT_EQ(*sent.findString("redirect_uri"), kCallback);
+    EXPECT_EQ(*sent.findString("redirect_uri"), kOAuth2Callback);
     EXPECT_EQ(sent.findString("state")->size(), 32u);
     EXPECT_NE(VekSMClient2::newAuthorizationState(), VekSMClient2::newAuthorizationState());
     EXPECT_EQ(client->getAccessTokenWebView()->expectedState(), *sent.findString("state"));
@@ -68,7 +68,7 @@ TEST_F(OAuth2ClientTest, TheTokenComesBackThroughTheRedirectWithTheStateThatWasS
 TEST_F(OAuth2ClientTest, ARedirectWithoutTheStateThatWasSentIsNotTaken) {
     server.route("host.oauthProvider", "GET", "/oauth2/authorize",
                  backend::Reply{.status = 302,
-                                .headers = {{"Location", std::string(kCallback) + "#access_token=forged&uid=7"}}});
+                                .headers = {{"Location", std::string(kOAuth2Callback) + "#access_token=forged&uid=7"}}});
     auto client = makeClient();
     client->beginAuthorize();
     ASSERT_TRUE(loop.runUntil([&] { return requestsTo("/oauth2/done").size() == 1; }));
@@ -85,7 +85,7 @@ TEST_F(OAuth2ClientTest, AnEmptyOrMissingTokenFailsAndLeavesTheClientUnauthorise
         std::string state;
         for (const auto& [key, value] : request.queryPairs()) state = key == "state" ? value : state;
         return backend::Reply{.status = 302,
-                              .headers = {{"Location", std::string(kCallback) + "#access_token=&uid=42&state=" + state}}};
+                              .headers = {{"Location", std::string(kOAuth2Callback) + "#access_token=&uid=42&state=" + state}}};
     });
     client->beginAuthorize();
     ASSERT_TRUE(loop.runUntil([&] { return requestsTo("/oauth2/done").size() == 1; }));

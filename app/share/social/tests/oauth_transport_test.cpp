@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kKey = "fixture-consumer-key";
 constexpr const char* kSecret = "fixture-consumer-secret";
-constexpr const char* kCallback = "http://callback.quvimarsk.test/oauth1/done";
+constexpr const char* kOAuth1Callback = "http://callback.quvimarsk.test/oauth1/done";
 
 // What a connection reported.
 class ConnectionRecorder : public net::URLConnectionDelegate {
@@ -56,7 +56,7 @@ protected:
     // The three OAuth 1.0 steps through the blocking token exchanges.
     VekOauthData authorisedCredentials() {
         const auto requestToken = VekOauthBasicAPI::getRequestTokenWithConsumerKey(
-            kKey, kSecret, std::string(kProvider) + "/oauth/request_token", std::string(kCallback), "GET",
+            kKey, kSecret, std::string(kProvider) + "/oauth/request_token", std::string(kOAuth1Callback), "GET",
             std::string("statuses"));
         const base::Dictionary issued = VekURLAdditions::parseURLQueryString(requestToken.value_or(""));
         const std::string* token = issued.findString("oauth_token");
