@@ -111,7 +111,21 @@ void NewMoviePlayerController::moviePlayBackDidFinish(const fnd::Notification&) 
     application.setStatusBarOrientation(ui::InterfaceOrientation::Portrait, ui::Animated::Yes);
     application.setStatusBarStyle(ui::StatusBarStyle::Default);
     application.setStatusBarHidden(false);
+    if (isBeingPresented()) {
+        dismissOnAppear_ = true;
+        return;
+    }
     dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void NewMoviePlayerController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (!dismissOnAppear_) return;
+    dismissOnAppear_ = false;
+    // The presentation ends once this returns: dismiss on the next turn.
+    rt::performAfterDelay(sharedFromThis<NewMoviePlayerController>(), "dismissAfterAppearing",
+                          [](NewMoviePlayerController& self) { self.dismissViewControllerAnimated(ui::Animated::Yes); },
+                          0);
 }
 
 void NewMoviePlayerController::deviceOrientationDidChange(const fnd::Notification&) {

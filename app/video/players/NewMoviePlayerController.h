@@ -30,6 +30,7 @@ public:
     void playMovie();
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override;
 
     const std::string& url() const { return url_; }
@@ -50,4 +51,7 @@ private:
     std::shared_ptr<media::MoviePlayerController> moviePlayer_;
     std::shared_ptr<ui::ActivityIndicatorView> waitingIndicator_;
     ui::DeviceOrientation currentOrientation_ = ui::DeviceOrientation::Unknown;
+    // Playback ended while the screen was still being presented, when a
+    // dismissal is refused: it goes as soon as it has appeared.
+    bool dismissOnAppear_ = false;
 };

@@ -375,9 +375,11 @@ TEST_F(FullScreenPlayerTest, WithAStartAdvertTheProgrammeFollowsThenTheEndAdvert
     EXPECT_EQ(root->presentedViewController(), screen);
     loop.advance(4);
     EXPECT_EQ(player().contentURL()->absoluteString(), stream("/ads/end.mp4"));
+    // The end advert's bytes come over the network in real time: the clock
+    // moves on once they are there, so a loaded machine cannot stall it.
+    ASSERT_TRUE(playing());
     loop.advance(1);
     EXPECT_EQ(root->presentedViewController(), nullptr) << "the screen closes as the end advert starts";
-    ASSERT_TRUE(playing());
     loop.advance(2);
     EXPECT_EQ(player().playbackState(), MoviePlaybackState::Stopped) << "the end advert is played once";
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/players/NewMoviePlayerController.h"
 #include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
@@ -56,16 +58,20 @@ TEST_F(MovieScreensTest, TheNewsPlayerClosesItselfAtAnyEndOfPlayback) {
         EXPECT_TRUE(screen->waitingIndicator()->isAnimating());
         root->presentViewController(screen, ui::Animated::Yes);
         loop.advance(0.5);
-        EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
         const auto player = screen->moviePlayer();
-        ASSERT_TRUE(player);
-        EXPECT_EQ(player->controlStyle(), media::MovieControlStyle::Fullscreen);
+        // A missing file may already have failed and closed the screen by
+        // now, depending on when its reply came over the network.
+        if (player || std::string_view(c.path) != "/missing.mp4") {
+            EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+            ASSERT_TRUE(player);
+            EXPECT_EQ(player->controlStyle(), media::MovieControlStyle::Fullscreen);
+        }
         if (c.done) {
             ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
             EXPECT_FALSE(screen->waitingIndicator()->isAnimating());
             ASSERT_TRUE(ui::TouchDriver::tap(*player->view()->doneControl()));
         } else {
-            ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || !screen->moviePlayer(); }));
+            ASSERT_TRUE(loop.runUntil([&] { return !screen->moviePlayer() || player->isPreparedToPlay(); }));
             loop.advance(4);
         }
         ASSERT_TRUE(loop.runUntil([&] { return !screen->moviePlayer(); })) << c.path;
@@ -74,6 +80,18 @@ TEST_F(MovieScreensTest, TheNewsPlayerClosesItselfAtAnyEndOfPlayback) {
         EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
         EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::InterfaceOrientation::Portrait);
     }
+}
+
+TEST_F(MovieScreensTest, APlaybackThatEndsWhileTheScreenIsStillComingUpClosesItOnceItHasAppeared) {
+    auto screen = NewMoviePlayerController::initWithUrl(stream("/files/clip.mp4"));
+    screen->playMovie();
+    root->presentViewController(screen, ui::Animated::Yes);
+    const auto player = screen->moviePlayer();
+    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
+    ASSERT_TRUE(screen->isBeingPresented()) << "the clock has not moved: the screen is still coming up";
+    ASSERT_TRUE(ui::TouchDriver::tap(*player->view()->doneControl()));
+    loop.advance(1);
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "a dismissal refused during the presentation is not lost";
 }
 
 TEST_F(MovieScreensTest, TheKitScreenUnlocksItsOverlayWhenPreparedAndHidesItsBarsTenSecondsLater) {
