@@ -360,7 +360,10 @@ void QVIIIegalViewController::loginClick() {
 void QVIIIegalViewController::clearHistory() {
     QVIIIegalHistory::clear(signedInUserId());
     historyRecordArry_.clear();
-    if (IIIegalT_) IIIegalT_->reloadData();
+    if (!IIIegalT_) return;
+    // The one row left shows at the top, where the list began.
+    IIIegalT_->setContentOffset(ui::Point(0, 0));
+    IIIegalT_->reloadData();
 }
 
 long QVIIIegalViewController::numberOfRowsInSection(ui::TableView&, long) {
