@@ -28,8 +28,8 @@ protected:
     // arrived.
     std::shared_ptr<QVIIIegalViewController> openForm() {
         registerTrafficScreens();
-        auto screen = std::dynamic_pointer_cast<QVIIIegalViewController>(
-            ScreenTable::makeScreen("QVIIIegalViewController", {}));
+        auto screen =
+            std::dynamic_pointer_cast<QVIIIegalViewController>(ScreenTable::makeScreen("QVIIIegalViewController", {}));
         EXPECT_TRUE(screen);
         if (!screen) return nullptr;
         showInNavigation(screen);
@@ -283,4 +283,18 @@ TEST_F(ViolationFormTest, TheFormWithAHistoryLooksAsDrawn) {
 TEST_F(ViolationFormTest, TheFormWithTheLoginPromptLooksAsDrawn) {
     openForm();
     EXPECT_TRUE(render::snapshotScreen("violation_form_login", goldenOptions()));
+}
+
+TEST_F(ViolationFormTest, AReplyAfterTheFormHasGoneIsDropped) {
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    fill(*form, "12345", "LFV123", "654321");
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->searchButton()));
+    const std::weak_ptr<QVIIIegalViewController> gone = form;
+    window->setRootViewController(nullptr);
+    navigation.reset();
+    form.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(queries().size(), 1u);
 }

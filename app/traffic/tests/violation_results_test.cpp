@@ -58,7 +58,8 @@ TEST_F(ViolationResultsTest, ThreeViolationsShowCollapsedAndATapOpensOnlyThatSec
 
     // The detail shows the service's plate, no points or fine for 0, and
     // the same handling state as the header.
-    auto cell = std::dynamic_pointer_cast<QVIIIegalTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+    auto cell =
+        std::dynamic_pointer_cast<QVIIIegalTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
     ASSERT_TRUE(cell);
     EXPECT_EQ(text(cell->carNumberL()), "浙B12345");
     EXPECT_EQ(text(cell->IIIegalAddressL()), "环城北路");

@@ -3,6 +3,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
 #include "app/traffic/violation/QVIIIegalTableViewCell.h"
+#include "app/traffic/violation/ViolationLabel.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
 #include "platform/ui/image/Image.h"
@@ -15,24 +16,10 @@ namespace {
 // The table's height: the screen less the bar, the band and the status bar.
 constexpr double kTableHeightLess = 114;
 
-ui::Color grey(int level) { return ui::Color::rgb255(level, level, level); }
-
-std::shared_ptr<ui::Label> resultsLabel(const char* name, const ui::Rect& frame, int greyLevel,
-                                        ui::TextAlignment alignment, const std::string& text) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(16));
-    label->setTextColor(grey(greyLevel));
-    label->setTextAlignment(alignment);
-    label->setText(text);
-    return label;
-}
-
 std::shared_ptr<ui::View> hairline(const ui::Rect& frame) {
     auto line = ui::View::create(frame);
     line->setName("line");
-    line->setBackgroundColor(grey(204));
+    line->setBackgroundColor(violationGrey(204));
     return line;
 }
 
@@ -44,7 +31,7 @@ std::shared_ptr<QVIIIegalDetailViewController> QVIIIegalDetailViewController::cr
 
 void QVIIIegalDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
-    view()->setBackgroundColor(grey(235));
+    view()->setBackgroundColor(violationGrey(235));
     initNav();
     createHeaderV();
     parseData();
@@ -63,8 +50,8 @@ void QVIIIegalDetailViewController::createHeaderV() {
     auto band = ui::View::create(ui::Rect(0, top, width, kBandHeight));
     band->setName("plateBand");
     band->setBackgroundColor(ui::Color::whiteColor());
-    band->addSubview(resultsLabel("plateLabel", ui::Rect(0, 0, width, kBandHeight), 51, ui::TextAlignment::Center,
-                                  cityInfoStr_));
+    band->addSubview(violationLabel("plateLabel", ui::Rect(0, 0, width, kBandHeight), violationGrey(51),
+                                    ui::TextAlignment::Center, cityInfoStr_));
     band->addSubview(hairline(ui::Rect(0, kBandHeight - 0.5, width, 0.5)));
     view()->addSubview(band);
     createIIIegalT(top + kBandHeight);
@@ -84,8 +71,8 @@ void QVIIIegalDetailViewController::parseData() {
     table_->reloadData();
     if (!dataArry_.empty()) return;
     const ui::Size size = view()->bounds().size;
-    view()->addSubview(resultsLabel("emptyLabel", ui::Rect(0, (size.height - 15) / 2, size.width, 15), 153,
-                                    ui::TextAlignment::Center, kNoViolations));
+    view()->addSubview(violationLabel("emptyLabel", ui::Rect(0, (size.height - 15) / 2, size.width, 15),
+                                      violationGrey(153), ui::TextAlignment::Center, kNoViolations));
 }
 
 void QVIIIegalDetailViewController::showOrHide(ui::Control& sender) {
@@ -104,7 +91,7 @@ long QVIIIegalDetailViewController::numberOfRowsInSection(ui::TableView&, long s
 }
 
 ui::TableViewCellPtr QVIIIegalDetailViewController::cellForRowAtIndexPath(ui::TableView& table,
-                                                                         const ui::IndexPath& ip) {
+                                                                          const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVIIIegalTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVIIIegalTableViewCell::kReuseIdentifier));
     if (!cell) cell = QVIIIegalTableViewCell::create();
@@ -129,12 +116,12 @@ std::shared_ptr<ui::View> QVIIIegalDetailViewController::viewForHeaderInSection(
     header->setName("sectionHeader");
     header->setBackgroundColor(ui::Color::whiteColor());
     header->addSubview(hairline(ui::Rect(0, kHeaderHeight - 0.5, width, 0.5)));
-    header->addSubview(resultsLabel("dateLabel", ui::Rect(10, 15, width / 3 + 40, 15), 51, ui::TextAlignment::Center,
-                                    record.date));
-    header->addSubview(resultsLabel("pointsLabel", ui::Rect(width / 3 + 50, 15, width / 3 - 50, 15), 51,
-                                    ui::TextAlignment::Center, record.headerPointsText()));
-    header->addSubview(resultsLabel("stateLabel", ui::Rect(2 * width / 3, 15, width / 3 - 50, 15), 51,
-                                    ui::TextAlignment::Right, record.handlingText()));
+    header->addSubview(violationLabel("dateLabel", ui::Rect(10, 15, width / 3 + 40, 15), violationGrey(51),
+                                      ui::TextAlignment::Center, record.date));
+    header->addSubview(violationLabel("pointsLabel", ui::Rect(width / 3 + 50, 15, width / 3 - 50, 15),
+                                      violationGrey(51), ui::TextAlignment::Center, record.headerPointsText()));
+    header->addSubview(violationLabel("stateLabel", ui::Rect(2 * width / 3, 15, width / 3 - 50, 15), violationGrey(51),
+                                      ui::TextAlignment::Right, record.handlingText()));
     auto mark = ui::ImageView::create(ui::Rect(width - 46, 4, 36, 36));
     mark->setName("IIIegal");
     mark->setImage(ui::Image::imageNamed("IIIegal"));

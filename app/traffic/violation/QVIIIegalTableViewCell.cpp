@@ -1,5 +1,6 @@
 #include "app/traffic/violation/QVIIIegalTableViewCell.h"
 
+#include "app/traffic/violation/ViolationLabel.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/views/Label.h"
 
@@ -17,22 +18,12 @@ constexpr double kTitleWidth = 80;
 constexpr double kValueLeft = 90;
 constexpr double kValueWidth = 210;
 
-std::shared_ptr<ui::Label> makeDetailLabel(const std::string& name, const ui::Rect& frame, int grey,
-                                           ui::TextAlignment alignment) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(16));
-    label->setTextColor(ui::Color::rgb255(grey, grey, grey));
-    label->setTextAlignment(alignment);
-    return label;
-}
-
 }  // namespace
 
 std::shared_ptr<QVIIIegalTableViewCell> QVIIIegalTableViewCell::create() { return adopt(new QVIIIegalTableViewCell()); }
 
-QVIIIegalTableViewCell::QVIIIegalTableViewCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+QVIIIegalTableViewCell::QVIIIegalTableViewCell()
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
 
 void QVIIIegalTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
@@ -40,13 +31,12 @@ void QVIIIegalTableViewCell::didCreate() {
     const double width = ui::Screen::mainScreen().bounds().size.width;
     for (int line = 0; line < kLines; ++line) {
         const double top = kFirstLineTop + line * kLineStep;
-        auto title = makeDetailLabel(std::string("title") + std::to_string(line),
-                                     ui::Rect(10, top, kTitleWidth, kLineHeight), 102, ui::TextAlignment::Center);
-        title->setText(kLineTitles[line]);
+        auto title = violationLabel("title" + std::to_string(line), ui::Rect(10, top, kTitleWidth, kLineHeight),
+                                    violationGrey(102), ui::TextAlignment::Center, kLineTitles[line]);
         contentView()->addSubview(title);
         const double valueWidth = line == kContentLine ? width - kValueLeft : kValueWidth;
-        values_[line] = makeDetailLabel(kValueNames[line], ui::Rect(kValueLeft, top, valueWidth, kLineHeight), 51,
-                                        ui::TextAlignment::Left);
+        values_[line] = violationLabel(kValueNames[line], ui::Rect(kValueLeft, top, valueWidth, kLineHeight),
+                                       violationGrey(51), ui::TextAlignment::Left);
         contentView()->addSubview(values_[line]);
     }
 }

@@ -8,6 +8,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/traffic/violation/QVIIIegalDetailViewController.h"
 #include "app/traffic/violation/QVIIIegalHistory.h"
+#include "app/traffic/violation/ViolationLabel.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -27,20 +28,6 @@ constexpr const char* kRowIndexKey = "index";
 constexpr const char* kHistoryCell = "IIIegalHistoryCell";
 const ui::Color kHouseBlue = ui::Color::rgb255(88, 120, 201);
 const ui::Color kClearOrange = ui::Color::rgb255(250, 145, 39);
-
-ui::Color formGrey(int level) { return ui::Color::rgb255(level, level, level); }
-
-std::shared_ptr<ui::Label> formLabel(const char* name, const ui::Rect& frame, const std::string& text,
-                                     const ui::Color& colour) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(16));
-    label->setTextColor(colour);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(text);
-    return label;
-}
 
 // The 26 plate letters, "A" to "Z".
 base::Array plateLetters() {
@@ -90,13 +77,14 @@ void QVIIIegalViewController::createMianV() {
     const double width = view()->bounds().size.width;
     mainBackV_ = ui::View::create(ui::Rect(0, ios7Hight_ + kit::kBarHeight + 10, width, kPanelHeight));
     mainBackV_->setName("mainBackV");
-    mainBackV_->setBackgroundColor(formGrey(235));
+    mainBackV_->setBackgroundColor(violationGrey(235));
     auto area = ui::View::create(ui::Rect(0, 0, width, kControlsHeight));
     area->setName("controls");
     area->setBackgroundColor(ui::Color::whiteColor());
     mainBackV_->addSubview(area);
-    mainBackV_->addSubview(formLabel("historyTitle", ui::Rect(0, kControlsHeight, width, kPanelHeight - kControlsHeight),
-                                     kHistoryTitle, formGrey(51)));
+    mainBackV_->addSubview(violationLabel("historyTitle",
+                                          ui::Rect(0, kControlsHeight, width, kPanelHeight - kControlsHeight),
+                                          violationGrey(51), ui::TextAlignment::Center, kHistoryTitle));
     createTextFields(area, width);
     createDropDowns(area, width);
     view()->addSubview(mainBackV_);
@@ -109,14 +97,12 @@ void QVIIIegalViewController::createDropDowns(const std::shared_ptr<ui::View>& a
     const std::weak_ptr<QVIIIegalViewController> weak = sharedFromThis<QVIIIegalViewController>();
     provinceV_ = DropDownV::create(ui::Rect(10, 15, 140, kRowHeight + 150), "1");
     provinceV_->textField()->setText(ServerSettings::value(ServerSettings::kCityProvinceName));
-    provinceV_->setProvince(base::guard(weak, [](QVIIIegalViewController& self, const base::Value& row) {
-        self.didChooseProvince(row);
-    }));
+    provinceV_->setProvince(
+        base::guard(weak, [](QVIIIegalViewController& self, const base::Value& row) { self.didChooseProvince(row); }));
     cityV_ = DropDownV::create(ui::Rect(width - 150, 15, 140, kRowHeight + 100), "2");
     cityV_->textField()->setText(ServerSettings::value(ServerSettings::kCityName));
-    cityV_->setCity(base::guard(weak, [](QVIIIegalViewController& self, const base::Value& row) {
-        self.didChooseCity(row);
-    }));
+    cityV_->setCity(
+        base::guard(weak, [](QVIIIegalViewController& self, const base::Value& row) { self.didChooseCity(row); }));
     // The plate character's list holds the one character and has no
     // height: it shows what the chosen province's cities use.
     provinceJV_ = DropDownV::create(ui::Rect(10, 64, 65, kRowHeight), "3");
@@ -145,26 +131,25 @@ void QVIIIegalViewController::createTextFields(const std::shared_ptr<ui::View>& 
     egineNumberT_ = makeField(ui::Rect(10, 162, width - 20, kRowHeight), "egineNumberT", "发动机号码后六位");
     for (const auto& field : {carNumberT_, carFrameNoT_, egineNumberT_}) area->addSubview(field);
 
-    searchButton_ = KTGeneralControl::createButton(ui::Rect(10, 221, width - 20, kRowHeight), 18,
-                                                   ui::Color::whiteColor(), std::nullopt, std::nullopt,
-                                                   std::string("点击查询"));
+    searchButton_ =
+        KTGeneralControl::createButton(ui::Rect(10, 221, width - 20, kRowHeight), 18, ui::Color::whiteColor(),
+                                       std::nullopt, std::nullopt, std::string("点击查询"));
     searchButton_->setName("searchButton");
     searchButton_->setBackgroundColor(kHouseBlue);
     searchButton_->layer().setCornerRadius(3);
-    searchButton_->addAction("searchRequest",
-                             base::guard(std::weak_ptr<QVIIIegalViewController>(sharedFromThis<QVIIIegalViewController>()),
-                                         [](QVIIIegalViewController& self, ui::Control&, const ui::Event*) {
-                                             self.searchRequest();
-                                         }),
-                             ui::ControlEvent::TouchUpInside);
+    searchButton_->addAction(
+        "searchRequest",
+        base::guard(std::weak_ptr<QVIIIegalViewController>(sharedFromThis<QVIIIegalViewController>()),
+                    [](QVIIIegalViewController& self, ui::Control&, const ui::Event*) { self.searchRequest(); }),
+        ui::ControlEvent::TouchUpInside);
     area->addSubview(searchButton_);
 }
 
 std::shared_ptr<ui::TextField> QVIIIegalViewController::makeField(const ui::Rect& frame, const char* name,
-                                                                 const char* placeholder) {
+                                                                  const char* placeholder) {
     auto field = KTGeneralControl::createTextFieldView(
         frame, std::weak_ptr<ui::TextFieldDelegate>(sharedFromThis<QVIIIegalViewController>()), 0, 18,
-        formGrey(51), 0);
+        violationGrey(51), 0);
     field->setName(name);
     field->setPlaceholder(placeholder);
     // A blank margin of 10 points before the text.
@@ -172,7 +157,7 @@ std::shared_ptr<ui::TextField> QVIIIegalViewController::makeField(const ui::Rect
     field->setLeftViewMode(ui::TextFieldViewMode::Always);
     field->layer().setCornerRadius(3);
     field->layer().setBorderWidth(0.5);
-    field->layer().setBorderColor(formGrey(204));
+    field->layer().setBorderColor(violationGrey(204));
     return field;
 }
 
@@ -194,9 +179,9 @@ void QVIIIegalViewController::getIIIegalAllProvinceRequest() {
         base::guard(weak,
                     [](QVIIIegalViewController& self, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject& reply) {
-                        const auto list = readViolationCityList(
-                            reply.value_or(base::Value()), ServerSettings::value(ServerSettings::kCityProvinceKey),
-                            ServerSettings::value(ServerSettings::kCityName));
+                        const auto list = readViolationCityList(reply.value_or(base::Value()),
+                                                                ServerSettings::value(ServerSettings::kCityProvinceKey),
+                                                                ServerSettings::value(ServerSettings::kCityName));
                         self.proviceArry_ = list.provinces;
                         if (list.serviceCity) self.selectCityModel_ = list.serviceCity;
                         base::Array rows;
@@ -218,7 +203,9 @@ void QVIIIegalViewController::didChooseProvince(const base::Value& row) {
     shownProvince_ = index;
     const auto& province = *proviceArry_[static_cast<std::size_t>(index)];
     base::Array cities;
-    for (std::size_t i = 0; i < province.citys.size(); ++i) cities.push_back(dropRow("city_name", province.citys[i]->city_name, i));
+    for (std::size_t i = 0; i < province.citys.size(); ++i) {
+        cities.push_back(dropRow("city_name", province.citys[i]->city_name, i));
+    }
     cityV_->setTableArray(std::move(cities));
     cityV_->reloadTv();
     if (!province.citys.empty()) provinceJV_->textField()->setText(province.citys.front()->abbr);
@@ -325,16 +312,16 @@ void QVIIIegalViewController::createLoginV(double top) {
     const double width = view()->bounds().size.width;
     loginV_ = ui::View::create(ui::Rect(0, top, width, kLoginPanelHeight));
     loginV_->setName("loginV");
-    loginV_->addSubview(formLabel("loginPrompt", ui::Rect(0, 20, width, 16), kLoginPrompt, formGrey(51)));
+    loginV_->addSubview(violationLabel("loginPrompt", ui::Rect(0, 20, width, 16), violationGrey(51),
+                                       ui::TextAlignment::Center, kLoginPrompt));
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setName("loginButton");
     button->setFrame(ui::Rect(0, 0, width, kRowHeight));
-    button->addAction("loginClick",
-                      base::guard(std::weak_ptr<QVIIIegalViewController>(sharedFromThis<QVIIIegalViewController>()),
-                                  [](QVIIIegalViewController& self, ui::Control&, const ui::Event*) {
-                                      self.loginClick();
-                                  }),
-                      ui::ControlEvent::TouchUpInside);
+    button->addAction(
+        "loginClick",
+        base::guard(std::weak_ptr<QVIIIegalViewController>(sharedFromThis<QVIIIegalViewController>()),
+                    [](QVIIIegalViewController& self, ui::Control&, const ui::Event*) { self.loginClick(); }),
+        ui::ControlEvent::TouchUpInside);
     loginV_->addSubview(button);
 }
 
@@ -382,10 +369,12 @@ ui::TableViewCellPtr QVIIIegalViewController::cellForRowAtIndexPath(ui::TableVie
     const ui::Rect line(0, 0, width, kHistoryRowHeight);
     const auto entries = static_cast<long>(historyRecordArry_.size());
     if (ip.row < entries) {
-        cell->contentView()->addSubview(
-            formLabel("historyEntry", line, historyRecordArry_[static_cast<std::size_t>(ip.row)], formGrey(51)));
+        cell->contentView()->addSubview(violationLabel("historyEntry", line, violationGrey(51),
+                                                       ui::TextAlignment::Center,
+                                                       historyRecordArry_[static_cast<std::size_t>(ip.row)]));
     } else if (entries > 0) {
-        cell->contentView()->addSubview(formLabel("clearHistory", line, kClearHistory, kClearOrange));
+        cell->contentView()->addSubview(
+            violationLabel("clearHistory", line, kClearOrange, ui::TextAlignment::Center, kClearHistory));
         // The underline under the centred text.
         const double textWidth = ui::TextMetrics::sizeWithFont(kClearHistory, ui::Font::systemFontOfSize(16)).width;
         auto underline = ui::View::create(ui::Rect((width - textWidth) / 2, 23, textWidth, 1));
@@ -395,15 +384,15 @@ ui::TableViewCellPtr QVIIIegalViewController::cellForRowAtIndexPath(ui::TableVie
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
         button->setName("clearButton");
         button->setFrame(line);
-        button->addAction("clearHistory",
-                          base::guard(std::weak_ptr<QVIIIegalViewController>(sharedFromThis<QVIIIegalViewController>()),
-                                      [](QVIIIegalViewController& self, ui::Control&, const ui::Event*) {
-                                          self.clearHistory();
-                                      }),
-                          ui::ControlEvent::TouchUpInside);
+        button->addAction(
+            "clearHistory",
+            base::guard(std::weak_ptr<QVIIIegalViewController>(sharedFromThis<QVIIIegalViewController>()),
+                        [](QVIIIegalViewController& self, ui::Control&, const ui::Event*) { self.clearHistory(); }),
+            ui::ControlEvent::TouchUpInside);
         cell->contentView()->addSubview(button);
     } else {
-        cell->contentView()->addSubview(formLabel("noHistory", line, kNoHistory, formGrey(51)));
+        cell->contentView()->addSubview(
+            violationLabel("noHistory", line, violationGrey(51), ui::TextAlignment::Center, kNoHistory));
     }
     return cell;
 }
