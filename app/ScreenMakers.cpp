@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/video/VideoScreens.h"
 
@@ -12,4 +13,5 @@ void registerScreenMakers() {
     registerNewsScreens();
     registerVideoScreens();
     registerDiscloseScreens();
+    registerShareScreens();
 }
