@@ -238,9 +238,13 @@ void VoteidShowResultView::handleReloadCheckCode(const std::string& optionId, co
     showMessage("+1", 40, 0.8);
     if (optionPanel_) {
         auto leaving = optionPanel_;
-        ui::View::animateWithDuration(kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut, [leaving] {
-            leaving->setFrame({-400, leaving->frame().origin.y, leaving->frame().size.width, leaving->frame().size.height});
-        });
+        ui::View::animateWithDuration(
+            kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut,
+            [leaving] {
+                leaving->setFrame(
+                    {-400, leaving->frame().origin.y, leaving->frame().size.width, leaving->frame().size.height});
+            },
+            [leaving](bool) { leaving->removeFromSuperview(); });
     }
     setResultView(ui::Animated::Yes, optionId);
 }
