@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/traffic/TrafficScreens.h"
 #include "app/video/VideoScreens.h"
@@ -14,4 +15,5 @@ void registerScreenMakers() {
     registerVideoScreens();
     registerDiscloseScreens();
     registerTrafficScreens();
+    registerShareScreens();
 }
