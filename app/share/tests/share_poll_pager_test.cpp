@@ -1,12 +1,14 @@
 // The vote screen's pager: one, three and five cards, the three-slot window
-// of five, the current page from the offset and the first slot's page, and a
-// stop on the same page reported again.
+// of five, the current page from the offset and the first slot's page, a
+// stop on the same page reported again, a finger's swipe, and a page set
+// directly.
 
 #include <gtest/gtest.h>
 
 #include "app/kit/banners/VoteidPageControl.h"
 #include "app/share/votes/VoteidPageScrollView.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ protected:
     void stopAtSlot(int slot) {
         pager->scrollView()->setContentOffset({slot * 320.0, 0});
         pager->scrollViewDidEndDecelerating(*pager->scrollView());
+    }
+    // A finger's paging swipe, let run until the scroll view comes to rest.
+    void swipe(double velocity) {
+        ui::ScrollDriver::swipe(pager->scrollView(), {velocity, 0});
+        loop.advance(ui::ScrollView::kDecelerationDuration + 0.1);
     }
     // The x of each shown page, hidden pages as -1.
     std::vector<double> placements() const {
@@ -77,4 +84,33 @@ TEST_F(PollPagerTest, FiveCardsKeepAWindowOfThreeAroundTheCurrentPage) {
     // A drag that ends where it began reports the page again.
     pager->scrollViewDidEndDragging(*pager->scrollView(), false);
     EXPECT_EQ(recorder->pages, (std::vector<std::int32_t>{2, 3, 4, 4}));
+}
+
+TEST_F(PollPagerTest, SwipesMoveTheWindowAndReportEachPage) {
+    pager->setDelegate(recorder);
+    makePages(5);
+    swipe(800);  // to page 1, the middle slot
+    EXPECT_EQ(pager->getCurrentPage(), 1);
+    EXPECT_EQ(placements(), (std::vector<double>{0, 320, 640, -1, -1}));
+    EXPECT_EQ(pager->scrollView()->contentOffset().x, 320);
+
+    swipe(800);  // page 2: the window follows
+    EXPECT_EQ(placements(), (std::vector<double>{-1, 0, 320, 640, -1}));
+    swipe(-800);  // back to page 1
+    EXPECT_EQ(pager->getCurrentPage(), 1);
+    EXPECT_EQ(pager->pageControl()->currentPage(), 1);
+    EXPECT_EQ(recorder->pages, (std::vector<std::int32_t>{1, 2, 1}));
+}
+
+TEST_F(PollPagerTest, SettingThePageShowsItWithItsNeighbours) {
+    makePages(5);
+    pager->setCurrentPage(3);
+    EXPECT_EQ(pager->getCurrentPage(), 3);
+    EXPECT_EQ(pager->zeroPage(), 2);
+    EXPECT_EQ(placements(), (std::vector<double>{-1, -1, 0, 320, 640}));
+    EXPECT_EQ(pager->pageControl()->currentPage(), 3);
+
+    pager->setCurrentPage(0);
+    EXPECT_EQ(pager->getCurrentPage(), 0);
+    EXPECT_EQ(placements(), (std::vector<double>{0, 320, 640, -1, -1}));
 }

@@ -72,12 +72,30 @@ protected:
 }  // namespace
 
 TEST_F(PollPanelTest, AnOpenPollShowsItsOptionsAndTheirTotal) {
-    panel->setVoteidDic(openPollFixture(R"({"id":"1","name":"劳动公园","num":"3"},{"id":"2","name":"星海公园","num":"1"})"));
-    ASSERT_NE(panel->optionPanel(), nullptr);
-    EXPECT_EQ(optionButton(1)->currentTitle(), "星海公园");
-    EXPECT_EQ(panel->totalLabel()->text(), "已有投票：4");
-    EXPECT_EQ(panel->stateLabel()->text(), "投票进行中,欢迎您投票");
-    EXPECT_EQ(panel->resultPanel(), nullptr);
+    struct Case {
+        std::string items;
+        std::vector<std::string> titles;
+        std::string total;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id":"1","name":"劳动公园","num":"3"},{"id":"2","name":"星海公园","num":"1"})",
+         {"劳动公园", "星海公园"},
+         "已有投票：4"},
+        {R"({"id":"1","name":"a","num":"1"},{"id":"2","name":"b","num":"2"},{"id":"3","name":"c","num":"4"})",
+         {"a", "b", "c"},
+         "已有投票：7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        panel->setVoteidDic(openPollFixture(c.items));
+        ASSERT_NE(panel->optionPanel(), nullptr);
+        std::vector<std::string> titles;
+        for (std::size_t i = 0; optionButton(i); ++i) titles.push_back(optionButton(i)->currentTitle().value_or(""));
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(panel->totalLabel()->text(), c.total);
+        EXPECT_EQ(panel->stateLabel()->text(), "投票进行中,欢迎您投票");
+        EXPECT_EQ(panel->resultPanel(), nullptr);
+    }
 }
 
 TEST_F(PollPanelTest, ACountedVoteShowsPlusOneAndTheResultsGrowOverElevenTicks) {

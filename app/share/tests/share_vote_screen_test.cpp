@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
@@ -125,6 +126,28 @@ TEST_F(VoteScreenTest, AVoteFromTheCardsPanelShowsTheResultsAndClosingMarksTheCa
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(screen->pages()[0]->showViewBtn()->currentTitle(), "查看结果");
     EXPECT_EQ(screen->pages()[0]->resultLable()->text(), "感谢您投票");
+}
+
+TEST_F(VoteScreenTest, LeavingSlidesThePanelOutAndComingBackLoadsThePollsAfresh) {
+    auto screen = present();
+    ASSERT_FALSE(screen->pages().empty());
+    screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_NE(screen->resultView(), nullptr);
+    EXPECT_LT(screen->resultView()->frame().origin.y, 100);
+
+    auto wrapper = screen->navigationController();
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_DOUBLE_EQ(screen->resultView()->frame().origin.y, kit::screenHeight());
+    EXPECT_TRUE(screen->pages().empty());
+
+    wrapper->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->pages().size(), 5u);
+    EXPECT_EQ(screen->currTag(), 0);
+    EXPECT_EQ(pollRequests(), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(VoteScreenTest, AVoteIdShowsThatPollAlone) {
