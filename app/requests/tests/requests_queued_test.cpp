@@ -245,3 +245,15 @@ TEST_F(QueuedSenderTest, NothingIsHeardAfterTheDelegateIsClearedTheCallCancelled
     EXPECT_TRUE(gone->isCancelled());
     EXPECT_TRUE(lateScreen->heard.empty());
 }
+
+TEST_F(QueuedSenderTest, ASenderDroppedWhileItsCallIsOnTheWireLeavesNoWorkBehind) {
+    server.handle("host.new", "GET", "/held", gate.handler(backend::Reply::json(R"({"errorCode":0,"errorMsg":""})")));
+    sender->setHttpIP(kBase, "/held");
+    auto held = sender->doGetAsyncConnnect_RequestWithType("HELD");
+    ASSERT_TRUE(loop.runUntil([&] { return held->currentRequest() != nullptr; }));
+    sender.reset();
+    gate.open();
+    EXPECT_TRUE(loop.settle());
+    EXPECT_TRUE(held->isCancelled());
+    EXPECT_TRUE(screen->heard.empty());
+}
