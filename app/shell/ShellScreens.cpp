@@ -1,6 +1,8 @@
 #include "app/shell/ShellScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/shell/directory/QDRNumMainViewController.h"
+#include "app/shell/food/QVCateVC.h"
 #include "app/shell/home/HomeRecords.h"
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
@@ -33,4 +35,7 @@ void registerShellScreens() {
         return page;
     });
     ScreenTable::registerMaker("QVNewWebViewController", makeWebContainer);
+    ScreenTable::registerMaker("QDRNumMainViewController",
+                               [](const ScreenTable::Properties&) { return QDRNumMainViewController::create(); });
+    ScreenTable::registerMaker("QVCateVC", [](const ScreenTable::Properties&) { return QVCateVC::create(); });
 }

@@ -4,5 +4,7 @@
 // libraries open them by class name: "QVHomePageViewController" and
 // "HomeSecondViewController" (properties "modelTitle", a text, and
 // "modelListArray", the module records), and "QVNewWebViewController"
-// (properties "requestUrl", "titleStr", "subTitleStr", "picStr", "adId").
+// (properties "requestUrl", "titleStr", "subTitleStr", "picStr", "adId"),
+// and the module screens "QDRNumMainViewController" (the phone-number
+// directory) and "QVCateVC" (the food guide), without properties.
 void registerShellScreens();

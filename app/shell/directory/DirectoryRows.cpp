@@ -1,0 +1,32 @@
+#include "app/shell/directory/DirectoryRows.h"
+
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/views/ImageView.h"
+
+namespace directory {
+
+std::string textOf(const base::Value& record, std::string_view key) {
+    const base::Value* value = record.find(key);
+    if (value == nullptr || value->isNull()) return {};
+    return value->description();
+}
+
+base::Array rowsOf(const base::Value& reply) {
+    const base::Array* rows = reply.findArray("data");
+    return rows ? *rows : base::Array();
+}
+
+std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame) {
+    auto logo = ui::ImageView::create(frame);
+    logo->setName("logo");
+    sdk::setImageWithURL(logo, textOf(record, "logo"), ui::Image::imageNamed("default_174_130.png"));
+    return logo;
+}
+
+std::shared_ptr<ui::ImageView> pictureView(const char* name, const ui::Rect& frame) {
+    auto picture = ui::ImageView::create(frame);
+    picture->setImage(ui::Image::imageNamed(name));
+    return picture;
+}
+
+}  // namespace directory

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the three screens of the phone-number directory share: the request
+// sender's paths and request types, the failure toast, the text of a
+// record's key and the icon of a row loaded from its address.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Value.h"
+#include "platform/ui/geometry/Geometry.h"
+
+namespace ui {
+class ImageView;
+class View;
+}  // namespace ui
+
+namespace directory {
+
+inline constexpr const char* kCategoriesPath = "/mnumber/main/list";
+inline constexpr const char* kNumbersPath = "/mnumber/main/sublist?";
+inline constexpr const char* kCategoriesRequestType = "NumberMainList";
+inline constexpr const char* kNumbersRequestType = "DetailMainList";
+inline constexpr const char* kFailureToast = "网络请求失败！";
+inline constexpr const char* kDetailBar = "Public_navDetail_Image.png";
+
+// The record's value under the key as text ("" when missing).
+std::string textOf(const base::Value& record, std::string_view key);
+// The rows of a reply: its "data" array, or none.
+base::Array rowsOf(const base::Value& reply);
+// An image view at `frame` showing "logo" of the record, with the house
+// placeholder until it arrives.
+std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame);
+// A picture of the bundle at `frame`.
+std::shared_ptr<ui::ImageView> pictureView(const char* name, const ui::Rect& frame);
+
+}  // namespace directory
