@@ -49,6 +49,9 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCoachOperatorNamespace, "http://ticketbuy.service.coach.operator.test", Secret::No},
     {ServerSettings::kMallHost, "http://mall.quvimarsk.test", Secret::No},
     {ServerSettings::kHealthHost, "http://health.quvimarsk.test", Secret::No},
+    {ServerSettings::kHealthClientId, "norvektHealth", Secret::Yes},
+    {ServerSettings::kGameCentreHost, "http://games.quvimarsk.test/", Secret::No},
+    {ServerSettings::kFilmHost, "http://film.quvimarsk.test", Secret::No},
     // The service city: its area code and its centre, six decimals each.
     {ServerSettings::kCityAreaCode, "330200", Secret::No},
     {ServerSettings::kCityDefaultLatitude, "29.874556", Secret::No},
@@ -84,6 +87,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWeatherScrambleKey, "7", Secret::Yes},
     // Sixteen ASCII characters, the operator's copy is the same.
     {ServerSettings::kCoachOperatorKey, "c0ach7Vk2m9QxTz4", Secret::Yes},
+    {ServerSettings::kHealthClientPassword, "qtrwz#8!mvkpu3!yx", Secret::Yes},
 };
 
 const Default* findDefault(std::string_view key) {

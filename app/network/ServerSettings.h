@@ -61,6 +61,14 @@ public:
     // health service's web host.
     static constexpr std::string_view kMallHost = "host.mall";
     static constexpr std::string_view kHealthHost = "host.health";
+    // The health pages' client login: the id the pages know the
+    // application by, and its password.
+    static constexpr std::string_view kHealthClientId = "key.healthClientId";
+    static constexpr std::string_view kHealthClientPassword = "key.healthClient";
+    // The game centre's base address (ends with "/") and the outside
+    // film-ticket site.
+    static constexpr std::string_view kGameCentreHost = "url.gameCentre";
+    static constexpr std::string_view kFilmHost = "host.film";
     // The service city's constants (one city, however a screen names it):
     // its six-digit area code, sent as "cityid" and in the web user agent,
     // and its default position, sent as text where no fix is known.

@@ -6,7 +6,9 @@
 #include "app/shell/home/HomeRecords.h"
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/web/MutableOprationWebViewController.h"
 #include "app/shell/web/QVNewWebViewController.h"
+#include "app/shell/web/WebModuleScreens.h"
 
 namespace {
 
@@ -21,6 +23,42 @@ std::shared_ptr<ui::ViewController> makeWebContainer(const ScreenTable::Properti
     page->setPicStr(textOf(properties, "picStr"));
     page->setAdId(textOf(properties, "adId"));
     return page;
+}
+
+// The navigation type an opener gives ("navType"), 0 when none.
+std::uint64_t navTypeOf(const ScreenTable::Properties& properties) {
+    const base::Value* type = properties.find("navType");
+    return type ? static_cast<std::uint64_t>(type->intValue()) : 0;
+}
+
+void registerWebModules() {
+    using home_records::textOf;
+    ScreenTable::registerMaker("MutableOprationWebViewController", [](const ScreenTable::Properties& properties) {
+        auto page = MutableOprationWebViewController::create();
+        page->setRequestUrl(textOf(properties, "requestUrl"));
+        page->setNavType(navTypeOf(properties));
+        return page;
+    });
+    ScreenTable::registerMaker("PublicWebViewController", [](const ScreenTable::Properties& properties) {
+        auto page = PublicWebViewController::create();
+        page->setRequestUrl(textOf(properties, "requestUrl"));
+        page->setNavType(navTypeOf(properties));
+        return page;
+    });
+    ScreenTable::registerMaker("QVYingYongViewController", [](const ScreenTable::Properties& properties) {
+        auto page = QVYingYongViewController::create();
+        page->setRequestUrl(textOf(properties, "requestUrl"));
+        return page;
+    });
+    ScreenTable::registerMaker("GameCenterWebViewController",
+                               [](const ScreenTable::Properties&) { return GameCenterWebViewController::create(); });
+    ScreenTable::registerMaker("QVFilmViewController",
+                               [](const ScreenTable::Properties&) { return QVFilmViewController::create(); });
+    ScreenTable::registerMaker("ShowWebViewController", [](const ScreenTable::Properties& properties) {
+        auto page = ShowWebViewController::create();
+        page->setWebViewURL(textOf(properties, "webViewURL"));
+        return page;
+    });
 }
 
 }  // namespace
@@ -38,4 +76,5 @@ void registerShellScreens() {
     ScreenTable::registerMaker("QDRNumMainViewController",
                                [](const ScreenTable::Properties&) { return QDRNumMainViewController::create(); });
     ScreenTable::registerMaker("QVCateVC", [](const ScreenTable::Properties&) { return QVCateVC::create(); });
+    registerWebModules();
 }

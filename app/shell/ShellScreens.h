@@ -5,6 +5,10 @@
 // "HomeSecondViewController" (properties "modelTitle", a text, and
 // "modelListArray", the module records), and "QVNewWebViewController"
 // (properties "requestUrl", "titleStr", "subTitleStr", "picStr", "adId"),
-// and the module screens "QDRNumMainViewController" (the phone-number
-// directory) and "QVCateVC" (the food guide), without properties.
+// the module screens "QDRNumMainViewController" (the phone-number
+// directory) and "QVCateVC" (the food guide), and the web modules
+// "MutableOprationWebViewController" (health) and "PublicWebViewController"
+// (public payment; both "requestUrl" and "navType"),
+// "QVYingYongViewController" ("requestUrl"), "GameCenterWebViewController",
+// "QVFilmViewController" and "ShowWebViewController" ("webViewURL").
 void registerShellScreens();
