@@ -1,9 +1,11 @@
 #include "app/shell/ShellScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/shell/home/HomeAllModelViewController.h"
 #include "app/shell/home/HomeRecords.h"
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/web/QVNewWebViewController.h"
 
 namespace {
@@ -33,4 +35,14 @@ void registerShellScreens() {
         return page;
     });
     ScreenTable::registerMaker("QVNewWebViewController", makeWebContainer);
+    ScreenTable::registerMaker("HomeAllModelViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = HomeAllModelViewController::create();
+        if (const base::Dictionary* lists = properties.findDictionary("allModeDic")) screen->setAllModeDic(*lists);
+        return screen;
+    });
+    ScreenTable::registerMaker("BeginnerViewController", [](const ScreenTable::Properties& properties) {
+        auto guide = BeginnerViewController::create();
+        if (const std::string* source = properties.findString("sourceStr")) guide->setSourceStr(*source);
+        return guide;
+    });
 }
