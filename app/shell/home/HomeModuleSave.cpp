@@ -37,7 +37,14 @@ void HomeModuleSave::send(const std::string& icoData, std::function<void(bool sa
                                       {"sign", Utility::settingSign(uid == "0" ? deviceid : uid)}};
     QVHTTPDomain_New::POST(
         kSavePath, &parameters,
-        [icoData, done](const QVHTTPRequestOperation::Pointer&, const QVHTTPRequestOperation::ResponseObject&) {
+        [icoData, done](const QVHTTPRequestOperation::Pointer&, const QVHTTPRequestOperation::ResponseObject& reply) {
+            // Only the servers' envelope (its success checked on the way)
+            // says the arrangement was taken; any other body is a failure.
+            const base::Dictionary* envelope = reply ? reply->asDictionary() : nullptr;
+            if (!envelope || !envelope->contains("errorCode")) {
+                if (done) done(false);
+                return;
+            }
             // A later arrangement saved meanwhile stays pending.
             if (pending() == icoData) {
                 auto defaults = fnd::UserDefaults::standardUserDefaults();

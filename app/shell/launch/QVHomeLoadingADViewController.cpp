@@ -63,6 +63,8 @@ void QVHomeLoadingADViewController::viewDidLoad() {
 
     homePageVc_ = QVHomePageViewController::create();
     homePageVc_->view()->setFrame(view()->bounds());
+    homePageVc_->view()->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
+                                             ui::AutoresizingMask::FlexibleHeight);
     addChildViewController(homePageVc_);
     homePageVc_->didMoveToParentViewController(this);
 }
@@ -99,6 +101,7 @@ void QVHomeLoadingADViewController::loadCachedAdvert() {
     adImgView_ = ui::ImageView::create(root->bounds());
     adImgView_->setName("advertImage");
     adImgView_->setImage(image);
+    adImgView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     adImgView_->setUserInteractionEnabled(true);
     auto tap = ui::TapGestureRecognizer::create(sharedFromThis<QVHomeLoadingADViewController>(),
                                                 &QVHomeLoadingADViewController::onTap);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/banners/VoteidPageControl.h"
 #include "app/shell/ShellScreens.h"
 #include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/launch/GuideHelpView.h"
@@ -23,13 +24,13 @@ namespace {
 
 using Advert = QVHomeLoadingADViewController;
 
-constexpr const char* kAdvertPath = "/systemapi_v38/loadingimg/info/";
+constexpr const char* kStartAdvertPath = "/systemapi_v38/loadingimg/info/";
 
-backend::Reply pictureReply(const std::string& bytes, const std::string& type = "image/png") {
+backend::Reply advertPictureReply(const std::string& bytes, const std::string& type = "image/png") {
     return backend::Reply{.contentType = type, .body = bytes};
 }
 
-std::string pngBytes(const ui::Color& color, int size = 8) { return *ui::Image::filled(size, size, color)->pngRepresentation(); }
+std::string advertPngBytes(const ui::Color& color, int size = 8) { return *ui::Image::filled(size, size, color)->pngRepresentation(); }
 
 class AdvertTest : public shell_test::ShellTest {
 protected:
@@ -62,7 +63,7 @@ protected:
     }
 
     void answerAdvert(const std::string& dataJson) {
-        server.route("host.new", "GET", kAdvertPath, envelopeReply(dataJson));
+        server.route("host.new", "GET", kStartAdvertPath, envelopeReply(dataJson));
     }
 
     std::size_t pictureRequests() const {
@@ -94,19 +95,20 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
     ASSERT_TRUE(advert->jumpButton());
     EXPECT_EQ(advert->jumpButton()->frame(), ui::Rect(320 - 64, 20, 44, 44));
     EXPECT_EQ(advert->jumpButton()->superview(), advert->adImgView());
-    loop.advance(1.9);
+    loop.advance(1.8);
     EXPECT_FALSE(advert->isHomePageUncovered());
     loop.advance(0.2);
     settle();
     EXPECT_TRUE(advert->isHomePageUncovered());
     EXPECT_FALSE(advert->timer());
-    // The home page appears under the guide and asks for its content.
-    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
     EXPECT_EQ(navigation->presentedViewController(), guide);
+    // The home page is uncovered under the guide; it appears, and asks for
+    // its content, when the guide goes.
+    guide->close();
+    finishTransitions();
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
 
     // A second launch presents no guide.
-    navigation->dismissViewControllerAnimated(ui::Animated::No);
-    settle();
     openAdvert();
     settle();
     EXPECT_FALSE(navigation->presentedViewController());
@@ -114,7 +116,7 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
 
 TEST_F(AdvertTest, the_cached_advert_shows_its_picture_and_times_and_skip_uncovers_the_home_page_once) {
     markLaunchedBefore();
-    cacheAdvert(pngBytes(ui::Color::redColor(), 12), base::Dictionary{{"show_time", 4}, {"jump_time", "2"}, {"link", ""},
+    cacheAdvert(advertPngBytes(ui::Color::redColor(), 12), base::Dictionary{{"show_time", 4}, {"jump_time", "2"}, {"link", ""},
                                                                       {"lastTime", "9"}});
     answerAdvert(R"({"lastTime":9,"dataList":[{"img_ios2":"http://static.broadcaster.test/pics/a.png"}]})");
     auto advert = openAdvert();
@@ -171,11 +173,9 @@ TEST_F(AdvertTest, a_tap_opens_a_link_longer_than_one_character_in_the_web_conta
         settle();
         ASSERT_TRUE(ui::TouchDriver::tap(*advert->adImgView()));
         finishTransitions();
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        EXPECT_EQ(presented != nullptr, c.opens);
-        if (!presented) continue;
-        auto page = std::dynamic_pointer_cast<QVNewWebViewController>(presented->viewControllers().front());
-        ASSERT_TRUE(page);
+        auto page = std::dynamic_pointer_cast<QVNewWebViewController>(navigation->presentedViewController());
+        EXPECT_EQ(page != nullptr, c.opens);
+        if (!page) continue;
         EXPECT_EQ(page->requestUrl(), c.link);
         // The timer goes on: the home page is uncovered underneath.
         loop.advance(5);
@@ -190,11 +190,11 @@ TEST_F(AdvertTest, a_tap_opens_a_link_longer_than_one_character_in_the_web_conta
 
 TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) {
     markLaunchedBefore();
-    const std::string oldPicture = pngBytes(ui::Color::blueColor());
+    const std::string oldPicture = advertPngBytes(ui::Color::blueColor());
     const base::Dictionary oldConfig{{"show_time", "5"}, {"jump_time", "3"}, {"link", ""}, {"lastTime", "100"}};
-    server.route("host.bcContent", "GET", "/pics/new.png", pictureReply(pngBytes(ui::Color::greenColor())));
-    server.route("host.bcContent", "GET", "/pics/NEW.PNG", pictureReply(pngBytes(ui::Color::greenColor())));
-    server.route("host.bcContent", "GET", "/pics/tall.jpg", pictureReply(pngBytes(ui::Color::greenColor())));
+    server.route("host.bcContent", "GET", "/pics/new.png", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
+    server.route("host.bcContent", "GET", "/pics/NEW.PNG", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
+    server.route("host.bcContent", "GET", "/pics/tall.jpg", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
     server.route("host.bcContent", "GET", "/pics/gone.png", backend::Reply::text("", 404));
     auto record = [](const std::string& ios2, const std::string& ios1 = "http://static.broadcaster.test/pics/tall.jpg") {
         return R"({"img_ios1":")" + ios1 + R"(","img_ios2":")" + ios2 +
@@ -234,7 +234,7 @@ TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) 
         if (c.reply) {
             answerAdvert(*c.reply);
         } else {
-            server.route("host.new", "GET", kAdvertPath, backend::Reply::json("{}", 500));
+            server.route("host.new", "GET", kStartAdvertPath, backend::Reply::json("{}", 500));
         }
         server.clearLog();
         auto advert = openAdvert();
@@ -326,12 +326,12 @@ TEST_F(AdvertTest, guide_pages_are_named_after_the_screen_mode_and_only_the_last
     // A tap on the first page does nothing; the last page's button closes.
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(180, 300)));
     finishTransitions();
-    EXPECT_EQ(presenter->presentedViewController(), guide);
+    EXPECT_EQ(navigation->presentedViewController(), guide);
     guide->myScrollView()->setContentOffset(ui::Point(375 * 4, 0));
     settle();
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(180, 300)));
     finishTransitions();
-    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_TRUE(guide->supportedInterfaceOrientations() == ui::kOrientationMaskPortrait);
 }
 
@@ -350,7 +350,7 @@ TEST_F(AdvertTest, the_guide_from_the_settings_has_its_title_bar_and_a_back_butt
     EXPECT_TRUE(result.passed) << result.message;
     ASSERT_TRUE(ui::TouchDriver::tap(*guide->backButton()));
     finishTransitions();
-    EXPECT_FALSE(presenter->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
 }
 
 TEST_F(AdvertTest, a_help_overlay_shows_once_per_topic_and_goes_on_a_tap) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -22,7 +23,7 @@ using shell_test::envelopeReply;
 namespace {
 
 constexpr const char* kSavePath = "/systemapi_v38/ucmodule/savemodule/";
-constexpr const char* kModulePath = "/systemapi_v38/ucmodule/getmymodule/";
+constexpr const char* kModuleListPath = "/systemapi_v38/ucmodule/getmymodule/";
 
 base::Dictionary moduleRecord(int id, const std::string& name, const std::string& icon) {
     return base::Dictionary{{"id", std::to_string(id)},
@@ -50,7 +51,7 @@ std::vector<std::string> namesOf(const base::Array& records) {
     return names;
 }
 
-std::vector<std::string> names(std::initializer_list<int> order, bool further = false) {
+std::vector<std::string> arrangedNames(std::initializer_list<int> order, bool further = false) {
     static const std::vector<std::string> home = {"新闻", "直播", "点播", "路况", "地铁", "天气", "爆料", "投票"};
     static const std::vector<std::string> others = {"汽车票", "影讯", "游戏"};
     std::vector<std::string> out;
@@ -66,8 +67,8 @@ struct Step {
 };
 Step press(double x, double y) { return {Step::Press, {x, y}}; }
 Step moveTo(double x, double y) { return {Step::Move, {x, y}}; }
-Step wait(double seconds) { return {Step::Wait, {}, seconds}; }
-Step release() { return {Step::Release}; }
+Step waitFor(double seconds) { return {Step::Wait, {}, seconds}; }
+Step lift() { return {Step::Release}; }
 
 // Slot centres of the arrangement view with eight home modules: home slots
 // in rows at y 75 and 155, further slots at y 265 (45 in the scroll view).
@@ -112,8 +113,8 @@ protected:
     // A long press on `from`, a small move, a move onto `to`, the reorder's
     // time, then the release and its landing.
     static std::vector<Step> drag(ui::Point from, ui::Point to) {
-        return {press(from.x, from.y), wait(0.6),        moveTo(from.x + 2, from.y), moveTo(to.x, to.y),
-                wait(0.3),             release(),        wait(0.6)};
+        return {press(from.x, from.y), waitFor(0.6),        moveTo(from.x + 2, from.y), moveTo(to.x, to.y),
+                waitFor(0.3),             lift(),        waitFor(0.6)};
     }
 
     std::shared_ptr<ui::Touch> finger_;
@@ -172,26 +173,26 @@ TEST_F(ArrangementTest, scripted_drags_reorder_the_home_modules_and_trade_furthe
         std::vector<std::string> further;
     };
     const std::vector<Case> cases = {
-        {"home 0 onto slot 2", drag(homeSlot(0), homeSlot(2)), names({1, 2, 0, 3, 4, 5, 6, 7}), names({0, 1, 2}, true)},
-        {"home 3 onto slot 1", drag(homeSlot(3), homeSlot(1)), names({0, 3, 1, 2, 4, 5, 6, 7}), names({0, 1, 2}, true)},
-        {"home 6 onto slot 7, never a target", drag(homeSlot(6), homeSlot(7)), names({0, 1, 2, 3, 4, 5, 6, 7}),
-         names({0, 1, 2}, true)},
+        {"home 0 onto slot 2", drag(homeSlot(0), homeSlot(2)), arrangedNames({1, 2, 0, 3, 4, 5, 6, 7}), arrangedNames({0, 1, 2}, true)},
+        {"home 3 onto slot 1", drag(homeSlot(3), homeSlot(1)), arrangedNames({0, 3, 1, 2, 4, 5, 6, 7}), arrangedNames({0, 1, 2}, true)},
+        {"home 6 onto slot 7, never a target", drag(homeSlot(6), homeSlot(7)), arrangedNames({0, 1, 2, 3, 4, 5, 6, 7}),
+         arrangedNames({0, 1, 2}, true)},
         {"home 7 onto slot 5 shifts a module into slot 7", drag(homeSlot(7), homeSlot(5)),
-         names({0, 1, 2, 3, 4, 7, 5, 6}), names({0, 1, 2}, true)},
-        {"a still press", {press(122, 75), wait(0.6), release(), wait(0.6)}, names({0, 1, 2, 3, 4, 5, 6, 7}),
-         names({0, 1, 2}, true)},
-        {"a press beside every tile", {press(160, 20), wait(0.6), moveTo(161, 20), moveTo(46, 75), release(), wait(0.6)},
-         names({0, 1, 2, 3, 4, 5, 6, 7}), names({0, 1, 2}, true)},
+         arrangedNames({0, 1, 2, 3, 4, 7, 5, 6}), arrangedNames({0, 1, 2}, true)},
+        {"a still press", {press(122, 75), waitFor(0.6), lift(), waitFor(0.6)}, arrangedNames({0, 1, 2, 3, 4, 5, 6, 7}),
+         arrangedNames({0, 1, 2}, true)},
+        {"a press beside every tile", {press(160, 20), waitFor(0.6), moveTo(161, 20), moveTo(46, 75), lift(), waitFor(0.6)},
+         arrangedNames({0, 1, 2, 3, 4, 5, 6, 7}), arrangedNames({0, 1, 2}, true)},
         {"further 0 onto home 5 trades after the shake", drag(furtherSlot(0), homeSlot(5)),
          {"新闻", "直播", "点播", "路况", "地铁", "汽车票", "爆料", "投票"}, {"天气", "影讯", "游戏"}},
         {"the candidate stays when the finger moves away",
-         {press(furtherSlot(1).x, furtherSlot(1).y), wait(0.6), moveTo(furtherSlot(1).x, 263), moveTo(46, 150),
-          wait(0.1), moveTo(200, 300), release(), wait(0.6)},
+         {press(furtherSlot(1).x, furtherSlot(1).y), waitFor(0.6), moveTo(furtherSlot(1).x, 263), moveTo(46, 150),
+          waitFor(0.1), moveTo(200, 300), lift(), waitFor(0.6)},
          {"新闻", "直播", "点播", "路况", "影讯", "天气", "爆料", "投票"}, {"汽车票", "地铁", "游戏"}},
         {"further 2 onto slot 7 finds no candidate", drag(furtherSlot(2), homeSlot(7)),
-         names({0, 1, 2, 3, 4, 5, 6, 7}), names({0, 1, 2}, true)},
-        {"a release without a candidate", drag(furtherSlot(0), ui::Point(160, 300)), names({0, 1, 2, 3, 4, 5, 6, 7}),
-         names({0, 1, 2}, true)},
+         arrangedNames({0, 1, 2, 3, 4, 5, 6, 7}), arrangedNames({0, 1, 2}, true)},
+        {"a release without a candidate", drag(furtherSlot(0), ui::Point(160, 300)), arrangedNames({0, 1, 2, 3, 4, 5, 6, 7}),
+         arrangedNames({0, 1, 2}, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,20 +211,20 @@ TEST_F(ArrangementTest, scripted_drags_reorder_the_home_modules_and_trade_furthe
 TEST_F(ArrangementTest, a_reorder_takes_a_fifth_of_a_second_during_which_moves_only_carry_the_copy) {
     auto screen = openArrangement();
     auto& view = *screen->modelView();
-    play(view, {press(46, 75), wait(0.6), moveTo(48, 75), moveTo(198, 75)});
+    play(view, {press(46, 75), waitFor(0.6), moveTo(48, 75), moveTo(198, 75)});
     EXPECT_TRUE(view.isReordering());
-    EXPECT_EQ(namesOf(view.dataArray()), names({1, 2, 0, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(namesOf(view.dataArray()), arrangedNames({1, 2, 0, 3, 4, 5, 6, 7}));
     // Onto slot 3 at once: only the floating copy follows.
     play(view, {moveTo(274, 75)});
     EXPECT_EQ(view.touchImage()->center(), ui::Point(274, 75));
-    EXPECT_EQ(namesOf(view.dataArray()), names({1, 2, 0, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(namesOf(view.dataArray()), arrangedNames({1, 2, 0, 3, 4, 5, 6, 7}));
     // After the guard the same move reorders again; tags follow the names.
     loop.advance(0.25);
     EXPECT_FALSE(view.isReordering());
     EXPECT_EQ(view.modelArray()[2]->modelTitle(), "新闻");
     EXPECT_EQ(view.modelArray()[2]->tag(), 2);
-    play(view, {moveTo(275, 75), wait(0.3), release(), wait(0.6)});
-    EXPECT_EQ(namesOf(view.dataArray()), names({1, 2, 3, 0, 4, 5, 6, 7}));
+    play(view, {moveTo(275, 75), waitFor(0.3), lift(), waitFor(0.6)});
+    EXPECT_EQ(namesOf(view.dataArray()), arrangedNames({1, 2, 3, 0, 4, 5, 6, 7}));
     expectTilesMatchTheLists(view);
 }
 
@@ -241,7 +242,7 @@ TEST_F(ArrangementTest, closing_writes_the_cache_then_posts_the_ids_in_order_and
     registerShellScreens();
     auto home = openHome();
     settle();
-    ASSERT_EQ(requestsFor(kModulePath).size(), 1u);
+    ASSERT_EQ(requestsFor(kModuleListPath).size(), 1u);
     // The seed list has seven home modules and the "more" tile last.
     auto more = std::dynamic_pointer_cast<SingleHomeModelView>(home->modulView()->subviews()[7]);
     ASSERT_TRUE(more);
@@ -271,7 +272,7 @@ TEST_F(ArrangementTest, closing_writes_the_cache_then_posts_the_ids_in_order_and
     EXPECT_FALSE(HomeModuleSave::pending());
 
     // The home page shows the arrangement from the cache, without asking.
-    EXPECT_EQ(requestsFor(kModulePath).size(), 1u);
+    EXPECT_EQ(requestsFor(kModuleListPath).size(), 1u);
     std::vector<std::string> titles;
     for (const auto& view : home->modulView()->subviews()) {
         if (auto tile = std::dynamic_pointer_cast<SingleHomeModelView>(view)) titles.push_back(tile->modelTitle());
@@ -293,7 +294,7 @@ TEST_F(ArrangementTest, a_save_the_server_did_not_take_goes_again_before_the_nex
     auto home = openHome();
     settle();
     EXPECT_EQ(requestsFor(kSavePath).size(), 1u);
-    EXPECT_TRUE(requestsFor(kModulePath).empty());
+    EXPECT_TRUE(requestsFor(kModuleListPath).empty());
     auto first = std::dynamic_pointer_cast<SingleHomeModelView>(home->modulView()->subviews()[0]);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->modelTitle(), "直播");
@@ -306,9 +307,9 @@ TEST_F(ArrangementTest, a_save_the_server_did_not_take_goes_again_before_the_nex
     settle();
     std::vector<std::string> paths;
     for (const auto& request : server.requests()) {
-        if (request.path() == kSavePath || request.path() == kModulePath) paths.push_back(request.path());
+        if (request.path() == kSavePath || request.path() == kModuleListPath) paths.emplace_back(request.path());
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{kSavePath, kModulePath}));
+    EXPECT_EQ(paths, (std::vector<std::string>{kSavePath, kModuleListPath}));
     EXPECT_EQ(*bodyOf(requestsFor(kSavePath)[0]).findString("ico_data"), "2,3,1,4,5,6,7,8,9,10,11");
     EXPECT_FALSE(HomeModuleSave::pending());
 }
@@ -321,13 +322,13 @@ TEST_F(ArrangementTest, ids_leave_out_records_without_one) {
 
 TEST_F(ArrangementTest, the_arrangement_screen_mid_trade) {
     auto screen = openArrangement();
-    play(*screen->modelView(), {press(furtherSlot(0).x, furtherSlot(0).y), wait(0.6), moveTo(47, 265),
-                                moveTo(homeSlot(5).x + 6, homeSlot(5).y + 10), wait(0.105)});
+    play(*screen->modelView(), {press(furtherSlot(0).x, furtherSlot(0).y), waitFor(0.6), moveTo(47, 265),
+                                moveTo(homeSlot(5).x + 6, homeSlot(5).y + 10), waitFor(0.105)});
     settle();
     EXPECT_TRUE(screen->modelView()->isShake());
     const auto result = render::snapshotScreen("arrangement_mid_trade", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
-    play(*screen->modelView(), {release(), wait(0.6)});
+    play(*screen->modelView(), {lift(), waitFor(0.6)});
 }
 
 }  // namespace

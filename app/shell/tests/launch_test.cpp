@@ -107,11 +107,13 @@ TEST_F(LaunchTest, a_headless_launch_starts_the_clients_in_order_and_shows_the_h
     EXPECT_NE(requestsFor("/main/stat/moduleclick")[0].target.find("module=1&"), std::string::npos);
     EXPECT_EQ(requestsFor("/systemapi_v38/loadingimg/info/").size(), 1u);
     // Without a cached advert the home page is uncovered after five
-    // seconds, and then asks for its content.
+    // seconds; once the guide is closed it appears and asks for its content.
     EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
     loop.advance(5);
     settle();
     EXPECT_TRUE(advert->isHomePageUncovered());
+    delegate->rootNavigation()->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
     EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
     EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
     // The seed configuration is no newer than the bundle: no alert.
