@@ -135,6 +135,8 @@ void QVHomeLoadingADViewController::toHomePage() {
         root->bringSubviewToFront(homePageVc_->view());
         return;
     }
+    // The screen may have been resized since the home page was made.
+    homePageVc_->view()->setFrame(root->bounds());
     root->addSubview(homePageVc_->view());
 }
 
