@@ -6,6 +6,10 @@
 //                                  display: headless, until SIGINT/SIGTERM)
 //   quvimarsk --snapshot OUT.png   launches it headlessly, runs the main loop
 //                                  until it settles, writes the screen to PNG
+//   quvimarsk --snapshot OUT.png --wait S
+//                                  the same after running the main loop on
+//                                  the real clock for S seconds (past the
+//                                  start-up advert's show time)
 //   quvimarsk --exit-when-settled  launches it headlessly, runs the main loop
 //                                  until it settles, says so and exits (what
 //                                  the start-up benchmark times)
@@ -18,12 +22,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "app/ScreenMakers.h"
 #include "app/shell/dispatch/HomePushModel.h"
+#include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Renderer.h"
@@ -54,6 +61,9 @@ options:
   --scale S           pixels per point, 1 to 4 (default: 1 for the window;
                       the screen's scale, 2, for the snapshot)
   --dump              with --snapshot, also print the screen's text dump
+  --wait S            with --snapshot, run the main loop on the real clock for
+                      S seconds before waiting for it to settle (the start-up
+                      advert uncovers the home page after its show time)
   --open NAME         with --snapshot, once the home page shows: a module code
                       ("news", "live", …) is dispatched as a tile tap, any
                       other NAME is a screen class presented over the home
@@ -79,6 +89,7 @@ struct Arguments {
     render::RenderOptions render;
     bool dump = false;
     double timeoutSeconds = 20;
+    double waitSeconds = 0;
     bool help = false;
 };
 
@@ -108,6 +119,8 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.open = value;
             ++i;
         } else if (arg == "--scale" && parseNumber(value, 1, 4, args.render.scale)) {
+            ++i;
+        } else if (arg == "--wait" && parseNumber(value, 0, 3600, args.waitSeconds)) {
             ++i;
         } else if (arg == "--timeout" && parseNumber(value, 0, 3600, args.timeoutSeconds)) {
             ++i;
@@ -140,28 +153,35 @@ void launchApplication() {
     ui::Application::shared().launch();
 }
 
-// Opens the name over the screen on top of the root stack (the home page),
-// as a tap there would, and runs the main loop until the presentation's
-// transition has ended.
+// Runs the main loop's work as it comes due until the time has passed.
+void runMainLoopUntil(std::chrono::steady_clock::time_point until, const std::function<bool()>& done = {}) {
+    rt::RunLoop& loop = rt::RunLoop::main();
+    while (std::chrono::steady_clock::now() < until && !(done && done())) {
+        loop.runPendingWork(rt::kDefaultMode);
+        // Timers do not wake the wait: look again every few milliseconds.
+        loop.waitForWork(rt::kDefaultMode,
+                         std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
+    }
+}
+
+// Opens the name over the home page, as a tap there would, and runs the main
+// loop until the presentation's transition has ended. The home page is
+// uncovered first: the first-run guide is closed and the start-up advert
+// skipped.
 bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point deadline) {
     auto delegate = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
     auto root = delegate ? delegate->rootNavigation() : nullptr;
-    auto home = root ? root->topViewController() : nullptr;
+    auto advert = root ? std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root->topViewController()) : nullptr;
+    std::shared_ptr<ui::ViewController> home = advert ? advert->homePageVc() : nullptr;
     if (!home) {
         std::fputs("quvimarsk: no home page to open from\n", stderr);
         return false;
     }
+    if (root->presentedViewController()) root->dismissViewControllerAnimated(ui::Animated::No);
+    advert->toHomePage();
     HomePushModel::openNamed(name, home);
-    rt::RunLoop& loop = rt::RunLoop::main();
     auto presenting = [&] { return root->presentedViewController() && root->presentedViewController()->isBeingPresented(); };
-    while (presenting() && std::chrono::steady_clock::now() < deadline) {
-        loop.runPendingWork(rt::kDefaultMode);
-        // Timers do not wake the wait: look again every few milliseconds.
-        if (presenting()) {
-            loop.waitForWork(rt::kDefaultMode,
-                             std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
-        }
-    }
+    runMainLoopUntil(deadline, [&] { return !presenting(); });
     return true;
 }
 
@@ -175,6 +195,11 @@ bool launchAndSettle(const Arguments& args) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(args.timeoutSeconds));
+    if (args.waitSeconds > 0) {
+        runMainLoopUntil(std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(args.waitSeconds)));
+    }
     rt::SettleResult settled = sdk::settleMainLoopWithPictures(deadline);
     if (!args.open.empty() && settled != rt::SettleResult::NeverIdle) {
         if (!openOverHome(args.open, deadline)) return false;

@@ -3,9 +3,11 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/shell/directory/QDRNumMainViewController.h"
 #include "app/shell/food/QVCateVC.h"
+#include "app/shell/home/HomeAllModelViewController.h"
 #include "app/shell/home/HomeRecords.h"
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/web/MutableOprationWebViewController.h"
 #include "app/shell/web/QVNewWebViewController.h"
 #include "app/shell/web/WebModuleScreens.h"
@@ -73,6 +75,16 @@ void registerShellScreens() {
         return page;
     });
     ScreenTable::registerMaker("QVNewWebViewController", makeWebContainer);
+    ScreenTable::registerMaker("HomeAllModelViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = HomeAllModelViewController::create();
+        if (const base::Dictionary* lists = properties.findDictionary("allModeDic")) screen->setAllModeDic(*lists);
+        return screen;
+    });
+    ScreenTable::registerMaker("BeginnerViewController", [](const ScreenTable::Properties& properties) {
+        auto guide = BeginnerViewController::create();
+        if (const std::string* source = properties.findString("sourceStr")) guide->setSourceStr(*source);
+        return guide;
+    });
     ScreenTable::registerMaker("QDRNumMainViewController",
                                [](const ScreenTable::Properties&) { return QDRNumMainViewController::create(); });
     ScreenTable::registerMaker("QVCateVC", [](const ScreenTable::Properties&) { return QVCateVC::create(); });

@@ -5,8 +5,11 @@
 // "HomeSecondViewController" (properties "modelTitle", a text, and
 // "modelListArray", the module records), and "QVNewWebViewController"
 // (properties "requestUrl", "titleStr", "subTitleStr", "picStr", "adId"),
-// the module screens "QDRNumMainViewController" (the phone-number
-// directory) and "QVCateVC" (the food guide), and the web modules
+// the all-modules screen "HomeAllModelViewController" (property "allModeDic", the module lists),
+// the first-run guide "BeginnerViewController" (property "sourceStr", "1"
+// from the settings screen), the module screens "QDRNumMainViewController"
+// (the phone-number directory) and "QVCateVC" (the food guide), and the web
+// modules
 // "MutableOprationWebViewController" (health) and "PublicWebViewController"
 // (public payment; both "requestUrl" and "navType"),
 // "QVYingYongViewController" ("requestUrl"), "GameCenterWebViewController",

@@ -7,8 +7,8 @@
 // surface kept, no round allocates a screen-sized buffer.
 //
 // The application is launched as the headless snapshot mode launches it, in
-// a temporary application folder against an in-process backend, and drawn
-// once it has settled. The status bar strip is left out on both sides.
+// a temporary application folder against an in-process backend, with the
+// start-up advert skipped, and drawn once it has settled. The status bar strip is left out on both sides.
 //
 // The baseline is given the screen as a display list recorded once from the
 // same view tree (not timed) and replays it (bench/BareScreen.h). The rounds
@@ -18,10 +18,12 @@
 #include <memory>
 
 #include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "backend/Server.h"
 #include "bench/BareScreen.h"
 #include "bench/BenchKit.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Fonts.h"
@@ -30,6 +32,7 @@
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Window.h"
 
 namespace {
@@ -48,10 +51,16 @@ std::shared_ptr<ui::Window> launchHomePage(backend::Server& server) {
     net::HostMap::mapEveryHostTo("127.0.0.1", server.port());
     fnd::Bundle::setMainBundlePath(QV_RESOURCES_DIR);
     rt::Thread::makeCurrentThreadMain();
-    ui::Application::shared().setDelegate(AppDelegate::create());
+    // Not a first launch (no guide), and the start-up advert skipped at once.
+    fnd::UserDefaults::standardUserDefaults()->setBool(true, QVHomeLoadingADViewController::kFirstLaunchDoneKey);
+    auto delegate = AppDelegate::create();
+    ui::Application::shared().setDelegate(delegate);
     ui::Application::shared().launch();
+    auto advert = std::dynamic_pointer_cast<QVHomeLoadingADViewController>(
+        delegate->rootNavigation() ? delegate->rootNavigation()->topViewController() : nullptr);
+    if (advert) advert->toHomePage();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    if (sdk::settleMainLoopWithPictures(deadline) != rt::SettleResult::Settled) {
+    if (!advert || sdk::settleMainLoopWithPictures(deadline) != rt::SettleResult::Settled) {
         std::fprintf(stderr, "window bench: the home page did not settle\n");
         return nullptr;
     }

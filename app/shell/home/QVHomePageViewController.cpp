@@ -14,6 +14,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/HomeAdCells.h"
+#include "app/shell/home/HomeModuleSave.h"
 #include "app/storage/HomeAdJumpSingleton.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
@@ -237,6 +238,22 @@ void QVHomePageViewController::requestHomeModelData() {
             return;
         }
     }
+    // An arrangement the server has not taken yet goes first; while it
+    // still fails, the page keeps the arrangement of its cache.
+    if (HomeModuleSave::pending()) {
+        HomeModuleSave::sendPending(base::guard(weakSelf(), [](QVHomePageViewController& self, bool saved) {
+            if (saved) {
+                self.postModuleRequest();
+                return;
+            }
+            self.moduleRequestFailed();
+        }));
+        return;
+    }
+    postModuleRequest();
+}
+
+void QVHomePageViewController::postModuleRequest() {
     auto user = InforResource::getPersonalInfo();
     const std::string uid = user && user->hasUsableUserId() ? user->userId() : std::string("0");
     const std::string deviceid = Utility::macaddress();

@@ -166,6 +166,7 @@ private:
     void postToNewHost(const char* path, const base::Dictionary& parameters,
                        void (QVHomePageViewController::*replied)(const base::Value*),
                        void (QVHomePageViewController::*failed)());
+    void postModuleRequest();
     void moduleReplyArrived(const base::Value* reply);
     void moduleRequestFailed();
     void advertReplyArrived(const base::Value* reply);

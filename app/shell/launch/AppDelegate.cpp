@@ -6,7 +6,7 @@
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
-#include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/launch/SystemConfiguration.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/QVDataSingleton.h"
@@ -152,7 +152,7 @@ void AppDelegate::setupApplocationWithOptions(const base::Value&) {
     sdk::AppAnalytics::startWithAppkey(ServerSettings::value(ServerSettings::kShareAppKey),
                                        sdk::ReportPolicy::RealTime, "");
 
-    rootNavigation_ = ui::NavigationController::create(QVHomePageViewController::create());
+    rootNavigation_ = ui::NavigationController::create(QVHomeLoadingADViewController::create());
     rootNavigation_->setNavigationBarHidden(true);
     window_->setRootViewController(rootNavigation_);
     window_->setBackgroundColor(ui::Color::blackColor());

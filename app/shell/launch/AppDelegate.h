@@ -21,9 +21,9 @@ class QvbvLocalMagnder;
 // two push services, analytics, the map SDK, location, social sharing),
 // asks the server for its configuration (advert rotation times and the
 // upgrade notice), builds the window whose root navigation stack holds the
-// home page, and resets the caches when a new application version runs for
-// the first time. It also reacts to the moves between foreground and
-// background.
+// start-up advert (with the home page under it), and resets the caches when
+// a new application version runs for the first time. It also reacts to the
+// moves between foreground and background.
 //
 // Every key and id the clients start with is a ServerSettings value.
 class AppDelegate : public ui::ApplicationDelegate,

@@ -1,6 +1,6 @@
 // Pictures of the home page: every advert block in its header, the news
 // rows, a header without a banner, and the second page; and the run path:
-// `scripts/run-app` in snapshot mode against the local backend.
+// `scripts/run-app` in snapshot mode against the local backend, twice.
 
 #include <gtest/gtest.h>
 
@@ -65,9 +65,17 @@ TEST_F(HomeGoldenTest, the_second_page) {
 }
 
 // The same road as `make run`: the run script starts the backend and the
-// application in snapshot mode in a fresh application folder.
-TEST(HomeRunTest, the_run_script_draws_the_filled_home_page_from_the_local_backend) {
-    auto image = shell_test::runAppSnapshot("home_run");
+// application in snapshot mode. The first run in a fresh application folder
+// shows the first-run guide over the advert and caches the backend's
+// advert; the second, in the same folder, waits past that advert's show
+// time (3 s) and shows the filled home page.
+TEST(HomeRunTest, the_run_script_shows_the_guide_first_and_then_the_filled_home_page_from_the_local_backend) {
+    auto guide = shell_test::runAppSnapshot("home_run", "", shell_test::AppFolder::Fresh, "first");
+    ASSERT_TRUE(guide);
+    auto first = render::matchGolden(*guide, "home_run_guide", shell_test::shellGoldenOptions());
+    EXPECT_TRUE(first.passed) << first.message;
+
+    auto image = shell_test::runAppSnapshot("home_run", "--wait 4", shell_test::AppFolder::Kept, "second");
     ASSERT_TRUE(image);
     const auto result = render::matchGolden(*image, "home_run", shell_test::shellGoldenOptions());
     EXPECT_TRUE(result.passed) << result.message;

@@ -8,6 +8,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/storage/QVDataSingleton.h"
 #include "app/util/Util.h"
@@ -87,18 +88,32 @@ TEST_F(LaunchTest, a_headless_launch_starts_the_clients_in_order_and_shows_the_h
     EXPECT_TRUE(delegate->mapManager()->isStarted());
     EXPECT_TRUE(sdk::AppAnalytics::isStarted());
 
-    // The window's root stack holds the home page, with its bar hidden.
+    // The window's root stack holds the start-up advert, with its bar
+    // hidden; the first launch presents the guide over it.
     ASSERT_TRUE(delegate->window());
     EXPECT_EQ(app.keyWindow(), delegate->window());
     ASSERT_TRUE(delegate->rootNavigation());
     EXPECT_TRUE(delegate->rootNavigation()->isNavigationBarHidden());
-    EXPECT_EQ(delegate->rootNavigation()->viewControllers().front()->className(), "QVHomePageViewController");
+    auto advert = std::dynamic_pointer_cast<QVHomeLoadingADViewController>(
+        delegate->rootNavigation()->viewControllers().front());
+    ASSERT_TRUE(advert);
+    ASSERT_TRUE(delegate->rootNavigation()->presentedViewController());
+    EXPECT_EQ(delegate->rootNavigation()->presentedViewController()->className(), "BeginnerViewController");
 
     // The launch's requests, all answered by the local backend.
     ASSERT_EQ(requestsFor("/systemapi_v38/appConf/index/").size(), 1u);
     EXPECT_EQ(*bodyOf(requestsFor("/systemapi_v38/appConf/index/")[0]).findString("platform"), "2");
     ASSERT_EQ(requestsFor("/main/stat/moduleclick").size(), 1u);
     EXPECT_NE(requestsFor("/main/stat/moduleclick")[0].target.find("module=1&"), std::string::npos);
+    EXPECT_EQ(requestsFor("/systemapi_v38/loadingimg/info/").size(), 1u);
+    // Without a cached advert the home page is uncovered after five
+    // seconds; once the guide is closed it appears and asks for its content.
+    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
+    loop.advance(5);
+    settle();
+    EXPECT_TRUE(advert->isHomePageUncovered());
+    delegate->rootNavigation()->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
     EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
     EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
     // The seed configuration is no newer than the bundle: no alert.

@@ -56,16 +56,21 @@ inline backend::Reply envelopeReply(const std::string& dataJson) {
     return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":)" + dataJson + "}");
 }
 
+// Whether a run starts in a fresh application folder or in the one an
+// earlier run of the same name left.
+enum class AppFolder { Fresh, Kept };
+
 // Runs `scripts/run-app` (the backend of this build, then the application
-// in snapshot mode) in a fresh application folder under the test output
-// folder `name`, with the further arguments, and reads the PNG it wrote.
-// Nothing (with the failure recorded) when it did not succeed.
-inline ui::ImagePtr runAppSnapshot(const std::string& name, const std::string& arguments = {}) {
+// in snapshot mode) in the application folder under the test output folder
+// `name`, with the further arguments, and reads the PNG it wrote (`shot`
+// names it). Nothing (with the failure recorded) when it did not succeed.
+inline ui::ImagePtr runAppSnapshot(const std::string& name, const std::string& arguments = {},
+                                   AppFolder appFolder = AppFolder::Fresh, const std::string& shot = "screen") {
     const std::filesystem::path folder = std::filesystem::path(QV_RENDER_OUTPUT_DIR) / name;
-    std::filesystem::remove_all(folder);
+    if (appFolder == AppFolder::Fresh) std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "root");
-    const std::string png = (folder / "screen.png").string();
-    const std::string log = (folder / "log.txt").string();
+    const std::string png = (folder / (shot + ".png")).string();
+    const std::string log = (folder / (shot + ".log.txt")).string();
     const std::string command = "QV_APP_ROOT='" + (folder / "root").string() + "' '" QV_RUN_APP "' '" QV_BUILD_DIR
                                 "' --snapshot '" + png + "' " + arguments + " > '" + log + "' 2>&1";
     if (std::system(command.c_str()) != 0) {

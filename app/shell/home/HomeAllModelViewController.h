@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/kit/frame/BaseOfBelvoViewController.h"
+#include "app/shell/home/HomeModelMovingView.h"
+#include "platform/base/Value.h"
+
+// The all-modules screen "全部分类" that the home grid's "更多" tile
+// presents: the arrangement view over the module lists the home page hands
+// over ("allModeDic": "com_app" and "other_app"). Closing it always saves:
+// the lists go to the module cache "HomeModeData.plist" (which the home page
+// shows at its next appearance) and to the server.
+class HomeAllModelViewController : public BaseOfBelvoViewController, public HomeModelMovingViewDelegate {
+public:
+    static constexpr const char* kTitle = "全部分类";
+    static constexpr const char* kBackImage = "HomePage_ModelBack_Image.png";
+
+    static std::shared_ptr<HomeAllModelViewController> create();
+    std::string className() const override { return "HomeAllModelViewController"; }
+
+    void setAllModeDic(base::Dictionary lists) { allModeDic_ = std::move(lists); }
+    const base::Dictionary& allModeDic() const { return allModeDic_; }
+
+    void viewDidLoad() override;
+    void leftButtonPressed(ui::Button& sender) override;
+    void toPushNextController(const base::Dictionary& record) override;
+
+    // The arrangement to the module cache, then to the server.
+    void writeFileHomeModelData();
+    void saveModelChange();
+
+    const std::shared_ptr<HomeModelMovingView>& modelView() const { return modelView_; }
+    const base::Dictionary& storageDic() const { return storageDic_; }
+
+protected:
+    HomeAllModelViewController() = default;
+
+private:
+    base::Dictionary allModeDic_;
+    base::Dictionary storageDic_;
+    std::shared_ptr<HomeModelMovingView> modelView_;
+};
