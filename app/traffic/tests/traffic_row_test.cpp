@@ -144,7 +144,10 @@ TEST_F(VoiceRowTest, TheBubbleGrowsTwoPointsASecondUpToAMinute) {
 TEST_F(VoiceRowTest, TheTimeIsTheServiceCitysWhereverTheDeviceIs) {
     fnd::TimeZone::setSystemTimeZone(fnd::TimeZone::GMT());
     // 2023-11-14 22:13:20 UTC is the next morning in Shanghai.
-    EXPECT_EQ(filled(report("8", "", ""))->timeLabel()->text(), "11-15 06:13");
+    auto cell = filled(report("8", "", ""));
+    EXPECT_EQ(cell->timeLabel()->text(), "11-15 06:13");
+    // The topic mark leaves the time whole.
+    EXPECT_LE(cell->timeLabel()->frame().maxX(), cell->markImage()->frame().minX());
 }
 
 TEST_F(VoiceRowTest, AvatarBadgeAndNameColourFollowTheReporterKind) {
