@@ -200,7 +200,8 @@ void VoiceListCustomCell::buildTextBubble(const std::string& text, const std::st
         ui::Rect(kBodyLeft, top, kBubbleWidth, withThumbnail ? kTextWithThumbnailHeight : kTextHeight));
     textBubble_->setName("textBubble");
     textBubble_->setBackgroundColor(ui::Color::clearColor());
-    textBubble_->addSubview(namedImage(ui::Rect(0, 0, kBubbleWidth, 10), "Traffic_contentCell_TopImage.png", "textTop"));
+    textBubble_->addSubview(
+        namedImage(ui::Rect(0, 0, kBubbleWidth, 10), "Traffic_contentCell_TopImage.png", "textTop"));
 
     auto middle = namedImage(ui::Rect(0, 10, kBubbleWidth, withThumbnail ? 135 : 50),
                              "Traffic_contentCell_middelImage.png", "textMiddle");

@@ -76,9 +76,12 @@ TEST(TrafficReportTest, ReporterKindsFollowTheUserLevel) {
         const char* level;
         TrafficReporterKind kind;
     };
-    for (const Case& c : {Case{"1", TrafficReporterKind::CitizenWithAvatar}, Case{"2", TrafficReporterKind::TrafficPolice},
-                          Case{"3", TrafficReporterKind::Broadcaster}, Case{"0", TrafficReporterKind::Citizen},
-                          Case{"4", TrafficReporterKind::Citizen}, Case{"", TrafficReporterKind::Citizen}}) {
+    const std::vector<Case> cases = {
+        {"1", TrafficReporterKind::CitizenWithAvatar}, {"2", TrafficReporterKind::TrafficPolice},
+        {"3", TrafficReporterKind::Broadcaster},       {"0", TrafficReporterKind::Citizen},
+        {"4", TrafficReporterKind::Citizen},           {"", TrafficReporterKind::Citizen},
+    };
+    for (const Case& c : cases) {
         TrafficReport report;
         report.userLevel = c.level;
         EXPECT_EQ(report.reporterKind(), c.kind) << c.level;

@@ -1,5 +1,7 @@
 #include "platform/sdk/speech/SpeechSynthesizer.h"
 
+#include <algorithm>
+
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Timer.h"
@@ -37,30 +39,27 @@ void SpeechSynthesizer::post(Fn fn) {
 }
 
 bool SpeechSynthesizer::setParameter(const std::string& value, const std::string& key) {
-    if (key.empty()) return false;
-    if (value.empty()) {
-        parameters_.erase(key);
-    } else {
-        parameters_.set(key, value);
-    }
-    return true;
+    return parameters_.set(value, key);
 }
 
 std::string SpeechSynthesizer::parameterForKey(const std::string& key) const {
-    const std::string* value = parameters_.findString(key);
-    return value ? *value : std::string();
+    return parameters_.get(key);
 }
 
 void SpeechSynthesizer::startSpeaking(const std::string& text) {
     const bool hasUtility = SpeechUtility::getUtility() != nullptr;
     StandInLog::shared().record(kSynthesizerFacility, "startSpeaking",
-                                base::Dictionary{{"text", text}, {"parameters", parameters_}, {"started", hasUtility}});
+                                base::Dictionary{{"text", text},
+                                                 {"parameters", parameters_.all()},
+                                                 {"started", hasUtility}});
     const double duration = nextDuration_.value_or(kDefaultSecondsPerCharacter * static_cast<double>(text.size()));
     const int errorCode = nextErrorCode_.value_or(0);
     nextDuration_.reset();
     nextErrorCode_.reset();
     if (!hasUtility) {
-        post([](SpeechSynthesizerDelegate& d) { d.onCompleted(SpeechError{kErrorNoUtility, "speech utility not created"}); });
+        post([](SpeechSynthesizerDelegate& d) {
+            d.onCompleted(SpeechError{kErrorNoUtility, "speech utility not created"});
+        });
         return;
     }
     text_ = text;
@@ -109,10 +108,10 @@ void SpeechSynthesizer::schedule(double seconds) {
     remaining_ = seconds < 0 ? 0 : seconds;
     resumedAt_ = rt::now();
     std::weak_ptr<SpeechSynthesizer> weak = weak_from_this();
-    timer_ = rt::Timer::scheduledTimer(remaining_ > rt::Timer::kMinimumInterval ? remaining_ : rt::Timer::kMinimumInterval,
-                                       rt::Repeats::No, [weak](rt::Timer&) {
-                                           if (auto self = weak.lock()) self->finish();
-                                       });
+    const double interval = std::max(remaining_, rt::Timer::kMinimumInterval);
+    timer_ = rt::Timer::scheduledTimer(interval, rt::Repeats::No, [weak](rt::Timer&) {
+        if (auto self = weak.lock()) self->finish();
+    });
 }
 
 void SpeechSynthesizer::finish() {

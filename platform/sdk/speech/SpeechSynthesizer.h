@@ -24,6 +24,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Value.h"
+#include "platform/sdk/speech/SpeechParameters.h"
 #include "platform/sdk/speech/SpeechRecognizer.h"
 
 namespace rt {
@@ -83,7 +84,7 @@ private:
     void cancelTimer();
 
     std::weak_ptr<SpeechSynthesizerDelegate> delegate_;
-    base::Dictionary parameters_;
+    SpeechParameters parameters_;
     std::string text_;
     bool speaking_ = false;
     bool paused_ = false;
