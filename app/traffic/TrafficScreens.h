@@ -2,5 +2,7 @@
 
 // Adds the traffic services' screens that others open by class name to the
 // kit's screen table: "QVIIIegalViewController", the violation query form
-// the home page opens for the module "violate".
+// the home page opens for the module "violate", and
+// "TrafficTabBarViewController", the smart-traffic module the home page
+// opens for the module "zhjt".
 void registerTrafficScreens();

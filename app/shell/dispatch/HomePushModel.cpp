@@ -103,15 +103,6 @@ void presentDirect(const std::shared_ptr<ui::ViewController>& screen,
 
 // The speech SDK as the smart-traffic screens need it: every log to the
 // caches folder, and the utility made with the application id.
-void setUpSpeech() {
-    sdk::SpeechSetting::setLogFile(sdk::SpeechLogLevel::All);
-    sdk::SpeechSetting::showLogcat(true);
-    sdk::SpeechSetting::setLogFilePath(fnd::cachesDirectory());
-    sdk::SpeechUtility::createUtility(base::format("appid=%@,timeout=%@",
-                                                   ServerSettings::value(ServerSettings::kSpeechAppId),
-                                                   std::string(HomePushModel::kSpeechTimeout)));
-}
-
 // The bar styling of "disclose", "weiboquan" and "weibo", bars hidden or not.
 void styleBar(BarStyle style, ui::NavigationController& navigation) {
     if (style == BarStyle::None) return;
@@ -194,13 +185,22 @@ void HomePushModel::reportClick(const base::Value& moduleId) {
     QVHTTPDomain_New::POST(kStatisticPath, &parameters, nullptr, nullptr);
 }
 
+void HomePushModel::prepareSpeech() {
+    sdk::SpeechSetting::setLogFile(sdk::SpeechLogLevel::All);
+    sdk::SpeechSetting::showLogcat(true);
+    sdk::SpeechSetting::setLogFilePath(fnd::cachesDirectory());
+    sdk::SpeechUtility::createUtility(base::format("appid=%@,timeout=%@",
+                                                   ServerSettings::value(ServerSettings::kSpeechAppId),
+                                                   std::string(kSpeechTimeout)));
+}
+
 void HomePushModel::openModule(std::string_view code, const std::shared_ptr<ui::ViewController>& presenter) {
     const ModuleRow* row = moduleRow(code);
     if (!row) return;
     if (row->event) sdk::EventAnalytics::event(std::string(row->event->event), std::string(row->event->label),
                                                std::string(row->event->category));
     if (code == "zhjt") {
-        setUpSpeech();
+        prepareSpeech();
     } else if (code == "shop") {
         openRow(*row, base::Dictionary{{"requestUrl", mallAddress()}}, presenter);
         return;

@@ -109,6 +109,10 @@ public:
     static void checkerXiangji_Controller(const std::shared_ptr<ui::ViewController>& presenter);
     // The image as the background of every navigation bar made from now on.
     static void customNavigationBackground(const std::string& imageName);
+    // Sets up the speech SDK the smart-traffic module reads reports with:
+    // its log in the caches folder, initialised with the application's
+    // speech id (a setting) and the timeout.
+    static void prepareSpeech();
 
     // Presents `screen` over `presenter` as the root of a new navigation
     // controller whose bar is hidden as asked, animated; returns it.

@@ -33,25 +33,18 @@ void SpeechRecognizer::post(Fn fn) {
 }
 
 bool SpeechRecognizer::setParameter(const std::string& value, const std::string& key) {
-    if (key.empty()) return false;
-    if (value.empty()) {
-        parameters_.erase(key);
-    } else {
-        parameters_.set(key, value);
-    }
-    return true;
+    return parameters_.set(value, key);
 }
 
 std::string SpeechRecognizer::parameterForKey(const std::string& key) const {
-    const std::string* value = parameters_.findString(key);
-    return value ? *value : std::string();
+    return parameters_.get(key);
 }
 
 bool SpeechRecognizer::startListening() {
     const bool hasUtility = SpeechUtility::getUtility() != nullptr;
     const bool started = !listening_ && hasUtility;
     StandInLog::shared().record(kRecognizerFacility, "startListening",
-                                base::Dictionary{{"parameters", parameters_}, {"started", started}});
+                                base::Dictionary{{"parameters", parameters_.all()}, {"started", started}});
     if (!hasUtility) {
         // The caller learns why through the usual end of a session.
         post([](SpeechRecognizerDelegate& d) { d.onCompleted(SpeechError{kErrorNoUtility, "speech utility not created"}); });

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/base/Value.h"
+#include "platform/sdk/speech/SpeechParameters.h"
 
 namespace sdk {
 
@@ -69,7 +70,7 @@ private:
     void post(Fn fn);
 
     std::weak_ptr<SpeechRecognizerDelegate> delegate_;
-    base::Dictionary parameters_;
+    SpeechParameters parameters_;
     bool listening_ = false;
 };
 

@@ -52,8 +52,14 @@ std::optional<base::Dictionary> parseParams(std::string_view text) {
 std::shared_ptr<SpeechUtility> SpeechUtility::createUtility(const std::string& params) {
     auto parsed = parseParams(params);
     const std::string* appId = parsed ? parsed->findString("appid") : nullptr;
+    // The application id is a credential of the application: the log keeps
+    // only which parameters were given.
+    base::Array keys;
+    if (parsed) {
+        for (const auto& [key, value] : *parsed) keys.push_back(base::Value(key));
+    }
     StandInLog::shared().record(kSpeechUtilityFacility, "createUtility",
-                                base::Dictionary{{"params", params}, {"created", appId && !appId->empty()}});
+                                base::Dictionary{{"keys", std::move(keys)}, {"created", appId && !appId->empty()}});
     if (!appId || appId->empty()) return nullptr;
     std::shared_ptr<SpeechUtility> utility(new SpeechUtility());
     utility->appId_ = *appId;

@@ -1,4 +1,5 @@
 #include "platform/sdk/speech/SpeechRecognizer.h"
+#include "platform/sdk/speech/SpeechSynthesizer.h"
 #include "platform/sdk/speech/SpeechUtility.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ protected:
     static void reset() {
         SpeechSetting::resetForTesting();
         SpeechRecognizer::destroy();
+        sdk::SpeechSynthesizer::destroy();
+        SpeechUtility::destroy();
         sdk::StandInLog::shared().clear();
     }
     testkit::MainLoop loop;
@@ -43,6 +46,11 @@ TEST_F(SpeechTest, TheSetUpIsRecordedAndReadBackInOrder) {
     EXPECT_EQ(sdk::StandInLog::shared().names("speech"),
               (std::vector<std::string>{"setLogFile", "showLogcat", "setLogFilePath", "createUtility"}));
     EXPECT_EQ(sdk::StandInLog::shared().events("speech")[0].details, base::Value(-1));
+    // The application id is a credential: the log names the parameters only.
+    const auto created = sdk::StandInLog::shared().events("speech")[3].details;
+    EXPECT_EQ(created.description().find("c3e90b1d"), std::string::npos);
+    EXPECT_EQ(created, base::Value(base::Dictionary{{"keys", base::Array{base::Value("appid"), base::Value("timeout")}},
+                                                     {"created", true}}));
 }
 
 TEST_F(SpeechTest, UtilityParametersMustNameAnAppId) {
@@ -91,6 +99,93 @@ TEST_F(SpeechTest, TheRecognizerNeedsTheUtilityAndReportsItsSessionsEnd) {
                                         [](const sdk::StandInEvent& e) { return e.name == "startListening"; });
     ASSERT_NE(lastStart, events.rend());
     EXPECT_EQ(*lastStart->details.findDictionary("parameters")->findString("sample_rate"), "16000");
+}
+
+class SynthesizerRecorder : public sdk::SpeechSynthesizerDelegate {
+public:
+    void onSpeakBegin() override { calls.push_back("begin"); }
+    void onBufferProgress(int progress, const std::string&) override { calls.push_back("buffer " + std::to_string(progress)); }
+    void onSpeakProgress(int progress) override { calls.push_back("progress " + std::to_string(progress)); }
+    void onSpeakPaused() override { calls.push_back("paused"); }
+    void onSpeakResumed() override { calls.push_back("resumed"); }
+    void onSpeakCancel() override { calls.push_back("cancel"); }
+    void onCompleted(const sdk::SpeechError& e) override { calls.push_back("completed " + std::to_string(e.errorCode)); }
+    std::vector<std::string> calls;
+};
+
+class SynthesizerTest : public SpeechTest {
+protected:
+    SynthesizerTest() {
+        synthesizer->setDelegate(delegate);
+        synthesizer->setParameter("xiaoyan", std::string(sdk::kSpeechParamVoiceName));
+    }
+    std::shared_ptr<sdk::SpeechSynthesizer> synthesizer = sdk::SpeechSynthesizer::sharedInstance();
+    std::shared_ptr<SynthesizerRecorder> delegate = std::make_shared<SynthesizerRecorder>();
+};
+
+TEST_F(SynthesizerTest, WithoutTheUtilityNothingIsSpokenAndTheEndSaysWhy) {
+    synthesizer->startSpeaking("前方拥堵");
+    EXPECT_FALSE(synthesizer->isSpeaking());
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"completed 21001"}));
+}
+
+TEST_F(SynthesizerTest, SpeechEndsWhenItsScriptedTimeHasPassedOnTheMainClock) {
+    ASSERT_TRUE(SpeechUtility::createUtility("appid=test"));
+    synthesizer->setNextDuration(3);
+    synthesizer->startSpeaking("前方拥堵");
+    EXPECT_TRUE(synthesizer->isSpeaking());
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "buffer 100", "progress 0"}));
+    loop.advance(2.9);
+    EXPECT_TRUE(synthesizer->isSpeaking());
+    loop.advance(0.2);
+    EXPECT_FALSE(synthesizer->isSpeaking());
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"begin", "buffer 100", "progress 0", "progress 100", "completed 0"}));
+    // The voice went with the text.
+    const auto events = sdk::StandInLog::shared().events("speech");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "startSpeaking");
+    EXPECT_EQ(*events.back().details.findDictionary("parameters")->findString("voice_name"), "xiaoyan");
+}
+
+TEST_F(SynthesizerTest, AStopReportsCancelledThenCompletedAndAScriptedErrorEndsWithItsCode) {
+    ASSERT_TRUE(SpeechUtility::createUtility("appid=test"));
+    synthesizer->startSpeaking("一");
+    loop.runUntilIdle();
+    delegate->calls.clear();
+    synthesizer->stopSpeaking();
+    synthesizer->stopSpeaking();  // nothing speaks: no second report
+    loop.advance(10);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"cancel", "completed 0"}));
+
+    delegate->calls.clear();
+    synthesizer->setNextErrorCode(10114);
+    synthesizer->setNextDuration(1);
+    synthesizer->startSpeaking("二");
+    loop.advance(1.5);
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"begin", "buffer 100", "progress 0", "progress 100", "completed 10114"}));
+}
+
+TEST_F(SynthesizerTest, APauseHoldsTheClockUntilResumed) {
+    ASSERT_TRUE(SpeechUtility::createUtility("appid=test"));
+    synthesizer->setNextDuration(2);
+    synthesizer->startSpeaking("一二");
+    loop.advance(1);
+    synthesizer->pauseSpeaking();
+    loop.advance(10);
+    EXPECT_TRUE(synthesizer->isSpeaking());
+    synthesizer->resumeSpeaking();
+    loop.advance(0.9);
+    EXPECT_TRUE(synthesizer->isSpeaking());
+    loop.advance(0.2);
+    EXPECT_FALSE(synthesizer->isSpeaking());
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "buffer 100", "progress 0", "paused", "resumed",
+                                                         "progress 100", "completed 0"}));
 }
 
 }  // namespace

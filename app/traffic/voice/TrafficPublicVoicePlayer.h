@@ -1,0 +1,131 @@
+#pragma once
+
+// The one player through which every traffic screen sounds a road report:
+// a report with a recording plays from its address, one without is read
+// aloud by the speech SDK's synthesiser, and only one report sounds at a
+// time. Each caller binds four callbacks (stop, complete, start, cancel)
+// and names itself as the root that receives them with its next start; a
+// caller that takes the player over makes the playing root hear its cancel
+// (unless the broadcast rebinds itself, mainBool).
+//
+// Callbacks reach the root on a later main-loop turn, never inside the call
+// that caused them; the root is held weakly, so one that has gone hears
+// nothing. Main thread only; the player lives as long as the process.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/base/Object.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/speech/SpeechSynthesizer.h"
+
+namespace media {
+class MoviePlayerController;
+}
+namespace ui {
+class ViewController;
+}
+
+// One of a root's bound callbacks: a member function of the root's class,
+// which a root of another class does not answer. Empty: nobody answers.
+class TrafficVoiceMethod {
+public:
+    TrafficVoiceMethod() = default;
+    template <class T>
+    TrafficVoiceMethod(void (T::*method)()) {  // NOLINT: bound like a selector
+        call_ = [method](base::Object& root, bool invoke) {
+            auto* typed = dynamic_cast<T*>(&root);
+            if (typed && invoke) (typed->*method)();
+            return typed != nullptr;
+        };
+    }
+    bool answeredBy(base::Object& root) const { return call_ && call_(root, false); }
+    void sendTo(base::Object& root) const {
+        if (call_) call_(root, true);
+    }
+
+private:
+    std::function<bool(base::Object&, bool)> call_;
+};
+
+class TrafficPublicVoicePlayer : public sdk::SpeechSynthesizerDelegate,
+                                 public std::enable_shared_from_this<TrafficPublicVoicePlayer> {
+public:
+    // What a start plays: text to speak or an address of a recording.
+    enum class ContentType : std::int64_t { Speech = 0, Address = 1 };
+    // Who started: the main screen's broadcast, a map mark, a list row's
+    // button, the detail screen's button, the detail's comment rows.
+    enum class Caller : std::int64_t { Broadcast = 0, MapMark = 1, List = 2, Detail = 3, DetailComment = 4 };
+    enum class Status : std::int64_t { Playing = 0, Stopped = 1, Paused = 2, Completed = 3 };
+
+    static constexpr const char* kVoiceName = "xiaoyan";
+    // The screen-table name of the holder whose movie player plays addresses.
+    static constexpr const char* kMoviePlayerScreen = "MPMoviePlayerNewViewController";
+
+    // The shared player; the first call takes and sets up the synthesiser.
+    static std::shared_ptr<TrafficPublicVoicePlayer> getInstance();
+    // Drops the shared player (tests start from a fresh one).
+    static void resetForTesting();
+    ~TrafficPublicVoicePlayer() override;
+
+    // Stores the callbacks of the next root. When something plays and the
+    // broadcast is not rebinding itself, the present root hears its cancel.
+    void bindingMethods(TrafficVoiceMethod stop, TrafficVoiceMethod complete, TrafficVoiceMethod start,
+                        TrafficVoiceMethod cancel);
+    void startPlayVoice(const std::string& content, ContentType type, Caller caller,
+                        const std::shared_ptr<base::Object>& root);
+    // Stops what plays; nobody is told.
+    void stopPlayVoice();
+    // Stops what plays and tells the root (cancel); with nothing playing,
+    // cancels a finished broadcast once.
+    void stopOldPlayVoice();
+    // Forgets the root and leaves the synthesiser's callbacks.
+    void setVoiceDelete();
+    Caller getOldPlayClass() const { return classType_; }
+
+    bool mainBool() const { return mainBool_; }
+    void setMainBool(bool value) { mainBool_ = value; }
+    Status currentStatus() const { return currentStatus_; }
+    void setCurrentStatus(Status status) { currentStatus_ = status; }
+    ContentType currentType() const { return currentType_; }
+    Caller classType() const { return classType_; }
+    void setClassType(Caller caller) { classType_ = caller; }
+    const std::string& playContentU() const { return playContentU_; }
+    // The never-shown holder of the address playing now or last.
+    const std::shared_ptr<ui::ViewController>& videoController() const { return videoController_; }
+
+    // The synthesiser's callbacks.
+    void onSpeakBegin() override;
+    void onSpeakPaused() override;
+    void onSpeakResumed() override;
+    void onSpeakCancel() override;
+    void onCompleted(const sdk::SpeechError& error) override;
+
+private:
+    TrafficPublicVoicePlayer();
+    bool isPlaying() const { return currentStatus_ == Status::Playing; }
+    std::shared_ptr<base::Object> root() const { return currentClass_.lock(); }
+    // Sends the root one of its callbacks on the next main-loop turn.
+    void tellRoot(const TrafficVoiceMethod& method) const;
+    void attachToSynthesizer();
+    void detachFromSynthesizer();
+    void playAddress(const std::string& address);
+    void dropVideoController();
+    std::shared_ptr<media::MoviePlayerController> moviePlayer() const;
+    void mediaPreparedChanged(const fnd::Notification& notification);
+    void mediaDidFinish(const fnd::Notification& notification);
+
+    std::weak_ptr<base::Object> currentClass_;
+    std::shared_ptr<ui::ViewController> videoController_;
+    bool isCanceled_ = false;
+    TrafficVoiceMethod currentStopM_, currentCompleteM_, currentStartM_, currentCancelM_;
+    bool stopBool_ = false;
+    bool mainBool_ = false;
+    Caller classType_ = Caller::Broadcast;
+    ContentType currentType_ = ContentType::Speech;
+    Status currentStatus_ = Status::Stopped;
+    std::string playContentU_;
+    std::shared_ptr<sdk::SpeechSynthesizer> synthesizer_;
+};
