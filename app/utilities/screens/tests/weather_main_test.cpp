@@ -202,8 +202,9 @@ TEST_F(WeatherScreenTest, APageInColourInPicturesAndScrolledToItsTrendAndAirQual
     result = render::snapshotScreen("weather_page_pictures", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 
+    // The chart at the top, the air-quality block below it.
     const double pageHeight = screen->contentScrollView()->bounds().size.height;
-    screen->contentArray()[0]->detailScrollView()->setContentOffset({0, pageHeight + 560 - pageHeight});
+    screen->contentArray()[0]->detailScrollView()->setContentOffset({0, pageHeight});
     result = render::snapshotScreen("weather_page_trend_aqi", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 }

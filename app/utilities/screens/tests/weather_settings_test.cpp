@@ -159,8 +159,6 @@ TEST_F(WeatherSettingsTest, TheSearchListsPopularCitiesThenCitiesByNamePinyinOrI
     auto search = openSearch(*openSettings());
     EXPECT_EQ(listedNames(*search).size(), 8u);  // the popular cities
     EXPECT_TRUE(search->citySearchBar()->isHidden());
-    const auto picture = render::snapshotScreen("weather_search", goldenOptions());
-    EXPECT_TRUE(picture.passed) << picture.message;
 
     search->citySearch_addButtonPressed(*search->searchButton());
     EXPECT_FALSE(search->citySearchBar()->isHidden());
@@ -183,7 +181,16 @@ TEST_F(WeatherSettingsTest, TheSearchListsPopularCitiesThenCitiesByNamePinyinOrI
         ui::TextInputDriver::type(search->citySearchBar()->searchField(), c.typed);
         EXPECT_EQ(listedNames(*search), c.names);
     }
-    ui::TextInputDriver::deleteBackward(1);  // the text empty again: every city
+    search->citySearchBar()->setText("");
+    ui::TextInputDriver::type("sh");
+    ui::TextInputDriver::pressReturn();  // the search key takes the keyboard away
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(ui::TextInputDriver::current(), nullptr);
+    const auto picture = render::snapshotScreen("weather_search", goldenOptions());
+    EXPECT_TRUE(picture.passed) << picture.message;
+
+    ASSERT_TRUE(search->citySearchBar()->becomeFirstResponder());
+    EXPECT_EQ(ui::TextInputDriver::deleteBackward(2), 2u);  // the text empty again: every city
     EXPECT_EQ(listedNames(*search).size(), 12u);
 }
 
