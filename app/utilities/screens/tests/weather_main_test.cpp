@@ -72,6 +72,17 @@ TEST_F(WeatherScreenTest, WithoutANetworkTheScreenSaysSoAndAsksForNothing) {
     EXPECT_TRUE(screen->dataArray().empty());
 }
 
+TEST_F(WeatherScreenTest, AWeatherReplyForAScreenThatHasGoneIsDropped) {
+    {
+        auto screen = std::dynamic_pointer_cast<WeatherMainViewController>(
+            ScreenTable::makeScreen("WeatherMainViewController", {}));
+        ASSERT_NE(screen, nullptr);
+        screen->view();  // loading the view starts the request
+    }
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(cityIdsAsked(), (std::vector<std::string>{"101210401"}));
+}
+
 TEST_F(WeatherScreenTest, TheBackgroundFollowsTheConditionCodeInTheChosenTheme) {
     auto screen = present();
     struct Case {
