@@ -6,6 +6,7 @@
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/traffic/TrafficScreens.h"
+#include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/video/VideoScreens.h"
 
 void registerScreenMakers() {
@@ -16,4 +17,5 @@ void registerScreenMakers() {
     registerDiscloseScreens();
     registerTrafficScreens();
     registerShareScreens();
+    registerUtilitiesScreens();
 }

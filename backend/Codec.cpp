@@ -1,6 +1,9 @@
 #include "backend/Codec.h"
 
+#include <openssl/evp.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace backend {
 
@@ -56,6 +59,16 @@ std::optional<std::string> inflate(std::string_view compressed) {
         return std::nullopt;
     }
     return out;
+}
+
+std::string scramble(std::string_view data, int key) {
+    std::string text(4 * ((data.size() + 2) / 3), '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                                        reinterpret_cast<const unsigned char*>(data.data()),
+                                        static_cast<int>(data.size()));
+    text.resize(static_cast<std::size_t>(std::max(written, 0)));
+    for (std::size_t i = 1; i < text.size(); i += 2) text[i] = static_cast<char>(text[i] ^ key);
+    return text;
 }
 
 }  // namespace backend

@@ -17,4 +17,10 @@ std::string deflate(std::string_view data);
 // bytes are not a complete, valid stream.
 std::optional<std::string> inflate(std::string_view compressed);
 
+// The text scramble of the weather replies: the bytes as Base64, then every
+// character at an odd index XORed with the one-digit key (its own inverse).
+// The application reads such a body by scrambling it again with its copy of
+// the key and decoding the Base64.
+std::string scramble(std::string_view data, int key);
+
 }  // namespace backend

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Codec.h"
 #include "backend/Text.h"
 
 namespace backend {
@@ -112,6 +113,12 @@ bool applySidecarField(const std::string& field, const Json& value, Reply& reply
     if (field == "chunkSize") {
         if (!value.is_number_unsigned() || value.get<std::size_t>() == 0) return false;
         reply.chunkSize = value.get<std::size_t>();
+        return true;
+    }
+    if (field == "scramble") {
+        // The one-digit key of the text scramble; the body goes out scrambled.
+        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 9) return false;
+        reply.body = scramble(reply.body, value.get<int>());
         return true;
     }
     if (field == "encoding") return readEnum(value, kEncodings, reply.encoding);

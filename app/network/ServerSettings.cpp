@@ -52,6 +52,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kHealthClientId, "norvektHealth", Secret::Yes},
     {ServerSettings::kGameCentreHost, "http://games.quvimarsk.test/", Secret::No},
     {ServerSettings::kFilmHost, "http://film.quvimarsk.test", Secret::No},
+    {ServerSettings::kUserRecordHost, "http://records.quvimarsk.test", Secret::No},
     // The service city: its area code and its centre, six decimals each.
     {ServerSettings::kCityAreaCode, "330200", Secret::No},
     {ServerSettings::kCityDefaultLatitude, "29.874556", Secret::No},
@@ -61,6 +62,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityName, "宁波", Secret::No},
     {ServerSettings::kCityPlateCharacter, "浙", Secret::No},
     {ServerSettings::kCityPlateLetter, "B", Secret::No},
+    {ServerSettings::kCityWeatherName, "宁波", Secret::No},
+    {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.

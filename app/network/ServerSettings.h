@@ -69,6 +69,9 @@ public:
     // film-ticket site.
     static constexpr std::string_view kGameCentreHost = "url.gameCentre";
     static constexpr std::string_view kFilmHost = "host.film";
+    // The user-record server: the weather cities, vehicles and licences each
+    // signed-in user keeps.
+    static constexpr std::string_view kUserRecordHost = "host.userRecord";
     // The service city's constants (one city, however a screen names it):
     // its six-digit area code, sent as "cityid" and in the web user agent,
     // and its default position, sent as text where no fix is known.
@@ -83,6 +86,10 @@ public:
     static constexpr std::string_view kCityName = "city.name";
     static constexpr std::string_view kCityPlateCharacter = "city.plateCharacter";
     static constexpr std::string_view kCityPlateLetter = "city.plateLetter";
+    // The service city as the weather service's city lists name it, and its
+    // weather city code: the first weather page when no location is known.
+    static constexpr std::string_view kCityWeatherName = "city.weatherName";
+    static constexpr std::string_view kCityWeatherCode = "city.weatherCode";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The application key the share sheet and the analytics client start with.

@@ -123,6 +123,16 @@ TEST_F(DataFolderTest, sidecar_fault_and_encoding_fields_apply) {
     EXPECT_FALSE(cut.complete);
 }
 
+TEST_F(DataFolderTest, a_scramble_key_sends_the_body_scrambled_and_a_bad_key_is_reported) {
+    write("host.old/POST/w.json", R"({"a":1})");
+    write("host.old/POST/w.json.meta.json", R"({"scramble": 7})");
+    write("host.old/POST/x.json", "{}");
+    write("host.old/POST/x.json.meta.json", R"({"scramble": 12})");
+    startServer();
+    EXPECT_EQ(server->dataProblems().size(), 1u);
+    EXPECT_EQ(request("POST", "old.quvimarsk.test", "/w").body, backend::scramble(R"({"a":1})", 7));
+}
+
 TEST_F(DataFolderTest, files_it_cannot_use_are_reported_and_the_rest_still_serves) {
     write("host.new/GET/good.json", "{}");
     write("host.new/GET/bad.json", "{}");

@@ -29,6 +29,13 @@ TEST(Codec, inflate_refuses_plain_and_cut_streams) {
     EXPECT_FALSE(backend::inflate(std::string_view(gzipped).substr(0, gzipped.size() / 2)));
 }
 
+TEST(Codec, scramble_is_base64_with_every_odd_character_xored_by_the_key) {
+    EXPECT_EQ(backend::scramble("", 7), "");
+    EXPECT_EQ(backend::scramble("abc", 0), "YWJj");
+    // "YWJj" with the odd characters XORed with 7: 'W' ^ 7 = 'P', 'j' ^ 7 = 'm'.
+    EXPECT_EQ(backend::scramble("abc", 7), "YPJm");
+}
+
 TEST(Envelope, builds_the_new_host_envelope_in_its_key_order) {
     EXPECT_EQ(backend::envelope(R"({"id":1})"), R"({"errorCode":0,"errorMsg":"","data":{"id":1}})");
     EXPECT_EQ(backend::envelope(), R"({"errorCode":0,"errorMsg":"","data":{}})");

@@ -9,6 +9,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/tests/UiTest.h"
 #include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/SearchBar.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/textinput/TextView.h"
 
@@ -177,6 +178,39 @@ TEST_F(TextInputTest, ATextViewTypesReturnAsANewlineThroughShouldChange) {
     EXPECT_EQ(view->text(), "hi");
     EXPECT_EQ(changes.count(), 2u);
     EXPECT_TRUE(Keyboard::shared().isVisible());
+}
+
+// A search bar's delegate: each change of the text and the search key.
+struct SearchRecorder : SearchBarDelegate {
+    std::vector<std::string> calls;
+    bool allowBegin = true;
+    bool searchBarShouldBeginEditing(SearchBar&) override { return allowBegin; }
+    void textDidChange(SearchBar&, const std::string& text) override { calls.push_back("change '" + text + "'"); }
+    void searchBarSearchButtonClicked(SearchBar&) override { calls.push_back("search"); }
+};
+
+TEST_F(TextInputTest, ASearchBarTellsItsDelegateOfTypedChangesAndTheSearchKey) {
+    auto bar = SearchBar::create({0, 200, 320, 44});
+    bar->setPlaceholder("搜索");
+    window->addSubview(bar);
+    auto recorder = std::make_shared<SearchRecorder>();
+    bar->setDelegate(recorder);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->searchField()->frame(), Rect(8, 6, 304, 32));
+    EXPECT_TRUE(bar->searchField()->isShowingPlaceholder());
+    EXPECT_EQ(bar->searchField()->returnKeyType(), ReturnKeyType::Search);
+
+    recorder->allowBegin = false;
+    EXPECT_FALSE(TextInputDriver::focus(bar->searchField()));
+    recorder->allowBegin = true;
+    EXPECT_EQ(TextInputDriver::type(bar->searchField(), "nb"), 2u);
+    TextInputDriver::deleteBackward();
+    bar->setText("code");  // set in code: no delegate call
+    TextInputDriver::pressReturn();
+    EXPECT_TRUE(bar->isEditing());  // the search key leaves the keyboard to the delegate
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"change 'n'", "change 'nb'", "change 'n'", "search"}));
+    EXPECT_TRUE(bar->resignFirstResponder());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
 }
 
 }  // namespace

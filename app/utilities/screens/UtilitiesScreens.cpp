@@ -1,0 +1,9 @@
+#include "app/utilities/screens/UtilitiesScreens.h"
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/utilities/screens/weather/WeatherMainViewController.h"
+
+void registerUtilitiesScreens() {
+    ScreenTable::registerMaker("WeatherMainViewController",
+                               [](const ScreenTable::Properties&) { return WeatherMainViewController::create(); });
+}

@@ -1,0 +1,149 @@
+// A weather page's parts: the air-quality block by index, the trend chart's
+// points, the page dots hidden by scrolling, and what a page shows of a
+// city without days or current conditions.
+
+#include <gtest/gtest.h>
+
+#include "app/kit/tests/kit_test_support.h"
+#include "app/utilities/WeatherModels.h"
+#include "app/utilities/screens/weather/DrawWeatherLineView.h"
+#include "app/utilities/screens/weather/WeatherAQIView.h"
+#include "app/utilities/screens/weather/WeatherBaseInforView.h"
+#include "app/utilities/screens/weather/WeatherContentView.h"
+#include "platform/base/Format.h"
+#include "platform/base/Json.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+class WeatherPagesTest : public kit_test::ScreenTest {
+protected:
+    void SetUp() override { openScreen(QV_RESOURCES_DIR); }
+};
+
+std::shared_ptr<WeatherMainModel> pageOf(std::string_view entry) {
+    const auto value = base::json::parse(entry);
+    EXPECT_TRUE(value.has_value()) << entry;
+    return WeatherMainModel::fromEntry(value.value_or(base::Value()));
+}
+
+struct DotsRecorder : OperationWeatherMainViewDelegate {
+    std::vector<bool> calls;
+    void changePageControlHidden(bool hidden) override { calls.push_back(hidden); }
+};
+
+TEST_F(WeatherPagesTest, TheAirQualityBlockShowsTheIndexInItsBandsColourLevelAndPointer) {
+    const auto green = ui::Color::rgb255(62, 184, 45);
+    const auto yellowGreen = ui::Color::rgb255(151, 208, 42);
+    const auto yellow = ui::Color::rgb255(249, 234, 69);
+    const auto orange = ui::Color::rgb255(242, 136, 43);
+    const auto red = ui::Color::rgb255(233, 48, 48);
+    struct Case {
+        const char* aqi;
+        const char* level;
+        ui::Color colour;
+        double pointerX;
+        bool marker;
+    };
+    const Case cases[] = {
+        {"50", "优", green, 45, false},          {"51", "良", green, 45.5, false},
+        {"100", "良", green, 70, false},         {"101", "轻度污染", yellowGreen, 70.5, false},
+        {"150", "轻度污染", yellowGreen, 95, false}, {"200", "中度污染", yellowGreen, 120, false},
+        {"201", "重度污染", yellow, 120.5, false}, {"300", "重度污染", yellow, 170, false},
+        {"301", "严重污染", orange, 170.5, false}, {"401", "严重污染", red, 220.5, false},
+        {"500", "严重污染", red, 270, false},      {"520", "严重污染", red, 280, true},
+    };
+    auto block = WeatherAQIView::create({10, 0, 300, 360});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aqi);
+        WeatherAirModel air;
+        air.aqi = c.aqi;
+        air.pm25 = "52μg";
+        block->loadViewValue(&air);
+        EXPECT_EQ(block->polluteNum()->text(), c.aqi);
+        EXPECT_EQ(block->polluteState()->text(), c.level);
+        EXPECT_EQ(block->polluteState()->textColor(), c.colour);
+        EXPECT_EQ(block->polluteNum()->textColor(), c.colour);
+        EXPECT_EQ(block->polluteMark()->frame(), ui::Rect(c.pointerX, 100, 8, 7));
+        EXPECT_EQ(block->superMark()->isHidden(), !c.marker);
+        EXPECT_EQ(block->emptyLabel()->text(), "");
+        EXPECT_EQ(block->PM25Value()->text(), "52μg");  // as received, no unit added
+    }
+
+    WeatherAirModel none;  // no index at all
+    none.pm10 = "80";
+    block->loadViewValue(&none);
+    EXPECT_EQ(block->polluteNum()->text(), "");
+    EXPECT_EQ(block->polluteState()->text(), "");
+    EXPECT_EQ(block->emptyLabel()->text(), "暂无空指！");
+    EXPECT_EQ(block->polluteMark()->frame(), ui::Rect(20, 100, 8, 7));
+    EXPECT_TRUE(block->superMark()->isHidden());
+    EXPECT_EQ(block->PM10Value()->text(), "80");
+    EXPECT_EQ(block->PM25Value()->text(), "");
+}
+
+TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree) {
+    struct Case {
+        std::vector<std::string> values;
+        bool low;
+        std::vector<ui::Point> points;
+    };
+    const std::vector<Case> cases = {
+        {{"5", "8", "3"}, true, {{20, 100}, {72, 97}, {124, 102}}},
+        {{"15", "15", "20"}, false, {{20, 70}, {72, 70}, {124, 65}}},
+        {{"-2", "多云", "4"}, true, {{20, 100}, {72, 98}, {124, 94}}},  // not a number: 0
+        {{}, true, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DrawWeatherLineView::getPointMake(c.values, c.low, 320), c.points);
+    }
+    const auto week = DrawWeatherLineView::getPointMake({"1", "1", "1", "1", "1", "1", "1"}, true, 320);
+    ASSERT_EQ(week.size(), 7u);
+    EXPECT_EQ(week[6].x, 332);  // the seventh day runs past the block's right edge
+}
+
+TEST_F(WeatherPagesTest, ScrollingAPageMoreThanAHundredPointsDownHidesTheDots) {
+    auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
+    auto recorder = std::make_shared<DotsRecorder>();
+    page->setDelegate(recorder);
+    for (double y : {101.0, 100.0, 300.0, 0.0}) page->detailScrollView()->setContentOffset({0, y});
+    EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(page->detailScrollView()->contentSize(), ui::Size(320, 504 + 560));
+}
+
+TEST_F(WeatherPagesTest, APageWithoutDaysOrConditionsShowsWhatItHasAndKeepsThePanelEmpty) {
+    auto noDays = WeatherContentView::create(
+        {0, 0, 320, 504}, pageOf(R"({"now": {"temperature": "21", "code": "4", "day": "周一"}, "future": null})"));
+    EXPECT_EQ(noDays->temperatureLabel()->text(), "21");
+    const auto& panel = *noDays->baseInforView();
+    EXPECT_EQ(panel.weatherImage()->image(), ui::Image::imageNamed(WeatherBaseInforView::kInitialIcon));
+    EXPECT_EQ(panel.weekLabel()->text(), "");
+    EXPECT_EQ(panel.bottomTempLabel()->text(), "");
+    EXPECT_TRUE(noDays->lineView()->lowArray().empty());
+
+    auto noConditions = WeatherContentView::create(
+        {0, 0, 320, 504}, pageOf(R"({"future": [{"low": "5", "high": "9", "weatherstate": "晴"}]})"));
+    EXPECT_EQ(noConditions->temperatureLabel()->text(), "");
+    EXPECT_EQ(noConditions->baseInforView()->stateLabel()->text(), "");
+    EXPECT_EQ(noConditions->lineView()->upArray(), (std::vector<std::string>{"9"}));
+}
+
+TEST_F(WeatherPagesTest, OnlyAnAllDigitConditionCodeNamesAnIcon) {
+    struct Case {
+        const char* code;
+        bool named;
+    };
+    for (const Case& c : {Case{"4", true}, Case{"21", true}, Case{"", false}, Case{"../x", false},
+                          Case{"4.png", false}, Case{"-1", false}}) {
+        SCOPED_TRACE(c.code);
+        auto page = pageOf(base::format(R"({"now": {"code": "%@"}, "future": [{"low": "1", "high": "2"}]})",
+                                        std::string(c.code)));
+        auto panel = WeatherBaseInforView::create({0, 0, 320, 110});
+        panel->loadViewValue(*page->nowWeather, *page->today());
+        EXPECT_EQ(panel->weatherImage()->image() != nullptr, c.named);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "app/utilities/screens/weather/DrawWeatherLineView.h"
+
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/utilities/WeatherModels.h"
+#include "app/utilities/screens/weather/WeatherLook.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+using weather_look::picture;
+using weather_look::whiteLabel;
+
+namespace {
+
+// The first dot of a series sits this far left of its point.
+constexpr double kFirstDotShift = 2.5;
+constexpr double kDotSize = 5;
+
+ui::Rect centredAt(double x, double y, double width, double height) {
+    return {x - width / 2, y - height / 2, width, height};
+}
+
+}  // namespace
+
+std::shared_ptr<DrawWeatherLineView> DrawWeatherLineView::create(
+    const ui::Rect& frame, std::vector<std::shared_ptr<WeatherFutureModel>> days) {
+    return adopt(new DrawWeatherLineView(frame, std::move(days)));
+}
+
+std::vector<ui::Point> DrawWeatherLineView::getPointMake(const std::vector<std::string>& values, bool isLow,
+                                                         double screenWidth) {
+    std::vector<ui::Point> points;
+    if (values.empty()) return points;
+    const double baseline = isLow ? kLowBaseline : kHighBaseline;
+    const int first = weather_look::leadingInt(values.front());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double x = 20 + static_cast<double>(i) * (screenWidth - 60) / 5;
+        const double y = baseline + first - weather_look::leadingInt(values[i]);
+        points.push_back({x, y});
+    }
+    return points;
+}
+
+void DrawWeatherLineView::didCreate() {
+    ui::View::didCreate();
+    setBackgroundColor(ui::Color::clearColor());
+    checkUserInfor();
+    const ui::Size size = bounds().size;
+    addSubview(picture({0, 0, size.width, size.height - 1}, std::string("weather_partBackImage.png")));
+    addSubview(picture({0, size.height - 1, size.width, 1}, std::string("weather_Bottom_lineImage.png")));
+    auto heading = whiteLabel({10, 0, 60, 30}, 18);
+    heading->setText("趋势");
+    addSubview(heading);
+
+    const double width = kit::screenWidth();
+    placeSeriesLabels(getPointMake(lowArray_, true, width), true);
+    placeSeriesLabels(getPointMake(upArray_, false, width), false);
+}
+
+void DrawWeatherLineView::checkUserInfor() {
+    for (const auto& day : futureArray_) {
+        lowArray_.push_back(weather_look::shownText(day->low));
+        upArray_.push_back(weather_look::shownText(day->high));
+    }
+}
+
+void DrawWeatherLineView::placeSeriesLabels(const std::vector<ui::Point>& points, bool isLow) {
+    for (std::size_t i = 0; i < points.size() && i < futureArray_.size(); ++i) {
+        const auto& day = *futureArray_[i];
+        const double x = points[i].x;
+        const double y = points[i].y;
+        if (!isLow) {
+            addSubview(picture(centredAt(x, y - 20, 20, 20),
+                               weather_look::conditionPicture("weather_state_SmallImage%@.png", day.code)));
+        }
+        const char* dotName = isLow ? (i == 0 ? "weather_hollowLowDot_Image.png" : "weather_solidLowDot_Image.png")
+                                    : (i == 0 ? "weather_hollowUpDot_Image.png" : "weather_solidUpDot_Image.png");
+        const double dotX = i == 0 ? x - kFirstDotShift : x;
+        addSubview(picture(centredAt(dotX, y, kDotSize, kDotSize), std::string(dotName)));
+        if (isLow) {
+            auto weekday = whiteLabel(centredAt(x, 140, 40, 20), 13, ui::TextAlignment::Center);
+            weekday->setText(weather_look::shownText(day.day));
+            addSubview(weekday);
+            auto date = whiteLabel(centredAt(x, 160, 40, 20), 13, ui::TextAlignment::Center);
+            date->setText(weather_look::shownText(day.date));
+            addSubview(date);
+        }
+        auto value = whiteLabel(centredAt(x, y + 10, 20, 20), 13, ui::TextAlignment::Center);
+        value->setText(isLow ? weather_look::shownText(day.low) : weather_look::shownText(day.high));
+        addSubview(value);
+        auto degree = whiteLabel(centredAt(x + 12, y + 8, 20, 10), 10, ui::TextAlignment::Center);
+        degree->setText("℃");
+        addSubview(degree);
+    }
+}
+
+void DrawWeatherLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+    const double width = kit::screenWidth();
+    drawLines(canvas, getPointMake(lowArray_, true, width), ui::Color::rgb255(249, 242, 203));
+    drawLines(canvas, getPointMake(upArray_, false, width), ui::Color::rgb255(253, 243, 75));
+}
+
+void DrawWeatherLineView::drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points,
+                                    const ui::Color& colour) const {
+    if (points.size() < 2) return;
+    canvas.setStrokeColor(colour);
+    canvas.setLineWidth(1);
+    canvas.beginPath();
+    canvas.moveToPoint(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) canvas.addLineToPoint(points[i].x, points[i].y);
+    canvas.strokePath();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/views/View.h"
+
+class WeatherFutureModel;
+
+// The "趋势" block of a weather page: the daily lows and highs as two
+// polylines over the forecast days, with a dot, the value and a degree sign
+// at each day, the weekday and date under each day and the condition icon
+// over each high. Six days fit the screen; further days run past its right
+// edge. Each series starts at its own baseline (lows at y 100, highs at
+// y 70) and rises a point per degree above its first day.
+class DrawWeatherLineView : public ui::View {
+public:
+    static constexpr double kLowBaseline = 100;
+    static constexpr double kHighBaseline = 70;
+
+    static std::shared_ptr<DrawWeatherLineView> create(const ui::Rect& frame,
+                                                       std::vector<std::shared_ptr<WeatherFutureModel>> days);
+    std::string className() const override { return "DrawWeatherLineView"; }
+
+    // The points of one series on a screen `screenWidth` wide: none for no
+    // values; a value that is not a number counts as 0.
+    static std::vector<ui::Point> getPointMake(const std::vector<std::string>& values, bool isLow,
+                                               double screenWidth);
+
+    const std::vector<std::string>& lowArray() const { return lowArray_; }
+    const std::vector<std::string>& upArray() const { return upArray_; }
+
+    bool drawsContent() const override { return true; }
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
+
+protected:
+    DrawWeatherLineView(const ui::Rect& frame, std::vector<std::shared_ptr<WeatherFutureModel>> days)
+        : ui::View(frame), futureArray_(std::move(days)) {}
+    void didCreate() override;
+
+private:
+    void checkUserInfor();
+    // The dots, values, degree signs and day labels of one series.
+    void placeSeriesLabels(const std::vector<ui::Point>& points, bool isLow);
+    void drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points, const ui::Color& colour) const;
+
+    std::vector<std::shared_ptr<WeatherFutureModel>> futureArray_;
+    std::vector<std::string> lowArray_;
+    std::vector<std::string> upArray_;
+};

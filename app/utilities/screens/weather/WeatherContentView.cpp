@@ -1,0 +1,71 @@
+#include "app/utilities/screens/weather/WeatherContentView.h"
+
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/utilities/WeatherModels.h"
+#include "app/utilities/screens/weather/DrawWeatherLineView.h"
+#include "app/utilities/screens/weather/WeatherAQIView.h"
+#include "app/utilities/screens/weather/WeatherBaseInforView.h"
+#include "app/utilities/screens/weather/WeatherLook.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+// The column's parts below the first screen: the trend chart, then the
+// air-quality block.
+constexpr double kChartHeight = 180;
+constexpr double kAqiTopBelowFirstScreen = 190;
+constexpr double kAqiHeight = 360;
+constexpr double kColumnBelowFirstScreen = 560;
+constexpr double kConditionsPanelRise = 150;
+
+}  // namespace
+
+std::shared_ptr<WeatherContentView> WeatherContentView::create(const ui::Rect& frame,
+                                                               std::shared_ptr<WeatherMainModel> mainModel) {
+    return adopt(new WeatherContentView(frame, std::move(mainModel)));
+}
+
+void WeatherContentView::didCreate() {
+    ui::View::didCreate();
+    setBackgroundColor(ui::Color::clearColor());
+    detailScrollView_ = ui::ScrollView::create({0, 0, contentFrame_.size.width, contentFrame_.size.height});
+    detailScrollView_->setBackgroundColor(ui::Color::clearColor());
+    detailScrollView_->setShowsHorizontalScrollIndicator(false);
+    detailScrollView_->setShowsVerticalScrollIndicator(false);
+    detailScrollView_->setPagingEnabled(false);
+    detailScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedFromThis<WeatherContentView>()));
+    addSubview(detailScrollView_);
+    loadingDetailScrollView();
+}
+
+void WeatherContentView::loadingDetailScrollView() {
+    const double w = contentFrame_.size.width;
+    const double h = contentFrame_.size.height;
+    const double screenWidth = kit::screenWidth();
+    const auto& model = *mainModel_;
+
+    temperatureLabel_ = weather_look::whiteLabel({0, 0, w, h - kConditionsPanelRise}, 200, ui::TextAlignment::Center);
+    temperatureLabel_->setText(model.nowWeather ? model.nowWeather->temperature.value_or("") : std::string());
+    detailScrollView_->addSubview(temperatureLabel_);
+    auto degree = weather_look::whiteLabel({260, 80, 30, 30}, 20, ui::TextAlignment::Center);
+    degree->setText("℃");
+    detailScrollView_->addSubview(degree);
+
+    baseInforView_ = WeatherBaseInforView::create({0, h - kConditionsPanelRise, 320, 110});
+    if (model.nowWeather && model.today()) baseInforView_->loadViewValue(*model.nowWeather, *model.today());
+    detailScrollView_->addSubview(baseInforView_);
+
+    lineView_ = DrawWeatherLineView::create({10, h, screenWidth - 20, kChartHeight}, model.futureArray);
+    detailScrollView_->addSubview(lineView_);
+
+    aqiView_ = WeatherAQIView::create({10, h + kAqiTopBelowFirstScreen, screenWidth - 20, kAqiHeight});
+    aqiView_->loadViewValue(model.airWeather.get());
+    detailScrollView_->addSubview(aqiView_);
+
+    detailScrollView_->setContentSize({w, h + kColumnBelowFirstScreen});
+}
+
+void WeatherContentView::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView != detailScrollView_.get()) return;
+    if (auto delegate = delegate_.lock()) delegate->changePageControlHidden(scrollView.contentOffset().y > kHideDotsOffset);
+}
