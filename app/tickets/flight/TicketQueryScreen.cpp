@@ -41,6 +41,7 @@ constexpr double kPickerHeight = 250;
 constexpr double kPanelButtonWidth = 75;
 constexpr const char* kHistoryCaption = "历史查询";
 constexpr const char* kDayCaption = "出发时间:";
+constexpr const char* kLastRowIdentifier = "historyLastRow";
 
 ui::Color grey(int level) { return ui::Color::grey255(level); }
 
@@ -315,7 +316,7 @@ std::optional<double> TicketQueryScreen::heightForRowAtIndexPath(ui::TableView&,
 }
 
 ui::TableViewCellPtr TicketQueryScreen::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    if (ip.row >= static_cast<long>(historyRecordArry_.size())) return lastRow(view()->bounds().size.width);
+    if (ip.row >= static_cast<long>(historyRecordArry_.size())) return lastRow(table, view()->bounds().size.width);
     auto reused = table.dequeueReusableCellWithIdentifier(QVQueryTableViewCell::kReuseIdentifier);
     auto cell = std::dynamic_pointer_cast<QVQueryTableViewCell>(reused);
     if (!cell) cell = QVQueryTableViewCell::create();
@@ -323,11 +324,16 @@ ui::TableViewCellPtr TicketQueryScreen::cellForRowAtIndexPath(ui::TableView& tab
     return cell;
 }
 
-ui::TableViewCellPtr TicketQueryScreen::lastRow(double width) {
-    // One such row per table, made afresh: it differs with the history.
-    auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "historyLastRow");
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    cell->setBackgroundColor(ui::Color::clearColor());
+ui::TableViewCellPtr TicketQueryScreen::lastRow(ui::TableView& table, double width) {
+    // Its content differs with the history: a reused row is emptied first.
+    auto cell = table.dequeueReusableCellWithIdentifier(kLastRowIdentifier);
+    if (cell) {
+        for (const auto& subview : std::vector(cell->contentView()->subviews())) subview->removeFromSuperview();
+    } else {
+        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kLastRowIdentifier);
+        cell->setSelectionStyle(ui::CellSelectionStyle::None);
+        cell->setBackgroundColor(ui::Color::clearColor());
+    }
     const ui::Rect line(0, 0, width, kHistoryRowHeight);
     if (historyRecordArry_.empty()) {
         cell->contentView()->addSubview(ticketLabel("noHistory", line, 16, 1, grey(51), kNoHistory));

@@ -118,7 +118,7 @@ private:
     void showHistoryOrLogin();
     void createLoginV();
     void createPlaneT();
-    ui::TableViewCellPtr lastRow(double width);
+    ui::TableViewCellPtr lastRow(ui::TableView& table, double width);
     double headerBottom() const;
 
     std::shared_ptr<ui::View> headerV_;

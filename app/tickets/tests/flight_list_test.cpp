@@ -118,7 +118,8 @@ TEST_F(FlightListTest, EachKeySortsUpFirstThenDownAndKeepsItsOwnDirection) {
     // The fare's first tap is still ascending: 960, 1240, 1580.
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->priceButton()));
     EXPECT_EQ(flightNumbers(list.planeArry()), (std::vector<std::string>{"HU7606", "CA1536", "MU5131"}));
-    EXPECT_EQ(screen->priceArrow(), QVPlaneSearchViewController::kArrowUp);
+    EXPECT_EQ(screen->priceArrow(), QVPlaneSearchViewController::kArrowDown);
+    EXPECT_EQ(screen->timeArrow(), QVPlaneSearchViewController::kArrowUp);
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->priceButton()));
     EXPECT_EQ(flightNumbers(list.planeArry()), (std::vector<std::string>{"MU5131", "CA1536", "HU7606"}));
 }

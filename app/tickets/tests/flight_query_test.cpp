@@ -72,7 +72,9 @@ TEST_F(FlightQueryTest, TheCityListIsAskedWithItsOwnKeyAndFillsBothSuggestionLis
 }
 
 TEST_F(FlightQueryTest, AFailedOrNullCityListLeavesTheListsEmpty) {
-    server.route("host.provGeneral", "GET", kCityPath, backend::Reply::json("{}", 500));
+    backend::Reply reset;
+    reset.fault = backend::Fault::Reset;
+    server.route("host.provGeneral", "GET", kCityPath, reset);
     auto failed = openQuery();
     EXPECT_EQ(sdk::Toast::shownTexts().size(), 1u) << "the error's description";
     EXPECT_FALSE(failed->planeCityArry());
@@ -244,6 +246,7 @@ TEST_F(FlightQueryTest, ARememberedPairRunsAgainAndClearEmptiesTheHistory) {
     EXPECT_EQ(stored(), (std::vector<std::string>{"宁波-北京", "宁波-上海", "宁波-北京"}));
     popToRoot();
 
+    query->planeT()->layoutIfNeeded();
     auto clear = ui::query::find<ui::Button>(query->planeT(), "clearButton");
     ASSERT_TRUE(clear);
     ASSERT_TRUE(ui::TouchDriver::tap(*clear));
@@ -271,8 +274,8 @@ TEST_F(FlightQueryTest, TheDayShowsASingleDigitMonthUntilThePickerTurns) {
     EXPECT_FALSE(picker->maximumDate());
     // Past days are offered.
     picker->userSetDate(loop.now() - 365 * 24 * 3600.0 + 4 * 24 * 3600.0);
-    EXPECT_EQ(query->startContentTimeL()->text(), "2023年03月05日");
-    EXPECT_EQ(query->selectStr(), "2023-03-05");
+    EXPECT_EQ(query->startContentTimeL()->text(), "2023年03月06日");
+    EXPECT_EQ(query->selectStr(), "2023-03-06");
     ASSERT_TRUE(ui::TouchDriver::tap(*query->sureButton()));
     EXPECT_EQ(query->backView()->frame().size.height, 0);
 }

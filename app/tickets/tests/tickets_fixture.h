@@ -23,6 +23,7 @@
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/textinput/Keyboard.h"
 
 namespace tickets_test {
 
@@ -77,6 +78,7 @@ protected:
         sdk::StandInLog::shared().clear();
         sdk::Toast::clearRecord();
         sdk::EventAnalytics::resetForTesting();
+        ui::Keyboard::shared().resetForTesting();
     }
 
     // The screen as the root of a navigation stack with a hidden bar, in
