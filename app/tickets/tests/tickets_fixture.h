@@ -1,25 +1,18 @@
 #pragma once
 
-// The fixture of the ticket screens' tests: the kit's screen fixture (fresh
-// application root, virtual-clock main loop, full-screen key window) with
-// generated artwork as the bundle, the local backend on port 0 with every
-// host mapped to it, and the shared state the screens touch reset.
+// The fixture of the ticket screens' tests: the kit's backend screen
+// fixture with generated artwork as the bundle and the shared state the
+// screens touch reset.
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
-#include "app/kit/tests/kit_test_support.h"
+#include "app/kit/tests/backend_screen_test.h"
 #include "app/network/ServerSettings.h"
-#include "backend/Server.h"
-#include "platform/foundation/PropertyList.h"
-#include "platform/net/HostMap.h"
-#include "platform/sdk/StandInLog.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -55,64 +48,24 @@ inline void writeTicketArtwork(const std::string& folder) {
                                    });
 }
 
-class TicketsTest : public kit_test::ScreenTest {
+class TicketsTest : public kit_test::BackendScreenTest {
 protected:
     void SetUp() override {
-        ServerSettings::resetToDefaults();
-        ASSERT_TRUE(server.start()) << server.lastError();
-        hosts.emplace(server.port());
+        startBackend();
         writeTicketArtwork(makeBundleFolder());
         openScreen(bundlePath);
     }
 
-    void TearDown() override {
-        loop.settle();
-        navigation.reset();
-        kit_test::ScreenTest::TearDown();
-        resetState();
-    }
-
     void resetState() override {
-        kit_test::ScreenTest::resetState();
-        ScreenTable::resetForTesting();
-        sdk::StandInLog::shared().clear();
-        sdk::Toast::clearRecord();
+        kit_test::BackendScreenTest::resetState();
         sdk::EventAnalytics::resetForTesting();
         ui::Keyboard::shared().resetForTesting();
-    }
-
-    // The screen as the root of a navigation stack with a hidden bar, in
-    // the key window, settled.
-    void showInNavigation(const std::shared_ptr<ui::ViewController>& screen) {
-        navigation = ui::NavigationController::create(screen);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        ASSERT_TRUE(loop.settle());
     }
 
     // Lets pushes, pops and presentations end.
     void finishTransitions() {
         loop.advance(1);
         ASSERT_TRUE(loop.settle());
-    }
-
-    // Signs a user in by writing the personal-information file.
-    static void signIn(const std::string& userId) {
-        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"userId", userId}}),
-                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
-                                                 fnd::Atomically::Yes));
-    }
-
-    // The query pairs of every request the server saw for a path, in order.
-    std::vector<base::Dictionary> queriesFor(const std::string& path) const {
-        std::vector<base::Dictionary> seen;
-        for (const auto& request : server.requests()) {
-            if (request.path() != path) continue;
-            base::Dictionary pairs;
-            for (const auto& [name, value] : request.queryPairs()) pairs.set(name, value);
-            seen.push_back(std::move(pairs));
-        }
-        return seen;
     }
 
     static std::string toasts() {
@@ -127,10 +80,6 @@ protected:
         navigation->popToRootViewControllerAnimated(ui::Animated::No);
         ASSERT_TRUE(loop.settle());
     }
-
-    backend::Server server;
-    std::optional<net::HostMap::Scope> hosts;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }  // namespace tickets_test
