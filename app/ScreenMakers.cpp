@@ -5,6 +5,7 @@
 #include "app/news/NewsScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
+#include "app/tickets/TicketsScreens.h"
 #include "app/traffic/TrafficScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/video/VideoScreens.h"
@@ -16,6 +17,7 @@ void registerScreenMakers() {
     registerVideoScreens();
     registerDiscloseScreens();
     registerTrafficScreens();
+    registerTicketsScreens();
     registerShareScreens();
     registerUtilitiesScreens();
 }

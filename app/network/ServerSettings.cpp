@@ -82,6 +82,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kProviderViolationKey, "0c1f5d2a9b8e7c6d5f4a3b2c1d0e9f8a", Secret::Yes},
     {ServerSettings::kProviderGeneralKey, "1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a", Secret::Yes},
     {ServerSettings::kProviderFlightKey, "2e3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b", Secret::Yes},
+    {ServerSettings::kProviderPlanCityKey, "4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c9d", Secret::Yes},
     {ServerSettings::kMapGeocoderKey, "3f4a5b6c7d8e9f0a1b2c3d4e5f6a7b8c", Secret::Yes},
     // Eight lower-case hex digits, as the speech vendor issues them.
     {ServerSettings::kSpeechAppId, "c3e90b1d", Secret::Yes},

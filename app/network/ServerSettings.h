@@ -108,6 +108,8 @@ public:
     static constexpr std::string_view kProviderViolationKey = "key.provViolation";
     static constexpr std::string_view kProviderGeneralKey = "key.provGeneral";
     static constexpr std::string_view kProviderFlightKey = "key.provFlight";
+    // The flight city list's own key (not the flight key).
+    static constexpr std::string_view kProviderPlanCityKey = "key.provPlanCity";
     // The map service account's key for its web geocoder.
     static constexpr std::string_view kMapGeocoderKey = "key.mapGeocoder";
     // The speech SDK's application id (the smart-traffic screens' voice input).

@@ -59,15 +59,7 @@ protected:
     }
 
     // The parameters of every query the service saw, as name → value.
-    std::vector<base::Dictionary> queries() const {
-        std::vector<base::Dictionary> seen;
-        for (const auto& request : requestsFor(kQueryPath)) {
-            base::Dictionary pairs;
-            for (const auto& [name, value] : request.queryPairs()) pairs.set(name, value);
-            seen.push_back(std::move(pairs));
-        }
-        return seen;
-    }
+    std::vector<base::Dictionary> queries() const { return queriesFor(kQueryPath); }
 
     std::string toasts() const {
         std::string all;

@@ -1,0 +1,6 @@
+#pragma once
+
+// Adds the ticket screens that others open by class name to the kit's
+// screen table: "QVTicketHomeViewController", the ticket hub the home page
+// opens for the module "coach".
+void registerTicketsScreens();

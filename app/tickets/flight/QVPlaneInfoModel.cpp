@@ -1,0 +1,104 @@
+#include "app/tickets/flight/QVPlaneInfoModel.h"
+
+#include <utility>
+
+#include "app/network/NullSafe.h"
+
+namespace {
+
+// The text form of an empty list, as a terminal sometimes arrives.
+constexpr const char* kEmptyListText = "(\n)";
+
+template <class Record>
+using FieldList = std::initializer_list<std::pair<const char*, std::string Record::*>>;
+
+template <class Record>
+void readFields(Record& record, const base::Value& dic, FieldList<Record> fields) {
+    for (const auto& [key, member] : fields) record.*member = stringObjectForKey(dic, key);
+}
+
+std::string terminalText(const base::Value& dic, const char* key) {
+    std::string text = stringObjectForKey(dic, key);
+    return text == kEmptyListText ? std::string() : text;
+}
+
+// One object as a list of one, an array as it is, anything else as none.
+base::Array oneOrMany(const base::Value* value) {
+    if (!value) return {};
+    if (const base::Array* many = value->asArray()) return *many;
+    if (value->asDictionary()) return base::Array{*value};
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<QVPlaneSpaceModel> QVPlaneSpaceModel::initWithDic(const base::Value& dic) {
+    auto made = std::make_shared<QVPlaneSpaceModel>();
+    readFields<QVPlaneSpaceModel>(*made, dic,
+                                  {{"CabinName", &QVPlaneSpaceModel::CabinName},
+                                   {"CabinInfo", &QVPlaneSpaceModel::CabinInfo}});
+    const base::Value fares(dictionaryObjectForKey(dic, "FD_Info"));
+    readFields<QVPlaneSpaceModel>(*made, fares,
+                                  {{"Fare", &QVPlaneSpaceModel::Fare},
+                                   {"PolicyCode", &QVPlaneSpaceModel::PolicyCode},
+                                   {"discountRate", &QVPlaneSpaceModel::discountRate},
+                                   {"AirportFee", &QVPlaneSpaceModel::AirportFee},
+                                   {"OilFee", &QVPlaneSpaceModel::OilFee},
+                                   {"Cost", &QVPlaneSpaceModel::Cost},
+                                   {"basicCabinType", &QVPlaneSpaceModel::basicCabinType}});
+    return made;
+}
+
+std::shared_ptr<QVPlaneInfoModel> QVPlaneInfoModel::initWithDic(const base::Value& dic) {
+    auto made = std::make_shared<QVPlaneInfoModel>();
+    readFields<QVPlaneInfoModel>(*made, dic,
+                                 {{"FlightNO", &QVPlaneInfoModel::FlightNO},
+                                  {"orgCity", &QVPlaneInfoModel::orgCity},
+                                  {"dstcity", &QVPlaneInfoModel::dstcity},
+                                  {"depDate", &QVPlaneInfoModel::depDate},
+                                  {"depTime", &QVPlaneInfoModel::depTime},
+                                  {"arrDate", &QVPlaneInfoModel::arrDate},
+                                  {"arrtime", &QVPlaneInfoModel::arrtime},
+                                  {"asr", &QVPlaneInfoModel::asr},
+                                  {"isEtkt", &QVPlaneInfoModel::isEtkt},
+                                  {"link", &QVPlaneInfoModel::link},
+                                  {"isCodeShare", &QVPlaneInfoModel::isCodeShare},
+                                  {"stopNumber", &QVPlaneInfoModel::stopNumber},
+                                  {"meal", &QVPlaneInfoModel::meal},
+                                  {"planeStyle", &QVPlaneInfoModel::planeStyle},
+                                  {"carrier", &QVPlaneInfoModel::carrier},
+                                  {"FlightTime", &QVPlaneInfoModel::FlightTime},
+                                  {"PunctualityRate", &QVPlaneInfoModel::PunctualityRate},
+                                  {"AirportTax", &QVPlaneInfoModel::AirportTax},
+                                  {"fuelTax", &QVPlaneInfoModel::fuelTax},
+                                  {"costFare", &QVPlaneInfoModel::costFare},
+                                  {"PriceFare", &QVPlaneInfoModel::PriceFare}});
+    made->OrgAirportTerminal = terminalText(dic, "OrgAirportTerminal");
+    made->DstAirportTerminal = terminalText(dic, "DstAirportTerminal");
+    const base::Value* cabins = dic.asDictionary() ? dic.find("Cabin") : nullptr;
+    // A "Cabin" given as a list (empty in practice) means no cabins.
+    if (cabins && !cabins->asArray()) {
+        const base::Value* each = cabins->asDictionary() ? cabins->find("IBE_Cabin") : nullptr;
+        for (const auto& cabin : oneOrMany(each)) made->Cabin.push_back(QVPlaneSpaceModel::initWithDic(cabin));
+    }
+    return made;
+}
+
+long long QVPlaneInfoModel::integerValue(const std::string& text) { return base::Value(text).integerValue(); }
+
+std::vector<std::shared_ptr<QVPlaneInfoModel>> readPricedFlights(const base::Value& reply) {
+    std::vector<std::shared_ptr<QVPlaneInfoModel>> flights;
+    const base::Value* result = reply.asDictionary() ? reply.find("result") : nullptr;
+    if (!result || !result->asDictionary()) return flights;
+    for (const auto& element : oneOrMany(result->find("AVResult"))) {
+        const base::Value flight(dictionaryObjectForKey(dictionaryObjectForKey(element, "IBE_Flights"), "IBE_Flight"));
+        auto record = QVPlaneInfoModel::initWithDic(flight);
+        if (QVPlaneInfoModel::integerValue(record->PriceFare) > 0) flights.push_back(std::move(record));
+    }
+    return flights;
+}
+
+std::string fegeTime(const std::string& time) {
+    if (time.size() < 2) return time;
+    return time.substr(0, 2) + ":" + time.substr(2);
+}

@@ -1,0 +1,193 @@
+#include "app/tickets/flight/QVPlaneQueryViewController.h"
+
+#include "app/kit/frame/KTGeneralControl.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/QVHTTPDomain.h"
+#include "app/network/ServerSettings.h"
+#include "app/tickets/flight/QVPlaneSearchViewController.h"
+#include "app/util/Utility.h"
+#include "platform/base/Guard.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/views/Window.h"
+
+namespace {
+
+// The oldest day the picker offers.
+constexpr const char* kFirstDay = "1980-01-01 13:08:08";
+constexpr const char* kMenuTitles[] = {"机票号查询", "机场天气"};
+
+}  // namespace
+
+std::shared_ptr<QVPlaneQueryViewController> QVPlaneQueryViewController::create() {
+    return std::shared_ptr<QVPlaneQueryViewController>(new QVPlaneQueryViewController());
+}
+
+void QVPlaneQueryViewController::viewDidLoad() {
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        std::weak_ptr<void>(sharedFromThis<QVPlaneQueryViewController>()),
+        base::guard(std::weak_ptr<QVPlaneQueryViewController>(sharedFromThis<QVPlaneQueryViewController>()),
+                    [](QVPlaneQueryViewController& self, const fnd::Notification&) { self.lianXiangCiShuRu3(); }),
+        ui::kTextFieldTextDidChangeNotification);
+    TicketQueryScreen::viewDidLoad();
+    requestCityList();
+}
+
+void QVPlaneQueryViewController::limitDays(ui::DatePicker& picker) const {
+    picker.setMinimumDate(Utility::stringToDate(kFirstDay));
+    picker.setMaximumDate(std::nullopt);
+}
+
+// ---- the fields ----
+
+void QVPlaneQueryViewController::createFields(const ui::Rect& departureSlot, const ui::Rect& arrivalSlot) {
+    startStationV_ = makeField(departureSlot, "departureField", ServerSettings::value(ServerSettings::kCityName), "始发站");
+    endStationV_ = makeField(arrivalSlot, "arrivalField", "", "终点站");
+    const std::weak_ptr<QVPlaneQueryViewController> weak = sharedFromThis<QVPlaneQueryViewController>();
+    startStationV_->setJHCity(base::guard(weak, [](QVPlaneQueryViewController& self, const base::Value& row) {
+        self.startCityModel_ = QVJHCityModel::initWithDic(row);
+    }));
+    endStationV_->setJHCity(base::guard(weak, [](QVPlaneQueryViewController& self, const base::Value& row) {
+        self.endCityModel_ = QVJHCityModel::initWithDic(row);
+    }));
+}
+
+std::shared_ptr<DropDownV> QVPlaneQueryViewController::makeField(const ui::Rect& slot, const std::string& name,
+                                                                 const std::string& text,
+                                                                 const std::string& placeholder) {
+    auto field = DropDownV::create(ui::Rect(slot.origin.x, slot.origin.y, slot.size.width, kFieldOpenHeight));
+    field->setName(name);
+    field->setBackgroundColor(ui::Color::whiteColor());
+    const auto& textField = field->textField();
+    textField->setFont(ui::Font::fontWithName(KTGeneralControl::kFontName, 18));
+    textField->setText(text);
+    textField->setPlaceholder(placeholder);
+    textField->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(sharedFromThis<QVPlaneQueryViewController>()));
+    view()->addSubview(field);
+    return field;
+}
+
+void QVPlaneQueryViewController::setTexts(const std::string& departure, const std::string& arrival) {
+    startStationV_->textField()->setText(departure);
+    endStationV_->textField()->setText(arrival);
+}
+
+void QVPlaneQueryViewController::resignFields() {
+    startStationV_->textField()->resignFirstResponder();
+    endStationV_->textField()->resignFirstResponder();
+}
+
+void QVPlaneQueryViewController::textFieldDidBeginEditing(ui::TextField& field) {
+    const bool departure = &field == startStationV_->textField().get();
+    if (!departure && &field != endStationV_->textField().get()) return;
+    auto& editing = departure ? startStationV_ : endStationV_;
+    auto& other = departure ? endStationV_ : startStationV_;
+    currentT_ = editing->textField();
+    editing->dropdown();
+    other->hideTv();
+}
+
+void QVPlaneQueryViewController::lianXiangCiShuRu3() {
+    auto current = currentT_.lock();
+    if (!current) return;
+    if (current == startStationV_->textField()) fillSuggestions(*startStationV_);
+    if (current == endStationV_->textField()) fillSuggestions(*endStationV_);
+}
+
+void QVPlaneQueryViewController::fillSuggestions(DropDownV& field) {
+    base::Array rows;
+    if (planeCityArry_) {
+        for (const auto& city : citiesContaining(*planeCityArry_, field.textField()->text())) rows.push_back(city->toRow());
+    }
+    field.setTableArray(std::move(rows));
+    field.reloadTv();
+}
+
+// ---- the city list ----
+
+void QVPlaneQueryViewController::requestCityList() {
+    weatherProgress_->show(ui::Animated::Yes);
+    // Its own key: the city list is a service of its own at the provider.
+    const base::Dictionary parameters{{"key", ServerSettings::value(ServerSettings::kProviderPlanCityKey)}};
+    const std::weak_ptr<QVPlaneQueryViewController> weak = sharedFromThis<QVPlaneQueryViewController>();
+    QVHTTPDomain_New::planCityGet(
+        "", &parameters,
+        base::guard(weak,
+                    [](QVPlaneQueryViewController& self, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        self.weatherProgress_->hide(ui::Animated::Yes);
+                        self.showCityList(reply.value_or(base::Value()));
+                    }),
+        base::guard(weak, [](QVPlaneQueryViewController& self, const QVHTTPRequestOperation::Pointer&,
+                             const fnd::Error& error) {
+            self.weatherProgress_->hide(ui::Animated::Yes);
+            sdk::Toast::show(error.localizedDescription());
+        }));
+}
+
+void QVPlaneQueryViewController::showCityList(const base::Value& reply) {
+    planeCityArry_ = QVJHCityList();
+    const base::Value* result = reply.asDictionary() ? reply.find("result") : nullptr;
+    if (!result || result->isNull()) return;
+    planeCityArry_ = readFlightCities(reply);
+    base::Array rows;
+    for (const auto& city : *planeCityArry_) rows.push_back(city->toRow());
+    for (const auto& field : {startStationV_, endStationV_}) {
+        field->setTableArray(rows);
+        field->reloadTv();
+    }
+}
+
+// ---- the search ----
+
+std::shared_ptr<QVJHCityModel> QVPlaneQueryViewController::matchCity(const std::string& text, const char* emptyToast,
+                                                                     const char* notFoundToast) const {
+    if (text.empty()) {
+        sdk::Toast::show(emptyToast);
+        return nullptr;
+    }
+    auto city = firstCityContaining(planeCityArry_ ? *planeCityArry_ : QVJHCityList(), text);
+    if (!city) sdk::Toast::show(notFoundToast);
+    return city;
+}
+
+void QVPlaneQueryViewController::searchPlane() {
+    resignFields();
+    recordSearch();
+    if (auto table = planeT()) table->reloadData();
+    startStationV_->hideTv();
+    endStationV_->hideTv();
+    startCityModel_ = matchCity(departureText(), kNoDeparture, kDepartureNotFound);
+    endCityModel_ = matchCity(arrivalText(), kNoArrival, kArrivalNotFound);
+    if (!startCityModel_ || !endCityModel_) return;
+    auto results = QVPlaneSearchViewController::create();
+    results->setStartModel(startCityModel_);
+    results->setEndModel(endCityModel_);
+    results->setTimerStr(startContentTimeL()->text());
+    results->setSelectStr(selectStr_);
+    pushScreen(results);
+}
+
+// ---- the menu ----
+
+void QVPlaneQueryViewController::showMore() {
+    siftView_ = KTCustomSiftView::create({kMenuTitles[0], kMenuTitles[1]}, {"", ""}, rightButton_);
+    siftView_->backView()->setBackgroundColor(ui::Color(0, 0, 0, 0.6));
+    siftView_->setDelegate(std::weak_ptr<KTCustomSiftViewDelegate>(sharedFromThis<QVPlaneQueryViewController>()));
+    if (auto window = ui::Application::shared().keyWindow()) siftView_->showInView(window);
+}
+
+void QVPlaneQueryViewController::siftView(KTCustomSiftView&, long didSelectedIndex) {
+    if (didSelectedIndex == 0) {
+        pushScreen(ScreenTable::makeScreen(kTicketLookupScreen, {}));
+    } else if (didSelectedIndex == 1) {
+        // The weather search matches its own text against the flight cities.
+        base::Dictionary properties;
+        if (planeCityArry_) {
+            base::Array cities;
+            for (const auto& city : *planeCityArry_) cities.push_back(city->toRow());
+            properties.set("cityS", base::Value(std::move(cities)));
+        }
+        pushScreen(ScreenTable::makeScreen(kAirportWeatherScreen, properties));
+    }
+}

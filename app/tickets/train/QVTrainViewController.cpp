@@ -1,0 +1,83 @@
+#include "app/tickets/train/QVTrainViewController.h"
+
+#include "app/kit/frame/KTGeneralControl.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/ServerSettings.h"
+#include "app/tickets/train/QVTrainSearchViewController.h"
+#include "platform/runloop/Clock.h"
+#include "platform/sdk/toast/Toast.h"
+
+namespace {
+
+constexpr double kFieldWidth = 90;
+constexpr double kFieldHeight = 20;
+
+}  // namespace
+
+std::shared_ptr<QVTrainViewController> QVTrainViewController::create() {
+    return std::shared_ptr<QVTrainViewController>(new QVTrainViewController());
+}
+
+void QVTrainViewController::limitDays(ui::DatePicker& picker) const {
+    const base::Date now = rt::now();
+    picker.setMinimumDate(now);
+    picker.setMaximumDate(now + kDaysAheadSeconds);
+}
+
+void QVTrainViewController::createFields(const ui::Rect& departureSlot, const ui::Rect& arrivalSlot) {
+    startCityT_ = makeField(departureSlot, "departureField", ServerSettings::value(ServerSettings::kCityName), "始发站");
+    endCityT_ = makeField(arrivalSlot, "arrivalField", "", "终点站");
+}
+
+std::shared_ptr<ui::TextField> QVTrainViewController::makeField(const ui::Rect& slot, const std::string& name,
+                                                                const std::string& text,
+                                                                const std::string& placeholder) {
+    const ui::Rect frame(slot.origin.x + (slot.size.width - kFieldWidth) / 2,
+                         slot.origin.y + (slot.size.height - kFieldHeight) / 2, kFieldWidth, kFieldHeight);
+    auto field = KTGeneralControl::createTextFieldView(
+        frame, std::weak_ptr<ui::TextFieldDelegate>(sharedFromThis<QVTrainViewController>()), 1, 18,
+        ui::Color::grey255(51), 0);
+    field->setName(name);
+    field->setBackgroundColor(ui::Color::whiteColor());
+    field->setText(text);
+    field->setPlaceholder(placeholder);
+    view()->addSubview(field);
+    return field;
+}
+
+void QVTrainViewController::setTexts(const std::string& departure, const std::string& arrival) {
+    startCityT_->setText(departure);
+    endCityT_->setText(arrival);
+}
+
+void QVTrainViewController::resignFields() {
+    startCityT_->resignFirstResponder();
+    endCityT_->resignFirstResponder();
+}
+
+bool QVTrainViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void QVTrainViewController::searchPlane() {
+    resignFields();
+    recordSearch();
+    if (departureText().empty()) {
+        sdk::Toast::show(kNoDeparture);
+        return;
+    }
+    if (arrivalText().empty()) {
+        sdk::Toast::show(kNoArrival);
+        return;
+    }
+    // The texts go out as typed; the service matches them to stations.
+    auto results = QVTrainSearchViewController::create();
+    results->timeStr = startContentTimeL()->text();
+    results->startCity = departureText();
+    results->endCity = arrivalText();
+    results->selectStr = selectStr_;
+    pushScreen(results);
+}
+
+void QVTrainViewController::loction() { pushScreen(ScreenTable::makeScreen(kOutletScreen, {})); }
