@@ -4,6 +4,7 @@
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
 #include "app/shell/ShellScreens.h"
+#include "app/transit/subway/TransitScreens.h"
 #include "app/video/VideoScreens.h"
 
 void registerScreenMakers() {
@@ -12,4 +13,5 @@ void registerScreenMakers() {
     registerNewsScreens();
     registerVideoScreens();
     registerDiscloseScreens();
+    registerTransitScreens();
 }
