@@ -42,18 +42,3 @@ ui::TableViewCellPtr QVBusLineDetailViewController::cellForRowAtIndexPath(ui::Ta
     return cell;
 }
 
-std::optional<double> QVBusLineDetailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return QVStopChainCell::kRowHeight;
-}
-
-std::optional<double> QVBusLineDetailViewController::heightForHeaderInSection(ui::TableView&, long) {
-    return transit::kSectionHeaderHeight;
-}
-
-std::shared_ptr<ui::View> QVBusLineDetailViewController::viewForHeaderInSection(ui::TableView&, long) {
-    return transit::makeSectionGap(transit::kScreenGrey);
-}
-
-void QVBusLineDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-}

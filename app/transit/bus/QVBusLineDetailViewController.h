@@ -8,13 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/kit/frame/BaseOfDravinViewController.h"
 #include "app/transit/bus/QVBusLineModel.h"
-#include "platform/ui/table/TableView.h"
+#include "app/transit/bus/TransitDetailLayout.h"
 
-class QVBusLineDetailViewController : public BaseOfDravinViewController,
-                                      public ui::TableViewDataSource,
-                                      public ui::TableViewDelegate {
+class QVBusLineDetailViewController : public transit::StopListScreen {
 public:
     static std::shared_ptr<QVBusLineDetailViewController> create();
     std::string className() const override { return "QVBusLineDetailViewController"; }
@@ -28,10 +25,6 @@ public:
 
     long numberOfRowsInSection(ui::TableView&, long section) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    std::optional<double> heightForHeaderInSection(ui::TableView&, long section) override;
-    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
-    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:
     QVBusLineDetailViewController() = default;

@@ -35,18 +35,3 @@ ui::TableViewCellPtr QVStationDetailViewController::cellForRowAtIndexPath(ui::Ta
     return cell;
 }
 
-std::optional<double> QVStationDetailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return QVStopChainCell::kRowHeight;
-}
-
-std::optional<double> QVStationDetailViewController::heightForHeaderInSection(ui::TableView&, long) {
-    return transit::kSectionHeaderHeight;
-}
-
-std::shared_ptr<ui::View> QVStationDetailViewController::viewForHeaderInSection(ui::TableView&, long) {
-    return transit::makeSectionGap(transit::kScreenGrey);
-}
-
-void QVStationDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-}

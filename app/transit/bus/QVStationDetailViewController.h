@@ -7,12 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/kit/frame/BaseOfDravinViewController.h"
-#include "platform/ui/table/TableView.h"
+#include "app/transit/bus/TransitDetailLayout.h"
 
-class QVStationDetailViewController : public BaseOfDravinViewController,
-                                      public ui::TableViewDataSource,
-                                      public ui::TableViewDelegate {
+class QVStationDetailViewController : public transit::StopListScreen {
 public:
     static constexpr long kSampleRows = 3;
     static std::shared_ptr<QVStationDetailViewController> create();
@@ -24,10 +21,6 @@ public:
 
     long numberOfRowsInSection(ui::TableView&, long section) override { return kSampleRows; }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    std::optional<double> heightForHeaderInSection(ui::TableView&, long section) override;
-    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
-    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:
     QVStationDetailViewController() = default;

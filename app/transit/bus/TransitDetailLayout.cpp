@@ -1,6 +1,7 @@
 #include "app/transit/bus/TransitDetailLayout.h"
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/transit/bus/QVStopChainCell.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Label.h"
 
@@ -54,6 +55,20 @@ std::shared_ptr<ui::View> makeSectionGap(const ui::Color& color) {
     auto gap = ui::View::create(ui::Rect(0, 0, kit::screenWidth(), kSectionHeaderHeight));
     gap->setBackgroundColor(color);
     return gap;
+}
+
+std::optional<double> StopListScreen::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return QVStopChainCell::kRowHeight;
+}
+
+std::optional<double> StopListScreen::heightForHeaderInSection(ui::TableView&, long) { return kSectionHeaderHeight; }
+
+std::shared_ptr<ui::View> StopListScreen::viewForHeaderInSection(ui::TableView&, long) {
+    return makeSectionGap(kScreenGrey);
+}
+
+void StopListScreen::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
 }
 
 }  // namespace transit

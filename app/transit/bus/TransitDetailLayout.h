@@ -1,11 +1,14 @@
 #pragma once
 
 // What the transit detail screens share: the module's colours, the back
-// button, the stop table under the bar and the white line header.
+// button, the stop table under the bar, the white line header and the
+// stop-list screen base.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/kit/frame/BaseOfDravinViewController.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/views/Button.h"
 
@@ -28,5 +31,20 @@ std::shared_ptr<ui::View> makeLineHeader(const std::string& direction, const std
                                          const std::string& times, double timesWidth);
 // An empty section header in the given colour.
 std::shared_ptr<ui::View> makeSectionGap(const ui::Color& color);
+
+// The base of the stop-list details: one section under a 10-point grey
+// gap, 60-point stop rows, and a tap that only deselects its row.
+class StopListScreen : public BaseOfDravinViewController,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate {
+public:
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    std::optional<double> heightForHeaderInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+
+protected:
+    StopListScreen() = default;
+};
 
 }  // namespace transit
