@@ -3,7 +3,9 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
+#include "app/traffic/TrafficScreens.h"
 #include "app/transit/subway/TransitScreens.h"
 #include "app/video/VideoScreens.h"
 
@@ -13,5 +15,7 @@ void registerScreenMakers() {
     registerNewsScreens();
     registerVideoScreens();
     registerDiscloseScreens();
+    registerTrafficScreens();
+    registerShareScreens();
     registerTransitScreens();
 }

@@ -54,6 +54,11 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityAreaCode, "330200", Secret::No},
     {ServerSettings::kCityDefaultLatitude, "29.874556", Secret::No},
     {ServerSettings::kCityDefaultLongitude, "121.550357", Secret::No},
+    {ServerSettings::kCityProvinceName, "浙江", Secret::No},
+    {ServerSettings::kCityProvinceKey, "ZJ", Secret::No},
+    {ServerSettings::kCityName, "宁波", Secret::No},
+    {ServerSettings::kCityPlateCharacter, "浙", Secret::No},
+    {ServerSettings::kCityPlateLetter, "B", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.

@@ -70,6 +70,14 @@ public:
     static constexpr std::string_view kCityAreaCode = "city.areaCode";
     static constexpr std::string_view kCityDefaultLatitude = "city.defaultLatitude";
     static constexpr std::string_view kCityDefaultLongitude = "city.defaultLongitude";
+    // The service city as the violation data service names it: its
+    // province's name and that province's key in the service's city list,
+    // the city's name, and the character and letter its plates start with.
+    static constexpr std::string_view kCityProvinceName = "city.provinceName";
+    static constexpr std::string_view kCityProvinceKey = "city.provinceKey";
+    static constexpr std::string_view kCityName = "city.name";
+    static constexpr std::string_view kCityPlateCharacter = "city.plateCharacter";
+    static constexpr std::string_view kCityPlateLetter = "city.plateLetter";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The application key the share sheet and the analytics client start with.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kStatusOK = 200;
+constexpr int kQueuedRequestStatusOK = 200;
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void PublicHttpNetworkRequest::finish() { ended_.store(true); }
 
 void PublicHttpNetworkRequest::didReceiveResponse(net::URLConnection& connection,
                                                   const std::shared_ptr<const net::URLResponse>& response) {
-    if (net::statusCodeOf(response.get()) == kStatusOK) {
+    if (net::statusCodeOf(response.get()) == kQueuedRequestStatusOK) {
         returnData_.clear();
         response_ = response;
         return;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kStatusOK = 200;
+constexpr int kSynchronousPostStatusOK = 200;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ namespace {
 // The exchange, with the reply only on status 200.
 std::optional<net::SynchronousReply> exchange(const net::URLRequest& request) {
     auto reply = net::URLConnection::sendSynchronousRequest(request);
-    if (reply.error || !reply.response || net::statusCodeOf(reply.response.get()) != kStatusOK) return std::nullopt;
+    if (reply.error || !reply.response || net::statusCodeOf(reply.response.get()) != kSynchronousPostStatusOK) return std::nullopt;
     return reply;
 }
 

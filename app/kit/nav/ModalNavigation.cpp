@@ -4,12 +4,18 @@
 
 namespace kit {
 
-void presentInNavigation(const std::shared_ptr<ui::ViewController>& screen,
-                         const std::shared_ptr<ui::ViewController>& presenter) {
-    if (!screen || !presenter) return;
+std::shared_ptr<ui::ViewController> presentInNavigation(const std::shared_ptr<ui::ViewController>& screen,
+                                                        const std::shared_ptr<ui::ViewController>& presenter,
+                                                        HiddenBar hiddenBar) {
+    if (!screen || !presenter) return nullptr;
     auto navigation = ui::NavigationController::create(screen);
-    navigation->setNavigationBarHidden(true);
+    if (hiddenBar == HiddenBar::ByBarView) {
+        navigation->navigationBar()->setHidden(true);
+    } else {
+        navigation->setNavigationBarHidden(true);
+    }
     presenter->presentViewController(navigation, ui::Animated::Yes);
+    return navigation;
 }
 
 }  // namespace kit

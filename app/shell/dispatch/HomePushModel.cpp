@@ -1,6 +1,7 @@
 #include "app/shell/dispatch/HomePushModel.h"
 
 #include "app/account/InforResource.h"
+#include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/QueryString.h"
@@ -246,15 +247,9 @@ void HomePushModel::openRow(const ModuleRow& row, base::Dictionary properties,
 std::shared_ptr<ui::ViewController> HomePushModel::presentInNavigation(
     const std::shared_ptr<ui::ViewController>& screen, const std::shared_ptr<ui::ViewController>& presenter,
     BarHiding barHiding) {
-    if (!screen || !presenter) return nullptr;
-    auto navigation = ui::NavigationController::create(screen);
-    if (barHiding == BarHiding::ByBarView) {
-        navigation->navigationBar()->setHidden(true);
-    } else {
-        navigation->setNavigationBarHidden(true);
-    }
-    presenter->presentViewController(navigation, ui::Animated::Yes);
-    return navigation;
+    return kit::presentInNavigation(screen, presenter,
+                                    barHiding == BarHiding::ByBarView ? kit::HiddenBar::ByBarView
+                                                                      : kit::HiddenBar::ByController);
 }
 
 void HomePushModel::pushNewsControllerWithSuper(const std::shared_ptr<ui::ViewController>& presenter) {

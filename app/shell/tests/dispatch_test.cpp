@@ -13,6 +13,8 @@
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/network/QueryString.h"
 #include "app/storage/HomeAdJumpSingleton.h"
+#include "app/share/ShareScreens.h"
+#include "app/share/votes/VoteidViewController.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/shell/web/QVNewWebViewController.h"
@@ -197,6 +199,18 @@ TEST_F(DispatchTest, every_module_code_opens_its_screen_in_its_form_with_its_eve
     EXPECT_EQ(sdk::SpeechSetting::logLevel(), sdk::SpeechLogLevel::All);
     EXPECT_TRUE(sdk::SpeechSetting::isLogcatShown());
     EXPECT_EQ(sdk::SpeechSetting::logFilePath(), fnd::cachesDirectory());
+}
+
+TEST_F(DispatchTest, the_vote_module_opens_the_built_vote_screen_once_its_maker_is_registered) {
+    registerShareScreens();
+    auto record = module("vote");
+    record.set("id", 7);
+    HomePushModel::pushNextControllerWithDic(record, presenter);
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VoteidViewController>(stack->viewControllers().front()));
+    closeAll();
 }
 
 TEST_F(DispatchTest, a_signed_in_user_gets_the_gas_page_and_a_market_address_of_their_own) {

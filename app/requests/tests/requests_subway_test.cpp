@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/requests/MoreDataGetNetWork.h"
-#include "app/requests/tests/RequestsFixture.h"
-#include "app/transit/subway/MoreDataGetSubWayNetWork.h"
+#include "RequestsFixture.h"
+#include "app/requests/MoreDataGetSubWayNetWork.h"
 
 using namespace requests_test;
 
@@ -38,8 +37,6 @@ std::optional<std::string> receivedBody(const backend::RecordedRequest& request,
 }  // namespace
 
 TEST_F(SubwayRequestsTest, EveryRequestGoesToItsBackEndWithItsSenderAndBodyAndGivesTheParsedReply) {
-    const std::string device = MoreDataGetNetWork::installIdentifier();
-    ASSERT_FALSE(device.empty());
     const std::string ws = "/service/gettraininfo.asmx/";
     const std::vector<SubwayRequestCase> cases = {
         {"station", [&] { return subway.getStation("1", "38.9", "121.6", "0"); }, "host.trainInfoWs",
@@ -71,12 +68,6 @@ TEST_F(SubwayRequestsTest, EveryRequestGoesToItsBackEndWithItsSenderAndBodyAndGi
          "/api/statistic/home/getTrainNews", SubwayBody::GzipJson, "{}"},
         {"homePicture", [&] { return subway.getLoadingImage("quvimarsk"); }, "host.contentPlatform",
          "/api/statistic/home/getIndexImg", SubwayBody::GzipJson, R"({"appName":"quvimarsk"})"},
-        {"polls", [&] { return subway.getListVoteid(); }, "host.old", "/news/main/PollNewsList", SubwayBody::Form,
-         "deviceid=" + device + "&density=0"},
-        {"poll", [&] { return subway.getVoteid("12"); }, "host.old", "/news/main/PollNewsList", SubwayBody::Form,
-         "deviceid=" + device + "&density=0&voteid=12"},
-        {"vote", [&] { return subway.mobileVote("12", "3"); }, "host.old", "/news/main/vote/mobileVote",
-         SubwayBody::Form, "voteid=12&voteitemid=3&deviceid=" + device},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +97,18 @@ TEST_F(SubwayRequestsTest, AStatusOtherThan200OrAReplyThatIsNotJsonGivesNothing)
     EXPECT_EQ(subway.getSubTicketPrice("a", "b"), std::nullopt);
     server.route("host.trainInfoWs", "POST", "/service/gettraininfo.asmx/getExits", backend::Reply::text("<html/>"));
     EXPECT_EQ(subway.getExitMessage("7"), std::nullopt);
-    server.route("host.old", "POST", "/news/main/PollNewsList", backend::Reply::text(kSubwayOk, 500));
-    EXPECT_EQ(subway.getListVoteid(), std::nullopt);
+}
+
+TEST_F(SubwayRequestsTest, TheSeededServicesAnswerEachBackEndAndTheShopServiceIsDown) {
+    const auto fare = subway.getSubTicketPrice("101", "105");
+    ASSERT_TRUE(fare);
+    ASSERT_NE(fare->findDictionary("data"), nullptr);
+    EXPECT_EQ(*fare->findDictionary("data")->findString("price"), "3");
+    const auto news = subway.SelectPhonedisplaysChart();  // gzip both ways
+    ASSERT_TRUE(news);
+    ASSERT_NE(news->asDictionary(), nullptr);
+    EXPECT_NE(news->asDictionary()->findArray("data"), nullptr);
+    EXPECT_TRUE(subway.getExitMessage("101"));
+    EXPECT_TRUE(subway.getNewsMessage());
+    EXPECT_EQ(subway.getShopMessage("101"), std::nullopt);  // status 500
 }

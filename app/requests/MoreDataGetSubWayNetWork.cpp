@@ -1,4 +1,4 @@
-#include "app/transit/subway/MoreDataGetSubWayNetWork.h"
+#include "app/requests/MoreDataGetSubWayNetWork.h"
 
 #include "app/network/ServerSettings.h"
 #include "app/requests/MoreDataGetNetWork.h"

@@ -1,0 +1,163 @@
+// The vote screen against the backend's polls: the cards of all polls, a
+// poll's record fetched once and then read from the cache, one poll alone
+// for a vote id, the panel opened from a card and closed after a vote, the
+// error picture, back, and the pictures of a card and of a vote's results.
+
+#include <gtest/gtest.h>
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/kit/tests/kit_test_support.h"
+#include "app/network/ServerSettings.h"
+#include "app/share/ShareScreens.h"
+#include "app/share/votes/VoteidViewController.h"
+#include "app/storage/GlobalStatus.h"
+#include "app/storage/Resource.h"
+#include "backend/Server.h"
+#include "platform/net/HostMap.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/reachability/Reachability.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kPollListPath = "/news/main/PollNewsList";
+
+class VoteScreenTest : public kit_test::ScreenTest {
+protected:
+    void SetUp() override {
+        ServerSettings::resetToDefaults();
+        ASSERT_TRUE(server.start());
+        hosts.emplace(server.port());
+        openScreen(QV_RESOURCES_DIR);
+        ScreenTable::resetForTesting();
+        registerShareScreens();
+    }
+    void TearDown() override {
+        loop.settle();
+        kit_test::ScreenTest::TearDown();
+        ScreenTable::resetForTesting();
+        sdk::Reachability::resetSimulation();
+        Resource::freeResource();
+        GlobalStatus::reset();
+    }
+
+    // Opens the screen as the home page does: in its own navigation stack,
+    // presented over a host.
+    std::shared_ptr<VoteidViewController> present(base::Dictionary properties = {}) {
+        auto host = ui::ViewController::create();
+        navigation = ui::NavigationController::create(host);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        auto screen = std::dynamic_pointer_cast<VoteidViewController>(
+            ScreenTable::makeScreen("VoteidViewController", properties));
+        EXPECT_NE(screen, nullptr);
+        auto wrapper = ui::NavigationController::create(screen);
+        wrapper->setNavigationBarHidden(true);
+        host->presentViewController(wrapper, ui::Animated::No);
+        EXPECT_TRUE(loop.settle());
+        return screen;
+    }
+    // The poll-list requests and the "voteid" each asked for ("" for all).
+    std::vector<std::string> pollRequests() const {
+        std::vector<std::string> asked;
+        for (const auto& request : server.requests()) {
+            if (request.path() != kPollListPath) continue;
+            std::string voteId;
+            for (const auto& [key, value] : request.formPairs()) {
+                if (key == "voteid") voteId = value;
+            }
+            asked.push_back(voteId);
+        }
+        return asked;
+    }
+    void stopAtSlot(const std::shared_ptr<VoteidViewController>& screen, int slot) {
+        auto pager = screen->scrollView();
+        pager->scrollView()->setContentOffset({slot * 320.0, 0});
+        pager->scrollViewDidEndDecelerating(*pager->scrollView());
+        ASSERT_TRUE(loop.settle());
+    }
+
+    backend::Server server;
+    std::optional<net::HostMap::Scope> hosts;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST_F(VoteScreenTest, AllPollsShowAsCardsAndAPollsRecordIsFetchedOnceThenReadFromTheCache) {
+    auto screen = present();
+    ASSERT_EQ(screen->pages().size(), 5u);
+    EXPECT_EQ(screen->pages()[0]->questionLable()->text(), "您最喜爱的城市公园是哪一座？");
+    EXPECT_EQ(screen->pages()[0]->showViewBtn()->currentTitle(), "请您投票");
+    EXPECT_EQ(pollRequests(), (std::vector<std::string>{""}));
+
+    stopAtSlot(screen, 1);  // page 1
+    stopAtSlot(screen, 1);  // page 1 again: answered from the cache
+    EXPECT_EQ(screen->currTag(), 1);
+    EXPECT_EQ(pollRequests(), (std::vector<std::string>{"", "102"}));
+    EXPECT_EQ(screen->pages()[1]->showViewBtn()->currentTitle(), "查看结果");
+    EXPECT_EQ(screen->pages()[1]->resultLable()->text(), "感谢您投票");
+
+    const auto result = render::snapshotScreen("vote_cards", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
+TEST_F(VoteScreenTest, AVoteFromTheCardsPanelShowsTheResultsAndClosingMarksTheCard) {
+    auto screen = present();
+    ASSERT_FALSE(screen->pages().empty());
+    screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    auto panel = screen->resultView();
+    ASSERT_NE(panel, nullptr);
+    auto option = ui::query::find<ui::Button>(panel, "pollOption:1");
+    ASSERT_NE(option, nullptr);
+    option->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.runUntil([&] { return panel->resultPanel() != nullptr; }));
+    for (int tick = 0; tick < 11; ++tick) loop.advance(VoteidShowResultView::kTickInterval);
+    ASSERT_TRUE(panel->percentageLabel(1));
+    EXPECT_EQ(panel->percentageLabel(0)->text(), "60%");
+    EXPECT_EQ(panel->percentageLabel(1)->text(), "40%");
+    const auto result = render::snapshotScreen("vote_result_panel", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
+
+    panel->btnClicked();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->pages()[0]->showViewBtn()->currentTitle(), "查看结果");
+    EXPECT_EQ(screen->pages()[0]->resultLable()->text(), "感谢您投票");
+}
+
+TEST_F(VoteScreenTest, AVoteIdShowsThatPollAlone) {
+    auto screen = present(base::Dictionary{{"voteId", "104"}});
+    ASSERT_EQ(screen->pages().size(), 1u);
+    EXPECT_EQ(screen->pages()[0]->questionLable()->text(), "周末您最常去哪里休闲？");
+    EXPECT_EQ(pollRequests(), (std::vector<std::string>{"104"}));
+}
+
+TEST_F(VoteScreenTest, NoNetworkOrAnEmptyReplyShowsTheErrorPictureAndTouchingItLoadsAgain) {
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto screen = present();
+    EXPECT_NE(screen->errorImageView()->superview(), nullptr);
+    EXPECT_TRUE(pollRequests().empty());
+
+    sdk::Reachability::resetSimulation();
+    server.route("host.old", "POST", kPollListPath, backend::Reply::html("{}"));
+    screen->errorImageView()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(pollRequests().size(), 1u);
+    EXPECT_NE(screen->errorImageView()->superview(), nullptr);
+    EXPECT_TRUE(screen->pages().empty());
+}
+
+TEST_F(VoteScreenTest, BackLeavesTheGridChannelAndClosesTheScreen) {
+    present();
+    GlobalStatus::enterGridChannel();
+    auto back = ui::query::find<ui::Button>(window, "back");
+    ASSERT_NE(back, nullptr);
+    back->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    loop.advance(0.5);
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+    EXPECT_FALSE(navigation->presentedViewController());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#pragma once
+
+// The poll panel: on an open poll a button per option and a close button; a
+// vote is sent on a thread of its own and, once counted, the options slide
+// out and the results slide in, each row's bar and percentage growing over
+// eleven ticks of 0.07 s. A voted or ended poll shows its results at once.
+// Main thread; the record it shows comes from the vote cache.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Value.h"
+#include "platform/runloop/Timer.h"
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+namespace sdk {
+class ProgressHUD;
+}
+class ShowProgressView;
+
+class VoteidShowResultViewDelegate {
+public:
+    virtual ~VoteidShowResultViewDelegate() = default;
+    // The close button; `state` is "success" after a counted vote, else empty.
+    virtual void dismissView(const std::string& state) = 0;
+};
+
+class VoteidShowResultView : public ui::View {
+public:
+    static constexpr double kTickInterval = 0.07;
+    static constexpr const char* kVoteFailedMessage = "投票失败,请您重新投票";
+
+    static std::shared_ptr<VoteidShowResultView> create(const ui::Rect& frame);
+    std::string className() const override { return "VoteidShowResultView"; }
+
+    void setDelegate(std::weak_ptr<VoteidShowResultViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // Shows a poll record: the options of an open poll, else its results.
+    void setVoteidDic(const base::Value& record);
+    // The option panel of the record shown.
+    void setView();
+    // The result panel; animated slides it in from the right, and the
+    // option just voted for (empty: none) counts one more.
+    void setResultView(ui::Animated animated, const std::string& votedOptionId);
+
+    void buttonClicked(ui::Button& sender);
+    void btnClicked();
+    // The answer of a vote on the main thread: the reply, or nothing when no
+    // reply came.
+    void handleReloadCheckCode(const std::string& optionId, const std::string& pollId,
+                               const std::optional<base::Value>& reply);
+
+    // Stops the rows' timers (the panel goes away).
+    void stopRowTimers();
+
+    const std::string& state001() const { return state001_; }
+    const base::Value& dataDic() const { return dataDic_; }
+    const std::shared_ptr<ui::View>& optionPanel() const { return optionPanel_; }
+    const std::shared_ptr<ui::View>& resultPanel() const { return resultPanel_; }
+    const std::shared_ptr<ui::Label>& messageLabel() const { return messageLabel_; }
+    const std::shared_ptr<ui::Label>& totalLabel() const { return totalLabel_; }
+    const std::shared_ptr<ui::Label>& stateLabel() const { return stateLabel_; }
+    // The percentage label and bar of a result row (0, 1, 2); nullptr when
+    // the row is not drawn.
+    std::shared_ptr<ui::Label> percentageLabel(std::size_t row) const;
+    std::shared_ptr<ShowProgressView> bar(std::size_t row) const;
+
+protected:
+    using ui::View::View;
+    void didCreate() override;
+
+private:
+    struct ResultRow {
+        std::shared_ptr<ui::Label> nameLabel;
+        std::shared_ptr<ShowProgressView> bar;
+        std::shared_ptr<ui::Label> percentageLabel;
+        std::shared_ptr<rt::Timer> timer;
+        int percentage = 0;
+        float progress = 0;
+        int accumulated = 0;
+        double rowY = 0;
+    };
+
+    void initSubViews();
+    void clearPanels();
+    std::shared_ptr<ui::Button> makeCloseButton(const ui::Rect& frame);
+    void addResultRows(const std::vector<std::string>& names, const std::vector<int>& percentages);
+    void updateProgress(std::size_t row);
+    void showMessage(const std::string& text, double fontSize, double seconds);
+    void hiddenTimeLable();
+    void postVoteid(const std::string& optionId);
+
+    std::weak_ptr<VoteidShowResultViewDelegate> delegate_;
+    base::Value dataDic_;
+    bool hasRecord_ = false;
+    std::string state001_;
+    std::shared_ptr<ui::Label> messageLabel_;
+    std::shared_ptr<ui::Label> questionLabel_;
+    std::shared_ptr<ui::Label> stateLabel_;
+    std::shared_ptr<ui::Label> dateLabel_;
+    std::shared_ptr<ui::Label> totalLabel_;
+    std::shared_ptr<ui::View> optionPanel_;
+    std::shared_ptr<ui::View> resultPanel_;
+    std::shared_ptr<sdk::ProgressHUD> progress_;
+    std::shared_ptr<rt::Timer> messageTimer_;
+    std::vector<ResultRow> rows_;
+};

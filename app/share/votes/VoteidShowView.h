@@ -1,0 +1,64 @@
+#pragma once
+
+// The card of one poll, a page of the vote screen: the poll's picture with
+// its summary over a dark strip, the question, the state text, the date and
+// a button whose title follows the poll's state. The button asks the screen
+// to open the poll panel. Built in code (the card's interface file).
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Value.h"
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+class RBImageView;
+
+class showViewBtnDelegate {
+public:
+    virtual ~showViewBtnDelegate() = default;
+    virtual void showVoteidView() = 0;
+};
+
+class VoteidShowView : public ui::View {
+public:
+    // The title the card's interface file gives its button: too short to act.
+    static constexpr const char* kInterfaceButtonTitle = "投票";
+    static constexpr const char* kVoteTitle = "请您投票";
+    static constexpr const char* kResultsTitle = "查看结果";
+    static constexpr const char* kVotedText = "感谢您投票";
+
+    static std::shared_ptr<VoteidShowView> create(const ui::Rect& frame);
+    std::string className() const override { return "VoteidShowView"; }
+
+    void setShowViewBtnDelegate(std::weak_ptr<showViewBtnDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Fills the card from a poll record; an absent record empties the texts
+    // and the picture and keeps the button's title.
+    void setVoteidDic(const base::Value* record);
+    // After a counted vote: the button reads "查看结果" and the state text
+    // "感谢您投票".
+    void markVoted();
+    void onClickSend();
+
+    const std::shared_ptr<ui::Button>& showViewBtn() const { return showViewBtn_; }
+    const std::shared_ptr<ui::Label>& resultLable() const { return resultLable_; }
+    const std::shared_ptr<ui::Label>& questionLable() const { return questionLable_; }
+    const std::shared_ptr<RBImageView>& imageView() const { return imageView_; }
+
+protected:
+    using ui::View::View;
+    void didCreate() override;
+
+private:
+    std::weak_ptr<showViewBtnDelegate> delegate_;
+    std::shared_ptr<RBImageView> imageView_;
+    std::shared_ptr<ui::View> decBackImage_;
+    std::shared_ptr<ui::Label> decLable_;
+    std::shared_ptr<ui::Label> questionLable_;
+    std::shared_ptr<ui::Label> resultLable_;
+    std::shared_ptr<ui::Label> dateLable_;
+    std::shared_ptr<ui::Button> showViewBtn_;
+};

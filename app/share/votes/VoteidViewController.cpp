@@ -1,0 +1,253 @@
+#include "app/share/votes/VoteidViewController.h"
+
+#include "app/kit/frame/BaseScreenBuilders.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/network/CheckNetwork.h"
+#include "app/requests/MoreDataGetSubWayNetWork.h"
+#include "app/share/votes/PollRecord.h"
+#include "app/storage/GlobalStatus.h"
+#include "app/storage/stores/VoteImageStores.h"
+#include "platform/base/Guard.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/OperationQueue.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr double kVoteBarHeight = 44;
+constexpr double kVoteScreenPanelHeight = 500;
+constexpr double kVoteScreenSlideDuration = 0.5;
+
+// A record with at least one key: the all-polls service answered.
+bool hasKeys(const std::optional<base::Value>& record) {
+    return record && record->isDictionary() && !record->asDictionary()->empty();
+}
+
+void moveViewToY(const std::shared_ptr<ui::View>& view, double y, double height) {
+    ui::View::animateWithDuration(kVoteScreenSlideDuration, 0, ui::animation_option::kCurveEaseInOut,
+                                  [view, y, height] { view->setFrame({0, y, kit::screenWidth(), height}); });
+}
+
+}  // namespace
+
+std::shared_ptr<VoteidViewController> VoteidViewController::create() {
+    return std::shared_ptr<VoteidViewController>(new VoteidViewController());
+}
+
+std::shared_ptr<ui::View> VoteidViewController::rootView() { return view(); }
+
+void VoteidViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
+    statusOffset_ = kit::adoptStatusBarOffset(*this);
+    initNavigationView();
+    errorImageView_ = ui::Button::create({kit::screenWidth() / 2 - 92.75, 100, 185.5, 214});
+    errorImageView_->setName("error");
+    errorImageView_->setBackgroundImage(ui::Image::imageNamed("error.png"), ui::ControlState::Normal);
+    errorImageView_->addTarget(sharedFromThis<VoteidViewController>(), &VoteidViewController::reload,
+                               ui::ControlEvent::TouchUpInside);
+    setTitle(kTitle);
+    view()->setBackgroundColor(ui::Color::grey255(238));
+    operationQueue_ = rt::OperationQueue::create();
+    operationQueue_->setMaxConcurrentOperationCount(1);
+    progress_ = sdk::ProgressHUD::create(view()->bounds());
+    progress_->setLabelText(kit::kLoadingText);
+    view()->addSubview(progress_);
+    beginLoadingFlickrData();
+}
+
+void VoteidViewController::initNavigationView() {
+    const double width = kit::screenWidth();
+    auto bar = ui::ImageView::createWithImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
+    bar->setName("voteBar");
+    bar->setFrame({0, 0, width, kVoteBarHeight + statusOffset_});
+    view()->addSubview(bar);
+    auto title = kit::makeBarTitle({0, statusOffset_, width, kVoteBarHeight});
+    title->setText(kTitle);
+    view()->addSubview(title);
+    auto back = kit::makeBarButton("back", {0, statusOffset_, 50, kVoteBarHeight}, "Public-BackBtn.png",
+                                   "Public-BackBtnOn.png");
+    back->setHidden(false);
+    back->addTarget(sharedFromThis<VoteidViewController>(), &VoteidViewController::popView,
+                    ui::ControlEvent::TouchUpInside);
+    view()->addSubview(back);
+}
+
+void VoteidViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    sdk::AppAnalytics::beginLogPageView("VoteidViewController");
+    // The pages were dropped when the screen went away: load them afresh.
+    if (!scrollView_ && generation_ > 0 && !errorImageView_->superview()) beginLoadingFlickrData();
+}
+
+void VoteidViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView("VoteidViewController");
+    hiddenView();
+}
+
+void VoteidViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    // Dropped so the next appearance loads the polls afresh; replies still
+    // under way belong to the old pages.
+    if (scrollView_) scrollView_->removeFromSuperview();
+    scrollView_.reset();
+    pages_.clear();
+    currTag_ = 0;
+    ++generation_;
+    if (voteidShowResultView_) voteidShowResultView_->stopRowTimers();
+}
+
+void VoteidViewController::beginLoadingFlickrData() {
+    view()->bringSubviewToFront(progress_);
+    progress_->show(ui::Animated::Yes);
+    if (!CheckNetwork::isExistenceNetwork()) {
+        requestError();
+        return;
+    }
+    std::weak_ptr<VoteidViewController> weak = sharedFromThis<VoteidViewController>();
+    operationQueue_->addOperationWithBlock([weak, voteId = voteId_, generation = generation_] {
+        if (!voteId.empty()) {
+            rt::DispatchQueue::main()->async(base::guard(weak, [voteId](VoteidViewController& self) {
+                self.getData(voteId, 0);
+            }));
+            return;
+        }
+        MoreDataGetSubWayNetWork polls;
+        auto record = polls.getListVoteid();
+        rt::DispatchQueue::main()->async(
+            base::guard(weak, [record = std::move(record), generation](VoteidViewController& self) {
+                if (generation != self.generation_) return;
+                if (hasKeys(record)) {
+                    self.didFinishLoadingFlickrDataWithResults(*record);
+                } else {
+                    self.requestError();
+                }
+            }));
+    });
+}
+
+void VoteidViewController::getData(const std::string& pollId, std::size_t page) {
+    std::weak_ptr<VoteidViewController> weak = sharedFromThis<VoteidViewController>();
+    rt::Thread::detach([weak, pollId, page, generation = generation_] {
+        auto record = VotidCache().queryVotidDatas(pollId);
+        if (!record) {
+            MoreDataGetSubWayNetWork polls;
+            record = polls.getVoteid(pollId);
+            if (record && !pollIdsOf(*record).empty()) VotidCache().insertVotidDatas(*record, pollId);
+        }
+        rt::DispatchQueue::main()->async(
+            base::guard(weak, [record = std::move(record), page, generation](VoteidViewController& self) {
+                if (generation != self.generation_) return;
+                self.setViewDic(record, page);
+            }));
+    });
+}
+
+void VoteidViewController::setViewDic(std::optional<base::Value> record, std::size_t page) {
+    if (!pages_.empty()) {
+        if (page < pages_.size()) pages_[page]->setVoteidDic(record ? &*record : nullptr);
+        return;
+    }
+    if (!record) {
+        requestError();
+        return;
+    }
+    didFinishLoadingFlickrDataWithResults(*record);
+}
+
+void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Value& record) {
+    list_ = pollIdsOf(record);
+    if (!list_.empty()) {
+        base::Value first = record;
+        first.asDictionary()->set("voteidlist", base::Value(base::Array{base::Value(list_.front())}));
+        VotidCache().insertVotidDatas(first, list_.front());
+    }
+    progress_->hide(ui::Animated::Yes);
+    const ui::Rect bounds = view()->bounds();
+    pages_.clear();
+    std::vector<std::shared_ptr<ui::View>> views;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        auto card = VoteidShowView::create({0, 0, bounds.size.width, bounds.size.height});
+        card->setName("card" + std::to_string(i));
+        if (i == 0) card->setVoteidDic(&record);
+        card->setShowViewBtnDelegate(sharedFromThis<VoteidViewController>());
+        pages_.push_back(card);
+        views.push_back(card);
+    }
+    if (scrollView_) scrollView_->removeFromSuperview();
+    scrollView_ = VoteidPageScrollView::create({0, 0, bounds.size.width, bounds.size.height});
+    scrollView_->setDelegate(sharedFromThis<VoteidViewController>());
+    scrollView_->setShowsPageControl(true);
+    scrollView_->setPages(std::move(views));
+    view()->insertSubviewAtIndex(scrollView_, 0);
+}
+
+void VoteidViewController::pageScrollViewDidChangeCurrentPage(VoteidPageScrollView&, std::int32_t currentPage) {
+    currTag_ = currentPage;
+    // The first card came with the all-polls record.
+    if (currentPage <= 0 || static_cast<std::size_t>(currentPage) >= list_.size()) return;
+    getData(list_[static_cast<std::size_t>(currentPage)], static_cast<std::size_t>(currentPage));
+}
+
+void VoteidViewController::showVoteidView() {
+    showView();
+    if (currTag_ < 0 || static_cast<std::size_t>(currTag_) >= list_.size()) return;
+    auto record = VotidCache().queryVotidDatas(list_[static_cast<std::size_t>(currTag_)]);
+    voteidShowResultView_->setVoteidDic(record ? *record : base::Value(base::Dictionary{}));
+}
+
+void VoteidViewController::showView() {
+    const double width = kit::screenWidth();
+    if (!voteidShowResultView_) {
+        voteidShowResultView_ =
+            VoteidShowResultView::create({0, view()->bounds().size.height + 64, width, kVoteScreenPanelHeight});
+        voteidShowResultView_->setTag(kPanelTag);
+        voteidShowResultView_->setDelegate(sharedFromThis<VoteidViewController>());
+    }
+    if (!view()->viewWithTag(kPanelTag) && !view()->viewWithTag(kPanelAltTag)) view()->addSubview(voteidShowResultView_);
+    view()->bringSubviewToFront(voteidShowResultView_);
+    const double top = kit::screenHeight() >= 568 ? 88 : (kit::statusBarOverlaps() ? 68 : 60);
+    moveViewToY(voteidShowResultView_, top, kVoteScreenPanelHeight);
+}
+
+void VoteidViewController::hiddenView() {
+    if (!isViewLoaded() || !view()->viewWithTag(kPanelTag)) return;
+    moveViewToY(voteidShowResultView_, kit::screenHeight(), view()->bounds().size.height / 2);
+}
+
+void VoteidViewController::dismissView(const std::string& state) {
+    if (!state.empty() && currTag_ >= 0 && static_cast<std::size_t>(currTag_) < pages_.size()) {
+        pages_[static_cast<std::size_t>(currTag_)]->markVoted();
+    }
+    hiddenView();
+}
+
+void VoteidViewController::popView() {
+    GlobalStatus::leaveGridChannel();
+    std::shared_ptr<ui::ViewController> holder = tabBarController();
+    if (!holder) holder = navigationController();
+    if (holder) {
+        holder->dismissViewControllerAnimated(ui::Animated::Yes);
+    } else {
+        dismissViewControllerAnimated(ui::Animated::Yes);
+    }
+}
+
+void VoteidViewController::requestError() {
+    progress_->hide(ui::Animated::Yes);
+    view()->addSubview(errorImageView_);
+}
+
+void VoteidViewController::reload() {
+    errorImageView_->removeFromSuperview();
+    beginLoadingFlickrData();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The vote screen "投票": the broadcaster's current polls as paged cards
+// (or one poll alone when opened with a vote id). A card's button slides up
+// the poll panel over the cards; closing it slides it out and, after a
+// counted vote, marks the card as voted. Poll records are fetched on worker
+// threads and kept in the vote cache, which is also the panel's source.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/share/votes/VoteidPageScrollView.h"
+#include "app/share/votes/VoteidShowResultView.h"
+#include "app/share/votes/VoteidShowView.h"
+#include "platform/base/Value.h"
+#include "platform/ui/controllers/ViewController.h"
+
+namespace rt {
+class OperationQueue;
+}
+namespace sdk {
+class ProgressHUD;
+}
+namespace ui {
+class Button;
+}
+
+class VoteidViewController : public ui::ViewController,
+                             public PageScrollViewDelegate,
+                             public showViewBtnDelegate,
+                             public VoteidShowResultViewDelegate {
+public:
+    static constexpr long kPanelTag = 100001;
+    static constexpr long kPanelAltTag = 100002;
+    static constexpr const char* kTitle = "投票";
+
+    static std::shared_ptr<VoteidViewController> create();
+    std::string className() const override { return "VoteidViewController"; }
+
+    // Before the view loads: show this poll alone.
+    void setVoteId(std::string voteId) { voteId_ = std::move(voteId); }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void beginLoadingFlickrData();
+    void reload();
+    void popView();
+
+    void pageScrollViewDidChangeCurrentPage(VoteidPageScrollView& pager, std::int32_t currentPage) override;
+    void showVoteidView() override;
+    void dismissView(const std::string& state) override;
+
+    const std::shared_ptr<VoteidPageScrollView>& scrollView() const { return scrollView_; }
+    const std::vector<std::shared_ptr<VoteidShowView>>& pages() const { return pages_; }
+    const std::shared_ptr<VoteidShowResultView>& resultView() const { return voteidShowResultView_; }
+    const std::shared_ptr<ui::Button>& errorImageView() const { return errorImageView_; }
+    std::int32_t currTag() const { return currTag_; }
+
+protected:
+    VoteidViewController() = default;
+
+private:
+    void initNavigationView();
+    void synchronousLoadFlickrData();
+    void getData(const std::string& pollId, std::size_t page);
+    void setViewDic(std::optional<base::Value> record, std::size_t page);
+    void didFinishLoadingFlickrDataWithResults(const base::Value& record);
+    void requestError();
+    void showView();
+    void hiddenView();
+    std::shared_ptr<ui::View> rootView();
+
+    std::string voteId_;
+    double statusOffset_ = 0;
+    std::shared_ptr<sdk::ProgressHUD> progress_;
+    std::shared_ptr<rt::OperationQueue> operationQueue_;
+    std::vector<std::shared_ptr<VoteidShowView>> pages_;
+    std::shared_ptr<VoteidPageScrollView> scrollView_;
+    std::shared_ptr<VoteidShowResultView> voteidShowResultView_;
+    std::vector<std::string> list_;
+    std::int32_t currTag_ = 0;
+    std::shared_ptr<ui::Button> errorImageView_;
+    // Bumped when the screen's pages are dropped: late replies for the old
+    // pages are ignored.
+    std::uint64_t generation_ = 0;
+};

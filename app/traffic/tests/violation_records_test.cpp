@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/traffic/violation/QVIIIegalHistory.h"
+#include "app/traffic/violation/QVIIIegalRecords.h"
+#include "platform/base/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/testing/TempAppRoot.h"
+
+namespace {
+
+base::Value violationJson(std::string_view text) { return *base::json::parse(text); }
+
+// The city list as the data service sends it: the service province between
+// two others, one of them without cities.
+constexpr const char* kCityList = R"({"result":{
+    "SH":{"province":"上海","province_code":"SH","citys":[{"city_name":"上海","city_code":"SH","abbr":"沪",
+          "engine":1,"class":"0"}]},
+    "ZJ":{"province":"浙江","province_code":"ZJ","citys":[
+          {"city_name":"杭州","city_code":"ZJ_HZ","abbr":"浙","engine":"1","class":"0"},
+          {"city_name":"宁波","city_code":"ZJ_NB","abbr":"浙","engine":"1","class":"1","engineno":6,"classno":null}]},
+    "XZ":{"province":"西藏","province_code":"XZ","citys":[]}}})";
+
+}  // namespace
+
+TEST(ViolationCityListTest, ProvincesKeepTheReplysKeyOrderAndTheServiceCityIsFound) {
+    const auto list = readViolationCityList(violationJson(kCityList), "ZJ", "宁波");
+    ASSERT_EQ(list.provinces.size(), 3u);
+    EXPECT_EQ(list.provinces[0]->province, "上海");
+    EXPECT_EQ(list.provinces[1]->province, "浙江");
+    EXPECT_EQ(list.provinces[2]->province, "西藏");
+    EXPECT_TRUE(list.provinces[2]->citys.empty());
+    ASSERT_EQ(list.provinces[1]->citys.size(), 2u);
+    ASSERT_TRUE(list.serviceCity);
+    EXPECT_EQ(list.serviceCity, list.provinces[1]->citys[1]);
+    EXPECT_EQ(list.serviceCity->city_code, "ZJ_NB");
+    EXPECT_TRUE(list.serviceCity->needsFrameNumber());
+    EXPECT_TRUE(list.serviceCity->needsEngineNumber());
+    EXPECT_EQ(list.serviceCity->engineno, "6");
+    EXPECT_EQ(list.serviceCity->classno, "");
+    // A number arrives as its text.
+    EXPECT_EQ(list.provinces[0]->citys[0]->engine, "1");
+}
+
+TEST(ViolationCityListTest, TheServiceCityIsOnlySoughtUnderTheServiceProvincesKey) {
+    EXPECT_FALSE(readViolationCityList(violationJson(kCityList), "SH", "宁波").serviceCity);
+    EXPECT_FALSE(readViolationCityList(violationJson(kCityList), "ZJ", "温州").serviceCity);
+}
+
+TEST(ViolationCityListTest, AResultThatIsNoObjectGivesNoProvinces) {
+    for (const char* reply : {R"({"result":null})", R"({"result":[1]})", R"({})", R"([])"}) {
+        const auto list = readViolationCityList(violationJson(reply), "ZJ", "宁波");
+        EXPECT_TRUE(list.provinces.empty()) << reply;
+        EXPECT_FALSE(list.serviceCity) << reply;
+    }
+}
+
+TEST(ViolationRecordsTest, ListsAreReadInOrderAndNullOrEmptyListsGiveNone) {
+    const auto records = violationRecords(violationJson(R"({"hphm":"浙B12345","lists":[
+        {"date":"2026-11-02 08:10","area":"中山路","act":"闯红灯","fen":"6","money":"200","handled":"1"},
+        {"date":"2026-10-01","fen":0,"money":"0","handled":""},
+        {"date":"2026-09-09","fen":"3","money":150,"handled":"0"}]})"));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]->area, "中山路");
+    EXPECT_EQ(records[2]->money, "150");
+    for (const auto& record : records) EXPECT_FALSE(record->isExpanded());
+    for (const char* empty : {"null", R"({"lists":[]})", R"({"lists":null})", R"({"hphm":"x"})"}) {
+        EXPECT_TRUE(violationRecords(violationJson(empty)).empty()) << empty;
+    }
+}
+
+TEST(ViolationRecordsTest, PointsAndFineShowFromOneUpAndOnlyOneMeansHandled) {
+    struct Case {
+        const char* fen;
+        const char* money;
+        const char* handled;
+        const char* headerPoints;
+        const char* points;
+        const char* fine;
+        const char* state;
+    };
+    const std::vector<Case> cases{
+        {"6", "200", "1", "-6分", "6分", "200元", "已处理"},
+        {"0", "0", "0", "", "", "", "未处理"},
+        // The header and the detail agree on an unknown state.
+        {"", "", "", "", "", "", "未处理"},
+        {"abc", "-5", "2", "", "", "", "未处理"},
+    };
+    for (const Case& c : cases) {
+        auto record = QVIIIegalModel::create();
+        record->fen = c.fen;
+        record->money = c.money;
+        record->handled = c.handled;
+        EXPECT_EQ(record->headerPointsText(), c.headerPoints) << c.fen;
+        EXPECT_EQ(record->pointsText(), c.points) << c.fen;
+        EXPECT_EQ(record->fineText(), c.fine) << c.money;
+        EXPECT_EQ(record->handlingText(), c.state) << c.handled;
+    }
+}
+
+TEST(ViolationRecordsTest, ASectionFlipsBetweenCollapsedAndExpanded) {
+    auto record = QVIIIegalModel::create();
+    record->toggle();
+    EXPECT_EQ(record->isSelect, "1");
+    record->toggle();
+    EXPECT_EQ(record->isSelect, "0");
+}
+
+TEST(ViolationHistoryTest, NewestFirstAtMostSixAndEqualPlatesKeptTwice) {
+    fnd::testing::TempAppRoot root;
+    for (const char* plate : {"11111", "22222", "33333", "44444", "55555", "66666"}) QVIIIegalHistory::add("7", plate);
+    auto plates = QVIIIegalHistory::add("7", "77777");
+    EXPECT_EQ(plates, (std::vector<std::string>{"77777", "66666", "55555", "44444", "33333", "22222"}));
+    plates = QVIIIegalHistory::add("7", "77777");
+    EXPECT_EQ(plates[0], "77777");
+    EXPECT_EQ(plates[1], "77777");
+    EXPECT_EQ(plates.size(), 6u);
+    // Kept across a restart.
+    fnd::UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(QVIIIegalHistory::load("7"), plates);
+}
+
+TEST(ViolationHistoryTest, EachUserSeesOnlyTheirOwnAndNobodyStoresOrSeesNothing) {
+    fnd::testing::TempAppRoot root;
+    QVIIIegalHistory::add("7", "11111");
+    QVIIIegalHistory::add("8", "22222");
+    EXPECT_TRUE(QVIIIegalHistory::add("", "33333").empty());
+    EXPECT_EQ(QVIIIegalHistory::load("7"), std::vector<std::string>{"11111"});
+    EXPECT_EQ(QVIIIegalHistory::load("8"), std::vector<std::string>{"22222"});
+    EXPECT_TRUE(QVIIIegalHistory::load("").empty());
+    EXPECT_TRUE(QVIIIegalHistory::load("9").empty());
+}
+
+TEST(ViolationHistoryTest, ClearingForgetsTheUsersListAndTheKeyGoesWithTheLastList) {
+    fnd::testing::TempAppRoot root;
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    QVIIIegalHistory::add("7", "11111");
+    QVIIIegalHistory::add("8", "22222");
+    QVIIIegalHistory::clear("7");
+    EXPECT_TRUE(QVIIIegalHistory::load("7").empty());
+    EXPECT_EQ(QVIIIegalHistory::load("8"), std::vector<std::string>{"22222"});
+    QVIIIegalHistory::clear("8");
+    EXPECT_FALSE(defaults->objectForKey(QVIIIegalHistory::kDefaultsKey));
+    // A key holding something else reads as no history.
+    defaults->setObject(base::Value(base::Array{base::Value("12345")}), QVIIIegalHistory::kDefaultsKey);
+    EXPECT_TRUE(QVIIIegalHistory::load("7").empty());
+}

@@ -1,0 +1,52 @@
+#include "app/traffic/violation/QVIIIegalTableViewCell.h"
+
+#include "app/traffic/violation/ViolationLabel.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kLineTitles[QVIIIegalTableViewCell::kLines] = {
+    "车牌号码:", "违法时间:", "违法地点:", "违法内容:", "违法记分:", "罚款金额:", "是否处理:"};
+constexpr const char* kValueNames[QVIIIegalTableViewCell::kLines] = {
+    "carNumberL", "IIIegalTimeL", "IIIegalAddressL", "IIIegalContentL", "IIIegalScoreL", "IIIegalMoneyL", "isSolved"};
+constexpr int kContentLine = 3;
+constexpr double kFirstLineTop = 15;
+constexpr double kLineStep = 25;
+constexpr double kLineHeight = 15;
+constexpr double kTitleWidth = 80;
+constexpr double kValueLeft = 90;
+constexpr double kValueWidth = 210;
+
+}  // namespace
+
+std::shared_ptr<QVIIIegalTableViewCell> QVIIIegalTableViewCell::create() { return adopt(new QVIIIegalTableViewCell()); }
+
+QVIIIegalTableViewCell::QVIIIegalTableViewCell()
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+
+void QVIIIegalTableViewCell::didCreate() {
+    ui::TableViewCell::didCreate();
+    setSelectionStyle(ui::CellSelectionStyle::None);
+    const double width = ui::Screen::mainScreen().bounds().size.width;
+    for (int line = 0; line < kLines; ++line) {
+        const double top = kFirstLineTop + line * kLineStep;
+        auto title = violationLabel("title" + std::to_string(line), ui::Rect(10, top, kTitleWidth, kLineHeight),
+                                    violationGrey(102), ui::TextAlignment::Center, kLineTitles[line]);
+        contentView()->addSubview(title);
+        const double valueWidth = line == kContentLine ? width - kValueLeft : kValueWidth;
+        values_[line] = violationLabel(kValueNames[line], ui::Rect(kValueLeft, top, valueWidth, kLineHeight),
+                                       violationGrey(51), ui::TextAlignment::Left);
+        contentView()->addSubview(values_[line]);
+    }
+}
+
+void QVIIIegalTableViewCell::setCellContent(const QVIIIegalModel& record, const std::string& carNumberStr) {
+    carNumberL()->setText(carNumberStr);
+    IIIegalTimeL()->setText(record.date);
+    IIIegalAddressL()->setText(record.area);
+    IIIegalContentL()->setText(record.act);
+    IIIegalScoreL()->setText(record.pointsText());
+    IIIegalMoneyL()->setText(record.fineText());
+    isSolved()->setText(record.handlingText());
+}
