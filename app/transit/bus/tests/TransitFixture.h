@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +21,16 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HostMap.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Label.h"
 
 namespace transit_test {
 
+// The shipped back arrow, and the other pictures as plain shapes.
 inline void writeTransitArtwork(const std::string& folder) {
+    std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/Public-BackBtn@2x.png",
+                               folder + "/Public-BackBtn@2x.png");
     kit_test::writeArtwork(folder, {
-                                       {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)},
                                        {"seach", 18, 18, ui::Color::grey255(180)},
                                        {"bus", 23, 32, ui::Color::rgb255(88, 120, 201)},
                                        {"bus_search", 18, 18, ui::Color::rgb255(88, 120, 201)},
@@ -53,6 +57,12 @@ protected:
         navigation.reset();
         kit_test::ScreenTest::TearDown();
         resetState();
+    }
+
+    // A search field left editing keeps the keyboard up for the next test.
+    void resetState() override {
+        kit_test::ScreenTest::resetState();
+        ui::Keyboard::shared().resetForTesting();
     }
 
     // The screen as the root of a navigation stack with a hidden bar, in

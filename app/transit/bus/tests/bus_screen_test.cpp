@@ -9,6 +9,7 @@
 #include "app/transit/bus/QVBusSearchCells.h"
 #include "app/transit/bus/QVBusSearchPanes.h"
 #include "app/transit/bus/QVBusViewController.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/segment/StripeSegmentedControl.h"
 
 using namespace transit_test;
@@ -82,10 +83,12 @@ TEST_F(BusScreenTest, TheScreenOpensOnTheLinePaneWithItsTips) {
 
 TEST_F(BusScreenTest, TypingQuicklySendsOneSearchHalfASecondAfterTheLastKeyAndListsTheLines) {
     auto& line = *screen->busLineV();
-    type(line, "202");
+    type(line, "202");  // keys 0.1 s apart; 0.1 s has passed since the last
     EXPECT_FALSE(line.busSelectModel());
+    loop.advance(0.35);
+    ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(requestsFor(kLinePath).empty());
-    loop.advance(0.3);  // 0.5 s after the last key
+    loop.advance(0.05);  // 0.5 s after the last key
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(bodiesFor(kLinePath), std::vector<base::Value>{lineQuery("202")});
 
@@ -149,6 +152,7 @@ TEST_F(BusScreenTest, ARefusedSearchLeavesTheListAsItWas) {
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(bodiesFor(kLinePath).back(), lineQuery("0"));
     EXPECT_EQ(numbersShown(line), (std::vector<std::string>{"202", "202区间"}));
+    loop.advance(sdk::ProgressHUD::kAnimationDuration);
     EXPECT_TRUE(line.publicProgress()->isHidden());
 }
 
@@ -195,6 +199,9 @@ TEST_F(BusScreenTest, ASwipeMovesTheStripeButOnlyATapHandsTheTimedSearchToTheSta
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(bodiesFor(kSitePath), std::vector<base::Value>{siteQuery("五一广场")});
 
+    // Back on the line page by a swipe, a tap on the station segment.
+    screen->busScrollView()->setContentOffset(ui::Point(0, 0));
+    EXPECT_EQ(screen->segmentedCtr()->selectedSegmentIndex(), 0);
     server.clearLog();
     screen->segmentedCtr()->userSelectSegment(1);
     station.searchTextF()->setText("");
@@ -220,13 +227,10 @@ TEST_F(BusScreenTest, ASwipeMovesTheStripeButOnlyATapHandsTheTimedSearchToTheSta
 TEST_F(BusScreenTest, BackStopsTheTimedSearchesAndDismissesTheModule) {
     auto presenter = ui::ViewController::create();
     window->setRootViewController(presenter);
-    loop.settle();
-    auto module = ui::NavigationController::create(QVBusViewController::create());
-    presenter->presentViewController(module, ui::Animated::No);
+    presenter->presentViewController(navigation, ui::Animated::No);
     ASSERT_TRUE(loop.settle());
-    auto bus = std::dynamic_pointer_cast<QVBusViewController>(module->topViewController());
-    ASSERT_TRUE(bus);
-    bus->leftButtonPressed(*bus->leftButton());
+    screen->leftButtonPressed(*screen->leftButton());
+    loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
 
