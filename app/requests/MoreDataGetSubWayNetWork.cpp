@@ -4,7 +4,6 @@
 #include "app/requests/MoreDataGetNetWork.h"
 #include "app/requests/SynchronousPost.h"
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 
 namespace {
 
@@ -25,27 +24,22 @@ std::string pollPath(std::string_view path) {
     return ServerSettings::value(ServerSettings::kOldHost) + "/news/main" + std::string(path);
 }
 
-std::optional<base::Value> parsed(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    return base::json::parse(*text);
-}
-
 }  // namespace
 
 MoreDataGetSubWayNetWork::MoreDataGetSubWayNetWork() : httpConnectModath_(std::make_shared<HttpConnectModath>()) {}
 
 std::optional<base::Value> MoreDataGetSubWayNetWork::postForm(const std::string& address, const std::string& form) {
-    return parsed(httpConnectModath_->sendHttpPostRequestWithURLSubWay(address, form));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendHttpPostRequestWithURLSubWay(address, form));
 }
 
 std::optional<base::Value> MoreDataGetSubWayNetWork::postJson(const std::string& address,
                                                               const base::Dictionary& body) {
-    return parsed(httpConnectModath_->sendHttpPostRequestWithViolation(address, body));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendHttpPostRequestWithViolation(address, body));
 }
 
 std::optional<base::Value> MoreDataGetSubWayNetWork::postGzipJson(const std::string& address,
                                                                   const base::Dictionary& body) {
-    return parsed(httpConnectModath_->sendPostImage(address, body));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendPostImage(address, body));
 }
 
 std::optional<base::Value> MoreDataGetSubWayNetWork::getStation(std::string_view lineId, std::string_view lat,

@@ -1,10 +1,8 @@
 #pragma once
 
-// The fixture of the violation query's screen tests: the kit's screen
-// fixture (fresh application root, virtual-clock main loop, full-screen key
-// window) with generated artwork as the bundle, the local backend on port 0
-// with every host mapped to it, and the shared state the screens touch
-// reset.
+// The fixture of the violation query's screen tests: the kit's backend
+// screen fixture with generated artwork as the bundle, and the shared state
+// the screens touch reset.
 
 #include <gtest/gtest.h>
 
@@ -15,14 +13,10 @@
 
 #include "app/account/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
-#include "app/kit/tests/kit_test_support.h"
-#include "app/network/ServerSettings.h"
-#include "backend/Server.h"
+#include "app/kit/tests/backend_screen_fixture.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/net/HostMap.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/controllers/NavigationController.h"
 
 namespace violation_test {
 
@@ -46,37 +40,15 @@ inline constexpr const char* kThreeViolations = R"({"result":{"hphm":"浙B12345"
     {"hphm":"浙B12345","date":"2026-09-09 12:00","area":"世纪大道","act":"超速","fen":"3","money":"150",
      "handled":"0"}]}})";
 
-class ViolationTest : public kit_test::ScreenTest {
+class ViolationTest : public kit_test::BackendScreenTest {
 protected:
-    void SetUp() override {
-        ServerSettings::resetToDefaults();
-        ASSERT_TRUE(server.start()) << server.lastError();
-        hosts.emplace(server.port());
-        writeViolationArtwork(makeBundleFolder());
-        openScreen(bundlePath);
-    }
-
-    void TearDown() override {
-        loop.settle();
-        navigation.reset();
-        kit_test::ScreenTest::TearDown();
-        resetState();
-    }
+    void writeArtwork(const std::string& folder) override { writeViolationArtwork(folder); }
 
     void resetState() override {
-        kit_test::ScreenTest::resetState();
+        kit_test::BackendScreenTest::resetState();
         ScreenTable::resetForTesting();
         sdk::StandInLog::shared().clear();
         sdk::Toast::clearRecord();
-    }
-
-    // The screen as the root of a navigation stack with a hidden bar, in
-    // the key window, settled.
-    void showInNavigation(const std::shared_ptr<ui::ViewController>& screen) {
-        navigation = ui::NavigationController::create(screen);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        ASSERT_TRUE(loop.settle());
     }
 
     // Signs a user in by writing the personal-information file.
@@ -85,19 +57,6 @@ protected:
                                                  InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
                                                  fnd::Atomically::Yes));
     }
-
-    // The requests the server has seen for a path, in order.
-    std::vector<backend::RecordedRequest> requestsFor(const std::string& path) const {
-        std::vector<backend::RecordedRequest> found;
-        for (auto& request : server.requests()) {
-            if (request.path() == path) found.push_back(request);
-        }
-        return found;
-    }
-
-    backend::Server server;
-    std::optional<net::HostMap::Scope> hosts;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }  // namespace violation_test

@@ -1,10 +1,8 @@
 #pragma once
 
-// The fixture of the transit screens' tests: the kit's screen fixture
-// (fresh application root, virtual-clock main loop, full-screen key window)
-// with the screens' artwork as plain shapes, the local backend on port 0
-// with every host mapped to it, and helpers to show a screen in a
-// navigation stack and to read the requests the backend saw.
+// The fixture of the transit screens' tests: the kit's backend screen
+// fixture with the screens' artwork, the keyboard put away between tests,
+// the JSON bodies of the requests and a label finder.
 
 #include <gtest/gtest.h>
 
@@ -14,17 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/tests/kit_test_support.h"
-#include "app/network/ServerSettings.h"
-#include "backend/Server.h"
+#include "app/kit/tests/backend_screen_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/net/HostMap.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Label.h"
 
 namespace transit_test {
+
+// The label of that name in a view tree, or null.
+inline const ui::Label* labelNamed(const ui::View& root, const std::string& name) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&root); label && root.name() == name) return label;
+    for (const auto& child : root.subviews()) {
+        if (const auto* found = labelNamed(*child, name)) return found;
+    }
+    return nullptr;
+}
 
 // The shipped back arrow, and the other pictures as plain shapes.
 inline void writeTransitArtwork(const std::string& folder) {
@@ -42,48 +45,17 @@ inline void writeTransitArtwork(const std::string& folder) {
                                    });
 }
 
-class TransitTest : public kit_test::ScreenTest {
+class TransitTest : public kit_test::BackendScreenTest {
 protected:
-    void SetUp() override {
-        ServerSettings::resetToDefaults();
-        ASSERT_TRUE(server.start()) << server.lastError();
-        hosts.emplace(server.port());
-        writeTransitArtwork(makeBundleFolder());
-        openScreen(bundlePath);
-    }
-
-    void TearDown() override {
-        loop.settle();
-        navigation.reset();
-        kit_test::ScreenTest::TearDown();
-        resetState();
-    }
+    void writeArtwork(const std::string& folder) override { writeTransitArtwork(folder); }
 
     // A search field left editing keeps the keyboard up for the next test.
     void resetState() override {
-        kit_test::ScreenTest::resetState();
+        kit_test::BackendScreenTest::resetState();
         ui::Keyboard::shared().resetForTesting();
     }
 
-    // The screen as the root of a navigation stack with a hidden bar, in
-    // the key window, settled.
-    void showInNavigation(const std::shared_ptr<ui::ViewController>& screen) {
-        navigation = ui::NavigationController::create(screen);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        ASSERT_TRUE(loop.settle());
-    }
-
-    // The requests the backend has seen for a path, in order.
-    std::vector<backend::RecordedRequest> requestsFor(const std::string& path) const {
-        std::vector<backend::RecordedRequest> found;
-        for (auto& request : server.requests()) {
-            if (request.path() == path) found.push_back(request);
-        }
-        return found;
-    }
-
-    // The JSON bodies of those requests.
+    // The JSON bodies of the requests for a path, in order.
     std::vector<base::Value> bodiesFor(const std::string& path) const {
         std::vector<base::Value> bodies;
         for (const auto& request : requestsFor(path)) {
@@ -91,18 +63,6 @@ protected:
         }
         return bodies;
     }
-
-    static const ui::Label* labelNamed(const ui::View& root, const std::string& name) {
-        if (const auto* label = dynamic_cast<const ui::Label*>(&root); label && root.name() == name) return label;
-        for (const auto& child : root.subviews()) {
-            if (const auto* found = labelNamed(*child, name)) return found;
-        }
-        return nullptr;
-    }
-
-    backend::Server server;
-    std::optional<net::HostMap::Scope> hosts;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }  // namespace transit_test

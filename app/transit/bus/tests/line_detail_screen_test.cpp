@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "app/kit/tests/kit_test_support.h"
+#include "TransitFixture.h"
 #include "app/transit/bus/QVBusLineDetailTableViewCell.h"
 #include "app/transit/bus/QVBusLineDetailViewController.h"
 #include "app/transit/bus/QVStationDetailViewController.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Label.h"
+
+using transit_test::labelNamed;
 
 namespace {
 
@@ -21,14 +23,6 @@ protected:
         navigation->setNavigationBarHidden(true);
         window->setRootViewController(navigation);
         loop.settle();
-    }
-
-    static const ui::Label* labelNamed(const ui::View& root, const std::string& name) {
-        if (const auto* label = dynamic_cast<const ui::Label*>(&root); label && root.name() == name) return label;
-        for (const auto& child : root.subviews()) {
-            if (const auto* found = labelNamed(*child, name)) return found;
-        }
-        return nullptr;
     }
 
     std::shared_ptr<ui::NavigationController> navigation;

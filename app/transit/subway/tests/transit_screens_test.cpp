@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/kit/nav/ScreenTable.h"
 #include "app/transit/subway/TransitScreens.h"
 #include "platform/testing/MainLoop.h"
 
 namespace {
 
-TEST(TransitScreensTest, TheSampleStationDetailOpensByName) {
+TEST(TransitScreensTest, EachTransitScreenOpensByItsClassName) {
     testkit::MainLoop loop;
     ScreenTable::resetForTesting();
     registerTransitScreens();
-    auto screen = ScreenTable::makeScreen("QVStationDetailViewController", {});
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->className(), "QVStationDetailViewController");
+    for (const std::string name : {"QVBusViewController", "QVSubWayViewController", "QVStationDetailViewController"}) {
+        SCOPED_TRACE(name);
+        auto screen = ScreenTable::makeScreen(name, {});
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->className(), name);
+    }
     ScreenTable::resetForTesting();
 }
 
