@@ -7,6 +7,7 @@
 #include "app/shell/ShellScreens.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/traffic/TrafficScreens.h"
+#include "app/transit/subway/TransitScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/video/VideoScreens.h"
 
@@ -20,4 +21,5 @@ void registerScreenMakers() {
     registerTicketsScreens();
     registerShareScreens();
     registerUtilitiesScreens();
+    registerTransitScreens();
 }

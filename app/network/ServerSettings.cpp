@@ -34,6 +34,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kSiblingApiHost, "http://api.sibling.test", Secret::No},
     {ServerSettings::kMakerWebServiceHost, "http://ws.quvimarsk.test", Secret::No},
     {ServerSettings::kCityDataHost, "http://127.0.0.10", Secret::No},
+    {ServerSettings::kTrainInfoWebServiceHost, "http://traininfo.quvimarsk.test", Secret::No},
     {ServerSettings::kTaxiAddressHost, "http://127.0.0.20:8088", Secret::No},
     {ServerSettings::kTaxiNamedHost, "http://taxi.quvimarsk.test", Secret::No},
     {ServerSettings::kTrafficUploadHost, "http://upload.traffic.quvimarsk.test", Secret::No},

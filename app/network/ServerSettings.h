@@ -37,6 +37,9 @@ public:
     static constexpr std::string_view kSiblingApiHost = "host.siblingApi";
     static constexpr std::string_view kMakerWebServiceHost = "host.makerWs";
     static constexpr std::string_view kCityDataHost = "host.cityData";
+    // The train-information web service (an .asmx service) of the subway
+    // requests.
+    static constexpr std::string_view kTrainInfoWebServiceHost = "host.trainInfoWs";
     static constexpr std::string_view kTaxiAddressHost = "host.taxiIp";
     static constexpr std::string_view kTaxiNamedHost = "host.taxiHost";
     static constexpr std::string_view kTrafficUploadHost = "host.trafficUpload";

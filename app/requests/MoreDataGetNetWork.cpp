@@ -5,7 +5,6 @@
 #include "app/network/ServerSettings.h"
 #include "app/requests/SynchronousPost.h"
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
 
 namespace {
@@ -47,9 +46,7 @@ std::string MoreDataGetNetWork::installIdentifier() {
 }
 
 std::optional<base::Value> MoreDataGetNetWork::post(const std::string& address, const std::string& form) {
-    const auto text = httpConnectModath_->sendHttpPostRequestWithURL(address, form);
-    if (!text) return std::nullopt;
-    return base::json::parse(*text);
+    return SynchronousPost::parsedJson(httpConnectModath_->sendHttpPostRequestWithURL(address, form));
 }
 
 std::optional<base::Value> MoreDataGetNetWork::SelectPhonedisplaysChart(std::string_view city) {

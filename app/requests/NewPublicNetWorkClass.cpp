@@ -3,20 +3,15 @@
 #include "app/network/QueryString.h"
 #include "app/network/ReplyText.h"
 #include "app/network/ServerSettings.h"
+#include "app/requests/SynchronousPost.h"
 #include "app/storage/GlobalStatus.h"
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/URLConnection.h"
 #include "platform/runloop/Clock.h"
 #include "platform/ui/app/Screen.h"
 
 namespace {
-
-std::optional<base::Value> parsed(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    return base::json::parse(*text);
-}
 
 // A plain GET with the old service's XML content type, sent synchronously.
 net::SynchronousReply getSynchronously(const std::string& address) {
@@ -48,7 +43,7 @@ NewPublicNetWorkClass::NewPublicNetWorkClass() : httpConnectModath_(std::make_sh
 std::optional<base::Value> NewPublicNetWorkClass::postParsed(std::string_view hostRole, std::string_view path,
                                                             const base::Dictionary& body) {
     const std::string address = ServerSettings::value(hostRole) + std::string(path);
-    return parsed(httpConnectModath_->sendNewPublicPostRequestWithURL(address, body));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address, body));
 }
 
 void NewPublicNetWorkClass::sendBindInformation(const base::Dictionary& body) {
@@ -125,13 +120,13 @@ std::optional<base::Value> NewPublicNetWorkClass::getGIFData() {
     const auto seconds = static_cast<long>(rt::now().timeIntervalSince1970());
     const std::string address =
         ServerSettings::value(ServerSettings::kNewHost) + base::format("/main/headIcon/view?time=%ld", seconds);
-    return parsed(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
 }
 
 std::optional<base::Value> NewPublicNetWorkClass::getTicketsADData() {
     const std::string address =
         ServerSettings::value(ServerSettings::kNewHost) + "/api/default?method=QueryAd&Position=4&App=1";
-    return parsed(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
 }
 
 std::optional<base::Value> NewPublicNetWorkClass::saveWeiBoComment(std::string_view comment, std::string_view userID,
@@ -144,7 +139,7 @@ std::optional<base::Value> NewPublicNetWorkClass::saveWeiBoComment(std::string_v
     body.set("comminfo", std::string(comment));
     body.set("commusername", std::string(userName));
     const std::string address = "http://" + GlobalStatus::currentWSHost() + "/weibo/Api";
-    return parsed(httpConnectModath_->sendNewPublicPostRequestWithURL(address, body));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address, body));
 }
 
 std::optional<base::Value> NewPublicNetWorkClass::forwardCountWithWeiBoID(std::string_view weiBoId) {
@@ -152,7 +147,7 @@ std::optional<base::Value> NewPublicNetWorkClass::forwardCountWithWeiBoID(std::s
     body.set("method", "acountReportCount");
     body.set("weiboid", std::string(weiBoId));
     const std::string address = "http://" + GlobalStatus::currentWSHost() + "/weibo/Api";
-    return parsed(httpConnectModath_->sendNewPublicPostRequestWithURL(address, body));
+    return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address, body));
 }
 
 std::optional<base::Value> NewPublicNetWorkClass::getInforCommentData(std::string_view newsId, std::string_view typeId,

@@ -108,3 +108,8 @@ std::string SynchronousPost::formFields(std::initializer_list<std::pair<std::str
     }
     return text;
 }
+
+std::optional<base::Value> SynchronousPost::parsedJson(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return base::json::parse(*text);
+}

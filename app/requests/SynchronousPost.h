@@ -57,6 +57,8 @@ public:
     static std::optional<std::string> gunzippedText(const base::Data& reply);
     // The text scrambled again with the key and Base64-decoded.
     static std::optional<std::string> unscrambledText(std::string_view text, std::string_view key);
+    // A reply text parsed as JSON; nothing without a text or when it is not JSON.
+    static std::optional<base::Value> parsedJson(const std::optional<std::string>& text);
 
     // ---- form fields ----
     // "key=value" pairs joined with "&", each key and value percent-encoded on

@@ -1,10 +1,9 @@
 #pragma once
 
-// The fixture of the tip-off community's tests: the kit's screen fixture
-// (a fresh application root, the main loop on a virtual clock, a
-// full-screen key window on the default phone) with generated artwork as
-// the bundle, the local backend on port 0 with its reply folder and every
-// host mapped to it, and the shared state the screens touch reset.
+// The fixture of the tip-off community's tests: the kit's backend screen
+// fixture (the local backend with its reply folder, every host mapped to
+// it) with generated artwork as the bundle, a gate that holds a reply, and
+// the shared state the screens touch reset.
 
 #include <gtest/gtest.h>
 
@@ -20,12 +19,9 @@
 #include "app/disclose/screens/DiscloseInforListView.h"
 #include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/kit/nav/ScreenTable.h"
-#include "app/kit/tests/kit_test_support.h"
-#include "app/network/ServerSettings.h"
-#include "backend/Server.h"
+#include "app/kit/tests/backend_screen_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/net/HostMap.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/imagecache/ImageCache.h"
@@ -142,29 +138,20 @@ private:
     bool open_ = false;
 };
 
-class DiscloseTest : public kit_test::ScreenTest {
+class DiscloseTest : public kit_test::BackendScreenTest {
 protected:
     static constexpr const char* kListPath = "/disclosure/main/list";
     static constexpr const char* kCategoryPath = "/disclosure/main/getcategory";
 
-    void SetUp() override {
-        ServerSettings::resetToDefaults();
-        ASSERT_TRUE(server.start()) << server.lastError();
-        hosts.emplace(server.port());
-        writeArtwork(makeBundleFolder());
-        openScreen(bundlePath);
-    }
+    void writeArtwork(const std::string& folder) override { disclose_test::writeArtwork(folder); }
 
     void TearDown() override {
         gate.open();
-        loop.settle();
-        navigation.reset();
-        kit_test::ScreenTest::TearDown();
-        resetState();
+        kit_test::BackendScreenTest::TearDown();
     }
 
     void resetState() override {
-        kit_test::ScreenTest::resetState();
+        kit_test::BackendScreenTest::resetState();
         ScreenTable::resetForTesting();
         sdk::StandInLog::shared().clear();
         sdk::EventAnalytics::resetForTesting();
@@ -209,15 +196,6 @@ protected:
                                                  fnd::Atomically::Yes));
     }
 
-    // The requests the server has seen for a path, in order.
-    std::vector<backend::RecordedRequest> requestsFor(const std::string& path) const {
-        std::vector<backend::RecordedRequest> found;
-        for (auto& request : server.requests()) {
-            if (request.path() == path) found.push_back(request);
-        }
-        return found;
-    }
-
     // The "page" and "cateid" of the list requests seen, in order, as "cateid/page".
     std::vector<std::string> listRequests() const {
         std::vector<std::string> seen;
@@ -233,9 +211,6 @@ protected:
     }
 
     Gate gate;
-    backend::Server server;
-    std::optional<net::HostMap::Scope> hosts;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }  // namespace disclose_test

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/transit/subway/TransitScreens.h"
+#include "platform/testing/MainLoop.h"
+
+namespace {
+
+TEST(TransitScreensTest, EachTransitScreenOpensByItsClassName) {
+    testkit::MainLoop loop;
+    ScreenTable::resetForTesting();
+    registerTransitScreens();
+    for (const std::string name : {"QVBusViewController", "QVSubWayViewController", "QVStationDetailViewController"}) {
+        SCOPED_TRACE(name);
+        auto screen = ScreenTable::makeScreen(name, {});
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->className(), name);
+    }
+    ScreenTable::resetForTesting();
+}
+
+}  // namespace
