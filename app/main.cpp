@@ -25,6 +25,7 @@
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/CaptureDevice.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TreeDump.h"
@@ -151,7 +152,17 @@ bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point
         std::fputs("quvimarsk: no home page to open from\n", stderr);
         return false;
     }
+    const auto cameraAccess = [] {
+        return media::CaptureDevice::authorizationStatusForMediaType(media::kMediaTypeVideo);
+    };
+    const bool cameraUndecided = cameraAccess() == media::AuthorizationStatus::NotDetermined;
     HomePushModel::openNamed(name, home);
+    // A module behind the camera check only asks for access on its first
+    // tap; once access is given the user taps it again, and so does this.
+    if (cameraUndecided && !root->presentedViewController() &&
+        cameraAccess() == media::AuthorizationStatus::Authorized) {
+        HomePushModel::openNamed(name, home);
+    }
     rt::RunLoop& loop = rt::RunLoop::main();
     auto presenting = [&] { return root->presentedViewController() && root->presentedViewController()->isBeingPresented(); };
     while (presenting() && std::chrono::steady_clock::now() < deadline) {

@@ -49,6 +49,9 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCoachOperatorNamespace, "http://ticketbuy.service.coach.operator.test", Secret::No},
     {ServerSettings::kMallHost, "http://mall.quvimarsk.test", Secret::No},
     {ServerSettings::kHealthHost, "http://health.quvimarsk.test", Secret::No},
+    {ServerSettings::kFallbackPortalPage, "http://portal.quvimarsk.test/", Secret::No},
+    {ServerSettings::kScanMailTo, "service@quvimarsk.test", Secret::No},
+    {ServerSettings::kScanMailCc, "feedback@quvimarsk.test", Secret::No},
     // The service city: its area code and its centre, six decimals each.
     {ServerSettings::kCityAreaCode, "330200", Secret::No},
     {ServerSettings::kCityDefaultLatitude, "29.874556", Secret::No},

@@ -91,6 +91,7 @@ bool BarcodeReaderController::shouldAutorotateToInterfaceOrientation(ui::Interfa
 void BarcodeReaderController::loadView() {
     // The camera picture: the stand-in has no live picture and shows black.
     auto view = ui::View::create(ui::Screen::mainScreen().bounds());
+    view->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view->setBackgroundColor(ui::Color::blackColor());
     setView(view);
 }

@@ -18,9 +18,9 @@ using sdk::Person;
 
 // A screen that pushes the new-contact screen and saves what comes back,
 // as the code scanner does.
-class Screen : public ui::ViewController, public sdk::NewPersonViewControllerDelegate {
+class ContactScreen : public ui::ViewController, public sdk::NewPersonViewControllerDelegate {
 public:
-    static std::shared_ptr<Screen> create() { return std::shared_ptr<Screen>(new Screen()); }
+    static std::shared_ptr<ContactScreen> create() { return std::shared_ptr<ContactScreen>(new ContactScreen()); }
     void newPersonViewControllerDidComplete(NewPersonViewController&, const std::shared_ptr<Person>& person) override {
         answers.push_back(person);
         if (person) {
@@ -39,12 +39,18 @@ protected:
         resetAll();
         window = ui::Window::createFullScreen();
         window->makeKeyAndVisible();
-        screen = Screen::create();
+        screen = ContactScreen::create();
         navigation = ui::NavigationController::create(screen);
         window->setRootViewController(navigation);
         loop.settle();
     }
     ~AddressBookTest() override { resetAll(); }
+    // Posted work, then a second of the clock for the push and pop transitions.
+    void finishTransitions() {
+        loop.settle();
+        loop.advance(1);
+        loop.settle();
+    }
     static void resetAll() {
         ui::Application::resetForTesting();
         sdk::StandInLog::shared().clear();
@@ -56,14 +62,14 @@ protected:
         contact->setDisplayedPerson(person);
         contact->setNewPersonViewDelegate(screen);
         navigation->pushViewController(contact, ui::Animated::Yes);
-        loop.settle();
+        finishTransitions();
         return contact;
     }
 
     testkit::MainLoop loop;
     ui::ScopedDeviceProfile profile{ui::DeviceProfile::iPhone4Inch()};
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<Screen> screen;
+    std::shared_ptr<ContactScreen> screen;
     std::shared_ptr<ui::NavigationController> navigation;
 };
 
@@ -106,7 +112,7 @@ TEST_F(AddressBookTest, the_new_contact_screen_reports_the_person_on_save_and_no
     EXPECT_EQ(screen->answers.size(), 1u);
     contact->save();
     contact->cancel();  // a screen answers once
-    loop.settle();
+    finishTransitions();
     EXPECT_EQ(screen->answers, (std::vector<std::shared_ptr<Person>>{nullptr, person}));
     EXPECT_EQ(AddressBook::savedPeople(), (std::vector<std::shared_ptr<Person>>{person}));
     EXPECT_EQ(navigation->topViewController(), screen);
