@@ -10,6 +10,8 @@
 #include "app/kit/nav/LoadingNextViewController.h"
 #include "app/payment/scan/ScanCardUrlViewController.h"
 #include "app/payment/scan/tests/scan_fixture.h"
+#include "app/shell/dispatch/HomePushModel.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/Button.h"
 
 namespace scan_test {
@@ -35,6 +37,11 @@ protected:
         const auto& layer = scanner->scaView()->lineImage()->layer();
         const auto* animation = layer.animationForKey(ScanViewController::kLineAnimationKey);
         return animation && animation->keyPath == "position.y" && animation->repeatCount == ui::kRepeatForever;
+    }
+    // What the message composer logs for one recipient and a body.
+    static base::Value messageFields(const std::string& number, const std::string& body) {
+        return base::Value(base::Dictionary{
+            {"recipients", base::Array{base::Value(number)}}, {"body", body}, {"subject", ""}});
     }
     // Waits until the page has stopped loading and its HUD has gone.
     bool loaded(ScanCardUrlViewController& web) {
@@ -66,6 +73,36 @@ TEST_F(ScannerTest, the_reader_is_pushed_at_once_with_the_overlay_its_bar_and_it
     ASSERT_TRUE(readerButton("flash"));
     EXPECT_FALSE(readerButton("flash")->isEnabled());
     EXPECT_TRUE(readerButton("cancel"));
+}
+
+TEST_F(ScannerTest, the_qrcode_module_presents_the_scanner_with_the_reader_once_the_camera_is_allowed) {
+    home = ui::ViewController::create();
+    window->setRootViewController(home);
+    HomePushModel::openNamed("qrcode", home);  // first asks for the camera
+    finishTransitions();
+    EXPECT_FALSE(home->presentedViewController());
+
+    HomePushModel::openNamed("qrcode", home);  // allowed: the scanner opens
+    finishTransitions();
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(home->presentedViewController());
+    ASSERT_TRUE(presented);
+    ASSERT_EQ(presented->viewControllers().size(), 2u);
+    scanner = std::dynamic_pointer_cast<ScanBarCodeController>(presented->viewControllers().front());
+    ASSERT_TRUE(scanner);
+    EXPECT_EQ(presented->topViewController(), scanner->reader());
+    EXPECT_EQ(scanner->reader()->view()->window(), window);
+}
+
+TEST_F(ScannerTest, the_scanner_reports_its_page_view_while_its_result_shows) {
+    sdk::AppAnalytics::resetForTesting();
+    openAndScan("tel:13812345678");
+    scanner->popView();
+    finishTransitions();
+    std::vector<std::string> pages;
+    for (const auto& record : sdk::AppAnalytics::records()) pages.push_back(record.kind + " " + record.name);
+    EXPECT_EQ(pages, (Lines{"pageBegin PublicBicycleViewController", "pageEnd PublicBicycleViewController"}));
+    EXPECT_FALSE(home->presentedViewController());
+    sdk::AppAnalytics::resetForTesting();
 }
 
 TEST_F(ScannerTest, cancelling_the_first_reader_returns_home_and_a_later_one_the_last_result) {
@@ -136,10 +173,7 @@ TEST_F(ScannerTest, a_number_opens_the_message_composer_with_the_number_alone) {
     sdk::MessageComposeViewController::scriptResult(sdk::MessageComposeResult::Sent);
     tapRow(0);
     ASSERT_TRUE(tapModal("短信"));
-    EXPECT_EQ(lastComposer("message"),
-              base::Value(base::Dictionary{{"recipients", base::Array{base::Value("13812345678")}},
-                                           {"body", ""},
-                                           {"subject", ""}}));
+    EXPECT_EQ(lastComposer("message"), messageFields("13812345678", ""));
     auto alert = ui::AlertDriver::top();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "消息");
@@ -183,10 +217,7 @@ TEST_F(ScannerTest, an_sms_footer_writes_the_number_and_the_message) {
     openAndScan("smsto:10086:查询:余额");
     sdk::MessageComposeViewController::scriptResult(sdk::MessageComposeResult::Failed);
     press(ui::query::find<ui::Button>(table()->footerViewForSection(0), "footerButton"));
-    EXPECT_EQ(lastComposer("message"),
-              base::Value(base::Dictionary{{"recipients", base::Array{base::Value("10086")}},
-                                           {"body", "查询:余额"},
-                                           {"subject", ""}}));
+    EXPECT_EQ(lastComposer("message"), messageFields("10086", "查询:余额"));
     auto alert = ui::AlertDriver::top();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message, "短息发送失败!");
