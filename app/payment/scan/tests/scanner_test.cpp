@@ -122,6 +122,15 @@ TEST_F(ScannerTest, cancelling_the_first_reader_returns_home_and_a_later_one_the
     EXPECT_FALSE(lineMoves());
 }
 
+TEST_F(ScannerTest, the_readers_own_cancel_closes_it_like_the_cancel_button) {
+    openAndScan("tel:13812345678");
+    press(scannerButton(ScanBarCodeController::kScanButtonTag));
+    scanner->reader()->cancel();
+    finishTransitions();
+    EXPECT_EQ(topScreen(), scanner);
+    EXPECT_FALSE(lineMoves());
+}
+
 TEST_F(ScannerTest, the_flash_twice_leaves_the_torch_off_and_the_tag_one) {
     media::CaptureDevice::setFlashAvailable(true);
     openScanner();
