@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/payment/scan/ScanScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tickets/TicketsScreens.h"
@@ -22,4 +23,5 @@ void registerScreenMakers() {
     registerShareScreens();
     registerUtilitiesScreens();
     registerTransitScreens();
+    registerScanScreens();
 }

@@ -32,6 +32,7 @@
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/CaptureDevice.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TreeDump.h"
@@ -179,7 +180,17 @@ bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point
     }
     if (root->presentedViewController()) root->dismissViewControllerAnimated(ui::Animated::No);
     advert->toHomePage();
+    const auto cameraAccess = [] {
+        return media::CaptureDevice::authorizationStatusForMediaType(media::kMediaTypeVideo);
+    };
+    const bool cameraUndecided = cameraAccess() == media::AuthorizationStatus::NotDetermined;
     HomePushModel::openNamed(name, home);
+    // A module behind the camera check only asks for access on its first
+    // tap; once access is given the user taps it again, and so does this.
+    if (cameraUndecided && !root->presentedViewController() &&
+        cameraAccess() == media::AuthorizationStatus::Authorized) {
+        HomePushModel::openNamed(name, home);
+    }
     auto presenting = [&] { return root->presentedViewController() && root->presentedViewController()->isBeingPresented(); };
     runMainLoopUntil(deadline, [&] { return !presenting(); });
     return true;

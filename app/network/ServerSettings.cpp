@@ -54,6 +54,9 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kGameCentreHost, "http://games.quvimarsk.test/", Secret::No},
     {ServerSettings::kFilmHost, "http://film.quvimarsk.test", Secret::No},
     {ServerSettings::kUserRecordHost, "http://records.quvimarsk.test", Secret::No},
+    {ServerSettings::kFallbackPortalPage, "http://portal.quvimarsk.test/", Secret::No},
+    {ServerSettings::kScanMailTo, "service@quvimarsk.test", Secret::No},
+    {ServerSettings::kScanMailCc, "feedback@quvimarsk.test", Secret::No},
     // The service city: its area code and its centre, six decimals each.
     {ServerSettings::kCityAreaCode, "330200", Secret::No},
     {ServerSettings::kCityDefaultLatitude, "29.874556", Secret::No},

@@ -75,6 +75,12 @@ public:
     // The user-record server: the weather cities, vehicles and licences each
     // signed-in user keeps.
     static constexpr std::string_view kUserRecordHost = "host.userRecord";
+    // The outside portal page the scanner's web page falls back to when a
+    // scanned address does not load, and the two mailboxes the scanner's
+    // mail fallback writes to (recipient and copy) when no mail account is set.
+    static constexpr std::string_view kFallbackPortalPage = "url.fallbackPortal";
+    static constexpr std::string_view kScanMailTo = "mail.scanTo";
+    static constexpr std::string_view kScanMailCc = "mail.scanCc";
     // The service city's constants (one city, however a screen names it):
     // its six-digit area code, sent as "cityid" and in the web user agent,
     // and its default position, sent as text where no fix is known.

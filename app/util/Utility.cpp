@@ -16,6 +16,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/RegularExpression.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/CaptureDevice.h"
 #include "platform/ui/app/DeviceProfile.h"
 
 namespace {
@@ -187,10 +188,7 @@ float Utility::iosVersion() {
     return base::text::floatValue(ui::DeviceProfile::current().systemVersion);
 }
 
-bool Utility::flashIsAvailable() {
-    // The device profile has no camera facts: the platform cannot tell.
-    return false;
-}
+bool Utility::flashIsAvailable() { return media::CaptureDevice::hasFlash(); }
 
 std::string Utility::macaddress() { return deviceUUID().value_or(""); }
 

@@ -78,7 +78,7 @@ public:
     // ---- device facts ----
     // The leading number of the system version ("7.1.2" → 7.1).
     static float iosVersion();
-    // Whether the rear camera has a flash; false when the device cannot tell.
+    // Whether the rear camera has a flash (the capture device says).
     static bool flashIsAvailable();
     // The device identifier requests send as "deviceid": the device's UUID
     // (not a hardware address); "" only when the keychain fails.

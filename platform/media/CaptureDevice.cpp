@@ -19,7 +19,18 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Access, std::less<>> access;
     bool flash = false;
+    bool locked = false;
+    TorchMode torch = TorchMode::Off;
+    FlashMode flashMode = FlashMode::Off;
 };
+
+const char* modeName(int mode) {
+    switch (mode) {
+        case 0: return "off";
+        case 1: return "on";
+        default: return "auto";
+    }
+}
 
 State& state() {
     static State* s = new State();
@@ -62,6 +73,76 @@ bool CaptureDevice::hasFlash() {
 
 bool CaptureDevice::hasTorch() { return hasFlash(); }
 
+std::shared_ptr<CaptureDevice> CaptureDevice::defaultDeviceWithMediaType(std::string_view mediaType) {
+    if (mediaType != kMediaTypeVideo) return nullptr;
+    // The device's state lives in the shared state, so every handle is the same camera.
+    static std::shared_ptr<CaptureDevice> camera(new CaptureDevice());
+    return camera;
+}
+
+bool CaptureDevice::lockForConfiguration() {
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        s.locked = true;
+    }
+    MediaLog::shared().record("camera", "lockForConfiguration");
+    return true;
+}
+
+void CaptureDevice::unlockForConfiguration() {
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        s.locked = false;
+    }
+    MediaLog::shared().record("camera", "unlockForConfiguration");
+}
+
+bool CaptureDevice::isLockedForConfiguration() const {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.locked;
+}
+
+TorchMode CaptureDevice::torchMode() const {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.torch;
+}
+
+FlashMode CaptureDevice::flashMode() const {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.flashMode;
+}
+
+bool CaptureDevice::setTorchMode(TorchMode mode) {
+    bool changed = false;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        changed = s.locked && s.flash;
+        if (changed) s.torch = mode;
+    }
+    MediaLog::shared().record("camera", "setTorchMode",
+                              std::string(modeName(static_cast<int>(mode))) + (changed ? "" : " refused"));
+    return changed;
+}
+
+bool CaptureDevice::setFlashMode(FlashMode mode) {
+    bool changed = false;
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        changed = s.locked && s.flash;
+        if (changed) s.flashMode = mode;
+    }
+    MediaLog::shared().record("camera", "setFlashMode",
+                              std::string(modeName(static_cast<int>(mode))) + (changed ? "" : " refused"));
+    return changed;
+}
+
 void CaptureDevice::setAuthorizationStatus(std::string_view mediaType, AuthorizationStatus status) {
     State& s = state();
     std::lock_guard lock(s.mutex);
@@ -85,6 +166,9 @@ void CaptureDevice::resetForTesting() {
     std::lock_guard lock(s.mutex);
     s.access.clear();
     s.flash = false;
+    s.locked = false;
+    s.torch = TorchMode::Off;
+    s.flashMode = FlashMode::Off;
 }
 
 }  // namespace media

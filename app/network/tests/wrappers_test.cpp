@@ -197,6 +197,13 @@ TEST_F(WrappersTest, every_host_setting_defaults_to_a_name_the_local_backend_ser
             EXPECT_FALSE(ServerSettings::isSecret(key)) << "the city's constants are plain values: " << key;
             continue;
         }
+        if (key.rfind("mail.", 0) == 0) {
+            // A mailbox the scanner's mail fallback writes to: plain, and under the reserved domain.
+            EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
+            const std::string mailbox = ServerSettings::value(key);
+            EXPECT_EQ(mailbox.substr(mailbox.size() - 5), ".test") << key;
+            continue;
+        }
         if (key.rfind("ns.", 0) == 0) {
             // A namespace URI names a service; nothing is loaded from it.
             EXPECT_FALSE(ServerSettings::isSecret(key)) << key;

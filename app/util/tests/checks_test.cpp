@@ -11,6 +11,7 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/media/CaptureDevice.h"
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -168,7 +169,11 @@ TEST_F(DeviceFactsTest, FactsFollowTheDeviceProfile) {
         EXPECT_EQ(Util::systemVersion(), "6.0");
         EXPECT_FALSE(Util::isMultitaskingSupported());
     }
+    // The flash is the camera's: none until the device says it has one.
     EXPECT_FALSE(Utility::flashIsAvailable());
+    media::CaptureDevice::setFlashAvailable(true);
+    EXPECT_TRUE(Utility::flashIsAvailable());
+    media::CaptureDevice::resetForTesting();
 }
 
 TEST_F(DeviceFactsTest, PortraitFollowsTheStatusBar) {

@@ -54,8 +54,10 @@ void NavigationController::loadView() {
     if (barHidden_) bar_->setHidden(true);
     setView(view);
     if (auto top = topViewController()) {
-        auto topView = top->view();
-        container_->addSubview(topView);
+        // The root's viewDidLoad may push another screen at once (a scanner
+        // opens its camera so): the screen on top once it has loaded shows.
+        top->view();
+        if (auto shown = topViewController()) container_->addSubview(shown->view());
     }
     syncBars(Animated::No);
     layoutContent();

@@ -92,6 +92,35 @@ TEST_F(ControllerTest, PushThenPopRunAppearanceInPlatformOrderAfterTheTransition
     EXPECT_EQ(nav->viewControllers(), (std::vector<ViewControllerPtr>{a}));
 }
 
+// A root that pushes a screen from its viewDidLoad (before the stack is on
+// screen): the pushed screen is the one shown, and it alone appears.
+class PushingRoot : public ViewController {
+public:
+    static std::shared_ptr<PushingRoot> create(std::shared_ptr<ViewController> next) {
+        auto root = std::shared_ptr<PushingRoot>(new PushingRoot());
+        root->next_ = std::move(next);
+        return root;
+    }
+    void viewDidLoad() override { navigationController()->pushViewController(next_, Animated::No); }
+
+private:
+    std::shared_ptr<ViewController> next_;
+};
+
+TEST_F(ControllerTest, AScreenPushedFromTheRootsViewDidLoadIsTheOneShown) {
+    auto b = probe("B");
+    auto root = PushingRoot::create(b);
+    auto nav = NavigationController::create(root);
+    window->setRootViewController(nav);
+    EXPECT_EQ(nav->viewControllers(), (std::vector<ViewControllerPtr>{root, b}));
+    ASSERT_TRUE(b->isViewLoaded());
+    ASSERT_TRUE(b->viewIfLoaded()->superview());
+    EXPECT_EQ(b->viewIfLoaded()->superview()->subviews().back(), b->viewIfLoaded());
+    EXPECT_EQ(root->viewIfLoaded()->superview(), nullptr);
+    EXPECT_EQ(take(), (Log{"B willMove(parent)", "B viewDidLoad", "B didMove(parent)", "B viewWillAppear",
+                           "B viewDidAppear"}));
+}
+
 TEST_F(ControllerTest, ASecondPushDuringATransitionFinishesTheFirstAtOnce) {
     auto a = probe("A"), b = probe("B"), c = probe("C");
     auto nav = NavigationController::create(a);

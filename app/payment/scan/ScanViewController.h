@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/ImageView.h"
+
+// The scanning overlay laid over the camera picture: a mask, a top strip,
+// four corner marks around the scanning window and a scan line that moves
+// up and down inside it. One overlay serves every scan of a scanner.
+class ScanViewController : public ui::ViewController {
+public:
+    static constexpr double kLineDuration = 1.5;
+    static constexpr const char* kLineAnimationKey = "scanLine";
+
+    static std::shared_ptr<ScanViewController> create();
+    std::string className() const override { return "ScanViewController"; }
+
+    // Starts the scan line, running up and down without end.
+    void scanAnimate();
+    // Stops it.
+    void stopAnimate();
+
+    const std::shared_ptr<ui::ImageView>& lineImage() const { return lineImage_; }
+    // 20 from system 7 on, else 0.
+    double iosVerFloat() const { return iosVerFloat_; }
+
+    void viewDidLoad() override;
+
+protected:
+    ScanViewController() = default;
+
+private:
+    std::shared_ptr<ui::ImageView> addPicture(const std::string& name, const ui::Rect& frame);
+
+    std::shared_ptr<ui::ImageView> lineImage_;
+    double iosVerFloat_ = 0;
+};
