@@ -189,13 +189,6 @@ protected:
         }
     }
 
-    // Signs a user in by writing the personal-information file.
-    static void signIn(const std::string& userId) {
-        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"userId", userId}}),
-                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
-                                                 fnd::Atomically::Yes));
-    }
-
     // The "page" and "cateid" of the list requests seen, in order, as "cateid/page".
     std::vector<std::string> listRequests() const {
         std::vector<std::string> seen;

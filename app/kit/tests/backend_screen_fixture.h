@@ -5,8 +5,8 @@
 // full-screen key window) with the backend on port 0 and every host mapped
 // to it. A fixture writes its artwork in writeArtwork(); showInNavigation()
 // puts a screen in the key window as the root of a stack with a hidden bar;
-// requestsFor() reads what the backend saw. A program that includes this
-// links backend.
+// requestsFor() and queriesFor() read what the backend saw; signIn() writes
+// a signed-in user. A program that includes this links backend.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/account/InforResource.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
 #include "backend/Server.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/net/HostMap.h"
 #include "platform/ui/controllers/NavigationController.h"
 
@@ -26,9 +28,7 @@ namespace kit_test {
 class BackendScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ServerSettings::resetToDefaults();
-        ASSERT_TRUE(server.start()) << server.lastError();
-        hosts.emplace(server.port());
+        startBackend();
         writeArtwork(makeBundleFolder());
         openScreen(bundlePath);
     }
@@ -41,7 +41,22 @@ protected:
     }
 
     // The screens' pictures, written into the bundle folder before it opens.
-    virtual void writeArtwork(const std::string& folder) = 0;
+    virtual void writeArtwork(const std::string& folder) {}
+
+    // The settings at their defaults and the backend running (SetUp's
+    // first step, for fixtures that set up in their own order).
+    void startBackend() {
+        ServerSettings::resetToDefaults();
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
+    }
+
+    // Signs a user in by writing the personal-information file.
+    static void signIn(const std::string& userId) {
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"userId", userId}}),
+                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
+                                                 fnd::Atomically::Yes));
+    }
 
     // The screen as the root of a navigation stack with a hidden bar, in
     // the key window, settled.
@@ -59,6 +74,17 @@ protected:
             if (request.path() == path) found.push_back(request);
         }
         return found;
+    }
+
+    // Their query pairs, as name → value.
+    std::vector<base::Dictionary> queriesFor(const std::string& path) const {
+        std::vector<base::Dictionary> seen;
+        for (const auto& request : requestsFor(path)) {
+            base::Dictionary pairs;
+            for (const auto& [name, value] : request.queryPairs()) pairs.set(name, value);
+            seen.push_back(std::move(pairs));
+        }
+        return seen;
     }
 
     backend::Server server;

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/kit/nav/ScreenTable.h"
-#include "app/kit/tests/backend_screen_test.h"
+#include "app/kit/tests/backend_screen_fixture.h"
 #include "app/network/ServerSettings.h"
+#include "platform/sdk/StandInLog.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -50,14 +51,13 @@ inline void writeTicketArtwork(const std::string& folder) {
 
 class TicketsTest : public kit_test::BackendScreenTest {
 protected:
-    void SetUp() override {
-        startBackend();
-        writeTicketArtwork(makeBundleFolder());
-        openScreen(bundlePath);
-    }
+    void writeArtwork(const std::string& folder) override { writeTicketArtwork(folder); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();
+        ScreenTable::resetForTesting();
+        sdk::StandInLog::shared().clear();
+        sdk::Toast::clearRecord();
         sdk::EventAnalytics::resetForTesting();
         ui::Keyboard::shared().resetForTesting();
     }

@@ -14,6 +14,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/tests/backend_screen_fixture.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
 #include "backend/Server.h"
@@ -71,63 +72,20 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
     return art;
 }
 
-class TrafficScreenTest : public kit_test::ScreenTest {
+class TrafficScreenTest : public kit_test::BackendScreenTest {
 protected:
     // The fixture's pictures, written into the bundle before the window opens.
     virtual std::vector<kit_test::Artwork> artwork() const = 0;
-
-    void SetUp() override {
-        ServerSettings::resetToDefaults();
-        ASSERT_TRUE(server.start()) << server.lastError();
-        hosts.emplace(server.port());
-        kit_test::writeArtwork(makeBundleFolder(), artwork());
-        openScreen(bundlePath);
-    }
-
-    void TearDown() override {
-        loop.settle();
-        navigation.reset();
-        kit_test::ScreenTest::TearDown();
-        resetState();
-    }
+    void writeArtwork(const std::string& folder) override { kit_test::writeArtwork(folder, artwork()); }
 
     void resetState() override {
-        kit_test::ScreenTest::resetState();
+        kit_test::BackendScreenTest::resetState();
         ScreenTable::resetForTesting();
         sdk::StandInLog::shared().clear();
         sdk::Toast::clearRecord();
         sdk::WebImageManager::sharedManager().cancelAll();
         sdk::ImageCache::sharedImageCache().clearMemory();
     }
-
-    // The screen as the root of a navigation stack with a hidden bar, in
-    // the key window, settled.
-    void showInNavigation(const std::shared_ptr<ui::ViewController>& screen) {
-        navigation = ui::NavigationController::create(screen);
-        navigation->setNavigationBarHidden(true);
-        window->setRootViewController(navigation);
-        ASSERT_TRUE(loop.settle());
-    }
-
-    // Signs a user in by writing the personal-information file.
-    static void signIn(const std::string& userId) {
-        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"userId", userId}}),
-                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
-                                                 fnd::Atomically::Yes));
-    }
-
-    // The requests the server has seen for a path, in order.
-    std::vector<backend::RecordedRequest> requestsFor(const std::string& path) const {
-        std::vector<backend::RecordedRequest> found;
-        for (auto& request : server.requests()) {
-            if (request.path() == path) found.push_back(request);
-        }
-        return found;
-    }
-
-    backend::Server server;
-    std::optional<net::HostMap::Scope> hosts;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 }  // namespace traffic_test
