@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/payment/cashier/CashierScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/traffic/TrafficScreens.h"
@@ -16,4 +17,7 @@ void registerScreenMakers() {
     registerDiscloseScreens();
     registerTrafficScreens();
     registerShareScreens();
+    registerCashierScreens();
 }
+
+void installURLHandlers() { installCashierURLHandler(); }
