@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr double kMargin = 15;
-constexpr double kIconSize = 20;
+constexpr double kPanelMargin = 15;
+constexpr double kPanelIconSize = 20;
 constexpr double kMoneyWidth = 120;
 constexpr double kButtonTop = 56;
 constexpr double kButtonHeight = 36;
@@ -33,25 +33,25 @@ void LMPayConfirmView::didCreate() {
     line->setBackgroundColor(ui::Color::grey255(225));
     addSubview(line);
 
-    titleLabel_ = KTGeneralControl::createLabel(ui::Rect(kMargin, 8, width - 2 * kMargin, 18), 15, 0,
+    titleLabel_ = KTGeneralControl::createLabel(ui::Rect(kPanelMargin, 8, width - 2 * kPanelMargin, 18), 15, 0,
                                                 ui::Color::grey255(51));
     titleLabel_->setName("titleLabel");
     addSubview(titleLabel_);
 
-    iconImgView_ = sdk::RemoteImageView::create(ui::Rect(kMargin, 31, kIconSize, kIconSize));
+    iconImgView_ = sdk::RemoteImageView::create(ui::Rect(kPanelMargin, 31, kPanelIconSize, kPanelIconSize));
     iconImgView_->setName("iconImgView");
     addSubview(iconImgView_);
     descLabel_ = KTGeneralControl::createLabel(
-        ui::Rect(kMargin + kIconSize + 6, 32, width - 3 * kMargin - kIconSize - kMoneyWidth, 18), 13, 0,
+        ui::Rect(kPanelMargin + kPanelIconSize + 6, 32, width - 3 * kPanelMargin - kPanelIconSize - kMoneyWidth, 18), 13, 0,
         ui::Color::grey255(102));
     descLabel_->setName("descLabel");
     addSubview(descLabel_);
-    moneyLabel_ = KTGeneralControl::createLabel(ui::Rect(width - kMargin - kMoneyWidth, 30, kMoneyWidth, 22), 18, 2,
+    moneyLabel_ = KTGeneralControl::createLabel(ui::Rect(width - kPanelMargin - kMoneyWidth, 30, kMoneyWidth, 22), 18, 2,
                                                 confirmOrange());
     moneyLabel_->setName("moneyLabel");
     addSubview(moneyLabel_);
 
-    confirmBtn_ = KTGeneralControl::createButton(ui::Rect(kMargin, kButtonTop, width - 2 * kMargin, kButtonHeight), 16,
+    confirmBtn_ = KTGeneralControl::createButton(ui::Rect(kPanelMargin, kButtonTop, width - 2 * kPanelMargin, kButtonHeight), 16,
                                                  ui::Color::whiteColor(), std::nullopt, lmpay::kButtonBackground,
                                                  kConfirmTitle);
     confirmBtn_->setName("confirmBtn");

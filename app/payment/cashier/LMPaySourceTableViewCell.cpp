@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double kIconSize = 40;
-constexpr double kTextLeft = 70;
-constexpr double kStateSize = 22;
+constexpr double kRowIconSize = 40;
+constexpr double kRowTextLeft = 70;
+constexpr double kRowStateSize = 22;
 
 }  // namespace
 
@@ -25,20 +25,20 @@ void LMPaySourceTableViewCell::didCreate() {
     setSelectionStyle(ui::CellSelectionStyle::None);
     setBackgroundColor(ui::Color::whiteColor());
     const double width = ui::Screen::mainScreen().bounds().size.width;
-    const double textWidth = width - kTextLeft - kStateSize - 25;
+    const double textWidth = width - kRowTextLeft - kRowStateSize - 25;
 
-    iconImgView_ = sdk::RemoteImageView::create(ui::Rect(15, (kHeight - kIconSize) / 2, kIconSize, kIconSize));
+    iconImgView_ = sdk::RemoteImageView::create(ui::Rect(15, (kHeight - kRowIconSize) / 2, kRowIconSize, kRowIconSize));
     iconImgView_->setName("iconImgView");
     contentView()->addSubview(iconImgView_);
-    titleLabel_ = KTGeneralControl::createLabel(ui::Rect(kTextLeft, 15, textWidth, 20), 16, 0, ui::Color::grey255(51));
+    titleLabel_ = KTGeneralControl::createLabel(ui::Rect(kRowTextLeft, 15, textWidth, 20), 16, 0, ui::Color::grey255(51));
     titleLabel_->setName("titleLabel");
     contentView()->addSubview(titleLabel_);
     contentLabel_ =
-        KTGeneralControl::createLabel(ui::Rect(kTextLeft, 40, textWidth, 17), 13, 0, ui::Color::grey255(153));
+        KTGeneralControl::createLabel(ui::Rect(kRowTextLeft, 40, textWidth, 17), 13, 0, ui::Color::grey255(153));
     contentLabel_->setName("contentLabel");
     contentView()->addSubview(contentLabel_);
-    stateImgView_ = ui::ImageView::create(ui::Rect(width - kStateSize - 15, (kHeight - kStateSize) / 2, kStateSize,
-                                                   kStateSize));
+    stateImgView_ = ui::ImageView::create(ui::Rect(width - kRowStateSize - 15, (kHeight - kRowStateSize) / 2, kRowStateSize,
+                                                   kRowStateSize));
     stateImgView_->setName("stateImgView");
     contentView()->addSubview(stateImgView_);
     separatelineImgView_ = ui::ImageView::create(ui::Rect(0, kHeight - 1, width, 1));

@@ -13,6 +13,7 @@
 #include "cashier_fixture.h"
 #include "platform/base/Text.h"
 #include "platform/render/Snapshot.h"
+#include "platform/runloop/Settle.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -84,7 +85,8 @@ TEST_F(CashierSourcesTest, AlipayAndTheWebBankAreListedWithAlipayTickedAndUnionP
     EXPECT_TRUE(row(0)->selectedState());
     EXPECT_FALSE(row(1)->selectedState());
 
-    ASSERT_TRUE(sdk::settleMainLoopWithPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    ASSERT_EQ(sdk::settleMainLoopWithPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10)),
+              rt::SettleResult::Settled);
     EXPECT_TRUE(render::snapshotScreen("cashier_sources", goldenOptions()));
 
     ASSERT_TRUE(ui::TableDriver::tapRow(cashier->tableView(), ui::IndexPath::forRow(1, 0)));
