@@ -110,7 +110,7 @@ public:
     // own handler takes, and the UnionPay plug-in's mode ("00" production,
     // "01" the test environment).
     static constexpr std::string_view kPayBankAppPrefix = "pay.bankAppPrefix";
-    static constexpr std::string_view kWechatPayAppId = "pay.wechatPayAppId";
+    static constexpr std::string_view kWechatPayAppId = "key.wechatPayAppId";
     static constexpr std::string_view kUnionPayMode = "pay.unionPayMode";
 
     // The current value; the empty text for a key that is not a setting.

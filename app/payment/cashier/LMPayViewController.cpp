@@ -13,8 +13,10 @@
 #include "app/payment/cashier/LMPayUtil.h"
 #include "app/util/AuthBase64.h"
 #include "app/util/AuthcodeKeys.h"
+#include "platform/base/Digest.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "platform/sdk/payment/AlipayClient.h"
 #include "platform/ui/controllers/NavigationController.h"
 
@@ -299,6 +301,30 @@ void LMPayViewController::askWhetherPaid() {
                                    }
                                }),
                                kAnswerNotPaid, kAnswerPaid);
+}
+
+// ---- the paths no source leads to ----
+
+std::string LMPayViewController::getWechatPaySign(const base::Dictionary& parameters) {
+    std::vector<std::string> keys = parameters.keys();
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const std::string& a, const std::string& b) { return base::text::numericCompare(a, b) < 0; });
+    std::string text;
+    for (const auto& key : keys) {
+        if (!text.empty()) text += '&';
+        text += key + "=" + parameters.get(key).description();
+    }
+    return base::digest::sha1Hex(text);
+}
+
+void LMPayViewController::payResultInfo(const std::string& code) {
+    if (code == "01") {
+        lmpayResultSuccess();
+    } else if (code == "02") {
+        lmpayResultFailure();
+    } else if (code == "03") {
+        lmpayResultCancel();
+    }
 }
 
 // ---- the endings ----

@@ -74,6 +74,15 @@ public:
     void lmpayResultFailure();
     void lmpayResultCancel();
 
+    // The sign of a WeChat Pay request: the parameters' keys in ascending
+    // order (runs of digits compare as numbers), "key=value" joined by "&",
+    // as 40 lower-case hex digits of its SHA-1. The caller puts in every
+    // signed field. Kept for a WeChat Pay path; no pay source leads to it.
+    static std::string getWechatPaySign(const base::Dictionary& parameters);
+    // A bank card plug-in's result code: "01" success, "02" failure, "03"
+    // cancel; any other code is ignored.
+    void payResultInfo(const std::string& code);
+
     // ---- LMPayConfirmViewDelegate, LMPayWebViewControllerDelegate, UnionPay ----
     void confirmBtnClicked(ui::Button& sender) override;
     void lmpayWebResult(long payResult) override;

@@ -10,6 +10,7 @@
 #include "cashier_fixture.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/web/WebViewDriver.h"
 
 using namespace cashier_test;
 
@@ -219,6 +220,34 @@ TEST_F(CashierPurchaseTest, LeavingThePaymentPageWithoutAResultAsksWhetherThePay
         ASSERT_TRUE(tapAlertButton(c.answer));
         finishTransitions();
         EXPECT_EQ(payer->results, (std::vector<long>{c.ending})) << c.answer;
+    }
+}
+
+TEST_F(CashierPurchaseTest, ThePaymentHostsNotifyOnThePageEndsTheCashierWithItsResult) {
+    struct Case {
+        const char* status;
+        long ending;
+    };
+    for (const Case& c : {Case{"success", 1}, Case{"fail", 2}}) {
+        answerPaySources(banksReply(kBankSource));
+        answerPurchase(R"({"open_type":"WEB","pay_source":"11","created_data":"http://pay.quvimarsk.test:8090/web/pay.html"})");
+        server.route("host.pay", "GET", "/web/pay.html",
+                     backend::Reply::html(std::string(R"(<html><title>网上支付</title><a href="/payment_notify/front/notify?params=%7B%22status%22%3A%22)") +
+                                          c.status + R"(%22%7D">完成</a></html>)"));
+        auto payer = std::make_shared<RecordingPayDelegate>(presenter);
+        auto cashier = startCashier(orderToken(), payer);
+        ASSERT_TRUE(cashier);
+        confirm(*cashier);
+        finishTransitions();
+        auto page = std::dynamic_pointer_cast<LMPayWebViewController>(cashierNavigation()->topViewController());
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(loop.runUntil([&] { return page->webView()->pageTitle() == "网上支付"; }));
+        ASSERT_TRUE(web::WebViewDriver(page->webView()).clickLink("完成"));
+        finishTransitions();
+        EXPECT_FALSE(shownAlert());
+        EXPECT_EQ(payer->results, (std::vector<long>{c.ending})) << c.status;
+        EXPECT_EQ(payer->cashierGoneWhenTold, (std::vector<bool>{true}));
+        EXPECT_FALSE(presenter->presentedViewController());
     }
 }
 

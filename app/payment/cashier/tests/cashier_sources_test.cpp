@@ -181,6 +181,28 @@ TEST_F(CashierSourcesTest, TheNotificationsEndAnOpenCashier) {
     }
 }
 
+TEST_F(CashierSourcesTest, ABankCardPluginsCodeEndsTheCashierAndAnUnknownCodeIsIgnored) {
+    struct Case {
+        const char* code;
+        std::vector<long> results;
+    };
+    const Case cases[] = {{"01", {1}}, {"02", {2}}, {"03", {3}}, {"00", {}}, {"1", {}}};
+    for (const auto& c : cases) {
+        answerPaySources(banksReply(kAlipaySource));
+        auto payer = std::make_shared<RecordingPayDelegate>(presenter);
+        auto cashier = startCashier(orderToken(), payer);
+        ASSERT_TRUE(cashier);
+        cashier->payResultInfo(c.code);
+        finishTransitions();
+        EXPECT_EQ(payer->results, c.results) << c.code;
+        if (c.results.empty()) {
+            EXPECT_TRUE(presenter->presentedViewController()) << c.code;
+            cashier->lmpayResultCancel();
+            finishTransitions();
+        }
+    }
+}
+
 TEST_F(CashierSourcesTest, TheScreenTableOpensTheCashierWithTheCallersTokenAndDelegate) {
     registerCashierScreens();
     answerPaySources(banksReply(kAlipaySource));

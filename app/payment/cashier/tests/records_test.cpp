@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/payment/cashier/LMPayRecords.h"
+#include "app/payment/cashier/LMPayViewController.h"
+#include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 
 namespace {
@@ -49,6 +51,18 @@ TEST(LMPaySourceModelTest, OnlyAlipayAmongTheSdkSourcesIsKeptAndEveryWebSourceIs
     ASSERT_TRUE(numeric);
     EXPECT_EQ(numeric->ID, "2");
     EXPECT_FALSE(LMPaySourceModel::initWithDictionary(base::Value(base::Array{})));
+}
+
+TEST(LMPayWechatSignTest, KeysSortWithNumbersComparedAsNumbersAndTheTextIsDigested) {
+    const base::Dictionary parameters{{"timestamp", std::int64_t{1765670400}},
+                                      {"key10", "ten"},
+                                      {"appid", "wx5e2c9a71d04b38f6"},
+                                      {"key9", "nine"},
+                                      {"noncestr", "5K8264ILTKCH16CQ2502SI8ZNMTM67VS"}};
+    const std::string expected = "appid=wx5e2c9a71d04b38f6&key9=nine&key10=ten&"
+                                 "noncestr=5K8264ILTKCH16CQ2502SI8ZNMTM67VS&timestamp=1765670400";
+    EXPECT_EQ(LMPayViewController::getWechatPaySign(parameters), base::digest::sha1Hex(expected));
+    EXPECT_EQ(LMPayViewController::getWechatPaySign({}), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
 }
 
 }  // namespace
