@@ -156,7 +156,11 @@ void LMPayViewController::changePaySource(const std::shared_ptr<LMPaySourceModel
 }
 
 void LMPayViewController::updateConfirmButton() {
-    confirmView_->confirmBtn()->setEnabled(!purchasing_ && selectedPaySource_ && !orderPaySn_.empty());
+    const bool enabled = !purchasing_ && selectedPaySource_ && !orderPaySn_.empty();
+    const auto& button = confirmView_->confirmBtn();
+    button->setEnabled(enabled);
+    // An orange button that cannot be tapped would look as if it could.
+    button->setAlpha(enabled ? 1.0 : 0.5);
 }
 
 long LMPayViewController::numberOfRowsInSection(ui::TableView&, long) {
