@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/scan/ScanScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
@@ -24,4 +25,7 @@ void registerScreenMakers() {
     registerUtilitiesScreens();
     registerTransitScreens();
     registerScanScreens();
+    registerCashierScreens();
 }
+
+void installURLHandlers() { installCashierURLHandler(); }

@@ -150,6 +150,7 @@ void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
     registerScreenMakers();
+    installURLHandlers();
     ui::Application::shared().setDelegate(AppDelegate::create());
     ui::Application::shared().launch();
 }

@@ -96,6 +96,10 @@ constexpr Default kDefaults[] = {
     // Sixteen ASCII characters, the operator's copy is the same.
     {ServerSettings::kCoachOperatorKey, "c0ach7Vk2m9QxTz4", Secret::Yes},
     {ServerSettings::kHealthClientPassword, "qtrwz#8!mvkpu3!yx", Secret::Yes},
+    {ServerSettings::kPayBankAppPrefix, "belvobank://com.belvo.mobilebank", Secret::No},
+    // The vendor's two-letter prefix and 16 hex digits.
+    {ServerSettings::kWechatPayAppId, "wx5e2c9a71d04b38f6", Secret::Yes},
+    {ServerSettings::kUnionPayMode, "00", Secret::No},
 };
 
 const Default* findDefault(std::string_view key) {

@@ -130,6 +130,14 @@ public:
     // The 16 ASCII characters shared with the coach operator: the AES-128
     // key of every request's verification code.
     static constexpr std::string_view kCoachOperatorKey = "key.coachOperator";
+    // The cashier's hand-offs: the prefix of the service city's bank
+    // application (its URL scheme, "://" and the application's identifier),
+    // the WeChat Pay application id whose return addresses the application's
+    // own handler takes, and the UnionPay plug-in's mode ("00" production,
+    // "01" the test environment).
+    static constexpr std::string_view kPayBankAppPrefix = "pay.bankAppPrefix";
+    static constexpr std::string_view kWechatPayAppId = "key.wechatPayAppId";
+    static constexpr std::string_view kUnionPayMode = "pay.unionPayMode";
 
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);
