@@ -227,11 +227,11 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
     progress_->hide(ui::Animated::Yes);
     const base::Value* code = reply ? reply->find("errorCode") : nullptr;
     if (!reply || (code != nullptr && code->intValue() != 0)) {
-        // A refusal is shown; neither it nor a missing reply touches the
-        // kept copy, which goes on standing for the user.
-        if (reply) requestError(textOf(reply->find("errorMsg")).value_or(""));
+        // Neither a refusal nor a missing reply touches the kept copy, which
+        // goes on standing for the user; a refusal is shown over it.
         useCachedInfo();
         buildContent();
+        if (reply) requestError(textOf(reply->find("errorMsg")).value_or(""));
         return;
     }
     const base::Dictionary* data = reply->findDictionary("data");
