@@ -193,14 +193,7 @@ protected:
 
     // Waits until every reply and every picture has arrived and the main
     // loop is drained.
-    void settle() {
-        auto& pictures = sdk::WebImageManager::sharedManager();
-        ASSERT_TRUE(loop.settle());
-        while (pictures.runningDownloads() > 0) {
-            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }));
-            ASSERT_TRUE(loop.settle());
-        }
-    }
+    void settle() { settleWithPictures(); }
 
     // Signs a user in by writing the personal-information file.
     static void signIn(const std::string& userId) {

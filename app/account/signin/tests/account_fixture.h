@@ -69,11 +69,12 @@ protected:
         return alert->messageLabel() ? alert->messageLabel()->text() : std::string();
     }
 
-    // Waits for the workers and the replies, then lets animations end.
+    // Waits for the workers, the replies and the pictures, then lets
+    // animations end.
     void finish(double seconds = kModalSeconds) {
-        ASSERT_TRUE(loop.settle());
+        settleWithPictures();
         loop.advance(seconds);
-        ASSERT_TRUE(loop.settle());
+        settleWithPictures();
     }
 
     // The placeholder on top of the stack, naming the class opened.
