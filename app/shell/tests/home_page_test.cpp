@@ -9,6 +9,7 @@
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/shell/home/HomeAdCells.h"
@@ -383,6 +384,25 @@ TEST_F(HomePageTest, a_signed_in_user_sees_the_avatar_round_and_the_user_button_
     settle();
     EXPECT_EQ(home->userButton()->frame(), ui::Rect(266, 20, 44, 44));
     EXPECT_EQ(home->userButton()->layer().cornerRadius(), 0);
+}
+
+TEST_F(HomePageTest, with_the_account_screens_in_the_table_the_user_button_opens_the_user_centre_for_a_signed_in_user) {
+    registerAccountScreens();
+    InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "10086"}});
+    auto home = openSettled();
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->userButton()));
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+    auto centre = std::dynamic_pointer_cast<UserCenterViewController>(stack->topViewController());
+    ASSERT_TRUE(centre);
+    settle();
+    EXPECT_EQ(centre->userName()->text(), "市民小王");
+    // Its back button closes it again.
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(centre->view(), "back")));
+    finishTransitions();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
 TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
