@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -25,6 +26,25 @@ std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& tit
     back->setHidden(false);
     root.addSubview(back);
     return back;
+}
+
+double formTop() { return kit::statusBarOverlaps() ? 64 : 44; }
+
+std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate) {
+    const double width = kit::screenWidth();
+    const double height = root.bounds().size.height;
+    auto scrollView = ui::ScrollView::create(ui::Rect(0, formTop(), width, height - formTop()));
+    scrollView->setName("scrollView");
+    scrollView->setContentSize(ui::Size(width, height - 43));
+    scrollView->setDelegate(std::move(delegate));
+    root.addSubview(scrollView);
+    return scrollView;
+}
+
+void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top) {
+    ui::Rect frame = scrollView->frame();
+    frame.origin.y = top;
+    ui::View::animateWithDuration(0.3, [scrollView, frame] { scrollView->setFrame(frame); });
 }
 
 void ErrorPanel::show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,

@@ -10,6 +10,8 @@
 
 namespace ui {
 class Button;
+class ScrollView;
+class ScrollViewDelegate;
 class View;
 }  // namespace ui
 
@@ -25,6 +27,15 @@ inline constexpr double kErrorFadedAlpha = 0.1;
 // in the house font ("title") and a 50 x 44 back button ("back") showing
 // `backImage` in both states. The caller wires the back button.
 std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
+
+// Where a form's scroll view rests: right below the bar (64 from system 7,
+// else 44).
+double formTop();
+// The form's scroll view ("scrollView") from formTop() to the bottom of
+// `root`, its content the height of `root` less 43, added to `root`.
+std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate);
+// Moves the form's scroll view to `top` over 0.3 s, keeping its size.
+void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top);
 
 // The error panel of one screen: at most one on show. It is added at
 // alpha 0.1 and faded in over 0.3 s; fadeOut() fades it back and removes it.

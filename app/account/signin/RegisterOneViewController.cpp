@@ -26,9 +26,6 @@ constexpr const char* kTermsText = "已阅读并同意使用条款及隐私政�
 
 ui::Color fieldTextColour() { return ui::Color::rgb255(62, 62, 62); }
 
-// Where the scroll view rests: below the bar.
-double scrollTop() { return kit::statusBarOverlaps() ? 64 : 44; }
-
 // The alert "提示" with one "确定" button, over whatever is in front.
 void showNotice(std::optional<std::string> message) {
     QVAlertView::showWithTitle("提示", std::move(message), nullptr, std::nullopt, "确定");
@@ -68,12 +65,7 @@ void RegisterOneViewController::viewDidLoad() {
 void RegisterOneViewController::buildForm() {
     auto self = sharedFromThis<RegisterOneViewController>();
     const double width = kit::screenWidth();
-    const double height = view()->bounds().size.height;
-    scrollView_ = ui::ScrollView::create(ui::Rect(0, scrollTop(), width, height - scrollTop()));
-    scrollView_->setName("scrollView");
-    scrollView_->setContentSize(ui::Size(width, height - 43));
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
-    view()->addSubview(scrollView_);
+    scrollView_ = account_frame::addFormScrollView(*view(), std::weak_ptr<ui::ScrollViewDelegate>(self));
 
     addFieldRow(ui::Rect(10, 20, width - 20, 45));
     userPhone_ = addField(ui::Rect(20, 20, width - 60, 45), "请填写手机号码", ui::ReturnKeyType::Next);
@@ -166,11 +158,7 @@ bool RegisterOneViewController::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void RegisterOneViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
-    const double height = view()->bounds().size.height;
-    ui::View::animateWithDuration(0.3, [scroll = scrollView_, frame = ui::Rect(0, scrollTop(), kit::screenWidth(),
-                                                                               height - scrollTop())] {
-        scroll->setFrame(frame);
-    });
+    account_frame::moveFormScrollView(scrollView_, account_frame::formTop());
     endEditing();
 }
 

@@ -28,8 +28,6 @@ constexpr const char* kPasswordHint = "注：请输入8-20位由数字、字符�
 constexpr double kFormRowHeight = 45;
 constexpr double kEditingRepeatTop = -14;
 
-double formRestTop() { return kit::statusBarOverlaps() ? 64 : 44; }
-
 bool allCharactersAre(const std::string& text, int (*test)(int)) {
     return std::all_of(text.begin(), text.end(), [test](unsigned char c) { return test(c) != 0; });
 }
@@ -60,12 +58,7 @@ void UserRegisterViewController::viewDidLoad() {
 void UserRegisterViewController::buildForm() {
     auto self = sharedFromThis<UserRegisterViewController>();
     const double width = kit::screenWidth();
-    const double height = view()->bounds().size.height;
-    scrollView_ = ui::ScrollView::create(ui::Rect(0, formRestTop(), width, height - formRestTop()));
-    scrollView_->setName("scrollView");
-    scrollView_->setContentSize(ui::Size(width, height - 43));
-    scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
-    view()->addSubview(scrollView_);
+    scrollView_ = account_frame::addFormScrollView(*view(), std::weak_ptr<ui::ScrollViewDelegate>(self));
 
     userT_ = addRow(0, "昵    称:");
     userT_->setName("userT");
@@ -208,23 +201,19 @@ bool UserRegisterViewController::textFieldShouldReturn(ui::TextField& field) {
         return true;
     }
     field.resignFirstResponder();
-    moveScrollView(formRestTop());
+    moveScrollView(account_frame::formTop());
     return true;
 }
 
 void UserRegisterViewController::scrollViewDidEndDecelerating(ui::ScrollView&) { restScrollView(); }
 
 void UserRegisterViewController::restScrollView() {
-    moveScrollView(formRestTop());
+    moveScrollView(account_frame::formTop());
     passworduser_->resignFirstResponder();
     surePassword_->resignFirstResponder();
 }
 
-void UserRegisterViewController::moveScrollView(double top) {
-    ui::Rect frame = scrollView_->frame();
-    frame.origin.y = top;
-    ui::View::animateWithDuration(0.3, [scroll = scrollView_, frame] { scroll->setFrame(frame); });
-}
+void UserRegisterViewController::moveScrollView(double top) { account_frame::moveFormScrollView(scrollView_, top); }
 
 // ---- registering ----
 
