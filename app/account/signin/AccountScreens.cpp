@@ -1,9 +1,22 @@
 #include "app/account/signin/AccountScreens.h"
 
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/RegisterOneViewController.h"
+#include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
 namespace {
+
+bool flagOf(const ScreenTable::Properties& properties, std::string_view key) {
+    const base::Value* value = properties.find(key);
+    return value != nullptr && value->boolValue();
+}
+
+std::optional<std::string> textOf(const ScreenTable::Properties& properties, std::string_view key) {
+    const base::Value* value = properties.find(key);
+    if (value == nullptr || value->isNull()) return std::nullopt;
+    return value->description();
+}
 
 // The opener puts the screen into a navigation controller of its own
 // choosing, so it leaves the one init made.
@@ -13,12 +26,27 @@ std::shared_ptr<ui::ViewController> makeLoginScreen(const ScreenTable::Propertie
     if (const base::Value* backType = properties.find("backType")) {
         screen->setBackType(static_cast<unsigned>(backType->intValue()));
     }
-    if (const base::Value* fromFeature = properties.find("isComeFromTraffic")) {
-        screen->setIsComeFromTraffic(fromFeature->boolValue());
-    }
+    screen->setIsComeFromTraffic(flagOf(properties, "isComeFromTraffic"));
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> makeUserCentre(const ScreenTable::Properties&) {
+    return UserCenterViewController::init();
+}
+
+std::shared_ptr<ui::ViewController> makeRegistration(const ScreenTable::Properties& properties) {
+    auto screen = RegisterOneViewController::init();
+    screen->setIsComeFromTraffic(flagOf(properties, "isComeFromTraffic"));
+    screen->setIsComeFromThirdLogin(flagOf(properties, "isComeFromThirdLogin"));
+    screen->setOpen_id(textOf(properties, "open_id"));
+    screen->setBind_type(textOf(properties, "bind_type"));
     return screen;
 }
 
 }  // namespace
 
-void registerAccountScreens() { ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen); }
+void registerAccountScreens() {
+    ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen);
+    ScreenTable::registerMaker("UserCenterViewController", makeUserCentre);
+    ScreenTable::registerMaker("RegisterOneViewController", makeRegistration);
+}

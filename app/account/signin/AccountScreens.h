@@ -1,7 +1,12 @@
 #pragma once
 
 // Adds the account screens that other libraries open by class name to the
-// kit's screen table: "NewLoginViewController" with the opener's "backType"
-// (0 dismisses, 1 pops, 2 removes its view) and "isComeFromTraffic" (true
-// when it is presented over a feature).
+// kit's screen table:
+// - "NewLoginViewController" with the opener's "backType" (0 dismisses,
+//   1 pops, 2 removes its view) and "isComeFromTraffic" (true when it is
+//   presented over a feature);
+// - "UserCenterViewController", the user centre;
+// - "RegisterOneViewController", the phone step of registration, with
+//   "isComeFromTraffic" (true when presented), and after a social sign-in
+//   "isComeFromThirdLogin", "open_id" and "bind_type".
 void registerAccountScreens();

@@ -1,6 +1,7 @@
 #include "app/account/signin/NewLoginViewController.h"
 
 #include "app/account/InforResource.h"
+#include "app/account/signin/AccountScreenFrame.h"
 #include "app/account/signin/SignInRecord.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
@@ -38,8 +39,6 @@ constexpr const char* kWechatTitle = "微信";
 ui::Color fieldGrey() { return ui::Color::rgb255(144, 146, 149); }
 ui::Color buttonTitleGrey() { return ui::Color::grey255(102); }
 
-// The bar's offset below the status bar: 20 from system 7, else 0.
-double systemOffset() { return kit::statusBarOffset(); }
 // A position from system 7 on, or the one before.
 double fromSystem7(double value, double before) { return kit::statusBarOverlaps() ? value : before; }
 
@@ -101,22 +100,9 @@ void NewLoginViewController::viewDidLoad() {
 }
 
 void NewLoginViewController::buildTitleBar() {
-    const double width = kit::screenWidth();
-    auto bar = ui::ImageView::create(ui::Rect(0, 0, width, systemOffset() + 50));
-    bar->setName("titleBar");
-    bar->setBackgroundColor(kit::houseBlue());
-    view()->addSubview(bar);
-
-    auto title = kit::makeBarTitle(ui::Rect(0, systemOffset(), width, 50));
-    title->setName("title");
-    title->setText(kTitle);
-    view()->addSubview(title);
-
-    auto back = kit::makeBarButton("back", ui::Rect(0, systemOffset() + 3, 50, 44), "Public-BackBtn.png");
-    back->setHidden(false);
+    auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
     back->addTarget(sharedFromThis<NewLoginViewController>(), &NewLoginViewController::leaveByBackType,
                     ui::ControlEvent::TouchUpInside);
-    view()->addSubview(back);
 }
 
 void NewLoginViewController::buildForm() {
@@ -455,23 +441,11 @@ void NewLoginViewController::bindPushIdentity(const std::string& uid) {
 
 void NewLoginViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
-    if (errorView_) errorView_->removeFromSuperview();
-    errorView_ = ShowErrorView::create(errorPanelFrame());
-    errorView_->title()->setText(kErrorTitle);
-    errorView_->content()->setText(message);
-    errorView_->setDelegate(std::weak_ptr<showErrorDelegate>(sharedFromThis<NewLoginViewController>()));
-    errorView_->setAlpha(kErrorFadedAlpha);
-    view()->addSubview(errorView_);
-    ui::View::animateWithDuration(kErrorFadeSeconds, [panel = errorView_] { panel->setAlpha(1); });
+    errorPanel_.show(*view(), errorPanelFrame(), kErrorTitle, message,
+                     std::weak_ptr<showErrorDelegate>(sharedFromThis<NewLoginViewController>()));
 }
 
-void NewLoginViewController::backToMainUI() {
-    auto panel = std::exchange(errorView_, nullptr);
-    if (!panel) return;
-    ui::View::animateWithDuration(
-        kErrorFadeSeconds, [panel] { panel->setAlpha(kErrorFadedAlpha); },
-        [panel](bool) { panel->removeFromSuperview(); });
-}
+void NewLoginViewController::backToMainUI() { errorPanel_.fadeOut(); }
 
 // ---- lifecycle ----
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/account/client/GetUserCenterData.h"
+#include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/BaseScreen.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/frame/ShowErrorView.h"
@@ -67,8 +68,8 @@ public:
     static constexpr const char* kSignedInToast = " 登录成功。";
     static constexpr const char* kErrorTitle = "登 录";
     static constexpr const char* kForgotPasswordPath = "/ucenter/user/sendverify";
-    static constexpr double kErrorFadeSeconds = 0.3;
-    static constexpr double kErrorFadedAlpha = 0.1;
+    static constexpr double kErrorFadeSeconds = account_frame::kErrorFadeSeconds;
+    static constexpr double kErrorFadedAlpha = account_frame::kErrorFadedAlpha;
     static constexpr double kScrollMoveSeconds = 0.3;
 
     // init: the screen as the root of a new navigation controller whose bar
@@ -104,7 +105,7 @@ public:
     const std::shared_ptr<ui::TextField>& accountName() const { return accountName_; }
     const std::shared_ptr<ui::TextField>& passworduser() const { return passworduser_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
-    const std::shared_ptr<ShowErrorView>& errorView() const { return errorView_; }
+    const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
 
     // ---- actions ----
     // Every button of the screen, by its tag (ButtonTag).
@@ -176,6 +177,6 @@ private:
     std::shared_ptr<ui::TextField> accountName_;
     std::shared_ptr<ui::TextField> passworduser_;
     std::shared_ptr<ProgressPanel> progress_;
-    std::shared_ptr<ShowErrorView> errorView_;
+    account_frame::ErrorPanel errorPanel_;
     QVHTTPRequestOperation::Pointer socialQuery_;
 };

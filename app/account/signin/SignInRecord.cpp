@@ -1,21 +1,16 @@
 #include "app/account/signin/SignInRecord.h"
 
 #include "app/account/InforResource.h"
+#include "app/account/signin/AccountReplyValues.h"
 #include "app/network/VekOauthCommon.h"
+#include "app/util/Util.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/app/Screen.h"
 
 namespace {
 
-// A reply value as the record keeps it: texts as they are, numbers as their
-// text; anything else is not a value.
-std::optional<std::string> textOf(const base::Value* value) {
-    if (value == nullptr) return std::nullopt;
-    if (const std::string* text = value->asString()) return *text;
-    if (value->isNumber()) return value->description();
-    return std::nullopt;
-}
+using account_reply::textOf;
 
 void setWhenPresent(base::Dictionary& record, std::string_view key, const std::optional<std::string>& value) {
     if (value) record.set(std::string(key), *value);
@@ -41,6 +36,20 @@ bool SignInRecord::write(const base::Dictionary& data, Kind kind, const std::str
         kind == Kind::Password ? std::optional(VekOauthCommon::md5HexDigest(base::Value(passwordText))) : std::nullopt;
     const bool secretKept = InforResource::setSecretValue(digest, "password");
     return InforResource::writePersonalInfoFile(record) && secretKept;
+}
+
+void SignInRecord::writeRegistration(const base::Dictionary& data, const std::string& accountText,
+                                     const std::string& passwordText) {
+    const auto valueOf = [](const std::optional<std::string>& text) {
+        return text ? std::optional(base::Value(*text)) : std::nullopt;
+    };
+    Util::setPersonalInfoValue(valueOf(textOf(data.find("uid"))), "userId");
+    Util::setPersonalInfoValue(valueOf(textOf(data.find("uname"))), "nickname");
+    Util::setPersonalInfoValue(base::Value(accountText), "username");
+    InforResource::setSecretValue(VekOauthCommon::md5HexDigest(base::Value(passwordText)), "password");
+    Util::setPersonalInfoValue(base::Value("0"), "userType");
+    Util::setPersonalInfoValue(base::Value(""), "headerImage");
+    Util::setPersonalInfoValue(valueOf(textOf(data.find("sessionid"))), "sessionid");
 }
 
 std::optional<base::Dictionary> SignInRecord::pushBindingBody(const std::string& pushUserId,

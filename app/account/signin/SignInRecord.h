@@ -21,6 +21,14 @@ public:
     static bool write(const base::Dictionary& data, Kind kind, const std::string& userType,
                       const std::string& accountText, const std::string& passwordText);
 
+    // Writes a new registration into the record key by key, keeping the
+    // other keys: "userId" ("uid"), "nickname" ("uname"), "username" (the
+    // account), the MD5 hex of the password (in the keychain stand-in, never
+    // in the file), "userType" "0", "headerImage" "" and "sessionid"; a
+    // reply value that is missing removes its key.
+    static void writeRegistration(const base::Dictionary& data, const std::string& accountText,
+                                  const std::string& passwordText);
+
     // The push binding of the signed-in user `uid`: "user_id" and
     // "channel_id" (the push service's ids), "device", "norvekt_version",
     // "platform" "1", "os" and "uid", in that order, each only when known.

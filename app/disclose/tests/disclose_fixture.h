@@ -180,14 +180,7 @@ protected:
 
     // Waits until every reply and every picture has arrived and the main
     // loop is drained.
-    void settle() {
-        auto& pictures = sdk::WebImageManager::sharedManager();
-        ASSERT_TRUE(loop.settle());
-        while (pictures.runningDownloads() > 0) {
-            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }));
-            ASSERT_TRUE(loop.settle());
-        }
-    }
+    void settle() { settleWithPictures(); }
 
     // The "page" and "cateid" of the list requests seen, in order, as "cateid/page".
     std::vector<std::string> listRequests() const {

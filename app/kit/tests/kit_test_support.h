@@ -20,6 +20,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/animation/AnimationLog.h"
@@ -76,6 +77,18 @@ inline void writeArtwork(const std::string& folder, const std::vector<Artwork>& 
 // again in TearDown, before the fixture's own members go.
 class ScreenTest : public ::testing::Test {
 protected:
+    // Waits until every reply and every picture has arrived and the main
+    // loop is drained. A picture download in flight is not background work
+    // of the main loop, so it is waited for on its own.
+    void settleWithPictures() {
+        auto& pictures = sdk::WebImageManager::sharedManager();
+        ASSERT_TRUE(loop.settle());
+        while (pictures.runningDownloads() > 0) {
+            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }));
+            ASSERT_TRUE(loop.settle());
+        }
+    }
+
     void TearDown() override {
         window.reset();
         ui::ModalStack::shared().reset();

@@ -115,16 +115,8 @@ protected:
     }
 
     // Waits until every reply and every picture has arrived and the main
-    // loop is drained. A picture download in flight is not background work
-    // of the main loop, so it is waited for on its own.
-    void settle() {
-        auto& pictures = sdk::WebImageManager::sharedManager();
-        ASSERT_TRUE(loop.settle());
-        while (pictures.runningDownloads() > 0) {
-            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }));
-            ASSERT_TRUE(loop.settle());
-        }
-    }
+    // loop is drained.
+    void settle() { settleWithPictures(); }
 
     // The class a presented placeholder stands for, or "" when what is
     // presented is no placeholder.

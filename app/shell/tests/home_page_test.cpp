@@ -9,6 +9,7 @@
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/shell/home/HomeAdCells.h"
@@ -71,6 +72,26 @@ protected:
         const ui::Rect onScreen = view.convertRectToView(view.bounds(), nullptr);
         ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(onScreen.midX(), onScreen.midY()))) << view.name();
         finishTransitions();
+    }
+
+    // Taps the user button; the screen it presents as the root of a
+    // navigation controller whose bar is hidden.
+    std::shared_ptr<ui::ViewController> screenTheUserButtonPresents(QVHomePageViewController& home) {
+        EXPECT_TRUE(ui::TouchDriver::tap(*home.userButton()));
+        finishTransitions();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        if (!stack) return nullptr;
+        EXPECT_TRUE(stack->isNavigationBarHidden());
+        return stack->topViewController();
+    }
+
+    // The screen's back button takes the presented stack away again.
+    void leaveByBackButton(ui::ViewController& screen) {
+        auto back = ui::query::find<ui::Button>(screen.view(), "back");
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(ui::TouchDriver::tap(*back));
+        finishTransitions();
+        EXPECT_EQ(navigation->presentedViewController(), nullptr);
     }
 
     void closePresented(QVHomePageViewController&) {
@@ -345,18 +366,10 @@ TEST_F(HomePageTest, the_red_dot_shows_on_a_first_run_without_a_user_and_the_use
 TEST_F(HomePageTest, with_the_account_screens_in_the_table_the_user_button_opens_the_sign_in_screen) {
     registerAccountScreens();
     auto home = openSettled();
-    ASSERT_TRUE(ui::TouchDriver::tap(*home->userButton()));
-    finishTransitions();
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-    ASSERT_TRUE(stack);
-    EXPECT_TRUE(stack->isNavigationBarHidden());
-    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->topViewController());
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(screenTheUserButtonPresents(*home));
     ASSERT_TRUE(login);
     EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
-    // Its back button takes it away again.
-    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(login->view(), "back")));
-    finishTransitions();
-    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    leaveByBackButton(*login);
 }
 
 TEST_F(HomePageTest, a_signed_in_user_sees_the_avatar_round_and_the_user_button_opens_the_user_centre) {
@@ -383,6 +396,17 @@ TEST_F(HomePageTest, a_signed_in_user_sees_the_avatar_round_and_the_user_button_
     settle();
     EXPECT_EQ(home->userButton()->frame(), ui::Rect(266, 20, 44, 44));
     EXPECT_EQ(home->userButton()->layer().cornerRadius(), 0);
+}
+
+TEST_F(HomePageTest, with_the_account_screens_in_the_table_the_user_button_opens_the_user_centre_for_a_signed_in_user) {
+    registerAccountScreens();
+    InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "10086"}});
+    auto home = openSettled();
+    auto centre = std::dynamic_pointer_cast<UserCenterViewController>(screenTheUserButtonPresents(*home));
+    ASSERT_TRUE(centre);
+    settle();
+    EXPECT_EQ(centre->userName()->text(), "市民小王");
+    leaveByBackButton(*centre);
 }
 
 TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {

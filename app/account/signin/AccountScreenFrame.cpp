@@ -1,0 +1,75 @@
+#include "app/account/signin/AccountScreenFrame.h"
+
+#include "app/kit/frame/BaseScreenBuilders.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace account_frame {
+
+std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage) {
+    const double width = kit::screenWidth();
+    const double offset = kit::statusBarOffset();
+    auto bar = ui::ImageView::create(ui::Rect(0, 0, width, offset + 50));
+    bar->setName("titleBar");
+    bar->setBackgroundColor(kit::houseBlue());
+    root.addSubview(bar);
+
+    auto label = kit::makeBarTitle(ui::Rect(0, offset, width, 50));
+    label->setName("title");
+    label->setText(title);
+    root.addSubview(label);
+
+    auto back = kit::makeBarButton("back", ui::Rect(0, offset + 3, 50, 44), backImage);
+    back->setHidden(false);
+    root.addSubview(back);
+    return back;
+}
+
+double formTop() { return kit::statusBarOverlaps() ? 64 : 44; }
+
+std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate) {
+    const double width = kit::screenWidth();
+    const double height = root.bounds().size.height;
+    auto scrollView = ui::ScrollView::create(ui::Rect(0, formTop(), width, height - formTop()));
+    scrollView->setName("scrollView");
+    scrollView->setContentSize(ui::Size(width, height - 43));
+    scrollView->setDelegate(std::move(delegate));
+    root.addSubview(scrollView);
+    return scrollView;
+}
+
+void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top) {
+    ui::Rect frame = scrollView->frame();
+    frame.origin.y = top;
+    ui::View::animateWithDuration(0.3, [scrollView, frame] { scrollView->setFrame(frame); });
+}
+
+void ErrorPanel::show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,
+                      std::weak_ptr<showErrorDelegate> delegate) {
+    if (view_) view_->removeFromSuperview();
+    view_ = ShowErrorView::create(frame);
+    view_->title()->setText(std::string(title));
+    view_->content()->setText(message);
+    view_->setDelegate(std::move(delegate));
+    view_->setAlpha(kErrorFadedAlpha);
+    root.addSubview(view_);
+    ui::View::animateWithDuration(kErrorFadeSeconds, [panel = view_] { panel->setAlpha(1); });
+}
+
+void ErrorPanel::fadeOut() {
+    auto panel = std::exchange(view_, nullptr);
+    if (!panel) return;
+    ui::View::animateWithDuration(
+        kErrorFadeSeconds, [panel] { panel->setAlpha(kErrorFadedAlpha); },
+        [panel](bool) { panel->removeFromSuperview(); });
+}
+
+std::optional<std::string> ErrorPanel::shownMessage() const {
+    if (!view_ || !view_->superview()) return std::nullopt;
+    return view_->content()->text();
+}
+
+}  // namespace account_frame

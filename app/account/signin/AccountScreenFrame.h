@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/kit/frame/ShowErrorView.h"
+#include "platform/ui/geometry/Geometry.h"
+
+namespace ui {
+class Button;
+class ScrollView;
+class ScrollViewDelegate;
+class View;
+}  // namespace ui
+
+// What the account screens that draw their own bar share: the blue title
+// bar and the error panel that fades in over the screen.
+namespace account_frame {
+
+inline constexpr double kErrorFadeSeconds = 0.3;
+inline constexpr double kErrorFadedAlpha = 0.1;
+
+// The bar across the top of `root`: the application blue from the top of
+// the view to 50 points below the status-bar offset ("titleBar"), the title
+// in the house font ("title") and a 50 x 44 back button ("back") showing
+// `backImage` in both states. The caller wires the back button.
+std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
+
+// Where a form's scroll view rests: right below the bar (64 from system 7,
+// else 44).
+double formTop();
+// The form's scroll view ("scrollView") from formTop() to the bottom of
+// `root`, its content the height of `root` less 43, added to `root`.
+std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate);
+// Moves the form's scroll view to `top` over 0.3 s, keeping its size.
+void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top);
+
+// The error panel of one screen: at most one on show. It is added at
+// alpha 0.1 and faded in over 0.3 s; fadeOut() fades it back and removes it.
+class ErrorPanel {
+public:
+    void show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,
+              std::weak_ptr<showErrorDelegate> delegate);
+    // Nothing when no panel is on show.
+    void fadeOut();
+
+    // The panel last shown, until it fades out.
+    const std::shared_ptr<ShowErrorView>& view() const { return view_; }
+    // The message of the panel on show, or nothing.
+    std::optional<std::string> shownMessage() const;
+
+private:
+    std::shared_ptr<ShowErrorView> view_;
+};
+
+}  // namespace account_frame

@@ -1,0 +1,308 @@
+#include "app/account/signin/UserCenterViewController.h"
+
+#include "app/account/InforResource.h"
+#include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/NewLoginViewController.h"
+#include "app/kit/frame/BaseScreenBuilders.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/CheckNetwork.h"
+#include "app/util/Util.h"
+#include "platform/base/Guard.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kFavouritesTitle = "我的收藏";
+constexpr const char* kSecurityTitle = "安全中心";
+constexpr double kRowHeight = 45;
+
+// The signed-in user, or nothing: an empty id and the text "(null)" name
+// nobody.
+std::shared_ptr<PersonalInfo> signedInUser() {
+    auto user = InforResource::getPersonalInfo();
+    return user && user->hasUsableUserId() ? user : nullptr;
+}
+
+using account_reply::textOf;
+
+ui::Color rowTextGrey() { return ui::Color::grey255(51); }
+
+}  // namespace
+
+std::shared_ptr<UserCenterViewController> UserCenterViewController::init() {
+    return std::shared_ptr<UserCenterViewController>(new UserCenterViewController());
+}
+
+UserCenterViewController::~UserCenterViewController() {
+    if (operationQueue_) operationQueue_->cancelAllOperations();
+}
+
+// ---- the views ----
+
+void UserCenterViewController::viewDidLoad() {
+    kit::BaseScreen::viewDidLoad();
+    operationQueue_ = rt::OperationQueue::create();
+    operationQueue_->setMaxConcurrentOperationCount(1);
+    // From system 7 the view reaches under the status bar: its coordinates
+    // start 20 points higher, so the layout is the same on every system.
+    if (kit::statusBarOverlaps()) {
+        const ui::Rect bounds = view()->bounds();
+        view()->setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
+    }
+    view()->setBackgroundColor(ui::Color::grey255(247));
+    buildHeader();
+    progress_ = ProgressPanel::initWithDiscloseView(view());
+    progress_->setLabelText(kit::kLoadingText);
+    view()->addSubview(progress_);
+    showUserInfo();
+}
+
+void UserCenterViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    dicForInfo_.reset();
+    showUserInfo();
+}
+
+void UserCenterViewController::buildHeader() {
+    const double width = kit::screenWidth();
+    auto self = sharedFromThis<UserCenterViewController>();
+    auto picture = ui::ImageView::create(ui::Rect(0, -20, width, kStartHight + 20));
+    picture->setName("headerPicture");
+    picture->setImage(ui::Image::imageNamed("bg_usercenter_960.jpg"));
+    picture->setUserInteractionEnabled(true);
+    view()->addSubview(picture);
+
+    auto title = kit::makeBarTitle(ui::Rect(0, 20, width, 50));
+    title->setName("title");
+    title->setText(kTitle);
+    picture->addSubview(title);
+
+    auto back = kit::makeBarButton("back", ui::Rect(0, 23, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
+    back->setHidden(false);
+    back->addTarget(self, &UserCenterViewController::popSuperView, ui::ControlEvent::TouchUpInside);
+    picture->addSubview(back);
+
+    auto more = kit::makeBarButton("more", ui::Rect(width - 50, 25, 40, 40), "UserCenter_more_normal.png",
+                                   "UserCenter_more_pressed.png");
+    more->setHidden(false);
+    more->setTag(kMoreTag);
+    more->addTarget(self, &UserCenterViewController::clickBtnEvent, ui::ControlEvent::TouchUpInside);
+    picture->addSubview(more);
+}
+
+// The avatar and the name, made once; later builds update them.
+void UserCenterViewController::buildContent() {
+    const double width = kit::screenWidth();
+    if (!upView_) {
+        upView_ = ui::View::create(ui::Rect(0, 50, width, kStartHight - 50));
+        upView_->setName("upView");
+        upView_->setBackgroundColor(ui::Color::clearColor());
+        view()->addSubview(upView_);
+
+        userHead_ = ui::ImageView::create(ui::Rect((width - 70) / 2, kStartHight - 175, 70, 70));
+        userHead_->setName("UserHead");
+        userHead_->layer().setCornerRadius(35);
+        userHead_->layer().setMasksToBounds(true);
+        userHead_->setUserInteractionEnabled(true);
+        userHead_->addGestureRecognizer(ui::TapGestureRecognizer::create(
+            sharedFromThis<UserCenterViewController>(), &UserCenterViewController::clickImageEGO));
+        upView_->addSubview(userHead_);
+
+        userName_ = ui::Label::create(ui::Rect((width - 200) / 2, kStartHight - 95, 200, 20));
+        userName_->setName("userName");
+        userName_->setTextAlignment(ui::TextAlignment::Center);
+        userName_->setTextColor(ui::Color::whiteColor());
+        userName_->setFont(ui::Font::systemFontOfSize(18));
+        userName_->setBackgroundColor(ui::Color::clearColor());
+        upView_->addSubview(userName_);
+    }
+    const std::optional<std::string> avatar =
+        dicForInfo_ ? textOf(dicForInfo_->find("avatar")) : std::optional<std::string>();
+    const auto placeholder = ui::Image::imageNamed(kDefaultAvatar);
+    if (avatar && !avatar->empty()) {
+        sdk::setImageWithURL(userHead_, *avatar, placeholder);
+    } else {
+        sdk::cancelCurrentImageLoad(*userHead_);
+        userHead_->setImage(placeholder);
+    }
+    showName();
+    buildRows();
+}
+
+void UserCenterViewController::showName() {
+    const std::optional<std::string> name =
+        dicForInfo_ ? textOf(dicForInfo_->find("uname")) : std::optional<std::string>();
+    userName_->setText(name && !name->empty() ? *name : std::string(kSignedOutName));
+}
+
+void UserCenterViewController::buildRows() {
+    if (rowsPanel_) rowsPanel_->removeFromSuperview();
+    rowsPanel_ = ui::View::create(ui::Rect(0, kStartHight + 10, kit::screenWidth(), 2 * kRowHeight));
+    rowsPanel_->setName("rows");
+    rowsPanel_->setBackgroundColor(ui::Color::whiteColor());
+    view()->addSubview(rowsPanel_);
+    addRow(0, "个人中心_10.png", kFavouritesTitle, kFavouritesTag, false);
+    addRow(kRowHeight, "个人中心_15.png", kSecurityTitle, kSecurityTag, true);
+}
+
+void UserCenterViewController::addRow(double top, const char* icon, const char* title, ButtonTag tag, bool lastRow) {
+    const double width = kit::screenWidth();
+    auto image = ui::ImageView::create(ui::Rect(15, top + 5, 30, 30));
+    image->setImage(ui::Image::imageNamed(icon));
+    rowsPanel_->addSubview(image);
+
+    auto label = ui::Label::create(ui::Rect(60, top + 5, 100, 30));
+    label->setName(std::string(title) + ".label");
+    label->setText(title);
+    label->setTextColor(rowTextGrey());
+    label->setBackgroundColor(ui::Color::clearColor());
+    rowsPanel_->addSubview(label);
+
+    auto arrow = ui::ImageView::create(ui::Rect(width - 26, top + 15, 10, 16));
+    arrow->setImage(ui::Image::imageNamed("bus_tickets_kb_cell_rightarrow.png"));
+    rowsPanel_->addSubview(arrow);
+
+    auto separator = ui::View::create(ui::Rect(60, top + (lastRow ? 89.5 - kRowHeight : 44.5), width, 0.5));
+    separator->setBackgroundColor(ui::Color::grey255(204));
+    rowsPanel_->addSubview(separator);
+
+    auto button = ui::Button::create(ui::Rect(0, top, width, kRowHeight));
+    button->setName(title);
+    button->setTag(tag);
+    button->setBackgroundColor(ui::Color::clearColor());
+    button->addTarget(sharedFromThis<UserCenterViewController>(), &UserCenterViewController::clickBtnEvent,
+                      ui::ControlEvent::TouchUpInside);
+    rowsPanel_->addSubview(button);
+}
+
+// ---- what to show ----
+
+void UserCenterViewController::showUserInfo() {
+    auto user = signedInUser();
+    if (!user) {
+        dicForInfo_.reset();
+        buildContent();
+        return;
+    }
+    if (!CheckNetwork::isExistenceNetwork()) {
+        useCachedInfo();
+        buildContent();
+        return;
+    }
+    if (!firstLoadShown_) {
+        firstLoadShown_ = true;
+        progress_->show(ui::Animated::Yes);
+    }
+    loadUserInfo(user->userId());
+}
+
+void UserCenterViewController::useCachedInfo() {
+    dicForInfo_ = fnd::UserDefaults::standardUserDefaults()->dictionaryForKey(kCacheKey);
+    if (dicForInfo_) isreSetSecretQ_ = textOf(dicForInfo_->find("reset_secret_question")).value_or("(null)");
+}
+
+// The client blocks: the load runs on the screen's queue, one at a time, and
+// hands the reply to the main thread.
+void UserCenterViewController::loadUserInfo(const std::string& uid) {
+    operationQueue_->addOperationWithBlock([weak = weakSelf(), uid] {
+        GetUserCenterData client;
+        auto reply = client.getuserinfo(uid);
+        rt::DispatchQueue::main()->async(base::guard(
+            weak, [reply = std::move(reply)](UserCenterViewController& self) { self.userInfoAnswered(reply); }));
+    });
+}
+
+void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& reply) {
+    progress_->hide(ui::Animated::Yes);
+    const base::Value* code = reply ? reply->find("errorCode") : nullptr;
+    if (!reply || (code != nullptr && code->intValue() != 0)) {
+        // Neither a refusal nor a missing reply touches the kept copy, which
+        // goes on standing for the user; a refusal is shown over it.
+        useCachedInfo();
+        buildContent();
+        if (reply) requestError(textOf(reply->find("errorMsg")).value_or(""));
+        return;
+    }
+    const base::Dictionary* data = reply->findDictionary("data");
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    if (data) {
+        dicForInfo_ = *data;
+        defaults->setObject(base::Value(*data), kCacheKey);
+    } else {
+        dicForInfo_.reset();
+        defaults->removeObjectForKey(kCacheKey);
+    }
+    isreSetSecretQ_ = data ? textOf(data->find("reset_secret_question")).value_or("(null)") : "(null)";
+    if (auto message = textOf(reply->find("errorMsg")); message && !message->empty()) sdk::Toast::show(*message);
+    std::optional<base::Value> avatar;
+    if (data) {
+        if (auto text = textOf(data->find("avatar"))) avatar = base::Value(*text);
+    }
+    Util::setPersonalInfoValue(std::move(avatar), "headerImage");
+    buildContent();
+}
+
+// ---- actions ----
+
+void UserCenterViewController::clickBtnEvent(ui::Button& sender) {
+    if (sender.tag() == kMoreTag) {
+        pushFromTable("SettingViewController", base::Dictionary{{"diffFirst", std::int64_t{0}}});
+        return;
+    }
+    if (!signedInUser()) {
+        pushSignIn();
+        return;
+    }
+    if (sender.tag() == kFavouritesTag) {
+        pushFromTable("MyCollectingViewController");
+    } else if (sender.tag() == kSecurityTag) {
+        pushFromTable(isreSetSecretQ_ == "1" ? "OneSefetViewController" : "AccountSafety");
+    }
+}
+
+void UserCenterViewController::clickImageEGO(ui::GestureRecognizer&) {
+    if (!signedInUser()) {
+        pushSignIn();
+        return;
+    }
+    pushFromTable("PersonalDataViewController");
+}
+
+void UserCenterViewController::pushFromTable(const char* className, const base::Dictionary& properties) {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    navigation->pushViewController(ScreenTable::makeScreen(className, properties), ui::Animated::Yes);
+}
+
+void UserCenterViewController::pushSignIn() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto login = NewLoginViewController::init();
+    login->leaveOwnNavigationController();
+    login->setBackType(NewLoginViewController::kBackPop);
+    login->setIsComeFromTraffic(false);
+    navigation->pushViewController(login, ui::Animated::Yes);
+}
+
+void UserCenterViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
+
+// ---- the error panel ----
+
+void UserCenterViewController::requestError(const std::string& message) {
+    progress_->hide(ui::Animated::Yes);
+    errorPanel_.show(*view(), ui::Rect(50, 180, kit::screenWidth() - 100, 150), kErrorTitle, message,
+                     std::weak_ptr<showErrorDelegate>(sharedFromThis<UserCenterViewController>()));
+}
+
+void UserCenterViewController::backToMainUI() { errorPanel_.fadeOut(); }

@@ -1,0 +1,40 @@
+#include "app/account/signin/VerificationCodeCountdown.h"
+
+#include "platform/base/Format.h"
+#include "platform/runloop/Timer.h"
+#include "platform/ui/views/Button.h"
+
+VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button) : button_(std::move(button)) {}
+
+VerificationCodeCountdown::~VerificationCodeCountdown() {
+    if (timer_) timer_->invalidate();
+}
+
+bool VerificationCodeCountdown::isCounting() const { return timer_ && timer_->isValid(); }
+
+void VerificationCodeCountdown::start() {
+    if (timer_) timer_->invalidate();
+    if (auto button = button_.lock()) button->setEnabled(false);
+    // The countdown owns the timer and ends it in its destructor, so the
+    // timer's block never outlives it.
+    timer_ = rt::Timer::scheduledTimer(1.0, rt::Repeats::Yes, [this](rt::Timer&) { tick(); });
+}
+
+void VerificationCodeCountdown::tick() {
+    --num_;
+    if (num_ < 0) {
+        reset();
+        return;
+    }
+    if (auto button = button_.lock()) button->setTitle(base::format("%ds", num_), ui::ControlState::Normal);
+}
+
+void VerificationCodeCountdown::reset() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    num_ = kSeconds;
+    if (auto button = button_.lock()) {
+        button->setEnabled(true);
+        button->setTitle(kReadyTitle, ui::ControlState::Normal);
+    }
+}

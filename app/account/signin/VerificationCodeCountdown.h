@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace rt {
+class Timer;
+}
+namespace ui {
+class Button;
+}
+
+// The resend countdown of a get-code button, shared by the screens that
+// send an SMS verification code.
+//
+// start() disables the button and ticks once a second on the main run loop:
+// each tick takes one from the seconds left and shows them as "<n>s" (59s at
+// the first tick, 0s at the 60th); the tick that would go below 0 resets the
+// button, which was thus disabled for 61 seconds. reset() stops at once: the
+// timer ends, the button is enabled again with its ready title and the
+// count goes back to 60. The button is held weakly; the timer ends with the
+// countdown. Main thread only.
+class VerificationCodeCountdown {
+public:
+    static constexpr int kSeconds = 60;
+    static constexpr const char* kReadyTitle = "获取验证码";
+
+    explicit VerificationCodeCountdown(std::weak_ptr<ui::Button> button);
+    ~VerificationCodeCountdown();
+    VerificationCodeCountdown(const VerificationCodeCountdown&) = delete;
+    VerificationCodeCountdown& operator=(const VerificationCodeCountdown&) = delete;
+
+    void start();
+    void reset();
+
+    // The seconds left; kSeconds at rest.
+    int num() const { return num_; }
+    bool isCounting() const;
+
+private:
+    void tick();
+
+    std::weak_ptr<ui::Button> button_;
+    int num_ = kSeconds;
+    std::shared_ptr<rt::Timer> timer_;
+};

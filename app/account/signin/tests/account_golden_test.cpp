@@ -1,0 +1,108 @@
+// Pictures of the user centre signed in and signed out, the phone step
+// counting down, and the registration form with the birthday picker.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+
+#include "app/account/signin/RegisterOneViewController.h"
+#include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/UserRegisterViewController.h"
+#include "app/account/signin/tests/account_fixture.h"
+#include "app/kit/nav/ModalNavigation.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/controls/PickerView.h"
+
+using namespace account_test;
+
+namespace {
+
+// The renderer has no picture of a wheel; this one shows each column's
+// selected row with two rows above and below it as the delegate's titles,
+// the columns side by side, between the selection indicator's lines.
+void drawTitledWheel(ui::PickerView& picker, render::DrawContext& c) {
+    const ui::Rect b = picker.bounds();
+    c.fillRect(b, ui::Color::whiteColor());
+    const long columns = picker.numberOfComponents();
+    if (columns == 0) return;
+    const double width = b.size.width / static_cast<double>(columns);
+    const double height = ui::PickerView::kDefaultRowHeight;
+    const double middle = (b.size.height - height) / 2;
+    for (long column = 0; column < columns; ++column) {
+        const long selected = picker.selectedRowInComponent(column);
+        for (long row = selected - 2; row <= selected + 2; ++row) {
+            if (row < 0 || row >= picker.numberOfRowsInComponent(column)) continue;
+            const double size = row == selected ? 20 : 16;
+            const double lineHeight = std::ceil(1.2 * size);
+            const ui::Rect line(width * static_cast<double>(column),
+                                middle + static_cast<double>(row - selected) * height + (height - lineHeight) / 2,
+                                width, lineHeight);
+            c.drawTextLine(picker.titleForRow(row, column), ui::Font::systemFontOfSize(size),
+                           row == selected ? ui::Color::blackColor() : ui::Color::grey255(150), line,
+                           ui::TextAlignment::Center);
+        }
+    }
+    if (picker.showsSelectionIndicator()) {
+        const ui::Color line = ui::Color::grey255(180);
+        c.strokeHairline({0, middle}, {b.size.width, middle}, line);
+        c.strokeHairline({0, middle + height}, {b.size.width, middle + height}, line);
+    }
+}
+
+class AccountGoldenTest : public AccountTest {
+protected:
+    AccountGoldenTest() {
+        static std::once_flag once;
+        std::call_once(once, [] { render::registerDrawer<ui::PickerView>(&drawTitledWheel); });
+    }
+
+    void expectScreenGolden(const std::string& name) {
+        const auto result = render::snapshotScreen(name, goldenOptions());
+        EXPECT_TRUE(result.passed) << result.message;
+    }
+};
+
+TEST_F(AccountGoldenTest, the_user_centre_signed_in) {
+    signIn("10086");
+    kit::presentInNavigation(UserCenterViewController::init(), feature);
+    finish();
+    expectScreenGolden("usercentre_signed_in");
+}
+
+TEST_F(AccountGoldenTest, the_user_centre_signed_out) {
+    kit::presentInNavigation(UserCenterViewController::init(), feature);
+    finish();
+    expectScreenGolden("usercentre_signed_out");
+}
+
+TEST_F(AccountGoldenTest, the_phone_step_counting_down) {
+    auto screen = RegisterOneViewController::init();
+    kit::presentInNavigation(screen, feature);
+    finish();
+    ui::TextInputDriver::type(screen->userPhone(), kNewNumber);
+    ui::TextInputDriver::type(screen->securityCode(), kRightCode);
+    ui::TextInputDriver::resign();
+    ui::TouchDriver::tap(*screen->codeButton());
+    ASSERT_TRUE(loop.settle());
+    loop.advance(13);
+    expectScreenGolden("registration_phone_counting");
+}
+
+TEST_F(AccountGoldenTest, the_form_with_the_birthday_picker) {
+    auto form = UserRegisterViewController::init();
+    form->setAccountName(kNewNumber);
+    kit::presentInNavigation(form, feature);
+    finish();
+    form->userT()->setText("新市民");
+    form->passworduser()->setText("abcd1234");
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find(form->view(), "birthdayRow")));
+    ASSERT_TRUE(form->picker()->locatePicker()->userSelectRow(50, 0));
+    ASSERT_TRUE(form->picker()->locatePicker()->userSelectRow(4, 1));
+    ASSERT_TRUE(form->picker()->locatePicker()->userSelectRow(19, 2));
+    loop.advance(BirthdayPicker::kSlideSeconds);
+    expectScreenGolden("registration_form_picker");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The user centre: the first load with its HUD, the cache for offline use,
+// what a refusal or a missing reply keeps, the loads one after the other,
+// the screens each control opens signed in and signed out, and leaving.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/tests/account_fixture.h"
+#include "app/kit/nav/ModalNavigation.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/views/ImageView.h"
+
+using namespace account_test;
+
+namespace {
+
+constexpr const char* kUserInfoPath = "/ucenter/user/getuserinfo";
+constexpr const char* kAvatar = "http://old.quvimarsk.test/avatar/10086.png";
+
+class UserCentreTest : public AccountTest {
+protected:
+    // The user centre presented over the feature as the root of a
+    // navigation controller with a hidden bar, as the home page opens it;
+    // not yet settled.
+    std::shared_ptr<UserCenterViewController> presentCentre() {
+        auto centre = UserCenterViewController::init();
+        stack = std::dynamic_pointer_cast<ui::NavigationController>(kit::presentInNavigation(centre, feature));
+        return centre;
+    }
+
+    std::shared_ptr<ui::NavigationController> stack;
+};
+
+TEST_F(UserCentreTest, the_first_load_shows_the_hud_then_fills_avatar_and_name_and_keeps_the_reply) {
+    signIn("10086");
+    auto centre = presentCentre();
+    EXPECT_TRUE(centre->progress()->isShowing());
+    EXPECT_EQ(centre->progress()->labelText(), "正在加载...");
+    finish();
+
+    EXPECT_FALSE(centre->progress()->isShowing());
+    EXPECT_EQ(centre->userName()->text(), "市民小王");
+    EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), kAvatar);
+    EXPECT_EQ(centre->UserHead()->frame(), ui::Rect(125, 90, 70, 70));
+    EXPECT_EQ(centre->UserHead()->layer().cornerRadius(), 35);
+    EXPECT_EQ(centre->isreSetSecretQ(), "0");
+    // Loaded when the view loaded and again as it appeared, with the sign.
+    const auto bodies = bodiesFor(kUserInfoPath);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0].findString("uid") ? *bodies[0].findString("uid") : "", "10086");
+    EXPECT_TRUE(bodies[0].findString("sign"));
+
+    auto cached = cachedUserInfo();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(*cached->findString("uname"), "市民小王");
+    EXPECT_EQ(*recordFile().findString("headerImage"), kAvatar);
+
+    // Only the first load shows the HUD.
+    centre->viewWillAppear(false);
+    EXPECT_FALSE(centre->progress()->isShowing());
+    finish();
+    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 3u);
+}
+
+TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_a_request) {
+    signIn("10086");
+    fnd::UserDefaults::standardUserDefaults()->setObject(
+        base::Value(base::Dictionary{{"uname", "离线小王"}, {"avatar", kAvatar}, {"reset_secret_question", "1"}}),
+        "user_info_Detail");
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto centre = presentCentre();
+    finish();
+    EXPECT_EQ(centre->userName()->text(), "离线小王");
+    EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), kAvatar);
+    EXPECT_FALSE(centre->progress()->isShowing());
+    EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
+}
+
+TEST_F(UserCentreTest, a_refusal_or_no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
+    struct Case {
+        std::string name;
+        std::optional<backend::Reply> reply;
+        std::optional<std::string> panel;
+    };
+    const std::vector<Case> cases = {
+        {"refused", std::nullopt, "用户不存在"},
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply) server.route("host.old", "POST", kUserInfoPath, *c.reply);
+        // A user the service does not know, with what an earlier load left.
+        signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
+        const base::Dictionary kept{{"uname", "市民老王"}, {"avatar", kAvatar}};
+        fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(kept), "user_info_Detail");
+
+        auto centre = presentCentre();
+        finish();
+        EXPECT_EQ(cachedUserInfo(), kept);
+        EXPECT_EQ(*recordFile().findString("headerImage"), kAvatar);
+        EXPECT_EQ(centre->userName()->text(), "市民老王");
+        EXPECT_FALSE(centre->progress()->isShowing());
+        const std::optional<std::string> panel =
+            centre->errorView() && centre->errorView()->superview()
+                ? std::optional(centre->errorView()->content()->text())
+                : std::nullopt;
+        EXPECT_EQ(panel, c.panel);
+        if (c.panel) {
+            EXPECT_EQ(centre->errorView()->title()->text(), "个人信息");
+            EXPECT_EQ(centre->errorView()->frame(), ui::Rect(50, 180, 220, 150));
+            ASSERT_TRUE(ui::TouchDriver::tap(*centre->errorView()->btn_ok()));
+            loop.advance(0.3);
+            EXPECT_EQ(centre->errorView(), nullptr);
+        }
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
+TEST_F(UserCentreTest, a_reply_without_an_avatar_removes_the_records_header_image) {
+    signIn("10088", base::Dictionary{{"headerImage", kAvatar}});
+    auto centre = presentCentre();
+    finish();
+    EXPECT_EQ(centre->userName()->text(), "市民小张");
+    EXPECT_EQ(recordFile().find("headerImage"), nullptr);
+    EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), "");
+    EXPECT_TRUE(centre->UserHead()->image());
+}
+
+TEST_F(UserCentreTest, the_two_loads_of_the_first_display_run_one_after_the_other) {
+    // Each load is held until the other arrives or a moment has passed: two
+    // loads at once would meet here.
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int inFlight = 0;
+    int mostAtOnce = 0;
+    server.handle("host.old", "POST", kUserInfoPath, [&](const backend::RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        mostAtOnce = std::max(mostAtOnce, ++inFlight);
+        arrived.notify_all();
+        arrived.wait_for(lock, std::chrono::milliseconds(300), [&] { return inFlight > 1; });
+        --inFlight;
+        return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民小王"}})");
+    });
+    signIn("10086");
+    auto centre = presentCentre();
+    finish();
+    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u);
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_EQ(centre->userName()->text(), "市民小王");
+}
+
+TEST_F(UserCentreTest, the_security_row_opens_the_question_reset_only_when_the_server_asks_for_it) {
+    struct Case {
+        std::string uid;
+        std::string opens;
+    };
+    for (const auto& c : std::vector<Case>{{"10087", "OneSefetViewController"}, {"10086", "AccountSafety"}}) {
+        SCOPED_TRACE(c.uid);
+        signIn(c.uid);
+        auto centre = presentCentre();
+        finish();
+        tapNamed(centre->view(), "安全中心");
+        finish();
+        EXPECT_EQ(topPlaceholder(*stack), c.opens);
+        stack->popViewControllerAnimated(ui::Animated::No);
+        tapNamed(centre->view(), "我的收藏");
+        finish();
+        EXPECT_EQ(topPlaceholder(*stack), "MyCollectingViewController");
+        stack->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(ui::TouchDriver::tap(*centre->UserHead()));
+        finish();
+        EXPECT_EQ(topPlaceholder(*stack), "PersonalDataViewController");
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
+TEST_F(UserCentreTest, signed_out_the_rows_and_the_avatar_push_sign_in_and_settings_still_opens) {
+    for (const std::string& uid : {std::string(), std::string("(null)")}) {
+        SCOPED_TRACE("userId \"" + uid + "\"");
+        if (uid.empty()) {
+            std::remove(InforResource::dataFilePath(InforResource::kPersonalInfoFileName).c_str());
+        } else {
+            signIn(uid);
+        }
+        auto centre = presentCentre();
+        finish();
+        EXPECT_EQ(centre->userName()->text(), "未登录");
+        EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
+
+        for (const char* control : {"安全中心", "我的收藏", "UserHead"}) {
+            SCOPED_TRACE(control);
+            tapNamed(centre->view(), control);
+            finish();
+            auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->topViewController());
+            ASSERT_TRUE(login);
+            EXPECT_EQ(login->backType(), NewLoginViewController::kBackPop);
+            EXPECT_FALSE(login->isComeFromTraffic());
+            // Its back button pops back to the user centre.
+            tapNamed(login->view(), "back");
+            finish();
+            EXPECT_EQ(stack->topViewController(), centre);
+        }
+
+        tapNamed(centre->view(), "more");
+        finish();
+        EXPECT_EQ(topPlaceholder(*stack), "SettingViewController");
+        auto settings = std::dynamic_pointer_cast<NotBuiltYetViewController>(stack->topViewController());
+        EXPECT_EQ(settings->properties().find("diffFirst")->intValue(), 0);
+
+        // The back button closes the whole presented stack.
+        stack->popToRootViewControllerAnimated(ui::Animated::No);
+        tapNamed(centre->view(), "back");
+        finish();
+        EXPECT_EQ(feature->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(UserCentreTest, the_screen_table_makes_the_user_centre) {
+    registerAccountScreens();
+    auto made = ScreenTable::makeScreen("UserCenterViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<UserCenterViewController>(made));
+}
+
+}  // namespace
