@@ -8,6 +8,7 @@
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/BeginnerViewController.h"
+#include "app/shell/web/LMMallWebView.h"
 #include "app/shell/web/MutableOprationWebViewController.h"
 #include "app/shell/web/QVNewWebViewController.h"
 #include "app/shell/web/WebModuleScreens.h"
@@ -56,6 +57,11 @@ void registerWebModules() {
                                [](const ScreenTable::Properties&) { return GameCenterWebViewController::create(); });
     ScreenTable::registerMaker("QVFilmViewController",
                                [](const ScreenTable::Properties&) { return QVFilmViewController::create(); });
+    ScreenTable::registerMaker("LMMallWebView", [](const ScreenTable::Properties& properties) {
+        auto mall = LMMallWebView::create();
+        mall->setRequestUrl(textOf(properties, "requestUrl"));
+        return mall;
+    });
     ScreenTable::registerMaker("ShowWebViewController", [](const ScreenTable::Properties& properties) {
         auto page = ShowWebViewController::create();
         page->setWebViewURL(textOf(properties, "webViewURL"));

@@ -16,7 +16,6 @@
 #include "platform/base/Text.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/media/CaptureDevice.h"
-#include "platform/runloop/Clock.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/speech/SpeechUtility.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -409,8 +408,7 @@ std::string HomePushModel::mallEntryAddress() {
 std::string HomePushModel::mallAddress() {
     const UserTexts user = userTexts();
     const std::string entry = mallEntryAddress();
-    const std::string time = base::format("%lf", rt::now().timeIntervalSince1970());
-    return entry + "?code=" + WebSignIn::encodedLogin(WebSignIn::loginText(user.uid, user.name, entry, time));
+    return WebSignIn::mallSignedAddress(entry, user.uid, user.name, entry);
 }
 
 std::string HomePushModel::gasAddress() {

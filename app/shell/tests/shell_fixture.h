@@ -24,6 +24,9 @@
 #include "app/shell/web/QVNewWebViewController.h"
 #include "app/storage/HomeAdJumpSingleton.h"
 #include "app/storage/QVDataSingleton.h"
+#include "app/util/AuthBase64.h"
+#include "app/util/AuthcodeKeys.h"
+#include "app/util/TextURLConversions.h"
 #include "backend/Server.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
@@ -48,6 +51,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Window.h"
+#include "platform/web/WebViewDriver.h"
 
 namespace shell_test {
 
@@ -170,6 +174,31 @@ protected:
         settle();
         ASSERT_TRUE(loop.runUntil([&] { return !page.webview() || !page.webview()->isLoading(); }));
         settle();
+    }
+
+    // Waits until a web view's page has loaded and what it started is over.
+    void waitForLoad(const std::shared_ptr<web::WebView>& page) {
+        settle();
+        ASSERT_TRUE(loop.runUntil([&] { return !page->isLoading(); }));
+        settle();
+    }
+    // Follows a link of the page by its text, then waits for the page and
+    // the transitions it started.
+    void click(const std::shared_ptr<web::WebView>& page, std::string_view link) {
+        ASSERT_TRUE(web::WebViewDriver(page).clickLink(link)) << link;
+        waitForLoad(page);
+        finishTransitions();
+    }
+
+    // The sign-in text that the parameter ("authcode=", "code=") of a
+    // request target carries, decoded with the web login key; nothing
+    // without the parameter or for a text that does not decode.
+    static std::optional<std::string> signInTextIn(const std::string& target, std::string_view parameter) {
+        const std::size_t at = target.find(parameter);
+        if (at == std::string::npos) return std::nullopt;
+        auto code = VekEncodingAdditon::URLDecodedString001(target.substr(at + parameter.size()));
+        if (!code) return std::nullopt;
+        return AuthBase64::authCodeDecoded(*code, AuthcodeKeys::webLoginKey());
     }
 
     // The requests the server has seen for a path, in order.

@@ -79,11 +79,7 @@ protected:
 
     // The login text an "authcode=" in the target carries; nothing without one.
     static std::optional<std::string> loginTextIn(const std::string& target) {
-        const std::size_t at = target.find("authcode=");
-        if (at == std::string::npos) return std::nullopt;
-        auto code = VekEncodingAdditon::URLDecodedString001(target.substr(at + 9));
-        if (!code) return std::nullopt;
-        return AuthBase64::authCodeDecoded(*code, AuthcodeKeys::webLoginKey());
+        return signInTextIn(target, "authcode=");
     }
 
     // The placeholder a stack presented over the container names.

@@ -47,16 +47,6 @@ protected:
         settle();
         return screen;
     }
-    void waitForLoad(const std::shared_ptr<web::WebView>& page) {
-        settle();
-        ASSERT_TRUE(loop.runUntil([&] { return !page->isLoading(); }));
-        settle();
-    }
-    void click(const std::shared_ptr<web::WebView>& page, std::string_view link) {
-        ASSERT_TRUE(web::WebViewDriver(page).clickLink(link)) << link;
-        waitForLoad(page);
-        finishTransitions();
-    }
     bool stillPresented() const { return navigation->presentedViewController() != nullptr; }
     static std::string healthPage(const std::string& path) {
         return ServerSettings::value(ServerSettings::kHealthHost) + path;

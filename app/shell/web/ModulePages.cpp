@@ -1,5 +1,6 @@
 #include "app/shell/web/ModulePages.h"
 
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/View.h"
 
@@ -62,6 +63,12 @@ std::string javaScriptLiteral(std::string_view text) {
         }
     }
     return literal + "'";
+}
+
+bool hasScreenPresentedOver(const std::shared_ptr<ui::ViewController>& screen) {
+    auto root = screen;
+    while (auto parent = root->parentViewController()) root = parent;
+    return root->presentedViewController() != nullptr;
 }
 
 }  // namespace module_pages

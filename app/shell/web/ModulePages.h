@@ -16,6 +16,7 @@
 namespace ui {
 class Button;
 class View;
+class ViewController;
 }  // namespace ui
 
 namespace module_pages {
@@ -32,5 +33,8 @@ bool endsWith(std::string_view address, std::string_view pageName);
 // backslashes and line breaks (also U+2028 and U+2029) escaped, so no value
 // can end the literal or the script.
 std::string javaScriptLiteral(std::string_view text);
+// Whether a screen is presented over the screen's outermost container: the
+// web containers pass a dismissal on only then.
+bool hasScreenPresentedOver(const std::shared_ptr<ui::ViewController>& screen);
 
 }  // namespace module_pages

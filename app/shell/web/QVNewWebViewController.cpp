@@ -18,6 +18,7 @@
 #include "app/share/QVShareCenter.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/HomeRecords.h"
+#include "app/shell/web/ModulePages.h"
 #include "app/shell/web/WebBridgeRequest.h"
 #include "app/shell/web/WebSignIn.h"
 #include "app/util/TextURLConversions.h"
@@ -438,9 +439,7 @@ void QVNewWebViewController::closeContainer() {
 }
 
 void QVNewWebViewController::dismissViewControllerAnimated(ui::Animated animated, std::function<void()> completion) {
-    auto root = sharedFromThis<ui::ViewController>();
-    while (auto parent = root->parentViewController()) root = parent;
-    if (!root->presentedViewController()) return;
+    if (!module_pages::hasScreenPresentedOver(sharedFromThis<ui::ViewController>())) return;
     ui::ViewController::dismissViewControllerAnimated(animated, std::move(completion));
 }
 

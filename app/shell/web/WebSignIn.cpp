@@ -8,6 +8,7 @@
 #include "app/util/TextURLConversions.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runloop/Clock.h"
 #include "platform/web/WebView.h"
 
 std::string WebSignIn::deviceDigest() {
@@ -38,6 +39,17 @@ std::string WebSignIn::encodedLogin(const std::string& loginText) {
 }
 
 std::string WebSignIn::appendAuthcode(const std::string& address, const std::string& code) {
+    return appendParameter(address, "authcode", code);
+}
+
+std::string WebSignIn::appendParameter(const std::string& address, std::string_view name, const std::string& code) {
     const char* joiner = address.find('?') == std::string::npos ? "?" : "&";
-    return address + joiner + "authcode=" + code;
+    return address + joiner + std::string(name) + "=" + code;
+}
+
+std::string WebSignIn::mallTime() { return base::format("%lf", rt::now().timeIntervalSince1970()); }
+
+std::string WebSignIn::mallSignedAddress(const std::string& target, const std::string& uid, const std::string& phone,
+                                         const std::string& referer) {
+    return appendParameter(target, "code", encodedLogin(loginText(uid, phone, referer, mallTime())));
 }

@@ -39,4 +39,15 @@ public:
     // The address followed by "authcode=<code>", after "&" when the address
     // already has a "?", else after "?".
     static std::string appendAuthcode(const std::string& address, const std::string& code);
+    // The address followed by "<name>=<code>", after "&" when the address
+    // already has a "?", else after "?".
+    static std::string appendParameter(const std::string& address, std::string_view name, const std::string& code);
+
+    // The current Unix time with six decimals, as the mall's login text
+    // carries it.
+    static std::string mallTime();
+    // The mall's signed address: `target` followed by "code=" with the
+    // encoded login text of the user, the referer and the current time.
+    static std::string mallSignedAddress(const std::string& target, const std::string& uid, const std::string& phone,
+                                         const std::string& referer);
 };
