@@ -3,6 +3,7 @@
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/PersonalDataViewController.h"
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
@@ -30,6 +31,7 @@ std::shared_ptr<ChangeDataViewController> ChangeDataViewController::init() {
 
 void ChangeDataViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     view()->setBackgroundColor(ui::Color::grey255(239));
     buildForm();
     buildTitleBar();
@@ -110,10 +112,10 @@ void ChangeDataViewController::buildForm() {
 
     auto cancel = addButton(ui::Rect(3, 380, 156, 50), kCancelTag);
     sureButton_ = addButton(ui::Rect(160, 380, 156, 50), kConfirmTag);
-    for (auto [button, title, image, pressed] :
-         {std::tuple{cancel, "取消", "User_registerBtn.png", "User_registerBtnOn.png"},
-          std::tuple{sureButton_, "确定", "User_loginBtn.png", "User_loginBtnON.png"}}) {
-        button->setName(title);
+    for (auto [button, name, title, image, pressed] :
+         {std::tuple{cancel, "cancelButton", "取消", "User_registerBtn.png", "User_registerBtnOn.png"},
+          std::tuple{sureButton_, "sureButton", "确定", "User_loginBtn.png", "User_loginBtnON.png"}}) {
+        button->setName(name);
         button->setTitle(title, ui::ControlState::Normal);
         button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
         button->setTitleColor(ui::Color::blackColor(), ui::ControlState::Highlighted);

@@ -76,11 +76,11 @@ void PersonalDataViewController::buildAvatarPanel() {
     addIconAndText(*options, 90, "UserCenter_personalInfo_gallery.png", "从图片库中选择", 50,
                    ui::TextAlignment::Left);
     auto camera = ui::Button::create(ui::Rect(0, 40, width, 39));
-    camera->setName("拍摄照片");
+    camera->setName("cameraRow");
     camera->addTarget(self, &PersonalDataViewController::getCarmer, ui::ControlEvent::TouchUpInside);
     changeHeadView_->addSubview(camera);
     auto library = ui::Button::create(ui::Rect(0, 80, width, 40));
-    library->setName("从图片库中选择");
+    library->setName("libraryRow");
     library->addTarget(self, &PersonalDataViewController::getLibrary, ui::ControlEvent::TouchUpInside);
     changeHeadView_->addSubview(library);
 
@@ -88,7 +88,7 @@ void PersonalDataViewController::buildAvatarPanel() {
     changeHeadView_->addSubview(cancelBox);
     addIconAndText(*cancelBox, 10, "UserCenter_personalInfo_cancel.png", "取   消", 70, ui::TextAlignment::Center);
     auto cancel = ui::Button::create(ui::Rect(0, 125, width, 40));
-    cancel->setName("取   消");
+    cancel->setName("cancelRow");
     cancel->addTarget(self, &PersonalDataViewController::getCancel, ui::ControlEvent::TouchUpInside);
     changeHeadView_->addSubview(cancel);
 }

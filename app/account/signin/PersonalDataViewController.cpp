@@ -146,7 +146,7 @@ void PersonalDataViewController::buildTitleBar() {
     view()->addSubview(back);
 
     auto signOutButton = ui::Button::create(ui::Rect(width - 65, 10, 50, 30));
-    signOutButton->setName("注销");
+    signOutButton->setName("signOut");
     signOutButton->setTitle("注销", ui::ControlState::Normal);
     signOutButton->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     signOutButton->addTarget(self, &PersonalDataViewController::signOut, ui::ControlEvent::TouchUpInside);
@@ -235,7 +235,7 @@ void PersonalDataViewController::buildForm() {
     addRowButton(ui::Rect(0, 490, width, kRowHeight), kProfessionTag)->setName("professionRow");
 
     auto sure = addRowButton(ui::Rect(20, 568, width - 40, 45), kConfirmTag);
-    sure->setName("确 定");
+    sure->setName("sure");
     sure->layer().setCornerRadius(2);
     sure->setBackgroundColor(kit::houseBlue());
     sure->setTitle("确 定", ui::ControlState::Normal);

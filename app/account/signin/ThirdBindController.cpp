@@ -76,7 +76,7 @@ std::shared_ptr<ui::Button> ThirdBindController::addRow(double top, const char* 
     row->addSubview(label);
 
     auto button = ui::Button::create(ui::Rect(250, top + 20, 50, 30));
-    button->setName(text);
+    button->setName(tag == kRenRenTag ? "renrenButton" : "sinaButton");
     button->setTag(tag);
     button->addTarget(sharedFromThis<ThirdBindController>(), &ThirdBindController::bandBtnPressed,
                       ui::ControlEvent::TouchUpInside);
