@@ -19,7 +19,7 @@ constexpr double kFormWidth = 320;
 constexpr double kBarHeight = 44;
 
 std::string signedInUid() {
-    auto user = InforResource::getPersonalInfo();
+    auto user = InforResource::signedInUser();
     return user ? user->userId() : std::string();
 }
 

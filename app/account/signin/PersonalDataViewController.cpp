@@ -41,13 +41,8 @@ constexpr double kSlideSeconds = 0.3;
 
 using account_reply::textOf;
 
-std::shared_ptr<PersonalInfo> signedInUser() {
-    auto user = InforResource::getPersonalInfo();
-    return user && user->hasUsableUserId() ? user : nullptr;
-}
-
 std::string signedInUserId() {
-    auto user = signedInUser();
+    auto user = InforResource::signedInUser();
     return user ? user->userId() : std::string();
 }
 
@@ -432,7 +427,7 @@ void PersonalDataViewController::changeNickname() {
     isEdit_ = false;
     userNie_->resignFirstResponder();
     userNie_->setEnabled(false);
-    auto user = signedInUser();
+    auto user = InforResource::signedInUser();
     const std::string nickname = userNie_->text();
     if (user && user->nickname() == std::optional<std::string>(nickname)) return;
     progress_->setLabelText(kRenamingText);
