@@ -28,6 +28,11 @@ constexpr std::string_view kSignedInKeys[] = {"userType", "username",   "passwor
 
 }  // namespace
 
+std::shared_ptr<PersonalInfo> InforResource::signedInUser() {
+    auto user = getPersonalInfo();
+    return user && user->hasUsableUserId() ? user : nullptr;
+}
+
 std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
     auto file = fnd::dictionaryWithContentsOfFile(personalInfoFilePath());
     if (!file) return nullptr;

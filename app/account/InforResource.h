@@ -26,6 +26,9 @@ public:
     // each call; nothing when the file is missing, is not a dictionary, or
     // has no "userId".
     static std::shared_ptr<PersonalInfo> getPersonalInfo();
+    // The signed-in user when the record names one: nothing also for an
+    // empty "userId" or the text "(null)".
+    static std::shared_ptr<PersonalInfo> signedInUser();
 
     // Signs the user out on this device: removes the user's keys from the
     // file ("userType", "username", "password", "userId", "filmMuid",

@@ -1,7 +1,10 @@
 #include "app/account/signin/AccountScreens.h"
 
+#include "app/account/signin/ChangeDataViewController.h"
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/RegisterOneViewController.h"
+#include "app/account/signin/ThirdBindController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
@@ -49,4 +52,16 @@ void registerAccountScreens() {
     ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen);
     ScreenTable::registerMaker("UserCenterViewController", makeUserCentre);
     ScreenTable::registerMaker("RegisterOneViewController", makeRegistration);
+    ScreenTable::registerMaker("PersonalDataViewController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return PersonalDataViewController::init();
+                               });
+    ScreenTable::registerMaker("ThirdBindController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return ThirdBindController::init();
+                               });
+    ScreenTable::registerMaker("ChangeDataViewController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return ChangeDataViewController::init();
+                               });
 }

@@ -8,5 +8,10 @@
 // - "UserCenterViewController", the user centre;
 // - "RegisterOneViewController", the phone step of registration, with
 //   "isComeFromTraffic" (true when presented), and after a social sign-in
-//   "isComeFromThirdLogin", "open_id" and "bind_type".
+//   "isComeFromThirdLogin", "open_id" and "bind_type";
+// - "PersonalDataViewController", the personal data, which the user centre
+//   pushes;
+// - "ThirdBindController" and "ChangeDataViewController", the social
+//   account binding and the personal-data editing form, which no screen
+//   opens: they are reached by name only.
 void registerAccountScreens();

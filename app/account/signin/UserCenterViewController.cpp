@@ -27,13 +27,6 @@ constexpr const char* kFavouritesTitle = "我的收藏";
 constexpr const char* kSecurityTitle = "安全中心";
 constexpr double kRowHeight = 45;
 
-// The signed-in user, or nothing: an empty id and the text "(null)" name
-// nobody.
-std::shared_ptr<PersonalInfo> signedInUser() {
-    auto user = InforResource::getPersonalInfo();
-    return user && user->hasUsableUserId() ? user : nullptr;
-}
-
 using account_reply::textOf;
 
 ui::Color rowTextGrey() { return ui::Color::grey255(51); }
@@ -189,7 +182,7 @@ void UserCenterViewController::addRow(double top, const char* icon, const char* 
 // ---- what to show ----
 
 void UserCenterViewController::showUserInfo() {
-    auto user = signedInUser();
+    auto user = InforResource::signedInUser();
     if (!user) {
         dicForInfo_.reset();
         buildContent();
@@ -260,7 +253,7 @@ void UserCenterViewController::clickBtnEvent(ui::Button& sender) {
         pushFromTable("SettingViewController", base::Dictionary{{"diffFirst", std::int64_t{0}}});
         return;
     }
-    if (!signedInUser()) {
+    if (!InforResource::signedInUser()) {
         pushSignIn();
         return;
     }
@@ -272,7 +265,7 @@ void UserCenterViewController::clickBtnEvent(ui::Button& sender) {
 }
 
 void UserCenterViewController::clickImageEGO(ui::GestureRecognizer&) {
-    if (!signedInUser()) {
+    if (!InforResource::signedInUser()) {
         pushSignIn();
         return;
     }

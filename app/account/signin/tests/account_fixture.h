@@ -53,6 +53,12 @@ protected:
         return bodies;
     }
 
+    // A text member of a request body, "<missing>" when it is absent.
+    static std::string memberOf(const base::Dictionary& body, const char* key) {
+        const std::string* text = body.findString(key);
+        return text ? *text : std::string("<missing>");
+    }
+
     // Taps the view of that name under `root`.
     static void tapNamed(const std::shared_ptr<ui::View>& root, const std::string& name) {
         auto view = ui::query::find(root, name);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/RegisterOneViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
@@ -103,6 +105,43 @@ TEST_F(AccountGoldenTest, the_form_with_the_birthday_picker) {
     ASSERT_TRUE(form->picker()->locatePicker()->userSelectRow(19, 2));
     loop.advance(BirthdayPicker::kSlideSeconds);
     expectScreenGolden("registration_form_picker");
+}
+
+// The screens the user centre's avatar leads to, pushed as it pushes them.
+class PersonalGoldenTest : public AccountGoldenTest {
+protected:
+    std::shared_ptr<ui::ViewController> pushNamed(const std::string& className) {
+        registerAccountScreens();
+        navigation = ui::NavigationController::create(ui::ViewController::create());
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        auto screen = ScreenTable::makeScreen(className);
+        navigation->pushViewController(screen, ui::Animated::Yes);
+        finish();
+        return screen;
+    }
+};
+
+TEST_F(PersonalGoldenTest, the_personal_data_form) {
+    signIn("20001", base::Dictionary{{"nickname", "市民小陈"}});
+    pushNamed("PersonalDataViewController");
+    expectScreenGolden("personal_data_form");
+}
+
+TEST_F(PersonalGoldenTest, the_avatar_panel) {
+    signIn("20001", base::Dictionary{{"nickname", "市民小陈"}});
+    auto screen = std::dynamic_pointer_cast<PersonalDataViewController>(pushNamed("PersonalDataViewController"));
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->headI()));
+    loop.advance(PersonalDataViewController::kPanelSlideSeconds);
+    expectScreenGolden("personal_data_avatar_panel");
+}
+
+TEST_F(PersonalGoldenTest, the_social_binding_with_sina_bound) {
+    ASSERT_TRUE(sdk::ShareClient::shared().loginWithPlatform("sina", feature, [](const sdk::ShareResponse&) {}));
+    ASSERT_TRUE(sdk::ShareClient::shared().finishLogin(200, "sina-token"));
+    loop.settle();
+    pushNamed("ThirdBindController");
+    expectScreenGolden("social_binding");
 }
 
 }  // namespace

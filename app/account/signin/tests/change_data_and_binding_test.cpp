@@ -1,0 +1,140 @@
+// The two screens reached only by name: the personal-data editing form
+// (filled from the user's record, saving what the user left in it, one
+// failure notice) and the social account binding (rows from the sharing
+// client's authorisations, binding by sign-in, unbinding).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/ChangeDataViewController.h"
+#include "app/account/signin/ThirdBindController.h"
+#include "app/account/signin/tests/account_fixture.h"
+#include "platform/ui/drivers/AlertDriver.h"
+
+using namespace account_test;
+
+namespace {
+
+constexpr const char* kFormUpdatePath = "/ucenter/user/updateuserinfo";
+
+class NamedScreenTest : public AccountTest {
+protected:
+    template <class Screen>
+    std::shared_ptr<Screen> openByName(const std::string& className) {
+        registerAccountScreens();
+        first = ui::ViewController::create();
+        navigation = ui::NavigationController::create(first);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        auto screen = std::dynamic_pointer_cast<Screen>(ScreenTable::makeScreen(className));
+        EXPECT_TRUE(screen) << className;
+        navigation->pushViewController(screen, ui::Animated::Yes);
+        finish();
+        // A keyboard left up elsewhere would cover the form's buttons.
+        ui::TextInputDriver::resign();
+        return screen;
+    }
+    bool onTop(const ui::ViewController& screen) const { return navigation->topViewController().get() == &screen; }
+};
+
+TEST_F(NamedScreenTest, the_editing_form_opens_filled_from_the_record_and_saves_what_is_left_in_it) {
+    signIn("20001");
+    auto form = openByName<ChangeDataViewController>("ChangeDataViewController");
+    EXPECT_EQ(form->tureName()->text(), "陈明");
+    EXPECT_EQ(form->phoneNo()->text(), "13800138000");
+    EXPECT_EQ(form->peoId()->text(), "110101198806150011");
+    EXPECT_TRUE(form->seleBtn1()->isSelected());
+    EXPECT_EQ(form->birthdayLabel()->text(), "生  日:   1988-6-15");
+    EXPECT_EQ(form->professionLabel()->text(), "职  业:   企业白领");
+    EXPECT_TRUE(form->sureButton()->isEnabled());
+
+    tapNamed(form->mainView(), "woman");
+    ui::TextInputDriver::type(form->tureName(), "二");
+    ui::TextInputDriver::resign();
+    tapNamed(form->mainView(), "sureButton");
+    finish();
+    const auto bodies = bodiesFor(kFormUpdatePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(memberOf(bodies[0], "uid"), "20001");
+    EXPECT_EQ(memberOf(bodies[0], "realname"), "陈明二");
+    EXPECT_EQ(memberOf(bodies[0], "mobile"), "13800138000");
+    EXPECT_EQ(memberOf(bodies[0], "idcard"), "110101198806150011");
+    EXPECT_EQ(memberOf(bodies[0], "gender"), "2");
+    EXPECT_EQ(memberOf(bodies[0], "byear"), "1988");
+    EXPECT_EQ(memberOf(bodies[0], "bmonth"), "6");
+    EXPECT_EQ(memberOf(bodies[0], "bday"), "15");
+    EXPECT_EQ(memberOf(bodies[0], "vocationid"), "3");
+    EXPECT_FALSE(onTop(*form));
+}
+
+TEST_F(NamedScreenTest, the_editing_form_sends_nothing_before_the_record_arrives) {
+    signIn("99999");
+    auto form = openByName<ChangeDataViewController>("ChangeDataViewController");
+    EXPECT_FALSE(form->sureButton()->isEnabled());
+    ASSERT_TRUE(form->tipLabel());
+    form->selectBirthday(*form->sureButton());
+    finish();
+    EXPECT_TRUE(requestsFor(kFormUpdatePath).empty());
+}
+
+TEST_F(NamedScreenTest, a_failed_save_shows_one_notice_removed_when_saving_again) {
+    signIn("20001");
+    auto form = openByName<ChangeDataViewController>("ChangeDataViewController");
+    form->peoId()->setText("123");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        tapNamed(form->mainView(), "sureButton");
+        EXPECT_FALSE(form->tipLabel());
+        finish();
+        const auto labels = ui::query::findAll<ui::Label>(form->view());
+        EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](auto& l) { return l->name() == "tipLabel"; }), 1);
+    }
+    EXPECT_EQ(form->tipLabel()->text(), "网络请求失败,请重试");
+    EXPECT_EQ(form->tipLabel()->tag(), ChangeDataViewController::kNoticeTag);
+    EXPECT_TRUE(onTop(*form));
+    EXPECT_EQ(form->peoId()->text(), "123");
+
+    form->peoId()->setText("110101198806150011");
+    tapNamed(form->mainView(), "sureButton");
+    EXPECT_FALSE(form->tipLabel());
+    finish();
+    EXPECT_FALSE(onTop(*form));
+}
+
+TEST_F(NamedScreenTest, the_binding_rows_follow_the_sharing_clients_authorisations) {
+    auto& client = sdk::ShareClient::shared();
+    // Sina was authorised elsewhere in the application.
+    ASSERT_TRUE(client.loginWithPlatform("sina", feature, [](const sdk::ShareResponse&) {}));
+    ASSERT_TRUE(client.finishLogin(200, "sina-token"));
+    loop.settle();
+
+    auto screen = openByName<ThirdBindController>("ThirdBindController");
+    EXPECT_FALSE(ThirdBindController::isBound(*screen->selectBindSecond()));
+    EXPECT_TRUE(ThirdBindController::isBound(*screen->selectBindThrid()));
+
+    // A cancelled sign-in leaves RenRen unbound; a 200 binds it.
+    tapNamed(screen->view(), "renrenButton");
+    EXPECT_EQ(client.pendingLoginPlatform(), "renren");
+    ASSERT_TRUE(client.finishLogin(sdk::kShareResponseCancel));
+    finish();
+    EXPECT_FALSE(ThirdBindController::isBound(*screen->selectBindSecond()));
+    tapNamed(screen->view(), "renrenButton");
+    ASSERT_TRUE(client.finishLogin(200, "renren-token"));
+    finish();
+    EXPECT_TRUE(ThirdBindController::isBound(*screen->selectBindSecond()));
+    EXPECT_TRUE(client.isAuthorized("renren"));
+
+    // A bound row offers to remove the authorisation; "取消" keeps it.
+    tapNamed(screen->view(), "sinaButton");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
+    EXPECT_TRUE(client.isAuthorized("sina"));
+    tapNamed(screen->view(), "sinaButton");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("解除授权"));
+    finish();
+    EXPECT_FALSE(client.isAuthorized("sina"));
+    EXPECT_FALSE(ThirdBindController::isBound(*screen->selectBindThrid()));
+    EXPECT_TRUE(ThirdBindController::isBound(*screen->selectBindSecond()));
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// The personal data screen: the form from the user's record, the pickers,
+// the nickname, the save and its failures, signing out, the avatar change
+// and the screen without a network.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/PersonalDataViewController.h"
+#include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/tests/account_fixture.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/views/ImageView.h"
+
+using namespace account_test;
+
+namespace {
+
+constexpr const char* kUserInfoPath = "/ucenter/user/getuserinfo";
+constexpr const char* kUpdatePath = "/ucenter/user/updateuserinfo";
+constexpr const char* kRenamePath = "/ucenter/user/updateuname";
+constexpr const char* kAvatarPath = "/ucenter/user/avatar";
+constexpr const char* kUnbindPath = "/mcenter/push/cancelbind/";
+
+class PersonalDataTest : public AccountTest {
+protected:
+    void TearDown() override {
+        media::ImagePickerController::resetForTesting();
+        AccountTest::TearDown();
+    }
+
+    // The screen pushed from the screen table over a first screen, as the
+    // user centre pushes it, and settled.
+    std::shared_ptr<PersonalDataViewController> open(const std::string& uid) {
+        signIn(uid, base::Dictionary{{"nickname", "市民小陈"}});
+        registerAccountScreens();
+        first = ui::ViewController::create();
+        navigation = ui::NavigationController::create(first);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        auto screen = std::dynamic_pointer_cast<PersonalDataViewController>(
+            ScreenTable::makeScreen("PersonalDataViewController"));
+        EXPECT_TRUE(screen);
+        navigation->pushViewController(screen, ui::Animated::Yes);
+        finish();
+        return screen;
+    }
+
+    bool popped(const PersonalDataViewController& screen) const {
+        return navigation->topViewController().get() != &screen;
+    }
+
+    // Scrolls the form until the row shows, as the user does, and taps it.
+    void tapRow(PersonalDataViewController& screen, const std::string& name) {
+        ui::TextInputDriver::resign();
+        auto row = ui::query::find(screen.mainView(), name);
+        ASSERT_TRUE(row) << name;
+        const double hidden = row->frame().origin.y + row->frame().size.height -
+                              screen.mainView()->frame().size.height;
+        screen.mainView()->setContentOffset(ui::Point(0, std::max(0.0, hidden)));
+        tapNamed(screen.mainView(), name);
+    }
+};
+
+TEST_F(PersonalDataTest, the_form_shows_the_users_record) {
+    struct Case {
+        const char* uid;
+        bool man, woman;
+        const char* birthday;
+        const char* profession;
+        const char* idCard;
+    };
+    const Case cases[] = {
+        {"20001", true, false, "出生日期:   1988-6-15", "职  业:        企业白领", "110101198806150011"},
+        {"20002", false, true, "出生日期:   1992-11-3", "职  业:        退休", ""},
+        {"20003", false, false, "出生日期:   --", "职  业:        ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uid);
+        auto screen = open(c.uid);
+        ASSERT_TRUE(screen->tureName());
+        EXPECT_FALSE(screen->progress()->isShowing());
+        EXPECT_EQ(screen->seleBtn1()->isSelected(), c.man);
+        EXPECT_EQ(screen->seleBtn2()->isSelected(), c.woman);
+        EXPECT_EQ(screen->BothW()->text(), c.birthday);
+        EXPECT_EQ(screen->jopW()->text(), c.profession);
+        EXPECT_EQ(screen->peoId()->text(), c.idCard);
+        EXPECT_FALSE(screen->phoneNo()->isEnabled());
+        EXPECT_FALSE(screen->userNie()->isEnabled());
+        EXPECT_EQ(memberOf(bodiesFor(kUserInfoPath).back(), "uid"), c.uid);
+    }
+}
+
+TEST_F(PersonalDataTest, a_refused_load_shows_the_error_panel_and_no_form) {
+    auto screen = open("99999");
+    EXPECT_EQ(screen->errorMessage(), "用户不存在");
+    EXPECT_FALSE(screen->tureName());
+    EXPECT_FALSE(screen->progress()->isShowing());
+}
+
+TEST_F(PersonalDataTest, without_a_network_it_shows_the_picture_and_sends_nothing) {
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto screen = open("20001");
+    EXPECT_TRUE(ui::query::find(screen->view(), "noNetwork"));
+    EXPECT_FALSE(screen->tureName());
+    EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
+}
+
+TEST_F(PersonalDataTest, an_untouched_save_sends_the_record_back_and_pops_with_the_toast) {
+    auto screen = open("20003");
+    tapRow(*screen, "sure");
+    EXPECT_EQ(screen->progress()->labelText(), "正在上传数据...");
+    finish();
+    const auto bodies = bodiesFor(kUpdatePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    const base::Dictionary& body = bodies[0];
+    EXPECT_EQ(memberOf(body, "uid"), "20003");
+    EXPECT_EQ(memberOf(body, "mobile"), "13700137000");
+    EXPECT_EQ(memberOf(body, "realname"), "周强");
+    EXPECT_EQ(memberOf(body, "gender"), "0");
+    EXPECT_EQ(memberOf(body, "byear"), "");
+    EXPECT_EQ(memberOf(body, "bmonth"), "");
+    EXPECT_EQ(memberOf(body, "bday"), "");
+    EXPECT_EQ(memberOf(body, "idcard"), "");
+    EXPECT_EQ(memberOf(body, "vocationid"), "12");
+    EXPECT_NE(memberOf(body, "sign"), "<missing>");
+    EXPECT_EQ(sdk::Toast::lastText(), "修改个人信息成功");
+    EXPECT_TRUE(popped(*screen));
+}
+
+TEST_F(PersonalDataTest, the_save_sends_the_chosen_gender_birthday_profession_and_typed_fields) {
+    auto screen = open("20001");
+    tapRow(*screen, "woman");
+    ui::TextInputDriver::type(screen->tureName(), "二");
+    screen->peoId()->setText("");
+
+    tapRow(*screen, "birthdayRow");
+    ASSERT_TRUE(screen->birthdayPicker());
+    auto picker = screen->birthdayPicker();
+    // The row's action again while the picker is up does nothing.
+    screen->selectBirthday(*ui::query::find<ui::Button>(screen->mainView(), "birthdayRow"));
+    EXPECT_EQ(screen->birthdayPicker(), picker);
+    ASSERT_TRUE(picker->locatePicker()->userSelectRow(2, 0));
+    const YearAndMonthAndDay chosen = picker->birthdayV();
+    picker->locate();
+    finish();
+    EXPECT_FALSE(screen->is_show_picker());
+    EXPECT_EQ(screen->BothW()->text(), "出生日期：" + chosen.year + "-" + chosen.month + "-" + chosen.day);
+
+    tapRow(*screen, "professionRow");
+    ASSERT_TRUE(screen->pickerView_pro()->userSelectRow(4, 0));
+    tapNamed(screen->profession(), "professionConfirm");
+    finish();
+    EXPECT_EQ(screen->jopW()->text(), "职  业:       医生");
+    // A second opening starts the picker at its first row again.
+    tapRow(*screen, "professionRow");
+    EXPECT_EQ(screen->pickerView_pro()->selectedRowInComponent(0), 0);
+    tapNamed(screen->profession(), "professionBack");
+    finish();
+    EXPECT_EQ(screen->str_profession(), "5");
+
+    tapRow(*screen, "sure");
+    finish();
+    const auto bodies = bodiesFor(kUpdatePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(memberOf(bodies[0], "gender"), "2");
+    EXPECT_EQ(memberOf(bodies[0], "realname"), "陈明二");
+    EXPECT_EQ(memberOf(bodies[0], "idcard"), "");
+    EXPECT_EQ(memberOf(bodies[0], "byear"), chosen.year);
+    EXPECT_EQ(memberOf(bodies[0], "bmonth"), chosen.month);
+    EXPECT_EQ(memberOf(bodies[0], "bday"), chosen.day);
+    EXPECT_EQ(memberOf(bodies[0], "vocationid"), "5");
+}
+
+TEST_F(PersonalDataTest, a_cancelled_birthday_keeps_the_field) {
+    auto screen = open("20001");
+    tapRow(*screen, "birthdayRow");
+    ASSERT_TRUE(screen->birthdayPicker()->locatePicker()->userSelectRow(3, 0));
+    screen->birthdayPicker()->cancel();
+    finish();
+    EXPECT_EQ(screen->BothW()->text(), "出生日期:   1988-6-15");
+    EXPECT_EQ(screen->year(), "1988");
+    EXPECT_FALSE(screen->is_show_picker());
+}
+
+TEST_F(PersonalDataTest, save_failures_show_the_reason) {
+    // "errorCode" 1 ends the screen, with its message; any other refusal
+    // shows the error panel and keeps the form as typed.
+    auto screen = open("20001");
+    screen->peoId()->setText("123");
+    tapRow(*screen, "sure");
+    finish();
+    EXPECT_EQ(screen->errorMessage(), "身份证号不正确");
+    EXPECT_FALSE(popped(*screen));
+    EXPECT_EQ(screen->peoId()->text(), "123");
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+
+    screen->tureName()->setText("过期");
+    screen->peoId()->setText("");
+    tapRow(*screen, "sure");
+    finish();
+    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"登录已过期"});
+    EXPECT_TRUE(popped(*screen));
+}
+
+TEST_F(PersonalDataTest, the_nickname_is_sent_only_when_changed_and_stored_on_success) {
+    auto screen = open("20001");
+    // The field holds the stored nickname: confirming sends nothing.
+    tapNamed(screen->mainView(), "change_userName");
+    EXPECT_TRUE(screen->is_edit());
+    EXPECT_TRUE(screen->userNie()->isEnabled());
+    tapNamed(screen->mainView(), "change_userName");
+    finish();
+    EXPECT_FALSE(screen->is_edit());
+    EXPECT_FALSE(screen->userNie()->isEnabled());
+    EXPECT_TRUE(requestsFor(kRenamePath).empty());
+
+    // A refused name changes nothing stored.
+    tapNamed(screen->mainView(), "change_userName");
+    screen->userNie()->setText("已有的名字");
+    tapNamed(screen->mainView(), "change_userName");
+    EXPECT_EQ(screen->progress()->labelText(), "正在修改昵称...");
+    finish();
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_EQ(*recordFile().findString("nickname"), "市民小陈");
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+
+    tapNamed(screen->mainView(), "change_userName");
+    screen->userNie()->setText("新名字");
+    tapNamed(screen->mainView(), "change_userName");
+    finish();
+    const auto bodies = bodiesFor(kRenamePath);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(memberOf(bodies[1], "uname"), "新名字");
+    EXPECT_EQ(memberOf(bodies[1], "uid"), "20001");
+    EXPECT_EQ(sdk::Toast::lastText(), "修改昵称成功");
+    EXPECT_EQ(*recordFile().findString("nickname"), "新名字");
+    EXPECT_EQ(screen->userNie()->text(), "新名字");
+}
+
+class SignOutTest : public PersonalDataTest {
+protected:
+    static void bindPushService() {
+        sdk::ChannelPushService::registerChannel(base::Value(), "api-key", sdk::kChannelPushModeDevelopment);
+        sdk::ChannelPushService::registerDeviceToken(base::toData("device-token"));
+        sdk::ChannelPushService::setBindIds("push-user", "push-channel");
+        sdk::ChannelPushService::bindChannel([](const base::Dictionary&) {});
+    }
+};
+
+TEST_F(SignOutTest, cancel_keeps_the_user_and_confirm_signs_out_unbinds_and_pops) {
+    bindPushService();
+    auto screen = open("20001");
+    InforResource::setSecretValue("digest", "password");
+    fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(base::Dictionary{{"uname", "x"}}),
+                                                         "user_info_Detail");
+    tapNamed(screen->view(), "signOut");
+    ASSERT_TRUE(ui::AlertDriver::top());
+    EXPECT_EQ(ui::AlertDriver::top()->message, "是否退出登录?");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
+    finish();
+    EXPECT_TRUE(InforResource::getPersonalInfo());
+    EXPECT_FALSE(popped(*screen));
+
+    tapNamed(screen->view(), "signOut");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    finish();
+    EXPECT_FALSE(InforResource::getPersonalInfo());
+    EXPECT_FALSE(InforResource::secretValue("password"));
+    EXPECT_FALSE(cachedUserInfo());
+    EXPECT_TRUE(popped(*screen));
+    const auto unbinds = bodiesFor(kUnbindPath);
+    ASSERT_EQ(unbinds.size(), 1u);
+    EXPECT_EQ(memberOf(unbinds[0], "user_id"), "push-user");
+    EXPECT_EQ(memberOf(unbinds[0], "uid"), "20001");
+}
+
+TEST_F(SignOutTest, without_a_push_user_id_nothing_is_unbound) {
+    auto screen = open("20001");
+    tapNamed(screen->view(), "signOut");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    finish();
+    EXPECT_FALSE(InforResource::getPersonalInfo());
+    EXPECT_TRUE(requestsFor(kUnbindPath).empty());
+    EXPECT_TRUE(popped(*screen));
+}
+
+class AvatarTest : public PersonalDataTest {
+protected:
+    std::shared_ptr<media::ImagePickerController> presentedPicker(PersonalDataViewController& screen) {
+        auto presented = screen.presentedViewController();
+        return std::dynamic_pointer_cast<media::ImagePickerController>(presented ? presented
+                                                                               : navigation->presentedViewController());
+    }
+    static std::string avatarFile() {
+        return fnd::stringByAppendingPathComponent(fnd::documentsDirectory(), "currentImage.png");
+    }
+    void openPanel(PersonalDataViewController& screen) {
+        ASSERT_TRUE(ui::TouchDriver::tap(*screen.headI()));
+        loop.advance(PersonalDataViewController::kPanelSlideSeconds);
+    }
+};
+
+TEST_F(AvatarTest, the_panel_opens_over_a_dim_layer_and_cancel_closes_it) {
+    auto screen = open("20001");
+    const double height = screen->view()->bounds().size.height;
+    openPanel(*screen);
+    ASSERT_TRUE(screen->middleView());
+    EXPECT_EQ(screen->changeHeadView()->frame().origin.y, height - 190);
+    tapNamed(screen->changeHeadView(), "cancelRow");
+    finish();
+    EXPECT_FALSE(screen->middleView());
+    EXPECT_EQ(screen->changeHeadView()->frame().origin.y, height);
+}
+
+TEST_F(AvatarTest, without_a_camera_the_camera_row_does_nothing) {
+    media::ImagePickerController::setSourceTypeAvailable(media::ImagePickerSourceType::Camera, false);
+    auto screen = open("20001");
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "cameraRow");
+    finish();
+    EXPECT_FALSE(presentedPicker(*screen));
+    EXPECT_TRUE(screen->middleView());
+}
+
+TEST_F(AvatarTest, a_cancelled_picker_closes_the_panel_and_writes_nothing) {
+    fnd::FileManager::defaultManager().removeItemAtPath(avatarFile());
+    auto screen = open("20001");
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "libraryRow");
+    finish();
+    auto picker = presentedPicker(*screen);
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(media::ImagePickerDriver(picker).cancel());
+    finish();
+    EXPECT_FALSE(presentedPicker(*screen));
+    EXPECT_FALSE(screen->middleView());
+    EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(avatarFile()));
+    EXPECT_TRUE(requestsFor(kAvatarPath).empty());
+}
+
+TEST_F(AvatarTest, a_picked_picture_is_kept_shown_and_uploaded_scaled) {
+    auto screen = open("20001");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        openPanel(*screen);
+        tapNamed(screen->changeHeadView(), round == 1 ? "cameraRow" : "libraryRow");
+        finish();
+        auto picker = presentedPicker(*screen);
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->allowsEditing());
+        const int side = round == 1 ? 800 : 400;
+        ASSERT_TRUE(media::ImagePickerDriver(picker).pickImage(ui::Image::filled(1000, 1000, ui::Color::redColor()),
+                                                               ui::Image::filled(side, side, ui::Color::blueColor())));
+        EXPECT_EQ(screen->progress()->labelText(), "正在上传头像...");
+        finish();
+        EXPECT_FALSE(presentedPicker(*screen));
+        EXPECT_FALSE(screen->middleView());
+
+        // The kept file is JPEG whatever its name says.
+        const auto kept = fnd::dataWithContentsOfFile(avatarFile());
+        ASSERT_TRUE(kept);
+        const std::string bytes(kept->begin(), kept->end());
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+        ASSERT_TRUE(screen->headI()->image());
+        EXPECT_EQ(screen->headI()->image()->pixelWidth(), side);
+
+        const auto uploads = requestsFor(kAvatarPath);
+        ASSERT_EQ(uploads.size(), static_cast<std::size_t>(round));
+        const auto parts = uploads.back().multipartParts();
+        ASSERT_TRUE(parts);
+        ASSERT_EQ(parts->size(), 3u);
+        EXPECT_EQ((*parts)[0].name, "uid");
+        EXPECT_EQ((*parts)[0].data, "20001");
+        EXPECT_EQ((*parts)[1].name, "sign");
+        EXPECT_EQ((*parts)[2].name, "imgFile");
+        EXPECT_EQ((*parts)[2].filename, "image.jpg");
+        EXPECT_EQ((*parts)[2].contentType, "image/jpeg");
+        auto uploaded = ui::Image::imageWithData((*parts)[2].data);
+        ASSERT_TRUE(uploaded);
+        EXPECT_EQ(uploaded->pixelWidth(), static_cast<int>(side * PersonalDataViewController::kUploadScale));
+        EXPECT_EQ(sdk::Toast::lastText(), "修改头像成功");
+    }
+}
+
+TEST_F(AvatarTest, a_failed_upload_shows_the_panel_and_keeps_the_new_picture) {
+    auto screen = open("20001");
+    server.stop();
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "libraryRow");
+    finish();
+    ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen))
+                    .pickImage(ui::Image::filled(200, 200, ui::Color::greenColor())));
+    finish();
+    EXPECT_EQ(screen->errorMessage(), "");
+    EXPECT_EQ(screen->headI()->image()->pixelWidth(), 200);
+    EXPECT_FALSE(popped(*screen));
+}
+
+}  // namespace
