@@ -1,7 +1,9 @@
 #include "app/account/signin/AccountScreens.h"
 
+#include "app/account/signin/MyCollectingViewController.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/account/signin/RegisterOneViewController.h"
+#include "app/account/signin/UserBindingMobileViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
@@ -43,10 +45,26 @@ std::shared_ptr<ui::ViewController> makeRegistration(const ScreenTable::Properti
     return screen;
 }
 
+std::shared_ptr<ui::ViewController> makeMobileBinding(const ScreenTable::Properties& properties) {
+    auto screen = UserBindingMobileViewController::init();
+    if (const base::Value* loginType = properties.find("loginType")) {
+        screen->setLoginType(static_cast<int>(loginType->intValue()));
+    }
+    screen->setCheckUser(textOf(properties, "checkUser"));
+    screen->setIsComeFromLogin(flagOf(properties, "isComeFromLogin"));
+    screen->setStr_head_url(textOf(properties, "str_head_url"));
+    return screen;
+}
+
 }  // namespace
 
 void registerAccountScreens() {
     ScreenTable::registerMaker("NewLoginViewController", makeLoginScreen);
     ScreenTable::registerMaker("UserCenterViewController", makeUserCentre);
     ScreenTable::registerMaker("RegisterOneViewController", makeRegistration);
+    ScreenTable::registerMaker("UserBindingMobileViewController", makeMobileBinding);
+    ScreenTable::registerMaker("MyCollectingViewController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return MyCollectingViewController::init();
+                               });
 }

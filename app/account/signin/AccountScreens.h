@@ -8,5 +8,9 @@
 // - "UserCenterViewController", the user centre;
 // - "RegisterOneViewController", the phone step of registration, with
 //   "isComeFromTraffic" (true when presented), and after a social sign-in
-//   "isComeFromThirdLogin", "open_id" and "bind_type".
+//   "isComeFromThirdLogin", "open_id" and "bind_type";
+// - "UserBindingMobileViewController", mobile binding, with "loginType",
+//   "checkUser" and "isComeFromLogin" from the sign-in screen, or
+//   "str_head_url" (the avatar's address) from another opener;
+// - "MyCollectingViewController", the favourites list.
 void registerAccountScreens();
