@@ -39,6 +39,7 @@ public:
     const std::optional<ui::IndexPath>& showDeleteIndexPath() const { return showDeleteIndexPath_; }
     const std::shared_ptr<ui::TableView>& mainTableView() const { return mainTableView_; }
     const std::shared_ptr<ui::PanGestureRecognizer>& panGes() const { return panGes_; }
+    const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
 
     void viewDidLoad() override;
     void back();
