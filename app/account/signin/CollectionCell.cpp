@@ -34,6 +34,8 @@ void CollectionCell::build() {
     cellView_->setName("cellView");
     cellView_->setContentSize(ui::Size(width, kHeight));
     cellView_->setShowsHorizontalScrollIndicator(false);
+    // The content fits: the row slides by its frame, never by scrolling.
+    cellView_->setScrollEnabled(false);
     addSubview(cellView_);
 
     background_ = ui::View::create(ui::Rect(0, 0, width, kHeight));
@@ -62,11 +64,15 @@ void CollectionCell::build() {
 
     auto left = ui::SwipeGestureRecognizer::create(self, &CollectionCell::swipedLeft);
     left->setDirection(ui::SwipeDirection::Left);
-    cellView_->addGestureRecognizer(left);
     auto right = ui::SwipeGestureRecognizer::create(self, &CollectionCell::swipedRight);
     right->setDirection(ui::SwipeDirection::Right);
-    cellView_->addGestureRecognizer(right);
-    cellView_->addGestureRecognizer(ui::TapGestureRecognizer::create(self, &CollectionCell::tapped));
+    auto tap = ui::TapGestureRecognizer::create(self, &CollectionCell::tapped);
+    for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
+         {std::shared_ptr<ui::GestureRecognizer>(left), std::shared_ptr<ui::GestureRecognizer>(right),
+          std::shared_ptr<ui::GestureRecognizer>(tap)}) {
+        recognizer->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(self));
+        cellView_->addGestureRecognizer(recognizer);
+    }
 }
 
 void CollectionCell::slide(ui::View& sliding, double x) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -25,7 +26,7 @@ public:
 // A favourites row: picture, title and summary on a horizontal scroll view
 // (`cellView`) that slides left as a whole to uncover the delete button
 // lying under it at the right end.
-class CollectionCell : public ui::TableViewCell {
+class CollectionCell : public ui::TableViewCell, public ui::GestureRecognizerDelegate {
 public:
     static constexpr double kHeight = 65;
     static constexpr double kOpenOffset = -65;
@@ -51,6 +52,12 @@ public:
     void swipedRight();
     void tapped();
     void deletePressed();
+
+    // The row's swipes and tap go on while the list's own drag runs, so a
+    // sideways swipe still reaches the row.
+    bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
+        return true;
+    }
 
 protected:
     CollectionCell(ui::TableViewCellStyle style, std::string reuseIdentifier);

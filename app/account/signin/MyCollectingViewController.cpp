@@ -1,5 +1,7 @@
 #include "app/account/signin/MyCollectingViewController.h"
 
+#include <cmath>
+
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
@@ -156,6 +158,7 @@ void MyCollectingViewController::handleSwipe(ui::View& sliding, const ui::IndexP
     if (!panGes_) {
         panGes_ = ui::PanGestureRecognizer::create(sharedFromThis<MyCollectingViewController>(),
                                                    &MyCollectingViewController::dragged);
+        panGes_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(sharedFromThis<MyCollectingViewController>()));
         mainTableView_->addGestureRecognizer(panGes_);
     }
 }
@@ -171,6 +174,12 @@ void MyCollectingViewController::closeOpenRow() {
 
 void MyCollectingViewController::dragged() {
     if (haveShowDelete_) closeOpenRow();
+}
+
+bool MyCollectingViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    if (&recognizer != panGes_.get()) return true;
+    const ui::Point moved = panGes_->translationInView(mainTableView_.get());
+    return std::abs(moved.y) >= std::abs(moved.x);
 }
 
 void MyCollectingViewController::tapCollect(const ui::IndexPath& indexPath) {

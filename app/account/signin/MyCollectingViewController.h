@@ -26,7 +26,8 @@ class PanGestureRecognizer;
 class MyCollectingViewController : public kit::BaseScreen,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
-                                   public CollectionDelegate {
+                                   public CollectionDelegate,
+                                   public ui::GestureRecognizerDelegate {
 public:
     static constexpr const char* kTitle = "我的收藏";
 
@@ -56,6 +57,10 @@ public:
     // No operation of the user centre removes a favourite: the row closes
     // and the list stays as it is.
     void deleteCellData(const ui::IndexPath& indexPath) override;
+
+    // The list's drag that closes an open row starts only for a drag along
+    // the list: a sideways one is a row's swipe.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
 protected:
     MyCollectingViewController() : kit::BaseScreen("") {}

@@ -260,7 +260,9 @@ void UserBindingMobileViewController::buildHeader(double width) {
     header->addSubview(linkImage);
 
     auto user = InforResource::getPersonalInfo();
-    addCentredLabel(*header, width, 20, 20, user ? user->nickname().value_or("") : "", "nickname");
+    // The title bar hides the header's top 20 points: the name sits just
+    // below it, above the link mark.
+    addCentredLabel(*header, width, 29, 18, user ? user->nickname().value_or("") : "", "nickname");
     const char* stateText = inState(kUnbound) ? "未绑定" : inState(kUnverified) ? "已绑定 未验证" : "已绑定";
     addCentredLabel(*header, width, 70, 30, stateText, "stateText");
     addCentredLabel(*header, width, 90, 30, maskedNumber(boundNumber()), "maskedNumber");

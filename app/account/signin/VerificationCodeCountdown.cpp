@@ -4,6 +4,9 @@
 #include "platform/runloop/Timer.h"
 #include "platform/ui/views/Button.h"
 
+VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button)
+    : VerificationCodeCountdown(std::move(button), Titles{}) {}
+
 VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button, Titles titles)
     : button_(std::move(button)), titles_(std::move(titles)) {}
 

@@ -34,7 +34,8 @@ public:
         bool tickWhileDisabledOnly = false;
     };
 
-    explicit VerificationCodeCountdown(std::weak_ptr<ui::Button> button, Titles titles = {});
+    explicit VerificationCodeCountdown(std::weak_ptr<ui::Button> button);
+    VerificationCodeCountdown(std::weak_ptr<ui::Button> button, Titles titles);
     ~VerificationCodeCountdown();
     VerificationCodeCountdown(const VerificationCodeCountdown&) = delete;
     VerificationCodeCountdown& operator=(const VerificationCodeCountdown&) = delete;

@@ -18,10 +18,10 @@ using namespace account_test;
 
 namespace {
 
-constexpr const char* kStatusPath = "/ucenter/user/getmobilestatus";
-constexpr const char* kCodePath = "/ucenter/user/getverifycode";
-constexpr const char* kBindPath = "/ucenter/user/bindmobile";
-constexpr const char* kUpdatePath = "/ucenter/user/updatemobile";
+constexpr const char* kBindStatusPath = "/ucenter/user/getmobilestatus";
+constexpr const char* kBindCodePath = "/ucenter/user/getverifycode";
+constexpr const char* kBindMobilePath = "/ucenter/user/bindmobile";
+constexpr const char* kBindUpdatePath = "/ucenter/user/updatemobile";
 // The backend's users: 10086 has no number, 10087 an unverified one,
 // 10088 a verified one.
 constexpr const char* kUnboundUser = "10086";
@@ -29,17 +29,17 @@ constexpr const char* kUnverifiedUser = "10087";
 constexpr const char* kVerifiedUser = "10088";
 constexpr const char* kUnverifiedNumber = "13700137000";
 constexpr const char* kVerifiedNumber = "13600136000";
-constexpr const char* kWrongCode = "000000";
+constexpr const char* kBindWrongCode = "000000";
 
-using Screen = UserBindingMobileViewController;
+using BindingScreen = UserBindingMobileViewController;
 
-std::string sign(const std::string& text) { return Utility::settingSign(base::Value(text)); }
+std::string bindSign(const std::string& text) { return Utility::settingSign(base::Value(text)); }
 
 class BindingTest : public AccountTest {
 protected:
     // The binding pushed over `first` and an opener, as any screen of a
     // signed-in user opens it; settled.
-    std::shared_ptr<Screen> pushBinding(std::shared_ptr<Screen> screen = Screen::init()) {
+    std::shared_ptr<BindingScreen> pushBinding(std::shared_ptr<BindingScreen> screen = BindingScreen::init()) {
         first = ui::ViewController::create();
         opener = ui::ViewController::create();
         navigation = ui::NavigationController::create(first);
@@ -52,10 +52,10 @@ protected:
     }
 
     // As the sign-in screen opens it after an e-mail sign-in.
-    static std::shared_ptr<Screen> fromEmailSignIn() {
-        auto screen = Screen::init();
-        screen->setLoginType(Screen::kEmailLogin);
-        screen->setCheckUser(Screen::kUnbound);
+    static std::shared_ptr<BindingScreen> fromEmailSignIn() {
+        auto screen = BindingScreen::init();
+        screen->setLoginType(BindingScreen::kEmailLogin);
+        screen->setCheckUser(BindingScreen::kUnbound);
         screen->setIsComeFromLogin(true);
         return screen;
     }
@@ -70,12 +70,12 @@ protected:
         ui::TextInputDriver::resign();
     }
 
-    void tapAndFinish(Screen& screen, const std::string& name) {
+    void tapAndFinish(BindingScreen& screen, const std::string& name) {
         tapNamed(screen.view(), name);
         finish();
     }
 
-    std::string shownMessage(const Screen& screen) const {
+    std::string shownMessage(const BindingScreen& screen) const {
         return screen.errorView() && screen.errorView()->superview() ? screen.errorView()->content()->text()
                                                                     : "<none>";
     }
@@ -102,7 +102,7 @@ TEST_F(BindingTest, each_state_from_the_server_shows_its_header_link_placeholder
         SCOPED_TRACE(c.uid);
         signIn(c.uid, base::Dictionary{{"nickname", "市民"}});
         server.clearLog();
-        auto screen = Screen::init();
+        auto screen = BindingScreen::init();
         pushBinding(screen);
         EXPECT_EQ(screen->checkUser(), c.state);
         EXPECT_EQ(text(screen->view(), "stateText"), c.stateText);
@@ -115,10 +115,10 @@ TEST_F(BindingTest, each_state_from_the_server_shows_its_header_link_placeholder
         auto bind = ui::query::find<ui::Button>(screen->view(), "bindButton");
         EXPECT_EQ(bind->titleForState(ui::ControlState::Normal), c.button);
         EXPECT_FALSE(screen->progress()->isShowing());
-        const auto bodies = bodiesFor(kStatusPath);
+        const auto bodies = bodiesFor(kBindStatusPath);
         ASSERT_EQ(bodies.size(), 1u);
         EXPECT_EQ(*bodies[0].findString("uid"), c.uid);
-        EXPECT_EQ(*bodies[0].findString("sign"), sign(c.uid));
+        EXPECT_EQ(*bodies[0].findString("sign"), bindSign(c.uid));
         EXPECT_EQ(ui::query::find(screen->view(), "skip"), nullptr);
     }
 }
@@ -126,7 +126,7 @@ TEST_F(BindingTest, each_state_from_the_server_shows_its_header_link_placeholder
 TEST_F(BindingTest, a_failed_status_request_says_so_and_builds_no_form) {
     signIn("40404");
     auto screen = pushBinding();
-    EXPECT_EQ(shownMessage(*screen), Screen::kStatusFailedMessage);
+    EXPECT_EQ(shownMessage(*screen), BindingScreen::kStatusFailedMessage);
     EXPECT_EQ(screen->errorView()->title()->text(), "错误提示");
     EXPECT_FALSE(screen->progress()->isShowing());
     EXPECT_EQ(screen->checkUser(), std::nullopt);
@@ -141,14 +141,14 @@ TEST_F(BindingTest, offline_only_the_no_network_image_and_no_request) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->frame(), ui::Rect(0, 170, 320, 120));
     EXPECT_EQ(screen->moblieField(), nullptr);
-    EXPECT_TRUE(requestsFor(kStatusPath).empty());
+    EXPECT_TRUE(requestsFor(kBindStatusPath).empty());
 }
 
 TEST_F(BindingTest, the_masked_number_keeps_three_and_four_characters_and_needs_eleven) {
-    EXPECT_EQ(Screen::maskedNumber("13800138000"), "138****8000");
-    EXPECT_EQ(Screen::maskedNumber("138001380009"), "138****8000");
-    EXPECT_EQ(Screen::maskedNumber("1380013800"), "");
-    EXPECT_EQ(Screen::maskedNumber(""), "");
+    EXPECT_EQ(BindingScreen::maskedNumber("13800138000"), "138****8000");
+    EXPECT_EQ(BindingScreen::maskedNumber("138001380009"), "138****8000");
+    EXPECT_EQ(BindingScreen::maskedNumber("1380013800"), "");
+    EXPECT_EQ(BindingScreen::maskedNumber(""), "");
 }
 
 TEST_F(BindingTest, the_code_needs_eleven_characters_and_colours_the_button_on_the_way) {
@@ -158,8 +158,8 @@ TEST_F(BindingTest, the_code_needs_eleven_characters_and_colours_the_button_on_t
     EXPECT_EQ(screen->checkCodeBtn()->backgroundColor(), ui::Color::grey255(203));
     ui::TextInputDriver::resign();
     tapAndFinish(*screen, "checkCodeBtn");
-    EXPECT_EQ(shownMessage(*screen), Screen::kBadNumberMessage);
-    EXPECT_TRUE(requestsFor(kCodePath).empty());
+    EXPECT_EQ(shownMessage(*screen), BindingScreen::kBadNumberMessage);
+    EXPECT_TRUE(requestsFor(kBindCodePath).empty());
 
     ui::TextInputDriver::type(screen->moblieField(), "0");
     EXPECT_EQ(screen->checkCodeBtn()->backgroundColor(), ui::Color::rgb255(87, 189, 235));
@@ -172,11 +172,11 @@ TEST_F(BindingTest, an_unverified_number_gets_the_code_whatever_is_typed) {
     type(screen->moblieField(), kNewNumber);
     screen->getCode();
     finish();
-    const auto bodies = bodiesFor(kCodePath);
+    const auto bodies = bodiesFor(kBindCodePath);
     ASSERT_EQ(bodies.size(), 2u);
     for (const auto& body : bodies) {
         EXPECT_EQ(*body.findString("mobile"), kUnverifiedNumber);
-        EXPECT_EQ(*body.findString("sign"), sign(kUnverifiedNumber));
+        EXPECT_EQ(*body.findString("sign"), bindSign(kUnverifiedNumber));
     }
 }
 
@@ -187,7 +187,10 @@ TEST_F(BindingTest, the_countdown_starts_only_from_rest_and_counts_on_the_disabl
     tapAndFinish(*screen, "checkCodeBtn");
     EXPECT_EQ(shownMessage(*screen), "<none>");
     EXPECT_FALSE(screen->checkCodeBtn()->isEnabled());
-    EXPECT_EQ(screen->num(), 59);  // finish() moved the clock half a second past the first tick
+    EXPECT_EQ(screen->num(), 60);  // finish() moved the clock half a second
+    loop.advance(0.5);
+    EXPECT_EQ(screen->num(), 59);
+    EXPECT_EQ(screen->checkCodeBtn()->titleForState(ui::ControlState::Disabled), "59秒后重发");
     loop.advance(9);
     EXPECT_EQ(screen->num(), 50);
     EXPECT_EQ(screen->checkCodeBtn()->titleForState(ui::ControlState::Disabled), "50秒后重发");
@@ -222,16 +225,16 @@ TEST_F(BindingTest, each_state_sends_its_bind_request_with_its_members_and_sign)
         base::Dictionary body;
     };
     const Case cases[] = {
-        {kUnboundUser, kNewNumber, kBindPath,
+        {kUnboundUser, kNewNumber, kBindMobilePath,
          {{"uid", kUnboundUser}, {"mobile", kNewNumber}, {"verifycode", kRightCode},
-          {"sign", sign(std::string(kUnboundUser) + kNewNumber + kRightCode)}}},
-        {kUnverifiedUser, "", kBindPath,
+          {"sign", bindSign(std::string(kUnboundUser) + kNewNumber + kRightCode)}}},
+        {kUnverifiedUser, "", kBindMobilePath,
          {{"uid", kUnverifiedUser}, {"mobile", kUnverifiedNumber}, {"verifycode", kRightCode},
-          {"sign", sign(std::string(kUnverifiedUser) + kUnverifiedNumber + kRightCode)}}},
-        {kVerifiedUser, kNewNumber, kUpdatePath,
+          {"sign", bindSign(std::string(kUnverifiedUser) + kUnverifiedNumber + kRightCode)}}},
+        {kVerifiedUser, kNewNumber, kBindUpdatePath,
          {{"uid", kVerifiedUser}, {"mobile", kVerifiedNumber}, {"newmobile", kNewNumber},
           {"verifycode", kRightCode},
-          {"sign", sign(std::string(kVerifiedUser) + kVerifiedNumber + kNewNumber + kRightCode)}}},
+          {"sign", bindSign(std::string(kVerifiedUser) + kVerifiedNumber + kNewNumber + kRightCode)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uid);
@@ -259,12 +262,12 @@ TEST_F(BindingTest, the_local_checks_stop_at_the_first_failure_in_order_and_send
         const char* message;
     };
     const Case cases[] = {
-        {kUnboundUser, false, "139", "", Screen::kTermsMessage},
-        {kUnboundUser, true, "1390013900", "", Screen::kBadBindNumberMessage},
-        {kVerifiedUser, true, "1390013900", "", Screen::kBadNewNumberMessage},
-        {kUnboundUser, true, kNewNumber, "", Screen::kNoCodeMessage},
+        {kUnboundUser, false, "139", "", BindingScreen::kTermsMessage},
+        {kUnboundUser, true, "1390013900", "", BindingScreen::kBadBindNumberMessage},
+        {kVerifiedUser, true, "1390013900", "", BindingScreen::kBadNewNumberMessage},
+        {kUnboundUser, true, kNewNumber, "", BindingScreen::kNoCodeMessage},
         // An unverified number is not read from the field.
-        {kUnverifiedUser, true, "139", "", Screen::kNoCodeMessage},
+        {kUnverifiedUser, true, "139", "", BindingScreen::kNoCodeMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -275,8 +278,8 @@ TEST_F(BindingTest, the_local_checks_stop_at_the_first_failure_in_order_and_send
         if (*c.code) type(screen->checkCodeField(), c.code);
         tapAndFinish(*screen, "bindButton");
         EXPECT_EQ(shownMessage(*screen), c.message);
-        EXPECT_TRUE(requestsFor(kBindPath).empty());
-        EXPECT_TRUE(requestsFor(kUpdatePath).empty());
+        EXPECT_TRUE(requestsFor(kBindMobilePath).empty());
+        EXPECT_TRUE(requestsFor(kBindUpdatePath).empty());
     }
 }
 
@@ -289,7 +292,7 @@ TEST_F(BindingTest, the_terms_box_counts_taps_and_the_label_opens_the_agreement)
     EXPECT_EQ(screen->haveRead(), 1);
     EXPECT_EQ(box->image()->name(), "btn_check-off.png");
     tapAndFinish(*screen, "terms");
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(stack);
     auto page = std::dynamic_pointer_cast<BrwWebViewController>(stack->topViewController());
     ASSERT_TRUE(page);
@@ -301,11 +304,11 @@ TEST_F(BindingTest, a_refused_binding_shows_the_servers_message_and_keeps_the_fi
     signIn(kUnboundUser);
     auto screen = pushBinding();
     type(screen->moblieField(), kNewNumber);
-    type(screen->checkCodeField(), kWrongCode);
+    type(screen->checkCodeField(), kBindWrongCode);
     tapAndFinish(*screen, "bindButton");
     EXPECT_EQ(shownMessage(*screen), "验证码错误");
     EXPECT_EQ(screen->moblieField()->text(), kNewNumber);
-    EXPECT_EQ(screen->checkCodeField()->text(), kWrongCode);
+    EXPECT_EQ(screen->checkCodeField()->text(), kBindWrongCode);
     EXPECT_FALSE(screen->customToolTipView());
 }
 
@@ -323,8 +326,8 @@ TEST_F(BindingTest, the_success_tip_grows_from_a_fifth_and_its_button_pops_to_th
     EXPECT_EQ(tip->animationsInFlight(), 1);
     const auto blocks = ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewBlock);
     ASSERT_FALSE(blocks.empty());
-    EXPECT_EQ(blocks.back().duration, Screen::kTipSeconds);
-    loop.advance(Screen::kTipSeconds);
+    EXPECT_EQ(blocks.back().duration, BindingScreen::kTipSeconds);
+    loop.advance(BindingScreen::kTipSeconds);
     EXPECT_TRUE(tip->transform().isIdentity());
     auto dim = ui::query::find(screen->view(), "translucenceView");
     ASSERT_TRUE(dim);
@@ -344,7 +347,7 @@ TEST_F(BindingTest, after_an_email_sign_in_skip_and_back_return_past_the_sign_in
     for (const char* way : {"skip", "back"}) {
         SCOPED_TRACE(way);
         auto screen = pushBinding(fromEmailSignIn());  // `opener` plays the sign-in screen
-        EXPECT_TRUE(requestsFor(kStatusPath).empty()) << "the state came from the sign-in";
+        EXPECT_TRUE(requestsFor(kBindStatusPath).empty()) << "the state came from the sign-in";
         tapAndFinish(*screen, way);
         EXPECT_FALSE(screen->isComeFromLogin());
         EXPECT_EQ(navigation->topViewController(), first);
@@ -358,7 +361,7 @@ TEST_F(BindingTest, after_an_email_sign_in_success_shows_the_switch_message_and_
     type(screen->checkCodeField(), kRightCode);
     tapAndFinish(*screen, "bindButton");
     EXPECT_FALSE(screen->customToolTipView());
-    EXPECT_EQ(shownMessage(*screen), Screen::kSwitchToMobileMessage);
+    EXPECT_EQ(shownMessage(*screen), BindingScreen::kSwitchToMobileMessage);
     EXPECT_EQ(screen->errorView()->title()->text(), "绑定");
     EXPECT_TRUE(screen->needBack());
     EXPECT_EQ(navigation->topViewController(), screen);
@@ -383,7 +386,7 @@ TEST_F(BindingTest, a_sign_in_at_the_root_of_its_own_stack_is_dismissed_with_it)
 
 TEST_F(BindingTest, the_screen_table_makes_it_with_the_openers_settings) {
     registerAccountScreens();
-    auto made = std::dynamic_pointer_cast<Screen>(ScreenTable::makeScreen(
+    auto made = std::dynamic_pointer_cast<BindingScreen>(ScreenTable::makeScreen(
         "UserBindingMobileViewController",
         base::Dictionary{{"loginType", std::int64_t{5}}, {"checkUser", "1"}, {"isComeFromLogin", true}}));
     ASSERT_TRUE(made);

@@ -17,7 +17,7 @@ using namespace account_test;
 
 namespace {
 
-constexpr const char* kListPath = "/news/favs/myfav";
+constexpr const char* kListPath = "/news/favs/myfav/";
 // The backend's users: 10086 has three news favourites (the second without
 // a picture) besides a video and a gallery, 10087 none.
 constexpr const char* kWithFavourites = "10086";
@@ -53,12 +53,12 @@ protected:
     }
 
     void tapRow(const MyCollectingViewController& screen, long index) {
-        ASSERT_TRUE(ui::TouchDriver::tap(*row(screen, index)->cellView()));
+        ASSERT_TRUE(ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row(screen, index))));
         finish();
     }
 
     std::shared_ptr<NotBuiltYetViewController> presentedDetail(const MyCollectingViewController& screen) const {
-        return std::dynamic_pointer_cast<NotBuiltYetViewController>(screen.presentedViewController());
+        return std::dynamic_pointer_cast<NotBuiltYetViewController>(screen.navigationController()->presentedViewController());
     }
 };
 
@@ -127,10 +127,7 @@ TEST_F(FavouritesTest, a_left_swipe_opens_a_row_and_closes_the_one_open_before) 
     // The delete button lies uncovered at the right end.
     EXPECT_EQ(row(*screen, 0)->cell_del_btn()->frame(), ui::Rect(255, 0, 65, 65));
 
-    // The list's drag closes a row; the cell's swipe opens one: the second
-    // row is opened as its cell reports it.
-    screen->handleSwipe(*row(*screen, 2)->cellView(), ui::IndexPath::forRow(2, 0));
-    loop.advance(CollectionCell::kSlideSeconds);
+    swipe(*screen, 2, -60);
     EXPECT_EQ(rowOffset(*screen, 0), 0);
     EXPECT_EQ(rowOffset(*screen, 2), -65);
     EXPECT_EQ(screen->showDeleteIndexPath(), ui::IndexPath::forRow(2, 0));
