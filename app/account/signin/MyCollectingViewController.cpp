@@ -4,6 +4,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -43,12 +44,7 @@ MyCollectingViewController::~MyCollectingViewController() {
 void MyCollectingViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
-    // From system 7 the view reaches under the status bar: its coordinates
-    // start 20 points higher, so the layout is the same on every system.
-    if (kit::statusBarOverlaps()) {
-        const ui::Rect bounds = view()->bounds();
-        view()->setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
-    }
+    account_frame::extendUnderStatusBar(*view());
     auto self = sharedFromThis<MyCollectingViewController>();
     const double width = kit::screenWidth();
     const ui::Rect bounds = view()->bounds();
@@ -61,24 +57,11 @@ void MyCollectingViewController::viewDidLoad() {
     mainTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(mainTableView_);
 
-    auto bar = ui::ImageView::create(ui::Rect(0, bounds.origin.y, width, kListTop - bounds.origin.y));
-    bar->setName("titleBar");
-    bar->setBackgroundColor(kit::houseBlue());
-    view()->addSubview(bar);
-    auto title = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
-    title->setName("title");
-    title->setText(kTitle);
-    view()->addSubview(title);
-    auto back = kit::makeBarButton("back", ui::Rect(0, 3, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
-    back->setHidden(false);
+    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle);
     back->addTarget(self, &MyCollectingViewController::back, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(back);
 
     if (!CheckNetwork::isExistenceNetwork()) {
-        auto image = ui::ImageView::create(ui::Rect(0, 170, width, 120));
-        image->setName("noNetwork");
-        image->setImage(ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
-        view()->addSubview(image);
+        account_frame::showNoNetworkImage(*view());
         return;
     }
     progress_ = ProgressPanel::initWithDiscloseView(view());

@@ -90,12 +90,7 @@ std::string UserBindingMobileViewController::userId() const {
 void UserBindingMobileViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
-    // From system 7 the view reaches under the status bar: its coordinates
-    // start 20 points higher, so the layout is the same on every system.
-    if (kit::statusBarOverlaps()) {
-        const ui::Rect bounds = view()->bounds();
-        view()->setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
-    }
+    account_frame::extendUnderStatusBar(*view());
     const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;
     scrollView_ = ui::ScrollView::create(ui::Rect(0, kFormTop, width, height - 50));
@@ -106,25 +101,11 @@ void UserBindingMobileViewController::viewDidLoad() {
     view()->addSubview(scrollView_);
     view()->setBackgroundColor(ui::Color::whiteColor());
 
-    const double top = -kit::statusBarOffset();
-    auto bar = ui::ImageView::create(ui::Rect(0, top, width, 50 + kit::statusBarOffset()));
-    bar->setName("titleBar");
-    bar->setBackgroundColor(kit::houseBlue());
-    view()->addSubview(bar);
-    auto title = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
-    title->setName("title");
-    title->setText(kTitle);
-    view()->addSubview(title);
-    auto back = kit::makeBarButton("back", ui::Rect(0, 3, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
-    back->setHidden(false);
+    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle);
     back->addTarget(weakSelf().lock(), &UserBindingMobileViewController::back, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(back);
 
     if (!CheckNetwork::isExistenceNetwork()) {
-        auto image = ui::ImageView::create(ui::Rect(0, 170, width, 120));
-        image->setName("noNetwork");
-        image->setImage(ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
-        view()->addSubview(image);
+        account_frame::showNoNetworkImage(*view());
         return;
     }
     progress_ = ProgressPanel::initWithDiscloseView(view());
