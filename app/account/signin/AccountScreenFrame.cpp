@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -26,6 +27,38 @@ std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& tit
     back->setHidden(false);
     root.addSubview(back);
     return back;
+}
+
+void extendUnderStatusBar(ui::View& root) {
+    if (!kit::statusBarOverlaps()) return;
+    const ui::Rect bounds = root.bounds();
+    root.setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
+}
+
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title) {
+    const double width = kit::screenWidth();
+    const double top = root.bounds().origin.y;
+    auto bar = ui::ImageView::create(ui::Rect(0, top, width, 50 - top));
+    bar->setName("titleBar");
+    bar->setBackgroundColor(kit::houseBlue());
+    root.addSubview(bar);
+
+    auto label = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
+    label->setName("title");
+    label->setText(title);
+    root.addSubview(label);
+
+    auto back = kit::makeBarButton("back", ui::Rect(0, 3, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
+    back->setHidden(false);
+    root.addSubview(back);
+    return back;
+}
+
+void showNoNetworkImage(ui::View& root) {
+    auto image = ui::ImageView::create(ui::Rect(0, 170, kit::screenWidth(), 120));
+    image->setName("noNetwork");
+    image->setImage(ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
+    root.addSubview(image);
 }
 
 double formTop() { return kit::statusBarOverlaps() ? 64 : 44; }

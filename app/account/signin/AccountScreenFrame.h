@@ -28,6 +28,18 @@ inline constexpr double kErrorFadedAlpha = 0.1;
 // `backImage` in both states. The caller wires the back button.
 std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
 
+// For screens that lay out as if the status bar were not there: from
+// system 7, where the view reaches under the status bar, its coordinates
+// start 20 points higher, so the layout is the same on every system.
+void extendUnderStatusBar(ui::View& root);
+// The bar of a screen laid out that way: the application blue from the top
+// of the view to y 50 ("titleBar"), the title in the house font ("title")
+// and a 50 x 44 back button ("back", "Public-BackBtn.png", highlighted
+// "Public-BackBtnON.png"). The caller wires the back button.
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title);
+// The no-network picture ("noNetwork"), full width and 120 high at y 170.
+void showNoNetworkImage(ui::View& root);
+
 // Where a form's scroll view rests: right below the bar (64 from system 7,
 // else 44).
 double formTop();

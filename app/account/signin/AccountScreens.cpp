@@ -1,10 +1,12 @@
 #include "app/account/signin/AccountScreens.h"
 
 #include "app/account/signin/ChangeDataViewController.h"
+#include "app/account/signin/MyCollectingViewController.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/RegisterOneViewController.h"
 #include "app/account/signin/ThirdBindController.h"
+#include "app/account/signin/UserBindingMobileViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
@@ -46,6 +48,17 @@ std::shared_ptr<ui::ViewController> makeRegistration(const ScreenTable::Properti
     return screen;
 }
 
+std::shared_ptr<ui::ViewController> makeMobileBinding(const ScreenTable::Properties& properties) {
+    auto screen = UserBindingMobileViewController::init();
+    if (const base::Value* loginType = properties.find("loginType")) {
+        screen->setLoginType(static_cast<int>(loginType->intValue()));
+    }
+    screen->setCheckUser(textOf(properties, "checkUser"));
+    screen->setIsComeFromLogin(flagOf(properties, "isComeFromLogin"));
+    screen->setStr_head_url(textOf(properties, "str_head_url"));
+    return screen;
+}
+
 }  // namespace
 
 void registerAccountScreens() {
@@ -63,5 +76,10 @@ void registerAccountScreens() {
     ScreenTable::registerMaker("ChangeDataViewController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return ChangeDataViewController::init();
+                               });
+    ScreenTable::registerMaker("UserBindingMobileViewController", makeMobileBinding);
+    ScreenTable::registerMaker("MyCollectingViewController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return MyCollectingViewController::init();
                                });
 }

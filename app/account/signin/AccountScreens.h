@@ -13,5 +13,9 @@
 //   pushes;
 // - "ThirdBindController" and "ChangeDataViewController", the social
 //   account binding and the personal-data editing form, which no screen
-//   opens: they are reached by name only.
+//   opens: they are reached by name only;
+// - "UserBindingMobileViewController", mobile binding, with "loginType",
+//   "checkUser" and "isComeFromLogin" from the sign-in screen, or
+//   "str_head_url" (the avatar's address) from another opener;
+// - "MyCollectingViewController", the favourites list.
 void registerAccountScreens();

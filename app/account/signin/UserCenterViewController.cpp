@@ -47,12 +47,7 @@ void UserCenterViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
-    // From system 7 the view reaches under the status bar: its coordinates
-    // start 20 points higher, so the layout is the same on every system.
-    if (kit::statusBarOverlaps()) {
-        const ui::Rect bounds = view()->bounds();
-        view()->setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
-    }
+    account_frame::extendUnderStatusBar(*view());
     view()->setBackgroundColor(ui::Color::grey255(247));
     buildHeader();
     progress_ = ProgressPanel::initWithDiscloseView(view());

@@ -4,7 +4,11 @@
 #include "platform/runloop/Timer.h"
 #include "platform/ui/views/Button.h"
 
-VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button) : button_(std::move(button)) {}
+VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button)
+    : VerificationCodeCountdown(std::move(button), Titles{}) {}
+
+VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button, Titles titles)
+    : button_(std::move(button)), titles_(std::move(titles)) {}
 
 VerificationCodeCountdown::~VerificationCodeCountdown() {
     if (timer_) timer_->invalidate();
@@ -26,7 +30,10 @@ void VerificationCodeCountdown::tick() {
         reset();
         return;
     }
-    if (auto button = button_.lock()) button->setTitle(base::format("%ds", num_), ui::ControlState::Normal);
+    auto button = button_.lock();
+    if (!button) return;
+    const auto state = titles_.tickWhileDisabledOnly ? ui::ControlState::Disabled : ui::ControlState::Normal;
+    button->setTitle(base::format(titles_.tickFormat, num_), state);
 }
 
 void VerificationCodeCountdown::reset() {
@@ -35,6 +42,6 @@ void VerificationCodeCountdown::reset() {
     num_ = kSeconds;
     if (auto button = button_.lock()) {
         button->setEnabled(true);
-        button->setTitle(kReadyTitle, ui::ControlState::Normal);
+        button->setTitle(titles_.ready, ui::ControlState::Normal);
     }
 }

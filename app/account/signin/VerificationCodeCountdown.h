@@ -14,8 +14,9 @@ class Button;
 // send an SMS verification code.
 //
 // start() disables the button and ticks once a second on the main run loop:
-// each tick takes one from the seconds left and shows them as "<n>s" (59s at
-// the first tick, 0s at the 60th); the tick that would go below 0 resets the
+// each tick takes one from the seconds left and shows them in the tick
+// format, "<n>s" unless the screen gives its own (59s at the first tick, 0s
+// at the 60th); the tick that would go below 0 resets the
 // button, which was thus disabled for 61 seconds. reset() stops at once: the
 // timer ends, the button is enabled again with its ready title and the
 // count goes back to 60. The button is held weakly; the timer ends with the
@@ -25,7 +26,16 @@ public:
     static constexpr int kSeconds = 60;
     static constexpr const char* kReadyTitle = "获取验证码";
 
+    // How the button reads: its ready title (normal state) and the format of
+    // the seconds left, shown in the normal state or only while disabled.
+    struct Titles {
+        std::string ready = kReadyTitle;
+        std::string tickFormat = "%ds";
+        bool tickWhileDisabledOnly = false;
+    };
+
     explicit VerificationCodeCountdown(std::weak_ptr<ui::Button> button);
+    VerificationCodeCountdown(std::weak_ptr<ui::Button> button, Titles titles);
     ~VerificationCodeCountdown();
     VerificationCodeCountdown(const VerificationCodeCountdown&) = delete;
     VerificationCodeCountdown& operator=(const VerificationCodeCountdown&) = delete;
@@ -41,6 +51,7 @@ private:
     void tick();
 
     std::weak_ptr<ui::Button> button_;
+    Titles titles_;
     int num_ = kSeconds;
     std::shared_ptr<rt::Timer> timer_;
 };

@@ -1,5 +1,7 @@
 // Pictures of the user centre signed in and signed out, the phone step
-// counting down, and the registration form with the birthday picker.
+// counting down, the registration form with the birthday picker, mobile
+// binding in each state and its success tip, and the favourites list with
+// a row slid open.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +9,10 @@
 #include <mutex>
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/MyCollectingViewController.h"
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/RegisterOneViewController.h"
+#include "app/account/signin/UserBindingMobileViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
@@ -63,6 +67,17 @@ protected:
     void expectScreenGolden(const std::string& name) {
         const auto result = render::snapshotScreen(name, goldenOptions());
         EXPECT_TRUE(result.passed) << result.message;
+    }
+
+    // `screen` pushed over a first screen in a navigation controller with a
+    // hidden bar, as the user centre pushes it; settled.
+    void pushOverFirst(const std::shared_ptr<ui::ViewController>& screen) {
+        first = ui::ViewController::create();
+        navigation = ui::NavigationController::create(first);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        navigation->pushViewController(screen, ui::Animated::No);
+        finish();
     }
 };
 
@@ -142,6 +157,43 @@ TEST_F(PersonalGoldenTest, the_social_binding_with_sina_bound) {
     loop.settle();
     pushNamed("ThirdBindController");
     expectScreenGolden("social_binding");
+}
+
+TEST_F(AccountGoldenTest, mobile_binding_in_each_state) {
+    // 10086 has no number, 10087 an unverified one, 10088 a verified one.
+    for (const char* uid : {"10086", "10087", "10088"}) {
+        SCOPED_TRACE(uid);
+        signIn(uid, base::Dictionary{{"nickname", "市民小王"}});
+        auto screen = UserBindingMobileViewController::init();
+        pushOverFirst(screen);
+        expectScreenGolden(std::string("binding_state_") + screen->checkUser().value_or("none"));
+    }
+}
+
+TEST_F(AccountGoldenTest, mobile_binding_success_tip) {
+    signIn("10086", base::Dictionary{{"nickname", "市民小王"}});
+    auto screen = UserBindingMobileViewController::init();
+    pushOverFirst(screen);
+    ui::TextInputDriver::type(screen->moblieField(), kNewNumber);
+    ui::TextInputDriver::type(screen->checkCodeField(), kRightCode);
+    ui::TextInputDriver::resign();
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find(screen->view(), "bindButton")));
+    finish(1);
+    ASSERT_TRUE(screen->customToolTipView());
+    expectScreenGolden("binding_success_tip");
+}
+
+TEST_F(AccountGoldenTest, favourites_with_a_row_open) {
+    signIn("10086");
+    auto screen = MyCollectingViewController::init();
+    pushOverFirst(screen);
+    auto cell = std::dynamic_pointer_cast<CollectionCell>(
+        screen->mainTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(cell);
+    const ui::Point centre = ui::TouchDriver::centerOf(*cell);
+    ui::TouchDriver::drag(centre, ui::Point(centre.x - 60, centre.y));
+    finish();
+    expectScreenGolden("favourites_row_open");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+}
+
+// Told when the tip's button is pressed.
+class customViewDelgete {
+public:
+    virtual ~customViewDelgete() = default;
+    virtual void tooptipBtnAction(ui::Button&) {}
+};
+
+// The white "绑定成功" tip with its picture, a blue border and a "确  定"
+// button that passes itself to the delegate.
+class CustomToolTipView : public ui::View {
+public:
+    static std::shared_ptr<CustomToolTipView> initWithFrame(const ui::Rect& frame);
+    std::string className() const override { return "CustomToolTipView"; }
+
+    void setDelgete(std::weak_ptr<customViewDelgete> delegate) { delegate_ = std::move(delegate); }
+    void Action(ui::Button& sender);
+
+protected:
+    explicit CustomToolTipView(const ui::Rect& frame) : ui::View(frame) {}
+
+private:
+    void build();
+    std::weak_ptr<customViewDelgete> delegate_;
+};
