@@ -7,7 +7,7 @@
 #include "app/utilities/screens/public/QVCompanyListViewController.h"
 #include "app/utilities/screens/public/QVPublicCauseDetailViewController.h"
 #include "platform/base/Guard.h"
-#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
@@ -95,7 +95,7 @@ void QVPublicCauseViewController::comeInWater(ui::Button&) {
 }
 
 void QVPublicCauseViewController::openPaymentPage(const std::string& event, const std::string& sourceStr) {
-    sdk::AppAnalytics::event(event, kEventLabel, "");
+    sdk::EventAnalytics::event(event, kEventLabel, "");
     auto page = QVPublicCauseDetailViewController::create();
     page->setSourceStr(sourceStr);
     if (auto navigation = navigationController()) navigation->pushViewController(page, ui::Animated::Yes);
