@@ -104,6 +104,24 @@ bool WeatherAllCityCache::emptyTable() {
     return withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM ALLCITY"); });
 }
 
+bool WeatherAllCityCache::replaceAllCities(const base::Array& cities) {
+    return withOpenFile<bool>(false, [&](StoreConnection& db) {
+        return inTransaction(db, [&] {
+            if (!db.executeUpdate("DELETE FROM ALLCITY")) return false;
+            for (const base::Value& element : cities) {
+                const base::Dictionary* city = element.asDictionary();
+                if (!city) continue;
+                if (!db.executeUpdate(
+                        "INSERT INTO ALLCITY(F_cityid,F_cityname,F_pinyin,F_firstletter)VALUES(?,?,?,?)",
+                        {text(*city, "cityid"), text(*city, "cityname"), text(*city, "pinyin"),
+                         text(*city, "firstletter")}))
+                    return false;
+            }
+            return true;
+        });
+    });
+}
+
 bool WeatherAllCityCache::dropTable() {
     return withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DROP TABLE IF EXISTS ALLCITY"); });
 }

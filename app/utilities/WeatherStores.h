@@ -40,5 +40,9 @@ public:
     std::optional<base::Array> queryuserMessageTag();
     bool deleteRow(std::string_view pid);
     bool emptyTable();
+    // Empties the table and inserts the cities in order in one transaction:
+    // readers see the old table or the whole new one, and a failed step
+    // leaves the old table. True when the transaction was committed.
+    bool replaceAllCities(const base::Array& cities);
     bool dropTable() override;
 };

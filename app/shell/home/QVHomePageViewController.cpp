@@ -16,6 +16,7 @@
 #include "app/shell/home/HomeAdCells.h"
 #include "app/shell/home/HomeModuleSave.h"
 #include "app/storage/HomeAdJumpSingleton.h"
+#include "app/utilities/HomePageAdditionalRequest.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
 #include "platform/base/Format.h"
@@ -82,6 +83,10 @@ std::shared_ptr<QVHomePageViewController> QVHomePageViewController::strongSelf()
 void QVHomePageViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     HomeAdJumpSingleton::getInstance().setCurrentJumpType(HomeAdJumpSingleton::kHomeDefaultJumpType);
+    // Background refreshes: the weather cities' table and the delivery areas.
+    const auto& additional = HomePageAdditionalRequest::getInstance();
+    additional->sendWeatherAllCityStorage();
+    additional->reloadAllShouHuoCityData();
 
     auto root = view();
     inforDic_.clear();

@@ -521,3 +521,16 @@ TEST_F(HomePageTest, pulling_to_refresh_offline_ends_after_half_a_second_without
 }
 
 }  // namespace
+
+TEST_F(HomePageTest, its_first_load_refreshes_the_weather_cities_and_saves_the_delivery_areas) {
+    auto home = openSettled();
+    ASSERT_TRUE(loop.runUntil([&] {
+        return !requestsFor("/weather/main/getcity").empty() && !requestsFor("/systemapi_v38/ucenter/getareas").empty();
+    }));
+    settle();
+    EXPECT_EQ(requestsFor("/weather/main/getcity").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucenter/getareas").size(), 1u);
+    ASSERT_TRUE(loop.runUntil([] {
+        return fnd::arrayWithContentsOfFile(InforResource::dataFilePath("ShouHuoCity.plist")).has_value();
+    }));
+}

@@ -1,0 +1,162 @@
+#include "app/utilities/screens/public/QVCompanyListViewController.h"
+
+#include "app/kit/frame/BackByTag.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/frame/KTGeneralControl.h"
+#include "app/util/Util.h"
+#include "app/utilities/screens/public/QVCauseDetailTableViewCell.h"
+#include "platform/base/Guard.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+// Keeps the reply's records and gives one section per record.
+template <class Model, class Rows>
+std::vector<QVCompanyListViewController::Section> keepAndSection(const base::Value* reply, std::vector<Model>& kept,
+                                                                 Rows rows) {
+    std::vector<QVCompanyListViewController::Section> sections;
+    for (Model& model : modelsFromReplyData<Model>(reply)) {
+        sections.push_back({model.company, rows(model)});
+        kept.push_back(std::move(model));
+    }
+    return sections;
+}
+
+}  // namespace
+
+std::shared_ptr<QVCompanyListViewController> QVCompanyListViewController::createForNoticeType(
+    const std::string& noticeType) {
+    if (noticeType == "1") return QVCauseDetailViewController::create();
+    if (noticeType == "3") return QVWireViewController::create();
+    return QVGSViewController::create();
+}
+
+void QVCompanyListViewController::viewDidLoad() {
+    BaseOfDravinViewController::viewDidLoad();
+    initNav();
+    createCauseDetailV();
+    getList();
+}
+
+void QVCompanyListViewController::initNav() {
+    leftButton_->setHidden(false);
+    leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
+    titleLabel_->setText(kTitle);
+    titleLabel_->setTextColor(ui::Color::whiteColor());
+    navBackView_->setImage(Util::createImageWithColor(kit::houseBlue()));
+}
+
+void QVCompanyListViewController::createCauseDetailV() {
+    auto self = sharedFromThis<QVCompanyListViewController>();
+    const double top = ios7Hight_ + kit::kBarHeight;
+    causeDetailT_ = KTGeneralControl::createTableView(
+        {0, top, kit::screenWidth(), kit::screenHeight() - tableHeightAllowance()},
+        std::weak_ptr<ui::TableViewDataSource>(self), std::weak_ptr<ui::TableViewDelegate>(self));
+    causeDetailT_->setName("companies");
+    view()->addSubview(causeDetailT_);
+}
+
+void QVCompanyListViewController::getList() {
+    std::weak_ptr<QVCompanyListViewController> weak = sharedFromThis<QVCompanyListViewController>();
+    sendListRequest(base::guard(weak,
+                                [](QVCompanyListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                                   const QVHTTPRequestOperation::ResponseObject& reply) {
+                                    screen.listReplied(reply ? &*reply : nullptr);
+                                }),
+                    // A failure leaves the table empty under the title.
+                    nullptr);
+}
+
+void QVCompanyListViewController::listReplied(const base::Value* reply) {
+    for (Section& section : sectionsFromReply(reply)) sections_.push_back(std::move(section));
+    causeDetailT_->reloadData();
+}
+
+long QVCompanyListViewController::numberOfRowsInSection(ui::TableView&, long section) {
+    if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) return 0;
+    return static_cast<long>(sections_[static_cast<std::size_t>(section)].rows.size());
+}
+
+ui::TableViewCellPtr QVCompanyListViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    auto cell = QVCauseDetailTableViewCell::create();
+    const auto section = static_cast<std::size_t>(ip.section);
+    const auto row = static_cast<std::size_t>(ip.row);
+    if (section < sections_.size() && row < sections_[section].rows.size()) {
+        cell->waterPriceLabel()->setText(sections_[section].rows[row].first);
+        cell->waterContentLabel()->setText(sections_[section].rows[row].second);
+    }
+    return cell;
+}
+
+std::shared_ptr<ui::View> QVCompanyListViewController::viewForHeaderInSection(ui::TableView&, long section) {
+    const double width = kit::screenWidth();
+    auto header = ui::View::create({0, 0, width, 50});
+    header->setBackgroundColor(ui::Color::rgb255(242, 242, 242));
+    auto strip = ui::View::create({0, 10, width, 40});
+    strip->setBackgroundColor(ui::Color::whiteColor());
+    header->addSubview(strip);
+    const double left = companyNameLeft();
+    auto name = KTGeneralControl::createLabel({left, 0, width - left - 10, 40}, 15, 0, ui::Color::rgb255(51, 51, 51));
+    if (section >= 0 && static_cast<std::size_t>(section) < sections_.size())
+        name->setText(sections_[static_cast<std::size_t>(section)].company);
+    strip->addSubview(name);
+    auto line = ui::View::create({0, 49.5, width, 0.5});
+    line->setBackgroundColor(ui::Color::rgb255(204, 204, 204));
+    header->addSubview(line);
+    return header;
+}
+
+void QVCompanyListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+}
+
+// ---- water ----
+
+std::shared_ptr<QVCauseDetailViewController> QVCauseDetailViewController::create() {
+    return std::shared_ptr<QVCauseDetailViewController>(new QVCauseDetailViewController());
+}
+
+void QVCauseDetailViewController::sendListRequest(QVHTTPRequestEngine::Success success,
+                                                  QVHTTPRequestEngine::Failure failure) {
+    QVHTTPRequestEngine::getInstance()->getWater(std::move(success), std::move(failure));
+}
+
+std::vector<QVCompanyListViewController::Section> QVCauseDetailViewController::sectionsFromReply(
+    const base::Value* reply) {
+    return keepAndSection(reply, dataArry_, [](const QVWaterModel& water) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {"实时水价:", water.price}, {"联系方式:", water.contact}, {"公司位置:", water.address}};
+    });
+}
+
+// ---- electricity ----
+
+std::shared_ptr<QVWireViewController> QVWireViewController::create() {
+    return std::shared_ptr<QVWireViewController>(new QVWireViewController());
+}
+
+void QVWireViewController::sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) {
+    QVHTTPRequestEngine::getInstance()->getWire(std::move(success), std::move(failure));
+}
+
+std::vector<QVCompanyListViewController::Section> QVWireViewController::sectionsFromReply(const base::Value* reply) {
+    return keepAndSection(reply, dataArry_, [](const QVWireModel& wire) {
+        return std::vector<std::pair<std::string, std::string>>{{"电力价格:", wire.miaosu}};
+    });
+}
+
+// ---- gas ----
+
+std::shared_ptr<QVGSViewController> QVGSViewController::create() {
+    return std::shared_ptr<QVGSViewController>(new QVGSViewController());
+}
+
+void QVGSViewController::sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) {
+    QVHTTPRequestEngine::getInstance()->getGas(std::move(success), std::move(failure));
+}
+
+std::vector<QVCompanyListViewController::Section> QVGSViewController::sectionsFromReply(const base::Value* reply) {
+    return keepAndSection(reply, dataArry_, [](const QVGasModel& gas) {
+        return std::vector<std::pair<std::string, std::string>>{{"燃气价格:", gas.price}, {"服务热线:", gas.contact}};
+    });
+}
