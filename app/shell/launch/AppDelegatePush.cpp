@@ -14,6 +14,8 @@
 #include "app/shell/launch/AppDelegate.h"
 #include "app/storage/DownloadOperation.h"
 #include "app/storage/GlobalStatus.h"
+#include "platform/base/Format.h"
+#include "platform/base/Text.h"
 #include "platform/sdk/payment/AlipayClient.h"
 #include "platform/sdk/push/PushService.h"
 #include "platform/sdk/share/ShareClient.h"
@@ -68,11 +70,9 @@ base::Dictionary readNewsRecord(const std::string& newsId, const std::string& ti
 // The QQ sign-in callback scheme: "QQ", the QQ application id as eight
 // upper-case hex digits, "://".
 std::string qqCallbackPrefix() {
-    const std::string appId = ServerSettings::value(ServerSettings::kQQAppId);
-    if (appId.empty() || !std::all_of(appId.begin(), appId.end(), ::isdigit)) return {};
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "QQ%08llX://", std::stoull(appId));
-    return hex;
+    const auto appId = base::text::scanWholeInteger(ServerSettings::value(ServerSettings::kQQAppId));
+    if (!appId || *appId < 0) return {};
+    return base::format("QQ%08llX://", static_cast<unsigned long long>(*appId));
 }
 
 void ignorePaymentResult(const base::Dictionary&) {}
