@@ -138,6 +138,9 @@ public:
     static constexpr std::string_view kPayBankAppPrefix = "pay.bankAppPrefix";
     static constexpr std::string_view kWechatPayAppId = "key.wechatPayAppId";
     static constexpr std::string_view kUnionPayMode = "pay.unionPayMode";
+    // The application's App Store identifier (decimal; "0" opens no store
+    // page from the rating prompt).
+    static constexpr std::string_view kAppStoreId = "app.appStoreId";
 
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);

@@ -6,7 +6,9 @@
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
+#include "app/shell/launch/IOSRate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
+#include "app/shell/launch/ReleaseUpgrade.h"
 #include "app/shell/launch/SystemConfiguration.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/QVDataSingleton.h"
@@ -22,6 +24,7 @@
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
+#include "platform/runloop/Perform.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
@@ -100,9 +103,13 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
     locak_ = QvbvLocalMagnder::initDelegate();
     locak_->startLocationServices();
     ReachabilityManager::sharedInstance()->startMonitor();
+    ReleaseUpgrade::upgrade();
 
     window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
     window_->setBackgroundColor(ui::Color::whiteColor());
+    auto& rate = IOSRate::sharedInstance();
+    rate.setAppStoreID(IOSRate::appStoreIDFromSettings());
+    rate.setApplicationVersion(bundleShortVersion());
     if (!launchOptions.isNull()) application.setApplicationIconBadgeNumber(-1);
     setupApplocationWithOptions(launchOptions);
 
@@ -142,7 +149,7 @@ void AppDelegate::configureSharing() {
                          ServerSettings::value(ServerSettings::kQQLinkPage));
 }
 
-void AppDelegate::setupApplocationWithOptions(const base::Value&) {
+void AppDelegate::setupApplocationWithOptions(const base::Value& launchOptions) {
     // The automatic offline download of news belongs to the news section;
     // until it exists the switch is only kept.
     auto download = Util::personalInfoValueForKey("isDownLoad");
@@ -157,6 +164,11 @@ void AppDelegate::setupApplocationWithOptions(const base::Value&) {
     window_->setRootViewController(rootNavigation_);
     window_->setBackgroundColor(ui::Color::blackColor());
     window_->makeKeyAndVisible();
+
+    const base::Value* launchPayload = launchOptions.find(kRemoteNotificationKey);
+    const base::Dictionary* payload = launchPayload ? launchPayload->asDictionary() : nullptr;
+    const base::Value* mark = payload ? payload->find("m") : nullptr;
+    if (mark && mark->description() == "1") showPushNews(*payload);
 }
 
 void AppDelegate::clearCacheForAppUpdate() {
@@ -230,14 +242,18 @@ void AppDelegate::didEnterBackground(ui::Application& application) {
 void AppDelegate::willEnterForeground(ui::Application&) {
     if (!window_) return;
     window_->becomeFirstResponder();
+    triggeredByPush_ = true;
+    rt::performAfterDelay(shared_from_this(), "clearTriggeredByPushFlag",
+                          [](AppDelegate& self) { self.clearTriggeredByPushFlag(); }, kForegroundWindow);
     if (auto root = window_->rootViewController()) root->viewWillAppear(false);
 }
 
-void AppDelegate::didBecomeActive(ui::Application&) {
+void AppDelegate::didBecomeActive(ui::Application& application) {
     sdk::ShareClient::shared().applicationDidBecomeActive();
     fnd::NotificationCenter::defaultCenter().postNotificationName("stop", base::Value(),
                                                                   base::Value(base::Dictionary{{"key", "1"}}));
     if (!ReachabilityManager::sharedInstance()->status()) {
         ui::AlertView::create(kNoNetworkTitle, kNoNetworkMessage, {}, "确定")->show();
     }
+    if (application.applicationIconBadgeNumber() > 0) fetchPushNewsList();
 }

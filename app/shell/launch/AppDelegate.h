@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/storage/WSOperation.h"
 #include "platform/base/Value.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Application.h"
@@ -15,6 +18,10 @@ namespace ui {
 class NavigationController;
 class Window;
 }  // namespace ui
+namespace ui {
+class Button;
+class ViewController;
+}  // namespace ui
 class QvbvLocalMagnder;
 
 // The application delegate: starts the service clients (audio session, the
@@ -25,9 +32,21 @@ class QvbvLocalMagnder;
 // a new application version runs for the first time. It also reacts to the
 // moves between foreground and background.
 //
+// It is also where notifications and URL callbacks arrive. A remote
+// notification opens its pushed news or subject over the root screen: at
+// once when the user's tap on it brought the application forward (it came
+// within kForegroundWindow seconds of entering the foreground), otherwise
+// after the user agrees in the push alert. Becoming active with a badge
+// fetches the latest pushed news and shows it over everything. A pushed
+// payload is outside input: it only ever opens a news page or a subject on
+// the old application server, by id, through the kit's screen table.
+// URL callbacks go to the payment and sharing clients; the cashier's own
+// handler follows in the application's handler chain.
+//
 // Every key and id the clients start with is a ServerSettings value.
 class AppDelegate : public ui::ApplicationDelegate,
                     public ui::AlertViewDelegate,
+                    public WSOperationDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     static constexpr const char* kConfigurationPath = "/systemapi_v38/appConf/index/";
@@ -36,6 +55,13 @@ public:
     static constexpr long kForcedUpgradeTag = 888;
     static constexpr const char* kNoNetworkTitle = "网络不可用";
     static constexpr const char* kNoNetworkMessage = "当前网络不可用，请连接至数据网络或wifi后再试.";
+    static constexpr long kPushAlertTag = 10;
+    static constexpr long kLocalNotificationAlertTag = 222;
+    // The old web service's "GetRichmediaPushListLast".
+    static constexpr std::int32_t kPushListRequestType = 4;
+    // How long after entering the foreground a notification counts as the
+    // user's tap on it.
+    static constexpr double kForegroundWindow = 0.1;
 
     static std::shared_ptr<AppDelegate> create();
     ~AppDelegate() override;
@@ -45,6 +71,22 @@ public:
     void didEnterBackground(ui::Application& application) override;
     void willEnterForeground(ui::Application& application) override;
     void didBecomeActive(ui::Application& application) override;
+    void didRegisterForRemoteNotifications(ui::Application& application, const base::Data& deviceToken) override;
+    void didRegisterUserNotificationSettings(ui::Application& application, unsigned types) override;
+    void didReceiveRemoteNotification(ui::Application& application, const base::Value& payload) override;
+    void didReceiveLocalNotification(ui::Application& application, const base::Value& notification) override;
+    // application:didReceiveRemoteNotification:fetchCompletionHandler:
+    // The completion hears whether the fetch brought data, as the system's
+    // background-fetch results say.
+    enum class FetchResult { NewData = 0, NoData = 1, Failed = 2 };
+    using FetchCompletion = std::function<void(FetchResult)>;
+    void didReceiveRemoteNotification(ui::Application& application, const base::Value& payload,
+                                      const FetchCompletion& completion);
+    // application:openURL:sourceApplication:annotation:
+    bool openURL(ui::Application& application, const std::string& url, const std::string& sourceApplication,
+                 const base::Value& annotation) override;
+    // application:handleOpenURL:, for systems without the entry above.
+    bool handleOpenURL(ui::Application& application, const std::string& url);
 
     // ---- launch pieces ----
     void setupApplocationWithOptions(const base::Value& launchOptions);
@@ -54,14 +96,39 @@ public:
     void requestConfiguration();
     void applyConfiguration(const base::Dictionary& data);
 
-    // ---- the upgrade alert ----
+    // ---- pushed items ----
+    // Opens a payload whose "t" is 1 (news) or 4 (subject) over the root.
+    void showPushNews(const base::Dictionary& payload);
+    // Opens the payload's "audience" → "extras" news item, when it names one.
+    void showPushExtrasNews(const base::Dictionary& payload);
+    // The pushed news list: asks the old web service for it.
+    void fetchPushNewsList();
+    void showNormalNews(const base::Dictionary& item);
+    void showRichTextNews(const base::Dictionary& item);
+    void dismissPushNews();
+    void dismissRichTextPushNews();
+    void clearTriggeredByPushFlag() { triggeredByPush_ = false; }
+    // ---- WSOperationDelegate (the pushed news list) ----
+    void wsopt(WSOperation& operation, const base::Value& info) override;
+    bool wsopt(WSOperation& operation, const fnd::Error& error) override;
+
+    // ---- the upgrade and push alerts ----
     void clickedButtonAtIndex(ui::AlertView& alertView, long index) override;
+    void didDismissWithButtonIndex(ui::AlertView& alertView, long index) override;
 
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<ui::NavigationController>& rootNavigation() const { return rootNavigation_; }
     const std::string& updateURL() const { return updateURL_; }
     const std::shared_ptr<sdk::MapManager>& mapManager() const { return mapManager_; }
     const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
+    const base::Dictionary& pushPayload() const { return pushPayload_; }
+    bool triggeredByPush() const { return triggeredByPush_; }
+    const std::shared_ptr<ui::ViewController>& deatilPushNewsViewController() const {
+        return deatilPushNewsViewController_;
+    }
+    const std::shared_ptr<ui::ViewController>& richTextPushNewsViewController() const {
+        return richTextPushNewsViewController_;
+    }
 
 protected:
     AppDelegate() = default;
@@ -71,6 +138,12 @@ private:
     void startLocationUpdates();
     void configureSharing();
     void showUpgradeAlert(long forcedUpdate, const std::string& description);
+    void presentOverRoot(const std::shared_ptr<ui::ViewController>& screen);
+    // Shows a listed pushed item in the screen kept in `slot`, added to the
+    // window over everything, whose back button runs `back`.
+    void showListedNews(std::shared_ptr<ui::ViewController>& slot, const char* className,
+                        const base::Dictionary& properties, void (AppDelegate::*back)());
+    void removeListedNews(std::shared_ptr<ui::ViewController>& slot);
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> rootNavigation_;
@@ -78,4 +151,9 @@ private:
     std::shared_ptr<sdk::MapManager> mapManager_;
     std::shared_ptr<sdk::LocationManager> locationManager_;
     std::shared_ptr<QvbvLocalMagnder> locak_;
+    base::Dictionary pushPayload_;
+    bool triggeredByPush_ = false;
+    std::shared_ptr<ui::ViewController> deatilPushNewsViewController_;
+    std::shared_ptr<ui::ViewController> richTextPushNewsViewController_;
+    std::uint64_t pushListRequest_ = 0;
 };

@@ -24,26 +24,8 @@ using shell_test::envelopeReply;
 
 namespace {
 
-class LaunchTest : public shell_test::ShellTest {
+class LaunchTest : public shell_test::LaunchingShellTest {
 protected:
-    // Launches with a fresh delegate and waits for the launch's requests.
-    std::shared_ptr<AppDelegate> launch(const base::Value& options = {}) {
-        auto delegate = AppDelegate::create();
-        ui::Application::shared().setDelegate(delegate);
-        EXPECT_TRUE(ui::Application::shared().launch(options));
-        settle();
-        return delegate;
-    }
-
-    // A bundle whose short version is `version`.
-    void useBundleVersion(const std::string& version) {
-        const std::string folder = appRoot.path() + "/bundle-" + version;
-        std::filesystem::create_directories(folder);
-        base::Dictionary info{{"CFBundleIdentifier", "com.QVBelvoTV.app"}, {"CFBundleShortVersionString", version}};
-        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(info), folder + "/Info.plist", fnd::Atomically::Yes));
-        fnd::Bundle::setMainBundlePath(folder);
-    }
-
     static base::Dictionary configuration(const std::string& version, int forced, const std::string& huandeng = "5",
                                           const std::string& guangbo = "4") {
         return *base::json::parse(R"({"dataList":{"version":{"version":")" + version + R"(","forced_update":)" +

@@ -20,6 +20,7 @@
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
 #include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SystemConfiguration.h"
 #include "app/shell/web/QVNewWebViewController.h"
 #include "app/storage/HomeAdJumpSingleton.h"
@@ -31,6 +32,7 @@
 #include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/media/AudioSession.h"
@@ -225,6 +227,29 @@ protected:
     std::optional<net::HostMap::Scope> hosts;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::ViewController> presenter;
+};
+
+// The shell fixture with a headless launch of a fresh application delegate
+// and a bundle of a chosen short version.
+class LaunchingShellTest : public ShellTest {
+protected:
+    // Launches with a fresh delegate and waits for the launch's requests.
+    std::shared_ptr<AppDelegate> launch(const base::Value& options = {}) {
+        auto delegate = AppDelegate::create();
+        ui::Application::shared().setDelegate(delegate);
+        EXPECT_TRUE(ui::Application::shared().launch(options));
+        settle();
+        return delegate;
+    }
+
+    // A bundle whose short version is `version`.
+    void useBundleVersion(const std::string& version) {
+        const std::string folder = appRoot.path() + "/bundle-" + version;
+        std::filesystem::create_directories(folder);
+        base::Dictionary info{{"CFBundleIdentifier", "com.QVBelvoTV.app"}, {"CFBundleShortVersionString", version}};
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(info), folder + "/Info.plist", fnd::Atomically::Yes));
+        fnd::Bundle::setMainBundlePath(folder);
+    }
 };
 
 }  // namespace shell_test

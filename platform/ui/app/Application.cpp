@@ -160,9 +160,11 @@ void Application::enterBackground() {
 
 void Application::enterForeground() {
     if (state_ != ApplicationState::Background) return;
-    state_ = ApplicationState::Inactive;
+    // As on the phone, the state is still background while the delegate and
+    // the observers hear that the application will enter the foreground.
     if (auto d = delegate_) d->willEnterForeground(*this);
     post(kWillEnterForegroundNotification);
+    state_ = ApplicationState::Inactive;
 }
 
 void Application::becomeActive() {

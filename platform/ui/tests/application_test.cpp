@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -60,7 +62,15 @@ TEST_F(ApplicationTest, TheLifecycleReachesTheDelegateAndPostsNotifications) {
     EXPECT_EQ(app.applicationState(), ApplicationState::Active);
     app.enterBackground();
     EXPECT_EQ(app.applicationState(), ApplicationState::Background);
+    // Observers of the coming foreground still see the background state.
+    std::optional<ApplicationState> stateWhileEntering;
+    auto entering = fnd::NotificationCenter::defaultCenter().addObserverForName(
+        Application::kWillEnterForegroundNotification, nullptr,
+        [&](const fnd::Notification&) { stateWhileEntering = app.applicationState(); });
     app.enterForeground();
+    fnd::NotificationCenter::defaultCenter().removeObserver(entering);
+    EXPECT_EQ(stateWhileEntering, ApplicationState::Background);
+    EXPECT_EQ(app.applicationState(), ApplicationState::Inactive);
     app.becomeActive();
     app.deliverDeviceToken(base::Data(32, 0));
     app.receiveRemoteNotification(base::Value::dictionary());
