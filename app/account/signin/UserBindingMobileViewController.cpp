@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kTitle = "手机绑定";
 constexpr const char* kRequestingText = "正在请求...";
 constexpr const char* kAgreementPath = "/html/agreement.html";
-constexpr double kFormTop = 30;
+constexpr double kBindingFormTop = 30;
 constexpr double kEditingMobileTop = -35;
 constexpr double kEditingCodeTop = -50;
 
@@ -93,7 +93,7 @@ void UserBindingMobileViewController::viewDidLoad() {
     account_frame::extendUnderStatusBar(*view());
     const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;
-    scrollView_ = ui::ScrollView::create(ui::Rect(0, kFormTop, width, height - 50));
+    scrollView_ = ui::ScrollView::create(ui::Rect(0, kBindingFormTop, width, height - 50));
     scrollView_->setName("scrollView");
     scrollView_->setContentSize(ui::Size(width, height - 63));
     scrollView_->setScrollEnabled(false);
@@ -459,13 +459,13 @@ bool UserBindingMobileViewController::textFieldShouldReturn(ui::TextField& field
         return true;
     }
     checkCodeField_->resignFirstResponder();
-    account_frame::moveFormScrollView(scrollView_, kFormTop);
+    account_frame::moveFormScrollView(scrollView_, kBindingFormTop);
     scrollView_->setScrollEnabled(false);
     return true;
 }
 
 void UserBindingMobileViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
-    account_frame::moveFormScrollView(scrollView_, kFormTop);
+    account_frame::moveFormScrollView(scrollView_, kBindingFormTop);
     endEditing();
 }
 
@@ -476,6 +476,6 @@ void UserBindingMobileViewController::endEditing() {
 
 void UserBindingMobileViewController::restForm() {
     endEditing();
-    account_frame::moveFormScrollView(scrollView_, kFormTop);
+    account_frame::moveFormScrollView(scrollView_, kBindingFormTop);
     scrollView_->setScrollEnabled(false);
 }

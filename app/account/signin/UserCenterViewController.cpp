@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kFavouritesTitle = "我的收藏";
 constexpr const char* kSecurityTitle = "安全中心";
-constexpr double kRowHeight = 45;
+constexpr double kCentreRowHeight = 45;
 
 using account_reply::textOf;
 
@@ -136,12 +136,12 @@ void UserCenterViewController::showName() {
 
 void UserCenterViewController::buildRows() {
     if (rowsPanel_) rowsPanel_->removeFromSuperview();
-    rowsPanel_ = ui::View::create(ui::Rect(0, kStartHight + 10, kit::screenWidth(), 2 * kRowHeight));
+    rowsPanel_ = ui::View::create(ui::Rect(0, kStartHight + 10, kit::screenWidth(), 2 * kCentreRowHeight));
     rowsPanel_->setName("rows");
     rowsPanel_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(rowsPanel_);
     addRow(0, "个人中心_10.png", kFavouritesTitle, kFavouritesTag, false);
-    addRow(kRowHeight, "个人中心_15.png", kSecurityTitle, kSecurityTag, true);
+    addRow(kCentreRowHeight, "个人中心_15.png", kSecurityTitle, kSecurityTag, true);
 }
 
 void UserCenterViewController::addRow(double top, const char* icon, const char* title, ButtonTag tag, bool lastRow) {
@@ -161,11 +161,11 @@ void UserCenterViewController::addRow(double top, const char* icon, const char* 
     arrow->setImage(ui::Image::imageNamed("bus_tickets_kb_cell_rightarrow.png"));
     rowsPanel_->addSubview(arrow);
 
-    auto separator = ui::View::create(ui::Rect(60, top + (lastRow ? 89.5 - kRowHeight : 44.5), width, 0.5));
+    auto separator = ui::View::create(ui::Rect(60, top + (lastRow ? 89.5 - kCentreRowHeight : 44.5), width, 0.5));
     separator->setBackgroundColor(ui::Color::grey255(204));
     rowsPanel_->addSubview(separator);
 
-    auto button = ui::Button::create(ui::Rect(0, top, width, kRowHeight));
+    auto button = ui::Button::create(ui::Rect(0, top, width, kCentreRowHeight));
     button->setName(title);
     button->setTag(tag);
     button->setBackgroundColor(ui::Color::clearColor());
