@@ -20,6 +20,7 @@
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -407,6 +408,27 @@ TEST_F(HomePageTest, with_the_account_screens_in_the_table_the_user_button_opens
     settle();
     EXPECT_EQ(centre->userName()->text(), "市民小王");
     leaveByBackButton(*centre);
+}
+
+TEST_F(HomePageTest, after_signing_out_from_the_personal_data_the_home_page_shows_the_plain_user_icon) {
+    registerAccountScreens();
+    InforResource::writePersonalInfoFile(
+        base::Dictionary{{"userId", "20001"}, {"headerImage", "http://static.broadcaster.test/module/news.png"}});
+    auto home = openSettled();
+    ASSERT_EQ(home->userButton()->layer().cornerRadius(), 15);
+
+    navigation->pushViewController(ScreenTable::makeScreen("PersonalDataViewController"), ui::Animated::No);
+    finishTransitions();
+    auto signOut = ui::query::find<ui::Button>(navigation->topViewController()->view(), "signOut");
+    ASSERT_TRUE(signOut);
+    signOut->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    finishTransitions();
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_FALSE(InforResource::getPersonalInfo());
+    EXPECT_EQ(home->userButton()->frame(), ui::Rect(266, 20, 44, 44));
+    EXPECT_EQ(home->userButton()->layer().cornerRadius(), 0);
+    EXPECT_EQ(sdk::imageURLOf(*home->userButton()), "");
 }
 
 TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
