@@ -20,11 +20,6 @@ namespace {
 // A page's own failure code that the module does not show.
 constexpr std::int64_t kIgnoredFrameFailure = 102;
 
-std::shared_ptr<PersonalInfo> healthUser() {
-    auto user = InforResource::getPersonalInfo();
-    return user && user->hasUsableUserId() ? user : nullptr;
-}
-
 }  // namespace
 
 std::shared_ptr<MutableOprationWebViewController> MutableOprationWebViewController::create() {
@@ -85,7 +80,7 @@ void MutableOprationWebViewController::viewWillAppear(bool animated) {
 }
 
 void MutableOprationWebViewController::signPageIn(const std::string& pageAddress) {
-    auto user = healthUser();
+    auto user = InforResource::signedInUser();
     if (!user || !webview_) return;
     const std::string script = clientLoginScript(pageAddress, user->userId(), user->nickname().value_or(""));
     if (!script.empty()) webview_->stringByEvaluatingJavaScriptFromString(script);
@@ -108,7 +103,7 @@ bool MutableOprationWebViewController::shouldStartLoadWithRequest(web::WebView&,
         return false;
     }
     if (module_pages::endsWith(address, "login.html")) {
-        if (healthUser()) {
+        if (InforResource::signedInUser()) {
             signPageIn(currentRequestUrl_);
         } else {
             openSignIn();

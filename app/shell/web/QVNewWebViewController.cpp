@@ -111,17 +111,10 @@ void QVNewWebViewController::makeWebView() {
     auto root = view();
     const double top = ios7Hight_;
     const double height = root->bounds().size.height;
-    webview_ = web::WebView::create(ui::Rect(0, top + kit::kBarHeight, kit::screenWidth(),
-                                             height - top - kit::kBarHeight));
-    webview_->setName("page");
-    webview_->setBackgroundColor(ui::Color::grey255(239));
-    webview_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    webview_->setScalesPageToFit(true);
-    webview_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<QVNewWebViewController>()));
-    webview_->scrollView()->setScrollEnabled(true);
-    webview_->scrollView()->setBounces(false);
+    webview_ = module_pages::makeWebView(
+        ui::Rect(0, top + kit::kBarHeight, kit::screenWidth(), height - top - kit::kBarHeight),
+        std::weak_ptr<web::WebViewDelegate>(sharedFromThis<QVNewWebViewController>()));
     webview_->setAllowsInlineMediaPlayback(true);
-    webview_->scrollView()->setShowsVerticalScrollIndicator(false);
     root->addSubview(webview_);
 
     waitingIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
