@@ -87,7 +87,10 @@ Json order(const Values& v) {
     } catch (const std::exception&) {
     }
     std::string seats;
-    for (int seat = 3; seat < 3 + tickets; ++seat) seats += (seats.empty() ? "" : "-") + std::to_string(seat);
+    for (int seat = 3; seat < 3 + tickets; ++seat) {
+        if (!seats.empty()) seats += '-';
+        seats += std::to_string(seat);
+    }
     Json record = {{"FIELDS1", "DL" + date + "0001"}, {"FIELDS2", "836152"},  {"FIELDS3", "大连北站"},
                    {"FIELDS4", "大连北站"},           {"FIELDS5", bus},       {"FIELDS6", date},
                    {"FIELDS7", "丹东"},               {"FIELDS8", "08:30"},   {"FIELDS9", seats},
