@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/text/TextMetrics.h"
+#include "platform/ui/views/Label.h"
 
 namespace disclose_comments {
 
@@ -58,6 +59,14 @@ RowGeometry rowGeometry(const std::string& message, bool first, bool last, doubl
         g.height = top + v + 1;
     }
     return g;
+}
+
+std::shared_ptr<ui::Label> makeCommentLabel(const char* name, const ui::Rect& frame, const ui::Color& colour) {
+    auto label = ui::Label::create(frame);
+    label->setName(name);
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setTextColor(colour);
+    return label;
 }
 
 }  // namespace disclose_comments

@@ -8,10 +8,16 @@
 // Text heights are those of the 15-point system font wrapped by words:
 // h(t, w) at most 20000 high, m(t, w) = the greater of 30 and h(t, w).
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/ui/geometry/Color.h"
 #include "platform/ui/geometry/Geometry.h"
+
+namespace ui {
+class Label;
+}
 
 namespace disclose_comments {
 
@@ -51,5 +57,8 @@ struct RowGeometry {
     double height = 0;
 };
 RowGeometry rowGeometry(const std::string& message, bool first, bool last, double width);
+
+// A clear label of the comment views, in the label's default font.
+std::shared_ptr<ui::Label> makeCommentLabel(const char* name, const ui::Rect& frame, const ui::Color& colour);
 
 }  // namespace disclose_comments

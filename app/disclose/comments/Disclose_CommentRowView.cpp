@@ -6,15 +6,10 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
+using disclose_comments::makeCommentLabel;
+
 namespace {
 
-std::shared_ptr<ui::Label> makeReplyLabel(const char* name, const ui::Rect& frame, const ui::Color& colour) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setTextColor(colour);
-    return label;
-}
 
 std::shared_ptr<ui::View> makeEdgeLine(const char* name, double x) {
     auto line = ui::View::create(ui::Rect(x, 0, 0.5, 30));
@@ -33,13 +28,13 @@ void Disclose_CommentRowView::didCreate() {
     ui::View::didCreate();
     const double w = tableWidth_;
     setName("commentRow");
-    nameLabel_ = makeReplyLabel("nameLabel", ui::Rect(10, 10, 150, 30), ui::Color::rgb255(88, 120, 201));
+    nameLabel_ = makeCommentLabel("nameLabel", ui::Rect(10, 10, 150, 30), ui::Color::rgb255(88, 120, 201));
     addSubview(nameLabel_);
-    timeLabel_ = makeReplyLabel("timeLabel", ui::Rect(w - 160, 10, 120, 30), ui::Color::grey255(155));
+    timeLabel_ = makeCommentLabel("timeLabel", ui::Rect(w - 160, 10, 120, 30), ui::Color::grey255(155));
     timeLabel_->setFont(ui::Font::systemFontOfSize(disclose_comments::kTextFontSize));
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
     addSubview(timeLabel_);
-    contentLabel_ = makeReplyLabel("contentLabel", ui::Rect(10, 40, w - 40, 30), ui::Color::blackColor());
+    contentLabel_ = makeCommentLabel("contentLabel", ui::Rect(10, 40, w - 40, 30), ui::Color::blackColor());
     contentLabel_->setFont(ui::Font::systemFontOfSize(disclose_comments::kTextFontSize));
     contentLabel_->setNumberOfLines(0);
     addSubview(contentLabel_);

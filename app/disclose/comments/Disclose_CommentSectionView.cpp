@@ -7,17 +7,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-namespace {
-
-std::shared_ptr<ui::Label> makeCommentLabel(const char* name, const ui::Rect& frame, const ui::Color& colour) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setTextColor(colour);
-    return label;
-}
-
-}  // namespace
+using disclose_comments::makeCommentLabel;
 
 std::shared_ptr<Disclose_CommentSectionView> Disclose_CommentSectionView::create(const ui::Rect& frame, long section) {
     return adopt(new Disclose_CommentSectionView(frame, section));
