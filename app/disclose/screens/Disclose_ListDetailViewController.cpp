@@ -136,10 +136,11 @@ void Disclose_ListDetailViewController::loaddiscloseWithId(const std::optional<s
 void Disclose_ListDetailViewController::showDetail(const base::Value& data) {
     auto record = Disclose_listCellModel::withReply(data);
     if (!record) return;
+    // The screen is built (and its state set up) before the reply is shown.
+    view();
     if (!detailCellModel_) detailCellModel_ = record;
     total_ = record->commentnum();
     shareLink_ = stringObjectForKey(data, "share_link");
-    view();  // the screen is built before the reply is shown
     buildTableView();
     buildHeaderViewWithModel(*record);
     tableView_->setTableHeaderView(headerView_);

@@ -75,6 +75,17 @@ TEST_F(TipOffDetailTest, FromTheListTheTextsComeFromTheReplyAndPhotosVideoAndCou
     EXPECT_EQ(photoAddresses(server), (std::vector<std::string>{"/disclosure/photo/1.png"}));
 }
 
+TEST_F(TipOffDetailTest, AReplyThatArrivesBeforeTheScreenIsShownKeepsItsCount) {
+    auto screen = Disclose_ListDetailViewController::create();
+    screen->loaddiscloseWithId(std::string("204"));
+    settle();
+    EXPECT_EQ(screen->total(), "3");
+    showInNavigation(screen);
+    settle();
+    EXPECT_EQ(screen->disNumLabel()->text(), "共有3条评论");
+    EXPECT_EQ(screen->commentTableView()->numberOfSections(), 3);
+}
+
 TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNothing) {
     auto screen = openDetail("");
     auto alert = shownAlert();
