@@ -154,7 +154,7 @@ void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellMo
     // comment count) shows here too.
     ScreenTable::Properties properties;
     properties.set("detailCellModel", base::Value(record));
-    properties.set("disclose_id", base::Value(record->disclose_id));
+    properties.set("discloseId", base::Value(record->disclose_id));
     navigation->pushViewController(ScreenTable::makeScreen(kDetailClassName, properties), ui::Animated::Yes);
 }
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/account/InforResource.h"
-#include "app/account/signin/NewLoginViewController.h"
 #include "app/account/PersonalInfo.h"
 #include "app/disclose/screens/DiscloseInforListView.h"
+#include "app/disclose/screens/DiscloseSignIn.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
@@ -372,13 +372,4 @@ void DiscloseMainViewController::pushSignedIn(const char* className) {
     }
 }
 
-void DiscloseMainViewController::presentSignIn() {
-    // A navigation controller of this screen's own making (bar hidden), so
-    // that nothing but the presentation holds the pair.
-    auto login = NewLoginViewController::init();
-    login->leaveOwnNavigationController();
-    login->setBackType(NewLoginViewController::kBackDismiss);
-    auto navigation = ui::NavigationController::create(login);
-    navigation->setNavigationBarHidden(true);
-    presentViewController(navigation, ui::Animated::Yes);
-}
+void DiscloseMainViewController::presentSignIn() { presentDiscloseSignIn(*this); }

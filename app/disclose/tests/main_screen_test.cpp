@@ -260,7 +260,7 @@ TEST_F(CommunityTest, ARowTapRecordsTheEventAndOpensTheDetailWithTheListsOwnReco
     EXPECT_EQ(detail->screenClassName(), "Disclose_ListDetailViewController");
     EXPECT_EQ(detail->properties().get("detailCellModel").asObject<Disclose_listCellModel>(),
               page->listMainModel()->listArray[1]);
-    EXPECT_EQ(detail->properties().get("disclose_id").description(), "102");
+    EXPECT_EQ(detail->properties().get("discloseId").description(), "102");
     EXPECT_FALSE(page->listTableView()->indexPathForSelectedRow());
 
     // The load-more row opens nothing (selected as a tap would; the

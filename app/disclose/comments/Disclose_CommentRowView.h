@@ -1,0 +1,48 @@
+#pragma once
+
+// A reply as a row of its comment's card: the writer's name and the time,
+// the text under them, the card's left and right edge lines and a report
+// mark that is always disabled, so a tap anywhere reaches the row.
+// `tableWidth` is the width of the table the card sits in; the view itself
+// is 30 points narrower.
+
+#include <memory>
+#include <string>
+
+#include "app/disclose/comments/DiscloseCommentLayout.h"
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+struct Disclose_CommentRecord;
+
+class Disclose_CommentRowView : public ui::View {
+public:
+    static std::shared_ptr<Disclose_CommentRowView> create(const ui::Rect& frame, double tableWidth);
+    std::string className() const override { return "Disclose_CommentRowView"; }
+
+    // Shows the reply, laid out by its row geometry.
+    void showReply(const Disclose_CommentRecord& reply, const disclose_comments::RowGeometry& geometry);
+
+    const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    const std::shared_ptr<ui::View>& leftLabel() const { return leftLabel_; }
+    const std::shared_ptr<ui::View>& rightLabel() const { return rightLabel_; }
+    const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+
+protected:
+    Disclose_CommentRowView(const ui::Rect& frame, double tableWidth) : ui::View(frame), tableWidth_(tableWidth) {}
+    void didCreate() override;
+
+private:
+    double tableWidth_;
+    std::shared_ptr<ui::Label> nameLabel_;
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Label> contentLabel_;
+    std::shared_ptr<ui::View> leftLabel_;
+    std::shared_ptr<ui::View> rightLabel_;
+    std::shared_ptr<ui::Button> jubaoBtn_;
+};

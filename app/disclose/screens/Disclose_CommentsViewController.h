@@ -1,0 +1,67 @@
+#pragma once
+
+// All comments on one tip-off, "评论", page by page, each with its replies
+// nested under it, on a 320-point-wide table under a strip with the
+// tip-off's title. The user comments on the tip-off from the bottom bar,
+// replies to a comment from its header, and reports a comment (its
+// header's button) or a reply (a tap on its row). A sent comment reloads
+// page 1 alone; an empty first page shows the no-comment picture. Leaving
+// the screen closes and empties the input panel.
+//
+// Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "app/disclose/screens/DiscloseCommentingScreen.h"
+
+namespace ui {
+class ImageView;
+}
+
+class Disclose_CommentsViewController : public DiscloseCommentingScreen {
+public:
+    static constexpr const char* kTitle = "评论";
+    static constexpr const char* kListFailedToast = "网络请求失败失败！";
+    static constexpr const char* kEmptyPicture = "Public_NoCommentObj_Image.png";
+    static constexpr double kWidth = 320;
+
+    static std::shared_ptr<Disclose_CommentsViewController> create();
+    std::string className() const override { return "Disclose_CommentsViewController"; }
+
+    const std::shared_ptr<Disclose_listCellModel>& detailCellModel() const { return detailCellModel_; }
+    void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    // Asks for the page currentPage.
+    void getDisclose_commentInfor();
+
+    const std::shared_ptr<ui::ImageView>& reportImageV() const { return reportImageV_; }
+    const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<ui::Button>& commentBarButton() const { return commentBarButton_; }
+
+protected:
+    Disclose_CommentsViewController();
+
+    const Disclose_listCellModel* tipOff() const override { return detailCellModel_.get(); }
+    bool morePages() const override { return base::Value(isEnd_).integerValue() == 0; }
+    void loadCommentPage() override { getDisclose_commentInfor(); }
+    void commentWasSent(const base::Value& reply) override;
+    void otherRequestSucceeded(PublicHttpNetworkRequest& request, const base::Value& info) override;
+    void otherRequestFailed(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>& error) override;
+
+private:
+    void buildHeading();
+    void buildTable();
+    void buildBottomView();
+    void showEmptyPicture(bool shown);
+
+    std::shared_ptr<Disclose_listCellModel> detailCellModel_;
+    // The next list reply replaces the list (after a sent comment).
+    bool diffInt_ = false;
+    std::shared_ptr<ui::ImageView> reportImageV_;
+    std::shared_ptr<ui::View> bottomView_;
+    std::shared_ptr<ui::Button> commentBarButton_;
+};
