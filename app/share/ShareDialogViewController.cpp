@@ -1,5 +1,7 @@
 #include "app/share/ShareDialogViewController.h"
 
+#include <iterator>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/ServerSettings.h"
 #include "app/news/News.h"

@@ -188,21 +188,18 @@ void SocialBandSettingViewController::showUser() {
     std::string name;
     if (!logo.empty()) name = (type == "0" ? user->username() : user->nickname()).value_or("");
     usernameLab_->setText(name);
-    loginBtn_->setHidden(true);
-    for (const std::shared_ptr<ui::View>& part : {std::static_pointer_cast<ui::View>(userImage_),
-                                                  std::static_pointer_cast<ui::View>(usernameLab_),
-                                                  std::static_pointer_cast<ui::View>(logoutBtn_),
-                                                  std::static_pointer_cast<ui::View>(userbg_)}) {
-        part->setHidden(false);
-    }
+    showUserArea(true);
 }
 
-void SocialBandSettingViewController::showSignedOut() {
-    loginBtn_->setHidden(false);
-    userImage_->setHidden(true);
-    usernameLab_->setHidden(true);
-    logoutBtn_->setHidden(true);
-    userbg_->setHidden(true);
+void SocialBandSettingViewController::showSignedOut() { showUserArea(false); }
+
+// The user's parts or the login button.
+void SocialBandSettingViewController::showUserArea(bool signedIn) {
+    loginBtn_->setHidden(signedIn);
+    userImage_->setHidden(!signedIn);
+    usernameLab_->setHidden(!signedIn);
+    logoutBtn_->setHidden(!signedIn);
+    userbg_->setHidden(!signedIn);
 }
 
 void SocialBandSettingViewController::refreshNetworks() {

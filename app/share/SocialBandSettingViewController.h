@@ -74,6 +74,7 @@ private:
     void buildUserArea();
     void showUser();
     void showSignedOut();
+    void showUserArea(bool signedIn);
     void refreshNetworks();
     void leave();
     static void showBound(ui::Button& button, bool bound);

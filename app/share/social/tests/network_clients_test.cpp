@@ -55,7 +55,16 @@ protected:
 
     void waitForReports(std::size_t count = 1) {
         ASSERT_TRUE(loop.runUntil([&] { return recorder->events.size() >= count; }))
-            << testing::PrintToString(recorder->events);
+            << testing::PrintToString(recorder->events) << dumpRequests();
+    }
+
+    // What the provider saw, for a failure's message.
+    std::string dumpRequests() const {
+        std::string text;
+        for (const auto& request : server.requests()) {
+            text += "\n" + request.method + " " + request.target + " " + request.body.substr(0, 300);
+        }
+        return text;
     }
 
     // The one request the provider saw on `path`.
@@ -69,8 +78,9 @@ protected:
     }
 
     // Whether an OAuth 1.0 request is signed with the fixture's consumer and token.
-    static bool signedByTheAccount(const backend::RecordedRequest& request) {
-        return backend::oauth1::verify(request, backend::oauth1::readSignedRequest(request), kConsumerSecret,
+    static bool signedByTheAccount(const backend::RecordedRequest& request,
+                                   const char* consumerSecret = kConsumerSecret) {
+        return backend::oauth1::verify(request, backend::oauth1::readSignedRequest(request), consumerSecret,
                                        "as-fixture");
     }
 
@@ -102,10 +112,12 @@ TEST_F(NetworkClientsTest, TheOAuth1ClientsSendTheirNetworksParametersSigned) {
             if (name.rfind("oauth_", 0) != 0) sent.set(name, base::Value(value));
         }
         EXPECT_EQ(sent, c.expected) << c.path;
-        if (std::string(c.path) != "/twitter/statuses/update") EXPECT_TRUE(signedByTheAccount(request)) << c.path;
+        const bool twitter = std::string(c.path) == "/twitter/statuses/update";
+        EXPECT_TRUE(signedByTheAccount(request, twitter ? "fixture-twitter-secret" : kConsumerSecret)) << c.path;
     }
     // Tencent asks for JSON user information too.
-    oauth1Client<QQWeiBoClient>()->getUserInformation();
+    auto tencent = oauth1Client<QQWeiBoClient>();
+    tencent->getUserInformation();
     waitForReports();
     EXPECT_EQ(pairsOf(onlyRequest("/tencent/user/info").queryPairs()).findString("Format")->c_str(),
               std::string("json"));
@@ -125,8 +137,11 @@ TEST_F(NetworkClientsTest, KaixinSendsAPostWithAPictureToItsTextAddress) {
     EXPECT_NE(std::find(names.begin(), names.end(), "content"), names.end());
     ASSERT_NE(std::find(names.begin(), names.end(), "pic"), names.end());
     for (const auto& part : *parts) {
-        if (part.name == "pic") EXPECT_EQ(part.data, "JPEGBYTES");
-        if (part.name == "content") EXPECT_EQ(part.data, "看图");
+        if (part.name == "pic") {
+            EXPECT_EQ(part.data, "JPEGBYTES");
+        } else if (part.name == "content") {
+            EXPECT_EQ(part.data, "看图");
+        }
     }
 
     // Without tokens a picture post sends nothing and reports nothing.
@@ -175,7 +190,8 @@ TEST_F(NetworkClientsTest, RenrenSignsTheSortedTextPairsWithItsSecretAndSendsThe
 TEST_F(NetworkClientsTest, RenrenSendsAPictureAsAFilePartAndNeverTheDevicePath) {
     const std::string picture = appRoot.path() + "/private/photo.png";
     writeFile(picture, "PNGBYTES");
-    ASSERT_TRUE(oauth2Client<RenRenClient>()->publishMessageWithContent(std::string("看图"), picture));
+    auto client = oauth2Client<RenRenClient>();
+    ASSERT_TRUE(client->publishMessageWithContent(std::string("看图"), picture));
     waitForReports();
     const auto request = onlyRequest("/renren/restserver");
     EXPECT_EQ(request.body.find(appRoot.path()), std::string::npos);

@@ -230,15 +230,16 @@ TEST_F(ShareMenuTest, TheSheetListsTheMasksNetworksInTableOrderAndReportsTheChos
 TEST_F(ShareMenuTest, TwoSheetsMapTheirButtonsToTheirOwnNetworks) {
     menu()->setShareMessageMenuItems(2 | 16);
     menu()->showShareMessageMenu(hear("chose"));
-    const auto first = ui::AlertDriver::top();
+    const auto first = menu()->sheet();
+    ASSERT_NE(first, nullptr);
     menu()->setShareMessageMenuItems(8 | 256);
     menu()->showShareMessageMenu(hear("chose"));
-    ASSERT_EQ(ui::AlertDriver::visible().size(), 2u);
+    const auto second = menu()->sheet();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->buttonTitles(), (std::vector<std::string>{"分享到开心网", "分享到facebook", "取消"}));
     // The older sheet's first button still means Tencent.
-    auto* firstSheet = dynamic_cast<ui::ActionSheet*>(first->view.get());
-    ASSERT_NE(firstSheet, nullptr);
-    firstSheet->tapButtonAtIndex(0);
-    ASSERT_TRUE(ui::AlertDriver::tapButton("分享到facebook"));
+    first->tapButtonAtIndex(0);
+    second->tapButtonAtIndex(1);
     EXPECT_EQ(heard, (std::vector<std::int64_t>{2, 256}));
 }
 
@@ -269,9 +270,10 @@ TEST_F(ShareMenuTest, SendingPostsTheTextWithItsNetworksSuffixOrCallsNoAuthorise
     }
     ASSERT_EQ(posts.size(), 2u);
     for (const auto& post : posts) {
-        if (const std::string* status = post.findString("status")) EXPECT_EQ(*status, "今天天气好 #微博#");
-        if (const std::string* description = post.findString("description")) {
-            EXPECT_EQ(*description, "今天天气好 —来自QuviMarsk");
+        if (const std::string* status = post.findString("status")) {
+            EXPECT_EQ(*status, "今天天气好 #微博#");
+        } else {
+            EXPECT_EQ(*post.findString("description"), "今天天气好 —来自QuviMarsk");
         }
     }
     EXPECT_EQ(menu()->messageNeedSendWithSuffix(64), "今天天气好 —来自QuviMarsk");
