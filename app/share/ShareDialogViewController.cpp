@@ -5,6 +5,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/ServerSettings.h"
 #include "app/news/News.h"
+#include "app/share/ShareScreenParts.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
@@ -84,11 +85,7 @@ void ShareDialogViewController::viewDidLoad() {
 
 std::shared_ptr<ui::Button> ShareDialogViewController::addButton(const char* name, const ui::Rect& frame,
                                                                  const char* title, ButtonTag tag) {
-    auto button = ui::Button::create(frame);
-    button->setName(name);
-    button->setTag(tag);
-    button->setTitle(title, ui::ControlState::Normal);
-    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    auto button = makeTitledButton(name, frame, title, tag);
     button->addTarget(sharedFromThis<ShareDialogViewController>(), &ShareDialogViewController::btnPressed,
                       ui::ControlEvent::TouchUpInside);
     view()->addSubview(button);

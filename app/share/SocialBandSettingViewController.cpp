@@ -4,6 +4,7 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/share/ShareScreenParts.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/sdk/toast/Toast.h"
@@ -124,11 +125,7 @@ void SocialBandSettingViewController::buildUserArea() {
 
 std::shared_ptr<ui::Button> SocialBandSettingViewController::addTextButton(const char* name, const ui::Rect& frame,
                                                                            const char* title, ButtonTag tag) {
-    auto button = ui::Button::create(frame);
-    button->setName(name);
-    button->setTag(tag);
-    button->setTitle(title, ui::ControlState::Normal);
-    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    auto button = makeTitledButton(name, frame, title, tag);
     button->setBackgroundColor(ui::Color::rgb255(87, 189, 235));
     button->addTarget(sharedFromThis<SocialBandSettingViewController>(), &SocialBandSettingViewController::btnPressed,
                       ui::ControlEvent::TouchUpInside);

@@ -7,6 +7,7 @@
 
 #include "app/network/VekOauthCommon.h"
 #include "app/share/social/SinaWeiBoClient.h"
+#include "app/util/XmlText.h"
 #include "platform/base/Text.h"
 
 namespace {
@@ -30,22 +31,6 @@ VekFileDictionary picturePart(const char* name, VekUploadFile picture) {
 }
 
 bool hasTokens(const VekSMClient& client) { return client.accessTokenKey() && client.accessTokenSecret(); }
-
-std::string xmlEscaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 

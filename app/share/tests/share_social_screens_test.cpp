@@ -118,6 +118,12 @@ protected:
         return screen;
     }
 
+    // Runs the clock past a transition and waits for what it started.
+    void finishTransitions() {
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+    }
+
     static void tap(const std::shared_ptr<ui::Button>& button) {
         ASSERT_NE(button, nullptr);
         button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
@@ -203,15 +209,15 @@ TEST_F(SocialScreensTest, ABoundButtonOffersTheRemovalAndAnUnboundOneTheLogin) {
 TEST_F(SocialScreensTest, BackLeavesTheWayTheScreenCame) {
     auto pushed = pushBinding();
     tap(ui::query::find<ui::Button>(pushed->view(), "back"));
-    ASSERT_TRUE(loop.settle());
+    finishTransitions();
     EXPECT_EQ(navigation->viewControllers().size(), 1u) << "popped";
 
     auto presented = present<SocialBandSettingViewController>("SocialBandSettingViewController",
                                                               base::Dictionary{{"bCalledFromOtherModel", true}});
-    ASSERT_NE(presented->presentingViewController(), nullptr);
+    ASSERT_NE(navigation->presentedViewController(), nullptr);
     tap(ui::query::find<ui::Button>(presented->view(), "back"));
-    ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(navigation->topViewController()->presentedViewController(), nullptr) << "dismissed";
+    finishTransitions();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "dismissed";
 
     auto inRegistration = std::dynamic_pointer_cast<SocialBandSettingViewController>(ScreenTable::makeScreen(
         "SocialBandSettingViewController", base::Dictionary{{"bCalledFromRegister", true}}));
@@ -257,10 +263,11 @@ TEST_F(SocialScreensTest, SendingWaitsForTheRegistrysOutcome) {
     tap(dialog->sendBtn());
     EXPECT_FALSE(dialog->sendBtn()->isEnabled()) << "one tap, one post";
     EXPECT_TRUE(sdk::Toast::shownTexts().empty()) << "no success before the result";
+    ASSERT_NE(navigation->presentedViewController(), nullptr);
     ASSERT_TRUE(loop.runUntil([&] { return !sdk::Toast::shownTexts().empty(); }));
     EXPECT_EQ(sdk::Toast::lastText(), "分享成功");
-    ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(navigation->topViewController()->presentedViewController(), nullptr) << "closed";
+    finishTransitions();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "closed";
     const auto posts = requestsFor("/sina/statuses/update");
     ASSERT_EQ(posts.size(), 1u);
     base::Dictionary sent;
@@ -284,7 +291,7 @@ TEST_F(SocialScreensTest, ANetworkThatIsNotBoundOrAFailedPostKeepsTheDialogOpen)
         tap(dialog->sendBtn());
         ASSERT_TRUE(loop.settle());
         EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{ShareDialogViewController::kNotBoundMessage});
-        EXPECT_NE(navigation->topViewController()->presentedViewController(), nullptr) << "still open";
+        EXPECT_NE(navigation->presentedViewController(), nullptr) << "still open";
     }
 
     sdk::Toast::clearRecord();
@@ -295,12 +302,12 @@ TEST_F(SocialScreensTest, ANetworkThatIsNotBoundOrAFailedPostKeepsTheDialogOpen)
     EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"发微博太多啦，休息一会儿吧"});
     EXPECT_TRUE(dialog->sendBtn()->isEnabled());
     ASSERT_TRUE(loop.settle());
-    EXPECT_NE(navigation->topViewController()->presentedViewController(), nullptr) << "still open";
+    EXPECT_NE(navigation->presentedViewController(), nullptr) << "still open";
 
     // Close leaves at once.
     tap(ui::query::find<ui::Button>(dialog->view(), "closeButton"));
-    ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(navigation->topViewController()->presentedViewController(), nullptr);
+    finishTransitions();
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
 }  // namespace
