@@ -13,7 +13,7 @@
 
 namespace {
 
-std::shared_ptr<VekSMController>& sharedSlot() {
+std::shared_ptr<VekSMController>& sharedRegistrySlot() {
     static std::shared_ptr<VekSMController> controller;
     return controller;
 }
@@ -58,7 +58,7 @@ void restoreTokens(VekSMClientCore& client, const VekSMClientData& data) {
 
 std::shared_ptr<VekSMController> VekSMController::sharedController() {
     std::lock_guard guard(rt::classLock<VekSMController>());
-    auto& controller = sharedSlot();
+    auto& controller = sharedRegistrySlot();
     if (!controller) {
         controller.reset(new VekSMController());
         controller->loadStoredClients();
@@ -68,7 +68,7 @@ std::shared_ptr<VekSMController> VekSMController::sharedController() {
 
 void VekSMController::resetForTesting() {
     std::lock_guard guard(rt::classLock<VekSMController>());
-    sharedSlot().reset();
+    sharedRegistrySlot().reset();
 }
 
 void VekSMController::loadStoredClients() {

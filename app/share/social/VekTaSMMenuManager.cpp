@@ -7,7 +7,7 @@
 
 namespace {
 
-std::shared_ptr<VekTaSMMenuManager>& sharedSlot() {
+std::shared_ptr<VekTaSMMenuManager>& sharedMenuSlot() {
     static std::shared_ptr<VekTaSMMenuManager> manager;
     return manager;
 }
@@ -17,12 +17,12 @@ constexpr int kNetworkCount = static_cast<int>(std::size(VekTaSMMenuManager::kNe
 }  // namespace
 
 std::shared_ptr<VekTaSMMenuManager> VekTaSMMenuManager::sharedManager() {
-    auto& manager = sharedSlot();
+    auto& manager = sharedMenuSlot();
     if (!manager) manager.reset(new VekTaSMMenuManager());
     return manager;
 }
 
-void VekTaSMMenuManager::clearManager() { sharedSlot().reset(); }
+void VekTaSMMenuManager::clearManager() { sharedMenuSlot().reset(); }
 
 std::optional<int> VekTaSMMenuManager::indexOfBit(std::int64_t clientBit) {
     for (int i = 0; i < kNetworkCount; ++i) {
