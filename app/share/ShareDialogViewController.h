@@ -64,6 +64,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    // Portrait only.
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
 protected:
     explicit ShareDialogViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}

@@ -64,6 +64,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Portrait only.
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
 protected:
     explicit SocialBandSettingViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}

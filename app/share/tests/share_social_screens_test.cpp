@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/backend_screen_fixture.h"
 #include "app/network/ServerSettings.h"
@@ -111,10 +112,8 @@ protected:
         showInNavigation(host);
         auto screen = std::dynamic_pointer_cast<Screen>(ScreenTable::makeScreen(className, properties));
         EXPECT_NE(screen, nullptr);
-        auto wrapper = ui::NavigationController::create(screen);
-        wrapper->setNavigationBarHidden(true);
-        host->presentViewController(wrapper, ui::Animated::No);
-        EXPECT_TRUE(loop.settle());
+        EXPECT_NE(kit::presentInNavigation(screen, host), nullptr);
+        finishTransitions();
         return screen;
     }
 
@@ -156,6 +155,8 @@ TEST_F(SocialScreensTest, TheUserAreaShowsTheLogoAndNameOfTheAccountKind) {
 
     // Signing out shows the login button, which opens the sign-in screen.
     auto screen = pushBinding();
+    EXPECT_EQ(screen->nibName(), "SocialBandSettingNextViewController") << "the interface of the 568-point screen";
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), ui::kOrientationMaskPortrait);
     tap(screen->logoutBtn());
     EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
     EXPECT_FALSE(screen->loginBtn()->isHidden());
@@ -253,6 +254,8 @@ TEST_F(SocialScreensTest, ANewsShareNamesThePageOnTheCurrentHostAlsoInTheGridCha
     EXPECT_EQ(dialog->shareTextView()->text(),
               "城市新闻\nhttp://" + GlobalStatus::gridHost() + "/news/Clientview/8801" + tail);
     EXPECT_TRUE(dialog->shareTextView()->isFirstResponder());
+    const auto result = render::snapshotScreen("share_dialog", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 TEST_F(SocialScreensTest, SendingWaitsForTheRegistrysOutcome) {
