@@ -165,6 +165,13 @@ std::shared_ptr<ui::Button> SocialBandSettingViewController::networkButton(long 
 void SocialBandSettingViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, ui::Animated::Yes);
+    refreshForAppearance();
+}
+
+void SocialBandSettingViewController::authorizeDidFinishWithClient(const std::string&) { refreshForAppearance(); }
+
+// The user area and every network button, read afresh.
+void SocialBandSettingViewController::refreshForAppearance() {
     if (InforResource::getPersonalInfo()) {
         showUser();
     } else {
@@ -172,8 +179,6 @@ void SocialBandSettingViewController::viewWillAppear(bool animated) {
     }
     refreshNetworks();
 }
-
-void SocialBandSettingViewController::authorizeDidFinishWithClient(const std::string&) { viewWillAppear(false); }
 
 // The logo of the account kind, with the user name for the house's own
 // accounts and the nickname for social ones; an unknown kind shows neither.

@@ -74,6 +74,7 @@ private:
     std::shared_ptr<ui::Button> addNetworkRow(double top, const char* name, const char* title, NetworkTag tag);
     std::shared_ptr<ui::Button> addTextButton(const char* name, const ui::Rect& frame, const char* title, ButtonTag tag);
     void buildUserArea();
+    void refreshForAppearance();
     void showUser();
     void showSignedOut();
     void showUserArea(bool signedIn);
