@@ -4,6 +4,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/SocialSignOut.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
@@ -610,8 +611,8 @@ void PersonalDataViewController::clickedButtonAtIndex(ui::AlertView&, long index
     if (index == 1) confirmSignOut();
 }
 
-// Forgets the user on this device and unbinds the push identity from the
-// user; the unbinding needs the push service's user id and is skipped
+// Forgets the user on this device (with the social accounts bound for
+// sharing) and unbinds the push identity from the user; the unbinding needs the push service's user id and is skipped
 // without one.
 void PersonalDataViewController::confirmSignOut() {
     fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(UserCenterViewController::kCacheKey);
@@ -623,6 +624,7 @@ void PersonalDataViewController::confirmSignOut() {
         rt::Thread::detach([body = std::move(body)] { NewPublicNetWorkClass().sendCancelBindInformation(body); });
     }
     InforResource::logOut();
+    SocialSignOut::run();
     popSuperView();
 }
 

@@ -4,6 +4,14 @@
 #include "app/share/social/VekOauthedURLString.h"
 #include "app/util/TextURLConversions.h"
 
+namespace {
+
+// An XML document: its escaped "&" and "=" of attributes must not be read
+// as pairs to sign.
+bool isMarkup(const std::string& text) { return !text.empty() && text.front() == '<'; }
+
+}  // namespace
+
 std::optional<std::string> VekOauthedRequest::getOAuthUrl(std::string_view url, std::string_view httpMethod,
                                                           const VekOauthData& oauthKey, std::string& queryString,
                                                           const base::Dictionary& parameters) {
@@ -60,8 +68,9 @@ VekOauthedRequest::Connection VekOauthedRequest::asyncRequest2WithUrl(std::strin
                                                                       Delegate delegate) {
     if (url.empty() || (httpMethod != "GET" && httpMethod != "POST")) return nullptr;
     // An Atom entry or any other text without pairs is not signed.
-    const base::Dictionary pairs =
-        queryString ? VekURLAdditions::parseURLQueryString(*queryString) : base::Dictionary();
+    const base::Dictionary pairs = queryString && !isMarkup(*queryString)
+                                       ? VekURLAdditions::parseURLQueryString(*queryString)
+                                       : base::Dictionary();
     std::string signedQuery;
     const auto address = getOAuthUrl(url, httpMethod, oauthKey, signedQuery, pairs);
     if (!address) return nullptr;

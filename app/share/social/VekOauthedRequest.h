@@ -38,7 +38,8 @@ public:
                                           const VekOauthData& oauthKey, const base::Dictionary& parameters,
                                           const VekFileDictionary& files, Delegate delegate);
     // Header mode. The caller's query string is signed only when it holds
-    // name=value pairs; a GET sends it as the query, a POST as the body.
+    // name=value pairs (an XML document, which starts with "<", never does);
+    // a GET sends it as the query, a POST as the body.
     static Connection asyncRequest2WithUrl(std::string_view url, std::string_view httpMethod,
                                            const VekOauthData& oauthKey,
                                            const std::optional<std::string>& queryString,

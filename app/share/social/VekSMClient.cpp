@@ -164,8 +164,16 @@ std::shared_ptr<net::URLConnection> VekSMClient::asyncRequestWithURL(const std::
                                                                      const std::optional<std::string>& aFilePath,
                                                                      const base::Dictionary& parameters,
                                                                      const std::string& delegateMethodName) {
-    return track(VekOauthedRequest::asyncRequestWithUrl(url.value_or(""), method, credentials(), parameters,
-                                                        pictureFile(aFilePath), tracker()),
+    return asyncRequestWithURL(url, method, pictureFile(aFilePath), parameters, delegateMethodName);
+}
+
+std::shared_ptr<net::URLConnection> VekSMClient::asyncRequestWithURL(const std::optional<std::string>& url,
+                                                                     const std::string& method,
+                                                                     const VekFileDictionary& files,
+                                                                     const base::Dictionary& parameters,
+                                                                     const std::string& delegateMethodName) {
+    return track(VekOauthedRequest::asyncRequestWithUrl(url.value_or(""), method, credentials(), parameters, files,
+                                                        tracker()),
                  delegateMethodName);
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "app/share/social/VekEasyURLRequest.h"
 #include "app/share/social/VekOAuthUserLoginVieController.h"
 #include "app/share/social/VekOauthData.h"
 #include "app/share/social/VekSMClientCore.h"
@@ -38,8 +39,6 @@ public:
     static constexpr const char* kServerError = "网络发生错误，该操作失败";
     static constexpr const char* kConnectionError = "网络链接错误，请检查你的网络";
     static constexpr const char* kErrorDomain = "VekSMClientErrorDomain";
-    static constexpr const char* kPublishMessage = "publishMessage";
-    static constexpr const char* kGetUserInformation = "getUserInformation";
 
     static std::shared_ptr<VekSMClient> create();
     std::string className() const override { return "VekSMClient"; }
@@ -55,11 +54,11 @@ public:
     // The base versions report the "no authorized yet" failure when the
     // access token key or secret is missing, and then return false; true
     // when the client may go on and send its request.
-    virtual bool publishMessageWithContent(const std::string& content);
-    virtual bool reportMessageWithContent(const std::string& content, const std::string& reportId);
-    virtual bool publishMessageWithContent(const std::string& content, const std::string& imagePath);
-    virtual bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image);
-    virtual bool getUserInformation();
+    bool publishMessageWithContent(const std::string& content) override;
+    bool reportMessageWithContent(const std::string& content, const std::string& reportId) override;
+    bool publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
+    bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
+    bool getUserInformation() override;
     virtual void getTimeLine() {}
     // Called before the authorisation page loads.
     virtual void prepareForSecondeStepGetPin() {}
@@ -73,6 +72,11 @@ public:
     std::shared_ptr<net::URLConnection> asyncRequestWithURL(const std::optional<std::string>& url,
                                                             const std::string& method,
                                                             const std::optional<std::string>& aFilePath,
+                                                            const base::Dictionary& parameters,
+                                                            const std::string& delegateMethodName);
+    // The same with the file parts given.
+    std::shared_ptr<net::URLConnection> asyncRequestWithURL(const std::optional<std::string>& url,
+                                                            const std::string& method, const VekFileDictionary& files,
                                                             const base::Dictionary& parameters,
                                                             const std::string& delegateMethodName);
     // The same in header mode.

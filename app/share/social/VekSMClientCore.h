@@ -25,11 +25,16 @@
 #include "app/share/social/VekSMRequestTracker.h"
 #include "platform/base/Value.h"
 #include "platform/net/URLConnection.h"
+#include "platform/ui/image/Image.h"
 
 class VekSMClientCore : public VekSMClientProtocol,
                         public VekOauthViewControllerDelegate,
                         public std::enable_shared_from_this<VekSMClientCore> {
 public:
+    // The prefixes of the requests' results.
+    static constexpr const char* kPublishMessage = "publishMessage";
+    static constexpr const char* kGetUserInformation = "getUserInformation";
+
     std::shared_ptr<VekSMClientDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VekSMClientDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::optional<std::string>& consumerKey() const { return consumerKey_; }
@@ -37,6 +42,17 @@ public:
     const std::optional<std::string>& consumerSecret() const { return consumerSecret_; }
     void setConsumerSecret(std::optional<std::string> secret) { consumerSecret_ = std::move(secret); }
     const base::Dictionary& settings() const { return settings_; }
+
+    // --- operations -------------------------------------------------------
+    // What the account registry asks of a bound client. A client without
+    // the operation does nothing and answers false; the OAuth 1.0 base
+    // reports its "no authorized yet" failure first. True when the client
+    // went on to send its request.
+    virtual bool publishMessageWithContent(const std::string& content) { return false; }
+    virtual bool publishMessageWithContent(const std::string& content, const std::string& imagePath) { return false; }
+    virtual bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) { return false; }
+    virtual bool reportMessageWithContent(const std::string& content, const std::string& reportId) { return false; }
+    virtual bool getUserInformation() { return false; }
 
     // dialog:didFailWithError: is not reported; the bases report their own failure.
     void dialog(VekOauthViewController& dialog, const fnd::Error& error) override {}

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "app/account/InforResource.h"
+#include "app/account/signin/SocialSignOut.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
@@ -16,6 +17,7 @@
 #include "app/storage/cache/VekTaCache.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/requests/NewPublicNetWorkClass.h"
+#include "app/share/social/VekSMController.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
 #include "platform/foundation/Bundle.h"
@@ -99,6 +101,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
     mapManager_->start(ServerSettings::value(ServerSettings::kMapLicenceKey));
     startLocationUpdates();
     configureSharing();
+    SocialSignOut::install([] { VekSMController::sharedController()->clearSignedOutAccounts(); });
     rt::Thread::detach([self = shared_from_this()] { self->reloadStatistics(); });
     locak_ = QvbvLocalMagnder::initDelegate();
     locak_->startLocationServices();
@@ -178,6 +181,7 @@ void AppDelegate::clearCacheForAppUpdate() {
     if (user && user->hasUsableUserId()) {
         fnd::UserDefaults::standardUserDefaults()->removeObjectForKey("user_info_Detail");
         InforResource::logOut();
+        VekSMController::sharedController()->clearSignedOutAccounts();
     }
     QVDataSingleton::getInstance().setLocalAppVersion(bundleShortVersion());
 }

@@ -7,12 +7,17 @@
 #include <filesystem>
 
 #include "app/account/InforResource.h"
+#include "app/account/signin/SocialSignOut.h"
+#include "app/share/social/VekSMClientData.h"
+#include "app/share/social/VekSMController.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/storage/QVDataSingleton.h"
 #include "app/util/Util.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
@@ -190,6 +195,14 @@ TEST_F(LaunchTest, the_configuration_sets_the_rotation_times_and_the_upgrade_ale
 }
 
 TEST_F(LaunchTest, a_new_version_deletes_the_database_and_signs_the_user_out) {
+    // Sina and Kaixin accounts were bound for sharing in the last run.
+    VekSMController::resetForTesting();
+    VekSMClientData::registerArchivable();
+    const base::Dictionary bound{{"SinaWeiBoClient", base::Value(VekSMClientData::create("t2", std::nullopt))},
+                                 {"KaiXinClient", base::Value(VekSMClientData::create("k", "s"))}};
+    const auto archive = fnd::KeyedArchiver::archivedDataWithRootObject(base::Value(bound));
+    ASSERT_TRUE(archive && fnd::Keychain::setPasswordData(*archive, VekSMController::kStoreKey,
+                                                          VekSMController::kStoreKey));
     ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(fnd::cachesDirectory(), fnd::Intermediates::Yes));
     ASSERT_TRUE(fnd::writeDataToFile(std::string_view("old"), dbPath(), fnd::Atomically::Yes));
     QVDataSingleton::getInstance().setLocalAppVersion("1.9");
@@ -205,6 +218,17 @@ TEST_F(LaunchTest, a_new_version_deletes_the_database_and_signs_the_user_out) {
     EXPECT_FALSE(defaults->objectForKey("user_info_Detail").has_value());
     EXPECT_EQ(QVDataSingleton::getInstance().localAppVersion(), "2.1");
     EXPECT_EQ(Util::personalInfoValueForKey("isDownLoad"), base::Value(false));
+    // The signed-out user's Sina account is unbound; Kaixin stays.
+    EXPECT_EQ(VekSMController::sharedController()->clientNames(), std::vector<std::string>{"KaiXinClient"});
+
+    // The launch installed the same step for a sign-out from the personal data.
+    VekSMController::sharedController()->clearAuthorizeData("KaiXinClient");
+    ASSERT_TRUE(fnd::Keychain::setPasswordData(*archive, VekSMController::kStoreKey, VekSMController::kStoreKey));
+    VekSMController::resetForTesting();
+    SocialSignOut::run();
+    EXPECT_EQ(VekSMController::sharedController()->clientNames(), std::vector<std::string>{"KaiXinClient"});
+    SocialSignOut::install(nullptr);
+    VekSMController::resetForTesting();
 }
 
 TEST_F(LaunchTest, the_same_version_keeps_the_database_and_the_user) {

@@ -31,7 +31,8 @@ bool isKnownShareTarget(std::string_view target) {
 
 bool isLoginPlatform(std::string_view platform) {
     return platform == kLoginPlatformSina || platform == kLoginPlatformQzone ||
-           platform == kLoginPlatformWechatSession || platform == kLoginPlatformRenren;
+           platform == kLoginPlatformWechatSession || platform == kLoginPlatformRenren ||
+           platform == kLoginPlatformTencent || platform == kLoginPlatformDouban;
 }
 
 ShareClient& ShareClient::shared() {
@@ -260,6 +261,20 @@ bool ShareClient::removeAuthorization(const std::string& platform) {
     StandInLog::shared().record(kShareFacility, "removeAuthorization",
                                 base::Dictionary{{"platform", platform}, {"removed", removed}});
     return removed;
+}
+
+void ShareClient::removeAuthorization(const std::string& platform, RemovalCompletion completion) {
+    // The platform's server may refuse: the scripted result decides, and the
+    // account stays when the removal failed.
+    const int code = std::exchange(nextRemovalCode_, kShareResponseSuccess);
+    bool removed = false;
+    if (code == kShareResponseSuccess) removed = accounts_.erase(platform) > 0;
+    StandInLog::shared().record(kShareFacility, "removeAuthorizationRequest",
+                                base::Dictionary{{"platform", platform}, {"responseCode", code}, {"removed", removed}});
+    if (!completion) return;
+    rt::postToMainLoop([completion = std::move(completion), response = ShareResponse{code, platform}] {
+        completion(response);
+    });
 }
 
 void ShareClient::finish(int code, const std::string& target) {

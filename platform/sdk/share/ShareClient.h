@@ -14,7 +14,7 @@
 // loop; the delegate is held weakly and a gone delegate hears nothing.
 //
 // The same client signs users in with a platform account ("sina", "qzone",
-// "wxsession", "renren"): the platform's authorisation page is presented over
+// "wxsession", "renren", and for sharing "tencent" and "douban"): the platform's authorisation page is presented over
 // a screen, and the sign-in ends with a response code (200 success) posted to
 // the main run loop. A success leaves the platform's account, with its access
 // token, in the client's account store until its authorisation is removed.
@@ -107,6 +107,11 @@ public:
     bool isAuthorized(const std::string& platform) const;
     // Forgets the platform's account (false when there was none).
     bool removeAuthorization(const std::string& platform);
+    // The removal request of the platform's authorisation: it ends with a
+    // response code (the scripted one, default 200) posted to the main run
+    // loop; only a 200 forgets the account.
+    using RemovalCompletion = std::function<void(const ShareResponse& response)>;
+    void removeAuthorization(const std::string& platform, RemovalCompletion completion);
 
     // --- test driver ------------------------------------------------------
     struct Sheet {
@@ -126,6 +131,8 @@ public:
     bool cancelSheet();
     // The result the next posted share gets (default success); consumed.
     void setNextResponseCode(int code) { nextCode_ = code; }
+    // The result the next removal request ends with (default success); consumed.
+    void setNextRemovalResponseCode(int code) { nextRemovalCode_ = code; }
     // While a share waits in another application: the URL that application
     // opens to come back, carrying the scripted result.
     std::optional<std::string> pendingReturnURL() const;
@@ -164,6 +171,7 @@ private:
     std::weak_ptr<ShareSheetDelegate> delegate_;
     std::optional<HandOff> handOff_;
     int nextCode_ = kShareResponseSuccess;
+    int nextRemovalCode_ = kShareResponseSuccess;
     std::vector<Posted> posted_;
     std::optional<PendingLogin> pendingLogin_;
     std::map<std::string, SocialAccount, std::less<>> accounts_;

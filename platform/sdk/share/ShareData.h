@@ -29,6 +29,9 @@ inline constexpr std::string_view kLoginPlatformSina = kShareTargetSina;
 inline constexpr std::string_view kLoginPlatformQzone = kShareTargetQzone;
 inline constexpr std::string_view kLoginPlatformWechatSession = kShareTargetWechatSession;
 inline constexpr std::string_view kLoginPlatformRenren = "renren";
+// Networks an account can be bound to for sharing (the account binding).
+inline constexpr std::string_view kLoginPlatformTencent = "tencent";
+inline constexpr std::string_view kLoginPlatformDouban = "douban";
 bool isLoginPlatform(std::string_view platform);
 
 // Title, text and link of one target (WeChat session and timeline, QQ, Qzone).

@@ -250,4 +250,23 @@ TEST_F(ShareClientTest, ASignInThatIsRefusedFailsOrIsReplacedStoresNoAccount) {
     EXPECT_FALSE(client.isAuthorized("sina"));
 }
 
+TEST_F(ShareClientTest, TheBindingNetworksSignInAndARemovalEndsWithItsScriptedResult) {
+    LoginRecorder recorder;
+    auto& client = ShareClient::shared();
+    for (const char* platform : {"tencent", "douban"}) {
+        ASSERT_TRUE(client.loginWithPlatform(platform, controller, recorder.completion())) << platform;
+        ASSERT_TRUE(client.finishLogin(sdk::kShareResponseSuccess, std::string(platform) + "-token"));
+    }
+    // A refused removal keeps the account; a successful one forgets it.
+    client.setNextRemovalResponseCode(sdk::kShareResponseFailed);
+    client.removeAuthorization("tencent", recorder.completion());
+    EXPECT_TRUE(client.isAuthorized("tencent"));
+    client.removeAuthorization("tencent", recorder.completion());
+    EXPECT_EQ(recorder.heard.size(), 0u) << "the results come on a later turn";
+    loop.runUntilIdle();
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"tencent 200", "douban 200", "tencent 510", "tencent 200"}));
+    EXPECT_FALSE(client.isAuthorized("tencent"));
+    EXPECT_TRUE(client.isAuthorized("douban"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/PersonalDataViewController.h"
+#include "app/account/signin/SocialSignOut.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
 #include "platform/foundation/FileManager.h"
@@ -254,6 +255,9 @@ protected:
 
 TEST_F(SignOutTest, cancel_keeps_the_user_and_confirm_signs_out_unbinds_and_pops) {
     bindPushService();
+    // The step the application installs to unbind the social accounts.
+    int socialSignOuts = 0;
+    SocialSignOut::install([&] { socialSignOuts += InforResource::getPersonalInfo() ? 100 : 1; });
     auto screen = open("20001");
     InforResource::setSecretValue("digest", "password");
     fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(base::Dictionary{{"uname", "x"}}),
@@ -273,6 +277,8 @@ TEST_F(SignOutTest, cancel_keeps_the_user_and_confirm_signs_out_unbinds_and_pops
     EXPECT_FALSE(InforResource::secretValue("password"));
     EXPECT_FALSE(cachedUserInfo());
     EXPECT_TRUE(popped(*screen));
+    EXPECT_EQ(socialSignOuts, 1) << "once, after the user was signed out; not on cancel";
+    SocialSignOut::install(nullptr);
     const auto unbinds = bodiesFor(kUnbindPath);
     ASSERT_EQ(unbinds.size(), 1u);
     EXPECT_EQ(memberOf(unbinds[0], "user_id"), "push-user");

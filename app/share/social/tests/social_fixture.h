@@ -2,7 +2,7 @@
 
 // What the social kit's tests start from: a temporary application root, a
 // bundle of the fixture artwork and settings files, the main loop on a
-// virtual clock, the in-process backend with the fixture OAuth provider and
+// virtual clock, the network clients' settings files, the in-process backend with the fixture OAuth provider and
 // every host mapped to it, an empty cookie jar and page table, and a
 // full-screen key window.
 
@@ -44,6 +44,11 @@ protected:
         std::filesystem::create_directories(bundlePath);
         for (const auto& entry : std::filesystem::directory_iterator(QV_SOCIAL_FIXTURES)) {
             std::filesystem::copy_file(entry.path(), bundlePath + "/" + entry.path().filename().string());
+        }
+        // The network clients' own settings, as the application carries them.
+        for (const auto& entry : std::filesystem::directory_iterator(QV_RESOURCES_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with("Client.plist")) std::filesystem::copy_file(entry.path(), bundlePath + "/" + name);
         }
         fnd::Bundle::setMainBundlePath(bundlePath);
         resetSharedState();
