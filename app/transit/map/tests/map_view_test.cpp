@@ -357,6 +357,19 @@ TEST_F(TransitMapViewTest, AOneStepWalkHasAStartAndANodeButNoEndAndResultsNeedTh
     EXPECT_EQ(markTypes(), (std::vector<std::int32_t>{2, 4}));  // nobody listened
 }
 
+TEST_F(TransitMapViewTest, AWalkingReplyThatComesAfterTheViewHasGoneIsDropped) {
+    sdk::SearchTable::shared().setWalkingRoute("A", "B", {sdk::SearchErrorCode::NoError, {}});
+    mapView->setRoutesDelegate();
+    mapView->baiduMapLookOutWalkRoute("A", {29.87, 121.55}, "B", {29.86, 121.56});
+    std::weak_ptr<QVBaiduMapView> gone = mapView;
+    mapView->clearMapDelegate();
+    mapView->removeFromSuperview();
+    mapView.reset();
+    EXPECT_TRUE(gone.expired());
+    loop.runUntilIdle();
+    mapView = QVBaiduMapView::initWithMyFrame(window->bounds());  // for TearDown
+}
+
 TEST_F(TransitMapViewTest, TheConversionsKeepGpsPositionsAndTheBundlePathNeedsAName) {
     EXPECT_EQ(mapView->retunConvertBaiduCoorFromGPS(29.87, 121.55), (sdk::LocationCoordinate2D{29.87, 121.55}));
     EXPECT_EQ(mapView->retunConvertBaiduCoorFromCOMMON(29.87, 121.55), (sdk::LocationCoordinate2D{29.87, 121.55}));
