@@ -66,6 +66,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityName, "宁波", Secret::No},
     {ServerSettings::kCityPlateCharacter, "浙", Secret::No},
     {ServerSettings::kCityPlateLetter, "B", Secret::No},
+    {ServerSettings::kCityMapName, "Marsk市", Secret::No},
     {ServerSettings::kCityWeatherName, "宁波", Secret::No},
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     // Ten lower-case letters, the same on the servers.

@@ -95,6 +95,9 @@ public:
     static constexpr std::string_view kCityName = "city.name";
     static constexpr std::string_view kCityPlateCharacter = "city.plateCharacter";
     static constexpr std::string_view kCityPlateLetter = "city.plateLetter";
+    // The service city as the map SDK's searches name it (walking and
+    // transit routes, place searches).
+    static constexpr std::string_view kCityMapName = "city.mapName";
     // The service city as the weather service's city lists name it, and its
     // weather city code: the first weather page when no location is known.
     static constexpr std::string_view kCityWeatherName = "city.weatherName";

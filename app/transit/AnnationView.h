@@ -3,20 +3,19 @@
 #include <optional>
 #include <string>
 
-// A map annotation record: a point with a title and the free text shown as
-// its subtitle.
-class AnnationView {
+#include "platform/sdk/map/Annotation.h"
+
+// A map mark record: a point with a title and the free text shown as its
+// subtitle.
+class AnnationView : public sdk::Annotation {
 public:
-    struct Coordinate {
-        double latitude = 0;
-        double longitude = 0;
-    };
+    AnnationView(sdk::LocationCoordinate2D coord, std::optional<std::string> title)
+        : coord_(coord), title_(std::move(title)) {}
 
-    AnnationView(Coordinate coord, std::optional<std::string> title) : coord_(coord), title_(std::move(title)) {}
-
-    Coordinate coordinate() const { return coord_; }
-    const std::optional<std::string>& title() const { return title_; }
-    const std::optional<std::string>& subtitle() const { return contents_; }
+    std::string className() const override { return "AnnationView"; }
+    sdk::LocationCoordinate2D coordinate() const override { return coord_; }
+    std::string title() const override { return title_.value_or(""); }
+    std::string subtitle() const override { return contents_.value_or(""); }
 
     int type() const { return type_; }
     void setType(int value) { type_ = value; }
@@ -28,7 +27,7 @@ public:
     void setContents(std::optional<std::string> value) { contents_ = std::move(value); }
 
 private:
-    Coordinate coord_;
+    sdk::LocationCoordinate2D coord_;
     std::optional<std::string> title_;
     int type_ = 0;
     std::optional<std::string> information_;

@@ -1,6 +1,6 @@
 #include "app/transit/BusHistoryStores.h"
 
-#include "app/transit/POI.h"
+#include "app/transit/map/POI.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/KeyedArchiver.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/storage/tests/StorageFixture.h"
 #include "app/transit/BusHistoryStores.h"
-#include "app/transit/POI.h"
+#include "app/transit/map/POI.h"
 
 namespace {
 
@@ -59,4 +59,16 @@ TEST_F(BusHistoryTest, TheTransferPlaceHistoryIsOneRowWithSinglePrecisionCoordin
     store.deleteTableContent();
     putRawBlob(store, "INSERT INTO TransferAddressTable(DeptmentList) VALUES(?)", "damaged");
     EXPECT_FALSE(store.DeptmentList());
+}
+
+TEST_F(BusHistoryTest, TwoStoresMadeOneAfterTheOtherBothFindTheirTablesInOneFile) {
+    StationCollectDataCache stops;
+    TransferAddressDataCache places;
+    EXPECT_EQ(stops.filePath(), places.filePath());
+    StoreConnection db(places.filePath());
+    ASSERT_TRUE(db.open());
+    for (const char* table : {"StationCollectTable", "TransferAddressTable"}) {
+        EXPECT_EQ(db.intForQuery("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}), 1)
+            << table;
+    }
 }

@@ -7,22 +7,26 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
+#include "platform/sdk/map/AnnotationView.h"
+#include "platform/ui/views/Layer.h"
 
 namespace sdk {
 
 namespace {
 constexpr double kTileSize = 256;
 constexpr double kMapPi = 3.14159265358979323846;
-// The size of the plain pin drawn for marks without a view of their own.
-constexpr double kPinWidth = 16;
-constexpr double kPinHeight = 32;
+// The own-position dot and the map's own route line.
+constexpr double kUserDotSize = 14;
+constexpr double kDefaultLineWidth = 4;
+// How far above its place a dropping pin starts.
+constexpr double kPinDropHeight = 60;
 }  // namespace
 
 std::shared_ptr<MapView> MapView::create(const ui::Rect& frame) { return adopt(new MapView(frame)); }
 
 std::string MapView::describeContent() const {
-    return base::format("center=%.6f,%.6f zoom=%.2f marks=%d", center_.latitude, center_.longitude, zoomLevel_,
-                        static_cast<int>(marks_.size()));
+    return base::format("center=%.6f,%.6f zoom=%.2f marks=%d overlays=%d", center_.latitude, center_.longitude,
+                        zoomLevel_, static_cast<int>(marks_.size()), static_cast<int>(shapes_.size()));
 }
 
 double MapView::longitudePerPoint() const { return 360.0 / (kTileSize * std::pow(2.0, zoomLevel_)); }
@@ -93,11 +97,37 @@ void MapView::changeRegion(LocationCoordinate2D center, double zoom, ui::Animate
     }));
 }
 
+void MapView::setShowsUserLocation(bool shows) {
+    showsUserLocation_ = shows;
+    placeUserLocation();
+}
+
 void MapView::updateLocationData(const std::shared_ptr<UserLocation>& userLocation) {
     userLocation_ = userLocation;
     if (trackingMode_ != UserTrackingMode::None && userLocation && userLocation->location()) {
         setCenterCoordinate(userLocation->location()->coordinate());
     }
+    placeUserLocation();
+}
+
+void MapView::placeUserLocation() {
+    const bool hasFix = userLocation_ && userLocation_->location();
+    if (!showsUserLocation_ || !hasFix) {
+        if (userLocationView_) userLocationView_->setHidden(true);
+        return;
+    }
+    if (!userLocationView_) {
+        userLocationView_ = ui::View::create({0, 0, kUserDotSize, kUserDotSize});
+        userLocationView_->setBackgroundColor(ui::Color::rgb255(30, 136, 229));
+        userLocationView_->layer().setCornerRadius(kUserDotSize / 2);
+        userLocationView_->layer().setBorderWidth(2);
+        userLocationView_->layer().setBorderColor(ui::Color::whiteColor());
+        userLocationView_->setUserInteractionEnabled(false);
+    }
+    // Above the overlays, below the marks.
+    if (userLocationView_->superview().get() != this) insertSubviewAtIndex(userLocationView_, shapes_.size());
+    userLocationView_->setHidden(false);
+    userLocationView_->setCenter(convertCoordinate(userLocation_->location()->coordinate()));
 }
 
 void MapView::viewWillAppear() {
@@ -127,11 +157,23 @@ void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {
     auto self = sharedFromThis<MapView>();
     std::shared_ptr<ui::View> view;
     if (auto d = delegate()) view = d->viewForAnnotation(*this, annotation);
-    if (!view) view = ui::View::create({0, 0, kPinWidth, kPinHeight});
+    if (!view) {
+        auto pin = PinAnnotationView::create(annotation, {});
+        pin->setCenterOffset({0, -PinAnnotationView::kPinHeight / 2});
+        view = pin;
+    }
     annotations_.push_back(annotation);
     marks_.push_back({annotation, view});
     addSubview(view);
     placeMark(marks_.back());
+    auto pin = std::dynamic_pointer_cast<PinAnnotationView>(view);
+    if (pin && pin->animatesDrop()) {
+        ui::LayerAnimation drop = ui::LayerAnimation::basic("position.y");
+        drop.fromValue = view->center().y - kPinDropHeight;
+        drop.toValue = view->center().y;
+        drop.timingFunction = "easeIn";
+        view->layer().addAnimation(drop, PinAnnotationView::kDropAnimationKey);
+    }
 }
 
 void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
@@ -144,11 +186,85 @@ void MapView::removeAnnotation(const std::shared_ptr<Annotation>& annotation) {
     if (selected_ == doomed) selected_.reset();
     for (auto it = marks_.begin(); it != marks_.end(); ++it) {
         if (it->annotation != doomed) continue;
-        it->view->removeFromSuperview();
+        const std::shared_ptr<ui::View> view = it->view;
+        view->removeFromSuperview();
         marks_.erase(it);
+        recycle(view);
         break;
     }
     std::erase(annotations_, doomed);
+}
+
+void MapView::recycle(const std::shared_ptr<ui::View>& view) {
+    auto annotationView = std::dynamic_pointer_cast<AnnotationView>(view);
+    if (!annotationView || annotationView->reuseIdentifier().empty()) return;
+    annotationView->prepareForReuse();
+    annotationView->setAnnotation(nullptr);
+    reuseQueues_[annotationView->reuseIdentifier()].push_back(annotationView);
+}
+
+std::shared_ptr<AnnotationView> MapView::dequeueReusableAnnotationView(const std::string& reuseIdentifier) {
+    auto found = reuseQueues_.find(reuseIdentifier);
+    if (found == reuseQueues_.end() || found->second.empty()) return nullptr;
+    auto view = found->second.back();
+    found->second.pop_back();
+    return view;
+}
+
+void MapView::addOverlay(const std::shared_ptr<Overlay>& overlay) {
+    if (!overlay) return;
+    for (const auto& o : overlays_) {
+        if (o == overlay) return;
+    }
+    auto self = sharedFromThis<MapView>();
+    std::shared_ptr<OverlayView> view;
+    if (auto d = delegate()) view = d->viewForOverlay(*this, overlay);
+    if (!view) {
+        if (auto line = std::dynamic_pointer_cast<Polyline>(overlay)) {
+            auto lineView = PolylineView::create(line);
+            lineView->setStrokeColor(ui::Color::rgb255(30, 136, 229));
+            lineView->setLineWidth(kDefaultLineWidth);
+            view = lineView;
+        }
+    }
+    overlays_.push_back(overlay);
+    shapes_.push_back({overlay, view});
+    if (!view) return;
+    // Above the overlays before it, below the own position and the marks.
+    std::size_t drawn = 0;
+    for (const auto& shape : shapes_) drawn += shape.view && shape.view != view ? 1 : 0;
+    insertSubviewAtIndex(view, drawn);
+    placeShape(shapes_.back());
+}
+
+void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
+    const std::shared_ptr<Overlay> doomed = overlay;
+    for (auto it = shapes_.begin(); it != shapes_.end(); ++it) {
+        if (it->overlay != doomed) continue;
+        if (it->view) it->view->removeFromSuperview();
+        shapes_.erase(it);
+        break;
+    }
+    std::erase(overlays_, doomed);
+}
+
+void MapView::removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays) {
+    const auto doomed = overlays;
+    for (const auto& o : doomed) removeOverlay(o);
+}
+
+std::shared_ptr<OverlayView> MapView::viewForOverlay(const std::shared_ptr<Overlay>& overlay) const {
+    for (const auto& shape : shapes_) {
+        if (shape.overlay == overlay) return shape.view;
+    }
+    return nullptr;
+}
+
+void MapView::placeShape(const Shape& shape) const {
+    if (!shape.view) return;
+    shape.view->setFrame(bounds());
+    shape.view->updateScreenPoints(
+        [this](MapPoint p) { return convertCoordinate(coordinateForMapPoint(p)); });
 }
 
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
@@ -171,6 +287,7 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, ui
     if (selected_) deselectAnnotation(selected_);
     selected_ = annotation;
     bringSubviewToFront(view);
+    if (auto annotationView = std::dynamic_pointer_cast<AnnotationView>(view)) annotationView->setSelected(true);
     if (auto d = delegate()) d->didSelectAnnotation(*this, annotation);
 }
 
@@ -178,6 +295,9 @@ void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, 
     if (!annotation || selected_ != annotation) return;
     // A copy: `annotation` may be selected_ itself.
     const std::shared_ptr<Annotation> deselected = std::move(selected_);
+    if (auto annotationView = std::dynamic_pointer_cast<AnnotationView>(viewForAnnotation(deselected))) {
+        annotationView->setSelected(false);
+    }
     if (auto d = delegate()) d->didDeselectAnnotation(*this, deselected);
 }
 
@@ -187,12 +307,19 @@ std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
 }
 
 void MapView::layoutSubviews() {
+    for (const auto& shape : shapes_) placeShape(shape);
+    placeUserLocation();
     for (const auto& mark : marks_) placeMark(mark);
 }
 
 void MapView::placeMark(const Mark& mark) const {
-    // The mark's bottom centre stands on its coordinate, as a pin does.
     const ui::Point p = convertCoordinate(mark.annotation->coordinate());
+    if (auto annotationView = std::dynamic_pointer_cast<AnnotationView>(mark.view)) {
+        const ui::Point offset = annotationView->centerOffset();
+        mark.view->setCenter({p.x + offset.x, p.y + offset.y});
+        return;
+    }
+    // A plain view's bottom centre stands on its coordinate, as a pin does.
     const ui::Size size = mark.view->bounds().size;
     mark.view->setCenter({p.x, p.y - size.height / 2});
 }

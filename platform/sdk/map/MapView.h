@@ -10,17 +10,37 @@
 // changes without animation and on the next main-loop turn for animated
 // ones; didFinishLoadingMap once, on the main loop after the view first
 // enters a window.
+//
+// Marks: the delegate supplies each mark's view as the mark is added (a
+// standard red pin when it gives none). An AnnotationView's centre stands
+// on the mark's point moved by its centerOffset; any other view stands
+// with its bottom centre on the point. Views of removed marks that carry a
+// reuse identifier wait in a queue per identifier, already prepared for
+// reuse, for dequeueReusableAnnotationView. A selected AnnotationView opens
+// its callout when it can show one.
+//
+// Overlays lie above the map and below every mark, in the order added;
+// their views come from the delegate (a polyline without one gets the
+// map's own: a blue line 4 points wide).
+//
+// The own position: while showsUserLocation is on and the last location
+// data holds a fix, a blue dot (userLocationView) stands on it.
 
 #include <memory>
 #include <vector>
 
+#include <map>
+#include <string>
+
 #include "platform/sdk/map/Annotation.h"
 #include "platform/sdk/map/MapTypes.h"
+#include "platform/sdk/map/Overlay.h"
 #include "platform/sdk/map/UserLocation.h"
 #include "platform/ui/views/View.h"
 
 namespace sdk {
 
+class AnnotationView;
 class MapView;
 
 class MapViewDelegate {
@@ -28,6 +48,11 @@ public:
     virtual ~MapViewDelegate() = default;
     // The view that shows a mark; null lets the map draw a plain pin.
     virtual std::shared_ptr<ui::View> viewForAnnotation(MapView& map, const std::shared_ptr<Annotation>& annotation) {
+        return nullptr;
+    }
+    // The view that draws an overlay; null lets the map choose (polylines
+    // get its own line, other overlays are not drawn).
+    virtual std::shared_ptr<OverlayView> viewForOverlay(MapView& map, const std::shared_ptr<Overlay>& overlay) {
         return nullptr;
     }
     virtual void regionWillChangeAnimated(MapView& map, bool animated) {}
@@ -68,13 +93,15 @@ public:
 
     // --- own position -------------------------------------------------
     bool showsUserLocation() const { return showsUserLocation_; }
-    void setShowsUserLocation(bool shows) { showsUserLocation_ = shows; }
+    void setShowsUserLocation(bool shows);
     UserTrackingMode userTrackingMode() const { return trackingMode_; }
     void setUserTrackingMode(UserTrackingMode mode) { trackingMode_ = mode; }
     // Gives the map the service's latest own position; while tracking, the
     // map follows it.
     void updateLocationData(const std::shared_ptr<UserLocation>& userLocation);
     const std::shared_ptr<UserLocation>& userLocation() const { return userLocation_; }
+    // The own-position dot; null until a fix is shown.
+    const std::shared_ptr<ui::View>& userLocationView() const { return userLocationView_; }
 
     // --- interaction and life -----------------------------------------
     bool isScrollEnabled() const { return scrollEnabled_; }
@@ -102,6 +129,17 @@ public:
     void selectAnnotation(const std::shared_ptr<Annotation>& annotation, ui::Animated animated = ui::Animated::No);
     void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, ui::Animated animated = ui::Animated::No);
     std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
+    // A view of a removed mark kept under the identifier, prepared for
+    // reuse; null when none waits.
+    std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(const std::string& reuseIdentifier);
+
+    // --- overlays -------------------------------------------------------
+    void addOverlay(const std::shared_ptr<Overlay>& overlay);
+    void removeOverlay(const std::shared_ptr<Overlay>& overlay);
+    void removeOverlays(const std::vector<std::shared_ptr<Overlay>>& overlays);
+    const std::vector<std::shared_ptr<Overlay>>& overlays() const { return overlays_; }
+    // The view drawing an overlay of this map, or null.
+    std::shared_ptr<OverlayView> viewForOverlay(const std::shared_ptr<Overlay>& overlay) const;
 
     void layoutSubviews() override;
     void didMoveToWindow() override;
@@ -117,7 +155,14 @@ private:
     double longitudePerPoint() const;
     double latitudePerPoint() const;
     void changeRegion(LocationCoordinate2D center, double zoom, ui::Animated animated);
+    struct Shape {
+        std::shared_ptr<Overlay> overlay;
+        std::shared_ptr<OverlayView> view;
+    };
     void placeMark(const Mark& mark) const;
+    void placeShape(const Shape& shape) const;
+    void placeUserLocation();
+    void recycle(const std::shared_ptr<ui::View>& view);
 
     std::weak_ptr<MapViewDelegate> delegate_;
     LocationCoordinate2D center_{39.915, 116.404};
@@ -132,6 +177,10 @@ private:
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::vector<Mark> marks_;
     std::shared_ptr<Annotation> selected_;
+    std::map<std::string, std::vector<std::shared_ptr<AnnotationView>>> reuseQueues_;
+    std::vector<std::shared_ptr<Overlay>> overlays_;
+    std::vector<Shape> shapes_;
+    std::shared_ptr<ui::View> userLocationView_;
 };
 
 }  // namespace sdk
