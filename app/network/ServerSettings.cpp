@@ -38,6 +38,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kTaxiAddressHost, "http://127.0.0.20:8088", Secret::No},
     {ServerSettings::kTaxiNamedHost, "http://taxi.quvimarsk.test", Secret::No},
     {ServerSettings::kTrafficUploadHost, "http://upload.traffic.quvimarsk.test", Secret::No},
+    {ServerSettings::kTrafficHost, "http://traffic.quvimarsk.test", Secret::No},
+    {ServerSettings::kMakerApiHost, "http://maker.quvimarsk.test", Secret::No},
     {ServerSettings::kMapGeocoderHost, "http://geocoder.maps.test", Secret::No},
     {ServerSettings::kReverseGeocoderHost, "http://revgeo.weather.test", Secret::No},
     {ServerSettings::kLocationIdHost, "http://woeid.weather.test", Secret::No},
@@ -71,6 +73,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
+    // Six lower-case letters, the traffic server's copy is the same.
+    {ServerSettings::kAccidentSignSalt, "qvacdt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.
     {ServerSettings::kShareAppKey, "3c9e0b7d14a2f86e5b0c3d9a", Secret::Yes},
     {ServerSettings::kPushAppKey, "d40c7e2b93f1a58e06b2c7d4", Secret::Yes},

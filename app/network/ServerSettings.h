@@ -43,6 +43,10 @@ public:
     static constexpr std::string_view kTaxiAddressHost = "host.taxiIp";
     static constexpr std::string_view kTaxiNamedHost = "host.taxiHost";
     static constexpr std::string_view kTrafficUploadHost = "host.trafficUpload";
+    // The traffic server's road-report and accident API ("/api/traffic/…",
+    // "/api/accident/…") and the maker's API host of the car-park search.
+    static constexpr std::string_view kTrafficHost = "host.traffic";
+    static constexpr std::string_view kMakerApiHost = "host.makerApi";
     // The map service's web geocoder (position to address, JSON).
     static constexpr std::string_view kMapGeocoderHost = "host.geocoder";
     // The outside weather services of the city lookups: the web reverse
@@ -104,6 +108,10 @@ public:
     static constexpr std::string_view kCityWeatherCode = "city.weatherCode";
     // Secrets.
     static constexpr std::string_view kSignSalt = "sign.salt";
+    // The accident service's salt: six lower-case letters agreed with the
+    // traffic server, hashed after the user id's digest into the accident
+    // sign.
+    static constexpr std::string_view kAccidentSignSalt = "sign.accidentSalt";
     // The application key the share sheet and the analytics client start with.
     static constexpr std::string_view kShareAppKey = "share.appKey";
     // The keys and ids the application's service clients are started with

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "app/traffic/list/TrafficVoiceRow.h"
 #include "app/traffic/models/TrafficReport.h"
-#include "platform/ui/table/TableViewCell.h"
 
 namespace ui {
 class Button;
@@ -33,15 +33,11 @@ public:
     virtual void stopPlayTraffic(const TrafficReport& report, VoiceListCustomCell& cell) = 0;
 };
 
-class VoiceListCustomCell : public ui::TableViewCell {
+class VoiceListCustomCell : public TrafficVoiceRow {
 public:
     static constexpr const char* kReuseIdentifier = "VoiceListCustomCell";
-    // The bubble's width, its caps and the longest growth it takes.
-    static constexpr double kBubbleWidth = 249;
-    static constexpr double kBubbleHeight = 36;
-    static constexpr std::int64_t kLongestSeconds = 60;
-    // One animation cycle of the voice mark while playing.
-    static constexpr double kVoiceMarkCycle = 3;
+    // The bubble's and the text bubble's width.
+    static constexpr double kBubbleWidth = traffic_row::VoiceBubble::kWidth;
 
     static std::shared_ptr<VoiceListCustomCell> create();
     std::string className() const override { return "VoiceListCustomCell"; }
@@ -52,16 +48,6 @@ public:
     // Fills the row with the report (kept as the row's record).
     void bulidCellInfor(const TrafficReport& report);
     const TrafficReport& modelDic() const { return modelDic_; }
-
-    // Playing state.
-    void startPlayVoice();
-    void fisnishPlayVoice();
-    void stopPlayVoice();
-    void cancelPlayVoice();
-    // True: the report was read, the unread dot hides.
-    void setisReaderImage(bool read);
-    // The bubble's action.
-    void voiceButtonPressed(ui::Button& sender);
 
     std::shared_ptr<VoiceListCustomCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<VoiceListCustomCellDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -74,14 +60,9 @@ public:
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::ImageView>& lineImage() const { return lineImage_; }
-    const std::shared_ptr<ui::ImageView>& vMarkImage() const { return vMarkImage_; }
-    const std::shared_ptr<ui::Button>& voiceButton() const { return voiceButton_; }
-    const std::shared_ptr<ui::View>& voiceView() const { return voiceView_; }
     const std::shared_ptr<ui::View>& textBubble() const { return textBubble_; }
     const std::shared_ptr<ui::View>& singleIView() const { return singleIView_; }
     const std::shared_ptr<ui::ImageView>& diffrentImage() const { return diffrentImage_; }
-    const std::shared_ptr<ui::ImageView>& isReaderImage() const { return isReaderImage_; }
-    const std::shared_ptr<ui::Label>& secondsLabel() const { return secondsLabel_; }
 
 protected:
     VoiceListCustomCell();
@@ -93,22 +74,18 @@ private:
     void buildTextBubble(const std::string& text, const std::string& thumbnail);
     void buildSinglePhoto(const std::string& thumbnail);
     void placeSeparator(double lastBottom);
-    void stopVoiceMark();
+    // The press: a start hides the unread dot first.
+    void askToStart() override;
+    void askToStop() override;
 
     std::shared_ptr<ui::ImageView> markImage_;
     std::shared_ptr<ui::ImageView> headerImage_;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::ImageView> lineImage_;
-    std::shared_ptr<ui::ImageView> vMarkImage_;
-    std::shared_ptr<ui::Button> voiceButton_;
-    std::shared_ptr<ui::View> voiceView_;
     std::shared_ptr<ui::View> textBubble_;
     std::shared_ptr<ui::View> singleIView_;
-    std::shared_ptr<ui::Label> secondsLabel_;
     TrafficReport modelDic_;
     std::shared_ptr<ui::ImageView> diffrentImage_;
-    std::shared_ptr<ui::ImageView> isReaderImage_;
-    bool read_ = false;
     std::weak_ptr<VoiceListCustomCellDelegate> delegate_;
 };

@@ -1,0 +1,228 @@
+#include "app/traffic/client/RankingPostData.h"
+
+#include "app/account/InforResource.h"
+#include "app/network/ServerSettings.h"
+#include "app/requests/NewPublicNetWorkConnectModth.h"
+#include "app/util/Utility.h"
+#include "platform/base/Digest.h"
+#include "platform/base/Format.h"
+#include "platform/base/Json.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace {
+
+std::string trafficAddress(std::string_view path) {
+    return ServerSettings::value(ServerSettings::kTrafficHost) + std::string(path);
+}
+
+RankingPostData::Reply parsedReply(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return base::json::parse(*text);
+}
+
+// "uid" and its request sign, the first two keys of the user's operations.
+void setUserAndSign(base::Dictionary& body, const std::string& uid) {
+    body.set("uid", uid);
+    body.set("sign", Utility::settingSign(base::Value(uid)));
+}
+
+// "img1", "img2", … in the pictures' order.
+void setImages(base::Dictionary& body, const std::vector<std::string>& imageAddresses) {
+    int number = 1;
+    for (const auto& address : imageAddresses) body.set(base::format("img%d", number++), address);
+}
+
+void setExtras(base::Dictionary& body, const TrafficPostExtras& extras) {
+    if (extras.audioUrl) body.set("audio", *extras.audioUrl);
+    if (extras.audioSecond) body.set("audio_second", *extras.audioSecond);
+    if (extras.xfContent) body.set("xf_content", *extras.xfContent);
+    if (extras.content) body.set("content", *extras.content);
+}
+
+}  // namespace
+
+RankingPostData::RankingPostData() : rankRequest_(std::make_unique<NewPublicNetWorkConnectModth>()) {}
+
+RankingPostData::~RankingPostData() = default;
+
+RankingPostData::Reply RankingPostData::postToTrafficServer(std::string_view path, const base::Dictionary& body) {
+    return parsedReply(rankRequest_->sendTrafficPublicPostRequestWithURL(trafficAddress(path), body));
+}
+
+RankingPostData::Reply RankingPostData::getRankingPage(const std::string& page, const std::string& size) {
+    return postToTrafficServer(kLeaderboardPath, base::Dictionary{{"page", page}, {"size", size}});
+}
+
+RankingPostData::Reply RankingPostData::getStreetSearch(const std::string& streetName) {
+    return postToTrafficServer(kSearchStreetPath, base::Dictionary{{"street_name", streetName}});
+}
+
+RankingPostData::Reply RankingPostData::getRecommendRoad() {
+    return postToTrafficServer(kRecommendStreetPath, base::Dictionary());
+}
+
+RankingPostData::Reply RankingPostData::get_favorite_street(const std::string& uid) {
+    base::Dictionary body;
+    if (!uid.empty()) setUserAndSign(body, uid);
+    return postToTrafficServer(kFavoriteStreetPath, body);
+}
+
+RankingPostData::Reply RankingPostData::add_favorite_street(const std::string& streetId, const std::string& uid) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    body.set("street_id", streetId);
+    return postToTrafficServer(kAddFavoriteStreetPath, body);
+}
+
+RankingPostData::Reply RankingPostData::cancel_favorite_street(const std::string& streetId,
+                                                                const std::string& uid) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    body.set("street_id", streetId);
+    return postToTrafficServer(kCancelFavoriteStreetPath, body);
+}
+
+RankingPostData::Reply RankingPostData::get_traffic_by_location(const std::string& latitude,
+                                                                 const std::string& longitude,
+                                                                 const std::optional<std::string>& lastId,
+                                                                 const std::string& longType) {
+    base::Dictionary body{{"map_type", "1"},
+                          {"cate", topicCodes()},
+                          {"baidu_lat", latitude},
+                          {"baidu_lng", longitude},
+                          {"long_type", longType}};
+    if (doNotDisturbIsOn()) body.set("long", "5");
+    if (lastId) body.set("last_id", *lastId);
+    return postToTrafficServer(kByLocationPath, body);
+}
+
+RankingPostData::Reply RankingPostData::get_traffic_by_street(const std::string& streetId,
+                                                               const std::string& page) {
+    return postToTrafficServer(kByStreetPath, base::Dictionary{{"cate", topicCodes()},
+                                                              {"street_id", streetId},
+                                                              {"page", page},
+                                                              {"size", std::string(kPageSize)}});
+}
+
+RankingPostData::Reply RankingPostData::get_traffic_by_userId(const std::string& uid, const std::string& page) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    body.set("page", page);
+    body.set("size", std::string(kPageSize));
+    return postToTrafficServer(kByUserPath, body);
+}
+
+RankingPostData::Reply RankingPostData::get_trafficDetail_Infor(const std::string& trafficId,
+                                                                 const std::string& page) {
+    return postToTrafficServer(
+        kDetailPath, base::Dictionary{{"traffic_id", trafficId}, {"page", page}, {"size", std::string(kPageSize)}});
+}
+
+RankingPostData::Reply RankingPostData::uploadTrafficContent(const std::string& uid, const std::string& latitude,
+                                                              const std::string& longitude,
+                                                              const std::string& address, const std::string& cate,
+                                                              const std::vector<std::string>& imageAddresses,
+                                                              const TrafficPostExtras& extras) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    body.set("map_type", "1");
+    body.set("baidu_lat", latitude);
+    body.set("baidu_lng", longitude);
+    body.set("address", address);
+    body.set("cate", cate);
+    setImages(body, imageAddresses);
+    setExtras(body, extras);
+    return postToTrafficServer(kSubmitReportPath, body);
+}
+
+RankingPostData::Reply RankingPostData::uploadCommentContent(const std::string& uid, const std::string& trafficId,
+                                                              const std::vector<std::string>& imageAddresses,
+                                                              const TrafficPostExtras& extras) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    body.set("traffic_id", trafficId);
+    setImages(body, imageAddresses);
+    setExtras(body, extras);
+    return postToTrafficServer(kAddCommentPath, body);
+}
+
+RankingPostData::Reply RankingPostData::get_traffic_push_close(const std::string& uid, const std::string& isClose) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    body.set("is_close", isClose);
+    return postToTrafficServer(kPushClosePath, body);
+}
+
+RankingPostData::Reply RankingPostData::get_user_settingUserId(const std::string& uid) {
+    base::Dictionary body;
+    setUserAndSign(body, uid);
+    return postToTrafficServer(kUserSettingPath, body);
+}
+
+RankingPostData::Reply RankingPostData::getAccidentHistory(const base::Dictionary& parameters) {
+    return postToTrafficServer(kAccidentHistoryPath, parameters);
+}
+
+RankingPostData::Reply RankingPostData::getDataSubmit(const AccidentSubmission& s) {
+    const std::string prefix = platePrefix();
+    base::Dictionary body{{"uid", s.uid},
+                          {"img_fore", s.imgFore},
+                          {"img_back", s.imgBack},
+                          {"img_crash", s.imgCrash},
+                          {"img_license", s.imgLicense},
+                          {"img_license2", s.imgLicense2},
+                          {"img_more", s.imgMore},
+                          {"a_plate", prefix + s.aPlate},
+                          {"a_phone", s.aPhone},
+                          {"b_plate", prefix + s.bPlate},
+                          {"b_phone", s.bPhone},
+                          {"map_type", s.mapType},
+                          {"baidu_lat", s.latitude},
+                          {"baidu_lng", s.longitude},
+                          {"gps_lat", s.latitude},
+                          {"gps_lng", s.longitude},
+                          {"address", s.address},
+                          {"sign", s.sign}};
+    return postToTrafficServer(kAccidentSubmitPath, body);
+}
+
+RankingPostData::Reply RankingPostData::getClaimsList(const base::Dictionary& parameters) {
+    return postToTrafficServer(kClaimsListPath, parameters);
+}
+
+RankingPostData::Reply RankingPostData::getParkingData(const std::string& longitude, const std::string& latitude) {
+    const std::string address = ServerSettings::value(ServerSettings::kMakerApiHost) + std::string(kParkingPath);
+    return parsedReply(
+        rankRequest_->sendNewPublicPostRequestWithURL(address, base::Dictionary{{"lon", longitude}, {"lat", latitude}}));
+}
+
+std::string RankingPostData::accidentSign(const std::string& uid) {
+    return base::digest::md5Hex(base::digest::md5Hex(uid) +
+                                ServerSettings::value(ServerSettings::kAccidentSignSalt));
+}
+
+std::string RankingPostData::platePrefix() {
+    return ServerSettings::value(ServerSettings::kCityPlateCharacter) +
+           ServerSettings::value(ServerSettings::kCityPlateLetter);
+}
+
+std::string RankingPostData::topicCodes() {
+    std::string codes;
+    auto filter = fnd::dictionaryWithContentsOfFile(InforResource::dataFilePath(kTopicFilterFile));
+    if (filter) {
+        for (const auto& [code, shown] : *filter) {
+            const std::string* flag = shown.asString();
+            if (!flag || *flag != "1") continue;
+            if (!codes.empty()) codes += ",";
+            codes += code;
+        }
+    }
+    return codes.empty() ? "0" : codes;
+}
+
+bool RankingPostData::doNotDisturbIsOn() {
+    auto settings = fnd::dictionaryWithContentsOfFile(InforResource::dataFilePath(kDoNotDisturbFile));
+    if (!settings) return false;
+    const std::string* closeTag = settings->findString("closeTag");
+    return closeTag && *closeTag == "1";
+}

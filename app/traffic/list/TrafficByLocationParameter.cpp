@@ -1,0 +1,16 @@
+#include "app/traffic/list/TrafficByLocationParameter.h"
+
+TrafficByLocationParameter& TrafficByLocationParameter::shared() {
+    static TrafficByLocationParameter* instance = new TrafficByLocationParameter();
+    return *instance;
+}
+
+void TrafficByLocationParameter::reset() { *this = TrafficByLocationParameter(); }
+
+const std::string& TrafficByLocationParameter::lastIdForRefresh() {
+    if (refreshBool_) {
+        lastId_ = maxId_;
+        refreshBool_ = false;
+    }
+    return lastId_;
+}
