@@ -70,10 +70,7 @@ UserBindingMobileViewController::~UserBindingMobileViewController() {
 }
 
 std::string UserBindingMobileViewController::maskedNumber(const std::string& number) {
-    // The mask keeps characters 1-3 and 8-11: a shorter number has none
-    // to keep there.
-    if (number.size() < kPhoneLength) return "";
-    return base::format("%@****%@", number.substr(0, 3), number.substr(7, 4));
+    return account_frame::maskedMobileNumber(number);
 }
 
 std::string UserBindingMobileViewController::boundNumber() const {
@@ -175,7 +172,7 @@ void UserBindingMobileViewController::buildForm() {
     checkCodeBtn_->addTarget(self, &UserBindingMobileViewController::getCode, ui::ControlEvent::TouchUpInside);
     codeRow->addSubview(checkCodeBtn_);
     countdown_ = std::make_unique<VerificationCodeCountdown>(
-        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true});
+        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true, std::nullopt});
 
     readImage_ = ui::ImageView::create(ui::Rect(10, 225, 20, 20));
     readImage_->setName("readImage");
