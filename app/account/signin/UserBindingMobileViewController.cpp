@@ -33,14 +33,6 @@ ui::Color idleGrey() { return ui::Color::grey255(203); }
 ui::Color lineGrey() { return ui::Color::grey255(204); }
 ui::Color fieldText() { return ui::Color::grey255(51); }
 
-std::optional<std::string> replyMessage(const GetUserCenterData::Reply& reply) {
-    return reply ? account_reply::textOf(reply->find("errorMsg")) : std::nullopt;
-}
-bool succeeded(const GetUserCenterData::Reply& reply) {
-    auto message = replyMessage(reply);
-    return message && message->empty();
-}
-
 void addFootLine(ui::View& parent, double bottom, double width) {
     auto line = ui::View::create(ui::Rect(0, bottom - 0.5, width, 0.5));
     line->setBackgroundColor(lineGrey());
@@ -124,7 +116,7 @@ void UserBindingMobileViewController::viewDidLoad() {
 
 void UserBindingMobileViewController::statusAnswered(const GetUserCenterData::Reply& reply) {
     const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
-    if (!succeeded(reply) || data == nullptr) {
+    if (!account_reply::succeeded(reply) || data == nullptr) {
         showMessage(kStatusFailedMessage);
         return;
     }
@@ -298,8 +290,8 @@ void UserBindingMobileViewController::getCode() {
 }
 
 void UserBindingMobileViewController::codeAnswered(const GetUserCenterData::Reply& reply) {
-    if (!succeeded(reply)) {
-        showMessage(replyMessage(reply).value_or(""));
+    if (!account_reply::succeeded(reply)) {
+        showMessage(account_reply::messageOf(reply).value_or(""));
         return;
     }
     progress_->hide(ui::Animated::Yes);
@@ -342,8 +334,8 @@ void UserBindingMobileViewController::bind() {
 }
 
 void UserBindingMobileViewController::bindAnswered(const GetUserCenterData::Reply& reply) {
-    if (!succeeded(reply)) {
-        showMessage(replyMessage(reply).value_or(""));
+    if (!account_reply::succeeded(reply)) {
+        showMessage(account_reply::messageOf(reply).value_or(""));
         return;
     }
     progress_->hide(ui::Animated::Yes);

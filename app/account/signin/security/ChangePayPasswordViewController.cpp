@@ -25,15 +25,7 @@ constexpr const char* kCodeReadyTitle = " 获取验证码";
 constexpr double kNewPasswordEditingTop = -20;
 constexpr double kCodeEditingTop = -70;
 
-ui::Color idleGrey() { return ui::Color::grey255(203); }
-
-std::optional<std::string> messageOf(const GetUserCenterData::Reply& reply) {
-    return reply ? account_reply::textOf(reply->find("errorMsg")) : std::nullopt;
-}
-bool changeSucceeded(const GetUserCenterData::Reply& reply) {
-    auto message = messageOf(reply);
-    return message && message->empty();
-}
+ui::Color codeButtonGrey() { return ui::Color::grey255(203); }
 
 }  // namespace
 
@@ -80,7 +72,7 @@ void ChangePayPasswordViewController::buildForm() {
 
     codeButton_ = ui::Button::create(ui::Rect(230, 191, 70, 43));
     codeButton_->setName("checkCodeBtn");
-    codeButton_->setBackgroundColor(idleGrey());
+    codeButton_->setBackgroundColor(codeButtonGrey());
     codeButton_->setTitle(kCodeReadyTitle, ui::ControlState::Normal);
     codeButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     codeButton_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(12));
@@ -91,7 +83,7 @@ void ChangePayPasswordViewController::buildForm() {
 
     codeMessage_ = ui::Label::create(ui::Rect(20, 237, 290, 30));
     codeMessage_->setName("message_vercode");
-    codeMessage_->setTextColor(idleGrey());
+    codeMessage_->setTextColor(codeButtonGrey());
     codeMessage_->setFont(ui::Font::systemFontOfSize(13));
     codeMessage_->setBackgroundColor(ui::Color::clearColor());
     const std::string masked = account_frame::maskedMobileNumber(mobilePhone_.value_or(""));
@@ -137,8 +129,8 @@ void ChangePayPasswordViewController::getCode() {
 }
 
 void ChangePayPasswordViewController::codeAnswered(const GetUserCenterData::Reply& reply) {
-    if (!changeSucceeded(reply)) {
-        requestError(messageOf(reply).value_or(""));
+    if (!account_reply::succeeded(reply)) {
+        requestError(account_reply::messageOf(reply).value_or(""));
         return;
     }
     // A code sent while a countdown runs leaves it running.
@@ -176,7 +168,7 @@ void ChangePayPasswordViewController::ok_action() {
         rt::DispatchQueue::main()->async([weak, newPassword, reply = std::move(reply)] {
             // The server has the new password: its digest is kept even when
             // the user has left the screen meanwhile.
-            if (changeSucceeded(reply)) pay_password::storeDigestOf(newPassword);
+            if (account_reply::succeeded(reply)) pay_password::storeDigestOf(newPassword);
             if (auto self = weak.lock()) self->finishsendChangePasswordData(reply);
         });
     });
@@ -184,8 +176,8 @@ void ChangePayPasswordViewController::ok_action() {
 
 void ChangePayPasswordViewController::finishsendChangePasswordData(const GetUserCenterData::Reply& reply) {
     okButton_->setEnabled(true);
-    if (!changeSucceeded(reply)) {
-        requestError(messageOf(reply).value_or(kNoReplyMessage));
+    if (!account_reply::succeeded(reply)) {
+        requestError(account_reply::messageOf(reply).value_or(kNoReplyMessage));
         return;
     }
     sdk::Toast::show(kChangedToast);

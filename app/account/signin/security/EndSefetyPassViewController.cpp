@@ -29,9 +29,8 @@ void EndSefetyPassViewController::ok_action() {
 void EndSefetyPassViewController::resetAnswered(const GetUserCenterData::Reply& reply) {
     confirmButton()->setEnabled(true);
     progress()->hide(ui::Animated::Yes);
-    const std::optional<std::string> message = reply ? account_reply::textOf(reply->find("errorMsg")) : std::nullopt;
-    if (!message || !message->empty()) {
-        requestError(message.value_or(""));
+    if (!account_reply::succeeded(reply)) {
+        requestError(account_reply::messageOf(reply).value_or(""));
         return;
     }
     sdk::Toast::show(kDoneToast);

@@ -8,15 +8,6 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 
-namespace {
-
-bool setSucceeded(const GetUserCenterData::Reply& reply) {
-    auto message = reply ? account_reply::textOf(reply->find("errorMsg")) : std::nullopt;
-    return message && message->empty();
-}
-
-}  // namespace
-
 std::shared_ptr<NextPasswordViewController> NextPasswordViewController::init() {
     return std::shared_ptr<NextPasswordViewController>(new NextPasswordViewController());
 }
@@ -36,7 +27,7 @@ void NextPasswordViewController::ok_action() {
         rt::DispatchQueue::main()->async([weak, password, reply = std::move(reply)] {
             // The server now holds the password: its digest is kept even
             // when the user has left the screen meanwhile.
-            if (setSucceeded(reply)) pay_password::storeDigestOf(password);
+            if (account_reply::succeeded(reply)) pay_password::storeDigestOf(password);
             if (auto self = weak.lock()) self->submitAnswered(reply);
         });
     });
@@ -44,8 +35,8 @@ void NextPasswordViewController::ok_action() {
 
 void NextPasswordViewController::submitAnswered(const GetUserCenterData::Reply& reply) {
     progress()->hide(ui::Animated::Yes);
-    if (!setSucceeded(reply)) {
-        requestError(reply ? account_reply::textOf(reply->find("errorMsg")).value_or("") : "");
+    if (!account_reply::succeeded(reply)) {
+        requestError(account_reply::messageOf(reply).value_or(""));
         return;
     }
     sdk::Toast::show(kDoneToast);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kPasswordHint = "请输入8-20位由数字、字符（字母或符号）混合而成的密码。";
+constexpr const char* kSetupPasswordHint = "请输入8-20位由数字、字符（字母或符号）混合而成的密码。";
 constexpr double kPayFormTop = 50;
 constexpr double kRepeatEditingTop = -20;
 
@@ -38,7 +38,7 @@ void PayPasswordViewController::viewDidLoad() {
     passwordField_ = addPasswordRow(20, "设置密码", "passwordField", ui::ReturnKeyType::Next);
     passwordField_->setMinimumFontSize(14);
     repeatPasswordField_ = addPasswordRow(78, "确认密码", "RepeatPasswordField", ui::ReturnKeyType::Done);
-    account_frame::addBandHint(*scrollViewN_, 136, 32, 12, kPasswordHint);
+    account_frame::addBandHint(*scrollViewN_, 136, 32, 12, kSetupPasswordHint);
 
     auto next = ui::Button::create(ui::Rect(10, 180, 300, 45));
     next->setName("下一步");

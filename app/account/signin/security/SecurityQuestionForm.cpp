@@ -20,7 +20,7 @@ constexpr const char* kQuestionLabels[] = {"问题一", "问题二", "问题三"
 // Where the form moves while the second or third answer is edited.
 constexpr double kSecondAnswerTop = -20;
 constexpr double kThirdAnswerTop = -140;
-constexpr double kFormTop = 50;
+constexpr double kQuestionFormTop = 50;
 
 ui::Color submitColour() { return ui::Color::rgb255(17, 99, 141); }
 
@@ -49,7 +49,7 @@ void SecurityQuestionForm::viewDidLoad() {
 void SecurityQuestionForm::buildForm() {
     const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;
-    scrollView_ = ui::ScrollView::create(ui::Rect(0, kFormTop, width, height - account_frame::payFormInset()));
+    scrollView_ = ui::ScrollView::create(ui::Rect(0, kQuestionFormTop, width, height - account_frame::payFormInset()));
     scrollView_->setName("scrollView");
     scrollView_->setContentSize(ui::Size(width, height - 43));
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
@@ -220,7 +220,7 @@ void SecurityQuestionForm::scrollViewDidEndDecelerating(ui::ScrollView&) {
     endEditing();
 }
 
-void SecurityQuestionForm::restForm() { account_frame::moveFormScrollView(scrollView_, kFormTop); }
+void SecurityQuestionForm::restForm() { account_frame::moveFormScrollView(scrollView_, kQuestionFormTop); }
 
 void SecurityQuestionForm::endEditing() {
     for (const auto& field : answerFields_) field->resignFirstResponder();

@@ -175,7 +175,7 @@ TEST_F(PayPasswordChangeTest, the_code_counts_down_on_the_clock_and_restarts_onl
     EXPECT_EQ(buttonTitle(button), " 获取验证码");
     ASSERT_TRUE(ui::TouchDriver::tap(button));
     ASSERT_TRUE(loop.settle());
-    const auto bodies = bodiesFor(kCodePath);
+    const auto bodies = bodiesFor(kPayCodePath);
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(memberOf(bodies[0], "mobile"), kBoundNumber);
     EXPECT_FALSE(button.isEnabled());
@@ -187,7 +187,7 @@ TEST_F(PayPasswordChangeTest, the_code_counts_down_on_the_clock_and_restarts_onl
     // A code sent while the countdown runs leaves it running.
     screen->getCode();
     ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(requestsFor(kCodePath).size(), 2u);
+    EXPECT_EQ(requestsFor(kPayCodePath).size(), 2u);
     loop.advance(1);
     EXPECT_EQ(buttonTitle(button), "54秒后重发");
     loop.advance(54);
@@ -218,12 +218,12 @@ TEST_F(PayPasswordChangeTest, a_refused_code_request_or_a_number_not_11_long_sta
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearLog();
-        if (c.reply) server.route("host.old", "POST", kCodePath, *c.reply);
+        if (c.reply) server.route("host.old", "POST", kPayCodePath, *c.reply);
         auto screen = showChange({plainScreen()}, c.number);
         ASSERT_TRUE(ui::TouchDriver::tap(*screen->checkCodeBtn()));
         finish();
         EXPECT_EQ(screen->shownError(), c.message);
-        EXPECT_EQ(requestsFor(kCodePath).size(), c.requests);
+        EXPECT_EQ(requestsFor(kPayCodePath).size(), c.requests);
         EXPECT_TRUE(screen->checkCodeBtn()->isEnabled());
         EXPECT_FALSE(screen->isCounting());
     }
@@ -245,6 +245,27 @@ TEST_F(PayPasswordChangeTest, the_hint_masks_the_number_only_when_it_has_eleven_
         auto screen = showChange({plainScreen()}, c.number);
         EXPECT_EQ(screen->message_vercode()->text(), c.hint);
     }
+}
+
+TEST_F(PayPasswordChangeTest, return_walks_the_fields_and_the_form_rises_for_the_keyboard) {
+    auto screen = showChange({plainScreen()});
+    const auto formTop = [&] { return screen->mainScrollView()->frame().origin.y; };
+    const double rest = formTop();
+    EXPECT_EQ(rest, 30);
+    ASSERT_TRUE(screen->oldpasswordField()->becomeFirstResponder());
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_TRUE(screen->newpasswordField()->isFirstResponder());
+    EXPECT_EQ(formTop(), -20);
+    ui::TextInputDriver::pressReturn();
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_TRUE(screen->checkCodeField()->isFirstResponder());
+    EXPECT_EQ(formTop(), -70);
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_FALSE(screen->checkCodeField()->isFirstResponder());
+    EXPECT_EQ(formTop(), rest);
 }
 
 TEST_F(PayPasswordChangeTest, the_screen_table_opens_it_with_the_bound_number) {

@@ -357,6 +357,25 @@ TEST_F(PayPasswordSetupTest, no_reply_shows_an_empty_panel_and_stores_nothing) {
     EXPECT_EQ(navigation->topViewController(), step);
 }
 
+TEST_F(PayPasswordSetupTest, the_form_rises_for_the_lower_answers_and_settles_on_the_last_return) {
+    auto step = showStepTwo();
+    const auto formTop = [&] { return step->scrollView()->frame().origin.y; };
+    EXPECT_EQ(formTop(), 50);
+    ASSERT_TRUE(step->answerField(1)->becomeFirstResponder());
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_TRUE(step->answerField(2)->isFirstResponder());
+    EXPECT_EQ(formTop(), -20);
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_TRUE(step->answerField(3)->isFirstResponder());
+    EXPECT_EQ(formTop(), -140);
+    ui::TextInputDriver::pressReturn();
+    loop.advance(0.3);
+    EXPECT_FALSE(step->answerField(3)->isFirstResponder());
+    EXPECT_EQ(formTop(), 50);
+}
+
 TEST_F(PayPasswordSetupTest, the_screen_table_opens_the_setup_with_isfilm) {
     registerAccountScreens();
     auto screen = std::dynamic_pointer_cast<PayPasswordViewController>(

@@ -22,7 +22,7 @@ inline constexpr const char* kQuestionPath = "/ucenter/user/getSecurityQuestion"
 inline constexpr const char* kSetPath = "/ucenter/user/setpaypassword";
 inline constexpr const char* kResetPath = "/ucenter/user/resetSecretQuestion";
 inline constexpr const char* kChangePath = "/ucenter/user/updatepaypassword";
-inline constexpr const char* kCodePath = "/ucenter/user/getverifycode";
+inline constexpr const char* kPayCodePath = "/ucenter/user/getverifycode";
 // The catalogue the backend serves: six questions, ids "1" to "6".
 inline constexpr std::size_t kCatalogueSize = 6;
 inline constexpr const char* kFirstQuestion = "您母亲的姓名是？";
