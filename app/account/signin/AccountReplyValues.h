@@ -17,4 +17,16 @@ inline std::optional<std::string> textOf(const base::Value* value) {
     return std::nullopt;
 }
 
+// The "errorMsg" of a reply as text; nothing without a reply or a text.
+inline std::optional<std::string> messageOf(const std::optional<base::Dictionary>& reply) {
+    return reply ? textOf(reply->find("errorMsg")) : std::nullopt;
+}
+
+// A user-centre reply counts as a success when its "errorMsg" is the empty
+// text; no reply at all is a failure.
+inline bool succeeded(const std::optional<base::Dictionary>& reply) {
+    const std::optional<std::string> message = messageOf(reply);
+    return message && message->empty();
+}
+
 }  // namespace account_reply

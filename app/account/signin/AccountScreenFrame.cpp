@@ -2,10 +2,12 @@
 
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
 namespace account_frame {
@@ -35,12 +37,14 @@ void extendUnderStatusBar(ui::View& root) {
     root.setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
 }
 
-std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title) {
+ui::Color houseBlueBand() { return kit::houseBlue(); }
+
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title, const ui::Color& band) {
     const double width = kit::screenWidth();
     const double top = root.bounds().origin.y;
     auto bar = ui::ImageView::create(ui::Rect(0, top, width, 50 - top));
     bar->setName("titleBar");
-    bar->setBackgroundColor(kit::houseBlue());
+    bar->setBackgroundColor(band);
     root.addSubview(bar);
 
     auto label = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
@@ -59,6 +63,69 @@ void showNoNetworkImage(ui::View& root) {
     image->setName("noNetwork");
     image->setImage(ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
     root.addSubview(image);
+}
+
+ui::Color payBandColour() { return ui::Color::rgb255(87, 189, 235); }
+
+std::shared_ptr<ui::Button> buildPayPasswordFrame(ui::View& root, const std::string& title) {
+    root.setBackgroundColor(ui::Color::whiteColor());
+    extendUnderStatusBar(root);
+    return buildExtendedTitleBar(root, title, payBandColour());
+}
+
+double payFormInset() { return kit::statusBarOverlaps() ? 70 : 50; }
+
+std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
+                                     const std::shared_ptr<ui::TextField>& field) {
+    auto row = ui::View::create(ui::Rect(20, top, width, 43));
+    row->setBackgroundColor(payBandColour());
+    form.addSubview(row);
+
+    auto text = ui::Label::create(ui::Rect(10, 0, 70, 43));
+    text->setText(label);
+    text->setFont(ui::Font::systemFontOfSize(16));
+    text->setTextColor(ui::Color::whiteColor());
+    text->setBackgroundColor(ui::Color::clearColor());
+    text->setTextAlignment(ui::TextAlignment::Center);
+    row->addSubview(text);
+
+    const ui::Rect fieldFrame = field->frame();
+    auto box = ui::View::create(ui::Rect(fieldFrame.origin.x - 5, 3, fieldFrame.size.width + 5, 37));
+    box->setBackgroundColor(ui::Color::whiteColor());
+    row->addSubview(box);
+    field->setFont(ui::Font::systemFontOfSize(16));
+    field->setTextColor(ui::Color::blackColor());
+    row->addSubview(field);
+    return row;
+}
+
+void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text) {
+    auto icon = ui::ImageView::create(ui::Rect(20, top, 16, 16));
+    icon->setImage(ui::Image::imageNamed("User_SafetyReport_Image.png"));
+    form.addSubview(icon);
+    auto hint = ui::Label::create(ui::Rect(46, top, 264, height));
+    hint->setName("hint");
+    hint->setText(text);
+    hint->setNumberOfLines(2);
+    hint->setFont(ui::Font::systemFontOfSize(fontSize));
+    hint->setTextColor(ui::Color::grey255(203));
+    hint->setBackgroundColor(ui::Color::clearColor());
+    form.addSubview(hint);
+}
+
+std::string maskedMobileNumber(const std::string& number) {
+    if (number.size() < 11) return "";
+    return number.substr(0, 3) + "****" + number.substr(7, 4);
+}
+
+bool popToFirstUserCentre(ui::NavigationController& navigation) {
+    for (const auto& screen : navigation.viewControllers()) {
+        if (screen->className() == "UserCenterViewController") {
+            navigation.popToViewController(screen, ui::Animated::Yes);
+            return true;
+        }
+    }
+    return false;
 }
 
 double formTop() { return kit::statusBarOverlaps() ? 64 : 44; }

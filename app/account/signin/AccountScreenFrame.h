@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "app/kit/frame/ShowErrorView.h"
+#include "platform/ui/geometry/Color.h"
 #include "platform/ui/geometry/Geometry.h"
 
 namespace ui {
 class Button;
+class NavigationController;
 class ScrollView;
 class ScrollViewDelegate;
+class TextField;
 class View;
 }  // namespace ui
 
@@ -28,6 +31,9 @@ inline constexpr double kErrorFadedAlpha = 0.1;
 // `backImage` in both states. The caller wires the back button.
 std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
 
+// The application blue of the title bars.
+ui::Color houseBlueBand();
+
 // For screens that lay out as if the status bar were not there: from
 // system 7, where the view reaches under the status bar, its coordinates
 // start 20 points higher, so the layout is the same on every system.
@@ -36,9 +42,38 @@ void extendUnderStatusBar(ui::View& root);
 // of the view to y 50 ("titleBar"), the title in the house font ("title")
 // and a 50 x 44 back button ("back", "Public-BackBtn.png", highlighted
 // "Public-BackBtnON.png"). The caller wires the back button.
-std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title);
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
+                                                  const ui::Color& band = houseBlueBand());
 // The no-network picture ("noNetwork"), full width and 120 high at y 170.
 void showNoNetworkImage(ui::View& root);
+
+// ---- the pay-password screens ----
+// Their band colour: the title bar and the form's rows.
+ui::Color payBandColour();
+// White, laid out as if the status bar were not there, with the bar in the
+// band colour; the caller wires the back button it returns.
+std::shared_ptr<ui::Button> buildPayPasswordFrame(ui::View& root, const std::string& title);
+// The height a pay-password form's scroll view gives up to the bar: 70
+// from system 7, else 50.
+double payFormInset();
+// A row of a pay-password form, `width` wide and 43 high at (20, top) in
+// the band colour, added to `form`: a centred white label at (10, 0, 70, 43)
+// and the field in a white box 5 points wider on its left. The caller gives
+// the field its frame inside the row first.
+std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
+                                     const std::shared_ptr<ui::TextField>& field);
+// The grey hint under a pay-password form: the report icon at (20, top) and
+// the text beside it on two lines.
+void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text);
+
+// A mobile number as the account screens show it: its first three and the
+// four characters from the eighth ("138****8000"); empty for a number
+// shorter than 11 characters, which has none to keep there.
+std::string maskedMobileNumber(const std::string& number);
+
+// Pops back, animated, to the first user centre from the bottom of the
+// stack; false (and nothing popped) when the stack holds none.
+bool popToFirstUserCentre(ui::NavigationController& navigation);
 
 // Where a form's scroll view rests: right below the bar (64 from system 7,
 // else 44).

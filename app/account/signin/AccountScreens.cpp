@@ -8,6 +8,9 @@
 #include "app/account/signin/ThirdBindController.h"
 #include "app/account/signin/UserBindingMobileViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/security/ChangePayPasswordViewController.h"
+#include "app/account/signin/security/EndSefetyPassViewController.h"
+#include "app/account/signin/security/PayPasswordViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
 namespace {
@@ -59,6 +62,18 @@ std::shared_ptr<ui::ViewController> makeMobileBinding(const ScreenTable::Propert
     return screen;
 }
 
+std::shared_ptr<ui::ViewController> makePayPasswordSetup(const ScreenTable::Properties& properties) {
+    auto screen = PayPasswordViewController::init();
+    screen->setIsfilm(flagOf(properties, "isfilm"));
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> makePayPasswordChange(const ScreenTable::Properties& properties) {
+    auto screen = ChangePayPasswordViewController::init();
+    screen->setStr_mobilePhone(textOf(properties, "str_mobilePhone"));
+    return screen;
+}
+
 }  // namespace
 
 void registerAccountScreens() {
@@ -78,6 +93,12 @@ void registerAccountScreens() {
                                    return ChangeDataViewController::init();
                                });
     ScreenTable::registerMaker("UserBindingMobileViewController", makeMobileBinding);
+    ScreenTable::registerMaker("PayPasswordViewController", makePayPasswordSetup);
+    ScreenTable::registerMaker("ChangePayPasswordViewController", makePayPasswordChange);
+    ScreenTable::registerMaker("EndSefetyPassViewController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return EndSefetyPassViewController::init();
+                               });
     ScreenTable::registerMaker("MyCollectingViewController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return MyCollectingViewController::init();

@@ -17,5 +17,12 @@
 // - "UserBindingMobileViewController", mobile binding, with "loginType",
 //   "checkUser" and "isComeFromLogin" from the sign-in screen, or
 //   "str_head_url" (the avatar's address) from another opener;
-// - "MyCollectingViewController", the favourites list.
+// - "MyCollectingViewController", the favourites list;
+// - "PayPasswordViewController", the first step of turning the pay
+//   password on, with "isfilm" (true when a payment opens it);
+// - "ChangePayPasswordViewController", the pay-password change, with
+//   "str_mobilePhone" (the bound mobile number), which no screen opens: it
+//   is reached by name only;
+// - "EndSefetyPassViewController", the last step of renewing the security
+//   questions.
 void registerAccountScreens();

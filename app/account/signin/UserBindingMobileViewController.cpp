@@ -33,14 +33,6 @@ ui::Color idleGrey() { return ui::Color::grey255(203); }
 ui::Color lineGrey() { return ui::Color::grey255(204); }
 ui::Color fieldText() { return ui::Color::grey255(51); }
 
-std::optional<std::string> replyMessage(const GetUserCenterData::Reply& reply) {
-    return reply ? account_reply::textOf(reply->find("errorMsg")) : std::nullopt;
-}
-bool succeeded(const GetUserCenterData::Reply& reply) {
-    auto message = replyMessage(reply);
-    return message && message->empty();
-}
-
 void addFootLine(ui::View& parent, double bottom, double width) {
     auto line = ui::View::create(ui::Rect(0, bottom - 0.5, width, 0.5));
     line->setBackgroundColor(lineGrey());
@@ -70,10 +62,7 @@ UserBindingMobileViewController::~UserBindingMobileViewController() {
 }
 
 std::string UserBindingMobileViewController::maskedNumber(const std::string& number) {
-    // The mask keeps characters 1-3 and 8-11: a shorter number has none
-    // to keep there.
-    if (number.size() < kPhoneLength) return "";
-    return base::format("%@****%@", number.substr(0, 3), number.substr(7, 4));
+    return account_frame::maskedMobileNumber(number);
 }
 
 std::string UserBindingMobileViewController::boundNumber() const {
@@ -127,7 +116,7 @@ void UserBindingMobileViewController::viewDidLoad() {
 
 void UserBindingMobileViewController::statusAnswered(const GetUserCenterData::Reply& reply) {
     const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
-    if (!succeeded(reply) || data == nullptr) {
+    if (!account_reply::succeeded(reply) || data == nullptr) {
         showMessage(kStatusFailedMessage);
         return;
     }
@@ -175,7 +164,7 @@ void UserBindingMobileViewController::buildForm() {
     checkCodeBtn_->addTarget(self, &UserBindingMobileViewController::getCode, ui::ControlEvent::TouchUpInside);
     codeRow->addSubview(checkCodeBtn_);
     countdown_ = std::make_unique<VerificationCodeCountdown>(
-        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true});
+        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true, std::nullopt});
 
     readImage_ = ui::ImageView::create(ui::Rect(10, 225, 20, 20));
     readImage_->setName("readImage");
@@ -301,8 +290,8 @@ void UserBindingMobileViewController::getCode() {
 }
 
 void UserBindingMobileViewController::codeAnswered(const GetUserCenterData::Reply& reply) {
-    if (!succeeded(reply)) {
-        showMessage(replyMessage(reply).value_or(""));
+    if (!account_reply::succeeded(reply)) {
+        showMessage(account_reply::messageOf(reply).value_or(""));
         return;
     }
     progress_->hide(ui::Animated::Yes);
@@ -345,8 +334,8 @@ void UserBindingMobileViewController::bind() {
 }
 
 void UserBindingMobileViewController::bindAnswered(const GetUserCenterData::Reply& reply) {
-    if (!succeeded(reply)) {
-        showMessage(replyMessage(reply).value_or(""));
+    if (!account_reply::succeeded(reply)) {
+        showMessage(account_reply::messageOf(reply).value_or(""));
         return;
     }
     progress_->hide(ui::Animated::Yes);

@@ -277,12 +277,7 @@ void UserRegisterViewController::leaveAfterRegistering() {
         dismissViewControllerAnimated(ui::Animated::Yes);
         return;
     }
-    for (const auto& screen : navigation->viewControllers()) {
-        if (screen->className() == "UserCenterViewController") {
-            navigation->popToViewController(screen, ui::Animated::Yes);
-            return;
-        }
-    }
+    if (account_frame::popToFirstUserCentre(*navigation)) return;
     navigation->dismissViewControllerAnimated(ui::Animated::Yes);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Format.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 
 VerificationCodeCountdown::VerificationCodeCountdown(std::weak_ptr<ui::Button> button)
     : VerificationCodeCountdown(std::move(button), Titles{}) {}
@@ -34,6 +35,7 @@ void VerificationCodeCountdown::tick() {
     if (!button) return;
     const auto state = titles_.tickWhileDisabledOnly ? ui::ControlState::Disabled : ui::ControlState::Normal;
     button->setTitle(base::format(titles_.tickFormat, num_), state);
+    if (titles_.tickFontSize) button->titleLabel()->setFont(ui::Font::systemFontOfSize(*titles_.tickFontSize));
 }
 
 void VerificationCodeCountdown::reset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -27,11 +28,13 @@ public:
     static constexpr const char* kReadyTitle = "获取验证码";
 
     // How the button reads: its ready title (normal state) and the format of
-    // the seconds left, shown in the normal state or only while disabled.
+    // the seconds left, shown in the normal state or only while disabled,
+    // in the system font of `tickFontSize` when one is given.
     struct Titles {
         std::string ready = kReadyTitle;
         std::string tickFormat = "%ds";
         bool tickWhileDisabledOnly = false;
+        std::optional<double> tickFontSize;
     };
 
     explicit VerificationCodeCountdown(std::weak_ptr<ui::Button> button);

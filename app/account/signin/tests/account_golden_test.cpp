@@ -1,7 +1,8 @@
 // Pictures of the user centre signed in and signed out, the phone step
 // counting down, the registration form with the birthday picker, mobile
-// binding in each state and its success tip, and the favourites list with
-// a row slid open.
+// binding in each state and its success tip, the favourites list with a row
+// slid open, the pay-password setup's two steps (the second with its
+// question panel open) and the pay-password change counting down.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "app/account/signin/UserBindingMobileViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
+#include "app/account/signin/security/ChangePayPasswordViewController.h"
+#include "app/account/signin/security/NextPasswordViewController.h"
+#include "app/account/signin/security/PayPasswordViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "platform/render/DrawContext.h"
@@ -194,6 +198,52 @@ TEST_F(AccountGoldenTest, favourites_with_a_row_open) {
     ui::TouchDriver::drag(centre, ui::Point(centre.x - 60, centre.y));
     finish();
     expectScreenGolden("favourites_row_open");
+}
+
+TEST_F(AccountGoldenTest, pay_password_setup_first_step) {
+    signIn("10086");
+    auto screen = PayPasswordViewController::init();
+    pushOverFirst(screen);
+    // Set, not typed: editing the confirmation raises the form for the
+    // keyboard until a scroll puts it back.
+    screen->passwordField()->setText("Pay2024abc");
+    screen->RepeatPasswordField()->setText("Pay2024abc");
+    finish();
+    expectScreenGolden("pay_password_setup");
+}
+
+TEST_F(AccountGoldenTest, pay_password_questions_with_the_panel_open) {
+    signIn("10086");
+    auto screen = NextPasswordViewController::init();
+    screen->setPasswardStr("Pay2024abc");
+    screen->setPasswardSureStr("Pay2024abc");
+    pushOverFirst(screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->questionButton(2)));
+    finish();
+    ASSERT_TRUE(screen->questionPanel()->picker()->userSelectRow(3, 0));
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->questionPanel()->confirmButton()));
+    finish();
+    screen->answerField(1)->setText("王芳");
+    screen->answerField(2)->setText("李明");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->questionButton(3)));
+    finish();
+    ASSERT_TRUE(screen->questionPanel()->picker()->userSelectRow(2, 0));
+    finish();
+    expectScreenGolden("pay_password_questions_panel");
+}
+
+TEST_F(AccountGoldenTest, pay_password_change_counting_down) {
+    signIn("10086");
+    auto screen = ChangePayPasswordViewController::init();
+    screen->setStr_mobilePhone(std::string("13700137000"));
+    pushOverFirst(screen);
+    screen->oldpasswordField()->setText("Old2024pay");
+    screen->newpasswordField()->setText("New2025pay");
+    screen->repeatnewpasswordField()->setText("New2025pay");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->checkCodeBtn()));
+    ASSERT_TRUE(loop.settle());
+    loop.advance(13);
+    expectScreenGolden("pay_password_change_counting");
 }
 
 }  // namespace

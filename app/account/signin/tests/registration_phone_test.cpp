@@ -11,6 +11,7 @@
 #include "app/account/signin/tests/account_fixture.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/BrwWebViewController.h"
+#include "app/kit/nav/ModalNavigation.h"
 #include "platform/ui/views/ImageView.h"
 
 using namespace account_test;
