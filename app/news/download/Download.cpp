@@ -1,5 +1,6 @@
 #include "app/news/download/Download.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/network/CheckNetwork.h"

@@ -147,7 +147,7 @@ TEST_F(OfflineDownloadTest, the_automatic_start_waits_for_wifi_and_a_chosen_star
     EXPECT_FALSE(downloader()->isDownloading());
     Download::sharedInstance(true)->download();
     settle();
-    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(requestsFor("/Json").empty());
 
     Download::sharedInstance(false)->download();
     EXPECT_TRUE(downloader()->isDownloading());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/news/Channel.h"
 #include "app/news/screens/InforViewController.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"

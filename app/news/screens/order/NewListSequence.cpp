@@ -176,13 +176,16 @@ void NewListSequence::longPress(InforOrderView& view) {
     }
 }
 
-// Every button but the one in the first slot swings ±1.5° (alternating from
+// Every button but the one in the first slot (and the lifted one) swings ±1.5° (alternating from
 // button to button) in a repeating, self-reversing animation: the shaking
 // runs without a timer until stopShake() gives the buttons back their
 // identity transform.
 void NewListSequence::wobble() {
     const double angle = kOrderShakeDegrees * std::numbers::pi / 180;
     auto shaking = buttons();
+    // The lifted column keeps its lift.
+    const auto lifted = draggingItem_.lock();
+    std::erase(shaking, lifted);
     ui::View::animateWithDuration(
         kOrderShakeSwing, 0, ui::animation_option::kRepeat | ui::animation_option::kAutoreverse |
                             ui::animation_option::kAllowUserInteraction,
