@@ -106,6 +106,7 @@ void Download::downloading() {
     downloadChannelOrder_ = 0;
     downloadDetailChannelOrder_ = 0;
     downloadDetailNewsOrder_ = 0;
+    downloadNews_.reset();
     isDownloading_ = true;
     downloadChannelsList();
 }
@@ -122,6 +123,9 @@ void Download::cancelDownload() {
     downloadDetailChannelOrder_ = 0;
     downloadDetailNewsOrder_ = 0;
     progress().value = 0;
+    // The stopped page reports its failure later; with no item loading it
+    // cannot touch the next run.
+    downloadNews_.reset();
     if (webview_) webview_->stopLoading();
     isDownloading_ = false;
 }

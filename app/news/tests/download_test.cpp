@@ -46,6 +46,12 @@ protected:
 
     bool waitForDetail(const std::string& id) { return loop.runUntil([&] { return loadingId() == id; }); }
 
+    // Holds the item's detail page unanswered, so a test can look at the
+    // run while it loads.
+    void holdDetail(const std::string& id) {
+        server.route("host.old", "GET", "/news/Clientview/" + id + ".html", backend::Reply{.fault = backend::Fault::Hang});
+    }
+
     // Runs until the download stops; the page that never answers is given
     // up after the detail time-out.
     void runToTheEnd() {
@@ -112,12 +118,14 @@ TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress
     auto bar = DownloadView::create();
     window->addSubview(bar);
     bar->sendNotification();
+    holdDetail("5103");
     downloader()->download();
     // The third item of the second of three channels.
     ASSERT_TRUE(waitForDetail("5103"));
     EXPECT_EQ(bar->downloadLab()->text(), "正在下载离线新闻数据-民生(2/20)");
     EXPECT_FLOAT_EQ(static_cast<float>(bar->progressView()->progress()), 1.0f / 3 + (2.0f / 20) / 3);
     EXPECT_EQ(Download::progress().countText, "2/20");
+    loop.advance(Download::kDetailTimeout);
 
     runToTheEnd();
     EXPECT_FALSE(bar->superview());
@@ -128,6 +136,7 @@ TEST_F(OfflineDownloadTest, cancelling_mid_run_stops_the_page_and_closes_the_bar
     auto bar = DownloadView::create();
     window->addSubview(bar);
     bar->sendNotification();
+    holdDetail("5003");
     downloader()->download();
     ASSERT_TRUE(waitForDetail("5003"));
     ASSERT_TRUE(ui::TouchDriver::tap(*bar->cancelButton()));
@@ -162,12 +171,15 @@ TEST_F(OfflineDownloadTest, a_failed_web_service_call_ends_the_run_with_the_fail
 }
 
 TEST_F(OfflineDownloadTest, the_users_column_order_stays_when_the_channels_are_the_same) {
+    holdDetail("5001");
     storeChannels({{"103", "快讯"}, {"101", "要闻"}, {"102", "民生"}});
     downloader()->download();
     ASSERT_TRUE(waitForDetail("5001"));
     EXPECT_EQ(storedChannelTitles(), (std::vector<std::string>{"快讯", "要闻", "民生"}));
     downloader()->cancelDownload();
 
+    // A new run right after the cancel: the stopped page's late failure
+    // does not end it.
     storeChannels({{"103", "快讯"}, {"101", "要闻"}, {"999", "旧栏目"}});
     downloader()->download();
     ASSERT_TRUE(waitForDetail("5001"));

@@ -71,7 +71,7 @@ protected:
     std::shared_ptr<NewListSequence> screen;
 };
 
-const std::vector<std::string> kFour = {"要闻", "本地", "民生", "财经"};
+const std::vector<std::string> kFourColumns = {"要闻", "本地", "民生", "财经"};
 
 TEST_F(ColumnOrderTest, the_grid_holds_four_columns_a_row_and_the_first_is_disabled) {
     openOrdering({"要闻", "本地", "民生", "财经", "体育", "娱乐"});
@@ -85,7 +85,7 @@ TEST_F(ColumnOrderTest, the_grid_holds_four_columns_a_row_and_the_first_is_disab
 }
 
 TEST_F(ColumnOrderTest, a_long_press_lifts_the_column_and_shakes_all_but_the_first_slot) {
-    openOrdering(kFour);
+    openOrdering(kFourColumns);
     auto lifted = screen->buttonAtIndex(2);
     auto touch = ui::TouchDriver::down(ui::TouchDriver::centerOf(*lifted));
     loop.advance(0.6);
@@ -98,7 +98,7 @@ TEST_F(ColumnOrderTest, a_long_press_lifts_the_column_and_shakes_all_but_the_fir
     // Released without a move: the order stands and the columns keep shaking.
     ui::TouchDriver::up(touch);
     loop.advance(0.2);
-    EXPECT_EQ(order(), kFour);
+    EXPECT_EQ(order(), kFourColumns);
     EXPECT_TRUE(screen->isShake());
     EXPECT_DOUBLE_EQ(lifted->alpha(), 1);
 }
@@ -111,11 +111,11 @@ TEST_F(ColumnOrderTest, dragging_onto_another_column_moves_it_there_and_shifts_t
     const Case cases[] = {
         {3, 0, {"财经", "要闻", "本地", "民生"}},
         {0, 2, {"本地", "民生", "要闻", "财经"}},
-        {1, 1, kFour},  // over its own slot: no other column within 15 points
+        {1, 1, kFourColumns},  // over its own slot: no other column within 15 points
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " onto " + std::to_string(c.to));
-        openOrdering(kFour);
+        openOrdering(kFourColumns);
         const ui::Point landing = screen->cardsViewCenterArray()[static_cast<std::size_t>(c.to)];
         auto dragged = screen->buttonAtIndex(c.from);
         drag(c.from, c.to);
@@ -132,20 +132,21 @@ TEST_F(ColumnOrderTest, dragging_onto_another_column_moves_it_there_and_shifts_t
 
 TEST_F(ColumnOrderTest, leaving_posts_the_new_order_only_when_it_changed) {
     fnd::testing::NotificationRecorder posted(NewListSequence::kChangeNewsListNotification);
-    openOrdering(kFour);
+    openOrdering(kFourColumns);
     drag(3, 0);
     ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(screen->view(), "orderBack")));
     settle();
     ASSERT_EQ(posted.count(), 1u);
-    const base::Array* key = posted.records()[0].notification.userInfo.find("key")->asArray();
+    const auto records = posted.records();
+    const base::Array* key = records[0].notification.userInfo.find("key")->asArray();
     ASSERT_EQ(key->size(), 4u);
     EXPECT_EQ(key->front().asObject<Channel>()->title, "财经");
 
     // Away and back again: the arrays compare equal, nothing is posted.
-    openOrdering(kFour);
+    openOrdering(kFourColumns);
     drag(3, 0);
     drag(0, 3);
-    EXPECT_EQ(order(), kFour);
+    EXPECT_EQ(order(), kFourColumns);
     ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(screen->view(), "orderBack")));
     settle();
     EXPECT_EQ(posted.count(), 1u);

@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr const char* kDetailLink = "http://old.quvimarsk.test/news/parsed/6001.json";
-constexpr const char* kPictures = "http://static.broadcaster.test/news/detail/";
+constexpr const char* kParsedDetailLink = "http://old.quvimarsk.test/news/parsed/6001.json";
+constexpr const char* kDetailPictures = "http://static.broadcaster.test/news/detail/";
 
-base::Value parse(std::string_view json) { return *base::json::parse(json); }
+base::Value parseReply(std::string_view json) { return *base::json::parse(json); }
 
 const char* const kThreeParagraphs = R"({
   "title": "标题", "source": "城市新闻网", "date": "2024-03-01",
@@ -38,7 +38,7 @@ const char* const kThreeParagraphs = R"({
 
 TEST(NewsParser, a_placeholder_paragraph_becomes_one_delegate_space_at_the_medias_location) {
     QVNewsParser parser;
-    const ui::AttributedString text = parser.attrStringFromMarkup(parse(kThreeParagraphs));
+    const ui::AttributedString text = parser.attrStringFromMarkup(parseReply(kThreeParagraphs));
     ASSERT_EQ(parser.medias().size(), 1u);
     const auto& media = parser.medias()[0];
     EXPECT_EQ(media->width, 200);  // read as an integer from text too
@@ -72,7 +72,7 @@ TEST(NewsParser, empty_parts_unknown_placeholders_and_missing_fields) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QVNewsParser parser;
-        const std::string text = parser.attrStringFromMarkup(parse(c.reply)).string();
+        const std::string text = parser.attrStringFromMarkup(parseReply(c.reply)).string();
         EXPECT_NE(text.find(c.contains), std::string::npos) << text;
         EXPECT_EQ(text.find("(null)"), std::string::npos);
     }
@@ -80,7 +80,7 @@ TEST(NewsParser, empty_parts_unknown_placeholders_and_missing_fields) {
 
 class ParsedDetailTest : public news_test::NewsScreenTest {
 protected:
-    std::shared_ptr<QVNewsDetailViewController> openDetail(const std::string& link = kDetailLink) {
+    std::shared_ptr<QVNewsDetailViewController> openDetail(const std::string& link = kParsedDetailLink) {
         screen = std::dynamic_pointer_cast<QVNewsDetailViewController>(
             ScreenTable::makeScreen("QVNewsDetailViewController", base::Dictionary{{"linkURL", link}}));
         present(screen);
@@ -96,18 +96,21 @@ protected:
 TEST_F(ParsedDetailTest, the_image_sits_centred_on_its_own_line_and_the_column_is_as_tall_as_the_text) {
     QVNewsParser parser;
     auto detail = QVNewsDetailView::create(ui::Rect(0, 0, 320, 504));
-    detail->setAttrString(parser.attrStringFromMarkup(parse(kThreeParagraphs)));
+    detail->setAttrString(parser.attrStringFromMarkup(parseReply(kThreeParagraphs)));
     detail->setMedias(parser.medias());
     detail->buildFrame();
     auto built = detail->columnView();
     ASSERT_TRUE(built);
 
-    const ui::TextFrame& frame = *built->ctFrame();
-    const ui::TextFrameLine& last = frame.lines().back();
+    // Measured in a 10000-point-high frame, then laid out at that height.
+    const ui::TextFrame measured = ui::Framesetter(detail->attrString()).createFrame(ui::Rect(0, 0, 320, 10000));
+    const ui::TextFrameLine& last = measured.lines().back();
     const double height = 10020 - std::trunc(last.origin.y) + std::trunc(last.descent);
     EXPECT_EQ(built->frame().size.height, height);
     EXPECT_EQ(detail->contentSize().height, height);
     EXPECT_LT(height, 1000);
+    const ui::TextFrame& frame = *built->ctFrame();
+    EXPECT_EQ(frame.lines().size(), measured.lines().size());
 
     // The placeholder's line holds the image alone (and its line break).
     const auto location = static_cast<std::size_t>(parser.medias()[0]->location);
@@ -144,7 +147,8 @@ TEST_F(ParsedDetailTest, the_browser_opens_on_the_tapped_picture_at_full_size) {
     EXPECT_EQ(browser->currentPhotoIndex(), 2u);
     std::vector<std::string> urls;
     for (const auto& photo : browser->photos()) urls.push_back(photo.url);
-    const std::string base = kPictures;
+    const std::string base = kDetailPictures;
+    // "p1.jpg.thumb.jpg" is the thumbnail of "p1.jpg"; "p3.jpg" is full size already.
     EXPECT_EQ(urls, (std::vector<std::string>{base + "p1.jpg", base + "p2.jpg", base + "p3.jpg"}));
     EXPECT_EQ(browser->photos()[2].sourceView.lock(), third);
     EXPECT_EQ(sdk::StandInLog::shared().names(sdk::PhotoBrowser::kFacility), (std::vector<std::string>{"show"}));
@@ -158,7 +162,7 @@ TEST_F(ParsedDetailTest, a_videos_play_button_plays_it_full_screen) {
     EXPECT_EQ(play->frame().size, ui::Size(106, 106));
     column()->tapVideo(*play);
     settle();
-    auto presented = screen->presentedViewController();
+    auto presented = screen->navigationController()->presentedViewController();
     ASSERT_EQ(placeholderClassOf(presented), "MPMoviePlayerNewViewController");
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented);
     auto player = std::dynamic_pointer_cast<NotBuiltYetViewController>(stack->viewControllers().front());
@@ -179,16 +183,16 @@ TEST_F(ParsedDetailTest, a_failed_request_alerts_and_leaves_the_screen_empty) {
 }
 
 TEST_F(ParsedDetailTest, a_detail_shows_its_heading_text_a_picture_and_a_video) {
-    const std::string pictures = kPictures;
+    const std::string pictures = kDetailPictures;
     server.route("host.old", "GET", "/news/parsed/7001.json",
                  backend::Reply::json(R"({"errorCode":0,"errorMsg":"","title":"城市轨道新线今日开通",)"
                                       R"("source":"城市新闻网","date":"2024-03-01",)"
                                       R"("body":"新线全长二十公里，沿途设站十五座。</p><!--IMG#1--></p><!--VIDEO#1--></p>",)"
                                       R"("img":[{"ref":"<!--IMG#1-->","width":240,"height":150,"imgurl":")" +
-                                      pictures + R"(p1.thumb.jpg"}],)"
+                                      pictures + R"(p1.jpg.thumb.jpg"}],)"
                                       R"("video":[{"ref":"<!--VIDEO#1-->","playurl_ios":"http://hls.bcs.test/vod/master.m3u8",)"
                                       R"("imgwidth":240,"imgheight":150,"imgurl":")" +
-                                      pictures + R"(p2.thumb.jpg"}]})"));
+                                      pictures + R"(p2.jpg.thumb.jpg"}]})"));
     openDetail("http://old.quvimarsk.test/news/parsed/7001.json");
     const auto result = render::snapshotScreen("news_parsed_detail", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
