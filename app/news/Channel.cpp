@@ -60,3 +60,13 @@ void Channel::checkFavoriteStat(const fnd::Notification& notification) {
         news->favoriteDate = changed->favoriteDate;
     }
 }
+
+bool Channel::sameChannelSet(const std::vector<std::shared_ptr<Channel>>& stored,
+                             const std::vector<std::shared_ptr<Channel>>& received) {
+    if (stored.size() != received.size()) return false;
+    return std::all_of(received.begin(), received.end(), [&](const auto& channel) {
+        return std::any_of(stored.begin(), stored.end(), [&](const auto& kept) {
+            return kept->title == channel->title && kept->channelId == channel->channelId;
+        });
+    });
+}

@@ -36,6 +36,11 @@ public:
     // not decode gives no picture); the other keys as usual.
     void fillFromReply(const base::Dictionary& reply) override;
 
+    // Whether both lists hold the same channels (by title and id), in any
+    // order: then a stored list's order, the user's, stands.
+    static bool sameChannelSet(const std::vector<std::shared_ptr<Channel>>& stored,
+                               const std::vector<std::shared_ptr<Channel>>& received);
+
     // The items in order, then each advert inserted at min(pos, length).
     void setupNewsWithAdList();
 

@@ -1,10 +1,13 @@
 #include "app/news/NewsScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/news/Channel.h"
 #include "app/news/screens/InforViewController.h"
 #include "app/news/screens/NewsListViewController.h"
 #include "app/news/screens/PublicOtherNewsViewController.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
+#include "app/news/screens/detail/QVNewsDetailViewController.h"
+#include "app/news/screens/order/NewListSequence.h"
 
 namespace {
 
@@ -28,6 +31,19 @@ std::shared_ptr<ui::ViewController> makeListScreen(const ScreenTable::Properties
     return screen;
 }
 
+// The nib names ("nibName") only chose the root view; the grid is built in code.
+std::shared_ptr<ui::ViewController> makeOrderScreen(const ScreenTable::Properties& properties) {
+    NewListSequence::Channels channels;
+    if (const base::Array* list = properties.findArray("list")) {
+        for (const auto& element : *list) {
+            if (auto channel = element.asObject<Channel>()) channels.push_back(std::move(channel));
+        }
+    }
+    auto screen = NewListSequence::create();
+    screen->setList(std::move(channels));
+    return screen;
+}
+
 }  // namespace
 
 void registerNewsScreens() {
@@ -37,4 +53,10 @@ void registerNewsScreens() {
                                [](const ScreenTable::Properties&) { return InforViewController::create(); });
     ScreenTable::registerMaker("PublicOtherNewsViewController", makeChannelScreen);
     ScreenTable::registerMaker("NewsListViewController", makeListScreen);
+    ScreenTable::registerMaker("NewListSequence", makeOrderScreen);
+    ScreenTable::registerMaker("QVNewsDetailViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = QVNewsDetailViewController::create();
+        if (const std::string* link = properties.findString("linkURL")) screen->setLinkURL(*link);
+        return screen;
+    });
 }

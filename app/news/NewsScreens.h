@@ -9,4 +9,7 @@
 //   "NewsListViewController"        a list of given records ("newsList":
 //                                   News, Advertising and Subject records;
 //                                   "isMore": a "更多" row after them)
+//   "NewListSequence"               the column ordering ("list": the
+//                                   channels, Channel records, in bar order)
+//   "QVNewsDetailViewController"    a parsed news detail ("linkURL": text)
 void registerNewsScreens();

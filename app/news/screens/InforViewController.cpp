@@ -44,8 +44,6 @@ std::shared_ptr<ui::Button> makeOutletButton(const std::string& name) {
     return button;
 }
 
-bool sameChannel(const Channel& a, const Channel& b) { return a.title == b.title && a.channelId == b.channelId; }
-
 }  // namespace
 
 std::shared_ptr<InforViewController> InforViewController::create() {
@@ -238,10 +236,7 @@ void InforViewController::channelsReplied(const base::Value* reply) {
     const auto& database = Resource::sharedResource()->db();
     auto stored = database->channelList();
     if (stored.size() == channelsLocalArray_.size()) {
-        const bool sameSet = std::all_of(channelsLocalArray_.begin(), channelsLocalArray_.end(), [&](const auto& ch) {
-            return std::any_of(stored.begin(), stored.end(), [&](const auto& kept) { return sameChannel(*ch, *kept); });
-        });
-        if (sameSet) channelsLocalArray_ = std::move(stored);
+        if (Channel::sameChannelSet(stored, channelsLocalArray_)) channelsLocalArray_ = std::move(stored);
     } else {
         database->saveChannelList(channelsLocalArray_);
     }

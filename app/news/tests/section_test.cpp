@@ -11,6 +11,7 @@
 #include "app/news/Channel.h"
 #include "app/news/screens/InforViewController.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
+#include "app/news/screens/order/NewListSequence.h"
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -304,10 +305,9 @@ TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_chan
     // The section's navigation stack, presented over the caller's stack, presents it.
     auto section = navigation->presentedViewController();
     ASSERT_TRUE(section);
-    EXPECT_EQ(placeholderClassOf(section->presentedViewController()), "NewListSequence");
-    auto ordering = std::dynamic_pointer_cast<NotBuiltYetViewController>(section->presentedViewController());
-    EXPECT_EQ(ordering->properties().findArray("list")->size(), 8u);
-    EXPECT_EQ(*ordering->properties().findString("nibName"), "NewListSequenceNext");
+    auto ordering = std::dynamic_pointer_cast<NewListSequence>(section->presentedViewController());
+    ASSERT_TRUE(ordering);
+    EXPECT_EQ(ordering->list().size(), 8u);
     loop.advance(0.5);
     section->dismissViewControllerAnimated(ui::Animated::No);
     settle();

@@ -7,6 +7,7 @@
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
+#include "app/news/download/Download.h"
 #include "app/shell/launch/IOSRate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/launch/ReleaseUpgrade.h"
@@ -153,10 +154,13 @@ void AppDelegate::configureSharing() {
 }
 
 void AppDelegate::setupApplocationWithOptions(const base::Value& launchOptions) {
-    // The automatic offline download of news belongs to the news section;
-    // until it exists the switch is only kept.
+    // The automatic offline download of news: skipped on a cellular network.
     auto download = Util::personalInfoValueForKey("isDownLoad");
-    if (!download || !download->boolValue()) Util::setPersonalInfoValue(base::Value(false), "isDownLoad");
+    if (!download || !download->boolValue()) {
+        Util::setPersonalInfoValue(base::Value(false), "isDownLoad");
+    } else {
+        Download::sharedInstance(true)->download();
+    }
 
     sdk::AppAnalytics::setAppVersion(bundleShortVersion());
     sdk::AppAnalytics::startWithAppkey(ServerSettings::value(ServerSettings::kShareAppKey),

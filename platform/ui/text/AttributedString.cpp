@@ -7,9 +7,19 @@
 namespace ui {
 
 AttributedString::AttributedString(std::string text, TextAttributes attributes) : text_(std::move(text)) {
-    if (attributes.foregroundColor || attributes.font) {
+    if (!attributes.empty()) {
         runs_.push_back({0, length(), attributes});
     }
+}
+
+void TextAttributes::merge(const TextAttributes& other) {
+    if (other.foregroundColor) foregroundColor = other.foregroundColor;
+    if (other.font) font = other.font;
+    if (other.paragraphStyle) paragraphStyle = other.paragraphStyle;
+    if (other.strokeColor) strokeColor = other.strokeColor;
+    if (other.strokeWidth) strokeWidth = other.strokeWidth;
+    if (other.underlineStyle) underlineStyle = other.underlineStyle;
+    if (other.runDelegate) runDelegate = other.runDelegate;
 }
 
 std::size_t AttributedString::length() const { return base::text::utf16Length(text_); }
@@ -24,11 +34,19 @@ void AttributedString::add(std::size_t location, std::size_t len, const TextAttr
 }
 
 void AttributedString::addForegroundColor(const Color& color, std::size_t location, std::size_t len) {
-    add(location, len, TextAttributes{color, std::nullopt});
+    TextAttributes attributes;
+    attributes.foregroundColor = color;
+    add(location, len, attributes);
 }
 
 void AttributedString::addFont(const Font& font, std::size_t location, std::size_t len) {
-    add(location, len, TextAttributes{std::nullopt, font});
+    TextAttributes attributes;
+    attributes.font = font;
+    add(location, len, attributes);
+}
+
+void AttributedString::addAttributes(const TextAttributes& attributes, std::size_t location, std::size_t len) {
+    if (!attributes.empty()) add(location, len, attributes);
 }
 
 void AttributedString::append(const AttributedString& other) {
@@ -44,12 +62,7 @@ TextAttributes AttributedString::attributesAt(std::size_t index) const {
     TextAttributes out;
     for (const Run& run : runs_) {
         if (index >= run.location && index < run.location + run.length) {
-            if (run.attributes.foregroundColor) {
-                out.foregroundColor = run.attributes.foregroundColor;
-            }
-            if (run.attributes.font) {
-                out.font = run.attributes.font;
-            }
+            out.merge(run.attributes);
         }
     }
     return out;

@@ -1,0 +1,109 @@
+#include "app/news/screens/detail/QVNewsDetailColumnView.h"
+
+#include "app/kit/nav/ModalNavigation.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/news/models/QVModuleMedia.h"
+#include "platform/base/Text.h"
+#include "platform/sdk/imagecache/RemoteImageView.h"
+#include "platform/sdk/photobrowser/PhotoBrowser.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/views/Button.h"
+
+namespace {
+
+// The full-screen player's control style.
+constexpr std::int64_t kDetailFullScreenControls = 2;
+
+}  // namespace
+
+std::shared_ptr<QVNewsDetailColumnView> QVNewsDetailColumnView::create(const ui::Rect& frame) {
+    return adopt(new QVNewsDetailColumnView(frame));
+}
+
+std::string QVNewsDetailColumnView::fullSizeURL(const std::string& url) {
+    if (!base::text::hasSuffix(url, kThumbnailSuffix)) return url;
+    std::string full = url;
+    full.erase(full.find(kThumbnailSuffix), std::string_view(kThumbnailSuffix).size());
+    return full;
+}
+
+// The text frame is y up: the canvas is moved down by the height and flipped.
+void QVNewsDetailColumnView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+    if (!ctFrame_) return;
+    canvas.saveGState();
+    canvas.translateCTM(0, bounds().size.height);
+    canvas.scaleCTM(1, -1);
+    ctFrame_->draw(canvas);
+    canvas.restoreGState();
+}
+
+// Pictures are centred across the column whatever their place in the line.
+void QVNewsDetailColumnView::attachMediaViews() {
+    for (const auto& subview : subviews()) subview->removeFromSuperview();
+    const ui::Size size = bounds().size;
+    for (std::size_t n = 0; n < medias_.size(); ++n) {
+        const MediaEntry& entry = medias_[n];
+        const long tag = kFirstMediaTag + static_cast<long>(n);
+        auto picture = sdk::RemoteImageView::create(entry.rect, ui::Image::imageNamed(kPlaceholderImage));
+        picture->setName("media" + std::to_string(n));
+        picture->setTag(tag);
+        picture->setCenter(ui::Point(size.width / 2, size.height - (entry.rect.origin.y + entry.rect.size.height / 2)));
+        picture->setImageURL(entry.imageURL);
+        picture->setUserInteractionEnabled(true);
+        addSubview(picture);
+        if (entry.className == QVModuleNewsImages::kClassName) {
+            picture->addGestureRecognizer(
+                ui::TapGestureRecognizer::create(sharedFromThis<QVNewsDetailColumnView>(), &QVNewsDetailColumnView::tapImage));
+        } else if (entry.className == QVModuleNewsVideo::kClassName) {
+            auto play = ui::Button::buttonWithType(ui::ButtonType::Custom);
+            play->setName("play" + std::to_string(n));
+            play->setFrame(ui::Rect(0, 0, kPlayButtonSize, kPlayButtonSize));
+            play->setImage(ui::Image::imageNamed("infoNews_bf.png"), ui::ControlState::Normal);
+            play->setImage(ui::Image::imageNamed("infoNews_bfON.png"), ui::ControlState::Highlighted);
+            play->setTag(tag);
+            play->setCenter(ui::Point(entry.rect.size.width / 2, entry.rect.size.height / 2));
+            play->addTarget(sharedFromThis<QVNewsDetailColumnView>(), &QVNewsDetailColumnView::tapVideo,
+                            ui::ControlEvent::TouchUpInside);
+            picture->addSubview(play);
+        }
+    }
+}
+
+void QVNewsDetailColumnView::tapImage(ui::GestureRecognizer& recognizer) {
+    auto tapped = recognizer.view();
+    if (!tapped) return;
+    std::vector<sdk::BrowserPhoto> photos;
+    std::size_t start = 0;
+    for (std::size_t n = 0; n < medias_.size(); ++n) {
+        if (medias_[n].className != QVModuleNewsImages::kClassName) continue;
+        const long tag = kFirstMediaTag + static_cast<long>(n);
+        if (tag == tapped->tag()) start = photos.size();
+        photos.push_back({fullSizeURL(medias_[n].imageURL), viewWithTag(tag)});
+    }
+    auto browser = sdk::PhotoBrowser::create();
+    browser->setPhotos(std::move(photos));
+    browser->setCurrentPhotoIndex(start);
+    browser->show();
+}
+
+void QVNewsDetailColumnView::tapVideo(ui::Button& sender) {
+    const long index = sender.tag() - kFirstMediaTag;
+    if (index < 0 || static_cast<std::size_t>(index) >= medias_.size()) return;
+    auto presenter = presentingController();
+    if (!presenter) return;
+    auto player = ScreenTable::makeScreen(
+        "MPMoviePlayerNewViewController",
+        base::Dictionary{{"contentURL", medias_[static_cast<std::size_t>(index)].playURL},
+                         {"controlStyle", kDetailFullScreenControls},
+                         {"liveBool", false}});
+    kit::presentInNavigation(player, presenter);
+}
+
+std::shared_ptr<ui::ViewController> QVNewsDetailColumnView::presentingController() const {
+    for (auto view = superview(); view; view = view->superview()) {
+        if (auto controller = std::dynamic_pointer_cast<ui::ViewController>(view->viewController())) return controller;
+    }
+    return nullptr;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/text/TextFrame.h"
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+class GestureRecognizer;
+class ViewController;
+}  // namespace ui
+
+// The column of a parsed news detail: draws its text frame and lays a
+// remote image view (placeholder "default_244_308.png", tag 100 + entry
+// index) over each media placeholder, centred across the column; a picture
+// opens the photo browser on every picture of the detail (full size: a
+// trailing ".thumb.jpg" dropped) at the tapped one; a video gets a 106-point
+// play button that plays it full screen.
+class QVNewsDetailColumnView : public ui::View {
+public:
+    static constexpr long kFirstMediaTag = 100;
+    static constexpr double kPlayButtonSize = 106;
+    static constexpr const char* kPlaceholderImage = "default_244_308.png";
+    static constexpr const char* kThumbnailSuffix = ".thumb.jpg";
+
+    // One media placeholder found in the frame: its rectangle is in the
+    // frame's coordinates (y up), as the text frame reports it.
+    struct MediaEntry {
+        std::string imageURL;
+        ui::Rect rect;
+        std::string className;
+        std::string playURL;  // videos only
+    };
+
+    static std::shared_ptr<QVNewsDetailColumnView> create(const ui::Rect& frame);
+    std::string className() const override { return "QVNewsDetailColumnView"; }
+
+    const std::shared_ptr<ui::TextFrame>& ctFrame() const { return ctFrame_; }
+    void setCtFrame(std::shared_ptr<ui::TextFrame> frame) { ctFrame_ = std::move(frame); }
+    const std::vector<MediaEntry>& medias() const { return medias_; }
+    void addMedia(MediaEntry entry) { medias_.push_back(std::move(entry)); }
+    // Rebuilds the image views (and play buttons) over the placeholders.
+    void attachMediaViews();
+
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
+    bool drawsContent() const override { return true; }
+
+    void tapImage(ui::GestureRecognizer& recognizer);
+    void tapVideo(ui::Button& sender);
+    // The controller of the nearest view up the tree that has one.
+    std::shared_ptr<ui::ViewController> presentingController() const;
+
+    // The full-size picture of a thumbnail address.
+    static std::string fullSizeURL(const std::string& url);
+
+private:
+    using ui::View::View;
+
+    std::shared_ptr<ui::TextFrame> ctFrame_;
+    std::vector<MediaEntry> medias_;
+};
