@@ -1,22 +1,10 @@
 #include "app/coach/core/SoapText.h"
 
+#include "app/util/MarkupText.h"
+
 namespace soap_text {
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string escaped(std::string_view text) { return escapeMarkup(text); }
 
 std::string element(std::string_view name, std::string_view text) {
     std::string out = "<";
