@@ -132,7 +132,7 @@ private:
         auto& comments = items_[{"news", "345"}];
         for (int i = 10; i >= 1; --i) {
             comments.push_back(Comment{++lastId_, "市民" + std::to_string(i),
-                                       "第" + std::to_string(i) + "条评论：城市服务越来越方便了。",
+                                       "第" + std::to_string(i) + "条评论：方便了。",
                                        "2026-12-1" + std::to_string(i % 10) + " 08:00", {}});
         }
         auto& first = comments.front();

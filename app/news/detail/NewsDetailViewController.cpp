@@ -33,6 +33,7 @@
 #include "platform/sdk/imagecache/ImageCache.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/ImageView.h"
@@ -133,8 +134,11 @@ void NewsDetailViewController::viewDidLoad() {
 
     if (!newsList_.empty()) {
         loadViewWithNewsList(newsList_, indexOfNewsList_);
-    } else if (news_) {
-        loadViewWithNews(news_);
+    } else {
+        // A single item (or none): nothing to page to.
+        lastButton_->setEnabled(false);
+        nextButton_->setEnabled(false);
+        if (news_) loadViewWithNews(news_);
     }
     if (isHuodong_) favoritesBtn_->setHidden(true);
     if (signedIn() && !isHuodong_) getNewsBudingWithData();
@@ -371,6 +375,17 @@ void NewsDetailViewController::loadVotePage() {
         loadWithSession();
         return;
     }
+    // A screen still on its way in cannot present yet: it offers the
+    // sign-in once it has appeared.
+    if (!appeared_) {
+        signInPending_ = true;
+        return;
+    }
+    offerSignInForVote();
+}
+
+void NewsDetailViewController::offerSignInForVote() {
+    signInPending_ = false;
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     presentSignIn(sharedFromThis<NewsDetailViewController>(),
                   base::guard(weak, [](NewsDetailViewController& self) {
@@ -761,6 +776,12 @@ void NewsDetailViewController::viewWillAppear(bool animated) {
         defaults->setBool(true, kDidLaunchKey);
         defaults->synchronize();
     }
+}
+
+void NewsDetailViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    appeared_ = true;
+    if (signInPending_) offerSignInForVote();
 }
 
 void NewsDetailViewController::viewWillDisappear(bool animated) {

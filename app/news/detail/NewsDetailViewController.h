@@ -131,6 +131,7 @@ public:
     // ---- lifecycle ----
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
@@ -181,6 +182,7 @@ private:
     void loadPage(const std::string& address);
     void loadVotePage();
     void loadWithSession();
+    void offerSignInForVote();
     void showCommentCount(const std::string& count);
     void toggleFavourite();
     void changeFontLevel(std::int64_t level);
@@ -207,6 +209,8 @@ private:
     BackAction backAction_;
     std::string shareLink_;
     bool isComUserCenter_ = false;
+    bool appeared_ = false;
+    bool signInPending_ = false;
 
     std::shared_ptr<ui::ImageView> topImageView_;
     std::shared_ptr<ui::View> detailView_;

@@ -45,7 +45,7 @@ void QVJubaoViewController::viewDidLoad() {
 
     sendButton_ = titleBar_->addRightBarButtonWithImage("comment_jubao_send", self, &QVJubaoViewController::sendJubao);
     sendButton_->setName("send");
-    sendButton_->setImage(ui::Image::imageNamed("comment_jubao_sendDisable"), ui::ControlState::Disabled);
+    sendButton_->setBackgroundImage(ui::Image::imageNamed("comment_jubao_sendDisable"), ui::ControlState::Disabled);
     ui::Rect sendFrame = sendButton_->frame();
     sendFrame.origin.x = titleBar_->frame().size.width - kSendButtonWidth;
     sendFrame.size = ui::Size(kSendButtonWidth, kit::kBarHeight);

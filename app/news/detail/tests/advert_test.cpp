@@ -8,6 +8,7 @@
 #include "app/news/detail/AdDetailViewController.h"
 #include "app/news/detail/tests/detail_fixture.h"
 #include "app/util/Utility.h"
+#include "platform/ui/controls/SmallControls.h"
 #include "platform/web/WebViewDriver.h"
 
 namespace detail_test {
@@ -22,6 +23,7 @@ protected:
             "AdDetailViewController", base::Dictionary{{"ad", base::Value(std::static_pointer_cast<base::Object>(ad))}}));
         EXPECT_TRUE(screen);
         presentOverHost(screen);
+        waitForPage(screen->webView());
         return screen;
     }
 
@@ -83,7 +85,7 @@ TEST_F(AdvertPageTest, ThePageLoadsAndItsLinksFollowTheRules) {
 
     // A second updateUI replaces the web view and loads the page again.
     screen->updateUI();
-    settleWithPictures();
+    waitForPage(screen->webView());
     EXPECT_NE(screen->webView(), page);
     EXPECT_FALSE(page->superview());
     EXPECT_EQ(targetsFor("/ad/a1.html").size(), 2u);

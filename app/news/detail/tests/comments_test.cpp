@@ -95,7 +95,9 @@ TEST_F(CommentListTest, EachCallersValuesChooseTheCommentService) {
         ASSERT_EQ(queries.size(), 1u);
         EXPECT_EQ(*queries[0].findString(c.itemKey), "345");
         EXPECT_EQ(*queries[0].findString("page"), "1");
-        if (c.newsType) EXPECT_EQ(*queries[0].findString("newstype"), c.newsType);
+        if (c.newsType) {
+            EXPECT_EQ(*queries[0].findString("newstype"), c.newsType);
+        }
     }
 
     // The programme comments come from the old web service.
@@ -171,8 +173,8 @@ TEST_F(CommentListTest, PullingPastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
     signIn("123");
     server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=1",
                  backend::Reply::json(commentPage(1, 10, 0)));
-    server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=2", backend::Reply{
-                                                                                  .fault = backend::Fault::CloseWithoutReply});
+    server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=2",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"忙","data":{}})"));
     auto screen = presentList("1", "1", false, "900");
     ASSERT_EQ(screen->listArray().size(), 10u);
 
@@ -219,7 +221,7 @@ TEST_F(CommentListTest, ACommentAndAReplyAreSentAndTheListStartsOverWithThem) {
     EXPECT_EQ(*body.findString("newsid"), "345");
     EXPECT_EQ(*body.findString("message"), "新评论");
     EXPECT_EQ(*body.findString("uid"), "123");
-    EXPECT_EQ(sdk::ToastView::lastText(), InforCommentViewController::kSentToast);
+    EXPECT_EQ(sdk::Toast::lastText(), InforCommentViewController::kSentToast);
     EXPECT_EQ(screen->currentMark(), 0);
     EXPECT_EQ(screen->currentPage(), 1);
     EXPECT_EQ(*queriesFor("/news/main/commentlist").back().findString("page"), "1");
@@ -266,12 +268,15 @@ TEST_F(CommentListTest, TypedTextReachesEachServiceAsOneValue) {
     EXPECT_EQ(*saves[0].findString("relateId"), "88");
     EXPECT_EQ(*saves[0].findString("type"), "2");
     EXPECT_EQ(*saves[0].findString("relatedOrder"), "31");
-    EXPECT_EQ(sdk::ToastView::lastText(), InforCommentViewController::kSentToast);
+    EXPECT_EQ(sdk::Toast::lastText(), InforCommentViewController::kSentToast);
 
     // From the bottom bar: no order number.
     programme->locationCommentButtonPressed(*programme->commentView()->sendBtn());
     typeAndSend(programme, "好看");
-    const auto last = formOf(requestsFor("/Json").back());
+    base::Dictionary last;
+    for (const auto& request : requestsFor("/Json")) {
+        if (request.method == "POST") last = formOf(request);
+    }
     EXPECT_EQ(*last.findString("comment"), "好看");
     EXPECT_FALSE(last.contains("relatedOrder"));
 }
@@ -303,6 +308,7 @@ TEST_F(CommentListTest, SignedOutTheNewsListStaysEmptyAndSendingOffersTheSignIn)
 
     screen->locationCommentButtonPressed(*screen->commentView()->sendBtn());
     typeAndSend(screen, "想说两句");
+    finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_TRUE(stack);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
@@ -311,7 +317,7 @@ TEST_F(CommentListTest, SignedOutTheNewsListStaysEmptyAndSendingOffersTheSignIn)
 
     // An empty text asks for one instead.
     stack->dismissViewControllerAnimated(ui::Animated::No);
-    settleWithPictures();
+    finishTransitions();
     screen->sendComment("");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{InforCommentViewController::kEmptyTextMessage});
 }
@@ -348,16 +354,16 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
     auto header = std::dynamic_pointer_cast<CommentSectionView>(
         screen->viewForHeaderInSection(*screen->myTableView(), 1));
     screen->jubaoBtnPressed(*header->jubaoBtn());
-    settleWithPictures();
+    finishTransitions();
     auto report = presentedReport(screen);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->ID(), comments::textOf(screen->listArray()[1], "id"));
     EXPECT_EQ(report->commentModule(), 1);
     report->dismissViewControllerAnimated(ui::Animated::No);
-    settleWithPictures();
+    finishTransitions();
 
     ASSERT_TRUE(ui::TableDriver::tapRow(screen->myTableView(), ui::IndexPath(0, 1)));
-    settleWithPictures();
+    finishTransitions();
     report = presentedReport(screen);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[1], "id"));

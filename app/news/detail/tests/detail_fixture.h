@@ -36,7 +36,9 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/web/PageFixtures.h"
+#include "platform/web/WebView.h"
 
 namespace detail_test {
 
@@ -123,13 +125,15 @@ protected:
         QVShareCenter::resetForTesting();
         sdk::StandInLog::shared().clear();
         sdk::AppAnalytics::resetForTesting();
-        sdk::ToastView::clearRecord();
+        sdk::Toast::clearRecord();
         sdk::OpenURL::reset();
         sdk::OpenURL::install();
         sdk::Reachability::resetSimulation();
         sdk::ImageCache::sharedImageCache().clearMemory();
         media::PhotoAlbum::resetForTesting();
         ReachabilityManager::sharedInstance()->setStatus(true);
+        // A comment panel leaves the keyboard up, over the lower rows.
+        ui::Keyboard::shared().resetForTesting();
     }
 
     // A host screen at the root of the window's stack, settled: what
@@ -145,6 +149,20 @@ protected:
     void presentOverHost(const std::shared_ptr<ui::ViewController>& screen) {
         openHost();
         host->presentViewController(screen, ui::Animated::No);
+        settleWithPictures();
+    }
+
+    // Lets animated presentations and dismissals finish (they end on the
+    // virtual clock) and settles.
+    void finishTransitions() {
+        loop.advance(1.0);
+        settleWithPictures();
+    }
+
+    // Waits until the web view has finished its load (a page load is no
+    // background work of the main loop), then settles.
+    void waitForPage(const std::shared_ptr<web::WebView>& page) {
+        ASSERT_TRUE(loop.runUntil([&] { return !page->isLoading(); }));
         settleWithPictures();
     }
 

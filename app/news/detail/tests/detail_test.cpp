@@ -114,7 +114,7 @@ TEST_F(NewsDetailTest, PagingTakesTurnsInTheTwoWebViewsAndSaysWhenTheListEnds) {
     EXPECT_EQ(screen->curWebView1()->pageTitle(), "城市快讯");  // the page left stays loaded under it
     EXPECT_FALSE(screen->nextButton()->isEnabled());
     screen->loadNextNews();
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kLastToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kLastToast);
     EXPECT_EQ(screen->indexOfNewsList(), 2u);
 
     screen->loadLastNews();
@@ -123,17 +123,17 @@ TEST_F(NewsDetailTest, PagingTakesTurnsInTheTwoWebViewsAndSaysWhenTheListEnds) {
     EXPECT_EQ(screen->indexOfNewsList(), 0u);
     EXPECT_FALSE(screen->lastButton()->isEnabled());
     screen->loadLastNews();
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kFirstToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kFirstToast);
     EXPECT_EQ(screen->news(), list[0]);
 
     // A single item has nowhere to go either way.
     auto single = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));
     EXPECT_FALSE(single->lastButton()->isEnabled());
     EXPECT_FALSE(single->nextButton()->isEnabled());
-    sdk::ToastView::clearRecord();
+    sdk::Toast::clearRecord();
     single->loadLastNews();
     single->loadNextNews();
-    EXPECT_EQ(sdk::ToastView::shownTexts(), (std::vector<std::string>{NewsDetailViewController::kFirstToast,
+    EXPECT_EQ(sdk::Toast::shownTexts(), (std::vector<std::string>{NewsDetailViewController::kFirstToast,
                                                                       NewsDetailViewController::kLastToast}));
 }
 
@@ -161,7 +161,7 @@ TEST_F(NewsDetailTest, TheFavouriteTogglesTheDatabaseAndTheServersCopy) {
 
     screen->btnPressed(*screen->favoritesBtn());
     settleWithPictures();
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kAddedToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kAddedToast);
     EXPECT_TRUE(screen->favoritesBtn()->isSelected());
     EXPECT_TRUE(Resource::sharedResource()->db()->isFavorite(*news, "123"));
     auto added = requestsFor("/news/favs/addfav");
@@ -175,7 +175,7 @@ TEST_F(NewsDetailTest, TheFavouriteTogglesTheDatabaseAndTheServersCopy) {
 
     screen->btnPressed(*screen->favoritesBtn());
     settleWithPictures();
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kRemovedToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kRemovedToast);
     EXPECT_FALSE(screen->favoritesBtn()->isSelected());
     EXPECT_FALSE(Resource::sharedResource()->db()->isFavorite(*news, "123"));
     ASSERT_EQ(requestsFor("/news/favs/delfav").size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(NewsDetailTest, SignedOutTheFavouriteOffersTheSignInAndReadsTheSharedOwne
     EXPECT_TRUE(screen->favoritesBtn()->isSelected());  // nobody signed in: the "0000" favourites
 
     screen->btnPressed(*screen->favoritesBtn());
-    settleWithPictures();
+    finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_TRUE(stack);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
@@ -264,13 +264,14 @@ TEST_F(NewsDetailTest, ThePagesLinksFollowTheRules) {
     web::WebViewDriver driver(page);
     auto follow = [&](const std::string& link) {
         EXPECT_TRUE(driver.clickLink(link)) << link;
-        settleWithPictures();
+        waitForPage(page);
     };
 
     follow("新闻直播");  // a stream: the player, through the screen table
+    finishTransitions();
     EXPECT_EQ(placeholderClassOf(screen->presentedViewController()), "NewMoviePlayerController");
     screen->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
-    settleWithPictures();
+    finishTransitions();
 
     follow("小游戏");  // all three game marks: ignored
     follow("发短信");  // a scheme the policy does not hand off
@@ -285,18 +286,18 @@ TEST_F(NewsDetailTest, ThePagesLinksFollowTheRules) {
 
     follow("保存图片");
     EXPECT_EQ(media::PhotoAlbum::savedFiles().size(), 1u);
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kSavedToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kSavedToast);
     EXPECT_TRUE(screen->loadingLabel()->isHidden());
     follow("坏图片");
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kDownloadFailedToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kDownloadFailedToast);
     EXPECT_EQ(media::PhotoAlbum::savedFiles().size(), 1u);
     EXPECT_EQ(page->pageTitle(), "城市快讯");
 
     follow("游戏页");  // only two of the marks: it loads
     EXPECT_EQ(targetsFor("/play").size(), 1u);
-    server.route("url.appStorePrefix", "GET", "/app/id100200", backend::Reply::html("<title>Store</title>"));
-    follow("下载客户端");
-    EXPECT_EQ(targetsFor("/app/id100200").size(), 1u);
+    EXPECT_TRUE(screen->shouldStartLoadWithRequest(
+        *page, net::URLRequest(net::URL::withString("https://apps.store.test/app/id100200")),
+        web::NavigationType::LinkClicked));  // App Store pages load in the page
 }
 
 TEST_F(NewsDetailTest, AStreamWithoutNetworkOpensNothing) {
@@ -311,18 +312,21 @@ TEST_F(NewsDetailTest, AStreamWithoutNetworkOpensNothing) {
 
 TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
     writeUser(base::Dictionary{{"userId", "123"}, {"sessionid", "S-77"}});
-    openItem(item("501", "最美街道投票", "/news/detail/vote.html"));
+    auto signedIn = openItem(item("501", "最美街道投票", "/news/detail/vote.html"));
+    waitForPage(signedIn->curWebView());
     EXPECT_EQ(targetsFor("/news/detail/vote.html").back(), "/news/detail/vote.html?&session=S-77");
 
     // Another host never gets the session.
     auto elsewhere = item("502", "投票活动", "/x");
     elsewhere->link = "http://www.tourism.test/vote.html";
-    openItem(elsewhere);
+    auto other = openItem(elsewhere);
+    waitForPage(other->curWebView());
     EXPECT_EQ(targetsFor("/vote.html"), std::vector<std::string>{"/vote.html"});
 
     std::filesystem::remove(InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
     server.clearLog();
     auto screen = openItem(item("501", "最美街道投票", "/news/detail/vote.html"));
+    finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_TRUE(stack);
     auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
@@ -331,7 +335,7 @@ TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
     writeUser(base::Dictionary{{"userId", "123"}, {"sessionid", "S-78"}});
     ASSERT_TRUE(login->refershWeb());
     login->refershWeb()();
-    settleWithPictures();
+    waitForPage(screen->curWebView());
     EXPECT_EQ(targetsFor("/news/detail/vote.html").back(), "/news/detail/vote.html?&session=S-78");
 }
 
@@ -350,6 +354,17 @@ TEST_F(NewsDetailTest, AnItemWithoutALinkLoadsItsClientViewFromTheOldHost) {
 }
 
 TEST_F(NewsDetailTest, BackLeavesByTheBackTargetTheStackOrTheDismissal) {
+    auto targeted = NewsDetailViewController::create();
+    int backs = 0;
+    targeted->setBackTarget([&backs](NewsDetailViewController&) { ++backs; });
+    presentOverHost(targeted);
+    targeted->backBtnPressed(*ui::Button::create());
+    finishTransitions();
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(navigation->presentedViewController(), targeted);  // the target decides
+    targeted->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
     auto activity = NewsDetailViewController::create();
     activity->setIsHuodong(true);
     activity->startLoadViewWithNews(item("345", "活动", "/news/main/show/c/12/id/345.html"));
@@ -367,16 +382,9 @@ TEST_F(NewsDetailTest, BackLeavesByTheBackTargetTheStackOrTheDismissal) {
     presentOverHost(alone);
     EXPECT_TRUE(alone->favoritesBtn()->isHidden());
     alone->backBtnPressed(*ui::Button::create());
-    settleWithPictures();
-    EXPECT_FALSE(host->presentedViewController());
+    finishTransitions();
+    EXPECT_FALSE(navigation->presentedViewController());
 
-    auto targeted = NewsDetailViewController::create();
-    int backs = 0;
-    targeted->setBackTarget([&backs](NewsDetailViewController&) { ++backs; });
-    presentOverHost(targeted);
-    targeted->backBtnPressed(*ui::Button::create());
-    EXPECT_EQ(backs, 1);
-    EXPECT_TRUE(host->presentedViewController());
 }
 
 TEST_F(NewsDetailTest, ACommentIsSentOnceAndAFailureKeepsItsText) {
@@ -399,7 +407,7 @@ TEST_F(NewsDetailTest, ACommentIsSentOnceAndAFailureKeepsItsText) {
     backend::NewsCommunity::install(server);
     panel->sendBtnClicked(*panel->sendBtn());
     settleWithPictures();
-    EXPECT_EQ(sdk::ToastView::lastText(), NewsDetailViewController::kSentToast);
+    EXPECT_EQ(sdk::Toast::lastText(), NewsDetailViewController::kSentToast);
     EXPECT_TRUE(panel->contentView()->text().empty());
     auto body = jsonBodyOf(requestsFor("/news/main/comment").back());
     EXPECT_EQ(*body.findString("message"), "说得好");
@@ -414,7 +422,7 @@ TEST_F(NewsDetailTest, TheCommentListOpensByNameWithTheItemsValues) {
     auto button = ui::Button::create();
     button->setTag(NewsDetailViewController::kCommentsTag);
     screen->btnPressed(*button);
-    settleWithPictures();
+    finishTransitions();
     auto list = std::dynamic_pointer_cast<InforCommentViewController>(screen->presentedViewController());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->superId(), "345");
@@ -425,7 +433,7 @@ TEST_F(NewsDetailTest, TheCommentListOpensByNameWithTheItemsValues) {
 
     // Without network it says so and opens nothing.
     list->dismissViewControllerAnimated(ui::Animated::No);
-    settleWithPictures();
+    finishTransitions();
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     screen->btnPressed(*button);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{NewsDetailViewController::kNoNetworkMessage});

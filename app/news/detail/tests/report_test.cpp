@@ -40,10 +40,11 @@ protected:
 };
 
 TEST_F(ReportTest, EachCategorySendsTheIdTheModuleAndItsTagAndOnlyTheChosenRowIsTicked) {
-    auto report = presentReport("1001", 1);
-    EXPECT_FALSE(report->sendButton()->isEnabled());
     for (long row = 0; row < 5; ++row) {
         SCOPED_TRACE(QVJubaoViewController::kCategoryNames[static_cast<std::size_t>(row)]);
+        auto report = presentReport("1001", 1);
+        EXPECT_FALSE(report->sendButton()->isEnabled());
+        choose(report, (row + 2) % 5);  // another choice first: the tick moves
         choose(report, row);
         EXPECT_TRUE(report->sendButton()->isEnabled());
         for (long other = 0; other < 5; ++other) {
@@ -58,8 +59,10 @@ TEST_F(ReportTest, EachCategorySendsTheIdTheModuleAndItsTagAndOnlyTheChosenRowIs
         EXPECT_EQ(*sent.findString("report_tagid"), std::to_string(row + 1));
         auto alert = shownAlert();
         ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->titleLabel()->text(), QVJubaoViewController::kSuccessTitle);
         EXPECT_EQ(alert->messageLabel()->text(), QVJubaoViewController::kSuccessMessage);
-        alert->hidden();
+        ASSERT_TRUE(ui::TouchDriver::tap(*alert->buttons().at(0)));
+        finishTransitions();
     }
     EXPECT_EQ(queriesFor("/main/startup/report").size(), 5u);
 }
@@ -70,16 +73,16 @@ TEST_F(ReportTest, AFailedReportSaysSoAndKeepsTheChoiceForAnotherTry) {
     auto report = presentReport("77", 2);
     choose(report, 2);
     send(report);
-    EXPECT_EQ(sdk::ToastView::lastText(), QVJubaoViewController::kFailureToast);
+    EXPECT_EQ(sdk::Toast::lastText(), QVJubaoViewController::kFailureToast);
     EXPECT_FALSE(shownAlert());
     EXPECT_EQ(report->jubaoType(), 3);
     EXPECT_TRUE(report->sendButton()->isEnabled());
 
     // A reply that is no dictionary fails the same way.
     server.route("host.old", "GET", "/main/startup/report", backend::Reply::json("[1]"));
-    sdk::ToastView::clearRecord();
+    sdk::Toast::clearRecord();
     send(report);
-    EXPECT_EQ(sdk::ToastView::lastText(), QVJubaoViewController::kFailureToast);
+    EXPECT_EQ(sdk::Toast::lastText(), QVJubaoViewController::kFailureToast);
     EXPECT_EQ(queriesFor("/main/startup/report").size(), 2u);
     EXPECT_EQ(*queriesFor("/main/startup/report").back().findString("module"), "2");
 }
@@ -88,12 +91,12 @@ TEST_F(ReportTest, AReportWithoutAnIdOrFromAnotherSourceSendsNothing) {
     auto report = presentReport(nullptr, 1);
     choose(report, 0);
     send(report);
-    EXPECT_EQ(sdk::ToastView::lastText(), QVJubaoViewController::kFailureToast);
+    EXPECT_EQ(sdk::Toast::lastText(), QVJubaoViewController::kFailureToast);
     report->setID(std::string("5"));
     report->setCommentSource(1);
-    sdk::ToastView::clearRecord();
+    sdk::Toast::clearRecord();
     send(report);
-    EXPECT_TRUE(sdk::ToastView::shownTexts().empty());
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
     EXPECT_TRUE(requestsFor("/main/startup/report").empty());
 }
 
@@ -103,17 +106,17 @@ TEST_F(ReportTest, TheSuccessAlertsButtonLeavesAPresentedAndAPushedScreenAlike) 
     send(presented);
     ASSERT_TRUE(shownAlert());
     ASSERT_TRUE(ui::TouchDriver::tap(*shownAlert()->buttons().at(0)));
-    settleWithPictures();
-    EXPECT_FALSE(host->presentedViewController());
+    finishTransitions();
+    EXPECT_FALSE(navigation->presentedViewController());
 
     auto pushed = QVJubaoViewController::create();
     pushed->setID(std::string("10"));
     navigation->pushViewController(pushed, ui::Animated::No);
-    settleWithPictures();
+    finishTransitions();
     choose(pushed, 1);
     send(pushed);
     ASSERT_TRUE(ui::TouchDriver::tap(*shownAlert()->buttons().at(0)));
-    settleWithPictures();
+    finishTransitions();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(navigation->topViewController(), host);
 }
