@@ -133,7 +133,7 @@ private:
         for (int i = 10; i >= 1; --i) {
             comments.push_back(Comment{++lastId_, "市民" + std::to_string(i),
                                        "第" + std::to_string(i) + "条评论：方便了。",
-                                       "2026-12-1" + std::to_string(i % 10) + " 08:00", {}});
+                                       "2026-12-13 " + std::to_string(10 + i) + ":00", {}});
         }
         auto& first = comments.front();
         first.text = "地铁新线开通以后，早上通勤节省了二十分钟，希望公交接驳也能跟上，末班车再晚一点就更好了。";

@@ -441,7 +441,8 @@ TEST_F(NewsDetailTest, TheCommentListOpensByNameWithTheItemsValues) {
 }
 
 TEST_F(NewsDetailTest, TheDetailWithItsToolBarLooksRight) {
-    auto screen = openList(threeItems(), 1);
+    auto screen = openList(threeItems(), 0);
+    ASSERT_EQ(screen->commentsBtn()->titleForState(ui::ControlState::Normal), "12 评论");
     EXPECT_TRUE(render::snapshotScreen("news_detail", goldenOptions()));
 }
 
