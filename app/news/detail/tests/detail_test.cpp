@@ -440,6 +440,22 @@ TEST_F(NewsDetailTest, TheCommentListOpensByNameWithTheItemsValues) {
     EXPECT_FALSE(screen->presentedViewController());
 }
 
+TEST_F(NewsDetailTest, ShareHandsTheTitleTheCachedPictureAndTheLinkToTheShareCentre) {
+    auto news = item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html");
+    news->sharedImageURL = "http://static.broadcaster.test/news/n1.png";
+    auto picture = ui::Image::filled(4, 4, ui::Color::whiteColor());
+    sdk::ImageCache::sharedImageCache().storeImageInMemory(picture, *news->sharedImageURL);
+    auto screen = openItem(news);
+    auto button = ui::Button::create();
+    button->setTag(NewsDetailViewController::kShareTag);
+    screen->btnPressed(*button);
+    auto centre = QVShareCenter::getInstance();
+    EXPECT_EQ(centre->shareType(), 0);
+    EXPECT_EQ(centre->shareTitle(), "城区道路今晚施工");
+    EXPECT_EQ(centre->shareImage(), picture);
+    EXPECT_NE(centre->shareLink().value_or("").find("/news/main/show/c/12/id/345.html"), std::string::npos);
+}
+
 TEST_F(NewsDetailTest, TheDetailWithItsToolBarLooksRight) {
     auto screen = openList(threeItems(), 0);
     ASSERT_EQ(screen->commentsBtn()->titleForState(ui::ControlState::Normal), "12 评论");
