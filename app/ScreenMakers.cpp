@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
+#include "app/news/detail/NewsDetailScreens.h"
 #include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/scan/ScanScreens.h"
 #include "app/share/ShareScreens.h"
@@ -17,6 +18,7 @@ void registerScreenMakers() {
     registerAccountScreens();
     registerShellScreens();
     registerNewsScreens();
+    registerNewsDetailScreens();
     registerVideoScreens();
     registerDiscloseScreens();
     registerTrafficScreens();

@@ -4,6 +4,7 @@
 #include "app/news/LoadError.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/Resource.h"
+#include "app/util/MarkupText.h"
 #include "app/util/Util.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Format.h"
@@ -170,16 +171,17 @@ bool hasText(const std::optional<std::string>& text) {
 
 std::optional<std::string> News::toHtml() const {
     if (!content) return std::nullopt;
-    const std::string heading = title.value_or(std::string());
+    // The body is the server's HTML; the texts around it are plain text.
+    const std::string heading = escapeMarkup(title.value_or(std::string()));
     const base::Date published = base::Date::fromTimeIntervalSince1970(base::Value(date.value_or("")).doubleValue());
     std::string page(kPageHead);
     page += "<title>" + heading + "</title>\n</head>\n<body>\n<div class=\"newsdetail\">\n<div class=\"title\">\n";
     page += "<h3>" + heading + "</h3>\n";
-    page += "<p class=\"gray\">" + Util::strFromDate(published, "YYYY-MM-dd HH:mm") + "</p>\n";
+    page += "<p class=\"gray\">" + Util::strFromDate(published, "yyyy-MM-dd HH:mm") + "</p>\n";
     if (hasText(author) || hasText(source)) {
-        page += "<p><font size=\"2\">" + author.value_or(std::string());
+        page += "<p><font size=\"2\">" + escapeMarkup(author.value_or(std::string()));
         if (hasText(author) && hasText(source)) page += " | ";
-        page += source.value_or(std::string()) + "</font></p>\n";
+        page += escapeMarkup(source.value_or(std::string())) + "</font></p>\n";
     }
     page += "</div>\n";
     page += base::format("<div class=\"words\" id=\"words\" style=\"font-size:%dpx\">\n",

@@ -19,6 +19,7 @@
 
 #include "backend/CoachOperator.h"
 #include "backend/LogLine.h"
+#include "backend/NewsCommunity.h"
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/TestCertificates.h"
@@ -222,6 +223,8 @@ int main(int argc, char** argv) {
     // The coach operator checks each request's verification code, which no
     // reply file can do.
     backend::CoachOperator::install(server);
+    // The news comments and favourites keep what was posted.
+    backend::NewsCommunity::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }

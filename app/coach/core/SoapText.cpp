@@ -1,10 +1,10 @@
 #include "app/coach/core/SoapText.h"
 
-#include "app/util/XmlText.h"
+#include "app/util/MarkupText.h"
 
 namespace soap_text {
 
-std::string escaped(std::string_view text) { return xmlEscaped(text); }
+std::string escaped(std::string_view text) { return escapeMarkup(text); }
 
 std::string element(std::string_view name, std::string_view text) {
     std::string out = "<";

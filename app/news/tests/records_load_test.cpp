@@ -195,6 +195,21 @@ TEST_F(RecordLoadTest, AChannelGivesItsOtherCopiesOfAnItemTheNewFavouriteTime) {
     EXPECT_EQ(elsewhere->favoriteDate, 99);
 }
 
+TEST_F(RecordLoadTest, TheStandAlonePageShowsTitleAndBylineAsTextAndTheCalendarYearOfALateDecemberDate) {
+    auto news = News::create();
+    news->title = "<script>alert(1)</script>通知 & \"公告\"";
+    news->author = "<b>记者</b>";
+    news->source = "'报社'";
+    news->date = "1767067200";  // 2025-12-30 12:00 in Shanghai: its week already belongs to 2026
+    news->setContent("<p>正文<b>加粗</b></p>");
+    const auto page = *news->toHtml();
+    EXPECT_EQ(page.find("<script>alert(1)"), std::string::npos);
+    EXPECT_NE(page.find("<h3>&lt;script&gt;alert(1)&lt;/script&gt;通知 &amp; &quot;公告&quot;</h3>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;b&gt;记者&lt;/b&gt; | &apos;报社&apos;"), std::string::npos);
+    EXPECT_NE(page.find("2025-12-30 12:00"), std::string::npos) << page;
+    EXPECT_NE(page.find("<p>正文<b>加粗</b></p>"), std::string::npos);  // the body stays HTML
+}
+
 TEST_F(RecordLoadTest, TheStandAlonePageCarriesTitleDateBylineAndFontSize) {
     auto news = News::create();
     EXPECT_FALSE(news->toHtml());

@@ -7,7 +7,7 @@
 
 #include "app/network/VekOauthCommon.h"
 #include "app/share/social/SinaWeiBoClient.h"
-#include "app/util/XmlText.h"
+#include "app/util/MarkupText.h"
 #include "platform/base/Text.h"
 
 namespace {
@@ -105,7 +105,7 @@ std::shared_ptr<DouBanWeiBoClient> DouBanWeiBoClient::create() { return adopt(ne
 
 std::string DouBanWeiBoClient::atomEntry(std::string_view content) {
     return std::string("<?xml version='1.0' encoding='UTF-8'?>") + "<entry xmlns:ns0=\"" + kAtomNamespace +
-           "\" xmlns:db=\"" + kDoubanNamespace + "\"><content>" + xmlEscaped(content) + "</content></entry>";
+           "\" xmlns:db=\"" + kDoubanNamespace + "\"><content>" + escapeMarkup(content) + "</content></entry>";
 }
 
 bool DouBanWeiBoClient::publishMessageWithContent(const std::string& content) {

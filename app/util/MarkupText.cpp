@@ -1,6 +1,6 @@
-#include "app/util/XmlText.h"
+#include "app/util/MarkupText.h"
 
-std::string xmlEscaped(std::string_view text) {
+std::string escapeMarkup(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {

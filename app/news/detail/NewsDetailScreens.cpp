@@ -1,0 +1,90 @@
+#include "app/news/detail/NewsDetailScreens.h"
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/NullSafe.h"
+#include "app/news/Advertising.h"
+#include "app/news/News.h"
+#include "app/news/detail/AdDetailViewController.h"
+#include "app/news/detail/NewsDetailViewController.h"
+#include "app/news/detail/comments/InforCommentViewController.h"
+#include "app/news/detail/comments/QVJubaoViewController.h"
+
+namespace {
+
+bool flagOf(const ScreenTable::Properties& properties, std::string_view key) {
+    const base::Value* value = properties.find(key);
+    return value && value->boolValue();
+}
+
+// A News record handed over as itself, or as a dictionary of its id, title
+// and link.
+std::shared_ptr<News> newsOf(const base::Value& value) {
+    if (auto record = value.asObject<News>()) return record;
+    if (!value.isDictionary()) return nullptr;
+    auto news = News::create();
+    news->newsId = stringObjectForKey(value, "newsId");
+    news->title = stringObjectForKey(value, "title");
+    news->link = stringObjectForKey(value, "link");
+    return news;
+}
+
+std::shared_ptr<ui::ViewController> makeNewsDetail(const ScreenTable::Properties& properties) {
+    auto screen = NewsDetailViewController::create();
+    screen->setIsHuodong(flagOf(properties, "isHuodong"));
+    screen->setIsComUserCenter(flagOf(properties, "isComUserCenter"));
+    if (auto type = properties.findInt("newType")) screen->setNewType(*type);
+    screen->setShareLink(stringObjectForKey(properties, "shareLink"));
+    std::vector<std::shared_ptr<News>> list;
+    if (const base::Array* records = properties.findArray("newsList")) {
+        for (const auto& record : *records) {
+            if (auto news = newsOf(record)) list.push_back(std::move(news));
+        }
+    }
+    if (!list.empty()) {
+        const std::int64_t index = properties.findInt("index").value_or(0);
+        screen->loadViewWithNewsList(std::move(list), static_cast<std::size_t>(std::max<std::int64_t>(0, index)));
+    } else if (const base::Value* record = properties.find("news")) {
+        screen->startLoadViewWithNews(newsOf(*record));
+    }
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> makeAdvertPage(const ScreenTable::Properties& properties) {
+    std::shared_ptr<Advertising> ad;
+    if (const base::Value* value = properties.find("ad")) {
+        ad = value->asObject<Advertising>();
+        if (!ad && value->isDictionary()) {
+            ad = Advertising::create();
+            ad->linkUrl = stringObjectForKey(*value, "linkUrl");
+        }
+    }
+    return AdDetailViewController::initWithAd(std::move(ad));
+}
+
+std::shared_ptr<ui::ViewController> makeCommentList(const ScreenTable::Properties& properties) {
+    auto screen = InforCommentViewController::create();
+    screen->setSuperType(stringObjectForKey(properties, "superType"));
+    screen->setSuperTypeId(stringObjectForKey(properties, "superTypeId"));
+    screen->setSuperId(stringObjectForKey(properties, "superId"));
+    screen->setCommentTitle(stringObjectForKey(properties, "commentTitle"));
+    screen->setIsHuodong(flagOf(properties, "isHuodong"));
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> makeReport(const ScreenTable::Properties& properties) {
+    auto screen = QVJubaoViewController::create();
+    const std::string id = stringObjectForKey(properties, "ID");
+    if (!id.empty()) screen->setID(id);
+    if (const base::Value* module = properties.find("commentModule")) screen->setCommentModule(module->intValue());
+    if (const base::Value* source = properties.find("commentSource")) screen->setCommentSource(source->intValue());
+    return screen;
+}
+
+}  // namespace
+
+void registerNewsDetailScreens() {
+    ScreenTable::registerMaker("NewsDetailViewController", makeNewsDetail);
+    ScreenTable::registerMaker("AdDetailViewController", makeAdvertPage);
+    ScreenTable::registerMaker("InforCommentViewController", makeCommentList);
+    ScreenTable::registerMaker("QVJubaoViewController", makeReport);
+}

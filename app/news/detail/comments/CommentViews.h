@@ -1,0 +1,85 @@
+#pragma once
+
+// The views of the comment list: the header of one top-level comment
+// (author, time, text, a reply and a report button carrying the section
+// index as tag) and the bubble of one reply row.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/View.h"
+
+class ToCommentSectionViewDelegate {
+public:
+    virtual ~ToCommentSectionViewDelegate() = default;
+    virtual void jubaoBtnPressed(ui::Button& sender) = 0;
+    virtual void replaceButtonPressed(ui::Button& sender) = 0;
+};
+
+// One top-level comment's header. The owner fills the labels and calls
+// layoutForText; both buttons forward to the weakly held delegate.
+class CommentSectionView : public ui::View {
+public:
+    // initWithFrame:addTag: — the labels and the two buttons tagged `tag`.
+    static std::shared_ptr<CommentSectionView> create(const ui::Rect& frame, long tag);
+    std::string className() const override { return "CommentSectionView"; }
+
+    // Shows the comment and places the text and the buttons below it; a
+    // header without replies ends with its separator line.
+    void showComment(const std::string& author, const std::string& time, const std::string& text, bool hasReplies);
+
+    void jubaoBtnPressed(ui::Button& sender);
+    void buttonPressed(ui::Button& sender);
+
+    const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
+    const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    std::shared_ptr<ToCommentSectionViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ToCommentSectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+protected:
+    using ui::View::View;
+
+private:
+    void build(long tag);
+
+    std::shared_ptr<ui::Label> nameLabel_;
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Label> contentLabel_;
+    std::shared_ptr<ui::Button> commentButton_;
+    std::shared_ptr<ui::Button> jubaoBtn_;
+    std::weak_ptr<ToCommentSectionViewDelegate> delegate_;
+};
+
+// One reply's bubble, 30 points narrower than the screen: author, time,
+// text, two side lines and a report icon shown disabled (the whole row is
+// the tap target).
+class CommentRowView : public ui::View {
+public:
+    static std::shared_ptr<CommentRowView> create(const ui::Rect& frame);
+    std::string className() const override { return "CommentRowView"; }
+
+    void showReply(const std::string& author, const std::string& time, const std::string& text);
+
+    const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+
+protected:
+    using ui::View::View;
+
+private:
+    void build();
+
+    std::shared_ptr<ui::Label> nameLabel_;
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Label> contentLabel_;
+    std::shared_ptr<ui::View> leftLabel_;
+    std::shared_ptr<ui::View> rightLabel_;
+    std::shared_ptr<ui::Button> jubaoBtn_;
+};

@@ -1,0 +1,95 @@
+// The advert page: the signed address for nobody and for a user, an address
+// that already has a query, its link rules and a second updateUI.
+
+#include <memory>
+#include <string>
+
+#include "app/news/Advertising.h"
+#include "app/news/detail/AdDetailViewController.h"
+#include "app/news/detail/tests/detail_fixture.h"
+#include "app/util/Utility.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/web/WebViewDriver.h"
+
+namespace detail_test {
+namespace {
+
+class AdvertPageTest : public DetailTest {
+protected:
+    std::shared_ptr<AdDetailViewController> openAdvert(const std::string& linkUrl) {
+        auto ad = Advertising::create();
+        ad->linkUrl = linkUrl;
+        auto screen = std::dynamic_pointer_cast<AdDetailViewController>(ScreenTable::makeScreen(
+            "AdDetailViewController", base::Dictionary{{"ad", base::Value(std::static_pointer_cast<base::Object>(ad))}}));
+        EXPECT_TRUE(screen);
+        presentOverHost(screen);
+        waitForPage(screen->webView());
+        return screen;
+    }
+
+    std::vector<std::string> targetsFor(const std::string& prefix) const {
+        std::vector<std::string> targets;
+        for (const auto& request : server.requests()) {
+            if (request.target.rfind(prefix, 0) == 0) targets.push_back(request.target);
+        }
+        return targets;
+    }
+};
+
+TEST_F(AdvertPageTest, TheAddressCarriesTheViewerTheirSignAndThePlatform) {
+    struct Case {
+        const char* user;  // nullptr: nobody signed in
+        std::string linkUrl;
+        std::string expected;
+    };
+    const std::string sign0 = Utility::settingSign(base::Value("01"));
+    const std::string sign123 = Utility::settingSign(base::Value("1231"));
+    const Case cases[] = {
+        {nullptr, "http://portal.quvimarsk.test/ad/a1.html",
+         "http://portal.quvimarsk.test/ad/a1.html/?uid=0&platform=1&sign=" + sign0},
+        {"(null)", "http://portal.quvimarsk.test/ad/a1.html",
+         "http://portal.quvimarsk.test/ad/a1.html/?uid=0&platform=1&sign=" + sign0},
+        {"123", "http://portal.quvimarsk.test/ad/", "http://portal.quvimarsk.test/ad//?uid=123&platform=1&sign=" + sign123},
+        // An address with a query keeps it and goes on after "&".
+        {"123", "http://portal.quvimarsk.test/ad/a1.html?from=list",
+         "http://portal.quvimarsk.test/ad/a1.html?from=list&uid=123&platform=1&sign=" + sign123},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linkUrl);
+        std::filesystem::remove(InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
+        if (c.user) signIn(c.user);
+        auto screen = openAdvert(c.linkUrl);
+        ASSERT_TRUE(screen->webView()->request());
+        EXPECT_EQ(screen->webView()->request()->url()->absoluteString(), c.expected);
+        EXPECT_EQ(screen->webView()->request()->timeoutInterval(), 60);
+    }
+    EXPECT_NE(sign0, sign123);
+}
+
+TEST_F(AdvertPageTest, ThePageLoadsAndItsLinksFollowTheRules) {
+    auto screen = openAdvert("http://portal.quvimarsk.test/ad/a1.html?from=list");
+    auto page = screen->webView();
+    EXPECT_EQ(page->pageTitle(), "城市服务一站通");
+    EXPECT_FALSE(screen->waitingIndicator()->isAnimating());
+
+    auto decide = [&](const std::string& address) {
+        return screen->shouldStartLoadWithRequest(*page, net::URLRequest(net::URL::withString(address)),
+                                                  web::NavigationType::LinkClicked);
+    };
+    EXPECT_TRUE(decide("https://apps.store.test/app/id1"));
+    EXPECT_FALSE(decide("http://game.quvimarsk.test/p?GAMEID=1&GAMENAME=a&PACKNAME=b"));
+    EXPECT_TRUE(decide("http://game.quvimarsk.test/p?GAMEID=1&PACKNAME=b"));
+    EXPECT_FALSE(decide("http:/#https://www.tourism.test/a.html"));
+    EXPECT_FALSE(decide("http:/#sms:10086"));
+    EXPECT_EQ(sdk::OpenURL::openedURLs(), std::vector<std::string>{"https://www.tourism.test/a.html"});
+
+    // A second updateUI replaces the web view and loads the page again.
+    screen->updateUI();
+    waitForPage(screen->webView());
+    EXPECT_NE(screen->webView(), page);
+    EXPECT_FALSE(page->superview());
+    EXPECT_EQ(targetsFor("/ad/a1.html").size(), 2u);
+}
+
+}  // namespace
+}  // namespace detail_test
