@@ -4,6 +4,7 @@
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
 #include "app/payment/cashier/CashierScreens.h"
+#include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
@@ -26,6 +27,7 @@ void registerScreenMakers() {
     registerTransitScreens();
     registerScanScreens();
     registerCashierScreens();
+    registerRechargeScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }
