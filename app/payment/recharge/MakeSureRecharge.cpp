@@ -123,7 +123,11 @@ void MakeSureRecharge::addMethodRow() {
     btnYinlianOk_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     btnYinlianOk_->setName("unionPayTick");
     btnYinlianOk_->setFrame(ui::Rect(255, 15, 20, 20));
-    btnYinlianOk_->setImage(ui::Image::imageNamed("UserCenter_chargemonery_checked.png"), ui::ControlState::Selected);
+    // The one method is always chosen: its tick shows checked although it
+    // cannot be tapped.
+    const auto checked = ui::Image::imageNamed("UserCenter_chargemonery_checked.png");
+    btnYinlianOk_->setImage(checked, ui::ControlState::Selected);
+    btnYinlianOk_->setImage(checked, ui::ControlState::Selected | ui::ControlState::Disabled);
     btnYinlianOk_->setImage(ui::Image::imageNamed("UserCenter_chargemonery_uncheck.png"), ui::ControlState::Normal);
     btnYinlianOk_->setSelected(true);
     btnYinlianOk_->setEnabled(false);
@@ -166,8 +170,8 @@ std::string MakeSureRecharge::purchaseAddress() const {
 
 void MakeSureRecharge::rechargeCash(ui::Button&) {
     net::URLRequest request(net::URL::withString(purchaseAddress()));
-    net::URLConnection::create(std::move(request),
-                               std::make_shared<WeakConnectionDelegate<MakeSureRecharge>>(weakSelf()));
+    purchase_ = net::URLConnection::create(std::move(request),
+                                           std::make_shared<WeakConnectionDelegate<MakeSureRecharge>>(weakSelf()));
 }
 
 void MakeSureRecharge::connectionDidReceiveResponse(net::URLConnection& connection,
@@ -175,6 +179,7 @@ void MakeSureRecharge::connectionDidReceiveResponse(net::URLConnection& connecti
     if (net::statusCodeOf(response.get()) != kHttpOk) {
         showAlert(kNetworkErrorMessage);
         connection.cancel();
+        endPurchase(connection);
         return;
     }
     mData_.clear();
@@ -184,7 +189,8 @@ void MakeSureRecharge::connectionDidReceiveData(net::URLConnection&, const base:
     mData_.insert(mData_.end(), data.begin(), data.end());
 }
 
-void MakeSureRecharge::connectionDidFinishLoading(net::URLConnection&) {
+void MakeSureRecharge::connectionDidFinishLoading(net::URLConnection& connection) {
+    endPurchase(connection);
     auto parsed = base::json::parse(mData_);
     mData_.clear();
     const base::Dictionary* reply = parsed ? parsed->asDictionary() : nullptr;
@@ -195,8 +201,13 @@ void MakeSureRecharge::connectionDidFinishLoading(net::URLConnection&) {
     startUnionPay(net::addingPercentEscapes(*transaction));
 }
 
-void MakeSureRecharge::connectionDidFailWithError(net::URLConnection&, const fnd::Error&) {
+void MakeSureRecharge::connectionDidFailWithError(net::URLConnection& connection, const fnd::Error&) {
+    endPurchase(connection);
     showAlert(kNetworkErrorMessage);
+}
+
+void MakeSureRecharge::endPurchase(const net::URLConnection& connection) {
+    if (purchase_.get() == &connection) purchase_.reset();
 }
 
 void MakeSureRecharge::startUnionPay(const std::string& transactionNumber) {

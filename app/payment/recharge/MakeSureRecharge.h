@@ -62,6 +62,9 @@ public:
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
     // The purchase address for the order as it stands.
     std::string purchaseAddress() const;
+    // Whether a purchase request is under way (from a tap until its reply
+    // is read, it fails or it is cancelled).
+    bool isPurchasing() const { return purchase_ != nullptr; }
 
     // ---- actions and replies ----
     void rechargeCash(ui::Button& sender);
@@ -95,6 +98,9 @@ private:
     void requestSNSOrderNum();
     void takeOrderNumber(const std::optional<base::Dictionary>& reply);
     void startUnionPay(const std::string& transactionNumber);
+    // Forgets the purchase when it is the one under way (a later tap may
+    // have replaced it).
+    void endPurchase(const net::URLConnection& connection);
     void popSuperView();
     static void showAlert(const std::string& message);
 
@@ -106,4 +112,5 @@ private:
     std::shared_ptr<ui::Button> payButton_;
     std::shared_ptr<sdk::ProgressHUD> progress_;
     base::Data mData_;
+    std::shared_ptr<net::URLConnection> purchase_;
 };

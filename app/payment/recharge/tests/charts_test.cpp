@@ -221,7 +221,7 @@ TEST_F(HistoryTest, AReplyAfterTheScreenHasGoneIsDropped) {
     signIn(kUser);
     {
         auto screen = RechargeDetailViewController::init();
-        screen->loadViewIfNeeded();
+        ASSERT_TRUE(screen->view());
     }
     finish();
     EXPECT_EQ(requestsFor(kRecordsPath).size(), 1u);

@@ -34,8 +34,12 @@ protected:
         return screen;
     }
 
+    // Taps "支  付" and waits until the purchase reply has been read.
     void pay(MakeSureRecharge& screen) {
+        const std::size_t seen = server.requests().size();
         ASSERT_TRUE(ui::TouchDriver::tap(*screen.payButton()));
+        ASSERT_TRUE(server.waitForRequests(seen + 1, std::chrono::seconds(10)));
+        ASSERT_TRUE(loop.runUntil([&] { return !screen.isPurchasing(); }));
         finish();
     }
 
@@ -115,11 +119,12 @@ TEST_F(ConfirmationTest, OnlyASuccessfulPaymentIsAnnouncedOnce) {
         auto screen = showConfirmation("CZ2014", "账户充值");
         sdk::UnionPayClient::shared().setNextResult(std::string(c.result));
         pay(*screen);
-        EXPECT_EQ(sdk::UnionPayClient::shared().transactions().back(), kTransaction);
+        EXPECT_EQ(sdk::UnionPayClient::shared().transactions(), std::vector<std::string>{kTransaction});
         EXPECT_EQ(paid.count(), c.announced) << c.result;
         EXPECT_EQ(alertMessages(), std::vector<std::string>{c.message}) << c.result;
         EXPECT_EQ(navigation->topViewController(), screen) << "the screen stays";
         ui::AlertDriver::tapButton("确定");
+        sdk::UnionPayClient::shared().resetForTesting();
     }
 }
 

@@ -179,6 +179,7 @@ TEST_F(RechargeScreenTest, TheOrderSendsTheAmountAsTypedOnceWhileItRuns) {
     leaveGuideSeen();
     auto screen = showRecharge();
     ui::TextInputDriver::type(screen->rechargeNum(), "0.5");
+    ui::TextInputDriver::resign();
     const std::string typed = screen->rechargeNum()->text();
     ASSERT_EQ(typed, "500.5");
     tapRecharge(*screen);
