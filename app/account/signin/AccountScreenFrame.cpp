@@ -36,19 +36,30 @@ void extendUnderStatusBar(ui::View& root) {
 }
 
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title) {
+    return buildExtendedTitleBar(root, title, houseExtendedBarLook());
+}
+
+ExtendedBarLook houseExtendedBarLook() {
+    return ExtendedBarLook{kit::houseBlue(), ui::Font::fontWithName("Arial", 20), ui::Rect(0, 3, 50, 44),
+                           "Public-BackBtn.png", "Public-BackBtnON.png"};
+}
+
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
+                                                  const ExtendedBarLook& look) {
     const double width = kit::screenWidth();
     const double top = root.bounds().origin.y;
     auto bar = ui::ImageView::create(ui::Rect(0, top, width, 50 - top));
     bar->setName("titleBar");
-    bar->setBackgroundColor(kit::houseBlue());
+    bar->setBackgroundColor(look.barColour);
     root.addSubview(bar);
 
     auto label = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
     label->setName("title");
+    label->setFont(look.titleFont);
     label->setText(title);
     root.addSubview(label);
 
-    auto back = kit::makeBarButton("back", ui::Rect(0, 3, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
+    auto back = kit::makeBarButton("back", look.buttonFrame, look.buttonImage, look.buttonHighlightedImage);
     back->setHidden(false);
     root.addSubview(back);
     return back;

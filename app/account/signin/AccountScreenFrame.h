@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/kit/frame/ShowErrorView.h"
+#include "platform/ui/geometry/Color.h"
 #include "platform/ui/geometry/Geometry.h"
+#include "platform/ui/text/Font.h"
 
 namespace ui {
 class Button;
@@ -37,6 +39,20 @@ void extendUnderStatusBar(ui::View& root);
 // and a 50 x 44 back button ("back", "Public-BackBtn.png", highlighted
 // "Public-BackBtnON.png"). The caller wires the back button.
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title);
+
+// The same bar in another look: its colour, the title's font and the
+// button's frame and pictures.
+struct ExtendedBarLook {
+    ui::Color barColour;
+    ui::Font titleFont;
+    ui::Rect buttonFrame;
+    std::string buttonImage;
+    std::string buttonHighlightedImage;
+};
+// The look of buildExtendedTitleBar(root, title).
+ExtendedBarLook houseExtendedBarLook();
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
+                                                  const ExtendedBarLook& look);
 // The no-network picture ("noNetwork"), full width and 120 high at y 170.
 void showNoNetworkImage(ui::View& root);
 

@@ -7,7 +7,7 @@
 #include "app/kit/gallery/WeakConnectionDelegate.h"
 #include "app/network/QueryString.h"
 #include "app/network/ServerSettings.h"
-#include "app/payment/recharge/RechargeHeader.h"
+#include "app/payment/recharge/RechargeLook.h"
 #include "app/payment/recharge/RechargeReplies.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Json.h"
@@ -74,7 +74,8 @@ void MakeSureRecharge::viewDidLoad() {
     zhifuType_ = 0;
     view()->setBackgroundColor(ui::Color::whiteColor());
 
-    auto back = recharge_header::build(*view(), kTitle, recharge_header::backArrowLook(ui::Font::systemFontOfSize(20)));
+    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle,
+                                                     recharge_look::backArrowHeader(ui::Font::systemFontOfSize(20)));
     back->addTarget(weakSelf().lock(), &MakeSureRecharge::popSuperView, ui::ControlEvent::TouchUpInside);
     initView();
 

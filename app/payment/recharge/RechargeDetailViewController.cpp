@@ -6,7 +6,7 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/payment/recharge/DrawRechargeDetailLineView.h"
-#include "app/payment/recharge/RechargeHeader.h"
+#include "app/payment/recharge/RechargeLook.h"
 #include "app/payment/recharge/RechargeReplies.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
@@ -34,10 +34,7 @@ void RechargeDetailViewController::viewDidLoad() {
     const double height = view()->bounds().size.height;
     const bool underStatusBar = kit::statusBarOverlaps();
 
-    auto close = recharge_header::build(
-        *view(), kTitle,
-        {ui::Font::boldSystemFontOfSize(20), ui::Rect(0, 0, 50, 50), "User_CloseButton_Image.png",
-         "User_CloseButton_ImageON.png"});
+    auto close = account_frame::buildExtendedTitleBar(*view(), kTitle, recharge_look::closeButtonHeader());
     close->addTarget(weakSelf().lock(), &RechargeDetailViewController::popSuperView, ui::ControlEvent::TouchUpInside);
 
     yearLabel_ = ui::Label::create(ui::Rect(50, underStatusBar ? 70 : 50, 220, 50));

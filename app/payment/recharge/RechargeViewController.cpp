@@ -8,7 +8,7 @@
 #include "app/network/CheckNetwork.h"
 #include "app/payment/recharge/DrawRechargeLineView.h"
 #include "app/payment/recharge/RechargeDetailViewController.h"
-#include "app/payment/recharge/RechargeHeader.h"
+#include "app/payment/recharge/RechargeLook.h"
 #include "app/payment/recharge/RechargeReplies.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -70,8 +70,8 @@ void RechargeViewController::viewDidLoad() {
     mainScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
     view()->addSubview(mainScrollView_);
 
-    auto back = recharge_header::build(*view(), kTitle,
-                                       recharge_header::backArrowLook(ui::Font::fontWithName("Arial", 20)));
+    auto back = account_frame::buildExtendedTitleBar(
+        *view(), kTitle, recharge_look::backArrowHeader(ui::Font::fontWithName("Arial", 20)));
     back->addTarget(weakSelf().lock(), &RechargeViewController::popSuperView, ui::ControlEvent::TouchUpInside);
 
     if (!CheckNetwork::isExistenceNetwork()) {
