@@ -5,6 +5,7 @@
 #include "app/news/NewsScreens.h"
 #include "app/news/detail/NewsDetailScreens.h"
 #include "app/payment/cashier/CashierScreens.h"
+#include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
@@ -28,6 +29,7 @@ void registerScreenMakers() {
     registerTransitScreens();
     registerScanScreens();
     registerCashierScreens();
+    registerRechargeScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }

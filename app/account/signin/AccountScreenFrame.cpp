@@ -37,22 +37,31 @@ void extendUnderStatusBar(ui::View& root) {
     root.setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
 }
 
-ui::Color houseBlueBand() { return kit::houseBlue(); }
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title) {
+    return buildExtendedTitleBar(root, title, houseExtendedBarLook());
+}
 
-std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title, const ui::Color& band) {
+ExtendedBarLook houseExtendedBarLook() {
+    return ExtendedBarLook{kit::houseBlue(), ui::Font::fontWithName("Arial", 20), ui::Rect(0, 3, 50, 44),
+                           "Public-BackBtn.png", "Public-BackBtnON.png"};
+}
+
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
+                                                  const ExtendedBarLook& look) {
     const double width = kit::screenWidth();
     const double top = root.bounds().origin.y;
     auto bar = ui::ImageView::create(ui::Rect(0, top, width, 50 - top));
     bar->setName("titleBar");
-    bar->setBackgroundColor(band);
+    bar->setBackgroundColor(look.barColour);
     root.addSubview(bar);
 
     auto label = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
     label->setName("title");
+    label->setFont(look.titleFont);
     label->setText(title);
     root.addSubview(label);
 
-    auto back = kit::makeBarButton("back", ui::Rect(0, 3, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
+    auto back = kit::makeBarButton("back", look.buttonFrame, look.buttonImage, look.buttonHighlightedImage);
     back->setHidden(false);
     root.addSubview(back);
     return back;
@@ -70,7 +79,9 @@ ui::Color payBandColour() { return ui::Color::rgb255(87, 189, 235); }
 std::shared_ptr<ui::Button> buildPayPasswordFrame(ui::View& root, const std::string& title) {
     root.setBackgroundColor(ui::Color::whiteColor());
     extendUnderStatusBar(root);
-    return buildExtendedTitleBar(root, title, payBandColour());
+    ExtendedBarLook look = houseExtendedBarLook();
+    look.barColour = payBandColour();
+    return buildExtendedTitleBar(root, title, look);
 }
 
 double payFormInset() { return kit::statusBarOverlaps() ? 70 : 50; }

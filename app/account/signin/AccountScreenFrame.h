@@ -8,6 +8,7 @@
 #include "app/kit/frame/ShowErrorView.h"
 #include "platform/ui/geometry/Color.h"
 #include "platform/ui/geometry/Geometry.h"
+#include "platform/ui/text/Font.h"
 
 namespace ui {
 class Button;
@@ -31,9 +32,6 @@ inline constexpr double kErrorFadedAlpha = 0.1;
 // `backImage` in both states. The caller wires the back button.
 std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
 
-// The application blue of the title bars.
-ui::Color houseBlueBand();
-
 // For screens that lay out as if the status bar were not there: from
 // system 7, where the view reaches under the status bar, its coordinates
 // start 20 points higher, so the layout is the same on every system.
@@ -42,8 +40,21 @@ void extendUnderStatusBar(ui::View& root);
 // of the view to y 50 ("titleBar"), the title in the house font ("title")
 // and a 50 x 44 back button ("back", "Public-BackBtn.png", highlighted
 // "Public-BackBtnON.png"). The caller wires the back button.
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title);
+
+// The same bar in another look: its colour, the title's font and the
+// button's frame and pictures.
+struct ExtendedBarLook {
+    ui::Color barColour;
+    ui::Font titleFont;
+    ui::Rect buttonFrame;
+    std::string buttonImage;
+    std::string buttonHighlightedImage;
+};
+// The look of buildExtendedTitleBar(root, title).
+ExtendedBarLook houseExtendedBarLook();
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
-                                                  const ui::Color& band = houseBlueBand());
+                                                  const ExtendedBarLook& look);
 // The no-network picture ("noNetwork"), full width and 120 high at y 170.
 void showNoNetworkImage(ui::View& root);
 
