@@ -27,6 +27,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Window.h"
 
 namespace kit_test {
@@ -102,6 +103,9 @@ protected:
     virtual void resetState() {
         ui::Image::clearNamedCache();
         ui::Application::resetForTesting();
+        // A field left editing by the last test keeps the keyboard up, over
+        // the lower part of the next test's screen.
+        ui::Keyboard::shared().resetForTesting();
         ui::ModalStack::shared().reset();
         ui::AnimationLog::shared().clear();
     }

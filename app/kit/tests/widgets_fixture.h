@@ -69,7 +69,6 @@ protected:
     }
 
     void resetState() override {
-        ui::Keyboard::shared().resetForTesting();
         ScreenTest::resetState();
         ui::NibRegistry::clear();
         media::MediaLog::shared().clear();
