@@ -100,6 +100,7 @@ TEST_F(VoteScreenTest, AllPollsShowAsCardsAndAPollsRecordIsFetchedOnceThenReadFr
     EXPECT_EQ(screen->pages()[1]->showViewBtn()->currentTitle(), "查看结果");
     EXPECT_EQ(screen->pages()[1]->resultLable()->text(), "感谢您投票");
 
+    settleWithPictures();  // the cards' pictures load after their pages settle
     const auto result = render::snapshotScreen("vote_cards", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 }
