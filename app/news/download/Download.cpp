@@ -5,6 +5,7 @@
 
 #include "app/network/CheckNetwork.h"
 #include "app/network/NullSafe.h"
+#include "app/network/QueryString.h"
 #include "app/network/ServerSettings.h"
 #include "app/news/Channel.h"
 #include "app/news/News.h"
@@ -13,7 +14,6 @@
 #include "app/storage/Resource.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
-#include "platform/base/Text.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Perform.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -34,13 +34,6 @@ DownloaderState& downloaderState() {
     static DownloaderState state;
     return state;
 }
-
-bool isUnreservedInPathSegment(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-std::string encodeDetailComponent(std::string_view text) { return base::text::percentEncode(text, isUnreservedInPathSegment); }
 
 // The configured base address (scheme and host) of the web service's current
 // host; plain http for a host that no setting names.
@@ -92,7 +85,7 @@ void Download::resetForTesting() {
 
 std::string Download::detailPageAddress(const News& news) {
     return base::format("%@/news/Clientview/%@.html?appVersion=%@", currentServiceBaseAddress(),
-                        encodeDetailComponent(news.newsId.value_or("")), encodeDetailComponent(Util::appVersion()));
+                        QueryString::encodeComponent(news.newsId.value_or("")), QueryString::encodeComponent(Util::appVersion()));
 }
 
 // ---- starting and stopping ----

@@ -10,7 +10,6 @@
 #include "app/payment/recharge/RechargeDetailViewController.h"
 #include "app/payment/recharge/RechargeLook.h"
 #include "app/payment/recharge/RechargeReplies.h"
-#include "platform/base/Format.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -50,8 +49,8 @@ std::shared_ptr<RechargeViewController> RechargeViewController::init() {
 std::string RechargeViewController::maskedNumber(const std::string& number) {
     // A number too short to hold the characters the mask keeps is shown
     // as it is.
-    if (number.size() < kMaskedNumberLength) return number;
-    return base::format("%@****%@", number.substr(0, 3), number.substr(7, 4));
+    const std::string masked = account_frame::maskedMobileNumber(number);
+    return masked.empty() ? number : masked;
 }
 
 // ---- loading ----

@@ -50,7 +50,6 @@ public:
     static constexpr const char* kDefaultAmount = "50";
     static constexpr const char* kGuideKey = "isFirstComeFrom_Recharge";
     static constexpr const char* kPaidNotification = "paySucessChangeMonery";
-    static constexpr std::size_t kMaskedNumberLength = 11;
     static constexpr double kEditingTop = -45;
 
     // The order the server accepted, with the amount it was made for.
