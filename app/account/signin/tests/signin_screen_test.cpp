@@ -9,6 +9,7 @@
 #include <future>
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/account/signin/tests/signin_fixture.h"
 #include "app/kit/nav/BrwWebViewController.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
@@ -111,6 +112,13 @@ TEST_F(SignInScreenTest, AMobileSignInWritesTheRecordAndLeavesByItsBackType) {
     const std::vector<Case> cases = {
         {"0 dismisses", [&] { return presentSignIn(); },
          [&](NewLoginViewController&) { return feature->presentedViewController() == nullptr; }},
+        {"a feature's presentation dismisses",
+         [&] {
+             auto screen = account::presentSignIn(feature);
+             loop.advance(kModalSeconds);
+             return screen;
+         },
+         [&](NewLoginViewController&) { return feature->presentedViewController() == nullptr; }},
         {"1 pops", [&] { return pushSignIn(); },
          [&](NewLoginViewController&) { return navigation->topViewController() == first; }},
         {"2 removes its view", [&] { return embedSignIn(); },
@@ -156,7 +164,7 @@ TEST_F(SignInScreenTest, AMobileSignInWritesTheRecordAndLeavesByItsBackType) {
     }
     // The client's login: the account and the password's digest, nothing else.
     const auto logins = requestsFor("/ucenter/user/login");
-    ASSERT_EQ(logins.size(), 3u);
+    ASSERT_EQ(logins.size(), 4u);
     EXPECT_EQ(
         base::json::parse(logins[0].body),
         base::Value(base::Dictionary{{"account", kKnownAccount}, {"password", base::digest::md5Hex(kKnownPassword)}}));
@@ -317,6 +325,38 @@ TEST_F(SignInScreenTest, ForgottenPasswordAndRegistrationOpenTheirScreens) {
     ASSERT_TRUE(registration);
     EXPECT_EQ(registration->screenClassName(), "RegisterOneViewController");
     EXPECT_EQ(base::Value(registration->properties()), base::Value(base::Dictionary{{"isComeFromTraffic", false}}));
+}
+
+TEST_F(SignInScreenTest, AFeaturePresentsItInABarlessNavigationThatAloneHoldsThePair) {
+    struct Case {
+        std::string name;
+        account::SignInPresentation how;
+        bool featureLayout;
+    };
+    const std::vector<Case> cases = {
+        {"feature layout", {}, true},
+        {"own layout", {.featureLayout = false, .sizedToPresenter = false, .afterSignIn = {}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<NewLoginViewController> gone;
+        {
+            auto screen = account::presentSignIn(feature, c.how);
+            loop.advance(kModalSeconds);
+            auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(feature->presentedViewController());
+            ASSERT_TRUE(navigation);
+            EXPECT_EQ(navigation->topViewController(), screen);
+            EXPECT_TRUE(navigation->isNavigationBarHidden());
+            EXPECT_EQ(screen->ownNavigationController(), nullptr);
+            EXPECT_EQ(screen->backType(), NewLoginViewController::kBackDismiss);
+            EXPECT_EQ(screen->isComeFromTraffic(), c.featureLayout);
+            gone = screen;
+        }
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        loop.advance(kModalSeconds);
+        EXPECT_TRUE(gone.expired());
+    }
+    EXPECT_EQ(account::presentSignIn(nullptr), nullptr);
 }
 
 TEST_F(SignInScreenTest, TheDismissNotificationTakesTheScreenAway) {
