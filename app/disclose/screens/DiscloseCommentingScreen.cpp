@@ -4,7 +4,7 @@
 #include "app/account/PersonalInfo.h"
 #include "app/disclose/comments/DiscloseCommentRequests.h"
 #include "app/disclose/models/Disclose_listCellModel.h"
-#include "app/disclose/screens/DiscloseSignIn.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/QVCommentView.h"
@@ -57,7 +57,9 @@ void DiscloseCommentingScreen::sure_EditorTextViewWithInfor(const std::string& t
     // The text stays in the panel until the server has taken it.
     lowerCommentPanel(false);
     if (!InforResource::signedInUser()) {
-        presentDiscloseSignIn(*this);
+        account::presentSignIn(sharedFromThis<DiscloseCommentingScreen>(), {.featureLayout = false,
+                                                                             .sizedToPresenter = false,
+                                                                             .afterSignIn = {}});
         return;
     }
     if (text.empty()) {
@@ -124,7 +126,9 @@ void DiscloseCommentingScreen::presentReport(std::int64_t module, const std::str
 
 void DiscloseCommentingScreen::jubaoBtnPressed(ui::Button& sender) {
     if (reportGate_ == CommentReportGate::SignedIn && !InforResource::signedInUser()) {
-        presentDiscloseSignIn(*this, DiscloseSignInLayout::Presented);
+        account::presentSignIn(sharedFromThis<DiscloseCommentingScreen>(), {.featureLayout = true,
+                                                                             .sizedToPresenter = true,
+                                                                             .afterSignIn = {}});
         return;
     }
     if (const Disclose_CommentRecord* comment = commentTable_.comment(sender.tag())) {

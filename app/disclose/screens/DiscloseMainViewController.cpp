@@ -5,7 +5,7 @@
 #include "app/account/InforResource.h"
 #include "app/account/PersonalInfo.h"
 #include "app/disclose/screens/DiscloseInforListView.h"
-#include "app/disclose/screens/DiscloseSignIn.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
@@ -372,4 +372,7 @@ void DiscloseMainViewController::pushSignedIn(const char* className) {
     }
 }
 
-void DiscloseMainViewController::presentSignIn() { presentDiscloseSignIn(*this); }
+void DiscloseMainViewController::presentSignIn() {
+    account::presentSignIn(sharedFromThis<DiscloseMainViewController>(),
+                           {.featureLayout = false, .sizedToPresenter = false, .afterSignIn = {}});
+}

@@ -14,7 +14,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/news/News.h"
 #include "app/news/detail/PageLinkRules.h"
-#include "app/news/detail/SignInPrompt.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/QVShareCenter.h"
 #include "app/storage/DataBase.h"
@@ -387,10 +387,11 @@ void NewsDetailViewController::loadVotePage() {
 void NewsDetailViewController::offerSignInForVote() {
     signInPending_ = false;
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
-    presentSignIn(sharedFromThis<NewsDetailViewController>(),
-                  base::guard(weak, [](NewsDetailViewController& self) {
-                      if (CheckNetwork::isExistenceNetwork()) self.loadWithSession();
-                  }));
+    account::SignInPresentation how;
+    how.afterSignIn = base::guard(weak, [](NewsDetailViewController& self) {
+        if (CheckNetwork::isExistenceNetwork()) self.loadWithSession();
+    });
+    account::presentSignIn(sharedFromThis<NewsDetailViewController>(), std::move(how));
 }
 
 void NewsDetailViewController::loadWithSession() {
@@ -551,7 +552,7 @@ void NewsDetailViewController::commentSend(const std::string& text) {
         return;
     }
     if (!signedIn()) {
-        presentSignIn(sharedFromThis<NewsDetailViewController>());
+        account::presentSignIn(sharedFromThis<NewsDetailViewController>());
         return;
     }
     // The panel goes down with its text: it is emptied once the comment is in.
@@ -590,7 +591,7 @@ void NewsDetailViewController::toggleFavourite() {
     sdk::AppAnalytics::event(news_->title.value_or(""), kEventLabel, "收藏");
     auto user = InforResource::signedInUser();
     if (!user) {
-        presentSignIn(sharedFromThis<NewsDetailViewController>());
+        account::presentSignIn(sharedFromThis<NewsDetailViewController>());
         return;
     }
     const bool wasFavourite = news_->isFavorite();

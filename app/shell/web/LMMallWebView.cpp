@@ -1,13 +1,12 @@
 #include "app/shell/web/LMMallWebView.h"
 
 #include "app/account/InforResource.h"
-#include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/LMPayDelegate.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/ServerSettings.h"
-#include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/HomeRecords.h"
 #include "app/shell/web/ModulePages.h"
 #include "app/shell/web/WebBridgeRequest.h"
@@ -163,11 +162,7 @@ void LMMallWebView::loginFromBridge(const base::Dictionary& params) {
         return;
     }
     // The page asks again once the user is in.
-    auto login = NewLoginViewController::init();
-    login->setBackType(NewLoginViewController::kBackDismiss);
-    login->setIsComeFromTraffic(true);
-    login->leaveOwnNavigationController();
-    HomePushModel::presentInNavigation(login, sharedFromThis<LMMallWebView>());
+    account::presentSignIn(sharedFromThis<LMMallWebView>());
 }
 
 void LMMallWebView::ecshopLogin(const base::Dictionary& params) {

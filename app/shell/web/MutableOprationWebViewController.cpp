@@ -1,13 +1,12 @@
 #include "app/shell/web/MutableOprationWebViewController.h"
 
 #include "app/account/InforResource.h"
-#include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/RequestParameterModel.h"
 #include "app/network/ServerSettings.h"
-#include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/web/ModulePages.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/UserDefaults.h"
@@ -88,11 +87,7 @@ void MutableOprationWebViewController::signPageIn(const std::string& pageAddress
 
 void MutableOprationWebViewController::openSignIn() {
     lognBool_ = true;
-    auto login = NewLoginViewController::init();
-    login->setBackType(NewLoginViewController::kBackDismiss);
-    login->setIsComeFromTraffic(true);
-    login->leaveOwnNavigationController();
-    HomePushModel::presentInNavigation(login, sharedFromThis<MutableOprationWebViewController>());
+    account::presentSignIn(sharedFromThis<MutableOprationWebViewController>());
 }
 
 bool MutableOprationWebViewController::shouldStartLoadWithRequest(web::WebView&, const net::URLRequest& request,

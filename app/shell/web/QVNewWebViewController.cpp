@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/account/InforResource.h"
-#include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/frame/QVHTTPResponseProgress.h"
@@ -239,10 +239,11 @@ void QVNewWebViewController::followVotePage(const std::string& pageTitle, const 
     // The session goes to the maker's pages only.
     if (!WebLinkPolicy::isSignedHost(page)) return;
     if (!isSignedIn(InforResource::getPersonalInfo())) {
-        auto login = NewLoginViewController::init();
-        login->setRefershWeb(base::guard(std::weak_ptr<QVNewWebViewController>(sharedFromThis<QVNewWebViewController>()),
-                                         [page](QVNewWebViewController& self) { self.loadWithSession(page); }));
-        presentSignIn(login);
+        account::SignInPresentation how;
+        how.featureLayout = false;
+        how.afterSignIn = base::guard(std::weak_ptr<QVNewWebViewController>(sharedFromThis<QVNewWebViewController>()),
+                                      [page](QVNewWebViewController& self) { self.loadWithSession(page); });
+        account::presentSignIn(sharedFromThis<QVNewWebViewController>(), std::move(how));
         return;
     }
     if (isFirstFlag_) {
@@ -350,18 +351,8 @@ void QVNewWebViewController::playFromBridge(const base::Dictionary& params, bool
 
 void QVNewWebViewController::loginFromBridge(const base::Dictionary& params) {
     requestUrl_ = textOf(params, "url");
-    auto login = NewLoginViewController::init();
-    login->setBackType(NewLoginViewController::kBackDismiss);
-    login->setIsComeFromTraffic(true);
-    presentSignIn(login);
+    account::presentSignIn(sharedFromThis<QVNewWebViewController>());
     redataLog_ = true;
-}
-
-void QVNewWebViewController::presentSignIn(const std::shared_ptr<NewLoginViewController>& login) {
-    // In a navigation controller with a hidden bar of the container's
-    // making, which lets the screen go when it is dismissed.
-    login->leaveOwnNavigationController();
-    HomePushModel::presentInNavigation(login, sharedFromThis<QVNewWebViewController>());
 }
 
 void QVNewWebViewController::openLinkFromBridge(const base::Dictionary& params) {

@@ -21,7 +21,6 @@ class ActivityIndicatorView;
 namespace sdk {
 class RemoteImageView;
 }
-class NewLoginViewController;
 class QV_KT_ErrorView;
 struct WebBridgeRequest;
 
@@ -144,7 +143,6 @@ private:
     void playFromBridge(const base::Dictionary& params, bool live);
     void loginFromBridge(const base::Dictionary& params);
     void openLinkFromBridge(const base::Dictionary& params);
-    void presentSignIn(const std::shared_ptr<NewLoginViewController>& login);
     // The vote page's step after a finished page: a result page after a vote
     // page reloads with the user's session, after sign-in when needed.
     void followVotePage(const std::string& pageTitle, const std::string& itemUrl);

@@ -1,10 +1,9 @@
 #include "app/tickets/flight/TicketQueryScreen.h"
 
 #include "app/account/InforResource.h"
-#include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/kit/nav/ModalNavigation.h"
 #include "app/tickets/flight/QVQueryTableViewCell.h"
 #include "app/tickets/flight/TicketLook.h"
 #include "app/tickets/flight/TicketQueryHistory.h"
@@ -294,11 +293,7 @@ void TicketQueryScreen::createPlaneT() {
 
 void TicketQueryScreen::loginClick() {
     if (isSignedIn()) return;
-    auto login = NewLoginViewController::init();
-    login->setIsComeFromTraffic(true);
-    login->setBackType(NewLoginViewController::kBackDismiss);
-    login->leaveOwnNavigationController();
-    kit::presentInNavigation(login, sharedFromThis<TicketQueryScreen>());
+    account::presentSignIn(sharedFromThis<TicketQueryScreen>());
 }
 
 void TicketQueryScreen::clearHistory() {

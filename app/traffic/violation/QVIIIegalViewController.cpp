@@ -1,7 +1,7 @@
 #include "app/traffic/violation/QVIIIegalViewController.h"
 
 #include "app/account/InforResource.h"
-#include "app/account/signin/NewLoginViewController.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/QVHTTPDomain.h"
@@ -335,13 +335,7 @@ void QVIIIegalViewController::createIIIegalT(double top) {
 
 void QVIIIegalViewController::loginClick() {
     if (!signedInUserId().empty()) return;
-    auto login = NewLoginViewController::init();
-    login->leaveOwnNavigationController();
-    login->setIsComeFromTraffic(true);
-    login->setBackType(NewLoginViewController::kBackDismiss);
-    auto navigation = ui::NavigationController::create(login);
-    navigation->setNavigationBarHidden(true);
-    presentViewController(navigation, ui::Animated::Yes);
+    account::presentSignIn(sharedFromThis<QVIIIegalViewController>());
 }
 
 void QVIIIegalViewController::clearHistory() {

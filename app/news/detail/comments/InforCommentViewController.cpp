@@ -6,7 +6,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/network/QVHTTPRequestEngine.h"
-#include "app/news/detail/SignInPrompt.h"
+#include "app/account/signin/SignInPresenter.h"
 #include "app/news/detail/comments/QVJubaoViewController.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "platform/base/Format.h"
@@ -257,7 +257,7 @@ void InforCommentViewController::sendComment(const std::string& text) {
     }
     auto user = InforResource::signedInUser();
     if (!user) {
-        presentSignIn(sharedFromThis<InforCommentViewController>());
+        account::presentSignIn(sharedFromThis<InforCommentViewController>());
         return;
     }
     const bool reply = currentMark_ != 1;
