@@ -149,10 +149,16 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
     const auto play = screen->tracking()->gsPlay();
     ASSERT_TRUE(play);
 
+    auto reported = [&] { return play->reports(); };
+    const auto seen = reported();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "endLoading"), seen.end());
+    EXPECT_EQ(seen.back(), "state:4") << "the strip's playing status, reported";
+
     tapGuideRow(*screen, 2);
     EXPECT_EQ(strip->playStatus(), JHPlayStatus::Paused);
     EXPECT_FALSE(strip->living());
     EXPECT_EQ(screen->tracking()->gsPlay(), play) << "one play across pause and resume";
+    ASSERT_TRUE(loop.runUntil([&] { return reported().back() == "state:3"; })) << "the pause, reported";
     tapGuideRow(*screen, 2);
     ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
     EXPECT_EQ(screen->tracking()->gsPlay(), play);
@@ -195,6 +201,9 @@ TEST_F(LiveDetailTest, a_comment_needs_a_signed_in_user_then_is_sent_and_counted
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sdk::Toast::lastText(), PZLiveDetailViewController::kSentToast);
     EXPECT_EQ(screen->commentNumButton()->titleForState(ui::ControlState::Normal), "1 评论");
+
+    screen->shareButtonPressed(*screen->playButton());
+    EXPECT_EQ(QVShareCenter::getInstance()->shareType(), PZLiveDetailViewController::kShareType);
 }
 
 }  // namespace
