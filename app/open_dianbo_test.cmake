@@ -10,6 +10,6 @@ execute_process(COMMAND "${RUN_APP}" "${BUILD}" --snapshot "${OUT}/screen.png" -
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "quvimarsk --snapshot --open dianbo failed (${result}): ${messages}")
 endif()
-if(NOT dump MATCHES "DianBoMainViewController" OR NOT dump MATCHES "交通广播")
+if(NOT dump MATCHES "UITableView \"channels\"" OR NOT dump MATCHES "交通广播")
   message(FATAL_ERROR "the screen shows no on-demand channels:\n${dump}")
 endif()
