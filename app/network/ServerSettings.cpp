@@ -25,6 +25,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kContentHost, "http://static.broadcaster.test", Secret::No},
     {ServerSettings::kLiveHost, "http://live.broadcaster.test", Secret::No},
     {ServerSettings::kAdHost, "http://ad.broadcaster.test", Secret::No},
+    {ServerSettings::kGuideHost, "http://guide.broadcaster.test", Secret::No},
+    {ServerSettings::kVodHost, "http://vod.broadcaster.test", Secret::No},
     {ServerSettings::kTourismPage, "http://www.tourism.test/travel/list", Secret::No},
     {ServerSettings::kPayHost, "http://pay.quvimarsk.test:8090", Secret::No},
     {ServerSettings::kProviderViolationHost, "http://violation.dataprovider.test", Secret::No},
@@ -73,6 +75,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
+    {ServerSettings::kLiveTokenAppId, "app", Secret::Yes},
+    {ServerSettings::kAdSignPrefix, "qvadvsign012", Secret::Yes},
     // Six lower-case letters, the traffic server's copy is the same.
     {ServerSettings::kAccidentSignSalt, "qvacdt", Secret::Yes},
     // 24 hexadecimal digits, as the analytics service issues them.

@@ -27,6 +27,10 @@ public:
     static constexpr std::string_view kContentHost = "host.bcContent";
     static constexpr std::string_view kLiveHost = "host.live";
     static constexpr std::string_view kAdHost = "host.ad";
+    // The programme-guide host of the live channels and the video-on-demand
+    // host of the on-demand channel and programme lists.
+    static constexpr std::string_view kGuideHost = "host.guide";
+    static constexpr std::string_view kVodHost = "host.vod";
     static constexpr std::string_view kTourismPage = "url.tourism";
     static constexpr std::string_view kPayHost = "host.pay";
     static constexpr std::string_view kProviderViolationHost = "host.provViolation";
@@ -107,6 +111,11 @@ public:
     static constexpr std::string_view kCityWeatherName = "city.weatherName";
     static constexpr std::string_view kCityWeatherCode = "city.weatherCode";
     // Secrets.
+    // The application id the live host's token service knows the
+    // application by, and the twelve characters agreed with the advert host
+    // that start the text of every advert request's sign.
+    static constexpr std::string_view kLiveTokenAppId = "key.liveTokenApp";
+    static constexpr std::string_view kAdSignPrefix = "sign.adPrefix";
     static constexpr std::string_view kSignSalt = "sign.salt";
     // The accident service's salt: six lower-case letters agreed with the
     // traffic server, hashed after the user id's digest into the accident

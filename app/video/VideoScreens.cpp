@@ -1,6 +1,8 @@
 #include "app/video/VideoScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/video/live/PZLiveDetailViewController.h"
+#include "app/video/ondemand/DianBoMainViewController.h"
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/players/NewMoviePlayerController.h"
 #include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
@@ -26,6 +28,13 @@ void registerVideoScreens() {
     ScreenTable::registerMaker("PZLiveMainViewController",
                                [](const ScreenTable::Properties&) { return PZLiveMainViewController::create(); });
     ScreenTable::registerMaker("MPMoviePlayerNewViewController", makeFullScreenPlayer);
+    ScreenTable::registerMaker("PZLiveDetailViewController", [](const ScreenTable::Properties& properties) {
+        auto detail = PZLiveDetailViewController::create();
+        detail->setChannelModel(properties["channelModel"].asObject<PZLiveChannelModel>());
+        return detail;
+    });
+    ScreenTable::registerMaker("DianBoMainViewController",
+                               [](const ScreenTable::Properties&) { return DianBoMainViewController::create(); });
     ScreenTable::registerMaker("NewMoviePlayerController", [](const ScreenTable::Properties& properties) {
         const std::string* url = properties.findString("url");
         auto screen = NewMoviePlayerController::initWithUrl(url ? *url : std::string());

@@ -20,6 +20,7 @@
 #include "backend/CoachOperator.h"
 #include "backend/LogLine.h"
 #include "backend/NewsCommunity.h"
+#include "backend/VideoAdverts.h"
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/TestCertificates.h"
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
     backend::CoachOperator::install(server);
     // The news comments and favourites keep what was posted.
     backend::NewsCommunity::install(server);
+    // The video adverts answer only a correctly signed request.
+    backend::VideoAdverts::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }

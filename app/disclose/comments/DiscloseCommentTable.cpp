@@ -96,18 +96,3 @@ double DiscloseCommentTable::rowHeight(const ui::IndexPath& ip) const {
     return disclose_comments::rowGeometry(shown->message, ip.row == 0, ip.row == count - 1, width_).height;
 }
 
-bool DiscloseCommentTable::takeScrollForNextPage(const ui::ScrollView& table, bool morePages) {
-    if (!morePages || pageLoading_) return false;
-    const double offset = std::trunc(table.contentOffset().y);
-    // The end of a list shorter than the table is its top.
-    const double end = std::max(0.0, std::trunc(table.contentSize().height - table.bounds().size.height));
-    if (offset < end + kNextPageDistance) return false;
-    ++currentPage_;
-    return true;
-}
-
-void DiscloseCommentTable::pageFailed() {
-    pageLoading_ = false;
-    // The page that failed was counted when it was asked for.
-    if (currentPage_ > 1) --currentPage_;
-}

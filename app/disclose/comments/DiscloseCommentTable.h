@@ -15,6 +15,7 @@
 
 #include "app/disclose/comments/Disclose_CommentSectionView.h"
 #include "app/disclose/models/Disclose_CommentRecord.h"
+#include "app/kit/lists/NextPagePaging.h"
 #include "platform/ui/table/TableView.h"
 
 namespace ui {
@@ -46,24 +47,25 @@ public:
     double rowHeight(const ui::IndexPath& ip) const;
 
     // Paging: the page to ask for next and whether one is on its way.
-    int currentPage() const { return currentPage_; }
-    bool pageLoading() const { return pageLoading_; }
+    int currentPage() const { return paging_.page(); }
+    bool pageLoading() const { return paging_.loading(); }
     // Starts over at page 1 (the next page asked for replaces the list).
-    void restart() { currentPage_ = 1; }
+    void restart() { paging_.restart(); }
     // Whether this scroll asks for the next page; when it does, the page
     // number grows and the page counts as loading.
-    bool takeScrollForNextPage(const ui::ScrollView& table, bool morePages);
+    bool takeScrollForNextPage(const ui::ScrollView& table, bool morePages) {
+        return paging_.takeScroll(table, morePages);
+    }
     // The page asked for (the first one too) is on its way.
-    void pageRequested() { pageLoading_ = true; }
+    void pageRequested() { paging_.requested(); }
     // It arrived.
-    void pageArrived() { pageLoading_ = false; }
+    void pageArrived() { paging_.arrived(); }
     // It failed: the next scroll asks for the same page again.
-    void pageFailed();
+    void pageFailed() { paging_.failed(); }
 
 private:
     double width_;
     Disclose_CommentSectionView::ButtonPlacement placement_;
     std::vector<Disclose_CommentRecord> comments_;
-    int currentPage_ = 1;
-    bool pageLoading_ = false;
+    kit::NextPagePaging paging_{kNextPageDistance};
 };

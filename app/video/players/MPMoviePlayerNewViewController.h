@@ -75,6 +75,7 @@ public:
     const std::shared_ptr<sdk::VideoPlay>& gsPlay() const { return gsPlay_; }
     void setGsPlay(std::shared_ptr<sdk::VideoPlay> play) { gsPlay_ = std::move(play); }
     void setRefershData(std::function<void()> block) { refershData_ = std::move(block); }
+    const std::function<void()>& refershData() const { return refershData_; }
     // The media facts given to the tracked play, with the movie's duration.
     std::shared_ptr<PlayTrackVodMetaInfoImplA> getVodMetaInfoImpl();
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/video/screens/Live_ListCustomCell.h"
+#include "app/video/live/PZLiveDetailViewController.h"
 #include "app/video/screens/PZLiveMainViewController.h"
 #include "app/video/tests/video_fixture.h"
 #include "platform/render/Renderer.h"
@@ -153,10 +153,9 @@ TEST_F(LiveListsTest, AChannelOpensItsDetailWithItsRecordAndAnAnalyticsEvent) {
             c.radio ? std::static_pointer_cast<LiveChannelListView>(screen->audioView()) : screen->videoView();
         list->didSelectRowAtIndexPath(*list->listTableView(), {0, c.row});
         loop.advance(1);
-        auto detail = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->topViewController());
+        auto detail = std::dynamic_pointer_cast<PZLiveDetailViewController>(navigation->topViewController());
         ASSERT_TRUE(detail) << "the detail screen comes through the screen table";
-        EXPECT_EQ(detail->screenClassName(), "PZLiveDetailViewController");
-        const auto model = detail->properties()["channelModel"].asObject<PZLiveChannelModel>();
+        const auto model = detail->channelModel();
         ASSERT_TRUE(model);
         EXPECT_EQ(model->title, c.title);
         EXPECT_EQ(model->type, c.type);

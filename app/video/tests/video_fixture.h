@@ -17,6 +17,7 @@
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
 #include "app/video/VideoScreens.h"
+#include "app/video/players/JHPlayerView.h"
 #include "app/video/players/PublicPlayRadioClass.h"
 #include "app/video/tracking/PlayTracking.h"
 #include "backend/Server.h"
@@ -96,6 +97,7 @@ protected:
     }
     ~VideoTest() override {
         PublicPlayRadioClass::resetForTesting();
+        JHPlayerView::resetForTesting();
         sdk::WebImageManager::sharedManager().cancelAll();
         loop.settle();
         ScreenTable::resetForTesting();

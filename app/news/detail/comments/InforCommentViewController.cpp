@@ -77,7 +77,6 @@ void InforCommentViewController::viewDidLoad() {
         }));
     if (commentView_) view()->addSubview(commentView_);
 
-    currentPage_ = 1;
     currentMark_ = 0;
     currentTag_ = 0;
     listArray_.clear();
@@ -147,7 +146,8 @@ void InforCommentViewController::buildBottomBar() {
 
 void InforCommentViewController::reloadUpViewData(std::int64_t page) {
     const std::uint64_t token = ++loadToken_;
-    loading_ = true;
+    if (page == 1) paging_.restart();
+    paging_.requested();
     std::weak_ptr<InforCommentViewController> weak = sharedFromThis<InforCommentViewController>();
     auto arrived = base::guard(weak, [page, token](InforCommentViewController& self,
                                                    const QVHTTPRequestOperation::Pointer&,
@@ -176,7 +176,7 @@ void InforCommentViewController::reloadUpViewData(std::int64_t page) {
     }
     if (!InforResource::signedInUser()) {
         // The news comments are listed for signed-in users only.
-        loading_ = false;
+        paging_.failed();
         commentProgress_->hide(ui::Animated::Yes);
         return;
     }
@@ -195,14 +195,16 @@ void InforCommentViewController::loadProgrammePage(std::int64_t page, std::uint6
 }
 
 void InforCommentViewController::finishRequestUpViewData(std::int64_t page, const std::optional<base::Value>& reply) {
-    loading_ = false;
     commentProgress_->hide(ui::Animated::Yes);
-    // A failed page changes nothing: the counter stays at the last page in.
-    if (!reply || !reply->isDictionary()) return;
+    // A failed page changes nothing: the counter goes back to the last page in.
+    if (!reply || !reply->isDictionary()) {
+        paging_.failed();
+        return;
+    }
+    paging_.arrived();
     const base::Dictionary data = dictionaryObjectForKey(*reply, "data");
     if (page == 1) listArray_.clear();
     for (auto& record : arrayObjectForKey(data, "list")) listArray_.push_back(std::move(record));
-    currentPage_ = page;
     isEnd_ = base::Value(stringObjectForKey(data, "isend")).intValue();
     showEmptyPicture(listArray_.empty());
     myTableView_->reloadData();
@@ -224,11 +226,8 @@ void InforCommentViewController::showEmptyPicture(bool show) {
 }
 
 void InforCommentViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
-    if (&scrollView != myTableView_.get() || loading_ || isEnd_ != 0 || listArray_.empty()) return;
-    const double pastEnd = std::floor(scrollView.contentOffset().y) -
-                           std::floor(scrollView.contentSize().height - scrollView.bounds().size.height);
-    if (pastEnd < kLoadMoreDistance) return;
-    reloadUpViewData(currentPage_ + 1);
+    if (&scrollView != myTableView_.get()) return;
+    if (paging_.takeScroll(scrollView, isEnd_ == 0 && !listArray_.empty())) reloadUpViewData(paging_.page());
 }
 
 // ---- sending ----

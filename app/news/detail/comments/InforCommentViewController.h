@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/kit/frame/BaseScreen.h"
+#include "app/kit/lists/NextPagePaging.h"
 #include "app/news/detail/comments/CommentRecords.h"
 #include "app/news/detail/comments/CommentViews.h"
 #include "app/storage/WSOperation.h"
@@ -98,9 +99,9 @@ public:
 
     // ---- state ----
     const base::Array& listArray() const { return listArray_; }
-    std::int64_t currentPage() const { return currentPage_; }
+    std::int64_t currentPage() const { return paging_.page(); }
     std::int64_t isEnd() const { return isEnd_; }
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return paging_.loading(); }
     int currentMark() const { return currentMark_; }
     long currentTag() const { return currentTag_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
@@ -145,9 +146,8 @@ private:
     bool isHuodong_ = false;
 
     base::Array listArray_;
-    std::int64_t currentPage_ = 1;
+    kit::NextPagePaging paging_{kLoadMoreDistance};
     std::int64_t isEnd_ = 0;
-    bool loading_ = false;
     // Each load's number: a page that arrives after a newer load began is
     // dropped.
     std::uint64_t loadToken_ = 0;

@@ -1,0 +1,46 @@
+#pragma once
+
+// The load-more rule of a list that asks for its pages one at a time as it
+// is scrolled: the next page is asked for once the table has been scrolled
+// to the mark (a distance past its end, in whole points; the end of a list
+// shorter than the table is its top) or further, while more pages exist and
+// no page is on its way. The page number grows when a page is asked for; a
+// page that fails puts it back, so the next scroll asks for it again.
+
+namespace ui {
+class ScrollView;
+}
+
+namespace kit {
+
+class NextPagePaging {
+public:
+    // `distance`: how far past the end of the table the mark lies.
+    explicit NextPagePaging(double distance) : distance_(distance) {}
+
+    // The page asked for last (1 at start).
+    int page() const { return page_; }
+    bool loading() const { return loading_; }
+
+    // Starts over at page 1 (the next page asked for replaces the list).
+    void restart() { page_ = 1; }
+    // The page page() is on its way (the first one, or one asked again).
+    void requested() { loading_ = true; }
+    // Whether this scroll asks for the next page; when it does, the page
+    // number grows and that page counts as on its way.
+    bool takeScroll(const ui::ScrollView& table, bool morePages);
+    // The page asked for arrived.
+    void arrived() { loading_ = false; }
+    // It failed: the page number goes back to the one before.
+    void failed();
+
+    // Whole points the table is scrolled past its end (negative above it).
+    static double pointsPastEnd(const ui::ScrollView& table);
+
+private:
+    double distance_;
+    int page_ = 1;
+    bool loading_ = false;
+};
+
+}  // namespace kit

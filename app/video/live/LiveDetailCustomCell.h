@@ -1,0 +1,60 @@
+#pragma once
+
+// A row of a live channel's programme guide: the start time ("HH:mm"), the
+// programme name and a play button whose look says whether the programme
+// is on air ("直播中"), past (it can be played time-shifted) or upcoming
+// (hidden).
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Value.h"
+#include "platform/ui/table/TableViewCell.h"
+
+namespace ui {
+class Button;
+class Label;
+}  // namespace ui
+
+class LiveDetailCustomCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kIdentifier = "LiveDetailCustomCell";
+    static constexpr const char* kRadioCompleteNotification = "live_Radio_PlayComplete";
+    static constexpr const char* kOnAirTitle = "直播中";
+    static constexpr const char* kOnAirSelectedTitle = "暂停播放";
+
+    enum class Timing { Past, OnAir, Upcoming };
+
+    static std::shared_ptr<LiveDetailCustomCell> create();
+    ~LiveDetailCustomCell() override;
+    std::string className() const override { return "LiveDetailCustomCell"; }
+
+    // When a guide entry is, against `now` (Unix seconds); an entry whose
+    // times do not parse counts as upcoming.
+    static Timing timingOf(const base::Value& entry, double now);
+    // A guide time ("yyyy-MM-dd HH:mm:ss", the device's zone) as Unix seconds.
+    static std::optional<double> parseGuideTime(const std::string& text);
+
+    void bulidCellContentWsModel(const base::Value& entry, long row, double now);
+    void changePlayButtonSelect(bool selected);
+
+    const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
+    const base::Value& dicT() const { return dicT_; }
+    Timing timing() const { return timing_; }
+
+protected:
+    LiveDetailCustomCell();
+    void didCreate() override;
+
+private:
+    void stopNotification();
+
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::View> lineLabel_;
+    std::shared_ptr<ui::Button> playButton_;
+    base::Value dicT_;
+    Timing timing_ = Timing::Upcoming;
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+// The detail of one live channel, pushed by the live channel lists with the
+// channel's record: its picture and title, the comment count in the title
+// bar, a play button, the programme guide of the last seven days in day
+// tabs (opening on "今天"), and a bottom bar with the comment entry and the
+// share button. The stream address is resolved through the live host (a
+// token, then the address); past programmes play their time-shift
+// addresses. Television plays in the full-screen player, radio in the
+// shared embedded player strip above the bottom bar; every play is tracked.
+// Sending a comment needs a signed-in user (the sign-in screen otherwise).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/banners/QVModelChannel.h"
+#include "app/kit/frame/QVBasicViewController.h"
+#include "app/video/live/LMLiveDetailTableView.h"
+#include "app/video/models/PZLiveModel.h"
+#include "app/video/players/JHPlayerView.h"
+#include "app/video/tracking/PlayTracking.h"
+
+class ProgressPanel;
+class QVCommentView;
+class QVInfoViewContainer;
+
+class PZLiveDetailViewController : public QVBasicViewController,
+                                   public LMLiveDetailTableViewDelegate,
+                                   public JHPlayerViewDelegate {
+public:
+    static constexpr const char* kTokenPath = "/api/token.php";
+    static constexpr const char* kToday = "今天";
+    static constexpr const char* kYesterday = "昨天";
+    static constexpr const char* kSentToast = "发送成功!";
+    static constexpr std::int64_t kShareType = 5;
+    static constexpr double kBottomBarHeight = 49;
+    static constexpr double kStripHeight = 38;
+    static constexpr double kGuideTop = 74;
+    static constexpr int kDays = 7;
+
+    static std::shared_ptr<PZLiveDetailViewController> create();
+    ~PZLiveDetailViewController() override;
+    std::string className() const override { return "PZLiveDetailViewController"; }
+
+    void setChannelModel(std::shared_ptr<PZLiveChannelModel> model) { channelModel_ = std::move(model); }
+    const std::shared_ptr<PZLiveChannelModel>& channelModel() const { return channelModel_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void backBtnClicked(ui::Button& sender) override;
+
+    // The day tabs of the week ending on the day of `now` (Unix seconds):
+    // titles and the days' moments; and the days as the guide asks for them.
+    static std::vector<QVModelChannel> dayTabs(double now);
+    static std::string guideDay(double moment);
+
+    // LMLiveDetailTableViewDelegate
+    void tableViewDidSelected(const std::shared_ptr<LiveDetailCustomCell>& cell, const std::string& playUrl) override;
+    // JHPlayerViewDelegate
+    void jhPlayView_statusChanged(JHPlayStatus status) override;
+
+    void playBtnClicked(ui::Button& sender);
+    void commentNumButtonClick(ui::Button& sender);
+    void commentButtonPressed(ui::Button& sender);
+    void shareButtonPressed(ui::Button& sender);
+    void uploadcommentsNumberData(const std::string& text);
+
+    const std::string& playURL() const { return playURL_; }
+    const std::string& tssStr() const { return tssStr_; }
+    const std::shared_ptr<LiveDetailCustomCell>& currentCell() const { return currentCell_; }
+    const std::vector<std::shared_ptr<LMLiveDetailTableView>>& guides() const { return guides_; }
+    const std::shared_ptr<QVInfoViewContainer>& pager() const { return pager_; }
+    const std::shared_ptr<ui::Button>& playButton() const { return playBtn_; }
+    const std::shared_ptr<ui::Button>& commentNumButton() const { return commentNumButton_; }
+    const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
+    const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
+    PlayTracking* tracking() const { return tracking_.get(); }
+
+protected:
+    PZLiveDetailViewController() = default;
+
+private:
+    bool isRadio() const;
+    void buildHeader();
+    void buildGuides();
+    void buildBottomBar();
+    void placePlayer();
+    void getTokenQuest(const std::string& appId, const std::string& channelId);
+    void getTodayLiveUrlQuest(const std::string& token);
+    void play();
+    void setPlayStatus(bool status);
+    void endPlay();
+    void loadCommentNum();
+    void commentSent(const base::Value* reply);
+    // The tracked play's record of the channel now.
+    PlayTracking::LiveChannel liveRecord() const;
+    std::shared_ptr<LiveDetailCustomCell> todaysOnAirCell() const;
+
+    std::shared_ptr<PZLiveChannelModel> channelModel_;
+    std::string playUStr_;
+    std::string tssStr_;
+    std::string playURL_;
+    std::shared_ptr<LiveDetailCustomCell> currentCell_;
+    std::vector<std::shared_ptr<LMLiveDetailTableView>> guides_;
+    std::shared_ptr<QVInfoViewContainer> pager_;
+    std::shared_ptr<ui::Button> playBtn_;
+    std::shared_ptr<ui::Button> commentNumButton_;
+    std::shared_ptr<ui::View> detailBottomView_;
+    std::shared_ptr<JHPlayerView> audioPlayer_;
+    std::shared_ptr<QVCommentView> commentView_;
+    std::shared_ptr<ProgressPanel> progress_;
+    std::unique_ptr<PlayTracking> tracking_;
+    // 20 when the screen runs under the status bar, else 0: the title-bar
+    // button's offset.
+    double ios7Hight_ = 0;
+};

@@ -1,0 +1,381 @@
+#include "app/video/ondemand/DianBoListViewController.h"
+
+#include <cmath>
+#include <random>
+
+#include "app/account/InforResource.h"
+#include "app/account/signin/SignInPresenter.h"
+#include "app/kit/frame/BackByTag.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/frame/ProgressPanel.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/kit/widgets/QVCommentView.h"
+#include "app/network/NullSafe.h"
+#include "app/network/QVHTTPRequestEngine.h"
+#include "app/network/ServerSettings.h"
+#include "app/network/VekOauthCommon.h"
+#include "app/share/QVShareCenter.h"
+#include "app/storage/DataBase.h"
+#include "app/storage/Resource.h"
+#include "app/video/ondemand/DianBoListCellTableViewCell.h"
+#include "app/video/players/MPMoviePlayerNewViewController.h"
+#include "app/video/screens/CommentBottomBar.h"
+#include "app/video/screens/CommentCountButton.h"
+#include "app/video/tracking/PlayTracking.h"
+#include "platform/base/Format.h"
+#include "platform/base/Guard.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/runloop/Clock.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/textinput/TextInput.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+
+namespace {
+
+// Eight random lower-case letters.
+std::string randomLetters() {
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += static_cast<char>('a' + letter(generator));
+    return text;
+}
+
+// The first entry's field of an advert's "resource" list; "" without one.
+std::string advertField(const base::Dictionary& data, std::string_view advert, std::string_view field) {
+    const base::Array resources = arrayObjectForKey(dictionaryObjectForKey(data, advert), "resource");
+    const base::Value* first = pObjectAtIndex(resources, 0);
+    return first ? stringObjectForKey(*first, field) : std::string();
+}
+
+}  // namespace
+
+std::shared_ptr<DianBoListViewController> DianBoListViewController::create() {
+    return std::shared_ptr<DianBoListViewController>(new DianBoListViewController());
+}
+
+DianBoListViewController::~DianBoListViewController() = default;
+
+std::string DianBoListViewController::pageAddress(const std::string& host, const std::string& link, int page) {
+    if (page <= 1) return host + link;
+    const std::string replacement = base::format("list_%d", page);
+    std::string rewritten;
+    std::size_t from = 0;
+    for (std::size_t at = link.find("list"); at != std::string::npos; at = link.find("list", from)) {
+        rewritten += link.substr(from, at - from) + replacement;
+        from = at + 4;
+    }
+    return host + rewritten + link.substr(from);
+}
+
+std::string DianBoListViewController::advertSign(const std::string& time, const std::string& randstr) {
+    return VekOauthCommon::md5HexDigest(
+        base::Value(ServerSettings::value(ServerSettings::kAdSignPrefix) + time + randstr));
+}
+
+void DianBoListViewController::viewDidLoad() {
+    BaseOfBelvoViewController::viewDidLoad();
+    leftButton_->setHidden(false);
+    leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
+    leftButton_->setImage(ui::Image::imageNamed("Public-BackBtn.png"), ui::ControlState::Normal);
+    leftButton_->setImage(ui::Image::imageNamed("Public-BackBtnOn.png"), ui::ControlState::Highlighted);
+    titleLabel_->setText(navTitle_);
+    titleLabel_->setTextColor(ui::Color::whiteColor());
+    navBackView_->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
+    auto self = sharedFromThis<DianBoListViewController>();
+    commentNumButton_ = video_comments::makeCommentCountButton(ios7Hight_);
+    commentNumButton_->addTarget(self, &DianBoListViewController::commentNumButtonClick,
+                                 ui::ControlEvent::TouchUpInside);
+    view()->addSubview(commentNumButton_);
+
+    getAdUrl();
+    buildBottomBar();
+    buildTable();
+    tracking_ = std::make_unique<PlayTracking>();
+    weatherProgress_->show(ui::Animated::Yes);
+    reloadFirstPage();
+
+    std::weak_ptr<DianBoListViewController> weak = self;
+    commentView_ = QVCommentView::createCommentView(
+        base::guard(weak, [](DianBoListViewController& screen, ui::Button&, const std::string& text) {
+            screen.sure_EditorTextViewWithInfor(text);
+        }));
+    if (commentView_) view()->addSubview(commentView_);
+
+    audioPlayer_ = JHPlayerView::getInstance();
+    placeStrip();
+    audioPlayer_->setDelegate(std::static_pointer_cast<JHPlayerViewDelegate>(self));
+    audioPlayer_->setHidden(!(audioPlayer_->living() || audioPlayer_->playStatus() == JHPlayStatus::Playing));
+    baseContentView_->addSubview(audioPlayer_);
+}
+
+void DianBoListViewController::viewWillAppear(bool animated) {
+    BaseOfBelvoViewController::viewWillAppear(animated);
+    reloadcommentsNumberData();
+}
+
+void DianBoListViewController::buildBottomBar() {
+    auto self = sharedFromThis<DianBoListViewController>();
+    const auto bar = video_comments::makeBottomBar(kit::screenWidth(),
+                                                   baseContentView_->bounds().size.height - kBottomBarHeight,
+                                                   {"TableBar_Background_Image.png", 74, 40});
+    bar.write->addTarget(self, &DianBoListViewController::commentButtonPressed, ui::ControlEvent::TouchUpInside);
+    bar.share->addTarget(self, &DianBoListViewController::shareButtonPressed, ui::ControlEvent::TouchUpInside);
+    detailBottomView_ = bar.view;
+    baseContentView_->addSubview(detailBottomView_);
+}
+
+void DianBoListViewController::buildTable() {
+    auto self = sharedFromThis<DianBoListViewController>();
+    const ui::Size size = baseContentView_->bounds().size;
+    myTable_ = ui::TableView::create(ui::Rect(0, 0, size.width, size.height - kBottomBarHeight));
+    myTable_->setName("programmes");
+    myTable_->setSeparatorColor(ui::Color::clearColor());
+    myTable_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    myTable_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    baseContentView_->addSubview(myTable_);
+}
+
+void DianBoListViewController::placeStrip() {
+    audioPlayer_->setFrame(
+        ui::Rect(0, detailBottomView_->frame().origin.y - kStripHeight, kit::screenWidth(), kStripHeight));
+}
+
+// ---- adverts ----
+
+void DianBoListViewController::getAdUrl() {
+    const std::string time = base::format("%.0lf", std::floor(rt::now().timeIntervalSince1970() * 1000));
+    const std::string randstr = randomLetters();
+    const base::Dictionary parameters{{"service", "VideoJsonData.getJsonData"},
+                                      {"nodeid", channelId_},
+                                      {"playerid", "1"},
+                                      {"time", time},
+                                      {"randstr", randstr},
+                                      {"sign", advertSign(time, randstr)}};
+    std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
+    QVHTTPRequestEngine::getInstance()->getAd(
+        parameters,
+        base::guard(weak,
+                    [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        screen.advertsArrived(reply ? &*reply : nullptr);
+                    }),
+        base::guard(weak, [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                             const fnd::Error&) { screen.weatherProgress_->hide(ui::Animated::Yes); }));
+}
+
+void DianBoListViewController::advertsArrived(const base::Value* reply) {
+    weatherProgress_->hide(ui::Animated::Yes);
+    const base::Dictionary* data = reply && reply->isDictionary() ? (*reply)["data"].asDictionary() : nullptr;
+    if (!data) return;  // no adverts: the programme opens directly
+    auto model = QVLLiveModel::create();
+    model->endAdUrl = advertField(*data, "end_AD", "address");
+    model->pausePicStr = advertField(*data, "pause_AD", "link");
+    model->startAdUrl = advertField(*data, "start_AD", "address");
+    currentModel_ = model;
+}
+
+// ---- pages ----
+
+void DianBoListViewController::reloadFirstPage() {
+    paging_.restart();
+    paging_.requested();
+    loadPage(1);
+}
+
+void DianBoListViewController::loadPage(int page) {
+    const std::uint64_t token = ++pageToken_;
+    std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
+    QVHTTPRequestEngine::getInstance()->GET(
+        pageAddress(ServerSettings::value(ServerSettings::kVodHost), link_, page), nullptr,
+        base::guard(weak,
+                    [page, token](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                                  const QVHTTPRequestOperation::ResponseObject& reply) {
+                        if (token == screen.pageToken_) screen.pageArrived(page, reply ? &*reply : nullptr);
+                    }),
+        base::guard(weak, [token](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                                  const fnd::Error&) {
+            if (token == screen.pageToken_) screen.pageFailed();
+        }));
+}
+
+void DianBoListViewController::pageArrived(int page, const base::Value* reply) {
+    weatherProgress_->hide(ui::Animated::Yes);
+    if (!reply || !reply->isDictionary()) {
+        pageFailed();
+        return;
+    }
+    paging_.arrived();
+    channelId_ = stringObjectForKey(*reply, "list_id");
+    if (page == 1) myArray_.clear();
+    const base::Array records = arrayObjectForKey(*reply, "list");
+    isMore_ = records.size() == kPageSize;
+    for (const auto& record : records) myArray_.push_back(record);
+    myTable_->reloadData();
+}
+
+void DianBoListViewController::pageFailed() {
+    weatherProgress_->hide(ui::Animated::Yes);
+    paging_.failed();
+}
+
+void DianBoListViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView != myTable_.get()) return;
+    if (!paging_.takeScroll(scrollView, isMore_)) return;
+    weatherProgress_->show(ui::Animated::Yes);
+    loadPage(paging_.page());
+}
+
+ui::TableViewCellPtr DianBoListViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<DianBoListCellTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(DianBoListCellTableViewCell::kIdentifier));
+    if (!cell) cell = DianBoListCellTableViewCell::create();
+    const auto row = static_cast<std::size_t>(ip.row);
+    if (row >= myArray_.size()) return cell;
+    const base::Value& record = myArray_[row];
+    cell->bulidCellContentWsModel(record,
+                                  Resource::sharedResource()->db()->isReadDianboT(stringObjectForKey(record, "contentID")));
+    return cell;
+}
+
+// ---- playing ----
+
+void DianBoListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+    const auto row = static_cast<std::size_t>(ip.row);
+    if (row >= myArray_.size()) return;
+    const base::Value record = myArray_[row];
+    const std::string contentId = stringObjectForKey(record, "contentID");
+    const auto& db = Resource::sharedResource()->db();
+    if (!db->isReadDianboT(contentId)) db->insertRecordIntoTableName("VotTable", contentId, std::string("1"));
+    if (isRadio()) {
+        playRadio(record);
+    } else {
+        playVideo(record);
+    }
+}
+
+void DianBoListViewController::playRadio(const base::Value& record) {
+    const std::string address = stringObjectForKey(record, "videoUrl");
+    if (address.empty()) {
+        sdk::Toast::show(kNoProgrammeToast);
+        return;
+    }
+    if (!currentModel_) currentModel_ = QVLLiveModel::create();
+    currentModel_->playUrl = address;
+    setPlayStatus(!audioPlayer_->living());
+    // Page 1 again redraws the read marks.
+    weatherProgress_->show(ui::Animated::Yes);
+    reloadFirstPage();
+}
+
+void DianBoListViewController::setPlayStatus(bool play) {
+    audioPlayer_->setLiving(play);
+    if (play) {
+        placeStrip();
+        audioPlayer_->setHidden(false);
+        audioPlayer_->setUrlString(currentModel_ && currentModel_->playUrl ? *currentModel_->playUrl : std::string());
+        audioPlayer_->play();
+    } else {
+        audioPlayer_->setHidden(true);
+        audioPlayer_->pause();
+    }
+}
+
+void DianBoListViewController::playVideo(const base::Value& record) {
+    if (audioPlayer_->living() || audioPlayer_->playStatus() == JHPlayStatus::Playing) setPlayStatus(false);
+    if (!currentModel_) currentModel_ = QVLLiveModel::create();
+    const std::string programme = stringObjectForKey(record, "videoUrl");
+    currentModel_->playUrl = programme;
+    currentModel_->startEndFlag = false;
+    currentModel_->endPlayFlag = false;
+    const std::string address = currentModel_->hasStartAdvert() ? *currentModel_->startAdUrl : programme;
+
+    const base::Dictionary* row = record.asDictionary();
+    tracking_->createVodPlay(tracking_->initInfo(row ? *row : base::Dictionary(), navTitle_, currentModel_->startAdUrl));
+    if (tracking_->gsPlay()) tracking_->beginLoading();
+
+    auto player = MPMoviePlayerNewViewController::initWithContentURL(net::URL::withString(address));
+    player->setGsPlay(tracking_->gsPlay());
+    std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
+    player->setRefershData(base::guard(weak, [](DianBoListViewController& screen) {
+        screen.weatherProgress_->show(ui::Animated::Yes);
+        screen.reloadFirstPage();
+    }));
+    player->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
+    player->setModel(currentModel_);
+    player->setLiveBool(false);
+    presentViewController(player, ui::Animated::Yes);
+}
+
+// ---- comments and sharing ----
+
+void DianBoListViewController::reloadcommentsNumberData() {
+    std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
+    QVHTTPRequestEngine::getInstance()->getCommentsNum(
+        channelId_, 1,
+        base::guard(weak,
+                    [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        const auto count = video_comments::countFromReply(reply ? &*reply : nullptr);
+                        if (count) video_comments::showCommentCount(*screen.commentNumButton_, *count, screen.ios7Hight_);
+                    }),
+        nullptr);
+}
+
+void DianBoListViewController::commentNumButtonClick(ui::Button&) {
+    const base::Dictionary properties{{"superTypeId", "1"},
+                                      {"superType", "1"},
+                                      {"superId", channelId_},
+                                      {"commentTitle", navTitle_}};
+    presentViewController(ScreenTable::makeScreen("InforCommentViewController", properties), ui::Animated::Yes);
+}
+
+void DianBoListViewController::commentButtonPressed(ui::Button&) {
+    if (commentView_) commentView_->open();
+}
+
+void DianBoListViewController::shareButtonPressed(ui::Button&) {
+    QVShareCenter::getInstance()->presentSnsIconSheetView(sharedFromThis<DianBoListViewController>(), kShareType,
+                                                          navTitle_, std::nullopt, nullptr, std::nullopt);
+}
+
+void DianBoListViewController::sure_EditorTextViewWithInfor(const std::string& text) {
+    ui::endEditing(*view(), ui::Force::Yes);
+    if (text.empty()) {
+        ui::AlertView::create(std::string(kEmptyCommentTitle), std::string(kEmptyCommentMessage), {},
+                              std::string("确定"))
+            ->show();
+        return;
+    }
+    if (!InforResource::signedInUser()) {
+        account::presentSignIn(sharedFromThis<DianBoListViewController>());
+        return;
+    }
+    weatherProgress_->show(ui::Animated::Yes);
+    uploadcommentsNumberData(text);
+}
+
+void DianBoListViewController::uploadcommentsNumberData(const std::string& text) {
+    std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
+    QVHTTPRequestEngine::getInstance()->sendCommentWithID(
+        channelId_, 0, 1, text,
+        base::guard(weak,
+                    [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        screen.commentSent(reply ? &*reply : nullptr);
+                    }),
+        base::guard(weak, [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                             const fnd::Error&) { screen.weatherProgress_->hide(ui::Animated::Yes); }));
+}
+
+void DianBoListViewController::commentSent(const base::Value* reply) {
+    weatherProgress_->hide(ui::Animated::Yes);
+    if (!reply || !reply->isDictionary()) return;
+    if (commentView_) commentView_->closeWithClean(true);
+    sdk::Toast::show(kSentToast);
+    reloadcommentsNumberData();
+}

@@ -1,0 +1,185 @@
+#include "app/video/players/JHPlayerToolView.h"
+
+#include <algorithm>
+
+#include "platform/base/Format.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr double kButtonSide = 24;
+constexpr double kTimeLabelWidth = 46;
+constexpr double kTimeLabelHeight = 14;
+constexpr double kGap = 6;
+constexpr const char* kPlayMiniImage = "jhvideoplayer_play_mini";
+constexpr const char* kPauseMiniImage = "jhvideoplayer_pause_mini";
+
+std::shared_ptr<ui::Label> barTimeLabel(const std::string& name) {
+    auto label = ui::Label::create();
+    label->setName(name);
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setTextColor(ui::Color::whiteColor());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setText("00:00");
+    return label;
+}
+
+}  // namespace
+
+JHPlayerToolView::JHPlayerToolView() : ui::View(ui::Rect()) {}
+
+std::shared_ptr<JHPlayerToolView> JHPlayerToolView::create() { return adopt(new JHPlayerToolView()); }
+
+std::string JHPlayerToolView::timeformatFromSeconds(std::int64_t seconds) {
+    const std::string hours = base::format("%02lld", static_cast<long long>(seconds / 3600));
+    const std::string minutes = base::format("%02lld", static_cast<long long>(seconds % 3600 / 60));
+    const std::string secs = base::format("%02lld", static_cast<long long>(seconds % 60));
+    if (hours == "00") return minutes + ":" + secs;
+    return hours + ":" + minutes + ":" + secs;
+}
+
+void JHPlayerToolView::didCreate() {
+    ui::View::didCreate();
+    setBackgroundColor(ui::Color::clearColor());
+    auto self = sharedFromThis<JHPlayerToolView>();
+
+    topToolBar_ = ui::View::create();
+    topToolBar_->setName("topToolBar");
+    topToolBar_->setHidden(true);
+    titleLabel_ = ui::Label::create();
+    titleLabel_->setName("title");
+    titleLabel_->setTextColor(ui::Color::whiteColor());
+    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
+    titleLabel_->setText(kDefaultTitle);
+    topToolBar_->addSubview(titleLabel_);
+    addSubview(topToolBar_);
+
+    tapMaskView_ = ui::View::create();
+    tapMaskView_->setName("tapMask");
+    tapMaskView_->setBackgroundColor(ui::Color::clearColor());
+    addSubview(tapMaskView_);
+
+    bottomToolBar_ = ui::View::create();
+    bottomToolBar_->setName("bottomToolBar");
+    bottomToolBar_->setBackgroundColor(ui::Color::clearColor());
+    miniPlayBtn_ = ui::Button::create();
+    miniPlayBtn_->setName("smallPlay");
+    miniPlayBtn_->addTarget(self, &JHPlayerToolView::playTapped, ui::ControlEvent::TouchUpInside);
+    playTimeLabel_ = barTimeLabel("playTime");
+    totalTimeLabel_ = barTimeLabel("totalTime");
+    progressView_ = ui::Slider::create();
+    progressView_->setName("progress");
+    progressView_->setMinimumTrackTintColor(ui::Color::whiteColor());
+    progressView_->setMaximumTrackTintColor(ui::Color::grayColor());
+    progressView_->setThumbImage(ui::Image::imageNamed("jhvideoplayer_progress_indicate"), ui::ControlState::Normal);
+    progressView_->addTarget(self, &JHPlayerToolView::sliderBegan, ui::ControlEvent::TouchDown);
+    progressView_->addTarget(self, &JHPlayerToolView::sliderMoved,
+                             ui::ControlEvent::ValueChanged | ui::ControlEvent::TouchDragInside);
+    progressView_->addTarget(self, &JHPlayerToolView::sliderEnded,
+                             ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside |
+                                 ui::ControlEvent::TouchCancel);
+    zoomBtn_ = ui::Button::create();
+    zoomBtn_->setName("zoom");
+    zoomBtn_->setHidden(true);
+    zoomBtn_->addTarget(self, &JHPlayerToolView::zoomTapped, ui::ControlEvent::TouchUpInside);
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             miniPlayBtn_, playTimeLabel_, progressView_, totalTimeLabel_, zoomBtn_}) {
+        bottomToolBar_->addSubview(view);
+    }
+    addSubview(bottomToolBar_);
+
+    maxPlayBtn_ = ui::Button::create(ui::Rect(0, 0, 60, 60));
+    maxPlayBtn_->setName("largePlay");
+    maxPlayBtn_->setImage(ui::Image::imageNamed("jhvideoplayer_play_max"), ui::ControlState::Normal);
+    maxPlayBtn_->setHidden(true);
+    maxPlayBtn_->addTarget(self, &JHPlayerToolView::playTapped, ui::ControlEvent::TouchUpInside);
+    addSubview(maxPlayBtn_);
+
+    showPlayBtnEnable(false);
+    showZoomOutBtn();
+    setProgressViewEnable(false);
+}
+
+void JHPlayerToolView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const ui::Size size = bounds().size;
+    topToolBar_->setFrame(ui::Rect(0, 0, size.width, kTopBarHeight));
+    titleLabel_->setFrame(ui::Rect(44, 20, std::max(0.0, size.width - 88), 44));
+    const double barTop = std::max(0.0, size.height - kBottomBarHeight);
+    bottomToolBar_->setFrame(ui::Rect(0, barTop, size.width, kBottomBarHeight));
+    tapMaskView_->setFrame(ui::Rect(0, kTopBarHeight, size.width, std::max(0.0, barTop - kTopBarHeight)));
+    const double middle = kBottomBarHeight / 2;
+    miniPlayBtn_->setFrame(ui::Rect(kGap, middle - kButtonSide / 2, kButtonSide, kButtonSide));
+    const double timeTop = middle - kTimeLabelHeight / 2;
+    playTimeLabel_->setFrame(ui::Rect(kGap + kButtonSide + kGap, timeTop, kTimeLabelWidth, kTimeLabelHeight));
+    const double zoomLeft = size.width - kGap - kButtonSide;
+    zoomBtn_->setFrame(ui::Rect(zoomLeft, middle - kButtonSide / 2, kButtonSide, kButtonSide));
+    const double totalLeft = zoomLeft - kGap - kTimeLabelWidth;
+    totalTimeLabel_->setFrame(ui::Rect(totalLeft, timeTop, kTimeLabelWidth, kTimeLabelHeight));
+    const double sliderLeft = playTimeLabel_->frame().maxX() + kGap;
+    progressView_->setFrame(ui::Rect(sliderLeft, middle - 15, std::max(0.0, totalLeft - kGap - sliderLeft), 30));
+    maxPlayBtn_->setCenter(ui::Point(size.width / 2, size.height / 2));
+}
+
+void JHPlayerToolView::showSmallButton(const std::string& image, bool enabled) {
+    smallImage_ = image;
+    miniPlayBtn_->setImage(ui::Image::imageNamed(image), ui::ControlState::Normal);
+    miniPlayBtn_->setEnabled(enabled);
+}
+
+void JHPlayerToolView::showPlayBtnEnable(bool enabled) { showSmallButton(kPlayMiniImage, enabled); }
+
+void JHPlayerToolView::showPauseBtnEnable(bool enabled) { showSmallButton(kPauseMiniImage, enabled); }
+
+void JHPlayerToolView::showZoomInBtn() {
+    zoomBtn_->setImage(ui::Image::imageNamed("jhvideoplayer_zoomin"), ui::ControlState::Normal);
+}
+
+void JHPlayerToolView::showZoomOutBtn() {
+    zoomBtn_->setImage(ui::Image::imageNamed("jhvideoplayer_zoomout"), ui::ControlState::Normal);
+}
+
+void JHPlayerToolView::setProgressViewEnable(bool enabled) { progressView_->setEnabled(enabled); }
+
+void JHPlayerToolView::setCurrentTime(std::int64_t seconds) {
+    currentTime_ = seconds;
+    playTimeLabel_->setText(timeformatFromSeconds(seconds));
+}
+
+void JHPlayerToolView::setTotalTime(std::int64_t seconds) {
+    totalTime_ = seconds;
+    totalTimeLabel_->setText(timeformatFromSeconds(seconds));
+}
+
+std::string JHPlayerToolView::title() const { return titleLabel_->text(); }
+
+void JHPlayerToolView::setTitle(const std::string& title) { titleLabel_->setText(title); }
+
+void JHPlayerToolView::reset() {
+    showPlayBtnEnable(true);
+    setCurrentTime(0);
+}
+
+void JHPlayerToolView::playTapped(ui::Button& sender) {
+    if (auto delegate = delegate_.lock()) delegate->playBtnClicked(sender);
+}
+
+void JHPlayerToolView::zoomTapped(ui::Button& sender) {
+    if (auto delegate = delegate_.lock()) delegate->zoomBtnClicked(sender);
+}
+
+void JHPlayerToolView::sliderBegan(ui::Slider& sender) {
+    if (auto delegate = delegate_.lock()) delegate->beginPlayProgressChanging(sender.value());
+}
+
+void JHPlayerToolView::sliderMoved(ui::Slider& sender) {
+    if (auto delegate = delegate_.lock()) delegate->playProgressChanged(sender.value());
+}
+
+void JHPlayerToolView::sliderEnded(ui::Slider& sender) {
+    if (auto delegate = delegate_.lock()) delegate->endPlayProgressChanging(sender.value());
+}

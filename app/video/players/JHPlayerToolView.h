@@ -1,0 +1,102 @@
+#pragma once
+
+// The embedded player's control bar: a hidden top bar with the title, and a
+// 36-point bottom bar with the small play/pause button, the elapsed time,
+// the progress slider, the total time and the (hidden) zoom button; a tap
+// area between them and a hidden large play button. The bar stays on
+// screen: the hide entry points keep their places but change nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+class Label;
+class Slider;
+}  // namespace ui
+
+class JHPlayerToolViewDelegate {
+public:
+    virtual ~JHPlayerToolViewDelegate() = default;
+    virtual void playBtnClicked(ui::Button&) {}
+    virtual void zoomBtnClicked(ui::Button&) {}
+    virtual void beginPlayProgressChanging(double) {}
+    virtual void playProgressChanged(double) {}
+    virtual void endPlayProgressChanging(double) {}
+};
+
+class JHPlayerToolView : public ui::View {
+public:
+    static constexpr double kTopBarHeight = 64;
+    static constexpr double kBottomBarHeight = 36;
+    static constexpr const char* kDefaultTitle = "我是一个视频";
+
+    static std::shared_ptr<JHPlayerToolView> create();
+    std::string className() const override { return "JHPlayerToolView"; }
+
+    // "mm:ss", or "hh:mm:ss" from an hour on.
+    static std::string timeformatFromSeconds(std::int64_t seconds);
+
+    void showPlayBtnEnable(bool enabled);
+    void showPauseBtnEnable(bool enabled);
+    void showZoomInBtn();
+    void showZoomOutBtn();
+    void setProgressViewEnable(bool enabled);
+    std::int64_t currentTime() const { return currentTime_; }
+    void setCurrentTime(std::int64_t seconds);
+    std::int64_t totalTime() const { return totalTime_; }
+    void setTotalTime(std::int64_t seconds);
+    std::string title() const;
+    void setTitle(const std::string& title);
+    // The play image, enabled; elapsed time 0.
+    void reset();
+
+    // The show-and-hide entry points: the bar stays visible.
+    bool barHidden() const { return hidden_; }
+    void setBarHidden(bool) {}
+    void showWithAutoHidden(bool) {}
+
+    void setDelegate(std::weak_ptr<JHPlayerToolViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const std::shared_ptr<ui::Button>& smallPlayButton() const { return miniPlayBtn_; }
+    const std::shared_ptr<ui::Button>& zoomButton() const { return zoomBtn_; }
+    const std::shared_ptr<ui::Slider>& progressView() const { return progressView_; }
+    const std::shared_ptr<ui::Label>& playTimeLabel() const { return playTimeLabel_; }
+    const std::shared_ptr<ui::Label>& totalTimeLabel() const { return totalTimeLabel_; }
+    const std::shared_ptr<ui::View>& tapMaskView() const { return tapMaskView_; }
+    // The image name the small button shows.
+    const std::string& smallButtonImage() const { return smallImage_; }
+
+    void layoutSubviews() override;
+
+protected:
+    JHPlayerToolView();
+    void didCreate() override;
+
+private:
+    void playTapped(ui::Button& sender);
+    void zoomTapped(ui::Button& sender);
+    void sliderBegan(ui::Slider& sender);
+    void sliderMoved(ui::Slider& sender);
+    void sliderEnded(ui::Slider& sender);
+    void showSmallButton(const std::string& image, bool enabled);
+
+    std::weak_ptr<JHPlayerToolViewDelegate> delegate_;
+    std::shared_ptr<ui::View> topToolBar_;
+    std::shared_ptr<ui::View> bottomToolBar_;
+    std::shared_ptr<ui::View> tapMaskView_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Button> maxPlayBtn_;
+    std::shared_ptr<ui::Button> miniPlayBtn_;
+    std::shared_ptr<ui::Label> playTimeLabel_;
+    std::shared_ptr<ui::Label> totalTimeLabel_;
+    std::shared_ptr<ui::Button> zoomBtn_;
+    std::shared_ptr<ui::Slider> progressView_;
+    std::string smallImage_;
+    std::int64_t currentTime_ = 0;
+    std::int64_t totalTime_ = 0;
+    bool hidden_ = false;
+};

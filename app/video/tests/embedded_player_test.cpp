@@ -1,0 +1,187 @@
+// The embedded player against the stream host: preparing and playing an
+// address, the end and a replay, live streams, stalls, the slider, failures
+// and a load that never ends.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/video/players/JHPlayerView.h"
+#include "app/video/tests/video_fixture.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+using video_test::VideoTest;
+
+// Records the statuses the player reports.
+class StatusRecorder : public JHPlayerViewDelegate {
+public:
+    void jhPlayView_statusChanged(JHPlayStatus status) override { statuses.push_back(status); }
+    std::vector<JHPlayStatus> statuses;
+};
+
+backend::Reply streamReply(std::string body, std::string type, double delay = 0) {
+    backend::Reply reply;
+    reply.body = std::move(body);
+    reply.contentType = std::move(type);
+    reply.delaySeconds = delay;
+    return reply;
+}
+
+class EmbeddedPlayerTest : public VideoTest {
+protected:
+    void SetUp() override {
+        VideoTest::SetUp();
+        player = JHPlayerView::create(ui::Rect(0, 400, 320, 38));
+        window->addSubview(player);
+        recorder = std::make_shared<StatusRecorder>();
+        player->setDelegate(recorder);
+    }
+    void TearDown() override {
+        player->reset();
+        player->removeFromSuperview();
+        player.reset();
+        VideoTest::TearDown();
+    }
+
+    bool reaches(JHPlayStatus status) {
+        return loop.runUntil([&] { return player->playStatus() == status; });
+    }
+    std::string total() const { return player->toolView()->totalTimeLabel()->text(); }
+
+    std::shared_ptr<JHPlayerView> player;
+    std::shared_ptr<StatusRecorder> recorder;
+};
+
+TEST(JHPlayerToolViewTime, minutes_and_seconds_then_hours) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "00:00"}, {59, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"}, {36061, "10:01:01"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(JHPlayerToolView::timeformatFromSeconds(seconds), text);
+}
+
+TEST_F(EmbeddedPlayerTest, a_play_right_after_a_new_address_plays_the_new_item_and_a_replay_starts_at_zero) {
+    player->setUrlString(stream("/files/voice.mp3"));
+    ASSERT_TRUE(reaches(JHPlayStatus::Ready));
+    player->setUrlString(stream("/files/clip.mp4"));
+    player->play();
+    EXPECT_TRUE(player->preparing()) << "the play waits for the new address";
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    EXPECT_EQ(player->playerItem()->asset()->url().absoluteString(), stream("/files/clip.mp4"));
+    EXPECT_EQ(player->player()->currentItem(), player->playerItem());
+    EXPECT_EQ(total(), "00:03");
+    EXPECT_EQ(player->toolView()->smallButtonImage(), "jhvideoplayer_pause_mini");
+
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() > 3; }));
+    loop.advance(2);
+    EXPECT_EQ(player->toolView()->playTimeLabel()->text(), "00:02");
+    EXPECT_GT(player->toolView()->progressView()->value(), 0.5);
+
+    loop.advance(3);
+    ASSERT_EQ(player->playStatus(), JHPlayStatus::Finished);
+    EXPECT_EQ(player->toolView()->progressView()->value(), 0);
+    EXPECT_EQ(player->toolView()->playTimeLabel()->text(), "00:00");
+
+    player->play();
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Playing);
+    EXPECT_LT(player->playerItem()->currentTime().seconds, 0.01) << "a replay starts from the beginning";
+}
+
+TEST_F(EmbeddedPlayerTest, a_live_stream_shows_no_total_and_its_slider_stays) {
+    player->setUrlString(stream("/tv00001/live.m3u8"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->duration().isValid(); }));
+    EXPECT_FALSE(player->playerItem()->duration().isFinite());
+    loop.advance(2);
+    EXPECT_EQ(total(), "00:00");
+    EXPECT_EQ(player->toolView()->progressView()->value(), 0);
+}
+
+TEST_F(EmbeddedPlayerTest, a_stall_reports_buffering_and_playing_goes_on_when_the_bytes_come) {
+    const std::string head = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    server.route("host.stream", "GET", "/slow/list.m3u8",
+                 streamReply(head + "#EXTINF:2,\n/media/seg0.ts\n#EXTINF:2,\n/slow/late.ts\n#EXT-X-ENDLIST\n",
+                             "application/vnd.apple.mpegurl"));
+    std::string segment(2 * 188, '\0');
+    segment[0] = segment[188] = 0x47;
+    server.route("host.stream", "GET", "/slow/late.ts", streamReply(segment, "video/mp2t", 0.5));
+    player->setUrlString(stream("/slow/list.m3u8"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    loop.advance(2.5);
+    ASSERT_TRUE(reaches(JHPlayStatus::Buffering));
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing)) << "the late segment came in";
+    const auto& seen = recorder->statuses;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), JHPlayStatus::Buffering), seen.end());
+}
+
+TEST_F(EmbeddedPlayerTest, moving_the_slider_seeks_and_the_small_button_waits_for_the_next_change) {
+    player->setUrlString(stream("/files/clip.mp4"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() > 3; }));
+    player->beginPlayProgressChanging(0);
+    EXPECT_EQ(player->player()->rate(), 0);
+    player->playProgressChanged(0.5);
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Seeking);
+    EXPECT_EQ(player->toolView()->playTimeLabel()->text(), "00:01");
+    player->playBtnClicked(*player->toolView()->smallPlayButton());
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Seeking) << "the small button ignores taps while seeking";
+    player->endPlayProgressChanging(0.5);
+    EXPECT_EQ(player->player()->rate(), 1) << "the rate comes back";
+    EXPECT_NEAR(player->playerItem()->currentTime().seconds, 1.548, 1e-3);
+    EXPECT_TRUE(player->hasTimeObserver());
+}
+
+TEST_F(EmbeddedPlayerTest, an_address_that_cannot_play_shows_the_alert_and_drops_the_play) {
+    server.route("host.stream", "GET", "/page.html", streamReply("<html></html>", "text/html"));
+    player->setUrlString(stream("/page.html"));
+    player->play();
+    ASSERT_TRUE(loop.runUntil([&] { return !ui::AlertDriver::visible().empty(); }));
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Idle);
+    EXPECT_FALSE(player->toolView()->progressView()->isEnabled());
+    EXPECT_EQ(ui::AlertDriver::top()->buttons.front(), "OK");
+    loop.advance(1);
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Idle) << "the play was dropped";
+}
+
+TEST_F(EmbeddedPlayerTest, a_load_that_never_ends_is_given_up_and_blocks_no_later_play) {
+    server.route("host.stream", "GET", "/stuck.mp3", streamReply("", "audio/mpeg", 3600));
+    player->setUrlString(stream("/stuck.mp3"));
+    player->play();
+    loop.advance(JHPlayerView::kPrepareTimeout + 1);
+    EXPECT_FALSE(player->preparing());
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Idle);
+    ASSERT_EQ(ui::AlertDriver::top()->title, JHPlayerView::kTimeoutDescription);
+    ui::AlertDriver::tapButton("OK");
+
+    player->setUrlString(stream("/files/clip.mp4"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+}
+
+TEST_F(EmbeddedPlayerTest, a_new_address_cancels_the_preparation_under_way) {
+    server.route("host.stream", "GET", "/stuck.mp3", streamReply("", "audio/mpeg", 3600));
+    player->setUrlString(stream("/stuck.mp3"));
+    player->setUrlString(stream("/files/voice.mp3"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    EXPECT_EQ(player->urlString(), stream("/files/voice.mp3"));
+    loop.advance(JHPlayerView::kPrepareTimeout + 1);
+    EXPECT_TRUE(ui::AlertDriver::visible().empty()) << "the cancelled load reports nothing";
+}
+
+TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {
+    player->setToolBarHidden(true);
+    player->layoutIfNeeded();
+    player->toolView()->layoutIfNeeded();
+    EXPECT_FALSE(player->toolBarHidden());
+    EXPECT_FALSE(player->toolView()->isHidden());
+    EXPECT_EQ(player->toolView()->tapMaskView()->frame().size.width, 320);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The live channel detail against the local backend: stream addresses by
+// token, the seven-day guide, playing live, time-shifted and radio streams,
+// and comments.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/account/signin/NewLoginViewController.h"
+#include "app/kit/banners/QVInfoViewContainer.h"
+#include "app/video/live/LiveStreamAddress.h"
+#include "app/video/live/PZLiveDetailViewController.h"
+#include "app/video/players/MPMoviePlayerNewViewController.h"
+#include "app/video/tests/video_screen_fixture.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kTelevision = "http://hls.bcs.test/tv00001/live.m3u8";
+constexpr const char* kRadio = "http://hls.bcs.test/fm00001/live.m3u8";
+
+double guideTime(const std::string& text) {
+    return *LiveDetailCustomCell::parseGuideTime(text);
+}
+
+class LiveDetailTest : public video_test::VideoScreenTest {
+protected:
+    void SetUp() override {
+        VideoScreenTest::SetUp();
+        // 10:30 on the day the guide host has a guide for.
+        loop.setNow(base::Date::fromTimeIntervalSince1970(guideTime("2026-03-05 10:30:00")));
+    }
+
+    std::shared_ptr<PZLiveDetailViewController> open(const std::string& liveUrl, bool radio,
+                                                     const std::string& liveId) {
+        auto model = PZLiveChannelModel::initWithDic(base::Dictionary{
+            {"liveid", liveId}, {"title", radio ? "新闻广播" : "综合频道"}, {"live_url", liveUrl},
+            {"photo", "http://hls.bcs.test/pictures/channel.png"}});
+        if (radio) model->type = PZLiveChannelModel::kRadio;
+        auto screen = PZLiveDetailViewController::create();
+        screen->setChannelModel(model);
+        showInNavigation(screen);
+        settleWithPictures();
+        return screen;
+    }
+
+    static const std::shared_ptr<LMLiveDetailTableView>& today(const PZLiveDetailViewController& screen) {
+        return screen.guides().back();
+    }
+
+    void tapGuideRow(const PZLiveDetailViewController& screen, long row) {
+        const auto& guide = today(screen);
+        guide->didSelectRowAtIndexPath(*guide->tableView(), ui::IndexPath::forRow(row, 0));
+        settleAndAnimate();
+    }
+
+    std::shared_ptr<MPMoviePlayerNewViewController> fullScreenPlayer(const ui::ViewController& over) const {
+        return std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(presented(over));
+    }
+};
+
+TEST(LiveStreamAddress, cuts_the_channel_id_and_splices_the_time_shift_only_where_it_can) {
+    EXPECT_EQ(live_address::channelIdOf(kTelevision), "tv00001");
+    EXPECT_EQ(live_address::channelIdOf("http://a.test/b.m3u8"), std::nullopt) << "shorter than 27";
+    EXPECT_EQ(live_address::timeShiftName(1772676000, 1772679600), "1772676000000,1772679600000.m3u8");
+    const std::string name = "100000,200000.m3u8";
+    EXPECT_EQ(live_address::addressFor(kTelevision, name, ""), "http://hls.bcs.test/tv00001/100000,200000.m3u8");
+    EXPECT_EQ(live_address::addressFor(kTelevision, name, "shift/tv00001"),
+              "http://hls.bcs.test/shift/tv00001/100000,200000.m3u8");
+    EXPECT_EQ(live_address::addressFor(kTelevision, "live.m3u8", "shift/tv00001"), kTelevision);
+    EXPECT_EQ(live_address::addressFor("http://a.test/live.m3u8", name, "tss"), "http://a.test/100000,200000.m3u8")
+        << "no splice without the positions";
+}
+
+TEST(LiveDetailDays, the_week_ends_with_yesterday_and_today) {
+    const auto tabs = PZLiveDetailViewController::dayTabs(guideTime("2026-03-05 10:30:00"));
+    std::vector<std::string> titles;
+    for (const auto& tab : tabs) titles.push_back(tab.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"周五", "周六", "周日", "周一", "周二", "昨天", "今天"}));
+    EXPECT_EQ(PZLiveDetailViewController::guideDay(std::stod(tabs.front().channelId)), "2026-2-27");
+    EXPECT_EQ(PZLiveDetailViewController::guideDay(std::stod(tabs.back().channelId)), "2026-3-05");
+}
+
+TEST_F(LiveDetailTest, television_resolves_its_address_opens_on_today_and_plays_live_and_time_shifted) {
+    auto screen = open(kTelevision, false, "tv00001");
+    const auto tokens = queriesFor("/api/token.php");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(*tokens[0].findString("channelid"), "tv00001");
+    EXPECT_EQ(*tokens[0].findString("appid"), "app");
+    ASSERT_EQ(queriesFor("/api/m3u8.php").size(), 1u);
+    EXPECT_EQ(*queriesFor("/api/m3u8.php")[0].findString("token"), "tk-tv");
+    EXPECT_EQ(screen->channelModel()->liveUrl, "http://hls.bcs.test/tv00001/live.m3u8?token=tk-tv");
+    EXPECT_EQ(screen->tssStr(), "shift/tv00001");
+
+    EXPECT_EQ(screen->pager()->currentPage(), 6);
+    std::vector<std::string> days;
+    for (const auto& query : queriesFor(LMLiveDetailTableView::kGuidePath)) {
+        EXPECT_EQ(*query.findString("channelid"), "tv00001");
+        days.push_back(*query.findString("time"));
+    }
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days, (std::vector<std::string>{"2026-2-27", "2026-3-05"})) << "the first tab and today";
+    ASSERT_EQ(today(*screen)->detailListArray().size(), 12u);
+    ASSERT_TRUE(today(*screen)->currentCell());
+    EXPECT_EQ(today(*screen)->currentCell()->titleLabel()->text(), "都市报道");
+
+    tapGuideRow(*screen, 3);  // upcoming
+    EXPECT_FALSE(presented(*navigation));
+
+    tapGuideRow(*screen, 2);  // on air
+    auto live = fullScreenPlayer(*navigation);
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/tv00001/live.m3u8?token=tk-tv");
+    ASSERT_TRUE(screen->tracking()->gsPlay()) << "a tracked play";
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    settleAndAnimate();
+    ASSERT_FALSE(presented(*navigation));
+
+    tapGuideRow(*screen, 0);  // past: the time-shift address
+    auto shifted = fullScreenPlayer(*navigation);
+    ASSERT_TRUE(shifted);
+    const auto name = live_address::timeShiftName(static_cast<std::int64_t>(guideTime("2026-03-05 08:00:00")),
+                                                  static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")));
+    EXPECT_EQ(shifted->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/shift/tv00001/" + name);
+    EXPECT_FALSE(screen->currentCell()->playButton()->isSelected()) << "television rows never show playing";
+}
+
+TEST_F(LiveDetailTest, television_on_today_looks_right) {
+    open(kTelevision, false, "tv00001");
+    loop.advance(1);
+    auto result = render::snapshotScreen("live_detail_television", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}
+
+TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same_play) {
+    auto screen = open(kRadio, true, "fm00001");
+    EXPECT_EQ(screen->channelModel()->liveUrl, "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
+    EXPECT_EQ(screen->tssStr(), "") << "this address reply has no tss";
+    const auto strip = screen->audioPlayer();
+
+    tapGuideRow(*screen, 2);
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->urlString(), "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
+    const auto play = screen->tracking()->gsPlay();
+    ASSERT_TRUE(play);
+
+    auto reported = [&] { return play->reports(); };
+    const auto seen = reported();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "endLoading"), seen.end());
+    EXPECT_EQ(seen.back(), "state:4") << "the strip's playing status, reported";
+
+    tapGuideRow(*screen, 2);
+    EXPECT_EQ(strip->playStatus(), JHPlayStatus::Paused);
+    EXPECT_FALSE(strip->living());
+    EXPECT_EQ(screen->tracking()->gsPlay(), play) << "one play across pause and resume";
+    ASSERT_TRUE(loop.runUntil([&] { return reported().back() == "state:3"; })) << "the pause, reported";
+    tapGuideRow(*screen, 2);
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
+    EXPECT_EQ(screen->tracking()->gsPlay(), play);
+
+    // A past programme without a tss value: the list address with its name.
+    tapGuideRow(*screen, 1);
+    EXPECT_NE(screen->tracking()->gsPlay(), play) << "another programme, another play";
+    EXPECT_EQ(strip->urlString(), "http://hls.bcs.test/fm00001/" +
+                                      live_address::timeShiftName(
+                                          static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
+                                          static_cast<std::int64_t>(guideTime("2026-03-05 10:00:00"))));
+    EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
+}
+
+TEST_F(LiveDetailTest, an_address_too_short_for_a_channel_id_skips_the_token_and_plays_unchanged) {
+    auto screen = open("http://hls.bcs.test/x.m3u8", false, "tv00009");
+    EXPECT_TRUE(requestsFor("/api/token.php").empty());
+    screen->playBtnClicked(*screen->playButton());
+    settleAndAnimate();
+    auto player = fullScreenPlayer(*navigation);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/x.m3u8");
+}
+
+TEST_F(LiveDetailTest, a_comment_needs_a_signed_in_user_then_is_sent_and_counted) {
+    auto screen = open(kTelevision, false, "tv00001");
+    screen->uploadcommentsNumberData("好看");
+    settleAndAnimate();
+    auto signIn = std::dynamic_pointer_cast<ui::NavigationController>(presented(*screen));
+    ASSERT_TRUE(signIn) << "signed out: the sign-in screen";
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signIn->viewControllers().front()));
+    EXPECT_TRUE(requestsFor("/news/main/comment").empty());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    settleAndAnimate();
+
+    VideoScreenTest::signIn("123");
+    screen->uploadcommentsNumberData("好看");
+    settleWithPictures();
+    const auto sent = requestsFor("/news/main/comment");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sdk::Toast::lastText(), PZLiveDetailViewController::kSentToast);
+    EXPECT_EQ(screen->commentNumButton()->titleForState(ui::ControlState::Normal), "1 评论");
+
+    screen->shareButtonPressed(*screen->playButton());
+    EXPECT_EQ(QVShareCenter::getInstance()->shareType(), PZLiveDetailViewController::kShareType);
+}
+
+}  // namespace

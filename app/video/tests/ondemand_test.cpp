@@ -1,0 +1,260 @@
+// The on-demand channels and programme lists against the local backend:
+// rows and sub-channels, paging, adverts and the player, radio in the strip,
+// read marks and comments.
+
+#include <gtest/gtest.h>
+
+#include "app/account/signin/NewLoginViewController.h"
+#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/kit/widgets/QVCommentView.h"
+#include "app/storage/DataBase.h"
+#include "app/storage/Resource.h"
+#include "app/video/ondemand/DianBoListCellTableViewCell.h"
+#include "app/video/ondemand/DianBoListViewController.h"
+#include "app/video/ondemand/DianBoMainViewController.h"
+#include "app/video/ondemand/SubChannelButton.h"
+#include "app/video/players/MPMoviePlayerNewViewController.h"
+#include "app/video/tests/video_screen_fixture.h"
+#include "backend/VideoAdverts.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+class OnDemandTest : public video_test::VideoScreenTest {
+protected:
+    std::shared_ptr<DianBoMainViewController> openChannels() {
+        auto screen = DianBoMainViewController::create();
+        showInNavigation(screen);
+        settleWithPictures();
+        return screen;
+    }
+
+    // The programme list of a sub-channel, as a button of the channels opens it.
+    std::shared_ptr<DianBoListViewController> openList(const std::string& title, const std::string& link,
+                                                       bool radio = false, const std::string& channelId = "302") {
+        auto list = DianBoListViewController::create();
+        list->setNavTitle(title);
+        list->setLink(link);
+        list->setChannelId(channelId);
+        if (radio) list->setIsRedio("1");
+        showInNavigation(list);
+        settleWithPictures();
+        return list;
+    }
+
+    std::vector<std::shared_ptr<SubChannelButton>> buttonsOfRow(const DianBoMainViewController& screen, long row) {
+        auto cell = screen.myTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        return cell ? ui::query::findAll<SubChannelButton>(cell) : std::vector<std::shared_ptr<SubChannelButton>>{};
+    }
+
+    static std::shared_ptr<DianBoListCellTableViewCell> programmeCell(const DianBoListViewController& list, long row) {
+        return std::dynamic_pointer_cast<DianBoListCellTableViewCell>(
+            list.myTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    }
+
+    // Scrolls the list to `points` past its end.
+    void scrollPastEnd(const DianBoListViewController& list, double points) {
+        const auto& table = list.myTable();
+        table->setContentOffset(
+            ui::Point(0, table->contentSize().height - table->bounds().size.height + points));
+        settleWithPictures();
+    }
+
+};
+
+TEST_F(OnDemandTest, the_channels_show_their_sub_channels_three_to_a_line) {
+    auto screen = openChannels();
+    ASSERT_EQ(screen->myArray().size(), 3u);
+    ASSERT_EQ(requestsFor(DianBoMainViewController::kChannelListPath).size(), 1u);
+    const double heights[] = {109, 142, 175};
+    const std::size_t buttons[] = {3, 4, 7};
+    for (long row = 0; row < 3; ++row) {
+        EXPECT_EQ(screen->myTable()->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).size.height, heights[row]);
+        EXPECT_EQ(buttonsOfRow(*screen, row).size(), buttons[row]) << row;
+    }
+    const auto third = buttonsOfRow(*screen, 2);
+    const double width = (320 - 33) / 3.0;
+    EXPECT_NEAR(third[4]->frame().origin.x, 15 + width + 3, 1e-9);
+    EXPECT_EQ(third[4]->frame().origin.y, 99);
+    EXPECT_NEAR(third[4]->frame().size.width, width, 1e-9);
+    EXPECT_EQ(third[6]->frame().origin.y, 132);
+    for (const std::size_t n : {0u, 3u, 4u, 6u, 7u, 9u}) {
+        EXPECT_EQ(DianBoMainViewController::rowHeightFor(n), n <= 3 ? 109 : n <= 6 ? 142 : 175) << n;
+    }
+}
+
+TEST_F(OnDemandTest, the_channels_look_right) {
+    openChannels();
+    loop.advance(1);
+    auto result = render::snapshotScreen("ondemand_channels", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}
+
+TEST_F(OnDemandTest, same_named_sub_channels_open_their_own_lists) {
+    auto screen = openChannels();
+    auto radioMusic = buttonsOfRow(*screen, 0)[2];
+    auto newsMusic = buttonsOfRow(*screen, 1)[3];
+    ASSERT_EQ(radioMusic->titleForState(ui::ControlState::Normal), "音乐");
+    ASSERT_EQ(newsMusic->titleForState(ui::ControlState::Normal), "音乐");
+
+    screen->pushDianBoListView(*radioMusic);
+    settleWithPictures();
+    auto radioList = std::dynamic_pointer_cast<DianBoListViewController>(navigation->topViewController());
+    ASSERT_TRUE(radioList);
+    EXPECT_EQ(radioList->link(), "/app/nrzx/vod/fm/music/list.json");
+    EXPECT_TRUE(radioList->isRadio()) << "a channel named with 广播 is radio";
+    EXPECT_EQ(radioList->navTitle(), "音乐");
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+
+    screen->pushDianBoListView(*newsMusic);
+    settleWithPictures();
+    auto newsList = std::dynamic_pointer_cast<DianBoListViewController>(navigation->topViewController());
+    ASSERT_TRUE(newsList);
+    EXPECT_EQ(newsList->link(), "/app/nrzx/vod/news/music/list.json");
+    EXPECT_FALSE(newsList->isRadio());
+    EXPECT_EQ(newsList->myArray().size(), 2u);
+    EXPECT_EQ(newsList->channelId(), "407") << "the list's own node id";
+}
+
+TEST(OnDemandPages, later_pages_replace_every_list_in_the_link) {
+    const std::string host = "http://vod.test";
+    EXPECT_EQ(DianBoListViewController::pageAddress(host, "/a/list.json", 1), "http://vod.test/a/list.json");
+    EXPECT_EQ(DianBoListViewController::pageAddress(host, "/a/list.json", 3), "http://vod.test/a/list_3.json");
+    EXPECT_EQ(DianBoListViewController::pageAddress(host, "/list/list.json", 2), "http://vod.test/list_2/list_2.json");
+}
+
+TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short_page) {
+    const std::string second = "/app/nrzx/vod/news/list_2.json";
+    server.route("host.vod", "GET", second, backend::Reply::json(R"({"errorCode":1,"errorMsg":"忙"})"));
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    ASSERT_EQ(list->myArray().size(), 10u);
+    EXPECT_TRUE(list->isMore());
+    EXPECT_EQ(list->channelId(), "402");
+
+    scrollPastEnd(*list, 4);
+    EXPECT_TRUE(requestsFor(second).empty());
+    scrollPastEnd(*list, 6);
+    ASSERT_EQ(requestsFor(second).size(), 1u) << "past the mark counts";
+    EXPECT_EQ(list->page(), 1) << "the failed page is put back";
+    EXPECT_EQ(list->myArray().size(), 10u);
+
+    server.clearRoutes();
+    backend::NewsCommunity::install(server);
+    backend::VideoAdverts::install(server);
+    scrollPastEnd(*list, 5);
+    ASSERT_EQ(requestsFor(second).size(), 2u);
+    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(list->myArray().size(), 19u);
+    EXPECT_FALSE(list->isMore());
+    scrollPastEnd(*list, 5);
+    EXPECT_EQ(requestsFor(second).size(), 2u) << "a short page was the last";
+    EXPECT_TRUE(requestsFor("/app/nrzx/vod/news/list_3.json").empty());
+}
+
+TEST_F(OnDemandTest, a_video_opens_on_its_start_advert_with_a_tracked_play_and_is_grey_on_return) {
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    const auto adverts = queriesFor("/apis/Public/Video/");
+    ASSERT_EQ(adverts.size(), 1u);
+    EXPECT_EQ(*adverts[0].findString("nodeid"), "302") << "asked with the channel's id";
+    EXPECT_EQ(adverts[0].findString("randstr")->size(), 8u);
+    ASSERT_TRUE(list->currentModel()) << "the host accepted the sign";
+    EXPECT_EQ(list->currentModel()->startAdUrl, backend::VideoAdverts::kStartAdvert);
+    EXPECT_EQ(list->currentModel()->endAdUrl, backend::VideoAdverts::kEndAdvert);
+    EXPECT_EQ(list->currentModel()->pausePicStr, backend::VideoAdverts::kPausePicture);
+    EXPECT_EQ(programmeCell(*list, 0)->titleLabel()->textColor(), ui::Color::grey255(51));
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(0, 0)));
+    settleWithPictures();
+    auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(presented(*navigation));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), backend::VideoAdverts::kStartAdvert);
+    EXPECT_EQ(list->currentModel()->playUrl, "http://hls.bcs.test/vod/programme.m3u8");
+    ASSERT_TRUE(list->tracking()->gsPlay()) << "the play is tracked";
+    EXPECT_TRUE(Resource::sharedResource()->db()->isReadDianboT(std::string("n1")));
+
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    player->refershData()();
+    settleWithPictures();
+    EXPECT_EQ(programmeCell(*list, 0)->titleLabel()->textColor(), ui::Color::grey255(153)) << "viewed";
+    EXPECT_EQ(programmeCell(*list, 1)->titleLabel()->textColor(), ui::Color::grey255(51));
+}
+
+TEST_F(OnDemandTest, a_wrong_advert_sign_is_refused_and_the_programme_opens_directly) {
+    ServerSettings::setValue(ServerSettings::kAdSignPrefix, "wrongprefix0");
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    EXPECT_FALSE(list->currentModel());
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(1, 0)));
+    settleWithPictures();
+    auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(presented(*navigation));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/vod/programme.m3u8");
+}
+
+TEST_F(OnDemandTest, a_radio_row_toggles_the_strip_and_a_row_without_address_says_so) {
+    auto list = openList("早高峰", "/app/nrzx/vod/fm/list.json", true, "301");
+    const auto strip = list->audioPlayer();
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(strip->frame(), ui::Rect(0, list->detailBottomView()->frame().origin.y - 38, 320, 38));
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_TRUE(strip->living());
+    EXPECT_EQ(strip->urlString(), "http://hls.bcs.test/files/voice.mp3");
+    settleWithPictures();
+    EXPECT_EQ(requestsFor("/app/nrzx/vod/fm/list.json").size(), 2u) << "page 1 again, for the read marks";
+    EXPECT_EQ(programmeCell(*list, 0)->titleLabel()->textColor(), ui::Color::grey255(153));
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(1, 0)));
+    settleWithPictures();
+    EXPECT_EQ(strip->playStatus(), JHPlayStatus::Paused) << "a tap while playing stops";
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_FALSE(strip->living());
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(2, 0)));
+    settleWithPictures();
+    EXPECT_EQ(sdk::Toast::lastText(), DianBoListViewController::kNoProgrammeToast);
+    EXPECT_TRUE(strip->isHidden());
+}
+
+TEST_F(OnDemandTest, comments_need_text_and_a_user_and_then_are_sent_and_counted) {
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    EXPECT_EQ(list->commentNumButton()->titleForState(ui::ControlState::Normal), std::optional<std::string>(""))
+        << "no comments yet";
+
+    list->sure_EditorTextViewWithInfor("");
+    ASSERT_TRUE(ui::AlertDriver::top());
+    EXPECT_EQ(ui::AlertDriver::top()->message, DianBoListViewController::kEmptyCommentMessage);
+    ui::AlertDriver::tapButton("确定");
+
+    list->sure_EditorTextViewWithInfor("好节目");
+    settleAndAnimate();
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(
+        std::dynamic_pointer_cast<ui::NavigationController>(presented(*list))->viewControllers().front()))
+        << "signed out: the sign-in screen";
+    EXPECT_TRUE(requestsFor("/news/main/comment").empty());
+    list->dismissViewControllerAnimated(ui::Animated::No);
+    settleAndAnimate();
+
+    signIn("123");
+    list->sure_EditorTextViewWithInfor("好节目");
+    settleWithPictures();
+    ASSERT_EQ(requestsFor("/news/main/comment").size(), 1u);
+    EXPECT_EQ(sdk::Toast::lastText(), DianBoListViewController::kSentToast);
+    EXPECT_EQ(list->commentNumButton()->titleForState(ui::ControlState::Normal), "1 评论");
+
+    list->commentNumButtonClick(*list->commentNumButton());
+    settleAndAnimate();
+    auto placeholder = std::dynamic_pointer_cast<NotBuiltYetViewController>(presented(*list));
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->screenClassName(), "InforCommentViewController");
+    EXPECT_EQ(*placeholder->properties().findString("superId"), "402");
+}
+
+}  // namespace
