@@ -17,6 +17,7 @@ public:
     static std::shared_ptr<CLMView> create(const ui::Rect& frame);
     std::string className() const override { return "CLMView"; }
 
+    bool drawsContent() const override { return true; }
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
     unsigned radius = 70;

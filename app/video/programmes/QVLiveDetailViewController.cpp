@@ -12,6 +12,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/network/QueryString.h"
+#include "app/network/ServerSettings.h"
 #include "app/share/QVShareCenter.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
@@ -235,6 +236,9 @@ void QVLiveDetailViewController::buildVotePanel(double top) {
     voteView_->addSubview(voteNumLabel_);
     voteEnterBtn_ = ui::Button::create(ui::Rect(12, 56, 90, 28));
     voteEnterBtn_->setName("detail.voteEnter");
+    voteEnterBtn_->setTitle("参与投票", ui::ControlState::Normal);
+    voteEnterBtn_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    voteEnterBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(13));
     voteEnterBtn_->addTarget(self, &QVLiveDetailViewController::voteEnterBtnClicked, ui::ControlEvent::TouchUpInside);
     voteView_->addSubview(voteEnterBtn_);
     auto result = textButton(ui::Rect(width - 100, 56, 90, 28), "查看结果", "detail.voteResult");
@@ -604,6 +608,12 @@ void QVLiveDetailViewController::sendButtonSelect(const std::string& text) {
         },
         [](const QVHTTPRequestOperation::Pointer&, const fnd::Error& error) {
             QVHTTPResponseProgress::httpRequestError(error);
+            // A comment the server refused comes back with its reason.
+            if (error.domain == ServerSettings::value(ServerSettings::kNewHost) &&
+                error.code == QVHTTPRequestOperation::kReplyErrorCode) {
+                const std::string* message = error.userInfo.findString("errorMsg");
+                QVAlertView::showWithTitle("提示", message ? *message : std::string(), {}, std::nullopt, "确定");
+            }
         });
 }
 

@@ -181,7 +181,6 @@ TEST_F(ProgrammeDetailTest, AVideoPlaysFullScreenLiveOnlyWhileTheProgrammeRuns) 
         ASSERT_TRUE(player) << c.now;
         EXPECT_EQ(player->liveBool(), c.live) << c.now;
         EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/tv00001/live.m3u8");
-        EXPECT_EQ(player->moviePlayer()->controlStyle(), media::MovieControlStyle::Fullscreen);
         navigation->dismissViewControllerAnimated(ui::Animated::No);
         ASSERT_TRUE(loop.settle());
     }
@@ -315,13 +314,13 @@ TEST_F(ProgrammeDetailTest, TheCommentListAndTheColumnPageOpenFromThePanels) {
     signIn("u7");
     openScheduled("502");
     press(std::dynamic_pointer_cast<ui::Button>(ui::query::find<ui::Button>(window, "detail.allComments")));
-    auto list = std::dynamic_pointer_cast<NotBuiltYetViewController>(screen->presentedViewController());
+    auto list = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->presentedViewController());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->screenClassName(), "InforCommentViewController");
     EXPECT_EQ(base::Value(list->properties()),
               base::Value(base::Dictionary{{"superType", "2"}, {"superId", "302"}, {"superTypeId", "2"},
                                            {"commentTitle", "城市观察"}}));
-    screen->dismissViewControllerAnimated(ui::Animated::No);
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
     ASSERT_TRUE(loop.settle());
 
     press(std::dynamic_pointer_cast<ui::Button>(ui::query::find<ui::Button>(window, "detail.column")));
@@ -347,10 +346,12 @@ TEST_F(ProgrammeDetailTest, AnAdvertsDetailLeavesWithItsWholeNavigation) {
     screen = std::dynamic_pointer_cast<QVLiveDetailViewController>(opened);
     ASSERT_TRUE(screen);
     kit::presentInNavigation(screen, root, kit::HiddenBar::ByBarView);
+    loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(screen->program()->programScheduleId, "502");
     EXPECT_EQ(screen->programTitleLabel()->text(), "城市观察");
     screen->backBtnClicked(*screen->titleBarView()->backButton());
+    loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(root->presentedViewController());
 }

@@ -27,7 +27,7 @@ namespace programmes_test {
 
 inline const std::vector<kit_test::Artwork>& artwork() {
     static const std::vector<kit_test::Artwork> all = {
-        {"Home_Back_ButImage", 20, 20, ui::Color::rgb255(250, 250, 250)},
+        {"Home_Back_ButImage", 20, 20, ui::Color::rgb255(140, 160, 210)},
         {"Public-NarBar-Image", 40, 64, ui::Color::rgb255(245, 245, 245)},
         {"Public_navDetail_Image", 40, 64, ui::Color::rgb255(245, 245, 245)},
         {"Public_navDetailBack_Image", 20, 20, ui::Color::rgb255(92, 190, 233)},
@@ -112,7 +112,7 @@ protected:
     // The message of the house alert on screen; empty when none.
     std::string alertMessage() const {
         auto alert = ui::query::find<QVAlertView>(window);
-        return alert && alert->messageLabel() ? alert->messageLabel()->text().value_or("") : std::string();
+        return alert && alert->messageLabel() ? alert->messageLabel()->text() : std::string();
     }
 
     // Moves the clock to a moment in Shanghai ("yyyy-MM-dd HH:mm:ss").

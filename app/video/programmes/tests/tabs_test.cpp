@@ -139,6 +139,10 @@ TEST_F(ProgrammeTabsTest, TheScheduleShowsOneRowPerChannelRunOpenedOnTheProgramm
     EXPECT_EQ(row(1)->scrollView()->pageViews().size(), 2u);
     EXPECT_EQ(schedule()->clockDateBtn()->titleForState(ui::ControlState::Normal), "星期五 ( 直播 )");
 
+    loop.advance(1);
+    auto result = render::snapshotScreen("programme_schedule_tab", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+
     // Paging by hand lays out the neighbours and recycles the page left behind.
     auto strip = row(0)->scrollView();
     strip->setContentOffset(ui::Point(2 * strip->bounds().size.width, 0));
@@ -149,14 +153,12 @@ TEST_F(ProgrammeTabsTest, TheScheduleShowsOneRowPerChannelRunOpenedOnTheProgramm
     EXPECT_TRUE(strip->pageViews().back()->flagImgView()->isHidden());
     EXPECT_EQ(strip->reusableCount(), 0u) << "the first page was taken again for the third";
 
-    loop.advance(1);
-    auto result = render::snapshotScreen("programme_schedule_tab", goldenOptions());
-    EXPECT_TRUE(result) << result.message;
 }
 
 TEST_F(ProgrammeTabsTest, ARowTapOpensTheProgrammeItsStripShows) {
     open();
-    ASSERT_TRUE(ui::TableDriver::tapRow(schedule()->tableView(), {0, 1}));
+    // A tap on the strip reaches the row under it.
+    ASSERT_TRUE(ui::TouchDriver::tap(*row(1)->scrollView()));
     ASSERT_TRUE(loop.settle());
     auto detail = std::dynamic_pointer_cast<QVLiveDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(detail);
@@ -264,7 +266,7 @@ TEST_F(ProgrammeTabsTest, AHotRowOpensTheColumnPageAsANewsItem) {
     selectTab(1);
     hot()->didSelectRowAtIndexPath(*hot()->tableView(), {0, 0});
     ASSERT_TRUE(loop.settle());
-    auto page = std::dynamic_pointer_cast<NotBuiltYetViewController>(hot()->presentedViewController());
+    auto page = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->presentedViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->screenClassName(), "NewsDetailViewController");
 }
@@ -298,6 +300,7 @@ TEST_F(ProgrammeTabsTest, TheFollowedTabListsTheFileOrShowsTheEmptyPicture) {
 TEST_F(ProgrammeTabsTest, TheBackButtonDismissesTheTabs) {
     open();
     main->backBtnClicked(*main->titleBarView()->backButton());
+    loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(root->presentedViewController());
 }
