@@ -2,7 +2,6 @@
 
 #include "app/video/programmes/QVLiveDetailViewController.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
-#include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
@@ -14,32 +13,14 @@ std::shared_ptr<QVLiveFavorTableViewCell> QVLiveFavorTableViewCell::create() {
     return adopt(new QVLiveFavorTableViewCell());
 }
 
-QVLiveFavorTableViewCell::QVLiveFavorTableViewCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+QVLiveFavorTableViewCell::QVLiveFavorTableViewCell() : QVLiveColumnCell(kReuseIdentifier) {}
 
 void QVLiveFavorTableViewCell::didCreate() {
-    ui::TableViewCell::didCreate();
+    QVLiveColumnCell::didCreate();
     const double width = bounds().size.width;
-    const auto& content = contentView();
-    auto line = ui::ImageView::create(ui::Rect(0, 70, width, 1));
-    line->setImage(ui::Image::imageNamed("titlebar_line"));
-    content->addSubview(line);
-    logoImgView_ = ui::ImageView::create(ui::Rect(0, 0, 140, 70));
-    content->addSubview(logoImgView_);
-    titleLabel_ = ui::Label::create(ui::Rect(150, 22, width - 150, 20));
-    titleLabel_->setName("favor.title");
-    titleLabel_->setFont(ui::Font::systemFontOfSize(14));
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
-    content->addSubview(titleLabel_);
     auto icon = ui::ImageView::create(ui::Rect(width - 30, 0, 16, 25));
     icon->setImage(ui::Image::imageNamed("live_icon_tv_favorites"));
-    content->addSubview(icon);
-}
-
-void QVLiveFavorTableViewCell::setDataWithURL(const std::optional<std::string>& url,
-                                              const std::optional<std::string>& title) {
-    sdk::setImageWithURL(logoImgView_, url.value_or(""), ui::Image::imageNamed("defaultList.png"));
-    titleLabel_->setText(title.value_or(""));
+    contentView()->addSubview(icon);
 }
 
 // ---- the tab ----
@@ -58,11 +39,7 @@ void QVFavorLiveViewController::viewDidLoad() {
     noFavorImgView_->setImage(ui::Image::imageNamed(kEmptyImage));
     noFavorImgView_->setHidden(true);
     view()->addSubview(noFavorImgView_);
-    tableView_ = ui::TableView::create(ui::Rect(0, 0, size.width, size.height - 38));
-    tableView_->setName("favor.table");
-    tableView_->setSeparatorStyle(ui::SeparatorStyle::None);
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - 38), "favor.table", self, self);
     view()->addSubview(tableView_);
     refreshView();
 }

@@ -7,7 +7,7 @@
 #include "app/video/programmes/ProgramFavoListNode.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/table/TableView.h"
-#include "platform/ui/table/TableViewCell.h"
+#include "app/video/programmes/QVLiveColumnCell.h"
 
 namespace ui {
 class ImageView;
@@ -15,22 +15,19 @@ class Label;
 }  // namespace ui
 
 // A followed column's row: picture, name and the followed icon.
-class QVLiveFavorTableViewCell : public ui::TableViewCell {
+class QVLiveFavorTableViewCell : public QVLiveColumnCell {
 public:
     static constexpr const char* kReuseIdentifier = "favorLiveCell";
     static std::shared_ptr<QVLiveFavorTableViewCell> create();
     std::string className() const override { return "QVLiveFavorTableViewCell"; }
 
-    void setDataWithURL(const std::optional<std::string>& url, const std::optional<std::string>& title);
-    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    void setDataWithURL(const std::optional<std::string>& url, const std::optional<std::string>& title) {
+        showColumn(url, title);
+    }
 
 protected:
     QVLiveFavorTableViewCell();
     void didCreate() override;
-
-private:
-    std::shared_ptr<ui::ImageView> logoImgView_;
-    std::shared_ptr<ui::Label> titleLabel_;
 };
 
 // The followed tab: the columns of the followed-column file in the order

@@ -8,7 +8,6 @@
 #include "platform/base/Guard.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
-#include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -18,22 +17,11 @@
 
 std::shared_ptr<QVHotListTableViewCell> QVHotListTableViewCell::create() { return adopt(new QVHotListTableViewCell()); }
 
-QVHotListTableViewCell::QVHotListTableViewCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+QVHotListTableViewCell::QVHotListTableViewCell() : QVLiveColumnCell(kReuseIdentifier) {}
 
 void QVHotListTableViewCell::didCreate() {
-    ui::TableViewCell::didCreate();
-    const double width = bounds().size.width;
+    QVLiveColumnCell::didCreate();
     const auto& content = contentView();
-    auto line = ui::ImageView::create(ui::Rect(0, 70, width, 1));
-    line->setImage(ui::Image::imageNamed("titlebar_line"));
-    content->addSubview(line);
-    logoImgView_ = ui::ImageView::create(ui::Rect(0, 0, 140, 70));
-    content->addSubview(logoImgView_);
-    titleLabel_ = ui::Label::create(ui::Rect(150, 22, width - 150, 20));
-    titleLabel_->setName("hot.title");
-    titleLabel_->setFont(ui::Font::systemFontOfSize(14));
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
-    content->addSubview(titleLabel_);
     auto badge = ui::ImageView::create(ui::Rect(0, 32, 50, 18));
     badge->setImage(ui::Image::imageNamed("ico_hotTV"));
     content->addSubview(badge);
@@ -46,8 +34,7 @@ void QVHotListTableViewCell::didCreate() {
 }
 
 void QVHotListTableViewCell::setProgramData(const QVLiveModelProgram& program, long index) {
-    sdk::setImageWithURL(logoImgView_, program.imgSrc.value_or(""), ui::Image::imageNamed("defaultList.png"));
-    titleLabel_->setText(program.title.value_or(""));
+    showColumn(program.imgSrc, program.title);
     hotNumLabel_->setText(base::format("%d", index + 1));
 }
 
@@ -62,11 +49,7 @@ void QVHotLiveViewController::viewDidLoad() {
     sdk::AppAnalytics::event("热播", "热播", "");
     auto self = sharedFromThis<QVHotLiveViewController>();
     const ui::Size size = view()->bounds().size;
-    tableView_ = ui::TableView::create(ui::Rect(0, 0, size.width, size.height - kBarHeight));
-    tableView_->setName("hot.table");
-    tableView_->setSeparatorStyle(ui::SeparatorStyle::None);
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - kBarHeight), "hot.table", self, self);
     tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(tableView_);
 

@@ -7,7 +7,7 @@
 #include "app/video/programmes/QVLiveModelProgram.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/table/TableView.h"
-#include "platform/ui/table/TableViewCell.h"
+#include "app/video/programmes/QVLiveColumnCell.h"
 
 namespace ui {
 class Button;
@@ -16,7 +16,7 @@ class Label;
 }  // namespace ui
 
 // A hot column's row: picture, title and its rank on the badge.
-class QVHotListTableViewCell : public ui::TableViewCell {
+class QVHotListTableViewCell : public QVLiveColumnCell {
 public:
     static constexpr const char* kReuseIdentifier = "hotLiveCell";
     static std::shared_ptr<QVHotListTableViewCell> create();
@@ -24,7 +24,6 @@ public:
 
     void setProgramData(const QVLiveModelProgram& program, long index);
 
-    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& hotNumLabel() const { return hotNumLabel_; }
 
 protected:
@@ -32,8 +31,6 @@ protected:
     void didCreate() override;
 
 private:
-    std::shared_ptr<ui::ImageView> logoImgView_;
-    std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> hotNumLabel_;
 };
 

@@ -301,15 +301,17 @@ void QVLiveDetailViewController::leave() {
 void QVLiveDetailViewController::getDetailData() {
     currentID_ = program_->programId;
     sdk::ProgressHUD::showHUDAddedTo(contentView_, ui::Animated::Yes);
-    // The screen stays alive until the reply has been applied.
-    auto self = sharedFromThis<QVLiveDetailViewController>();
-    auto succeeded = [self](const QVHTTPRequestOperation::Pointer&, const QVHTTPRequestOperation::ResponseObject& reply) {
-        self->getDetailSuccess(reply ? *reply : base::Value());
-    };
-    auto failed = [self](const QVHTTPRequestOperation::Pointer&, const fnd::Error& error) {
-        sdk::ProgressHUD::hideHUDForView(self->contentView_, ui::Animated::Yes);
+    // A reply that comes after the screen has gone is dropped.
+    std::weak_ptr<QVLiveDetailViewController> weak = sharedFromThis<QVLiveDetailViewController>();
+    auto succeeded = base::guard(weak, [](QVLiveDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                          const QVHTTPRequestOperation::ResponseObject& reply) {
+        self.getDetailSuccess(reply ? *reply : base::Value());
+    });
+    auto failed = base::guard(weak, [](QVLiveDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
+                                       const fnd::Error& error) {
+        sdk::ProgressHUD::hideHUDForView(self.contentView_, ui::Animated::Yes);
         QVHTTPResponseProgress::httpRequestError(error);
-    };
+    });
     if (detailType_ == kFromColumn || detailType_ == kFromFollowed) {
         QVHTTPRequestLive::getLiveScheduleWithColumnID(program_->programId, program_->startTime, program_->endTime,
                                                        program_->startDate, program_->endDate, succeeded, failed);
@@ -593,19 +595,20 @@ void QVLiveDetailViewController::sendButtonSelect(const std::string& text) {
         presentSignIn();
         return;
     }
-    auto self = sharedFromThis<QVLiveDetailViewController>();
+    std::weak_ptr<QVLiveDetailViewController> weak = sharedFromThis<QVLiveDetailViewController>();
     QVHTTPRequestLive::sendLiveCommentWithUserID(
         user->userId(), user->nickname().value_or(""), currentID_.value_or(""), text,
-        [self](const QVHTTPRequestOperation::Pointer&, const QVHTTPRequestOperation::ResponseObject& reply) {
+        base::guard(weak, [](QVLiveDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
+                             const QVHTTPRequestOperation::ResponseObject& reply) {
             if (!reply || !QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(
                               *reply, QVHTTPResponseProgress::Show::Yes)) {
                 return;
             }
             sdk::Toast::show(kSentToast);
-            if (self->inputView_) self->inputView_->close();
-            self->resignFirstWhenTaped();
-            self->getDetailData();
-        },
+            if (self.inputView_) self.inputView_->close();
+            self.resignFirstWhenTaped();
+            self.getDetailData();
+        }),
         [](const QVHTTPRequestOperation::Pointer&, const fnd::Error& error) {
             QVHTTPResponseProgress::httpRequestError(error);
             // A comment the server refused comes back with its reason.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kStripHeight = 40;
+constexpr double kVoteTitleStripHeight = 40;
 constexpr double kRowHeight = 40;
 constexpr double kChartHeight = 110;
 constexpr double kPanelWidth = 320;
@@ -75,7 +75,7 @@ void QVLiveVoteDetailViewController::initView() {
     titleBarView_->setBackButtonImage("Public_navDetailBack_Image");
 
     const ui::Size area = contentView_->bounds().size;
-    auto strip = ui::ImageView::create(ui::Rect(0, 0, area.width, kStripHeight));
+    auto strip = ui::ImageView::create(ui::Rect(0, 0, area.width, kVoteTitleStripHeight));
     strip->setImage(ui::Image::imageNamed("Public-Topsecond-Bar.png"));
     contentView_->addSubview(strip);
     auto icon = ui::ImageView::create(ui::Rect(12, 8, 18, 16));
@@ -88,7 +88,7 @@ void QVLiveVoteDetailViewController::initView() {
     question->setText(vote_->title.value_or(""));
     contentView_->addSubview(question);
 
-    scrollView_ = ui::ScrollView::create(ui::Rect(0, kStripHeight, area.width, area.height - kStripHeight));
+    scrollView_ = ui::ScrollView::create(ui::Rect(0, kVoteTitleStripHeight, area.width, area.height - kVoteTitleStripHeight));
     scrollView_->setName("vote.page");
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setBounces(false);

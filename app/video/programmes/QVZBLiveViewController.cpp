@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/QVHTTPResponseProgress.h"
 #include "app/video/programmes/QVHTTPRequestLive.h"
+#include "app/video/programmes/QVLiveColumnCell.h"
 #include "app/video/programmes/QVLiveDetailViewController.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -80,11 +81,8 @@ void QVZBLiveViewController::viewDidLoad() {
 
     auto self = sharedFromThis<QVZBLiveViewController>();
     const ui::Size size = view()->bounds().size;
-    tableView_ = ui::TableView::create(ui::Rect(0, 0, size.width, size.height - kBarHeight));
-    tableView_->setName("schedule.table");
-    tableView_->setSeparatorStyle(ui::SeparatorStyle::None);
-    tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
-    tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - kBarHeight), "schedule.table", self,
+                                       self);
     view()->addSubview(tableView_);
 
     toolbarView_ = ui::ImageView::create(ui::Rect(0, size.height - kBarHeight, size.width, kBarHeight));

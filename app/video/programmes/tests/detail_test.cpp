@@ -355,3 +355,20 @@ TEST_F(ProgrammeDetailTest, AnAdvertsDetailLeavesWithItsWholeNavigation) {
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(root->presentedViewController());
 }
+
+TEST_F(ProgrammeDetailTest, AReplyAfterTheScreenHasGoneIsDropped) {
+    auto root = ui::ViewController::create();
+    showInNavigation(root);
+    {
+        auto program = std::make_shared<QVLiveModelProgram>();
+        program->programScheduleId = "599";
+        auto gone = QVLiveDetailViewController::create();
+        gone->setProgram(program);
+        navigation->pushViewController(gone, ui::Animated::No);
+        ASSERT_TRUE(gone->isViewLoaded()) << "the request is on its way";
+        navigation->popViewControllerAnimated(ui::Animated::No);
+    }
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(methodRequests("GetProgramScheduleById").size(), 1u);
+    EXPECT_TRUE(alertMessage().empty()) << "the gone screen's reply shows nothing";
+}
