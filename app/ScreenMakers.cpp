@@ -14,6 +14,7 @@
 #include "app/transit/subway/TransitScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/video/VideoScreens.h"
+#include "app/video/programmes/ProgrammeScreens.h"
 
 void registerScreenMakers() {
     registerAccountScreens();
@@ -21,6 +22,7 @@ void registerScreenMakers() {
     registerNewsScreens();
     registerNewsDetailScreens();
     registerVideoScreens();
+    registerProgrammeScreens();
     registerDiscloseScreens();
     registerTrafficScreens();
     registerTicketsScreens();

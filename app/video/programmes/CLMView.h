@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/geometry/Color.h"
+#include "platform/ui/views/View.h"
+
+// The vote's pie chart: a flattened pie centred at (160, 140) in drawing
+// units, scaled vertically by scaleY, one wedge per value in its colour,
+// with a darker side band below the centre line and a shading gradient over
+// the top. A chart whose values add up to nothing draws an empty grey disc.
+class CLMView : public ui::View {
+public:
+    static constexpr double kPi = 3.1415;
+    static std::shared_ptr<CLMView> create(const ui::Rect& frame);
+    std::string className() const override { return "CLMView"; }
+
+    bool drawsContent() const override { return true; }
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
+
+    unsigned radius = 70;
+    double spaceHeight = 20;
+    double scaleY = 0.4;
+    std::vector<std::string> titleArr;
+    std::vector<double> valueArr;
+    std::vector<ui::Color> colorArr;
+
+    // The start and end angle of each wedge, in radians from the right,
+    // growing clockwise on screen; empty when the values add up to nothing.
+    std::vector<std::pair<double, double>> wedgeAngles() const;
+
+protected:
+    using ui::View::View;
+
+private:
+    void drawWedge(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
+    void drawSideBand(ui::Canvas& canvas, double start, double end, const ui::Color& colour) const;
+};

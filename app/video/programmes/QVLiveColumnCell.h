@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/table/TableViewCell.h"
+
+namespace ui {
+class ImageView;
+class Label;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
+struct Rect;
+}  // namespace ui
+
+// What the hot and followed rows share: the column's 140 × 70 picture at
+// the left, its 14-point title at (150, 22) and the separator under the
+// row. Each row adds its own marks.
+class QVLiveColumnCell : public ui::TableViewCell {
+public:
+    // The picture (placeholder "defaultList.png") and the title.
+    void showColumn(const std::optional<std::string>& pictureURL, const std::optional<std::string>& title);
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+
+protected:
+    explicit QVLiveColumnCell(std::string reuseIdentifier);
+    void didCreate() override;
+
+private:
+    std::shared_ptr<ui::ImageView> logoImgView_;
+    std::shared_ptr<ui::Label> titleLabel_;
+};
+
+// A tab's table without separators, filling the frame, with the tab as its
+// data source and delegate.
+std::shared_ptr<ui::TableView> makeProgrammeTabTable(const ui::Rect& frame, const std::string& name,
+                                                     const std::shared_ptr<ui::TableViewDataSource>& dataSource,
+                                                     const std::shared_ptr<ui::TableViewDelegate>& delegate);

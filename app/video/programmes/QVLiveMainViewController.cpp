@@ -1,0 +1,38 @@
+#include "app/video/programmes/QVLiveMainViewController.h"
+
+#include "app/kit/banners/QVInfoViewContainer.h"
+#include "app/video/programmes/QVFavorLiveViewController.h"
+#include "app/video/programmes/QVHotLiveViewController.h"
+#include "app/video/programmes/QVZBLiveViewController.h"
+#include "platform/ui/controllers/NavigationController.h"
+
+std::shared_ptr<QVLiveMainViewController> QVLiveMainViewController::create() {
+    return std::shared_ptr<QVLiveMainViewController>(new QVLiveMainViewController());
+}
+
+void QVLiveMainViewController::viewDidLoad() {
+    QVBasicViewController::viewDidLoad();
+    titleBarView_->setTitle("直播");
+    std::vector<QVModelChannel> channels = {{"直播", "1"}, {"热播", "2"}, {"关注", "3"}};
+    std::vector<std::shared_ptr<ui::ViewController>> tabs = {QVZBLiveViewController::create(),
+                                                            QVHotLiveViewController::create(),
+                                                            QVFavorLiveViewController::create()};
+    std::vector<QVInfoContent> contents;
+    for (const auto& tab : tabs) {
+        addChildViewController(tab);
+        contents.emplace_back(tab);
+    }
+    container_ = QVInfoViewContainer::create(std::move(channels), std::move(contents), contentView_->bounds());
+    container_->setName("live.tabs");
+    container_->setScrollEnable(false);
+    contentView_->addSubview(container_);
+}
+
+void QVLiveMainViewController::backBtnClicked(ui::Button&) {
+    auto navigation = navigationController();
+    if (navigation) {
+        navigation->dismissViewControllerAnimated(ui::Animated::Yes);
+        return;
+    }
+    dismissViewControllerAnimated(ui::Animated::Yes);
+}

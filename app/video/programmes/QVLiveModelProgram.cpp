@@ -1,0 +1,56 @@
+#include "app/video/programmes/QVLiveModelProgram.h"
+
+#include "platform/foundation/DateFormatter.h"
+
+namespace {
+
+std::string joinedDayAndTime(const std::optional<std::string>& day, const std::optional<std::string>& time) {
+    return day.value_or("") + " " + time.value_or("");
+}
+
+std::optional<base::Date> parsedFullTime(const std::string& text) {
+    const fnd::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
+    return formatter.dateFromString(text);
+}
+
+}  // namespace
+
+std::optional<std::string> programmeText(const base::Dictionary& dic, std::string_view key) {
+    const base::Value* value = dic.find(key);
+    if (!value || value->isNull()) return std::nullopt;
+    if (const std::string* text = value->asString()) return *text;
+    return value->description();
+}
+
+QVLiveModelProgram QVLiveModelProgram::initWithDic(const base::Dictionary& dic) {
+    QVLiveModelProgram program;
+    program.channelId = programmeText(dic, "channelId");
+    program.channelName = programmeText(dic, "channelName");
+    program.programId = programmeText(dic, "programId");
+    if (!program.programId) program.programId = programmeText(dic, "columnId");
+    if (const base::Dictionary* image = dic.findDictionary("image")) {
+        program.imgSrc = programmeText(*image, "src");
+        program.linkUrl = programmeText(*image, "linkUrl").value_or("");
+    }
+    program.title = programmeText(dic, "title");
+    program.programScheduleId = programmeText(dic, "programScheduleId");
+    program.startDate = programmeText(dic, "startDate");
+    program.startTime = programmeText(dic, "startTime");
+    program.endDate = programmeText(dic, "endDate");
+    program.endTime = programmeText(dic, "endTime");
+    return program;
+}
+
+std::string QVLiveModelProgram::getFullStartTime() const { return joinedDayAndTime(startDate, startTime); }
+std::string QVLiveModelProgram::getFullEndTime() const { return joinedDayAndTime(endDate, endTime); }
+std::optional<base::Date> QVLiveModelProgram::fullStartDate() const { return parsedFullTime(getFullStartTime()); }
+std::optional<base::Date> QVLiveModelProgram::fullEndDate() const { return parsedFullTime(getFullEndTime()); }
+
+std::string QVLiveModelProgram::getTimeWithoutSecond(const std::optional<std::string>& time) {
+    if (!time || time->size() < 6) return {};
+    return time->substr(0, 5);
+}
+
+std::string QVLiveModelProgram::timeRange(std::string_view separator) const {
+    return getTimeWithoutSecond(startTime) + std::string(separator) + getTimeWithoutSecond(endTime);
+}
