@@ -207,5 +207,23 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
     }
 }
 
+TEST_F(CommentTest, a_forward_that_fails_can_be_sent_again_one_that_goes_reports_the_count_and_closes) {
+    auto comment = presentAlone(CommentAndForwardViewController::kForwardMode);
+    comment->publishMessageDidFailWithClient(CommentAndForwardViewController::kSinaClient, "授权已过期");
+    EXPECT_EQ(sdk::Toast::lastText(), "授权已过期");
+    EXPECT_TRUE(comment->canSend());
+    EXPECT_TRUE(comment->presentingViewController());
+
+    const std::size_t before = server.requests().size();
+    comment->publishMessageDidFinishWithClient(CommentAndForwardViewController::kSinaClient);
+    EXPECT_EQ(sdk::Toast::lastText(), CommentAndForwardViewController::kForwardedToast);
+    ASSERT_TRUE(server.waitForRequests(before + 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(loop.settle());
+    const auto bodies = apiBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(base::Value(bodies[0]), base::Value(base::Dictionary{{"method", "acountReportCount"}, {"weiboid", "1001"}}));
+    EXPECT_FALSE(comment->presentingViewController());
+}
+
 }  // namespace
 }  // namespace weibo_test
