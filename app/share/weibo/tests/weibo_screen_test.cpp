@@ -36,7 +36,6 @@ TEST_F(Circle, opens_the_start_list_and_takes_the_types_from_its_first_report) {
 TEST_F(Circle, a_closed_gate_refuses_links_until_the_load_ends) {
     openCircle();
     auto& main = *screen->mainWebViewController();
-    main.weiBoTypeBtn();  // loaded
     screen->refurbishButton(main);
     EXPECT_FALSE(screen->canRefresh());
     // A post tapped while the list loads goes nowhere.
