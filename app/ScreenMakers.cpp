@@ -8,6 +8,7 @@
 #include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
 #include "app/share/ShareScreens.h"
+#include "app/share/weibo/WeiboScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/traffic/TrafficScreens.h"
@@ -27,6 +28,7 @@ void registerScreenMakers() {
     registerTrafficScreens();
     registerTicketsScreens();
     registerShareScreens();
+    registerWeiboScreens();
     registerUtilitiesScreens();
     registerTransitScreens();
     registerScanScreens();

@@ -1,0 +1,257 @@
+#include "app/share/weibo/CommentAndForwardViewController.h"
+
+#include "app/account/InforResource.h"
+#include "app/account/PersonalInfo.h"
+#include "app/account/signin/SignInPresenter.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/frame/QVAlertView.h"
+#include "app/requests/NewPublicNetWorkClass.h"
+#include "app/share/weibo/WeiBoQuanWebViewController.h"
+#include "platform/base/Guard.h"
+#include "platform/base/Text.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/textinput/Keyboard.h"
+
+namespace {
+
+constexpr double kCommentButtonWidth = 50;
+// The panel's height is this less the keyboard's.
+constexpr double kPanelReach = 410;
+
+}  // namespace
+
+CommentAndForwardViewController::CommentAndForwardViewController() : kit::BaseScreen("CommentAndForwardViewController") {}
+
+std::shared_ptr<CommentAndForwardViewController> CommentAndForwardViewController::create() {
+    return std::shared_ptr<CommentAndForwardViewController>(new CommentAndForwardViewController());
+}
+
+// The registry holds its delegate weakly: a screen that has gone hears
+// nothing, and a later screen's delegacy is left alone.
+CommentAndForwardViewController::~CommentAndForwardViewController() = default;
+
+unsigned CommentAndForwardViewController::supportedInterfaceOrientations() { return ui::kOrientationMaskPortrait; }
+
+void CommentAndForwardViewController::viewDidLoad() {
+    kit::BaseScreen::viewDidLoad();
+    offset_ = kit::statusBarOffset();
+    const double width = kit::screenWidth();
+    view()->setBackgroundColor(ui::Color::grey255(240));
+    buildBar(width);
+    buildTextPanel(width);
+    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<CommentAndForwardViewController>(),
+                                                         &CommentAndForwardViewController::keyboardDidShow,
+                                                         ui::kKeyboardDidShowNotification);
+    if (content_) {
+        contentTextView_->setText(*content_);
+        setWeiBoSendtype(weiBoSendtype_);
+    }
+    contentTextView_->becomeFirstResponder();
+    updateCounter();
+    canSend_ = true;
+}
+
+void CommentAndForwardViewController::buildBar(double width) {
+    auto bar = ui::ImageView::create(ui::Rect(0, 0, width, kit::kBarHeight + offset_));
+    bar->setName("titleBar");
+    bar->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
+    view()->addSubview(bar);
+
+    auto self = sharedFromThis<CommentAndForwardViewController>();
+    backButton_ = ui::Button::create(ui::Rect(0, offset_, kCommentButtonWidth, kit::kBarHeight));
+    backButton_->setName("back");
+    backButton_->setImage(ui::Image::imageNamed("Public-BackBtn.png"), ui::ControlState::Normal);
+    backButton_->setImage(ui::Image::imageNamed("Public-BackBtnOn.png"), ui::ControlState::Highlighted);
+    backButton_->addTarget(self, &CommentAndForwardViewController::backButton, ui::ControlEvent::TouchUpInside);
+    view()->addSubview(backButton_);
+
+    sendButton_ = ui::Button::create(ui::Rect(width - kCommentButtonWidth, offset_, kCommentButtonWidth, kit::kBarHeight));
+    sendButton_->setName("send");
+    sendButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
+    sendButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    sendButton_->setTitle(std::string("发 表"), ui::ControlState::Normal);
+    sendButton_->addTarget(self, &CommentAndForwardViewController::sendButton, ui::ControlEvent::TouchUpInside);
+    view()->addSubview(sendButton_);
+
+    titleLab_ = ui::Label::create(ui::Rect(kCommentButtonWidth, offset_, width - 2 * kCommentButtonWidth, kit::kBarHeight));
+    titleLab_->setName("title");
+    titleLab_->setFont(ui::Font::systemFontOfSize(18));
+    titleLab_->setTextColor(ui::Color::whiteColor());
+    titleLab_->setTextAlignment(ui::TextAlignment::Center);
+    titleLab_->setText("发表评论");
+    view()->addSubview(titleLab_);
+}
+
+void CommentAndForwardViewController::buildTextPanel(double width) {
+    const double top = offset_ + kit::kBarHeight + 10;
+    textBackView_ = ui::View::create(ui::Rect(10, top, width - 20, kPanelReach - ui::Keyboard::kDefaultHeight));
+    textBackView_->setName("textPanel");
+    view()->addSubview(textBackView_);
+    const ui::Size panel = textBackView_->bounds().size;
+
+    contentTextView_ = ui::TextView::create(ui::Rect(0, 0, panel.width, panel.height - 24));
+    contentTextView_->setName("text");
+    contentTextView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight | ui::AutoresizingMask::FlexibleWidth);
+    contentTextView_->setBackgroundColor(ui::Color::whiteColor());
+    contentTextView_->setFont(ui::Font::systemFontOfSize(15));
+    contentTextView_->layer().setCornerRadius(5);
+    contentTextView_->layer().setBorderWidth(1);
+    contentTextView_->layer().setBorderColor(ui::Color::grey255(205));
+    contentTextView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(sharedFromThis<CommentAndForwardViewController>()));
+    textBackView_->addSubview(contentTextView_);
+
+    textLengthLabel_ = ui::Label::create(ui::Rect(panel.width - 60, panel.height - 22, 60, 20));
+    textLengthLabel_->setName("counter");
+    textLengthLabel_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
+    textLengthLabel_->setFont(ui::Font::systemFontOfSize(14));
+    textLengthLabel_->setTextAlignment(ui::TextAlignment::Right);
+    textBackView_->addSubview(textLengthLabel_);
+
+    activityIndicatorView_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
+    activityIndicatorView_->setName("spinner");
+    activityIndicatorView_->setFrame(ui::Rect((width - 20) / 2, top + 60, 20, 20));
+    view()->addSubview(activityIndicatorView_);
+}
+
+void CommentAndForwardViewController::setWeiBoSendtype(int mode) {
+    weiBoSendtype_ = mode;
+    if (!titleLab_ || !sendButton_) return;
+    if (mode == kForwardMode) titleLab_->setText("微博分享");
+    if (mode == kCommentMode) titleLab_->setText("发表评论");
+    if (mode == kForwardMode || mode == kCommentMode) sendButton_->setTitle(std::string("发表"), ui::ControlState::Normal);
+}
+
+void CommentAndForwardViewController::setTextViewContent(const std::string& text) {
+    contentTextView_->setText(text);
+    updateCounter();
+}
+
+void CommentAndForwardViewController::textViewDidChange(ui::TextView&) { updateCounter(); }
+
+void CommentAndForwardViewController::updateCounter() {
+    const std::size_t length = base::text::utf16Length(contentTextView_->text());
+    textLengthLabel_->setText(std::to_string(length));
+    const bool wrong = weiBoSendtype_ == kForwardMode ? length > kMaxForwardLength : length == 0;
+    textLengthLabel_->setTextColor(wrong ? ui::Color::redColor() : ui::Color::blackColor());
+}
+
+void CommentAndForwardViewController::keyboardDidShow(const fnd::Notification& notification) {
+    const auto keyboard = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
+    if (!keyboard) return;
+    ui::Rect frame = textBackView_->frame();
+    frame.size.height = kPanelReach - keyboard->size.height;
+    textBackView_->setFrame(frame);
+}
+
+void CommentAndForwardViewController::sendButton() {
+    contentTextView_->resignFirstResponder();
+    if (!canSend_) return;
+    const std::string text = contentTextView_->text();
+    if (weiBoSendtype_ == kForwardMode) sendForward(text);
+    if (weiBoSendtype_ == kCommentMode) sendComment(text);
+}
+
+void CommentAndForwardViewController::sendForward(const std::string& text) {
+    if (base::text::utf16Length(text) > kMaxForwardLength) {
+        sdk::Toast::show(kTooLongToast);
+        return;
+    }
+    auto registry = VekSMController::sharedController();
+    registry->setDelegate(std::weak_ptr<VekSMControllerDelegate>(sharedFromThis<CommentAndForwardViewController>()));
+    if (!registry->isAuthorized(kSinaClient)) {
+        showNotLoginAlert();
+        return;
+    }
+    registry->reportMessageUseClient(kSinaClient, text, weiBoId_);
+    canSend_ = false;
+    startSpinner();
+}
+
+void CommentAndForwardViewController::sendComment(const std::string& text) {
+    if (text.empty()) {
+        sdk::Toast::show(kEmptyToast);
+        return;
+    }
+    auto user = InforResource::signedInUser();
+    if (!user) {
+        showNotLoginAlert();
+        return;
+    }
+    canSend_ = false;
+    startSpinner();
+    std::weak_ptr<CommentAndForwardViewController> weak = sharedFromThis<CommentAndForwardViewController>();
+    rt::Thread::detach([weak, text, userId = user->userId(), name = user->nickname().value_or(""), id = weiBoId_] {
+        NewPublicNetWorkClass service;
+        auto reply = service.saveWeiBoComment(text, userId, name, id);
+        rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](CommentAndForwardViewController& self) {
+            self.finishWeiBoCommentRequest(reply);
+        }));
+    });
+}
+
+void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optional<base::Value>& reply) {
+    canSend_ = true;
+    stopSpinner();
+    if (!reply) {
+        sdk::Toast::show(kCommentFailedToast);
+        return;
+    }
+    const base::Dictionary* body = reply->asDictionary();
+    const base::Value* code = body ? body->find("errorCode") : nullptr;
+    if (base::Value::description(code) != "0") {
+        sdk::Toast::show(base::Value::description(body ? body->find("errorMessage") : nullptr));
+        return;
+    }
+    sdk::Toast::show(kCommentedToast);
+    if (auto page = superViewController_.lock()) page->refreshDetailView();
+    fnd::NotificationCenter::defaultCenter().postNotificationName(kCommentedNotification,
+                                                                  base::Value(sharedFromThis<CommentAndForwardViewController>()));
+    dismissViewControllerAnimated(ui::Animated::No);
+}
+
+void CommentAndForwardViewController::publishMessageDidFinishWithClient(const std::string&) {
+    sdk::Toast::show(kForwardedToast);
+    rt::Thread::detach([id = weiBoId_] { NewPublicNetWorkClass().forwardCountWithWeiBoID(id); });
+    dismissViewControllerAnimated(ui::Animated::No);
+}
+
+void CommentAndForwardViewController::publishMessageDidFailWithClient(const std::string&, const std::string& error) {
+    canSend_ = true;
+    stopSpinner();
+    sdk::Toast::show(error);
+}
+
+void CommentAndForwardViewController::showNotLoginAlert() {
+    const bool forward = weiBoSendtype_ == kForwardMode;
+    std::weak_ptr<CommentAndForwardViewController> weak = sharedFromThis<CommentAndForwardViewController>();
+    QVAlertView::showWithTitle(
+        std::string("提示"), std::string(forward ? "您还未绑定新浪微博" : "您还未登录"),
+        [weak, forward](long index) {
+            auto self = weak.lock();
+            if (!self || index != 1) return;
+            if (forward) {
+                // Binding Sina Weibo is the registry's authorisation; its
+                // result comes back to this screen as the registry's delegate.
+                VekSMController::sharedController()->beginAuthorize(kSinaClient);
+            } else {
+                account::presentSignIn(self);
+            }
+        },
+        std::string("取消"), std::string(forward ? "绑定" : "登录"));
+}
+
+void CommentAndForwardViewController::backButton() {
+    fnd::NotificationCenter::defaultCenter().postNotificationName(kClosedNotification);
+    dismissViewControllerAnimated(ui::Animated::No);
+}
+
+void CommentAndForwardViewController::startSpinner() {
+    view()->bringSubviewToFront(activityIndicatorView_);
+    activityIndicatorView_->startAnimating();
+}
+
+void CommentAndForwardViewController::stopSpinner() { activityIndicatorView_->stopAnimating(); }
