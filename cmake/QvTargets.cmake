@@ -21,17 +21,38 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   list(APPEND QV_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
 
+# The sanitizer build (QV_SANITIZE) checks the system's code with
+# AddressSanitizer and UndefinedBehaviorSanitizer. A test program's own files
+# get AddressSanitizer's heap checks only: the code under test is checked in
+# its libraries, and instrumenting every local of the assertion-heavy test
+# code for stack and undefined-behaviour checks cost over a third of a cold
+# build's compile time of the tests.
+set(QV_SANITIZE_CODE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+set(QV_SANITIZE_TEST_CODE -fsanitize=address --param=asan-stack=0)
+if(QV_SANITIZE)
+  add_compile_options(-fno-omit-frame-pointer)
+  # Every program carries both runtimes, whichever of its files use them.
+  add_link_options(-fsanitize=address,undefined)
+  # Test programs are not position independent: one of this size spends
+  # about a second of every start (one per ctest shard) on relocations. The
+  # release build keeps position-independent programs.
+  add_link_options(-no-pie)
+endif()
+
+# Warnings and sanitizer flags for TARGET; TESTS for a test program's own
+# files (and the precompiled headers they use).
 function(qv_compile_options target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
   if(QV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(QV_SANITIZE AND ARG_TESTS)
+    target_compile_options(${target} PRIVATE ${QV_SANITIZE_TEST_CODE})
+  elseif(QV_SANITIZE)
+    target_compile_options(${target} PRIVATE ${QV_SANITIZE_CODE})
+  endif()
 endfunction()
-
-if(QV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
-endif()
 
 # -pthread everywhere: cairo and pango ask for it (it defines _REENTRANT), and
 # a precompiled header is used only by files compiled with the same macros.
@@ -99,7 +120,11 @@ function(qv_pch_host kind out)
   endif()
   add_library(${host} OBJECT "${source}")
   target_include_directories(${host} PRIVATE "${PROJECT_SOURCE_DIR}")
-  qv_compile_options(${host})
+  if(kind MATCHES "_test$")
+    qv_compile_options(${host} TESTS)
+  else()
+    qv_compile_options(${host})
+  endif()
   set(headers ${QV_PCH_STD})
   if(kind MATCHES "^ui")
     list(APPEND headers ${QV_PCH_UI})
@@ -203,7 +228,7 @@ function(qv_tests name)
   # process-wide caches of fontconfig and pango.
   add_executable(${name} ${sources} "${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.cpp")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
-  qv_compile_options(${name})
+  qv_compile_options(${name} TESTS)
   qv_speed_up(${name} TESTS DEPENDS ${ARG_DEPENDS} NO_UNITY ${ARG_NO_UNITY})
   qv_add_test_shards(${name} ${sources})
 endfunction()
