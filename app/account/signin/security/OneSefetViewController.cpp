@@ -78,7 +78,8 @@ std::shared_ptr<ui::ImageView> OneSefetViewController::addChoice(ui::View& conte
 void OneSefetViewController::addNotes(ui::View& content) {
     const double noteHeight = std::max(
         20.0,
-        ui::TextMetrics::sizeWithFont(kResetNote, ui::Font::systemFontOfSize(13), 280, ui::LineBreakMode::WordWrap)
+        ui::TextMetrics::sizeWithFont(kResetNote, ui::Font::systemFontOfSize(13), ui::Size(280, 10000),
+                                      ui::LineBreakMode::WordWrap)
             .height);
     auto note = makeResetLabel(ui::Rect(20, 175, 280, noteHeight), kResetNote, ui::Font::systemFontOfSize(12),
                                ui::Color::rgb255(102, 102, 102));

@@ -199,12 +199,19 @@ TEST_F(QuestionResetTest, by_mobile_the_fields_are_needed_and_a_failing_code_che
 }
 
 TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_gets_no_code) {
-    for (const std::string& name : {std::string("citizen@example.test"), std::string("1370013700"), std::string()}) {
+    struct Case {
+        std::string name, hint;
+    };
+    // Only a name of at least 11 characters is shown masked.
+    const std::vector<Case> cases = {{"citizen@example.test", "请输入手机cit****@exa收到的短信验证码"},
+                                     {"1370013700", ""},
+                                     {"", ""}};
+    for (const auto& [name, hint] : cases) {
         SCOPED_TRACE(name);
         signIn(kResetUser, base::Dictionary{{"username", name}});
         auto check = showByMobile();
         ASSERT_TRUE(check);
-        EXPECT_EQ(check->codeHint()->text(), "");
+        EXPECT_EQ(check->codeHint()->text(), hint);
         ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
         finish();
         EXPECT_EQ(check->shownError(), "手机号码不规范");

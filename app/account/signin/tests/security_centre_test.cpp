@@ -53,6 +53,14 @@ protected:
         navigation->popViewControllerAnimated(ui::Animated::Yes);
         finish();
     }
+
+    // Covers the centre with another screen and goes back to it.
+    void appearAgain() {
+        navigation->pushViewController(plainScreen(), ui::Animated::Yes);
+        finish();
+        navigation->popViewControllerAnimated(ui::Animated::Yes);
+        finish();
+    }
 };
 
 TEST_F(SecurityCentreTest, the_status_is_asked_at_each_appearance_and_the_footer_follows_it) {
@@ -122,13 +130,13 @@ TEST_F(SecurityCentreTest, offline_the_picture_shows_once_and_goes_when_a_reques
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     auto centre = showCentre();
     EXPECT_EQ(noNetworkImages(*centre), 1u);
-    openChangeAndComeBack(*centre);
+    appearAgain();
     EXPECT_EQ(noNetworkImages(*centre), 1u);
     EXPECT_TRUE(requestsFor(kStatusPath).empty());
     EXPECT_FALSE(centre->myTableView());
 
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::ReachableViaWiFi);
-    openChangeAndComeBack(*centre);
+    appearAgain();
     EXPECT_EQ(noNetworkImages(*centre), 0u);
     EXPECT_EQ(requestsFor(kStatusPath).size(), 1u);
     EXPECT_TRUE(centre->myTableView());
