@@ -3,6 +3,7 @@
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/security/EndSefetyPassViewController.h"
+#include "app/account/signin/security/PayCodeRequest.h"
 #include "app/account/signin/security/QuestionResetFrame.h"
 #include "app/account/signin/security/SecurityQuestionPanel.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
@@ -136,24 +137,7 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
 // address or a social account's is refused here, as the other code
 // screens refuse a number that is not 11 characters long.
 void OthetTwoSeftyViewController::getCode() {
-    const std::string number = resetUserName();
-    if (number.size() != kPhoneLength) {
-        requestError(kBadNumberMessage);
-        return;
-    }
-    operationQueue_->addOperationWithBlock([weak = weakSelf(), number] {
-        auto reply = GetUserCenterData().getverifycode(number);
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](OthetTwoSeftyViewController& self) { self.codeSent(reply); }));
-    });
-}
-
-void OthetTwoSeftyViewController::codeSent(const GetUserCenterData::Reply& reply) {
-    if (!account_reply::succeeded(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(""));
-        return;
-    }
-    if (!countdown_->isCounting()) countdown_->start();
+    pay_code::requestCode(*this, weakSelf(), resetUserName(), *operationQueue_);
 }
 
 // ---- the checks ----

@@ -37,10 +37,8 @@ class Label;
 class OthetTwoSeftyViewController : public kit::BaseScreen, public ui::TextFieldDelegate, public showErrorDelegate {
 public:
     static constexpr const char* kLoadingText = "正在加载...";
-    static constexpr const char* kBadNumberMessage = "手机号码不规范";
     static constexpr const char* kMissingCodeMessage = "验证码不能为空。";
     static constexpr const char* kMissingAnswerMessage = "请输入密保答案";
-    static constexpr std::size_t kPhoneLength = 11;
 
     static std::shared_ptr<OthetTwoSeftyViewController> init();
     ~OthetTwoSeftyViewController() override;
@@ -48,6 +46,7 @@ public:
 
     // ---- state and views (nothing before the form is built) ----
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    VerificationCodeCountdown& codeCountdown() { return *countdown_; }
     const std::string& typeQuestion() const { return typeQuestion_; }
     const std::shared_ptr<ui::TextField>& passwordFie() const { return codeField_; }
     const std::shared_ptr<ui::TextField>& QuestionField() const { return questionField_; }
@@ -76,7 +75,6 @@ private:
     std::weak_ptr<OthetTwoSeftyViewController> weakSelf() { return sharedFromThis<OthetTwoSeftyViewController>(); }
     void questionsAnswered(const GetUserCenterData::Reply& reply);
     void buildContent(const std::string& question);
-    void codeSent(const GetUserCenterData::Reply& reply);
     void checked(const GetUserCenterData::Reply& reply);
 
     std::string typeQuestion_;

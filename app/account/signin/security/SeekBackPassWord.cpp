@@ -1,6 +1,7 @@
 #include "app/account/signin/security/SeekBackPassWord.h"
 
 #include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/security/PayCodeRequest.h"
 #include "app/account/signin/security/SeekBackQuesViewController.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
@@ -86,25 +87,7 @@ void SeekBackPassWord::buildForm(ui::View& form) {
 // ---- the code ----
 
 void SeekBackPassWord::getCode() {
-    const std::string number = mobilePhone_.value_or("");
-    if (number.size() != kPhoneLength) {
-        requestError(kBadNumberMessage);
-        return;
-    }
-    operationQueue_->addOperationWithBlock([weak = weakSelf(), number] {
-        auto reply = GetUserCenterData().getverifycode(number);
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](SeekBackPassWord& self) { self.codeSent(reply); }));
-    });
-}
-
-void SeekBackPassWord::codeSent(const GetUserCenterData::Reply& reply) {
-    if (!account_reply::succeeded(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(""));
-        return;
-    }
-    // A code sent while a countdown runs leaves it running.
-    if (!countdown_->isCounting()) countdown_->start();
+    pay_code::requestCode(*this, weakSelf(), mobilePhone_.value_or(""), *operationQueue_);
 }
 
 void SeekBackPassWord::nextStep() {

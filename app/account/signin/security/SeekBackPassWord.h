@@ -34,10 +34,8 @@ class SeekBackPassWord : public kit::BaseScreen, public ui::TextFieldDelegate, p
 public:
     static constexpr const char* kTitle = "重置支付密码";
     static constexpr const char* kErrorTitle = "提示";
-    static constexpr const char* kBadNumberMessage = "手机号码不规范";
     static constexpr const char* kMissingCodeMessage = "请输入验证码";
     static constexpr const char* kNoReplyMessage = "网络连接失败";
-    static constexpr std::size_t kPhoneLength = 11;
 
     static std::shared_ptr<SeekBackPassWord> init();
     ~SeekBackPassWord() override;
@@ -48,6 +46,7 @@ public:
 
     // ---- state and views ----
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    VerificationCodeCountdown& codeCountdown() { return *countdown_; }
     const std::shared_ptr<ui::TextField>& checkCodeField() const { return codeField_; }
     const std::shared_ptr<ui::Button>& checkCodeBtn() const { return codeButton_; }
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
@@ -72,7 +71,6 @@ protected:
 private:
     std::weak_ptr<SeekBackPassWord> weakSelf() { return sharedFromThis<SeekBackPassWord>(); }
     void buildForm(ui::View& form);
-    void codeSent(const GetUserCenterData::Reply& reply);
     void codeChecked(const GetUserCenterData::Reply& reply, const std::string& code);
 
     std::optional<std::string> mobilePhone_;
