@@ -29,4 +29,10 @@ inline bool succeeded(const std::optional<base::Dictionary>& reply) {
     return message && message->empty();
 }
 
+// The stricter success some operations ask for: "errorCode", read as
+// text, is "0" and "errorMsg" is the empty text.
+inline bool succeededWithZeroCode(const std::optional<base::Dictionary>& reply) {
+    return succeeded(reply) && textOf(reply->find("errorCode")) == "0";
+}
+
 }  // namespace account_reply

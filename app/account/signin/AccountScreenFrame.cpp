@@ -67,11 +67,12 @@ std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::str
     return back;
 }
 
-void showNoNetworkImage(ui::View& root) {
+std::shared_ptr<ui::ImageView> showNoNetworkImage(ui::View& root) {
     auto image = ui::ImageView::create(ui::Rect(0, 170, kit::screenWidth(), 120));
     image->setName("noNetwork");
     image->setImage(ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
     root.addSubview(image);
+    return image;
 }
 
 ui::Color payBandColour() { return ui::Color::rgb255(87, 189, 235); }
@@ -122,6 +123,16 @@ void addBandHint(ui::View& form, double top, double height, double fontSize, con
     hint->setTextColor(ui::Color::grey255(203));
     hint->setBackgroundColor(ui::Color::clearColor());
     form.addSubview(hint);
+}
+
+std::shared_ptr<ui::Button> addSubmitButton(ui::View& form, const ui::Rect& frame, const std::string& title) {
+    auto button = ui::Button::create(frame);
+    button->setName(title);
+    button->setBackgroundColor(ui::Color::rgb255(17, 99, 141));
+    button->setTitle(title, ui::ControlState::Normal);
+    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    form.addSubview(button);
+    return button;
 }
 
 std::string maskedMobileNumber(const std::string& number) {

@@ -12,6 +12,7 @@
 
 namespace ui {
 class Button;
+class ImageView;
 class NavigationController;
 class ScrollView;
 class ScrollViewDelegate;
@@ -55,8 +56,9 @@ struct ExtendedBarLook {
 ExtendedBarLook houseExtendedBarLook();
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
                                                   const ExtendedBarLook& look);
-// The no-network picture ("noNetwork"), full width and 120 high at y 170.
-void showNoNetworkImage(ui::View& root);
+// The no-network picture ("noNetwork"), full width and 120 high at y 170,
+// added to `root` and returned.
+std::shared_ptr<ui::ImageView> showNoNetworkImage(ui::View& root);
 
 // ---- the pay-password screens ----
 // Their band colour: the title bar and the form's rows.
@@ -76,6 +78,10 @@ std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, c
 // The grey hint under a pay-password form: the report icon at (20, top) and
 // the text beside it on two lines.
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text);
+
+// A button of the security screens' forms ("确 定", "下一步"): white title on
+// the submit blue, named after its title, added to `form`.
+std::shared_ptr<ui::Button> addSubmitButton(ui::View& form, const ui::Rect& frame, const std::string& title);
 
 // A mobile number as the account screens show it: its first three and the
 // four characters from the eighth ("138****8000"); empty for a number

@@ -8,9 +8,12 @@
 #include "app/account/signin/ThirdBindController.h"
 #include "app/account/signin/UserBindingMobileViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/security/AccountSafety.h"
 #include "app/account/signin/security/ChangePayPasswordViewController.h"
 #include "app/account/signin/security/EndSefetyPassViewController.h"
+#include "app/account/signin/security/OneSefetViewController.h"
 #include "app/account/signin/security/PayPasswordViewController.h"
+#include "app/account/signin/security/SeekBackPassWord.h"
 #include "app/kit/nav/ScreenTable.h"
 
 namespace {
@@ -74,6 +77,12 @@ std::shared_ptr<ui::ViewController> makePayPasswordChange(const ScreenTable::Pro
     return screen;
 }
 
+std::shared_ptr<ui::ViewController> makePayPasswordRecovery(const ScreenTable::Properties& properties) {
+    auto screen = SeekBackPassWord::init();
+    screen->setStr_mobilePhone(textOf(properties, "str_mobilePhone"));
+    return screen;
+}
+
 }  // namespace
 
 void registerAccountScreens() {
@@ -99,6 +108,14 @@ void registerAccountScreens() {
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return EndSefetyPassViewController::init();
                                });
+    ScreenTable::registerMaker("AccountSafety", [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+        return AccountSafety::init();
+    });
+    ScreenTable::registerMaker("OneSefetViewController",
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return OneSefetViewController::init();
+                               });
+    ScreenTable::registerMaker("SeekBackPassWord", makePayPasswordRecovery);
     ScreenTable::registerMaker("MyCollectingViewController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return MyCollectingViewController::init();

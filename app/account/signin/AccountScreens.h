@@ -24,5 +24,11 @@
 //   "str_mobilePhone" (the bound mobile number), which no screen opens: it
 //   is reached by name only;
 // - "EndSefetyPassViewController", the last step of renewing the security
-//   questions.
+//   questions;
+// - "AccountSafety", the security centre, and "OneSefetViewController", the
+//   first screen of the security-question reset, which the user centre
+//   pushes;
+// - "SeekBackPassWord", the first step of recovering a forgotten pay
+//   password, with "str_mobilePhone" (the bound mobile number), which no
+//   screen opens: it is reached by name only.
 void registerAccountScreens();

@@ -4,6 +4,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/security/PayCodeRequest.h"
 #include "app/account/signin/security/PayPasswordRule.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
@@ -116,25 +117,7 @@ std::shared_ptr<ui::TextField> ChangePayPasswordViewController::addRow(double to
 // ---- the verification code ----
 
 void ChangePayPasswordViewController::getCode() {
-    const std::string number = mobilePhone_.value_or("");
-    if (number.size() != kPhoneLength) {
-        requestError(kBadNumberMessage);
-        return;
-    }
-    operationQueue_->addOperationWithBlock([weak = weakSelf(), number] {
-        auto reply = GetUserCenterData().getverifycode(number);
-        rt::DispatchQueue::main()->async(base::guard(
-            weak, [reply = std::move(reply)](ChangePayPasswordViewController& self) { self.codeAnswered(reply); }));
-    });
-}
-
-void ChangePayPasswordViewController::codeAnswered(const GetUserCenterData::Reply& reply) {
-    if (!account_reply::succeeded(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(""));
-        return;
-    }
-    // A code sent while a countdown runs leaves it running.
-    if (!countdown_->isCounting()) countdown_->start();
+    pay_code::requestCode(*this, weakSelf(), mobilePhone_.value_or(""), *operationQueue_);
 }
 
 // ---- the change ----

@@ -44,10 +44,8 @@ public:
     static constexpr const char* kWrongOldMessage = "您原来的支付密码不正确";
     static constexpr const char* kSameAsLoginMessage = "支付密码不能和登录密码相同";
     static constexpr const char* kMismatchMessage = "支付密码和重复密码不相同";
-    static constexpr const char* kBadNumberMessage = "手机号码不规范";
     static constexpr const char* kNoReplyMessage = "网络不给力啊!";
     static constexpr const char* kChangedToast = "修改密码成功";
-    static constexpr std::size_t kPhoneLength = 11;
 
     static std::shared_ptr<ChangePayPasswordViewController> init();
     ~ChangePayPasswordViewController() override;
@@ -59,6 +57,7 @@ public:
     // ---- state and views ----
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
     bool isCounting() const { return countdown_ && countdown_->isCounting(); }
+    VerificationCodeCountdown& codeCountdown() { return *countdown_; }
     const std::shared_ptr<ui::TextField>& oldpasswordField() const { return oldField_; }
     const std::shared_ptr<ui::TextField>& newpasswordField() const { return newField_; }
     const std::shared_ptr<ui::TextField>& repeatnewpasswordField() const { return repeatField_; }
@@ -93,7 +92,6 @@ private:
     void buildForm();
     std::shared_ptr<ui::TextField> addRow(double top, double width, const char* label, const char* name,
                                           const ui::Rect& fieldFrame, ui::ReturnKeyType key);
-    void codeAnswered(const GetUserCenterData::Reply& reply);
     void finishsendChangePasswordData(const GetUserCenterData::Reply& reply);
     void leaveAfterChange();
     double formRestTop() const;

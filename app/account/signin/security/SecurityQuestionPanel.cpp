@@ -19,6 +19,12 @@ std::vector<SecurityQuestion> securityQuestionsOf(const base::Dictionary& reply)
     return questions;
 }
 
+std::optional<std::vector<SecurityQuestion>> ownSecurityQuestionsOf(const base::Dictionary& reply) {
+    std::vector<SecurityQuestion> questions = securityQuestionsOf(reply);
+    if (questions.size() < kOwnQuestionCount) return std::nullopt;
+    return questions;
+}
+
 std::shared_ptr<SecurityQuestionPanel> SecurityQuestionPanel::create(
     const ui::Rect& frame, std::vector<SecurityQuestion> questions,
     std::weak_ptr<SecurityQuestionPanelDelegate> delegate) {

@@ -25,6 +25,15 @@ struct SecurityQuestion {
 // reads as empty. Nothing for a reply without such an array.
 std::vector<SecurityQuestion> securityQuestionsOf(const base::Dictionary& reply);
 
+// A user has three questions of their own. The panel's message when the
+// reply with the user's questions holds fewer: the screens that ask them
+// then build no form.
+inline constexpr const char* kIncompleteQuestionsMessage = "未能取得您的密保问题,请稍后再试";
+inline constexpr std::size_t kOwnQuestionCount = 3;
+// The user's own questions from a successful reply, or nothing when it
+// holds fewer than three.
+std::optional<std::vector<SecurityQuestion>> ownSecurityQuestionsOf(const base::Dictionary& reply);
+
 // What the question panel tells its screen.
 class SecurityQuestionPanelDelegate {
 public:

@@ -1,0 +1,195 @@
+#include "app/account/signin/security/OthetTwoSeftyViewController.h"
+
+#include "app/account/InforResource.h"
+#include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/security/EndSefetyPassViewController.h"
+#include "app/account/signin/security/PayCodeRequest.h"
+#include "app/account/signin/security/QuestionResetFrame.h"
+#include "app/account/signin/security/SecurityQuestionPanel.h"
+#include "app/kit/frame/BaseScreenBuilders.h"
+#include "platform/base/Format.h"
+#include "platform/base/Guard.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/OperationQueue.h"
+#include "platform/runloop/Thread.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kResetCodeHintFormat = "请输入手机%@收到的短信验证码";
+
+std::shared_ptr<PersonalInfo> resetUser() { return InforResource::getPersonalInfo(); }
+std::optional<std::string> resetUserId() {
+    auto user = resetUser();
+    if (!user) return std::nullopt;
+    return user->userId();
+}
+// The sign-in name, which serves as the mobile number in this check.
+std::string resetUserName() {
+    auto user = resetUser();
+    return user ? user->username().value_or("") : std::string();
+}
+
+}  // namespace
+
+std::shared_ptr<OthetTwoSeftyViewController> OthetTwoSeftyViewController::init() {
+    return std::shared_ptr<OthetTwoSeftyViewController>(new OthetTwoSeftyViewController());
+}
+
+OthetTwoSeftyViewController::~OthetTwoSeftyViewController() {
+    if (operationQueue_) operationQueue_->cancelAllOperations();
+}
+
+// ---- loading ----
+
+void OthetTwoSeftyViewController::viewDidLoad() {
+    kit::BaseScreen::viewDidLoad();
+    kit::adoptStatusBarOffset(*this);
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+    auto frame = question_reset::buildFrame(*view());
+    frame.back->addTarget(weakSelf().lock(), &OthetTwoSeftyViewController::back, ui::ControlEvent::TouchUpInside);
+    content_ = frame.content;
+    question_reset::coverWhenOffline(*view());
+
+    operationQueue_ = rt::OperationQueue::create();
+    operationQueue_->setMaxConcurrentOperationCount(1);
+    progress_ = ProgressPanel::initWithDiscloseView(view());
+    view()->addSubview(progress_);
+    progress_->setLabelText(kLoadingText);
+    progress_->show(ui::Animated::Yes);
+    operationQueue_->addOperationWithBlock([weak = weakSelf(), uid = resetUserId()] {
+        auto reply = GetUserCenterData().getSecurityQuestion(uid);
+        rt::DispatchQueue::main()->async(base::guard(
+            weak, [reply = std::move(reply)](OthetTwoSeftyViewController& self) { self.questionsAnswered(reply); }));
+    });
+}
+
+void OthetTwoSeftyViewController::questionsAnswered(const GetUserCenterData::Reply& reply) {
+    progress_->hide(ui::Animated::Yes);
+    if (!account_reply::succeededWithZeroCode(reply)) {
+        requestError(account_reply::messageOf(reply).value_or(""));
+        return;
+    }
+    auto questions = ownSecurityQuestionsOf(*reply);
+    if (!questions) {
+        requestError(kIncompleteQuestionsMessage);
+        return;
+    }
+    typeQuestion_ = questions->front().id;
+    buildContent(questions->front().value);
+}
+
+void OthetTwoSeftyViewController::buildContent(const std::string& question) {
+    auto self = weakSelf().lock();
+    auto& content = *content_;
+    codeField_ = ui::TextField::create(ui::Rect(75, 2, 103, 41));
+    codeField_->setName("passwordFie");
+    codeField_->setReturnKeyType(ui::ReturnKeyType::Done);
+    codeField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
+    question_reset::addCaptionedBar(content, 15, 20, 180, 45, "验证码:", 67, codeField_);
+
+    codeButton_ = ui::Button::create(ui::Rect(200, 20, 100, 45));
+    codeButton_->setName("codeBtn");
+    codeButton_->setBackgroundImage(ui::Image::imageNamed("User_codeBtnOn.png"), ui::ControlState::Normal);
+    codeButton_->setTitle(VerificationCodeCountdown::kReadyTitle, ui::ControlState::Normal);
+    codeButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    codeButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
+    codeButton_->addTarget(self, &OthetTwoSeftyViewController::getCode, ui::ControlEvent::TouchUpInside);
+    content.addSubview(codeButton_);
+    countdown_ = std::make_unique<VerificationCodeCountdown>(codeButton_);
+
+    codeHint_ = ui::Label::create(ui::Rect(15, 75, 300, 25));
+    codeHint_->setName("codeHint");
+    codeHint_->setFont(ui::Font::systemFontOfSize(14));
+    codeHint_->setTextColor(ui::Color::rgb255(102, 102, 102));
+    codeHint_->setBackgroundColor(ui::Color::clearColor());
+    const std::string masked = account_frame::maskedMobileNumber(resetUserName());
+    if (!masked.empty()) codeHint_->setText(base::format(kResetCodeHintFormat, masked));
+    content.addSubview(codeHint_);
+
+    questionField_ = ui::TextField::create(ui::Rect(75, 3, 185, 37));
+    questionField_->setName("QuestionField");
+    questionField_->setText(question);
+    questionField_->setEnabled(false);
+    auto questionBar = question_reset::addCaptionedBar(content, 15, 100, 290, 43, "密保问题", 72, questionField_);
+    auto arrow = ui::ImageView::create(ui::Rect(265, 13, 16, 16));
+    arrow->setImage(ui::Image::imageNamed("User_arrow_blue.png"));
+    questionBar->addSubview(arrow);
+
+    answerField_ = ui::TextField::create(ui::Rect(75, 3, 210, 37));
+    answerField_->setName("answerFie");
+    answerField_->setSecureTextEntry(true);
+    answerField_->setReturnKeyType(ui::ReturnKeyType::Done);
+    answerField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
+    question_reset::addCaptionedBar(content, 15, 155, 290, 43, "答案", 72, answerField_);
+
+    nextButton_ = account_frame::addSubmitButton(content, ui::Rect(15, 220, 290, 43), "下一步");
+    nextButton_->addTarget(self, &OthetTwoSeftyViewController::nextStep, ui::ControlEvent::TouchUpInside);
+}
+
+// ---- the code ----
+
+// Only a mobile number gets a code: a sign-in name that is an e-mail
+// address or a social account's is refused here, as the other code
+// screens refuse a number that is not 11 characters long.
+void OthetTwoSeftyViewController::getCode() {
+    pay_code::requestCode(*this, weakSelf(), resetUserName(), *operationQueue_);
+}
+
+// ---- the checks ----
+
+void OthetTwoSeftyViewController::nextStep() {
+    const std::string code = codeField_->text();
+    const std::string answer = answerField_->text();
+    if (code.empty()) {
+        requestError(kMissingCodeMessage);
+        return;
+    }
+    if (answer.empty()) {
+        requestError(kMissingAnswerMessage);
+        return;
+    }
+    // The answer is checked only after the code was accepted.
+    rt::Thread::detach([weak = weakSelf(), uid = resetUserId(), name = resetUserName(), code, question = typeQuestion_,
+                        answer] {
+        GetUserCenterData client;
+        auto reply = client.getCheckVerifycode(name, code);
+        if (account_reply::succeededWithZeroCode(reply)) {
+            reply = client.getCheckSecretQuestion(uid, question, answer, "", "", "", "");
+        }
+        rt::DispatchQueue::main()->async(
+            base::guard(weak, [reply = std::move(reply)](OthetTwoSeftyViewController& self) { self.checked(reply); }));
+    });
+}
+
+void OthetTwoSeftyViewController::checked(const GetUserCenterData::Reply& reply) {
+    if (!account_reply::succeededWithZeroCode(reply)) {
+        requestError(account_reply::messageOf(reply).value_or(question_reset::kNoReplyMessage));
+        return;
+    }
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(EndSefetyPassViewController::init(), ui::Animated::Yes);
+    }
+}
+
+bool OthetTwoSeftyViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+// ---- leaving and the error panel ----
+
+void OthetTwoSeftyViewController::back() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
+}
+
+void OthetTwoSeftyViewController::requestError(const std::string& message) {
+    errorPanel_.show(*view(), ui::Rect(50, 180, 220, 150), question_reset::kErrorTitle, message,
+                     std::weak_ptr<showErrorDelegate>(weakSelf()));
+}
+
+void OthetTwoSeftyViewController::backToMainUI() { errorPanel_.fadeOut(); }

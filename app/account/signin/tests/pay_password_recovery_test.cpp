@@ -1,0 +1,286 @@
+// Recovering a forgotten pay password through its three screens: the code
+// to the bound number with its countdown, the code check, the user's three
+// questions and their check, the new password under the rule and the reset
+// with everything carried forward; the failures of each step, the reply
+// with fewer questions, and the screen table's maker.
+
+#include <gtest/gtest.h>
+
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/security/SeekBackPassWord.h"
+#include "app/account/signin/security/SeekBackPassWordNext.h"
+#include "app/account/signin/security/SeekBackQuesViewController.h"
+#include "app/account/signin/tests/security_fixture.h"
+
+using namespace security_test;
+
+namespace {
+
+// The number bound to 10086's pay password and the code the backend
+// accepts for it.
+constexpr const char* kRecoveryNumber = "13700137000";
+constexpr const char* kRecoveryCode = "135790";
+constexpr const char* kCodeCheckPath = "/ucenter/user/checkVerifyCode";
+constexpr const char* kAnswerCheckPath = "/ucenter/user/checkSecretQuestion";
+constexpr const char* kRecoveryResetPath = "/ucenter/user/resetpaypassword";
+constexpr const char* kRecoveredPassword = "Back2026pay";
+
+class PayPasswordRecoveryTest : public SecurityTest {
+protected:
+    void SetUp() override {
+        SecurityTest::SetUp();
+        signIn("10086");
+    }
+
+    // The first step over a user centre, as whoever opens it pushes it.
+    std::shared_ptr<SeekBackPassWord> showFirstStep(std::optional<std::string> number = kRecoveryNumber) {
+        centre = UserCenterViewController::init();
+        auto step = SeekBackPassWord::init();
+        step->setStr_mobilePhone(std::move(number));
+        showStack({centre, step});
+        return step;
+    }
+
+    // Step 1 with the accepted code, leading to step 2.
+    std::shared_ptr<SeekBackQuesViewController> reachQuestions() {
+        auto first = showFirstStep();
+        first->checkCodeField()->setText(kRecoveryCode);
+        EXPECT_TRUE(ui::TouchDriver::tap(*first->nextButton()));
+        finish();
+        return std::dynamic_pointer_cast<SeekBackQuesViewController>(navigation->topViewController());
+    }
+
+    static void answer(SeekBackQuesViewController& step, const std::string& first, const std::string& second,
+                       const std::string& third) {
+        step.answerField(1)->setText(first);
+        step.answerField(2)->setText(second);
+        step.answerField(3)->setText(third);
+    }
+
+    std::shared_ptr<SeekBackPassWordNext> reachLastStep() {
+        auto questions = reachQuestions();
+        EXPECT_TRUE(questions);
+        if (!questions) return nullptr;
+        answer(*questions, "王芳", "李明", "张丽");
+        EXPECT_TRUE(ui::TouchDriver::tap(*questions->confirmButton()));
+        finish();
+        return std::dynamic_pointer_cast<SeekBackPassWordNext>(navigation->topViewController());
+    }
+
+    static std::string title(const ui::Button& button) {
+        return button.titleForState(ui::ControlState::Normal).value_or("");
+    }
+
+    std::shared_ptr<UserCenterViewController> centre;
+};
+
+TEST_F(PayPasswordRecoveryTest, the_code_goes_to_the_bound_number_and_counts_down) {
+    auto step = showFirstStep();
+    EXPECT_EQ(step->message_vercode()->text(), "请输入手机137****7000收到的短信验证码");
+    auto& button = *step->checkCodeBtn();
+    EXPECT_EQ(title(button), " 获取验证码");
+    ASSERT_TRUE(ui::TouchDriver::tap(button));
+    ASSERT_TRUE(loop.settle());
+    const auto bodies = bodiesFor(kPayCodePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0], (base::Dictionary{{"mobile", kRecoveryNumber}, {"sign", S(kRecoveryNumber)}}));
+    loop.advance(1);
+    EXPECT_EQ(title(button), "59秒后重发");
+    EXPECT_FALSE(button.isEnabled());
+    loop.advance(60);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(title(button), "获取验证码");
+}
+
+TEST_F(PayPasswordRecoveryTest, a_number_that_is_not_eleven_characters_gets_no_code_and_no_hint) {
+    for (const std::optional<std::string>& number :
+         {std::optional<std::string>("1370013700"), std::optional<std::string>(), std::optional<std::string>("")}) {
+        SCOPED_TRACE(number.value_or("<none>"));
+        auto step = showFirstStep(number);
+        EXPECT_EQ(step->message_vercode()->text(), "");
+        ASSERT_TRUE(ui::TouchDriver::tap(*step->checkCodeBtn()));
+        finish();
+        EXPECT_EQ(step->shownError(), "手机号码不规范");
+        EXPECT_EQ(step->errorView()->title()->text(), "提示");
+        EXPECT_TRUE(step->checkCodeBtn()->isEnabled());
+    }
+    EXPECT_TRUE(requestsFor(kPayCodePath).empty());
+}
+
+TEST_F(PayPasswordRecoveryTest, the_code_check_keeps_step_one_on_any_failure) {
+    struct Case {
+        std::string name, code;
+        std::optional<backend::Reply> reply;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"empty field", "", std::nullopt, "请输入验证码"},
+        {"wrong code", "000000", std::nullopt, "验证码错误"},
+        {"message with code 0", kRecoveryCode, backend::Reply::json(R"({"errorCode":0,"errorMsg":"验证码已过期"})"),
+         "验证码已过期"},
+        {"code 1 without message", kRecoveryCode, backend::Reply::json(R"({"errorCode":1,"errorMsg":""})"), ""},
+        {"no reply", kRecoveryCode, backend::Reply{.fault = backend::Fault::CloseWithoutReply}, "网络连接失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRoutes();
+        if (c.reply) server.route("host.old", "POST", kCodeCheckPath, *c.reply);
+        auto step = showFirstStep();
+        step->checkCodeField()->setText(c.code);
+        ASSERT_TRUE(ui::TouchDriver::tap(*step->nextButton()));
+        finish();
+        EXPECT_EQ(step->shownError(), c.message);
+        EXPECT_EQ(navigation->topViewController(), step);
+        EXPECT_EQ(step->checkCodeField()->text(), c.code);
+    }
+}
+
+TEST_F(PayPasswordRecoveryTest, the_whole_road_carries_the_code_and_the_answers_to_the_reset) {
+    auto questions = reachQuestions();
+    ASSERT_TRUE(questions);
+    const auto checks = bodiesFor(kCodeCheckPath);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(memberOf(checks[0], "mobile"), kRecoveryNumber);
+    EXPECT_EQ(memberOf(checks[0], "verifycode"), kRecoveryCode);
+    EXPECT_EQ(questions->checkCode(), kRecoveryCode);
+
+    // The user's own three questions, asked with the user's id.
+    const auto loads = bodiesFor(kQuestionPath);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(memberOf(loads[0], "uid"), "10086");
+    EXPECT_EQ(questions->questionField(1)->text(), "您父亲的姓名是？");
+    EXPECT_EQ(questions->questionField(2)->text(), "您的出生地是？");
+    EXPECT_EQ(questions->questionField(3)->text(), "您高中班主任的名字是？");
+    EXPECT_FALSE(questions->questionField(1)->isEnabled());
+
+    answer(*questions, "王芳", "李明", "张丽");
+    ASSERT_TRUE(ui::TouchDriver::tap(*questions->confirmButton()));
+    finish();
+    // The ids, not the texts, in the server's order.
+    const auto answerChecks = bodiesFor(kAnswerCheckPath);
+    ASSERT_EQ(answerChecks.size(), 1u);
+    const base::Dictionary expectedCheck{{"uid", "10086"},   {"question", "2"},  {"answer", "王芳"},
+                                         {"question2", "4"}, {"answer2", "李明"}, {"question3", "5"},
+                                         {"answer3", "张丽"}, {"sign", S("10086")}};
+    EXPECT_EQ(answerChecks[0], expectedCheck);
+
+    auto last = std::dynamic_pointer_cast<SeekBackPassWordNext>(navigation->topViewController());
+    ASSERT_TRUE(last);
+    last->passwordField()->setText(kRecoveredPassword);
+    last->RepeatPasswordField()->setText(kRecoveredPassword);
+    ASSERT_TRUE(ui::TouchDriver::tap(*last->confirmButton()));
+    finish();
+    const auto resets = bodiesFor(kRecoveryResetPath);
+    ASSERT_EQ(resets.size(), 1u);
+    const base::Dictionary expectedReset{{"uid", "10086"},
+                                         {"answer", "王芳"},
+                                         {"question", "2"},
+                                         {"answer2", "李明"},
+                                         {"question2", "4"},
+                                         {"answer3", "张丽"},
+                                         {"question3", "5"},
+                                         {"newpwd1", S(kRecoveredPassword)},
+                                         {"newpwd2", S(kRecoveredPassword)},
+                                         {"verifycode", kRecoveryCode},
+                                         {"sign", S(std::string("10086") + kRecoveryCode)}};
+    EXPECT_EQ(resets[0], expectedReset);
+    EXPECT_EQ(keptPayDigest(), digest(kRecoveredPassword));
+    EXPECT_EQ(keptPayDigest()->size(), 32u);
+    EXPECT_FALSE(recordFile().contains("payPassWord"));
+    EXPECT_EQ(sdk::Toast::lastText(), "重置密码成功");
+    EXPECT_EQ(navigation->topViewController(), centre);
+}
+
+TEST_F(PayPasswordRecoveryTest, the_answers_are_all_needed_and_a_refusal_keeps_the_step) {
+    auto questions = reachQuestions();
+    ASSERT_TRUE(questions);
+    answer(*questions, "王芳", "", "张丽");
+    ASSERT_TRUE(ui::TouchDriver::tap(*questions->confirmButton()));
+    finish();
+    EXPECT_EQ(questions->shownError(), "请输入正确答案");
+    EXPECT_TRUE(requestsFor(kAnswerCheckPath).empty());
+    dismissError(questions->errorView());
+
+    // The backend accepts only "王芳" as the first answer.
+    answer(*questions, "错的", "李明", "张丽");
+    ASSERT_TRUE(ui::TouchDriver::tap(*questions->confirmButton()));
+    finish();
+    EXPECT_EQ(questions->shownError(), "密保问题答案不正确");
+    EXPECT_EQ(navigation->topViewController(), questions);
+    EXPECT_EQ(questions->answerField(1)->text(), "错的");
+}
+
+TEST_F(PayPasswordRecoveryTest, a_question_reply_without_three_questions_builds_no_form) {
+    struct Case {
+        std::string name;
+        backend::Reply reply;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"two questions",
+         backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[{"id":"2","value":"甲"},{"id":"4","value":"乙"}]})"),
+         kIncompleteQuestionsMessage},
+        {"empty data", backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[]})"), kIncompleteQuestionsMessage},
+        {"data not a list", backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":""})"),
+         kIncompleteQuestionsMessage},
+        {"refused", backend::Reply::json(R"({"errorCode":4,"errorMsg":"未设置密保问题"})"), "未设置密保问题"},
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, "网络连接失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.old", "POST", kQuestionPath, c.reply);
+        auto questions = reachQuestions();
+        ASSERT_TRUE(questions);
+        EXPECT_EQ(questions->shownError(), c.message);
+        EXPECT_FALSE(questions->confirmButton());
+        EXPECT_FALSE(questions->answerField(1));
+    }
+}
+
+TEST_F(PayPasswordRecoveryTest, the_new_password_follows_the_rule_and_a_refused_reset_keeps_the_digest) {
+    InforResource::setSecretValue(digest("Old2024pay"), "payPassWord");
+    auto last = reachLastStep();
+    ASSERT_TRUE(last);
+    struct Case {
+        std::string password, repeated, message;
+    };
+    const std::vector<Case> cases = {
+        {"short1", "short1", "密码不符合规范，请重新输入"},
+        {"onlyletters", "onlyletters", "密码不符合规范，请重新输入"},
+        {kRecoveredPassword, "Back2026paY", "两次密码输入不一致，请重新输入"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        last->passwordField()->setText(c.password);
+        last->RepeatPasswordField()->setText(c.repeated);
+        ASSERT_TRUE(ui::TouchDriver::tap(*last->confirmButton()));
+        finish();
+        EXPECT_EQ(last->shownError(), c.message);
+        dismissError(last->errorView());
+    }
+    EXPECT_TRUE(requestsFor(kRecoveryResetPath).empty());
+
+    server.route("host.old", "POST", kRecoveryResetPath,
+                 backend::Reply::json(R"({"errorCode":2,"errorMsg":"验证码已失效"})"));
+    last->passwordField()->setText(kRecoveredPassword);
+    last->RepeatPasswordField()->setText(kRecoveredPassword);
+    ASSERT_TRUE(ui::TouchDriver::tap(*last->confirmButton()));
+    finish();
+    EXPECT_EQ(last->shownError(), "验证码已失效");
+    EXPECT_EQ(keptPayDigest(), digest("Old2024pay"));
+    EXPECT_EQ(navigation->topViewController(), last);
+}
+
+TEST_F(PayPasswordRecoveryTest, the_screen_table_opens_step_one_with_the_number) {
+    registerAccountScreens();
+    auto screen = std::dynamic_pointer_cast<SeekBackPassWord>(
+        ScreenTable::makeScreen("SeekBackPassWord", base::Dictionary{{"str_mobilePhone", kRecoveryNumber}}));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->str_mobilePhone(), kRecoveryNumber);
+    auto bare = std::dynamic_pointer_cast<SeekBackPassWord>(ScreenTable::makeScreen("SeekBackPassWord"));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->str_mobilePhone());
+}
+
+}  // namespace

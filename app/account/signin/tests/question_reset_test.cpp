@@ -1,0 +1,263 @@
+// The security-question reset: the choice screen, the proof by pay password
+// and the proof by SMS code and the first old question, each leading to the
+// question setting and back to the user centre; the failures, the code
+// check that gates the answer check, the sign-in name that is no mobile
+// number, and the question reply without three questions.
+
+#include <gtest/gtest.h>
+
+#include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/security/EndSefetyPassViewController.h"
+#include "app/account/signin/security/OneSefetViewController.h"
+#include "app/account/signin/security/OthetTwoSeftyViewController.h"
+#include "app/account/signin/security/TwoSefetyPassWordeViewController.h"
+#include "app/account/signin/tests/security_fixture.h"
+#include "platform/sdk/reachability/Reachability.h"
+#include "platform/ui/views/ImageView.h"
+
+using namespace security_test;
+
+namespace {
+
+constexpr const char* kPayCheckPath = "/ucenter/user/checkPayPassword";
+constexpr const char* kResetCodeCheckPath = "/ucenter/user/checkVerifyCode";
+constexpr const char* kResetAnswerCheckPath = "/ucenter/user/checkSecretQuestion";
+// 10087 is asked to renew its questions; it signs in with its number.
+constexpr const char* kResetUser = "10087";
+constexpr const char* kResetNumber = "13700137000";
+constexpr const char* kResetCode = "135790";
+
+class QuestionResetTest : public SecurityTest {
+protected:
+    void SetUp() override {
+        SecurityTest::SetUp();
+        signIn(kResetUser, base::Dictionary{{"username", kResetNumber}});
+    }
+
+    // The choice screen over a user centre, as the user centre pushes it.
+    std::shared_ptr<OneSefetViewController> showChoice() {
+        centre = UserCenterViewController::init();
+        auto choice = OneSefetViewController::init();
+        showStack({centre, choice});
+        return choice;
+    }
+
+    template <typename Screen>
+    std::shared_ptr<Screen> nextFrom(OneSefetViewController& choice) {
+        EXPECT_TRUE(ui::TouchDriver::tap(*choice.nextButton()));
+        finish();
+        return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+    }
+
+    std::shared_ptr<OthetTwoSeftyViewController> showByMobile() {
+        auto choice = showChoice();
+        EXPECT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(choice->view(), "通过手机号码及原始密保问题验证")));
+        return nextFrom<OthetTwoSeftyViewController>(*choice);
+    }
+
+    // Completes the question setting on top and confirms it.
+    void finishQuestionSetting() {
+        auto setting = std::dynamic_pointer_cast<EndSefetyPassViewController>(navigation->topViewController());
+        ASSERT_TRUE(setting);
+        completeForm(*setting);
+        tapConfirm(*setting);
+        finish();
+    }
+
+    static bool shows(const ui::ImageView& mark, const char* picture) {
+        return mark.image() == ui::Image::imageNamed(picture);
+    }
+
+    std::shared_ptr<UserCenterViewController> centre;
+};
+
+TEST_F(QuestionResetTest, the_choice_starts_on_the_pay_password_and_swaps_its_marks) {
+    auto choice = showChoice();
+    EXPECT_TRUE(choice->selectOne());
+    EXPECT_TRUE(shows(*choice->imageOne(), "User_selectMethOn.png"));
+    EXPECT_TRUE(shows(*choice->imageTwo(), "User_selectMeth.png"));
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(choice->view(), "通过手机号码及原始密保问题验证")));
+    EXPECT_FALSE(choice->selectOne());
+    EXPECT_TRUE(shows(*choice->imageOne(), "User_selectMeth.png"));
+    EXPECT_TRUE(shows(*choice->imageTwo(), "User_selectMethOn.png"));
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(choice->view(), "通过支付密码验证")));
+    EXPECT_TRUE(choice->selectOne());
+    EXPECT_TRUE(shows(*choice->imageOne(), "User_selectMethOn.png"));
+}
+
+TEST_F(QuestionResetTest, by_pay_password_the_check_leads_to_the_setting_and_back_to_the_user_centre) {
+    auto choice = showChoice();
+    auto check = nextFrom<TwoSefetyPassWordeViewController>(*choice);
+    ASSERT_TRUE(check);
+    check->passwordFie()->setText("Pay2024abc");
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->nextButton()));
+    finish();
+    const auto bodies = bodiesFor(kPayCheckPath);
+    ASSERT_EQ(bodies.size(), 1u);
+    const std::string pwd = S("Pay2024abc");
+    EXPECT_EQ(bodies[0], (base::Dictionary{{"uid", kResetUser}, {"pwd", pwd}, {"sign", S(kResetUser + pwd)}}));
+    finishQuestionSetting();
+    EXPECT_EQ(requestsFor(kResetPath).size(), 1u);
+    EXPECT_EQ(navigation->topViewController(), centre);
+}
+
+TEST_F(QuestionResetTest, a_refused_pay_password_stays_with_the_message) {
+    struct Case {
+        std::string name;
+        backend::Reply reply;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"refused", backend::Reply::json(R"({"errorCode":1,"errorMsg":"支付密码不正确"})"), "支付密码不正确"},
+        {"message with code 0", backend::Reply::json(R"({"errorCode":0,"errorMsg":"请稍后再试"})"), "请稍后再试"},
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, "网络连接失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.old", "POST", kPayCheckPath, c.reply);
+        auto choice = showChoice();
+        auto check = nextFrom<TwoSefetyPassWordeViewController>(*choice);
+        ASSERT_TRUE(check);
+        // Nothing is judged on the device: an empty field goes as typed.
+        ASSERT_TRUE(ui::TouchDriver::tap(*check->nextButton()));
+        finish();
+        EXPECT_EQ(check->shownError(), c.message);
+        EXPECT_EQ(check->errorView()->title()->text(), "设置密码结果");
+        EXPECT_EQ(navigation->topViewController(), check);
+    }
+}
+
+TEST_F(QuestionResetTest, by_mobile_the_code_then_the_first_answer_lead_to_the_setting) {
+    auto check = showByMobile();
+    ASSERT_TRUE(check);
+    EXPECT_EQ(memberOf(bodiesFor(kQuestionPath).at(0), "uid"), kResetUser);
+    EXPECT_FALSE(check->progress()->isShowing());
+    EXPECT_EQ(check->QuestionField()->text(), "您父亲的姓名是？");
+    EXPECT_EQ(check->typeQuestion(), "2");
+    EXPECT_EQ(check->codeHint()->text(), "请输入手机137****7000收到的短信验证码");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(memberOf(bodiesFor(kPayCodePath).at(0), "mobile"), kResetNumber);
+    loop.advance(1);
+    EXPECT_EQ(check->codeBtn()->titleForState(ui::ControlState::Normal), "59s");
+    EXPECT_FALSE(check->codeBtn()->isEnabled());
+
+    check->passwordFie()->setText(kResetCode);
+    check->answerFie()->setText("王芳");
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->nextButton()));
+    finish();
+    const auto codeChecks = bodiesFor(kResetCodeCheckPath);
+    ASSERT_EQ(codeChecks.size(), 1u);
+    EXPECT_EQ(memberOf(codeChecks[0], "mobile"), kResetNumber);
+    EXPECT_EQ(memberOf(codeChecks[0], "verifycode"), kResetCode);
+    // The first question alone, the other four values empty.
+    const auto answerChecks = bodiesFor(kResetAnswerCheckPath);
+    ASSERT_EQ(answerChecks.size(), 1u);
+    const base::Dictionary expected{{"uid", kResetUser}, {"question", "2"}, {"answer", "王芳"}, {"question2", ""},
+                                    {"answer2", ""},     {"question3", ""}, {"answer3", ""},   {"sign", S(kResetUser)}};
+    EXPECT_EQ(answerChecks[0], expected);
+    finishQuestionSetting();
+    EXPECT_EQ(navigation->topViewController(), centre);
+}
+
+TEST_F(QuestionResetTest, by_mobile_the_fields_are_needed_and_a_failing_code_check_never_sends_the_answer) {
+    auto check = showByMobile();
+    ASSERT_TRUE(check);
+    struct Case {
+        std::string code, answer, message;
+    };
+    const std::vector<Case> cases = {
+        {"", "王芳", "验证码不能为空。"},
+        {kResetCode, "", "请输入密保答案"},
+        // The backend refuses any other code, and the first answer but "王芳".
+        {"000000", "王芳", "验证码错误"},
+        {kResetCode, "错的", "密保问题答案不正确"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        check->passwordFie()->setText(c.code);
+        check->answerFie()->setText(c.answer);
+        ASSERT_TRUE(ui::TouchDriver::tap(*check->nextButton()));
+        finish();
+        EXPECT_EQ(check->shownError(), c.message);
+        EXPECT_EQ(check->errorView()->title()->text(), "设置密码结果");
+        EXPECT_EQ(navigation->topViewController(), check);
+        dismissError(check->errorView());
+    }
+    EXPECT_EQ(requestsFor(kResetCodeCheckPath).size(), 2u);
+    EXPECT_EQ(requestsFor(kResetAnswerCheckPath).size(), 1u);
+
+    server.route("host.old", "POST", kResetCodeCheckPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    check->passwordFie()->setText(kResetCode);
+    check->answerFie()->setText("王芳");
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->nextButton()));
+    finish();
+    EXPECT_EQ(check->shownError(), "网络连接失败");
+    EXPECT_EQ(requestsFor(kResetAnswerCheckPath).size(), 1u);
+}
+
+TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_gets_no_code) {
+    struct Case {
+        std::string name, hint;
+    };
+    // Only a name of at least 11 characters is shown masked.
+    const std::vector<Case> cases = {{"citizen@example.test", "请输入手机cit****@exa收到的短信验证码"},
+                                     {"1370013700", ""},
+                                     {"", ""}};
+    for (const auto& [name, hint] : cases) {
+        SCOPED_TRACE(name);
+        signIn(kResetUser, base::Dictionary{{"username", name}});
+        auto check = showByMobile();
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->codeHint()->text(), hint);
+        ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
+        finish();
+        EXPECT_EQ(check->shownError(), "手机号码不规范");
+        EXPECT_TRUE(check->codeBtn()->isEnabled());
+    }
+    EXPECT_TRUE(requestsFor(kPayCodePath).empty());
+}
+
+TEST_F(QuestionResetTest, a_failed_question_load_hides_the_panel_and_builds_nothing) {
+    struct Case {
+        std::string name;
+        backend::Reply reply;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"refused", backend::Reply::json(R"({"errorCode":4,"errorMsg":"未设置密保问题"})"), "未设置密保问题"},
+        {"empty data", backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[]})"), kIncompleteQuestionsMessage},
+        {"one question", backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[{"id":"2","value":"甲"}]})"),
+         kIncompleteQuestionsMessage},
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.old", "POST", kQuestionPath, c.reply);
+        auto check = showByMobile();
+        ASSERT_TRUE(check);
+        EXPECT_FALSE(check->progress()->isShowing());
+        EXPECT_EQ(check->shownError(), c.message);
+        EXPECT_FALSE(check->nextButton());
+        EXPECT_FALSE(check->codeBtn());
+    }
+}
+
+TEST_F(QuestionResetTest, offline_the_screens_are_covered_by_the_no_network_picture) {
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto choice = showChoice();
+    auto cover = ui::query::find<ui::ImageView>(choice->view(), "noNetwork");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->frame(), ui::Rect(0, 170, 320, 120));
+    EXPECT_TRUE(cover->isUserInteractionEnabled());
+}
+
+TEST_F(QuestionResetTest, the_user_centre_opens_the_reset_or_the_security_centre_from_the_table) {
+    registerAccountScreens();
+    EXPECT_EQ(ScreenTable::makeScreen("OneSefetViewController")->className(), "OneSefetViewController");
+    EXPECT_EQ(ScreenTable::makeScreen("AccountSafety")->className(), "AccountSafety");
+}
+
+}  // namespace
