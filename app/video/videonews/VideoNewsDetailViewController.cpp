@@ -247,7 +247,9 @@ void VideoNewsDetailViewController::showDetailWithNews(const std::shared_ptr<Vid
     playerWebView_->setName("playerWebView");
     playerWebView_->setBackgroundColor(ui::Color::clearColor());
     playerWebView_->setDelegate(sharedFromThis<VideoNewsDetailViewController>());
-    view()->addSubview(playerWebView_);
+    // It spans the area between the bars, behind the detail part, so the
+    // play button, the related videos and the body stay within reach.
+    view()->insertSubviewBelow(playerWebView_, headerView_);
     if (news->videoIphoneURL && !news->videoIphoneURL->empty()) {
         playerWebView_->loadRequest(net::URLRequest(net::URL::withString(*news->videoIphoneURL)));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // One video news item: its play address in an embedded web view right away
-// (between the title bar and the bottom bar), then its detail from the
+// (between the title bar and the bottom bar, behind the detail part), then its detail from the
 // item's link (title, duration, source, date, picture, body, related
 // videos, comment count). From here the user plays the video or a related
 // one full screen in the kit's stream player (reporting the play to
