@@ -35,24 +35,30 @@ std::vector<std::shared_ptr<Channel>> channelsOf(const base::Value& reply) {
     return channels;
 }
 
-std::shared_ptr<VideoNews> bannerItemOf(const base::Value& element) {
+namespace {
+
+// What banner and list elements share: id, title, detail link, play address.
+std::shared_ptr<VideoNews> pageItemOf(const base::Value& element) {
     auto news = VideoNews::create();
     news->newsId = stringObjectForKey(element, "videonews_id");
     news->title = stringObjectForKey(element, "title");
-    news->ImageRecIphone = stringObjectForKey(element, "img_url");
-    news->imageIphoneVertical = news->ImageRecIphone;
     news->link = presentText(element, "link");
     news->videoIphoneURL = stringObjectForKey(element, "play_url_iphone");
     return news;
 }
 
+}  // namespace
+
+std::shared_ptr<VideoNews> bannerItemOf(const base::Value& element) {
+    auto news = pageItemOf(element);
+    news->ImageRecIphone = stringObjectForKey(element, "img_url");
+    news->imageIphoneVertical = news->ImageRecIphone;
+    return news;
+}
+
 std::shared_ptr<VideoNews> listItemOf(const base::Value& element) {
-    auto news = VideoNews::create();
-    news->newsId = stringObjectForKey(element, "videonews_id");
-    news->title = stringObjectForKey(element, "title");
+    auto news = pageItemOf(element);
     news->imageIphoneVertical = stringObjectForKey(element, "imgurl_iphone");
-    news->link = presentText(element, "link");
-    news->videoIphoneURL = stringObjectForKey(element, "play_url_iphone");
     news->date = stringObjectForKey(element, "date");
     news->vedioTimeSP = stringObjectForKey(element, "duration");
     news->content = stringObjectForKey(element, "digest");
