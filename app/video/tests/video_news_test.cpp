@@ -14,6 +14,7 @@
 #include "app/video/videonews/VideoNewsDetailViewController.h"
 #include "app/video/videonews/VideoNewsSearchViewController.h"
 #include "app/video/videonews/VideoNewsViewController.h"
+#include "app/share/QVShareCenter.h"
 #include "backend/NewsCommunity.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/toast/Toast.h"
@@ -66,6 +67,7 @@ protected:
     }
     void TearDown() override {
         VideoNewsSavedFavoModel::clearModel();
+        QVShareCenter::resetForTesting();
         VideoTest::TearDown();
     }
 
@@ -331,6 +333,37 @@ TEST_F(VideoNewsTest, NoCommentsShowsTheEmptyButtonAndCommentsOpenWithTheVideoSe
     EXPECT_EQ(opened[0].first, "InforCommentViewController");
     EXPECT_EQ(opened[0].second, (base::Dictionary{{"superType", "1"}, {"superId", "20101"}, {"superTypeId", "2"},
                                                   {"commentTitle", "冬季灯光秀点亮城市广场"}}));
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    ui::TouchDriver::tap(*detail->shareButton());
+    loop.advance(1);
+    loop.settle();
+    EXPECT_EQ(QVShareCenter::getInstance()->shareType(), 4);
+}
+
+// The news section's banner of type 2 and the home adverts open the detail by
+// class name with the item's values.
+TEST_F(VideoNewsTest, TheScreenTableOpensTheDetailWithTheOpenersValues) {
+    const struct {
+        ScreenTable::Properties properties;
+        bool current;
+    } cases[] = {
+        {{{"newsId", "20101"}, {"title", "横幅"}, {"src", "http://hls.bcs.test/pictures/pause.png"}, {"link", kDetailLink}},
+         false},
+        {{{"currentVideoNews", base::Dictionary{{"newsId", "20101"}, {"title", "横幅"}, {"link", kDetailLink}}}}, true},
+    };
+    for (const auto& each : cases) {
+        auto screen = std::dynamic_pointer_cast<VideoNewsDetailViewController>(
+            ScreenTable::makeScreen("VideoNewsDetailViewController", each.properties));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->videoNews());
+        EXPECT_EQ(screen->videoNews()->link, kDetailLink);
+        EXPECT_EQ(screen->titleLabel()->text(), "横幅");
+        EXPECT_EQ(screen->currentVideoNews() != nullptr, each.current);
+        ASSERT_TRUE(loop.runUntil([&] { return screen->detailVideoNews() != nullptr; }));
+    }
+    EXPECT_EQ(countOf("/news/main/videoNewsDetail"), 2u);
 }
 
 TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRefused) {
