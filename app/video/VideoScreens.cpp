@@ -1,12 +1,17 @@
 #include "app/video/VideoScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/network/NullSafe.h"
+#include "app/video/VideoNews.h"
 #include "app/video/live/PZLiveDetailViewController.h"
 #include "app/video/ondemand/DianBoMainViewController.h"
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/players/NewMoviePlayerController.h"
 #include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
 #include "app/video/screens/PZLiveMainViewController.h"
+#include "app/video/videonews/VideoNewsDetailViewController.h"
+#include "app/video/videonews/VideoNewsSearchViewController.h"
+#include "app/video/videonews/VideoNewsViewController.h"
 #include "platform/media/MoviePlayerController.h"
 
 namespace {
@@ -20,6 +25,36 @@ std::shared_ptr<ui::ViewController> makeFullScreenPlayer(const ScreenTable::Prop
     }
     player->setLiveBool(properties.findBool("liveBool").value_or(false));
     return player;
+}
+
+// A video news item handed over as its record, or as a dictionary of
+// "newsId", "title", "src" and "link" (a missing link stays missing).
+std::shared_ptr<VideoNews> videoNewsOf(const base::Value& value) {
+    if (auto record = value.asObject<VideoNews>()) return record;
+    if (!value.isDictionary()) return nullptr;
+    auto news = VideoNews::create();
+    news->newsId = stringObjectForKey(value, "newsId");
+    news->title = stringObjectForKey(value, "title");
+    if (const base::Value* src = value.find("src"); src && !src->isNull()) news->src = stringObjectForKey(value, "src");
+    if (const base::Value* link = value.find("link"); link && !link->isNull()) {
+        news->link = stringObjectForKey(value, "link");
+    }
+    return news;
+}
+
+std::shared_ptr<ui::ViewController> makeVideoNewsDetail(const ScreenTable::Properties& properties) {
+    auto screen = VideoNewsDetailViewController::create();
+    std::shared_ptr<VideoNews> news;
+    if (const base::Value* current = properties.find("currentVideoNews")) {
+        news = videoNewsOf(*current);
+        screen->setCurrentVideoNews(news);
+    } else if (const base::Value* record = properties.find("videoNews")) {
+        news = videoNewsOf(*record);
+    } else {
+        news = videoNewsOf(base::Value(properties));
+    }
+    if (news) screen->showDetailWithNews(news);
+    return screen;
 }
 
 }  // namespace
@@ -47,4 +82,9 @@ void registerVideoScreens() {
                                    screen->setBNeedFullScreen(properties.findBool("bNeedFullScreen").value_or(false));
                                    return screen;
                                });
+    ScreenTable::registerMaker("VideoNewsViewController",
+                               [](const ScreenTable::Properties&) { return VideoNewsViewController::create(); });
+    ScreenTable::registerMaker("VideoNewsDetailViewController", makeVideoNewsDetail);
+    ScreenTable::registerMaker("VideoNewsSearchViewController",
+                               [](const ScreenTable::Properties&) { return VideoNewsSearchViewController::create(); });
 }

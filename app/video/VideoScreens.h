@@ -12,5 +12,12 @@
 //   integer);
 // - "NewMoviePlayerController": "url" (text); the screen is made and
 //   started, ready to be presented;
-// - "VekTaCuteMovieViewControllerViewController": "bNeedFullScreen" (bool).
+// - "VekTaCuteMovieViewControllerViewController": "bNeedFullScreen" (bool);
+// - "VideoNewsViewController": the video tab of the news section (no
+//   properties);
+// - "VideoNewsDetailViewController": the item as "currentVideoNews" (a
+//   dictionary of "newsId", "title", "link"), as "videoNews" (the record or
+//   such a dictionary), or as the properties themselves ("newsId", "title",
+//   "src", "link"); the maker shows it;
+// - "VideoNewsSearchViewController": the search over no channels.
 void registerVideoScreens();

@@ -1,0 +1,509 @@
+// The video news tab, its cover-flow banner, the item detail and the search.
+
+#include <gtest/gtest.h>
+
+#include "app/kit/frame/RaskLoadingView.h"
+#include "app/network/NullSafe.h"
+#include "app/news/Channel.h"
+#include "app/video/VideoNews.h"
+#include "app/video/VideoNewsSavedFavoModel.h"
+#include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
+#include "app/video/tests/video_fixture.h"
+#include "app/video/videonews/CoverFlowView.h"
+#include "app/video/videonews/VideoNewsCells.h"
+#include "app/video/videonews/VideoNewsDetailViewController.h"
+#include "app/video/videonews/VideoNewsSearchViewController.h"
+#include "app/video/videonews/VideoNewsViewController.h"
+#include "app/share/QVShareCenter.h"
+#include "backend/NewsCommunity.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kStreamAddress = "http://hls.bcs.test/tv00002/live.m3u8";
+constexpr const char* kDetailLink = "http://api.quvimarsk.test/news/main/videoNewsDetail?id=20101";
+
+// The pictures the video news screens name, in plain colours.
+const std::vector<kit_test::Artwork>& videoNewsArtwork() {
+    static const std::vector<kit_test::Artwork> all = {
+        {"Public-NarBar-Image", 320, 64, ui::Color::rgb255(88, 120, 201)},
+        {"Public-BackBtn", 50, 44, ui::Color::rgb255(70, 100, 180)},
+        {"Public_search", 50, 44, ui::Color::rgb255(70, 100, 180)},
+        {"default_174_130", 87, 65, ui::Color::rgb255(210, 210, 210)},
+        {"default_640_328", 320, 164, ui::Color::rgb255(190, 190, 190)},
+        {"default_244_308", 122, 154, ui::Color::rgb255(210, 210, 210)},
+        {"Infor_Comment_BackImage", 55, 24, ui::Color::rgb255(60, 90, 170)},
+        {"Infor_commentNull_Image", 50, 44, ui::Color::rgb255(60, 90, 170)},
+        {"infoNews_jt", 10, 14, ui::Color::rgb255(170, 170, 170)},
+        {"Traffic_upMove_Image", 107, 38, ui::Color::rgb255(235, 245, 250)},
+        {"no_result", 64, 64, ui::Color::rgb255(200, 200, 200)},
+    };
+    return all;
+}
+
+class VideoNewsTest : public video_test::VideoTest {
+protected:
+    void SetUp() override {
+        kit_test::writeArtwork(bundlePath, videoNewsArtwork());
+        VideoTest::SetUp();
+        backend::NewsCommunity::install(server);
+        for (const char* name : {"InforCommentViewController"}) {
+            ScreenTable::registerMaker(name, [this, name](const ScreenTable::Properties& properties) {
+                opened.emplace_back(name, properties);
+                return ui::ViewController::create();
+            });
+        }
+        root = ui::ViewController::create();
+        window->setRootViewController(root);
+        loop.settle();
+    }
+    void TearDown() override {
+        VideoNewsSavedFavoModel::clearModel();
+        QVShareCenter::resetForTesting();
+        VideoTest::TearDown();
+    }
+
+    std::vector<base::Dictionary> queries(const std::string& path) const {
+        std::vector<base::Dictionary> seen;
+        for (const auto& request : server.requests()) {
+            if (request.path() != path) continue;
+            base::Dictionary pairs;
+            for (const auto& [name, value] : request.queryPairs()) pairs.set(name, value);
+            seen.push_back(std::move(pairs));
+        }
+        return seen;
+    }
+    std::size_t countOf(const std::string& path) const { return queries(path).size(); }
+
+    // The tab as the news section holds it, shown in the window.
+    std::shared_ptr<VideoNewsViewController> openTab() {
+        auto tab = std::dynamic_pointer_cast<VideoNewsViewController>(ScreenTable::makeScreen("VideoNewsViewController"));
+        EXPECT_TRUE(tab);
+        navigation = ui::NavigationController::create(tab);
+        navigation->setNavigationBarHidden(true);
+        root->presentViewController(navigation, ui::Animated::No);
+        EXPECT_TRUE(loop.runUntil([&] {
+            return !tab->contentArray().empty() && !tab->contentArray()[0]->isLoading() &&
+                   !tab->contentArray()[0]->videoNewsList().empty();
+        }));
+        return tab;
+    }
+
+    std::shared_ptr<VideoNewsDetailViewController> openDetail(const std::string& link = kDetailLink) {
+        auto news = VideoNews::create();
+        news->newsId = "20101";
+        news->title = "灯光秀";
+        news->link = link;
+        news->videoIphoneURL = kStreamAddress;
+        auto detail = VideoNewsDetailViewController::create();
+        root->presentViewController(detail, ui::Animated::No);
+        detail->showDetailWithNews(news);
+        EXPECT_TRUE(loop.runUntil([&] { return detail->detailVideoNews() != nullptr; }));
+        loop.settle();
+        return detail;
+    }
+
+    std::shared_ptr<ui::ViewController> root;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::vector<std::pair<std::string, base::Dictionary>> opened;
+};
+
+// ---- the tab ----
+
+TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRows) {
+    auto tab = openTab();
+    ASSERT_EQ(queries("/news/main/channellist").size(), 1u);
+    EXPECT_EQ(stringObjectForKey(queries("/news/main/channellist")[0], "newstype"), "2");
+    ASSERT_EQ(tab->buttonArray().size(), 6u);
+    EXPECT_EQ(tab->buttonArray()[5]->currentTitle(), "科技");
+    EXPECT_DOUBLE_EQ(tab->buttonArray()[1]->frame().size.width, 320.0 / 3);
+    EXPECT_TRUE(tab->buttonArray()[0]->isSelected());
+
+    const auto list = tab->contentArray()[0];
+    EXPECT_EQ(list->videoNewsList().size(), 24u);
+    ASSERT_TRUE(list->banner()) << "page 1 brought a banner";
+    EXPECT_EQ(list->banner()->numOfRows(), 3u);
+    EXPECT_EQ(list->banner()->pageViews().size(), 2u) << "the first page and its right neighbour";
+    EXPECT_EQ(list->videoTableView()->tableFooterView(), list->loadMoreView());
+    EXPECT_EQ(list->markLabel()->text(), VideoNewsListView::kMoreText);
+    EXPECT_EQ(queries("/news/main/videoNewsList"), (std::vector<base::Dictionary>{{{"channelid", "201"}, {"page", "1"}}}));
+}
+
+TEST_F(VideoNewsTest, TheFooterFollowsTheTotalAndRefreshAndReselectionReplacePageOne) {
+    auto tab = openTab();
+    const auto list = tab->contentArray()[0];
+    auto table = list->videoTableView();
+    loop.runUntilIdle();
+    // Pulled past its end: page 2 arrives and, with "str" 50, the footer goes.
+    ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->frame().size.height + 20));
+    ASSERT_TRUE(loop.runUntil([&] { return list->videoNewsList().size() == 48 && !list->isLoading(); }));
+    EXPECT_EQ(list->nowPage(), 3);
+    EXPECT_EQ(table->tableFooterView(), nullptr);
+    EXPECT_EQ(list->banner()->numOfRows(), 3u) << "an empty banner on a later page keeps the old one";
+
+    // Pull-down asks page 1 again and replaces the rows.
+    ui::ScrollDriver::pull(table, -80);
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/main/videoNewsList") == 3 && !list->isLoading(); }));
+    EXPECT_EQ(stringObjectForKey(queries("/news/main/videoNewsList")[2], "page"), "1");
+    EXPECT_EQ(list->videoNewsList().size(), 24u);
+    EXPECT_FALSE(list->refresh());
+
+    // Choosing another channel and back asks page 1 each time, without duplicates.
+    ui::TouchDriver::tap(*tab->buttonArray()[1]);
+    ASSERT_TRUE(loop.runUntil([&] { return !tab->contentArray()[1]->videoNewsList().empty(); }));
+    ui::TouchDriver::tap(*tab->buttonArray()[0]);
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/main/videoNewsList") == 5 && !list->isLoading(); }));
+    EXPECT_EQ(list->videoNewsList().size(), 24u);
+    EXPECT_EQ(list->commendNewsList().size(), 3u);
+    EXPECT_EQ(list->videoNewsList().front()->newsId, "20101");
+}
+
+TEST_F(VideoNewsTest, AFirstPageWithoutBannerHasNoCarouselUntilALaterPageBringsOne) {
+    auto tab = openTab();
+    ui::TouchDriver::tap(*tab->buttonArray()[1]);
+    const auto list = tab->contentArray()[1];
+    ASSERT_TRUE(loop.runUntil([&] { return list->videoNewsList().size() == 10 && !list->isLoading(); }));
+    EXPECT_FALSE(list->banner());
+    EXPECT_EQ(list->videoTableView()->tableFooterView(), list->loadMoreView()) << "no total: the footer stays";
+    loop.runUntilIdle();
+    auto table = list->videoTableView();
+    ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->frame().size.height + 20));
+    ASSERT_TRUE(loop.runUntil([&] { return list->videoNewsList().size() == 12 && !list->isLoading(); }));
+    ASSERT_TRUE(list->banner());
+    EXPECT_EQ(list->banner()->numOfRows(), 2u);
+    EXPECT_TRUE(list->isend());
+    list->getVideoNewsListWithChannel(list->currentChannel(), list->nowPage());
+    EXPECT_EQ(list->markLabel()->text(), "") << "after the end nothing more is asked";
+    EXPECT_FALSE(list->isLoading());
+}
+
+TEST_F(VideoNewsTest, SwipingSelectsEveryChannelsPage) {
+    auto tab = openTab();
+    auto pages = tab->contentScrollView();
+    for (long page : {1L, 4L, 5L, 2L}) {
+        ui::ScrollDriver::drag(pages, ui::Point(320.0 * static_cast<double>(page), 0));
+        loop.runUntilIdle();
+        EXPECT_EQ(tab->selectChannelBtn()->tag(), page) << "page " << page;
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return !tab->contentArray()[4]->isLoading(); }));
+    EXPECT_EQ(tab->contentArray()[4]->currentChannel()->channelId, "205");
+}
+
+TEST_F(VideoNewsTest, EmptyChannelAlertsAndANonRecordReplyStillEndsTheLoad) {
+    auto tab = openTab();
+    ui::TouchDriver::tap(*tab->buttonArray()[2]);
+    ASSERT_TRUE(loop.runUntil([&] { return !ui::AlertDriver::visible().empty(); }));
+    EXPECT_EQ(ui::AlertDriver::top()->message, VideoNewsListView::kEmptyMessage);
+    ui::AlertDriver::tapButton("确定");
+
+    server.route("host.new", "GET", "/news/main/videoNewsList?channelid=204", backend::Reply::json("[1, 2]"));
+    tab->channelBtnSelect(*tab->buttonArray()[3]);
+    const auto list = tab->contentArray()[3];
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/main/videoNewsList") == 3; }));
+    loop.settle();
+    EXPECT_FALSE(list->isLoading());
+    EXPECT_TRUE(list->loadingView()->isHidden());
+    EXPECT_TRUE(list->videoNewsList().empty());
+}
+
+TEST_F(VideoNewsTest, AnItemOpensItsDetailPlaysItsAddressOrIsReportedDeleted) {
+    auto tab = openTab();
+    auto withLink = VideoNews::create();
+    withLink->link = "";
+    withLink->videoIphoneURL = kStreamAddress;
+    tab->ToPushVideoNextView(withLink);
+    loop.advance(1);
+    loop.settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<VideoNewsDetailViewController>(navigation->presentedViewController()))
+        << "an empty link still opens the detail";
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    auto playOnly = VideoNews::create();
+    playOnly->videoIphoneURL = kStreamAddress;
+    tab->ToPushVideoNextView(playOnly);
+    loop.advance(1);
+    loop.settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(navigation->presentedViewController()));
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    tab->ToPushVideoNextView(VideoNews::create());
+    EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除");
+    EXPECT_FALSE(navigation->presentedViewController());
+}
+
+// ---- the carousel ----
+
+class Covers : public CoverFlowViewDataSource, public CoverFlowViewDelegate {
+public:
+    std::size_t count = 7;
+    std::vector<std::size_t> clicked;
+    std::size_t numberOfCoversInCoverFlowView(CoverFlowView&) override { return count; }
+    FlowCover coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
+        FlowCover cover;
+        cover.summary = "封面" + std::to_string(index);
+        return cover;
+    }
+    void coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) override { clicked.push_back(index); }
+};
+
+TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps) {
+    auto covers = std::make_shared<Covers>();
+    auto carousel = CoverFlowView::create(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    carousel->setDataSource(covers);
+    carousel->setDelegate(covers);
+    EXPECT_FALSE(carousel->indicatorView()->isAnimating());
+    for (std::size_t page = 1; page < 7; ++page) {
+        carousel->scrollToRowAtIndex(page, ui::Animated::No);
+        EXPECT_EQ(carousel->currIndex(), page);
+        EXPECT_LE(carousel->pageViews().size(), 3u);
+        bool shown = false;
+        for (const auto& view : carousel->pageViews()) {
+            if (view->tag() == static_cast<long>(page)) shown = view->title()->text() == "封面" + std::to_string(page);
+        }
+        EXPECT_TRUE(shown) << "page " << page << " shows its own item";
+    }
+    carousel->scrollToRowAtIndex(1, ui::Animated::No);
+    std::vector<long> tags;
+    for (const auto& view : carousel->pageViews()) tags.push_back(view->tag());
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (std::vector<long>{0, 1, 2})) << "a jump refills the window around the new page";
+
+    ui::TouchDriver::tap(ui::Point(160, 80));
+    loop.settle();
+    EXPECT_EQ(covers->clicked, (std::vector<std::size_t>{1}));
+
+    covers->count = 0;
+    carousel->reloadData();
+    EXPECT_TRUE(carousel->pageViews().empty());
+    EXPECT_EQ(carousel->pageControl()->numberOfPages(), 0);
+    ui::TouchDriver::tap(ui::Point(160, 80));
+    loop.settle();
+    EXPECT_EQ(covers->clicked.size(), 1u) << "no items, no click";
+}
+
+// ---- the detail ----
+
+TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
+    auto detail = openDetail();
+    EXPECT_EQ(countOf("/tv00002/live.m3u8"), 1u) << "the embedded view loads the play address";
+    EXPECT_EQ(detail->titleLabel()->text(), "冬季灯光秀点亮城市广场");
+    EXPECT_EQ(detail->sourceLabel()->text(), "曲维马斯克电视台");
+    EXPECT_EQ(detail->vedioTimeSPLabel()->text(), "02:01");
+    EXPECT_EQ(detail->commentsBtn()->currentTitle(), "12 评论");
+    EXPECT_DOUBLE_EQ(detail->relationVedioView()->frame().size.height, 197);
+    const std::string body = detail->detailTextView()->stringByEvaluatingJavaScriptFromString(
+        "document.getElementsByTagName('html')[0].innerHTML");
+    EXPECT_NE(body.find("<p>市民在广场观看\"冬季灯光秀\"。</p>"), std::string::npos) << body;
+    EXPECT_EQ(VideoNewsDetailViewController::unescapedBody("&amp;lt;b&amp;gt; &lt;i&gt; &amp;quot;"),
+              "&lt;b&gt; <i> \"");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->relatedControls()[1]));
+    loop.advance(1);
+    loop.settle();
+    auto player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(detail->presentedViewController());
+    ASSERT_TRUE(player) << "the second related video plays";
+    EXPECT_EQ(player->moviePlayerController()->contentURL()->absoluteString(), "http://hls.bcs.test/fm00002/live.m3u8");
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/stat/click") == 1; }));
+    EXPECT_EQ(queries("/news/stat/click")[0], (base::Dictionary{{"news_type", "2"}, {"news_id", "20101"}}));
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+    detail->playRelationVedioSelect(*detail->relatedControls()[2]);
+    EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
+}
+
+TEST_F(VideoNewsTest, NoCommentsShowsTheEmptyButtonAndCommentsOpenWithTheVideoService) {
+    auto detail = openDetail("http://api.quvimarsk.test/news/main/videoNewsDetail?id=20102");
+    EXPECT_FALSE(detail->commentsBtn()->currentTitle());
+    EXPECT_EQ(detail->commentsBtn()->frame(), ui::Rect(270, 20, 50, 44));
+    ui::TouchDriver::tap(*detail->commentButton());
+    loop.advance(1);
+    loop.settle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "InforCommentViewController");
+    EXPECT_EQ(opened[0].second, (base::Dictionary{{"superType", "1"}, {"superId", "20101"}, {"superTypeId", "2"},
+                                                  {"commentTitle", "冬季灯光秀点亮城市广场"}}));
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    ui::TouchDriver::tap(*detail->shareButton());
+    loop.advance(1);
+    loop.settle();
+    EXPECT_EQ(QVShareCenter::getInstance()->shareType(), 4);
+}
+
+// The news section's banner of type 2 and the home adverts open the detail by
+// class name with the item's values.
+TEST_F(VideoNewsTest, TheScreenTableOpensTheDetailWithTheOpenersValues) {
+    const struct {
+        ScreenTable::Properties properties;
+        bool current;
+    } cases[] = {
+        {{{"newsId", "20101"}, {"title", "横幅"}, {"src", "http://hls.bcs.test/pictures/pause.png"}, {"link", kDetailLink}},
+         false},
+        {{{"currentVideoNews", base::Dictionary{{"newsId", "20101"}, {"title", "横幅"}, {"link", kDetailLink}}}}, true},
+    };
+    for (const auto& each : cases) {
+        auto screen = std::dynamic_pointer_cast<VideoNewsDetailViewController>(
+            ScreenTable::makeScreen("VideoNewsDetailViewController", each.properties));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(screen->videoNews());
+        EXPECT_EQ(screen->videoNews()->link, kDetailLink);
+        EXPECT_EQ(screen->titleLabel()->text(), "横幅");
+        EXPECT_EQ(screen->currentVideoNews() != nullptr, each.current);
+        ASSERT_TRUE(loop.runUntil([&] { return screen->detailVideoNews() != nullptr; }));
+    }
+    EXPECT_EQ(countOf("/news/main/videoNewsDetail"), 2u);
+}
+
+TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRefused) {
+    auto detail = openDetail();
+    ui::TouchDriver::tap(*detail->favoButton());
+    loop.advance(1);
+    loop.settle();
+    EXPECT_EQ(countOf("/news/favs/addfav"), 0u) << "signed out: nothing is sent";
+    auto signInStack = std::dynamic_pointer_cast<ui::NavigationController>(detail->presentedViewController());
+    ASSERT_TRUE(signInStack);
+    EXPECT_EQ(signInStack->viewControllers().front()->className(), "NewLoginViewController");
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    signIn("10086");
+    ui::TouchDriver::tap(*detail->favoButton());
+    EXPECT_TRUE(detail->favoButton()->isSelected()) << "the button turns before the server answers";
+    EXPECT_EQ(sdk::Toast::lastText(), "收藏成功");
+    EXPECT_TRUE(VideoNewsSavedFavoModel::sharedModel()->isSavedNews("20101", "10086"));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/favs/addfav") == 1; }));
+    const auto form = server.requests().back();
+    EXPECT_NE(form.body.find("\"newstype\":\"3\""), std::string::npos) << form.body;
+    loop.settle();
+    EXPECT_TRUE(detail->favoButton()->isSelected());
+
+    // A refused removal turns the button and the store back.
+    server.route("host.old", "POST", "/news/favs/delfav", backend::Reply{.status = 500, .body = "busy"});
+    ui::TouchDriver::tap(*detail->favoButton());
+    EXPECT_FALSE(detail->favoButton()->isSelected());
+    ASSERT_TRUE(loop.runUntil([&] { return sdk::Toast::lastText() == "取消收藏失败"; }));
+    EXPECT_TRUE(detail->favoButton()->isSelected());
+    EXPECT_TRUE(VideoNewsSavedFavoModel::sharedModel()->isSavedNews("20101", "10086"));
+}
+
+// ---- the search ----
+
+class VideoNewsSearchTest : public VideoNewsTest {
+protected:
+    std::shared_ptr<VideoNewsSearchViewController> openSearch() {
+        auto search = VideoNewsSearchViewController::create();
+        std::vector<std::shared_ptr<Channel>> channels;
+        for (const char* id : {"201", "202", "203"}) {
+            auto channel = Channel::create();
+            channel->channelId = id;
+            channel->title = std::string("频道") + id;
+            channels.push_back(channel);
+        }
+        search->setChannelList(channels);
+        root->presentViewController(search, ui::Animated::No);
+        loop.settle();
+        return search;
+    }
+    void searchFor(const std::shared_ptr<VideoNewsSearchViewController>& search, const std::string& keyword) {
+        search->contentTextField()->setText(keyword);
+        search->searchVideoNews(nullptr);
+    }
+    std::vector<std::string> shownTitles(const std::shared_ptr<VideoNewsSearchViewController>& search) {
+        std::vector<std::string> titles;
+        const long rows = search->videoTableView()->numberOfRowsInSection(0);
+        for (long row = 0; row < rows; ++row) {
+            search->videoTableView()->scrollRectToVisible(search->videoTableView()->rectForRowAtIndexPath({0, row}),
+                                                          ui::Animated::No);
+            auto cell = std::dynamic_pointer_cast<VideoNewsSearchViewCell>(
+                search->videoTableView()->cellForRowAtIndexPath({0, row}));
+            titles.push_back(cell ? cell->titleLabel()->text() : "?");
+        }
+        return titles;
+    }
+};
+
+TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
+    auto search = openSearch();
+    EXPECT_EQ(search->buttonList()[0]->currentTitle(), "全部");
+    searchFor(search, "");
+    ASSERT_FALSE(ui::AlertDriver::visible().empty());
+    EXPECT_EQ(ui::AlertDriver::top()->title, "提示");
+    EXPECT_EQ(ui::AlertDriver::top()->message, "关键字不能为空！");
+    ui::AlertDriver::tapButton("确定");
+    loop.settle();
+    EXPECT_EQ(countOf("/Json"), 0u);
+}
+
+TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
+    auto search = openSearch();
+    ui::TouchDriver::tap(*search->buttonList()[2]);
+    searchFor(search, "light");
+    ASSERT_TRUE(loop.runUntil([&] { return !search->videoNewsList().empty(); }));
+    loop.settle();
+    EXPECT_EQ(search->selectChannelBtn(), search->buttonList()[0]) << "a new search returns to 全部";
+    EXPECT_EQ(shownTitles(search), (std::vector<std::string>{"灯光秀开幕", "灯光秀交通提示", "灯光秀花絮", "灯光秀专题"}));
+    ui::TouchDriver::tap(*search->buttonList()[1]);
+    EXPECT_EQ(shownTitles(search), (std::vector<std::string>{"灯光秀开幕", "灯光秀花絮"}));
+    search->channelBtnSelect(*search->buttonList()[3]);
+    EXPECT_TRUE(shownTitles(search).empty());
+    EXPECT_TRUE(search->emportView()->isHidden());
+
+    searchFor(search, "nothing");
+    ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().empty(); }));
+    loop.settle();
+    EXPECT_FALSE(search->emportView()->isHidden());
+}
+
+TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFormValue) {
+    auto search = openSearch();
+    server.route("host.old", "POST", "/Json?method=GetVedionewsByTitle&title=slow",
+                 backend::Reply{.fault = backend::Fault::Hang});
+    searchFor(search, "slow");
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    searchFor(search, "light");
+    ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().size() == 4; }));
+    loop.settle();
+    EXPECT_TRUE(search->loadingView()->isHidden());
+
+    searchFor(search, "&title=light");
+    ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().empty(); }));
+    std::vector<std::string> titles;
+    for (const auto& [name, value] : server.requests().back().formPairs()) {
+        if (name == "title") titles.push_back(value);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"&title=light"}));
+}
+
+// ---- what a person sees ----
+
+TEST_F(VideoNewsTest, GoldenVideoTabWithItsCarousel) {
+    auto tab = openTab();
+    loop.runUntilIdle();
+    settleWithPictures();
+    loop.advance(1);
+    auto result = render::snapshotScreen("video_news_tab", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}
+
+TEST_F(VideoNewsTest, GoldenVideoNewsDetail) {
+    auto detail = openDetail();
+    settleWithPictures();
+    loop.advance(1);
+    auto result = render::snapshotScreen("video_news_detail", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+
+// The video tab of the news section ("视频"): a channel bar built from the
+// new host's video channels ("/news/main/channellist", newstype 2), one
+// VideoNewsListView page per channel in a paging scroll view, a search
+// button (the search screen in its own bar-less navigation controller) and
+// a back button that leaves the news section.
+//
+// A channel is chosen by its button or by swiping its page into view (once
+// more than half of it shows); each choice asks for the channel's first
+// page again. An item with a detail link opens VideoNewsDetailViewController,
+// one with only a play address plays in the kit's stream player, and one
+// with neither shows "该视频已删除".
+//
+// Main thread only; a reply for a screen that has gone is dropped.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/frame/BaseScreen.h"
+#include "app/video/players/VekTaMovieViewController.h"
+#include "app/video/videonews/VideoNewsListView.h"
+#include "platform/ui/scroll/ScrollView.h"
+
+class Channel;
+class RaskLoadingView;
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+
+class VideoNewsViewController : public kit::BaseScreen,
+                                public ui::ScrollViewDelegate,
+                                public ToVideoListViewOperationDelegate,
+                                public VekTaMovieViewControllerDelegate {
+public:
+    static constexpr const char* kPageName = "VideoNewsViewController";
+    static constexpr const char* kTitle = "视频";
+    static constexpr const char* kChannelFailureToast = "获得频道列表失败";
+    static constexpr std::int64_t kVideoNewsType = 2;
+    static constexpr double kChannelBarTop = 44;
+    static constexpr double kChannelButtonHeight = 38;
+    static constexpr double kPagesTop = 82;
+    // The indicator line under the chosen channel.
+    static constexpr double kIndicatorTop = 36;
+    static constexpr double kIndicatorWidth = 87;
+    static constexpr double kIndicatorInset = 10;
+
+    static std::shared_ptr<VideoNewsViewController> create();
+    std::string className() const override { return kPageName; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+
+    void getVideoNewsChannelList();
+    void loadChannelView();
+    void channelBtnSelect(ui::Button& button);
+    void changeContentScrollor(ui::Button& button);
+    void loadScrollViewWithPage(long page);
+    void searchVideoNews(ui::Button& sender);
+    void backButtonSelect(ui::Button& sender);
+
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void ToPushVideoNextView(const std::shared_ptr<VideoNews>& news) override;
+    void moviePlayerWillClose(VekTaMovieViewController& player) override;
+
+    const std::vector<std::shared_ptr<Channel>>& channelList() const { return channelList_; }
+    const std::vector<std::shared_ptr<VideoNewsListView>>& contentArray() const { return contentArray_; }
+    const std::vector<std::shared_ptr<ui::Button>>& buttonArray() const { return buttonArray_; }
+    std::shared_ptr<ui::Button> selectChannelBtn() const { return selectChannelBtn_; }
+    const std::shared_ptr<ui::ScrollView>& contentScrollView() const { return contentScrollView_; }
+    const std::shared_ptr<ui::ScrollView>& channelView() const { return channelView_; }
+    const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
+    const std::shared_ptr<RaskLoadingView>& loadingView() const { return loadingView_; }
+    const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    long currentPage() const { return currentPage_; }
+
+protected:
+    VideoNewsViewController() : kit::BaseScreen(kPageName) {}
+
+private:
+    void buildTitleBar();
+    std::shared_ptr<ui::Button> createButton();
+    void channelsReplied(const base::Value* reply);
+    void channelsFailed();
+    void moveIndicatorUnder(const ui::Button& button);
+    void showPageOf(const ui::Button& button);
+    void startListOf(const ui::Button& button);
+    double top() const;
+
+    std::shared_ptr<ui::ImageView> navBarImage_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Button> backButton_;
+    std::shared_ptr<ui::Button> searchButton_;
+    std::shared_ptr<ui::ScrollView> channelView_;
+    std::shared_ptr<ui::ScrollView> contentScrollView_;
+    std::shared_ptr<ui::ImageView> buttonBackground_;
+    std::shared_ptr<RaskLoadingView> loadingView_;
+    std::vector<std::shared_ptr<Channel>> channelList_;
+    std::vector<std::shared_ptr<VideoNewsListView>> contentArray_;
+    std::vector<std::shared_ptr<ui::Button>> buttonArray_;
+    std::shared_ptr<ui::Button> selectChannelBtn_;
+    long currentPage_ = 0;
+    bool clickBool_ = false;
+    ui::Point channelContentOffset_;
+};
