@@ -7,6 +7,7 @@
 #include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
+#include "app/settings/SettingsScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tickets/TicketsScreens.h"
@@ -30,6 +31,7 @@ void registerScreenMakers() {
     registerScanScreens();
     registerCashierScreens();
     registerRechargeScreens();
+    registerSettingsScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }
