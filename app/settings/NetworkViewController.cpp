@@ -23,13 +23,13 @@
 
 namespace {
 
-constexpr double kListTop = 60;
+constexpr double kNetworkListTop = 60;
 constexpr double kCellHeight = 44;
 
 const char* const kRowTexts[NetworkViewController::kRowCount] = {"", "", "上传图片质量设置", "上传视频质量设置",
                                                                "清空历史数据"};
 
-ui::Color pageColour() { return ui::Color::rgb255(239, 239, 239); }
+ui::Color networkPageColour() { return ui::Color::rgb255(239, 239, 239); }
 
 }  // namespace
 
@@ -42,9 +42,9 @@ void NetworkViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     account_frame::extendUnderStatusBar(*view());
     auto self = sharedFromThis<NetworkViewController>();
-    view()->setBackgroundColor(pageColour());
+    view()->setBackgroundColor(networkPageColour());
     const ui::Rect bounds = view()->bounds();
-    myTableView_ = ui::TableView::create(ui::Rect(0, kListTop, bounds.size.width, bounds.maxY() - kListTop));
+    myTableView_ = ui::TableView::create(ui::Rect(0, kNetworkListTop, bounds.size.width, bounds.maxY() - kNetworkListTop));
     myTableView_->setName("myTableView");
     myTableView_->setBackgroundColor(ui::Color::clearColor());
     myTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
@@ -112,7 +112,7 @@ void NetworkViewController::networkBtnPressed() {
     downloader->downloading();
 }
 
-std::shared_ptr<DownloadView> NetworkViewController::downloadView() const {
+std::shared_ptr<DownloadView> NetworkViewController::downloadView() {
     for (const auto& subview : view()->subviews()) {
         if (auto bar = std::dynamic_pointer_cast<DownloadView>(subview)) return bar;
     }
@@ -149,7 +149,7 @@ ui::TableViewCellPtr NetworkViewController::cellForRowAtIndexPath(ui::TableView&
                                                                  const ui::IndexPath& indexPath) {
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "Cell");
     auto background = ui::View::create(ui::Rect(0, 0, kit::screenWidth(), kCellHeight));
-    background->setBackgroundColor(pageColour());
+    background->setBackgroundColor(networkPageColour());
     cell->setBackgroundView(background);
     cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
     auto line = ui::ImageView::create(ui::Rect(5, 43, 310, 1.5));

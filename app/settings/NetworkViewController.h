@@ -54,7 +54,7 @@ public:
     const std::shared_ptr<ui::Button>& loadBtn() const { return loadBtn_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     // The bar shown, if any.
-    std::shared_ptr<DownloadView> downloadView() const;
+    std::shared_ptr<DownloadView> downloadView();
 
 protected:
     using kit::BaseScreen::BaseScreen;

@@ -51,7 +51,7 @@ const char* const kRowTitles[SettingViewController::kRowCount] = {
 
 ui::Color rowTitleColour() { return ui::Color::rgb255(51, 51, 51); }
 ui::Color lineColour() { return ui::Color::rgb255(204, 204, 204); }
-ui::Color pageColour() { return ui::Color::rgb255(239, 239, 239); }
+ui::Color settingsPageColour() { return ui::Color::rgb255(239, 239, 239); }
 
 std::shared_ptr<ui::Label> valueLabel(const ui::Rect& frame, double fontSize) {
     auto label = ui::Label::create(frame);
@@ -75,7 +75,7 @@ void SettingViewController::viewDidLoad() {
     ios7Hight_ = kit::statusBarOffset();
     const double width = kit::screenWidth();
     auto self = sharedFromThis<SettingViewController>();
-    view()->setBackgroundColor(pageColour());
+    view()->setBackgroundColor(settingsPageColour());
 
     auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
     back->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnON.png"), ui::ControlState::Highlighted);
@@ -291,7 +291,7 @@ void SettingViewController::pushSwitchPressed(ui::Button& sender) {
 void SettingViewController::checkUpdateVersion() {
     auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
     QVHTTPRequestEngine::getInstance()->getSystemConfig(
-        [weak](const auto&, const QVHTTPRequestEngine::ResponseObject& reply) {
+        [weak](const auto&, const auto& reply) {
             if (auto screen = weak.lock()) screen->updateAnswered(reply ? &*reply : nullptr);
         },
         nullptr);

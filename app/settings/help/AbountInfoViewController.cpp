@@ -22,7 +22,7 @@ std::shared_ptr<AbountInfoViewController> AbountInfoViewController::create() {
 std::string AbountInfoViewController::pageName() { return help_pages::isTallScreen() ? "about5" : "about"; }
 
 std::string AbountInfoViewController::pageHTML(const std::string& page, const std::string& version) {
-    return base::replaceOccurrences(page, "_VERSION_", version);
+    return base::text::replaceOccurrences(page, "_VERSION_", version);
 }
 
 void AbountInfoViewController::viewDidLoad() {

@@ -20,16 +20,16 @@ std::shared_ptr<FAQDetailViewController> FAQDetailViewController::create(const s
 }
 
 std::string FAQDetailViewController::unescapedContent(const std::string& content) {
-    std::string text = base::replaceOccurrences(content, "&lt;", "<");
-    text = base::replaceOccurrences(text, "&gt;", ">");
-    text = base::replaceOccurrences(text, "&amp;", "&");
-    return base::replaceOccurrences(text, "&quot;", "\"");
+    std::string text = base::text::replaceOccurrences(content, "&lt;", "<");
+    text = base::text::replaceOccurrences(text, "&gt;", ">");
+    text = base::text::replaceOccurrences(text, "&amp;", "&");
+    return base::text::replaceOccurrences(text, "&quot;", "\"");
 }
 
 std::string FAQDetailViewController::pageHTML(const std::string& pageTemplate, const FAQModel& faq) {
     // The title is shown as text: markup in it must not become the page's.
-    const std::string page = base::replaceOccurrences(pageTemplate, "_TITLE_", escapeMarkup(faq.title));
-    return base::replaceOccurrences(page, "_CONTENT_", unescapedContent(faq.content));
+    const std::string page = base::text::replaceOccurrences(pageTemplate, "_TITLE_", escapeMarkup(faq.title));
+    return base::text::replaceOccurrences(page, "_CONTENT_", unescapedContent(faq.content));
 }
 
 void FAQDetailViewController::viewDidLoad() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kListTop = 50;
+constexpr double kQuestionsTop = 50;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void FAQViewController::viewDidLoad() {
     auto self = sharedFromThis<FAQViewController>();
     view()->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
     const ui::Rect bounds = view()->bounds();
-    faqTableView_ = ui::TableView::create(ui::Rect(0, kListTop, bounds.size.width, bounds.maxY() - kListTop));
+    faqTableView_ = ui::TableView::create(ui::Rect(0, kQuestionsTop, bounds.size.width, bounds.maxY() - kQuestionsTop));
     faqTableView_->setName("faqTableView");
     faqTableView_->setBackgroundColor(ui::Color::clearColor());
     faqTableView_->setSeparatorStyle(ui::SeparatorStyle::None);

@@ -104,7 +104,7 @@ void FeedBackViewController::viewWillDisappear(bool animated) {
 }
 
 void FeedBackViewController::showLength() {
-    textLengthLabel_->setText(base::format("%d", static_cast<int>(base::utf16Length(contentTextView_->text()))));
+    textLengthLabel_->setText(base::format("%d", static_cast<int>(base::text::utf16Length(contentTextView_->text()))));
 }
 
 void FeedBackViewController::textViewDidChange(ui::TextView&) { showLength(); }

@@ -20,6 +20,7 @@ ui::Color entryTextColour() { return ui::Color::rgb255(77, 78, 79); }
 
 // The entries' fonts and colours, and text that wraps.
 void styleEntry(NewsPreview& entry) {
+    entry.sectionLine()->setHidden(true);
     entry.titleLbl()->setTextColor(headingColour());
     entry.titleLbl()->setNumberOfLines(0);
     entry.textLbl()->setFont(ui::Font::systemFontOfSize(13));
@@ -45,6 +46,8 @@ std::shared_ptr<PrivateView> PrivateView::create(const ui::Rect& frame) { return
 void PrivateView::didCreate() {
     NewsPreview::didCreate();
     setBackgroundColor(ui::Color::clearColor());
+    // The table draws the separators.
+    sectionLine()->setHidden(true);
     titleLbl()->setNumberOfLines(1);
     titleLbl()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     imgView()->setImage(ui::Image::imageNamed(kDotImage));

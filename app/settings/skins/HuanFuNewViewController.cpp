@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kBarHeight = 44;
 constexpr double kPageControlRise = 50;
+// The page control's dots and the gaps between them.
+constexpr double kPageDotSize = 7;
 
 }  // namespace
 
@@ -61,10 +63,12 @@ void HuanFuNewViewController::viewDidLoad() {
     pageControl_->setType(1);
     pageControl_->setOnColor(ui::Color::rgb255(87, 189, 235));
     pageControl_->setOffColor(ui::Color::rgb255(182, 182, 206));
-    pageControl_->setIndicatorDiameter(7);
-    pageControl_->setIndicatorSpace(7);
+    pageControl_->setIndicatorDiameter(kPageDotSize);
+    pageControl_->setIndicatorSpace(kPageDotSize);
     pageControl_->setNumberOfPages(kSkinCount);
-    pageControl_->setFrame(ui::Rect(0, height - kPageControlRise - 10, width, 20));
+    // The control sizes itself to its pages; it is centred at (160, height - 50).
+    pageControl_->setFrame(ui::Rect());
+    pageControl_->setCenter(ui::Point(width / 2, height - kPageControlRise));
     view()->addSubview(pageControl_);
 }
 

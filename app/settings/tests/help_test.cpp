@@ -21,6 +21,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/web/WebView.h"
+#include "platform/web/WebViewDriver.h"
 #include "settings_fixture.h"
 
 using namespace settings_test;
@@ -97,9 +98,8 @@ TEST_F(HelpTest, TheAnswerPageUnescapesOnceInOrderAndKeepsTheTitleText) {
     auto faq = std::make_shared<FAQModel>(question("如何关闭推送通知？", "&lt;b&gt;设置&lt;/b&gt;"));
     detail->setFaq(faq);
     pushed(detail);
-    const auto loaded = detail->detailWebView()->request();
-    ASSERT_TRUE(loaded);
-    EXPECT_NE(detail->detailWebView()->describeContent().find("如何关闭推送通知"), std::string::npos);
+    ASSERT_TRUE(loop.runUntil([&] { return !detail->detailWebView()->isLoading(); }));
+    EXPECT_EQ(detail->detailWebView()->pageTitle(), "如何关闭推送通知？");
 }
 
 TEST_F(HelpTest, AboutShowsTheVersionAndOpensWebLinksOutside) {
@@ -115,9 +115,13 @@ TEST_F(HelpTest, AboutShowsTheVersionAndOpensWebLinksOutside) {
     auto about = AbountInfoViewController::create();
     navigation->presentViewController(about, ui::Animated::No);
     finishTransitions();
-    EXPECT_FALSE(follows(*about, "http://www.quvimarsk.test/"));
+    ASSERT_TRUE(loop.runUntil([&] { return !about->myWebView()->isLoading(); }));
+    web::WebViewDriver links(about->myWebView());
+    ASSERT_TRUE(links.clickLink("官方网站"));
+    ASSERT_TRUE(loop.settle());
     EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"http://www.quvimarsk.test/"}));
-    EXPECT_TRUE(follows(*about, "terms.html"));
+    EXPECT_FALSE(follows(*about, "http://www.quvimarsk.test/"));
+    EXPECT_TRUE(follows(*about, "terms.html")) << "a relative link loads in the page";
 
     ui::Application::shared().setURLOpener([](const std::string&) { return false; });
     EXPECT_FALSE(follows(*about, "http://elsewhere.test/"));

@@ -57,7 +57,7 @@ protected:
         const std::shared_ptr<PrivatesInfoSettingViewController>& list, long row) {
         EXPECT_TRUE(ui::TableDriver::tapRow(list->privateInfoTable(), ui::IndexPath{0, row}));
         finishTransitions();
-        auto detail = std::dynamic_pointer_cast<PrivatesInfoDetailViewController>(list->presentedViewController());
+        auto detail = std::dynamic_pointer_cast<PrivatesInfoDetailViewController>(navigation->presentedViewController());
         EXPECT_TRUE(detail);
         EXPECT_TRUE(loop.settle());
         return detail;
@@ -187,7 +187,7 @@ TEST_F(NoticesTest, ANoticeThreadStacksTheNoticeAndTheUsersAnswers) {
                                               {"appVersion", "2.1"}}));
     EXPECT_EQ(sdk::Toast::lastText(), PrivatesInfoDetailViewController::kNoticeAnsweredMessage);
     finishTransitions();
-    EXPECT_FALSE(list->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
 }
 
 TEST_F(NoticesTest, ACommentThreadAnswersTheNewCommentsOrder) {
@@ -257,7 +257,7 @@ TEST_F(NoticesTest, AThreadErrorIsShownAndAFailedAnswerKeepsTheText) {
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(ui::AlertDriver::top());
     EXPECT_EQ(detail->commetText()->text(), "还在吗");
-    EXPECT_EQ(list->presentedViewController(), detail);
+    EXPECT_EQ(navigation->presentedViewController(), detail);
 }
 
 TEST_F(NoticesTest, GoldenList) {

@@ -20,6 +20,7 @@
 #include "platform/base/Json.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/share/ShareClient.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -47,6 +48,7 @@ protected:
         Download::resetForTesting();
         Resource::freeResource();
         QVShareCenter::resetForTesting();
+        sdk::ShareClient::shared().resetForTesting();
         sdk::StandInLog::shared().clear();
         sdk::Toast::clearRecord();
         sdk::AppAnalytics::resetForTesting();

@@ -8,6 +8,7 @@
 #include "app/news/download/DownloadView.h"
 #include "app/settings/NetworkViewController.h"
 #include "app/settings/SettingViewController.h"
+#include "app/kit/banners/VoteidPageControl.h"
 #include "app/settings/skins/HuanFuNewViewController.h"
 #include "app/settings/skins/SkinFile.h"
 #include "app/storage/DataBase.h"
@@ -167,6 +168,8 @@ TEST_F(NetworkSettingsTest, ClearingTheHistoryAsksFirst) {
 
     ASSERT_TRUE(ui::TableDriver::tapRow(screen->myTableView(), ui::IndexPath{0, 4}));
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
-    ASSERT_TRUE(loop.runUntil([&] { return ui::query::findAll<sdk::ProgressHUD>(screen->view()).empty(); }));
+    ASSERT_TRUE(loop.settle());
+    finishTransitions();
+    EXPECT_TRUE(ui::query::findAll<sdk::ProgressHUD>(screen->view()).empty());
     EXPECT_TRUE(db->channelList().empty());
 }
