@@ -251,7 +251,8 @@ void SettingViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
     if (auto name = skin_file::skinName(skin_file::readSkin())) colorLabel_->setText(*name);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, ui::Animated::Yes);
-    if (Download::sharedInstance(false)->isDownloading()) showDownloadView();
+    // Asked with the flag the downloader has, so that looking changes nothing.
+    if (Download::sharedInstance(Download::automaticStart())->isDownloading()) showDownloadView();
     setPrivateInfoNum();
 }
 

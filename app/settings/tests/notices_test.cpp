@@ -188,6 +188,8 @@ TEST_F(NoticesTest, ANoticeThreadStacksTheNoticeAndTheUsersAnswers) {
     EXPECT_EQ(sdk::Toast::lastText(), PrivatesInfoDetailViewController::kNoticeAnsweredMessage);
     finishTransitions();
     EXPECT_FALSE(navigation->presentedViewController());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(callsOf("GetMyNotice").size(), 2u) << "the list on screen again reloads its first page";
 }
 
 TEST_F(NoticesTest, ACommentThreadAnswersTheNewCommentsOrder) {
