@@ -7,6 +7,7 @@
 #include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
+#include "app/settings/SettingsScreens.h"
 #include "app/share/ShareScreens.h"
 #include "app/share/weibo/WeiboScreens.h"
 #include "app/shell/ShellScreens.h"
@@ -34,6 +35,7 @@ void registerScreenMakers() {
     registerScanScreens();
     registerCashierScreens();
     registerRechargeScreens();
+    registerSettingsScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }

@@ -2,9 +2,13 @@
 
 #include <string>
 
-// A comment on one of the user's private notices, as the notice views show
-// it: who wrote it and what. So far the fields the news row views read.
+// An entry of a comment thread: who wrote it (the heading) and what.
 struct PrivateComment {
     std::string userName;
     std::string comment;
+    std::string userId;
+    std::string commentId;
+    std::string passtime;
+    std::string date;
+    std::string updatedDate;
 };

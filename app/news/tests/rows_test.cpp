@@ -245,14 +245,22 @@ TEST_F(RowsTest, a_channel_name_row_shows_the_name_as_its_title) {
 
 TEST_F(RowsTest, the_notice_setters_show_a_title_and_a_one_line_text) {
     auto view = row<NewsPreview>();
-    view->setPrivateComment(std::make_shared<PrivateComment>(PrivateComment{"小王", "说得好"}));
+    auto comment = std::make_shared<PrivateComment>();
+    comment->userName = "小王";
+    comment->comment = "说得好";
+    view->setPrivateComment(comment);
     EXPECT_EQ(view->titleLbl()->text(), "小王");
     EXPECT_EQ(view->textLbl()->text(), "说得好");
     EXPECT_EQ(view->textLbl()->numberOfLines(), 1);
-    view->setPrivateEmail(std::make_shared<PrivateEmail>(PrivateEmail{"系统通知", "您的报料已采用"}));
+    auto email = std::make_shared<PrivateEmail>();
+    email->title = "系统通知";
+    email->content = "您的报料已采用";
+    view->setPrivateEmail(email);
     EXPECT_EQ(view->titleLbl()->text(), "系统通知");
     EXPECT_EQ(view->textLbl()->text(), "您的报料已采用");
-    view->setPrivateInfo(std::make_shared<PrivateInfo>(PrivateInfo{"活动提醒"}));
+    auto info = std::make_shared<PrivateInfo>();
+    info->title = "活动提醒";
+    view->setPrivateInfo(info);
     EXPECT_EQ(view->titleLbl()->text(), "活动提醒");
     EXPECT_EQ(view->image(), nullptr);
 }

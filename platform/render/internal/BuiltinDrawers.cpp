@@ -176,12 +176,15 @@ void drawTextField(ui::TextField& field, DrawContext& c) {
     c.drawTextLine(shown, field.font(), showsText ? field.textColor() : kPlaceholderGrey, line, field.textAlignment());
 }
 
-// The text wrapped to the view's width, from the top of its content.
+// The text wrapped to the view's width, from the top of its content, then
+// what a subclass draws of its own (a placeholder).
 void drawTextView(ui::TextView& view, DrawContext& c) {
-    if (view.text().empty()) return;
-    const ui::Rect b = view.bounds();
-    c.drawText(view.text(), view.font(), view.textColor(), ui::Rect(b.minX() + 8, 8, b.size.width - 16, 1e6),
-               ui::LineBreakMode::WordWrap, view.textAlignment());
+    if (!view.text().empty()) {
+        const ui::Rect b = view.bounds();
+        c.drawText(view.text(), view.font(), view.textColor(), ui::Rect(b.minX() + 8, 8, b.size.width - 16, 1e6),
+                   ui::LineBreakMode::WordWrap, view.textAlignment());
+    }
+    if (view.drawsContent()) c.drawViewRect(view);
 }
 
 template <class T>

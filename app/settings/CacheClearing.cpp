@@ -1,0 +1,41 @@
+#include "app/settings/CacheClearing.h"
+
+#include "app/storage/DataBase.h"
+#include "app/storage/Resource.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/ui/views/View.h"
+
+namespace cache_clearing {
+
+namespace {
+
+// Every delete runs, even after one failed, so as much as can go goes.
+bool deleteStoredNews() {
+    const auto db = Resource::sharedResource()->db();
+    if (!db) return false;
+    const bool channels = db->deleteChannelList();
+    const bool subjects = db->deleteSubjectList();
+    const bool news = db->deleteNews();
+    return channels && subjects && news;
+}
+
+}  // namespace
+
+void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done) {
+    auto hud = sdk::ProgressHUD::initWithView(over);
+    hud->setLabelText(kProgressText);
+    hud->setRemoveFromSuperViewOnHide(true);
+    over->addSubview(hud);
+    hud->show(ui::Animated::Yes);
+    rt::Thread::detach([hud, done = std::move(done)]() mutable {
+        const bool cleared = deleteStoredNews();
+        rt::DispatchQueue::main()->async([hud = std::move(hud), done = std::move(done), cleared] {
+            hud->hide(ui::Animated::Yes);
+            if (done) done(cleared);
+        });
+    });
+}
+
+}  // namespace cache_clearing

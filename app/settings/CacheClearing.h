@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+class View;
+}
+
+// Clearing the stored news, shared by the settings screen and the network
+// settings: channels, subjects and every visible news item that is not a
+// favourite, with its rendered page and list picture, are deleted from the
+// application database on a detached thread, under a progress HUD
+// ("正在清除数据...") over `over`. Each clear shows a HUD of its own, which
+// hides and leaves when the database has answered. `done` runs on the main
+// thread with whether every delete reached the database; favourites, files
+// and user defaults stay.
+namespace cache_clearing {
+
+inline constexpr const char* kProgressText = "正在清除数据...";
+inline constexpr const char* kFailedMessage = "清除数据失败，请稍后重试";
+
+void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done);
+
+}  // namespace cache_clearing

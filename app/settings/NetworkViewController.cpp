@@ -1,0 +1,187 @@
+#include "app/settings/NetworkViewController.h"
+
+#include "app/account/signin/AccountScreenFrame.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/network/CheckNetwork.h"
+#include "app/news/download/Download.h"
+#include "app/news/download/DownloadView.h"
+#include "app/settings/CacheClearing.h"
+#include "app/settings/help/HelpPages.h"
+#include "app/util/Util.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/Window.h"
+
+namespace {
+
+constexpr double kNetworkListTop = 60;
+constexpr double kCellHeight = 44;
+
+const char* const kRowTexts[NetworkViewController::kRowCount] = {"", "", "上传图片质量设置", "上传视频质量设置",
+                                                               "清空历史数据"};
+
+ui::Color networkPageColour() { return ui::Color::rgb255(239, 239, 239); }
+
+}  // namespace
+
+std::shared_ptr<NetworkViewController> NetworkViewController::create(const std::string& nibName) {
+    return std::shared_ptr<NetworkViewController>(
+        new NetworkViewController(help_pages::isTallScreen() ? kTallNibName : nibName));
+}
+
+void NetworkViewController::viewDidLoad() {
+    kit::BaseScreen::viewDidLoad();
+    account_frame::extendUnderStatusBar(*view());
+    auto self = sharedFromThis<NetworkViewController>();
+    view()->setBackgroundColor(networkPageColour());
+    const ui::Rect bounds = view()->bounds();
+    myTableView_ = ui::TableView::create(ui::Rect(0, kNetworkListTop, bounds.size.width, bounds.maxY() - kNetworkListTop));
+    myTableView_->setName("myTableView");
+    myTableView_->setBackgroundColor(ui::Color::clearColor());
+    myTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(myTableView_);
+    account_frame::buildExtendedTitleBar(*view(), kTitle)
+        ->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+
+    downloadSwitch_ = ui::Switch::create(ui::Rect(221, 8, 79, 23));
+    downloadSwitch_->setName("downloadSwitch");
+    downloadSwitch_->addTarget(self, &NetworkViewController::switchPressed, ui::ControlEvent::ValueChanged);
+    const auto stored = Util::personalInfoValueForKey(kDownloadKey);
+    downloadSwitch_->setOn(stored && stored->boolValue());
+
+    loadBtn_ = ui::Button::create(ui::Rect(10, 0, 300, kCellHeight));
+    loadBtn_->setName("loadBtn");
+    loadBtn_->addTarget(self, &NetworkViewController::networkBtnPressed, ui::ControlEvent::TouchUpInside);
+    auto loadLabel = ui::Label::create(ui::Rect(10, 0, 300, kCellHeight));
+    loadLabel->setText(kLoadText);
+    loadLabel->setFont(ui::Font::boldSystemFontOfSize(17));
+    loadLabel->setTextColor(ui::Color::blackColor());
+    loadLabel->setBackgroundColor(ui::Color::clearColor());
+    loadBtn_->addSubview(loadLabel);
+
+    if (Download::sharedInstance(false)->isDownloading()) showDownloadView();
+}
+
+void NetworkViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void NetworkViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
+void NetworkViewController::backBtnSelect() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
+}
+
+// ---- the downloader ----
+
+void NetworkViewController::switchPressed() {
+    const bool on = downloadSwitch_->isOn();
+    Util::setPersonalInfoValue(base::Value(on), kDownloadKey);
+    auto downloader = Download::sharedInstance(false);
+    downloader->cancelDownload();
+    if (!on) return;
+    showDownloadView();
+    downloader->download();
+}
+
+void NetworkViewController::networkBtnPressed() {
+    const auto kind = CheckNetwork::isExistenceTpye();
+    if (kind == std::optional<std::string>("NotReachable")) {
+        ui::AlertView::create(std::nullopt, kNoNetworkMessage, {}, "确定")->show();
+        return;
+    }
+    if (kind != std::optional<std::string>("ReachableViaWiFi")) sdk::Toast::show(kCellularMessage);
+    auto downloader = Download::sharedInstance(false);
+    downloader->cancelDownload();
+    showDownloadView();
+    downloader->downloading();
+}
+
+std::shared_ptr<DownloadView> NetworkViewController::downloadView() {
+    for (const auto& subview : view()->subviews()) {
+        if (auto bar = std::dynamic_pointer_cast<DownloadView>(subview)) return bar;
+    }
+    return nullptr;
+}
+
+void NetworkViewController::showDownloadView() {
+    // One bar at a time: a bar still shown follows the new run.
+    auto bar = downloadView();
+    if (!bar) {
+        bar = DownloadView::create();
+        bar->sendNotification();
+        view()->addSubview(bar);
+    }
+    bar->setFrame(kit::statusBarOverlaps() ? ui::Rect(10, 92, 310, 40) : ui::Rect(10, 98, 300, 40));
+    view()->bringSubviewToFront(bar);
+}
+
+// ---- clearing ----
+
+void NetworkViewController::removingDataView() {
+    cache_clearing::clearStoredNews(view(), [](bool cleared) {
+        if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
+    });
+}
+
+void NetworkViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
+    if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) removingDataView();
+}
+
+// ---- the list ----
+
+ui::TableViewCellPtr NetworkViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                 const ui::IndexPath& indexPath) {
+    auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "Cell");
+    auto background = ui::View::create(ui::Rect(0, 0, kit::screenWidth(), kCellHeight));
+    background->setBackgroundColor(networkPageColour());
+    cell->setBackgroundView(background);
+    cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
+    auto line = ui::ImageView::create(ui::Rect(5, 43, 310, 1.5));
+    line->setImage(ui::Image::imageNamed("Public-segmentationLine.png"));
+    cell->contentView()->addSubview(line);
+    if (indexPath.row == 0) {
+        cell->setSelectionStyle(ui::CellSelectionStyle::None);
+        auto label = ui::Label::create(ui::Rect(20, 0, 200, kCellHeight));
+        label->setText(kSwitchText);
+        label->setFont(ui::Font::boldSystemFontOfSize(14));
+        label->setTextColor(ui::Color::blackColor());
+        label->setBackgroundColor(ui::Color::clearColor());
+        cell->contentView()->addSubview(label);
+        cell->contentView()->addSubview(downloadSwitch_);
+    } else {
+        cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
+        if (indexPath.row == 1) {
+            cell->contentView()->addSubview(loadBtn_);
+        } else {
+            cell->textLabel()->setText(kRowTexts[indexPath.row]);
+        }
+    }
+    return cell;
+}
+
+void NetworkViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (indexPath.row == 4) {
+        auto sheet = ui::ActionSheet::create(std::nullopt,
+                                             std::weak_ptr<ui::ActionSheetDelegate>(sharedFromThis<NetworkViewController>()),
+                                             "取消", "确定");
+        sheet->setTag(1);
+        if (auto window = ui::Application::shared().keyWindow()) sheet->showInView(window);
+    }
+    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
+}

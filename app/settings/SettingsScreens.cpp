@@ -1,0 +1,16 @@
+#include "app/settings/SettingsScreens.h"
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/settings/SettingViewController.h"
+#include "app/settings/notices/PrivatesInfoSettingViewController.h"
+
+void registerSettingsScreens() {
+    ScreenTable::registerMaker("SettingViewController", [](const ScreenTable::Properties& properties) {
+        auto settings = SettingViewController::create();
+        if (const base::Value* first = properties.find("diffFirst"))
+            settings->setDiffFirst(static_cast<std::int32_t>(first->intValue()));
+        return settings;
+    });
+    ScreenTable::registerMaker("PrivatesInfoSettingViewController",
+                               [](const ScreenTable::Properties&) { return PrivatesInfoSettingViewController::create(); });
+}

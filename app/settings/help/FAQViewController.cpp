@@ -1,0 +1,125 @@
+#include "app/settings/help/FAQViewController.h"
+
+#include "app/account/signin/AccountScreenFrame.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/settings/help/FAQDetailViewController.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr double kQuestionsTop = 50;
+
+}  // namespace
+
+// ---- FAQViewCell ----
+
+std::shared_ptr<FAQViewCell> FAQViewCell::create() { return adopt(new FAQViewCell()); }
+
+void FAQViewCell::didCreate() {
+    ui::TableViewCell::didCreate();
+    const double width = kit::screenWidth();
+    auto background = ui::View::create(ui::Rect(0, 0, width, FAQViewController::kRowHeight));
+    background->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
+    setBackgroundView(background);
+    auto selected = ui::View::create(ui::Rect(0, 0, width, FAQViewController::kRowHeight));
+    selected->setBackgroundColor(ui::Color::rgb255(200, 200, 200));
+    setSelectedBackgroundView(selected);
+    textLabel()->setBackgroundColor(ui::Color::clearColor());
+    titleLabel_ = ui::Label::create(ui::Rect(15, 0, width - 30, FAQViewController::kRowHeight));
+    titleLabel_->setName("titleLabel");
+    titleLabel_->setFont(ui::Font::systemFontOfSize(15));
+    titleLabel_->setTextColor(ui::Color::rgb255(51, 51, 51));
+    titleLabel_->setBackgroundColor(ui::Color::clearColor());
+    contentView()->addSubview(titleLabel_);
+    auto line = ui::ImageView::create(ui::Rect(5, 43, 310, 1.5));
+    line->setImage(ui::Image::imageNamed("Public-segmentationLine.png"));
+    contentView()->addSubview(line);
+}
+
+// ---- FAQViewController ----
+
+std::shared_ptr<FAQViewController> FAQViewController::create() {
+    return std::shared_ptr<FAQViewController>(new FAQViewController());
+}
+
+FAQViewController::~FAQViewController() { DownloadOperation::cancelDownloadByIdentity(this); }
+
+void FAQViewController::viewDidLoad() {
+    kit::BaseScreen::viewDidLoad();
+    account_frame::extendUnderStatusBar(*view());
+    auto self = sharedFromThis<FAQViewController>();
+    view()->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
+    const ui::Rect bounds = view()->bounds();
+    faqTableView_ = ui::TableView::create(ui::Rect(0, kQuestionsTop, bounds.size.width, bounds.maxY() - kQuestionsTop));
+    faqTableView_->setName("faqTableView");
+    faqTableView_->setBackgroundColor(ui::Color::clearColor());
+    faqTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    faqTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    faqTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(faqTableView_);
+    account_frame::buildExtendedTitleBar(*view(), kTitle)
+        ->addTarget(self, &FAQViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+    loadFAQList();
+}
+
+void FAQViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void FAQViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
+void FAQViewController::loadFAQList() {
+    DownloadOperation::cancelDownloadByDelegate(this);
+    WSOperation::operationWithType(kHelpListType, sharedFromThis<FAQViewController>())->doAsyncConnnect();
+}
+
+void FAQViewController::backBtnSelect() {
+    if (auto navigation = navigationController()) {
+        navigation->popViewControllerAnimated(ui::Animated::Yes);
+    } else {
+        dismissViewControllerAnimated(ui::Animated::Yes);
+    }
+}
+
+void FAQViewController::wsopt(WSOperation&, const base::Value& info) {
+    const base::Value* list = info.asDictionary() ? info.asDictionary()->find("list") : nullptr;
+    if (list && list->asArray()) {
+        faqList_.clear();
+        for (const auto& element : *list->asArray()) {
+            if (!element.asDictionary()) continue;
+            if (auto question = DicElement::elementWithDic<FAQModel>(&element)) faqList_.push_back(question);
+        }
+    }
+    faqTableView_->reloadData();
+}
+
+std::shared_ptr<FAQModel> FAQViewController::questionAtRow(long row) const {
+    const long count = static_cast<long>(faqList_.size());
+    if (row < 0 || row >= count) return nullptr;
+    return faqList_[static_cast<std::size_t>(count - 1 - row)];
+}
+
+ui::TableViewCellPtr FAQViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<FAQViewCell>(table.dequeueReusableCellWithIdentifier("FAQViewCell"));
+    if (!cell) cell = FAQViewCell::create();
+    const auto question = questionAtRow(indexPath.row);
+    cell->titleLabel()->setText(question ? question->title : "");
+    return cell;
+}
+
+void FAQViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
+    auto question = questionAtRow(indexPath.row);
+    if (!question) return;
+    auto detail = FAQDetailViewController::create();
+    detail->setFaq(question);
+    if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
+}

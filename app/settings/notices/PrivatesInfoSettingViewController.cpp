@@ -1,0 +1,189 @@
+#include "app/settings/notices/PrivatesInfoSettingViewController.h"
+
+#include <algorithm>
+
+#include "app/account/InforResource.h"
+#include "app/account/signin/AccountScreenFrame.h"
+#include "app/account/signin/SignInPresenter.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/network/NullSafe.h"
+#include "app/settings/notices/PrivateRecords.h"
+#include "app/settings/notices/PrivateViews.h"
+#include "app/settings/notices/PrivatesInfoDetailViewController.h"
+#include "platform/base/Format.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr double kHeaderTop = 50;
+constexpr double kHeaderHeight = 30;
+
+void showNoticeAlert(const std::string& message) { ui::AlertView::create("", message, {}, "确定")->show(); }
+
+}  // namespace
+
+std::shared_ptr<PrivatesInfoSettingViewController> PrivatesInfoSettingViewController::create() {
+    return std::shared_ptr<PrivatesInfoSettingViewController>(new PrivatesInfoSettingViewController());
+}
+
+PrivatesInfoSettingViewController::~PrivatesInfoSettingViewController() {
+    DownloadOperation::cancelDownloadByIdentity(this);
+}
+
+std::string PrivatesInfoSettingViewController::userId() {
+    auto user = InforResource::signedInUser();
+    return user ? user->userId() : std::string();
+}
+
+void PrivatesInfoSettingViewController::viewDidLoad() {
+    kit::BaseScreen::viewDidLoad();
+    account_frame::extendUnderStatusBar(*view());
+    auto self = sharedFromThis<PrivatesInfoSettingViewController>();
+    const ui::Rect bounds = view()->bounds();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+
+    textLab_ = ui::Label::create(ui::Rect(10, kHeaderTop, bounds.size.width - 20, kHeaderHeight));
+    textLab_->setName("textLab");
+    textLab_->setFont(ui::Font::systemFontOfSize(13));
+    textLab_->setTextColor(ui::Color::rgb255(102, 102, 102));
+    textLab_->setBackgroundColor(ui::Color::clearColor());
+    view()->addSubview(textLab_);
+
+    const double top = kHeaderTop + kHeaderHeight;
+    privateInfoTable_ = ui::TableView::create(ui::Rect(0, top, bounds.size.width, bounds.maxY() - top));
+    privateInfoTable_->setName("privateInfoTable");
+    privateInfoTable_->setRowHeight(kRowHeight);
+    privateInfoTable_->setEditing(false);
+    privateInfoTable_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    privateInfoTable_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    view()->addSubview(privateInfoTable_);
+
+    account_frame::buildExtendedTitleBar(*view(), kTitle)
+        ->addTarget(self, &PrivatesInfoSettingViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+}
+
+void PrivatesInfoSettingViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+    if (!userId().empty()) loadList();
+}
+
+void PrivatesInfoSettingViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    if (!userId().empty() || askedForUser_) return;
+    askedForUser_ = true;
+    account::presentSignIn(sharedFromThis<PrivatesInfoSettingViewController>());
+}
+
+void PrivatesInfoSettingViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
+void PrivatesInfoSettingViewController::backBtnSelect() {
+    auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1) {
+        navigation->popViewControllerAnimated(ui::Animated::Yes);
+    } else {
+        dismissViewControllerAnimated(ui::Animated::Yes);
+    }
+}
+
+// ---- requests ----
+
+void PrivatesInfoSettingViewController::loadList() {
+    DownloadOperation::cancelDownloadByDelegate(this);
+    auto operation = WSOperation::operationWithType(kListType, sharedFromThis<PrivatesInfoSettingViewController>());
+    operation->addPostData("userId", base::Value(userId()));
+    operation->addPostData("isRetrunTotalCount", base::Value("1"));
+    operation->addPostData("requiredPage", base::Value("1"));
+    operation->addPostData("numPerPage", base::Value(kPageSize));
+    operation->doAsyncConnnect();
+}
+
+void PrivatesInfoSettingViewController::commitEditingStyle(ui::TableView&, ui::CellEditingStyle style,
+                                                           const ui::IndexPath& indexPath) {
+    if (style != ui::CellEditingStyle::Delete) return;
+    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(privateInfoList_.size())) return;
+    const auto& record = privateInfoList_[static_cast<std::size_t>(indexPath.row)];
+    pendingDeleteId_ = record->noticeId;
+    DownloadOperation::cancelDownloadByDelegate(this);
+    auto operation = WSOperation::operationWithType(kDeleteType, sharedFromThis<PrivatesInfoSettingViewController>());
+    operation->addPostData("noticeId", base::Value(record->noticeId));
+    operation->addPostData("userId", base::Value(userId()));
+    operation->doAsyncConnnect();
+}
+
+void PrivatesInfoSettingViewController::wsopt(WSOperation& operation, const base::Value& info) {
+    if (operation.optType() == kListType) {
+        listAnswered(info);
+    } else if (operation.optType() == kDeleteType) {
+        deleteConfirmed();
+    }
+}
+
+void PrivatesInfoSettingViewController::listAnswered(const base::Value& info) {
+    privateInfoList_.clear();
+    for (const auto& object : arrayObjectForKey(info, "list")) {
+        if (auto record = private_records::infoFrom(object)) privateInfoList_.push_back(record);
+    }
+    privateInfoTable_->reloadData();
+    const base::Dictionary counts = dictionaryObjectForKey(info, "list2");
+    textLab_->setText(base::format(kCountsFormat, stringObjectForKey(counts, "noreadCount"),
+                                   stringObjectForKey(counts, "totalCount")));
+}
+
+void PrivatesInfoSettingViewController::deleteConfirmed() {
+    if (!pendingDeleteId_) return;
+    const std::string deleted = *pendingDeleteId_;
+    pendingDeleteId_.reset();
+    const auto found = std::find_if(privateInfoList_.begin(), privateInfoList_.end(),
+                                    [&](const auto& record) { return record->noticeId == deleted; });
+    if (found == privateInfoList_.end()) return;
+    privateInfoList_.erase(found);
+    privateInfoTable_->reloadData();
+}
+
+bool PrivatesInfoSettingViewController::wsopt(WSOperation& operation, const fnd::Error& error) {
+    if (operation.optType() == kDeleteType) pendingDeleteId_.reset();
+    showNoticeAlert(error.code == kCannotConnectCode ? kNoConnectionMessage : error.localizedDescription());
+    return true;
+}
+
+// ---- the list ----
+
+ui::TableViewCellPtr PrivatesInfoSettingViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                             const ui::IndexPath& indexPath) {
+    static const std::string kIdentifier = "privateInfoCell";
+    auto cell = table.dequeueReusableCellWithIdentifier(kIdentifier);
+    std::shared_ptr<PrivateView> row;
+    if (cell) {
+        row = std::dynamic_pointer_cast<PrivateView>(cell->contentView()->viewWithTag(kRowViewTag));
+    } else {
+        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kIdentifier);
+        cell->setBackgroundColor(ui::Color::clearColor());
+        cell->setSelectionStyle(ui::CellSelectionStyle::Gray);
+        row = PrivateView::create(ui::Rect(0, 0, table.bounds().size.width, kRowHeight));
+        row->setTag(kRowViewTag);
+        cell->contentView()->addSubview(row);
+        auto chevron = ui::ImageView::create(ui::Rect(kit::screenWidth() - 10, 21.5, 7, 11));
+        chevron->setImage(ui::Image::imageNamed("smartright.png"));
+        cell->contentView()->addSubview(chevron);
+    }
+    if (row) row->setPrivateInfo(privateInfoList_[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+void PrivatesInfoSettingViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<long>(privateInfoList_.size())) return;
+    auto detail = PrivatesInfoDetailViewController::create();
+    detail->setPersonalInfo(privateInfoList_[static_cast<std::size_t>(indexPath.row)]);
+    presentViewController(detail, ui::Animated::Yes);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/account/PrivateInfo.h"
+#include "app/kit/frame/BaseScreen.h"
+#include "app/storage/WSOperation.h"
+#include "platform/ui/table/TableView.h"
+
+namespace ui {
+class Label;
+}
+
+// The signed-in user's private notices, "私信通知": the first page of 20
+// ("GetMyNotice"), reloaded each time the list comes on screen, under the
+// header "<unread>封未读/共<all>封". An unread notice shows a blue dot; a
+// tap presents its thread; a swipe deletes it ("DeleteMessageById"), and
+// the row stays until the server confirms. Signed out, the list asks for
+// the user once.
+class PrivatesInfoSettingViewController : public kit::BaseScreen,
+                                          public ui::TableViewDataSource,
+                                          public ui::TableViewDelegate,
+                                          public WSOperationDelegate {
+public:
+    static constexpr const char* kTitle = "私信通知";
+    static constexpr const char* kCountsFormat = "%@封未读/共%@封";
+    static constexpr const char* kNoConnectionMessage = "网络连接失败，请检查网络状态！";
+    static constexpr std::int64_t kCannotConnectCode = -1004;
+    static constexpr std::int32_t kListType = 28;
+    static constexpr std::int32_t kDeleteType = 29;
+    static constexpr const char* kPageSize = "20";
+    static constexpr double kRowHeight = 55;
+    static constexpr long kRowViewTag = 1;
+
+    static std::shared_ptr<PrivatesInfoSettingViewController> create();
+    ~PrivatesInfoSettingViewController() override;
+    std::string className() const override { return "PrivatesInfoSettingViewController"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void backBtnSelect();
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(privateInfoList_.size()); }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    ui::CellEditingStyle editingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return ui::CellEditingStyle::Delete;
+    }
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return "删除";
+    }
+    bool respondsToCommitEditingStyle() const override { return true; }
+    void commitEditingStyle(ui::TableView& table, ui::CellEditingStyle style, const ui::IndexPath& indexPath) override;
+
+    void wsopt(WSOperation& operation, const base::Value& info) override;
+    bool wsopt(WSOperation& operation, const fnd::Error& error) override;
+
+    const std::vector<std::shared_ptr<PrivateInfo>>& privateInfoList() const { return privateInfoList_; }
+    const std::shared_ptr<ui::TableView>& privateInfoTable() const { return privateInfoTable_; }
+    const std::shared_ptr<ui::Label>& textLab() const { return textLab_; }
+
+protected:
+    PrivatesInfoSettingViewController() : kit::BaseScreen("PrivatesInfoSettingViewController") {}
+
+private:
+    void loadList();
+    void listAnswered(const base::Value& info);
+    void deleteConfirmed();
+    static std::string userId();
+
+    std::shared_ptr<ui::TableView> privateInfoTable_;
+    std::shared_ptr<ui::Label> textLab_;
+    std::vector<std::shared_ptr<PrivateInfo>> privateInfoList_;
+    // The notice whose delete awaits the server: found again by its id when
+    // it answers, whatever the list holds by then.
+    std::optional<std::string> pendingDeleteId_;
+    bool askedForUser_ = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/frame/BaseScreen.h"
+#include "app/settings/skins/DisplayHuanFuView.h"
+#include "platform/base/Value.h"
+#include "platform/ui/scroll/ScrollView.h"
+
+class VoteidPageControl;
+namespace ui {
+class Label;
+}
+
+// The skin chooser, titled with the current skin's name ("换肤" for a number
+// without one): three pages side by side in a paging scroll view, one per
+// skin with its preview and its apply button, and the page control under
+// them following the visible page. Applying another skin than the one
+// chosen writes the skin file, posts kThemeDidChangeNotification and pops;
+// applying the chosen one does nothing.
+class HuanFuNewViewController : public kit::BaseScreen,
+                                public DisplayHuanFuViewDelegate,
+                                public ui::ScrollViewDelegate {
+public:
+    static constexpr const char* kTitle = "换肤";
+    static constexpr int kSkinCount = 3;
+
+    static std::shared_ptr<HuanFuNewViewController> create();
+    std::string className() const override { return "HuanFuNewViewController"; }
+
+    void viewDidLoad() override;
+    void popSuperView();
+    void setCurrentTitle(int skin);
+    void changeHuanfu(ui::Button& sender) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+    // The preview picture of a skin's page.
+    static std::string previewImageName(int skin);
+
+    const base::Dictionary& huanFuDic() const { return huanFuDic_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<VoteidPageControl>& pageControl() const { return pageControl_; }
+    const std::shared_ptr<ui::ScrollView>& pagesView() const { return pagesView_; }
+    const std::vector<std::shared_ptr<DisplayHuanFuView>>& pages() const { return pages_; }
+
+protected:
+    HuanFuNewViewController() : kit::BaseScreen("") {}
+
+private:
+    void buildPages();
+
+    base::Dictionary huanFuDic_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<VoteidPageControl> pageControl_;
+    std::shared_ptr<ui::ScrollView> pagesView_;
+    std::vector<std::shared_ptr<DisplayHuanFuView>> pages_;
+};

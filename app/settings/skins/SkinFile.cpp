@@ -1,0 +1,34 @@
+#include "app/settings/skins/SkinFile.h"
+
+#include <array>
+
+#include "app/account/InforResource.h"
+#include "platform/base/Format.h"
+#include "platform/foundation/PropertyList.h"
+
+namespace skin_file {
+
+std::string path() { return InforResource::dataFilePath(kFileName); }
+
+int readSkin() {
+    const auto stored = fnd::dictionaryWithContentsOfFile(path());
+    if (!stored) {
+        writeSkin(0);
+        return 0;
+    }
+    const base::Value* value = stored->find(kKey);
+    return value ? static_cast<int>(value->intValue()) : 0;
+}
+
+bool writeSkin(int skin) {
+    return fnd::writePropertyListToFile(base::Value(base::Dictionary{{kKey, base::format("%d", skin)}}), path(),
+                                        fnd::Atomically::Yes);
+}
+
+std::optional<std::string> skinName(int skin) {
+    static const std::array<const char*, 3> kNames = {"经典", "可爱", "油彩"};
+    if (skin < 0 || skin >= static_cast<int>(kNames.size())) return std::nullopt;
+    return kNames[static_cast<std::size_t>(skin)];
+}
+
+}  // namespace skin_file

@@ -1,0 +1,199 @@
+// Help, about and feedback: the questions last first and their pages, the
+// about page's version and links, and the feedback form's checks, fields
+// and single send.
+
+#include <gtest/gtest.h>
+
+#include "app/kit/widgets/RaskTextView.h"
+#include "app/settings/help/AbountInfoViewController.h"
+#include "app/settings/help/FAQDetailViewController.h"
+#include "app/settings/help/FAQViewController.h"
+#include "app/settings/help/FeedBackViewController.h"
+#include "app/settings/help/HelpPages.h"
+#include "app/util/Util.h"
+#include "platform/net/URL.h"
+#include "platform/net/URLRequest.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/web/WebView.h"
+#include "platform/web/WebViewDriver.h"
+#include "settings_fixture.h"
+
+using namespace settings_test;
+
+namespace {
+
+class HelpTest : public SettingsTest {
+protected:
+    template <class Screen>
+    std::shared_ptr<Screen> pushed(std::shared_ptr<Screen> screen) {
+        showInNavigation(ui::ViewController::create());
+        navigation->pushViewController(screen, ui::Animated::No);
+        finishTransitions();
+        return screen;
+    }
+
+    static FAQModel question(std::string title, std::string content) {
+        FAQModel faq;
+        faq.title = std::move(title);
+        faq.content = std::move(content);
+        return faq;
+    }
+
+    static bool follows(AbountInfoViewController& about, const std::string& address) {
+        return about.shouldStartLoadWithRequest(*about.myWebView(), net::URLRequest(net::URL::withString(address)),
+                                                web::NavigationType::LinkClicked);
+    }
+};
+
+}  // namespace
+
+TEST_F(HelpTest, TheQuestionsShowLastFirstAndOpenTheirAnswer) {
+    auto list = pushed(FAQViewController::create());
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(list->faqList().size(), 3u);
+    EXPECT_EQ(list->questionAtRow(0)->title, "如何关闭推送通知？");
+    EXPECT_EQ(list->questionAtRow(2)->title, "如何修改登录密码？");
+    EXPECT_TRUE(ui::query::findByText(list->faqTableView(), "如何关闭推送通知？"));
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->faqTableView(), ui::IndexPath{0, 0}));
+    finishTransitions();
+    auto detail = std::dynamic_pointer_cast<FAQDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->faq()->faqId, "3");
+    EXPECT_EQ(detail->nibName(), FAQDetailViewController::kTallNibName);
+}
+
+TEST_F(HelpTest, AFailedListCallKeepsTheList) {
+    auto list = pushed(FAQViewController::create());
+    ASSERT_TRUE(loop.settle());
+    answer("GetHelpList", R"({"errorCode":1,"errorMessage":"busy"})");
+    list->loadFAQList();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(list->faqList().size(), 3u);
+}
+
+TEST_F(HelpTest, TheAnswerPageUnescapesOnceInOrderAndKeepsTheTitleText) {
+    struct Case {
+        const char* content;
+        const char* page;
+    };
+    for (const Case& c : {Case{"&lt;b&gt;粗体&lt;/b&gt;", "<b>粗体</b>"},
+                          Case{"&amp;lt;", "&lt;"},
+                          Case{"&amp;quot;", "\""},
+                          Case{"&quot;引号&quot; &amp; 和", "\"引号\" & 和"}}) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(FAQDetailViewController::unescapedContent(c.content), c.page);
+    }
+    const std::string page = FAQDetailViewController::pageHTML("<h1>_TITLE_</h1>_CONTENT_|_CONTENT_",
+                                                               question("<script>x</script>", "&lt;p&gt;"));
+    EXPECT_EQ(page, "<h1>&lt;script&gt;x&lt;/script&gt;</h1><p>|<p>");
+
+    auto detail = FAQDetailViewController::create();
+    auto faq = std::make_shared<FAQModel>(question("如何关闭推送通知？", "&lt;b&gt;设置&lt;/b&gt;"));
+    detail->setFaq(faq);
+    pushed(detail);
+    ASSERT_TRUE(loop.runUntil([&] { return !detail->detailWebView()->isLoading(); }));
+    EXPECT_EQ(detail->detailWebView()->pageTitle(), "如何关闭推送通知？");
+}
+
+TEST_F(HelpTest, AboutShowsTheVersionAndOpensWebLinksOutside) {
+    EXPECT_EQ(AbountInfoViewController::pageName(), "about5");
+    const auto page = help_pages::readPage("about5");
+    ASSERT_TRUE(page);
+    const std::string shown = AbountInfoViewController::pageHTML(*page, Util::appVersion());
+    EXPECT_EQ(shown.find("_VERSION_"), std::string::npos);
+    EXPECT_NE(shown.find("版本 2.1"), std::string::npos);
+    EXPECT_NE(shown.find("当前版本 2.1"), std::string::npos);
+
+    showInNavigation(ui::ViewController::create());
+    auto about = AbountInfoViewController::create();
+    navigation->presentViewController(about, ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(loop.runUntil([&] { return !about->myWebView()->isLoading(); }));
+    web::WebViewDriver links(about->myWebView());
+    ASSERT_TRUE(links.clickLink("官方网站"));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"http://www.quvimarsk.test/"}));
+    EXPECT_FALSE(follows(*about, "http://www.quvimarsk.test/"));
+    EXPECT_TRUE(follows(*about, "terms.html")) << "a relative link loads in the page";
+
+    ui::Application::shared().setURLOpener([](const std::string&) { return false; });
+    EXPECT_FALSE(follows(*about, "http://elsewhere.test/"));
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "无法打开 http://elsewhere.test/");
+}
+
+TEST_F(HelpTest, FeedbackNeedsATextAndANetwork) {
+    auto form = pushed(FeedBackViewController::create());
+    EXPECT_EQ(form->textLengthLabel()->text(), "0");
+    form->sendButton();
+    EXPECT_EQ(sdk::Toast::lastText(), FeedBackViewController::kEmptyMessage);
+
+    form->contentTextView()->setText("很好用");
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    form->sendButton();
+    EXPECT_EQ(sdk::Toast::lastText(), FeedBackViewController::kNoNetworkMessage);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(callsOf("SaveFeedback").empty());
+}
+
+TEST_F(HelpTest, TheContactFieldStopsAtElevenCharacters) {
+    auto form = pushed(FeedBackViewController::create());
+    ASSERT_TRUE(ui::TextInputDriver::focus(form->phoneNum()));
+    EXPECT_EQ(ui::TextInputDriver::type("138001380001"), 11u);
+    EXPECT_EQ(form->phoneNum()->text(), "13800138000");
+}
+
+TEST_F(HelpTest, FeedbackSendsItsFieldsOnceAndLeavesOnSuccess) {
+    Util::setPersonalInfoValue(base::Value(kUser), "userId");
+    auto form = pushed(FeedBackViewController::create());
+    ASSERT_TRUE(ui::TextInputDriver::focus(form->contentTextView()));
+    ui::TextInputDriver::type("a&method=LoginIn");
+    EXPECT_EQ(form->textLengthLabel()->text(), "16");
+    form->phoneNum()->setText("13800138000");
+
+    form->sendButton();
+    EXPECT_TRUE(form->isSending());
+    form->sendButton();  // ignored while sending
+    ASSERT_TRUE(loop.settle());
+    const auto calls = callsOf("SaveFeedback");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (backend::FormPairs{{"method", "SaveFeedback"},
+                                            {"PlatformType", "1"},
+                                            {"NetworkType", "1"},
+                                            {"PhoneType", Util::getSystemName()},
+                                            {"SystnVersion", Util::getSystemVersion()},
+                                            {"userId", kUser},
+                                            {"UserFeedback", "a&method=LoginIn"},
+                                            {"PhoneNumber", "13800138000"},
+                                            {"appVersion", "2.1"}}));
+    finishTransitions();
+    EXPECT_FALSE(form->isSending());
+    EXPECT_EQ(sdk::Toast::lastText(), FeedBackViewController::kSentMessage);
+    EXPECT_NE(navigation->topViewController(), form);
+}
+
+TEST_F(HelpTest, AFailedSendKeepsTheText) {
+    answer("SaveFeedback", R"({"errorCode":1,"errorMessage":"busy"})");
+    auto form = pushed(FeedBackViewController::create());
+    form->contentTextView()->setText("很好用");
+    form->sendButton();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(form->isSending());
+    EXPECT_EQ(sdk::Toast::lastText(), FeedBackViewController::kFailedMessage);
+    EXPECT_EQ(form->contentTextView()->text(), "很好用");
+    EXPECT_EQ(navigation->topViewController(), form);
+}
+
+TEST_F(HelpTest, Golden) {
+    pushed(FeedBackViewController::create());
+    finishTransitions();
+    EXPECT_TRUE(render::snapshotScreen("feedback_form", goldenOptions()));
+}

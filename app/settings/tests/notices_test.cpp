@@ -1,0 +1,277 @@
+// The private notices: the list with its counts, unread dots and deletes,
+// and a notice's thread: the notice and comment layouts, the answers and
+// the refusal of an empty one.
+
+#include <gtest/gtest.h>
+
+#include "app/settings/notices/PrivateViews.h"
+#include "app/settings/notices/PrivatesInfoDetailViewController.h"
+#include "app/settings/notices/PrivatesInfoSettingViewController.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/textinput/TextView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "settings_fixture.h"
+
+using namespace settings_test;
+
+namespace {
+
+class NoticesTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        signIn(kUser);
+    }
+
+    // The list as its name opens it, the root of a stack.
+    std::shared_ptr<PrivatesInfoSettingViewController> openList() {
+        auto list = std::dynamic_pointer_cast<PrivatesInfoSettingViewController>(
+            ScreenTable::makeScreen("PrivatesInfoSettingViewController"));
+        EXPECT_TRUE(list);
+        if (!list) return nullptr;
+        showInNavigation(list);
+        EXPECT_TRUE(loop.settle());
+        return list;
+    }
+
+    std::shared_ptr<PrivateView> rowView(const std::shared_ptr<PrivatesInfoSettingViewController>& list, long row) {
+        auto cell = list->privateInfoTable()->cellForRowAtIndexPath(ui::IndexPath{0, row});
+        if (!cell) return nullptr;
+        return std::dynamic_pointer_cast<PrivateView>(cell->contentView()->viewWithTag(1));
+    }
+
+    std::vector<std::string> listedIds(const PrivatesInfoSettingViewController& list) {
+        std::vector<std::string> ids;
+        for (const auto& record : list.privateInfoList()) ids.push_back(record->noticeId);
+        return ids;
+    }
+
+    // The detail of a notice, presented from the list.
+    std::shared_ptr<PrivatesInfoDetailViewController> openThread(
+        const std::shared_ptr<PrivatesInfoSettingViewController>& list, long row) {
+        EXPECT_TRUE(ui::TableDriver::tapRow(list->privateInfoTable(), ui::IndexPath{0, row}));
+        finishTransitions();
+        auto detail = std::dynamic_pointer_cast<PrivatesInfoDetailViewController>(navigation->presentedViewController());
+        EXPECT_TRUE(detail);
+        EXPECT_TRUE(loop.settle());
+        return detail;
+    }
+
+    static std::vector<std::string> headings(const std::shared_ptr<ui::View>& root) {
+        std::vector<std::string> texts;
+        for (const auto& entry : ui::query::findAll<NewsPreview>(root)) texts.push_back(entry->titleLbl()->text());
+        return texts;
+    }
+
+    void typeAnswer(const std::shared_ptr<PrivatesInfoDetailViewController>& detail, const std::string& text) {
+        ASSERT_TRUE(ui::TextInputDriver::focus(detail->commetText()));
+        ui::TextInputDriver::type(text);
+    }
+};
+
+}  // namespace
+
+TEST_F(NoticesTest, TheListShowsTheCountsAndMarksUnreadNotices) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->textLab()->text(), "3封未读/共12封");
+    EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"501", "502", "503", "504"}));
+    const auto calls = callsOf("GetMyNotice");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (backend::FormPairs{{"method", "GetMyNotice"},
+                                            {"userId", kUser},
+                                            {"isRetrunTotalCount", "1"},
+                                            {"requiredPage", "1"},
+                                            {"numPerPage", "20"},
+                                            {"appVersion", "2.1"}}));
+
+    auto unread = rowView(list, 0);
+    auto read = rowView(list, 3);
+    ASSERT_TRUE(unread && read);
+    unread->layoutIfNeeded();
+    read->layoutIfNeeded();
+    EXPECT_FALSE(unread->imgView()->isHidden());
+    EXPECT_TRUE(read->imgView()->isHidden());
+    EXPECT_EQ(unread->titleLbl()->frame().origin.x, 31);
+    EXPECT_EQ(read->titleLbl()->frame().origin.x, 10);
+    EXPECT_EQ(read->titleLbl()->frame().size.width - unread->titleLbl()->frame().size.width, 50);
+}
+
+TEST_F(NoticesTest, AnEmptyListEmptiesTheTableAndShowsTheServersCounts) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    answer("GetMyNotice", R"({"errorCode":0,"list":[],"list2":{"noreadCount":0,"totalCount":0}})");
+    list->viewWillAppear(false);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(list->privateInfoList().empty());
+    EXPECT_EQ(list->textLab()->text(), "0封未读/共0封");
+}
+
+TEST_F(NoticesTest, ADeletedRowStaysUntilTheServerConfirms) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    answer("DeleteMessageById", R"({"errorCode":1,"errorMessage":"删除失败"})");
+    ASSERT_TRUE(ui::TableDriver::swipeToDelete(list->privateInfoTable(), ui::IndexPath{0, 1}));
+    EXPECT_EQ(ui::TableDriver::deleteConfirmationTitle(*list->privateInfoTable()), "删除");
+    ASSERT_TRUE(ui::TableDriver::confirmDelete(list->privateInfoTable()));
+    EXPECT_EQ(list->privateInfoList().size(), 4u) << "nothing goes before the server answers";
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(list->privateInfoList().size(), 4u) << "a refused delete keeps the row";
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "删除失败");
+    ui::AlertDriver::tapButton("确定");
+
+    answer("DeleteMessageById", R"({"errorCode":0})");
+    list->commitEditingStyle(*list->privateInfoTable(), ui::CellEditingStyle::Delete, ui::IndexPath{0, 1});
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"501", "503", "504"}));
+    const auto deletes = callsOf("DeleteMessageById");
+    ASSERT_EQ(deletes.size(), 2u);
+    EXPECT_EQ(fieldOf(deletes[1], "noticeId"), "502");
+    EXPECT_EQ(fieldOf(deletes[1], "userId"), kUser);
+}
+
+TEST_F(NoticesTest, AConfirmedDeleteRemovesItsOwnNoticeFromAListReloadedMeanwhile) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    list->commitEditingStyle(*list->privateInfoTable(), ui::CellEditingStyle::Delete, ui::IndexPath{0, 1});
+    // Before the server answers, the list arrives in another order: row 1
+    // is now another notice.
+    auto reload = WSOperation::operationWithType(PrivatesInfoSettingViewController::kListType, list);
+    list->wsopt(*reload, *base::json::parse(R"({"list":[{"noticeId":"503"},{"noticeId":"501"},{"noticeId":"502"}],)"
+                                          R"("list2":{"noreadCount":"1","totalCount":"3"}})"));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"503", "501"}));
+}
+
+TEST_F(NoticesTest, ANoticeThreadStacksTheNoticeAndTheUsersAnswers) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    auto detail = openThread(list, 0);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->titleLab()->text(), "您的报料已被采用");
+    const auto calls = callsOf("GetMessageById");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(fieldOf(calls[0], "noticeId"), "501");
+    EXPECT_TRUE(detail->isNotice());
+
+    auto scroll = detail->threadScrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(headings(scroll), (std::vector<std::string>{"系统通知", "我", "我"}));
+    auto head = ui::query::find<PrivateNewCommentView>(scroll);
+    auto mine = ui::query::findAll<PrivateMyCommentView>(scroll);
+    ASSERT_TRUE(head);
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0]->frame().origin.y, head->frame().size.height);
+    EXPECT_EQ(mine[1]->frame().origin.y, mine[0]->frame().maxY());
+    EXPECT_EQ(mine[0]->frame().origin.x, 10);
+    EXPECT_EQ(scroll->contentSize(), ui::Size(320, mine[1]->frame().maxY()));
+
+    typeAnswer(detail, "谢谢&type=9");
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->sendBtn()));
+    ASSERT_TRUE(loop.settle());
+    const auto answers = callsOf("SaveNoticeFromUser");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (backend::FormPairs{{"method", "SaveNoticeFromUser"},
+                                              {"noticeId", "501"},
+                                              {"baseId", "9001"},
+                                              {"userId", kUser},
+                                              {"content", "谢谢&type=9"},
+                                              {"appVersion", "2.1"}}));
+    EXPECT_EQ(sdk::Toast::lastText(), PrivatesInfoDetailViewController::kNoticeAnsweredMessage);
+    finishTransitions();
+    EXPECT_FALSE(navigation->presentedViewController());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(callsOf("GetMyNotice").size(), 2u) << "the list on screen again reloads its first page";
+}
+
+TEST_F(NoticesTest, ACommentThreadAnswersTheNewCommentsOrder) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    auto detail = openThread(list, 1);
+    ASSERT_TRUE(detail);
+    EXPECT_FALSE(detail->isNotice());
+    EXPECT_EQ(detail->orderId(), "3");
+    EXPECT_FALSE(detail->threadScrollView()) << "a short thread fits";
+    EXPECT_EQ(headings(detail->commentView()), (std::vector<std::string>{"小王", "我"}));
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->sendBtn()));
+    auto refusal = ui::AlertDriver::top();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, PrivatesInfoDetailViewController::kEmptyAnswerMessage);
+    ui::AlertDriver::tapButton("确定");
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(callsOf("SaveComent").empty());
+
+    typeAnswer(detail, "同意");
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->sendBtn()));
+    ASSERT_TRUE(loop.settle());
+    const auto answers = callsOf("SaveComent");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (backend::FormPairs{{"method", "SaveComent"},
+                                              {"relateId", "88001"},
+                                              {"type", "1"},
+                                              {"comment", "同意"},
+                                              {"userId", kUser},
+                                              {"relatedOrder", "3"},
+                                              {"appVersion", "2.1"}}));
+    EXPECT_EQ(sdk::Toast::lastText(), PrivatesInfoDetailViewController::kCommentAnsweredMessage);
+}
+
+TEST_F(NoticesTest, ATallCommentThreadScrolls) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "这是一条很长的评论内容，";
+    answer("GetMessageById",
+           R"({"errorCode":0,"list2":{"myComment":{"userName":"小明","comment":")" + longText +
+               R"("},"newComment":{"userName":"小王","comment":")" + longText +
+               R"(","orderid":"5","relateId":"1","type":"1"}}})");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    auto detail = openThread(list, 1);
+    ASSERT_TRUE(detail);
+    auto scroll = detail->threadScrollView();
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->contentSize().height, detail->commentView()->bounds().size.height);
+    EXPECT_EQ(headings(scroll), (std::vector<std::string>{"小王", "我"}));
+}
+
+TEST_F(NoticesTest, AThreadErrorIsShownAndAFailedAnswerKeepsTheText) {
+    answer("GetMessageById", R"({"errorCode":1,"errorMessage":"该通知已删除"})");
+    auto list = openList();
+    ASSERT_TRUE(list);
+    auto detail = openThread(list, 0);
+    ASSERT_TRUE(detail);
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "该通知已删除");
+    ui::AlertDriver::tapButton("确定");
+
+    answer("SaveComent", R"({"errorCode":1,"errorMessage":"busy"})");
+    typeAnswer(detail, "还在吗");
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->sendBtn()));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(ui::AlertDriver::top());
+    EXPECT_EQ(detail->commetText()->text(), "还在吗");
+    EXPECT_EQ(navigation->presentedViewController(), detail);
+}
+
+TEST_F(NoticesTest, GoldenList) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(render::snapshotScreen("notice_list", goldenOptions()));
+}
+
+TEST_F(NoticesTest, GoldenNoticeThread) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    auto detail = openThread(list, 0);
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(render::snapshotScreen("notice_thread", goldenOptions()));
+}

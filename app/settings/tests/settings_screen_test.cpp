@@ -1,0 +1,357 @@
+// The settings screen: its rows and what each opens, clearing the stored
+// news (favourites stay; a failed clear says so), the push switch, the
+// update check, the skin name, the unread badge and the download bar.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/account/InforResource.h"
+#include "app/news/Channel.h"
+#include "app/news/News.h"
+#include "app/news/Subject.h"
+#include "app/news/download/DownloadView.h"
+#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/settings/CacheClearing.h"
+#include "app/settings/SettingViewController.h"
+#include "app/storage/QVDataSingleton.h"
+#include "app/settings/help/AbountInfoViewController.h"
+#include "app/settings/help/FAQViewController.h"
+#include "app/settings/help/FeedBackViewController.h"
+#include "app/settings/skins/HuanFuNewViewController.h"
+#include "app/settings/skins/SkinFile.h"
+#include "app/storage/DataBase.h"
+#include "app/storage/tests/OtherConnection.h"
+#include "app/util/Util.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/sdk/share/ShareClient.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Label.h"
+#include "settings_fixture.h"
+
+using namespace settings_test;
+
+namespace {
+
+class SettingScreenTest : public SettingsTest {
+protected:
+    std::shared_ptr<SettingViewController> openSettings() {
+        auto settings = std::dynamic_pointer_cast<SettingViewController>(
+            ScreenTable::makeScreen("SettingViewController", base::Dictionary{{"diffFirst", std::int64_t{1}}}));
+        EXPECT_TRUE(settings);
+        if (!settings) return nullptr;
+        showInNavigation(settings);
+        finishTransitions();
+        return settings;
+    }
+
+    // Taps a row of the list, scrolled into view below the sections.
+    bool tapRow(const std::shared_ptr<SettingViewController>& settings, long row) {
+        auto scroll = settings->scrollView();
+        const double bottom = scroll->contentSize().height - scroll->bounds().size.height;
+        scroll->setContentOffset(ui::Point(0, std::max(0.0, bottom)));
+        return ui::TableDriver::tapRow(settings->myTableView(), ui::IndexPath{0, row});
+    }
+
+    // What the screen presented: the presentation goes through its stack.
+    std::shared_ptr<ui::ViewController> presented(const std::shared_ptr<SettingViewController>& settings) {
+        if (auto shown = settings->presentedViewController()) return shown;
+        return navigation->presentedViewController();
+    }
+
+    // Channels, a subject, two news items (one a favourite) with a page.
+    static void storeNews() {
+        auto db = Resource::sharedResource()->db();
+        auto channel = Channel::create();
+        channel->channelId = "c1";
+        channel->title = "要闻";
+        ASSERT_TRUE(db->saveChannelList({channel}));
+        auto subject = Subject::create();
+        subject->subjectId = "s1";
+        subject->title = "专题";
+        ASSERT_TRUE(db->saveSubjectsList({subject}));
+        std::vector<std::shared_ptr<News>> items;
+        for (const char* id : {"n1", "n2"}) {
+            auto news = News::create();
+            news->newsId = id;
+            news->channelId = "c1";
+            news->title = std::string("标题 ") + id;
+            items.push_back(news);
+        }
+        ASSERT_TRUE(db->saveNewsList(items, "c1"));
+        ASSERT_TRUE(db->saveNewsDetail(*items[0], "<p>page</p>"));
+        items[1]->userID = kUser;
+        items[1]->favoriteDate = 1709254800;
+        ASSERT_TRUE(db->addNewsToFavorite(*items[1]));
+    }
+
+    static std::size_t huds(const std::shared_ptr<ui::View>& root) {
+        return ui::query::findAll<sdk::ProgressHUD>(root).size();
+    }
+
+    void confirmClear(const std::shared_ptr<SettingViewController>& settings) {
+        ASSERT_TRUE(tapRow(settings, 0));
+        auto sheet = ui::AlertDriver::top();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->kind, ui::ModalInfo::Kind::ActionSheet);
+        EXPECT_EQ(sheet->buttons, (std::vector<std::string>{"确定", "取消"}));
+        ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+        EXPECT_EQ(huds(settings->view()), 1u) << "every clear shows its own HUD";
+        ASSERT_TRUE(loop.settle());
+        finishTransitions();
+        EXPECT_EQ(huds(settings->view()), 0u);
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingScreenTest, ItListsNineRowsAndKeepsTheOpenersFirstRunValue) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->diffFirst(), 1);
+    EXPECT_EQ(settings->nibName(), "SettingNextViewController");
+    EXPECT_EQ(settings->myTableView()->numberOfRowsInSection(0), 9);
+    for (const char* title : {"清除缓存", "新手引导", "用户帮助", "推荐给好友", "意见反馈", "关于我们"})
+        EXPECT_TRUE(ui::query::findByText(settings->myTableView(), title)) << title;
+    EXPECT_EQ(settings->versionLabel()->text(), "2.1");
+
+    // The empty rows open nothing.
+    for (long row : {6L, 7L, 8L}) {
+        ASSERT_TRUE(tapRow(settings, row));
+        finishTransitions();
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(presented(settings));
+    EXPECT_FALSE(ui::AlertDriver::top());
+}
+
+TEST_F(SettingScreenTest, EachRowOpensItsScreen) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+
+    ASSERT_TRUE(tapRow(settings, 1));
+    finishTransitions();
+    auto guide = std::dynamic_pointer_cast<NotBuiltYetViewController>(presented(settings));
+    ASSERT_TRUE(guide) << "the guide comes from the screen table";
+    EXPECT_EQ(guide->screenClassName(), "BeginnerViewController");
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    struct Pushed {
+        long row;
+        std::string className;
+    };
+    for (const Pushed& c : {Pushed{2, "FAQViewController"}, Pushed{4, "FeedBackViewController"}}) {
+        ASSERT_TRUE(tapRow(settings, c.row));
+        finishTransitions();
+        EXPECT_EQ(navigation->topViewController()->className(), c.className);
+        navigation->popToRootViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+    }
+
+    ASSERT_TRUE(tapRow(settings, 5));
+    finishTransitions();
+    EXPECT_TRUE(std::dynamic_pointer_cast<AbountInfoViewController>(presented(settings)));
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    ASSERT_TRUE(tapRow(settings, 3));
+    finishTransitions();
+    EXPECT_EQ(eventNames(), (std::vector<std::string>{"邀请好友"}));
+    auto& share = sdk::ShareClient::shared();
+    ASSERT_TRUE(share.isSheetPresented());
+    share.cancelSheet();
+    finishTransitions();
+
+    // The sections open the skin chooser and the network settings.
+    settings->openSkins();
+    finishTransitions();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HuanFuNewViewController>(navigation->topViewController()));
+    navigation->popToRootViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    settings->scrollView()->setContentOffset(ui::Point(0, 0));
+    ASSERT_TRUE(ui::TouchDriver::tap(*settings->downloadBtn()));
+    finishTransitions();
+    EXPECT_EQ(navigation->topViewController()->className(), "NetworkViewController");
+}
+
+TEST_F(SettingScreenTest, ClearingDeletesTheStoredNewsButKeepsFavourites) {
+    storeNews();
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+
+    // "取消" leaves everything.
+    ASSERT_TRUE(tapRow(settings, 0));
+    ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
+    ASSERT_TRUE(loop.settle());
+    auto db = Resource::sharedResource()->db();
+    EXPECT_EQ(db->channelList().size(), 1u);
+
+    confirmClear(settings);
+    EXPECT_EQ(settings->dataN()->text(), SettingViewController::kClearedText);
+    EXPECT_TRUE(db->channelList().empty());
+    EXPECT_TRUE(db->subjectList().empty());
+    auto kept = db->newsListByID("c1");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->newsId, "n2");
+    EXPECT_EQ(db->favoriteNewsList(kUser).size(), 1u);
+    auto cleared = News::create();
+    cleared->newsId = "n1";
+    EXPECT_FALSE(db->newsDetailByNewsID(*cleared));
+
+    // A second clear on the same screen shows its HUD again.
+    storeNews();
+    confirmClear(settings);
+    EXPECT_TRUE(db->channelList().empty());
+}
+
+TEST_F(SettingScreenTest, AClearTheDatabaseRefusesIsReportedNotShownAsEmpty) {
+    storage_test::ShortBusyTimeout shortTimeout;
+    storeNews();
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    const std::string before = settings->dataN()->text();
+    {
+        storage_test::OtherConnection other(fnd::cachesDirectory() + "/db.sqlite");
+        ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+        confirmClear(settings);
+        EXPECT_TRUE(other.run("ROLLBACK"));
+    }
+    EXPECT_EQ(settings->dataN()->text(), before);
+    EXPECT_EQ(sdk::Toast::lastText(), cache_clearing::kFailedMessage);
+    EXPECT_EQ(Resource::sharedResource()->db()->channelList().size(), 1u);
+}
+
+TEST_F(SettingScreenTest, ThePushSwitchStoresTheChoiceAndRegisters) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->pushShownOn()) << "a missing choice reads on";
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*settings->closePushBtn()));
+    finishTransitions();
+    EXPECT_FALSE(settings->pushShownOn());
+    EXPECT_EQ(Util::personalInfoValueForKey("isOpenPush"), base::Value(false));
+    auto& application = ui::Application::shared();
+    EXPECT_FALSE(application.isRegisteredForRemoteNotifications());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*settings->openPushBtn()));
+    finishTransitions();
+    EXPECT_TRUE(settings->pushShownOn());
+    EXPECT_EQ(Util::personalInfoValueForKey("isOpenPush"), base::Value(true));
+    ASSERT_FALSE(application.notificationRegistrations().empty());
+    EXPECT_EQ(application.notificationRegistrations().back().types, SettingViewController::kPushTypes);
+
+    // Stored off, the next settings screen opens with the switch off.
+    Util::setPersonalInfoValue(base::Value(false), "isOpenPush");
+    auto again = SettingViewController::create();
+    again->view();
+    EXPECT_FALSE(again->pushShownOn());
+}
+
+TEST_F(SettingScreenTest, TheUpdateAlertAppearsOnlyForANewerVersion) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    server.route("host.new", "GET", "/main/startup/getconfig",
+                 backend::Reply::json(R"({"code":0,"data":{"app":{"version":"2.1","url":"https://apps.test/a"}}})"));
+    settings->checkUpdateVersion();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(houseAlert()) << "the running version is not newer";
+
+    server.route("host.new", "GET", "/main/startup/getconfig",
+                 backend::Reply::json(R"({"code":0,"data":{"app":{"version":"9.0","url":"https://apps.test/a"},)"
+                                      R"("news":{"regular_uri":"r/","subject_uri":"s/"}}})"));
+    settings->checkUpdateVersion();
+    ASSERT_TRUE(loop.settle());
+    auto alert = houseAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleLabel()->text(), SettingViewController::kUpdateTitle);
+    EXPECT_EQ(alert->messageLabel()->text(), SettingViewController::kUpdateMessage);
+    EXPECT_EQ(QVDataSingleton::getInstance().subjectURI(), "s/");
+    alert->buttonClicked(*alert->buttons().at(1));
+    EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"https://apps.test/a"}));
+}
+
+TEST_F(SettingScreenTest, TheSkinNameFollowsTheFile) {
+    struct Case {
+        const char* stored;  // nullptr: no file
+        const char* shown;
+    };
+    for (const Case& c : {Case{nullptr, "经典"}, Case{"1", "可爱"}, Case{"2", "油彩"}, Case{"3", "经典"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        if (c.stored) {
+            ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"Key", c.stored}}),
+                                                     skin_file::path(), fnd::Atomically::Yes));
+        } else {
+            std::remove(skin_file::path().c_str());
+        }
+        auto settings = SettingViewController::create();
+        settings->view();
+        settings->colorLabel()->setText("经典");
+        settings->viewWillAppear(false);
+        EXPECT_EQ(settings->colorLabel()->text(), c.shown) << "a number without a name keeps the text";
+        EXPECT_TRUE(fnd::dictionaryWithContentsOfFile(skin_file::path())) << "a reader creates the file";
+    }
+}
+
+TEST_F(SettingScreenTest, TheBadgeShowsTheUnreadCountOfASignedInUser) {
+    signIn(kUser);
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(settings->privateNumLab()->text(), "3");
+    EXPECT_FALSE(settings->privateNumImage()->isHidden());
+    const auto calls = callsOf("GetMyNotice");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(fieldOf(calls[0], "userId"), kUser);
+    EXPECT_EQ(fieldOf(calls[0], "numPerPage"), "10");
+
+    answer("GetMyNotice", R"({"errorCode":0,"list2":{"noreadCount":"0","totalCount":"12"}})");
+    settings->setPrivateInfoNum();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(settings->privateNumLab()->text(), "");
+    EXPECT_TRUE(settings->privateNumImage()->isHidden());
+}
+
+TEST_F(SettingScreenTest, NoUserHidesTheBadgeAndAnUnreachableServerIsNamed) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(callsOf("GetMyNotice").empty());
+    EXPECT_TRUE(settings->privateNumImage()->isHidden());
+
+    signIn(kUser);
+    server.stop();
+    settings->setPrivateInfoNum();
+    ASSERT_TRUE(loop.settle());
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, SettingViewController::kNoConnectionMessage);
+}
+
+TEST_F(SettingScreenTest, TheDownloadBarCoversTheOfflineRowWhileADownloadRuns) {
+    auto downloader = Download::sharedInstance(false);
+    downloader->setIsDownloading(true);
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    auto bar = ui::query::find<DownloadView>(settings->networkView());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), ui::Rect(0, 10, 320, 50)) << "over the row";
+    downloader->setIsDownloading(false);
+}
+
+TEST_F(SettingScreenTest, Golden) {
+    Util::setPersonalInfoValue(base::Value(true), "isOpenPush");
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    settings->dataN()->setText("1.5MB");
+    settings->privateNumLab()->setText("3");
+    settings->privateNumImage()->setHidden(false);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(render::snapshotScreen("settings", goldenOptions()));
+}
