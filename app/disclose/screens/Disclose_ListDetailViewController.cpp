@@ -7,6 +7,7 @@
 #include "app/disclose/screens/Disclose_CommentsViewController.h"
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/disclose/viewer/DisclosePhotoSize.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -49,13 +50,6 @@ std::shared_ptr<ui::ImageView> makeDetailPicture(const char* name, const ui::Rec
     picture->setName(name);
     picture->setImage(ui::Image::imageNamed(imageName));
     return picture;
-}
-
-// A picture's size once shown: its own, or 250 wide at its proportions.
-ui::Size shownPhotoSize(const ui::Size& size) {
-    if (size.width <= Disclose_ListDetailViewController::kMaxPhotoWidth || size.width <= 0) return size;
-    const double scale = Disclose_ListDetailViewController::kMaxPhotoWidth / size.width;
-    return ui::Size(Disclose_ListDetailViewController::kMaxPhotoWidth, size.height * scale);
 }
 
 }  // namespace
@@ -339,7 +333,7 @@ void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::
     if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
     const double width = view()->bounds().size.width;
-    const ui::Size size = shownPhotoSize(image->size());
+    const ui::Size size = disclose_photo::shownPhotoSize(image->size());
     imageArray_[static_cast<std::size_t>(tag - 1)]->setFrame(
         ui::Rect((width - size.width) / 2, getCurrent_FloatWithCurrentNum(tag - 1), size.width, size.height));
     setDiscloseImageFrame(count);
