@@ -85,7 +85,8 @@ void AssetExportSession::run() {
     const std::string output = plainPath(outputURL_);
     std::error_code ec;
     if (takeScriptedFailure()) {
-        finish(AssetExportStatus::Failed, exportError(kAssetExportErrorUnknown, "The operation could not be completed"));
+        finish(AssetExportStatus::Failed,
+               exportError(kAssetExportErrorUnknown, "The operation could not be completed"));
     } else if (output.empty() || std::filesystem::exists(output, ec)) {
         finish(AssetExportStatus::Failed, exportError(kAssetExportErrorUnknown, "Cannot Save"));
     } else if (!std::filesystem::copy_file(assetPath_, output, ec)) {

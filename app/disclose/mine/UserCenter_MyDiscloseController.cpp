@@ -4,8 +4,9 @@
 
 #include "app/account/InforResource.h"
 #include "app/account/PersonalInfo.h"
-#include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
+#include "app/disclose/mine/User_myDiscloseCustomCell.h"
+#include "app/disclose/screens/DiscloseLoadMoreRow.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
@@ -120,16 +121,8 @@ ui::TableViewCellPtr UserCenter_MyDiscloseController::cellForRowAtIndexPath(ui::
         cell->setInforWithDic(records[static_cast<std::size_t>(ip.row)]);
         return cell;
     }
-    auto cell = table.dequeueReusableCellWithIdentifier(kOwnLoadMoreIdentifier);
-    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kOwnLoadMoreIdentifier);
-    cell->setName("loadMoreCell");
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    cell->setBackgroundColor(ui::Color::clearColor());
-    cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
-    cell->textLabel()->setTextAlignment(ui::TextAlignment::Center);
-    cell->textLabel()->setText(reloading_ ? kLoadingText : kLoadMoreText);
     currentIndexPath_ = ip;
-    return cell;
+    return disclose_list::loadMoreCell(table, kOwnLoadMoreIdentifier, reloading_ ? kLoadingText : kLoadMoreText);
 }
 
 std::optional<double> UserCenter_MyDiscloseController::heightForRowAtIndexPath(ui::TableView&,
@@ -138,7 +131,7 @@ std::optional<double> UserCenter_MyDiscloseController::heightForRowAtIndexPath(u
     if (ip.row < static_cast<long>(records.size())) {
         return User_myDiscloseCustomCell::heightForRecord(*records[static_cast<std::size_t>(ip.row)]);
     }
-    return kLoadMoreRowHeight;
+    return disclose_list::kLoadMoreRowHeight;
 }
 
 void UserCenter_MyDiscloseController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
@@ -155,8 +148,7 @@ void UserCenter_MyDiscloseController::didSelectRowAtIndexPath(ui::TableView& tab
 
 void UserCenter_MyDiscloseController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    const double end = std::max(0.0, scrollView.contentSize().height - scrollView.bounds().size.height);
-    if (scrollView.contentOffset().y >= end + kLoadMoreDistance && showsLoadMoreRow() && !reloading_) loadMore();
+    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_) loadMore();
 }
 
 void UserCenter_MyDiscloseController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {

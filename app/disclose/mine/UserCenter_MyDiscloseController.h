@@ -36,8 +36,6 @@ public:
     static constexpr const char* kLoadingText = "正在加载 ...";
     static constexpr const char* kEmptyToast = "暂无爆料！";
     static constexpr const char* kFailureToast = "网络请求失败！";
-    static constexpr double kLoadMoreRowHeight = 44;
-    static constexpr double kLoadMoreDistance = 5;
 
     static std::shared_ptr<UserCenter_MyDiscloseController> create();
     ~UserCenter_MyDiscloseController() override;

@@ -4,13 +4,14 @@
 
 #include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/posting/User_editorDiscloseViewController.h"
+#include "app/disclose/screens/DiscloseViews.h"
+#include "app/disclose/viewer/DisclosePhotoChain.h"
 #include "app/disclose/viewer/DisclosePhotoSize.h"
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/PublicTapGestureRecognizer.h"
 #include "platform/base/Guard.h"
-#include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -27,16 +28,6 @@ constexpr double kOwnPhotoStep = 110;
 constexpr double kOwnPlaceholderHeight = 100;
 constexpr double kOwnShortestText = 30;
 constexpr double kOwnTallestText = 100000;
-
-std::shared_ptr<ui::Label> makeOwnDetailLabel(const char* name, const ui::Rect& frame, double fontSize,
-                                              const ui::Color& colour) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setTextColor(colour);
-    return label;
-}
 
 }  // namespace
 
@@ -64,12 +55,12 @@ void UserCenter_MyDiscloseDetailController::buidScrollViewContent() {
     const double width = view()->bounds().size.width;
     const ui::Font font = ui::Font::systemFontOfSize(17);
     const double textHeight =
-        std::max(kOwnShortestText, ui::TextMetrics::sizeWithFont(detailCellModel_->content, font,
-                                                                 ui::Size(width - 20, kOwnTallestText),
-                                                                 ui::LineBreakMode::WordWrap)
-                                       .height);
-    auto text = makeOwnDetailLabel("contentLabel", ui::Rect(10, 10, width - 20, textHeight), 17,
-                                   ui::Color::blackColor());
+        std::max(kOwnShortestText,
+                 ui::TextMetrics::sizeWithFont(detailCellModel_->content, font, ui::Size(width - 20, kOwnTallestText),
+                                               ui::LineBreakMode::WordWrap)
+                     .height);
+    auto text = disclose_views::makeLabel("contentLabel", ui::Rect(10, 10, width - 20, textHeight), 17,
+                                          ui::Color::blackColor());
     text->setNumberOfLines(0);
     text->setText(detailCellModel_->content);
     discloseScrollView_->addSubview(text);
@@ -133,10 +124,11 @@ void UserCenter_MyDiscloseDetailController::buildStateRow() {
     auto stateImage = ui::ImageView::create(ui::Rect(10, 16, 17, 17));
     stateImage->setName("stateImage");
     disclose_contView_->addSubview(stateImage);
-    stateLabel_ = makeOwnDetailLabel("stateLabel", ui::Rect(30, 0, 80, kStateRowHeight), 17, ui::Color::redColor());
+    stateLabel_ =
+        disclose_views::makeLabel("stateLabel", ui::Rect(30, 0, 80, kStateRowHeight), 17, ui::Color::redColor());
     disclose_contView_->addSubview(stateLabel_);
-    auto time = makeOwnDetailLabel("timeLabel", ui::Rect(width - 170, 0, 160, kStateRowHeight), 14,
-                                   ui::Color::blackColor());
+    auto time = disclose_views::makeLabel("timeLabel", ui::Rect(width - 170, 0, 160, kStateRowHeight), 14,
+                                          ui::Color::blackColor());
     time->setTextAlignment(ui::TextAlignment::Right);
     time->setText(detailCellModel_->create_time);
     disclose_contView_->addSubview(time);
@@ -167,21 +159,12 @@ double UserCenter_MyDiscloseDetailController::photosHeight() const {
 }
 
 void UserCenter_MyDiscloseDetailController::loadImageURLWithNum(int index) {
-    if (index < 0 || index >= static_cast<int>(imageArray_.size())) return;
     const std::weak_ptr<UserCenter_MyDiscloseDetailController> weak =
         sharedFromThis<UserCenter_MyDiscloseDetailController>();
-    sdk::setImageWithURL(
-        imageArray_[static_cast<std::size_t>(index)], detailCellModel_->photoAddress(index),
-        ui::Image::imageNamed(kPhotoPlaceholder),
-        base::guard(weak, [index](UserCenter_MyDiscloseDetailController& self, sdk::ImagePtr image,
-                                  const std::optional<fnd::Error>&, sdk::ImageCacheType, const std::string&) {
-            if (image) {
-                self.imageViewLoadedImage(index + 1, image);
-            } else {
-                // A photo that fails keeps its placeholder; the next one
-                // loads all the same.
-                self.loadImageURLWithNum(index + 1);
-            }
+    disclose_photo::loadInOrder(
+        imageArray_, detailCellModel_, index,
+        base::guard(weak, [](UserCenter_MyDiscloseDetailController& self, int loaded, const ui::ImagePtr& image) {
+            self.imageViewLoadedImage(loaded + 1, image);
         }));
 }
 
@@ -232,8 +215,7 @@ void UserCenter_MyDiscloseDetailController::imageTouchPressed(ui::GestureRecogni
 void UserCenter_MyDiscloseDetailController::playLiveBtnClicked() {
     if (!detailCellModel_) return;
     auto player = ScreenTable::makeScreen(
-        kPlayerClassName,
-        base::Dictionary{{"contentURL", detailCellModel_->video}, {"controlStyle", std::int64_t{2}}});
+        kPlayerClassName, base::Dictionary{{"contentURL", detailCellModel_->video}, {"controlStyle", std::int64_t{2}}});
     std::shared_ptr<ui::ViewController> presenter = navigationController();
     if (!presenter) presenter = sharedFromThis<UserCenter_MyDiscloseDetailController>();
     kit::presentInNavigation(player, presenter);

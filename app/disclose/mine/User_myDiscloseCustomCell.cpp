@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/disclose/screens/DiscloseViews.h"
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Text.h"
@@ -22,36 +23,35 @@ constexpr std::size_t kOwnShortestAddress = 5;
 
 std::array<ui::Rect, 3> ownPhotoFrames(int photos, double width) {
     switch (photos) {
-        case 1: return {ui::Rect(13, kOwnPhotoTop, width - 40, 165), ui::Rect(92, kOwnPhotoTop, 62, 62),
-                        ui::Rect(164, kOwnPhotoTop, 62, 62)};
-        case 2: return {ui::Rect(13, kOwnPhotoTop, 130, 80), ui::Rect(163, kOwnPhotoTop, 130, 80),
-                        ui::Rect(164, kOwnPhotoTop, 62, 62)};
+        case 1:
+            return {ui::Rect(13, kOwnPhotoTop, width - 40, 165), ui::Rect(92, kOwnPhotoTop, 62, 62),
+                    ui::Rect(164, kOwnPhotoTop, 62, 62)};
+        case 2:
+            return {ui::Rect(13, kOwnPhotoTop, 130, 80), ui::Rect(163, kOwnPhotoTop, 130, 80),
+                    ui::Rect(164, kOwnPhotoTop, 62, 62)};
         case 3:
-        case 4: return {ui::Rect(13, kOwnPhotoTop, 90, 60), ui::Rect(108, kOwnPhotoTop, 90, 60),
-                        ui::Rect(203, kOwnPhotoTop, 90, 60)};
-        default: return {ui::Rect(20, kOwnPhotoTop, 62, 62), ui::Rect(92, kOwnPhotoTop, 62, 62),
-                         ui::Rect(164, kOwnPhotoTop, 62, 62)};
+        case 4:
+            return {ui::Rect(13, kOwnPhotoTop, 90, 60), ui::Rect(108, kOwnPhotoTop, 90, 60),
+                    ui::Rect(203, kOwnPhotoTop, 90, 60)};
+        default:
+            return {ui::Rect(20, kOwnPhotoTop, 62, 62), ui::Rect(92, kOwnPhotoTop, 62, 62),
+                    ui::Rect(164, kOwnPhotoTop, 62, 62)};
     }
 }
 
 // The video frame's top: 10 points under the lowest photo.
 double ownVideoTop(int photos) {
     switch (photos) {
-        case 1: return 285;
-        case 2: return 200;
+        case 1:
+            return 285;
+        case 2:
+            return 200;
         case 3:
-        case 4: return 180;
-        default: return kOwnVideoTopWithoutPhotos;
+        case 4:
+            return 180;
+        default:
+            return kOwnVideoTopWithoutPhotos;
     }
-}
-
-std::shared_ptr<ui::Label> makeOwnLabel(const char* name, const ui::Rect& frame, double fontSize) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setTextColor(ui::Color::blackColor());
-    return label;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void User_myDiscloseCustomCell::didCreate() {
     strip->setBackgroundColor(ui::Color::rgb255(242, 242, 242));
     contentView()->addSubview(strip);
 
-    discloseTitleLabel_ = makeOwnLabel("discloseTitleLabel", ui::Rect(10, 20, w - 20, 50), 17);
+    discloseTitleLabel_ = disclose_views::makeLabel("discloseTitleLabel", ui::Rect(10, 20, w - 20, 50), 17);
     discloseTitleLabel_->setNumberOfLines(2);
     contentView()->addSubview(discloseTitleLabel_);
     auto separator = ui::ImageView::create(ui::Rect(10, 75, w - 20, 1));
@@ -86,9 +86,9 @@ void User_myDiscloseCustomCell::didCreate() {
     stateImage_ = ui::ImageView::create(ui::Rect(10, 84, 17, 17));
     stateImage_->setName("stateImage");
     contentView()->addSubview(stateImage_);
-    stateLabel_ = makeOwnLabel("stateLabel", ui::Rect(30, 75, 80, 35), 17);
+    stateLabel_ = disclose_views::makeLabel("stateLabel", ui::Rect(30, 75, 80, 35), 17);
     contentView()->addSubview(stateLabel_);
-    discloseTimeLabel_ = makeOwnLabel("discloseTimeLabel", ui::Rect(w - 170, 75, 160, 35), 14);
+    discloseTimeLabel_ = disclose_views::makeLabel("discloseTimeLabel", ui::Rect(w - 170, 75, 160, 35), 14);
     discloseTimeLabel_->setTextAlignment(ui::TextAlignment::Right);
     contentView()->addSubview(discloseTimeLabel_);
 

@@ -52,7 +52,9 @@ double measuredWidth(const std::string& text, double fontSize) {
     return ui::TextMetrics::sizeWithFont(text, ui::Font::systemFontOfSize(fontSize)).width;
 }
 
-double categoryButtonWidth(double w15) { return w15 + 20 < kNarrowestCategory ? kNarrowestCategory : w15 + kCategoryGap; }
+double categoryButtonWidth(double w15) {
+    return w15 + 20 < kNarrowestCategory ? kNarrowestCategory : w15 + kCategoryGap;
+}
 
 ui::Color selectedCategoryColor() { return ui::Color::rgb255(77, 188, 230); }
 
@@ -85,7 +87,8 @@ void DiscloseFormViewController::addRightButtonAction(void (DiscloseFormViewCont
 void DiscloseFormViewController::buildForm() {
     const auto self = sharedFromThis<DiscloseFormViewController>();
     const ui::Size size = view()->bounds().size;
-    channelScroller_ = ui::ScrollView::create(ui::Rect(12, ios7Hight_ + kFormBarHeight, categoryBarWidth(), kCategoryHeight));
+    channelScroller_ =
+        ui::ScrollView::create(ui::Rect(12, ios7Hight_ + kFormBarHeight, categoryBarWidth(), kCategoryHeight));
     channelScroller_->setName("channelScroller");
     channelScroller_->setShowsHorizontalScrollIndicator(false);
     channelScroller_->setShowsVerticalScrollIndicator(false);
@@ -103,8 +106,8 @@ void DiscloseFormViewController::buildForm() {
     textView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
     view()->addSubview(textView_);
 
-    photoButton_ = makeFormButton("photoButton", ui::Rect(15, textViewBottom() + 40, size.width - 30, kButtonHeight),
-                                  "上传照片");
+    photoButton_ =
+        makeFormButton("photoButton", ui::Rect(15, textViewBottom() + 40, size.width - 30, kButtonHeight), "上传照片");
     photoButton_->addTarget(self, &DiscloseFormViewController::selectImageButton, ui::ControlEvent::TouchUpInside);
 
     markScroller_ = ui::ScrollView::create(tagPanelFrame());
@@ -260,8 +263,7 @@ void DiscloseFormViewController::buidMarkScroller(std::size_t category) {
             y = kTagTop + kTagRowStep * static_cast<double>(count / 3);
         }
     }
-    markScroller_->setContentSize(
-        ui::Size(markScroller_->bounds().size.width, count == 0 ? 80 : y + kTagTop));
+    markScroller_->setContentSize(ui::Size(markScroller_->bounds().size.width, count == 0 ? 80 : y + kTagTop));
 }
 
 void DiscloseFormViewController::markButtonPressed(ui::Button& button) {
@@ -308,7 +310,8 @@ void DiscloseFormViewController::presentPicker(media::ImagePickerSourceType sour
     picker->setMediaTypes({std::move(mediaType)});
     picker->setAllowsEditing(false);
     if (maximumDuration > 0) picker->setVideoMaximumDuration(maximumDuration);
-    picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(sharedFromThis<DiscloseFormViewController>()));
+    picker->setDelegate(
+        std::weak_ptr<media::ImagePickerControllerDelegate>(sharedFromThis<DiscloseFormViewController>()));
     presentViewController(picker, ui::Animated::Yes);
 }
 
@@ -341,9 +344,10 @@ void DiscloseFormViewController::uploadDisloseImageData(const ui::ImagePtr& imag
     const std::weak_ptr<DiscloseFormViewController> weak = sharedFromThis<DiscloseFormViewController>();
     rt::Thread::detach([weak, uid, image, address] {
         auto reply = PublicForm_SendImageRequest().uploadUserHeadPhotoImage(uid, image, address);
-        rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](DiscloseFormViewController& self) {
-            self.finishUploadDisloseImageData(reply);
-        }));
+        rt::DispatchQueue::main()->async(
+            base::guard(weak, [reply = std::move(reply)](DiscloseFormViewController& self) {
+                self.finishUploadDisloseImageData(reply);
+            }));
     });
 }
 

@@ -89,7 +89,8 @@ void SendDiscloseViewController::buidNavView() {
 
 void SendDiscloseViewController::buildExtras() {
     const ui::Size size = view()->bounds().size;
-    videoButton_ = makeFormButton("videoButton", ui::Rect(15, photoButtonBottom() + 10, size.width - 30, 38), "上传视频");
+    videoButton_ =
+        makeFormButton("videoButton", ui::Rect(15, photoButtonBottom() + 10, size.width - 30, 38), "上传视频");
     videoButton_->addTarget(sharedFromThis<SendDiscloseViewController>(), &SendDiscloseViewController::selectVedio,
                             ui::ControlEvent::TouchUpInside);
 
@@ -183,8 +184,7 @@ void SendDiscloseViewController::convert(const std::string& movieURL) {
         videoFailed(kUnsupportedVideoToast);
         return;
     }
-    auto session =
-        media::AssetExportSession::create(movieURL, std::string(media::kAssetExportPresetMediumQuality));
+    auto session = media::AssetExportSession::create(movieURL, std::string(media::kAssetExportPresetMediumQuality));
     const std::string path = convertedVideoPath();
     session->setOutputURL(path);
     session->setOutputFileType(std::string(media::kFileTypeMPEG4));

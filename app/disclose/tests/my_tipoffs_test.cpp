@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseController.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
+#include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/disclose/posting/User_editorDiscloseViewController.h"
 #include "app/util/Utility.h"
 #include "form_fixture.h"
@@ -144,7 +144,7 @@ TEST_F(MyTipOffsTest, RowsAreAsHighAsTheirPhotosWithCountsKeptWithinZeroToFour) 
         bool video;
         double height;
     };
-    const Case cases[] = {{"0", false, 127.5}, {"1", false, 297.5}, {"2", false, 212.5}, {"3", false, 192.5},
+    const Case cases[] = {{"0", false, 127.5}, {"1", false, 297.5}, {"2", false, 212.5},  {"3", false, 192.5},
                           {"4", false, 192.5}, {"7", false, 192.5}, {"-2", false, 127.5}, {"2", true, 352.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.imgnum) + (c.video ? " with video" : ""));
@@ -165,9 +165,8 @@ TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWh
     servePhoto("w1000.png", 1000, 500);
     servePhoto("w200.png", 200, 300);
     auto screen = openOwnDetail(R"({"disclose_id":"301","content":"路灯坏了","imgnum":"3","img1":")" +
-                                photoUrl("w1000.png") + R"(","img2":")" + photoUrl("missing.png") +
-                                R"(","img3":")" + photoUrl("w200.png") +
-                                R"(","status":"0","cateid":"3","create_time":"12-10 20:15"})");
+                                photoUrl("w1000.png") + R"(","img2":")" + photoUrl("missing.png") + R"(","img3":")" +
+                                photoUrl("w200.png") + R"(","status":"0","cateid":"3","create_time":"12-10 20:15"})");
     std::vector<std::string> asked;
     for (const auto& request : server.requests()) {
         if (request.path().rfind("/disclosure/photo/", 0) == 0) asked.emplace_back(request.path());

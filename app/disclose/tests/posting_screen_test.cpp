@@ -64,17 +64,18 @@ TEST_F(PostingTest, TheFirstCategoryStartsSelectedAndItsTagsFillThreeColumnsRows
     EXPECT_EQ(screen->categoryButton(0)->titleColorForState(ui::ControlState::Normal), ui::Color::rgb255(77, 188, 230));
     EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(10, 37, 49, 2.5));
     const double w = tagWidth("拥堵");
-    EXPECT_EQ(tagFrames(*screen), (std::vector<ui::Rect>{ui::Rect(20, 40, w + 16, 35), ui::Rect(116.6, 40, w + 16, 35),
-                                                         ui::Rect(213.2, 40, w + 16, 35),
-                                                         ui::Rect(20, 85, w + 16, 35)}));
+    EXPECT_EQ(tagFrames(*screen),
+              (std::vector<ui::Rect>{ui::Rect(20, 40, w + 16, 35), ui::Rect(116.6, 40, w + 16, 35),
+                                     ui::Rect(213.2, 40, w + 16, 35), ui::Rect(20, 85, w + 16, 35)}));
     EXPECT_EQ(screen->markScroller()->contentSize().height, 85 + 40);
 
     // A long tag pushes the next one along its row; a category without
     // tags empties the panel.
     screen->switchChannel(*screen->categoryButton(1));
     const double longWidth = tagWidth("占道经营违章搭建");
-    EXPECT_EQ(tagFrames(*screen), (std::vector<ui::Rect>{ui::Rect(20, 40, longWidth + 16, 35),
-                                                         ui::Rect(20 + longWidth + 10, 40, tagWidth("噪音") + 16, 35)}));
+    EXPECT_EQ(tagFrames(*screen),
+              (std::vector<ui::Rect>{ui::Rect(20, 40, longWidth + 16, 35),
+                                     ui::Rect(20 + longWidth + 10, 40, tagWidth("噪音") + 16, 35)}));
     const ui::Rect second = screen->categoryButton(1)->frame();
     EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(second.origin.x, 37, second.size.width, 2.5));
     EXPECT_EQ(screen->categoryButton(0)->titleColorForState(ui::ControlState::Normal), ui::Color::blackColor());
@@ -197,7 +198,8 @@ TEST_F(PostingTest, AFormThatIsNotReadyIsRefusedWithAMessageAndSendsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.categoriesFail) server.route("host.new", "POST", kCategoryPath, backend::Reply::text("", 500));
-        if (c.holdUpload) server.handle("host.new", "POST", kUploadPath, hold.handler(envelopeReply(R"({"imgfile":"x"})")));
+        if (c.holdUpload)
+            server.handle("host.new", "POST", kUploadPath, hold.handler(envelopeReply(R"({"imgfile":"x"})")));
         auto screen = openPosting();
         if (c.holdUpload) {
             screen->settingDiscloseImage(picture(100, 100));

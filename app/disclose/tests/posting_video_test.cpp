@@ -72,9 +72,8 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
 
     const auto exported = media::MediaLog::shared().lines("export");
     ASSERT_EQ(exported.size(), 2u);
-    EXPECT_TRUE(std::regex_match(exported[0], std::regex(
-                                                  "export AVAssetExportPresetMediumQuality -> .*/Documents/"
-                                                  R"(output-\d{4}-\d\d-\d\d-\d\d:\d\d:\d\d\.mp4)")))
+    EXPECT_TRUE(std::regex_match(exported[0], std::regex("export AVAssetExportPresetMediumQuality -> .*/Documents/"
+                                                         R"(output-\d{4}-\d\d-\d\d-\d\d:\d\d:\d\d\.mp4)")))
         << exported[0];
     ASSERT_EQ(requestsFor(kUploadPath).size(), 1u);
     const auto upload = requestsFor(kUploadPath)[0];
@@ -119,7 +118,8 @@ TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNot
         {"refused reply", false, false, backend::Reply::json(R"({"errorCode":3,"errorMsg":"格式不对","data":{}})"),
          true, "视频上传失败！"},
         {"reply without an address", false, false, envelopeReply("{}"), true, "视频上传失败！"},
-        {"connection fails", false, false, backend::Reply{.fault = backend::Fault::CloseWithoutReply}, true, "视频上传失败！"},
+        {"connection fails", false, false, backend::Reply{.fault = backend::Fault::CloseWithoutReply}, true,
+         "视频上传失败！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

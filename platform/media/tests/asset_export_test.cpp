@@ -66,8 +66,9 @@ TEST_F(AssetExportTest, AnExportCopiesTheMovieAndCompletesOffTheMainThread) {
     auto copied = fnd::dataWithContentsOfFile(output);
     ASSERT_TRUE(copied);
     EXPECT_EQ(std::string(copied->begin(), copied->end()), "moov-bytes");
-    EXPECT_EQ(media::MediaLog::shared().lines("export"),
-              (std::vector<std::string>{"export AVAssetExportPresetMediumQuality -> " + output, "completed " + output}));
+    EXPECT_EQ(
+        media::MediaLog::shared().lines("export"),
+        (std::vector<std::string>{"export AVAssetExportPresetMediumQuality -> " + output, "completed " + output}));
 }
 
 TEST_F(AssetExportTest, FailuresLeaveNoFileAndSaySo) {
