@@ -1,6 +1,8 @@
 #include "app/disclose/DiscloseScreens.h"
 
+#include "app/disclose/mine/UserCenter_MyDiscloseController.h"
 #include "app/disclose/models/Disclose_listCellModel.h"
+#include "app/disclose/posting/SendDiscloseViewController.h"
 #include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/disclose/screens/Disclose_ListDetailViewController.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -24,4 +26,9 @@ void registerDiscloseScreens() {
     ScreenTable::registerMaker("DiscloseMainViewController",
                                [](const ScreenTable::Properties&) { return DiscloseMainViewController::create(); });
     ScreenTable::registerMaker("Disclose_ListDetailViewController", makeTipOffDetail);
+    ScreenTable::registerMaker("SendDiscloseViewController",
+                               [](const ScreenTable::Properties&) { return SendDiscloseViewController::create(); });
+    ScreenTable::registerMaker("UserCenter_MyDiscloseController", [](const ScreenTable::Properties&) {
+        return UserCenter_MyDiscloseController::create();
+    });
 }

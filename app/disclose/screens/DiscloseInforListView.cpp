@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/disclose/screens/DiscloseLoadMoreRow.h"
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/ServerSettings.h"
@@ -118,16 +119,8 @@ ui::TableViewCellPtr DiscloseInforListView::cellForRowAtIndexPath(ui::TableView&
         cell->setInforWithDic(records[static_cast<std::size_t>(ip.row)]);
         return cell;
     }
-    auto cell = table.dequeueReusableCellWithIdentifier(kLoadMoreIdentifier);
-    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kLoadMoreIdentifier);
-    cell->setName("loadMoreCell");
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    cell->setBackgroundColor(ui::Color::clearColor());
-    cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
-    cell->textLabel()->setTextAlignment(ui::TextAlignment::Center);
-    cell->textLabel()->setText(loadMoreText());
     currentIndexPath_ = ip;
-    return cell;
+    return disclose_list::loadMoreCell(table, kLoadMoreIdentifier, loadMoreText());
 }
 
 std::optional<double> DiscloseInforListView::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
@@ -162,17 +155,11 @@ void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellMo
 
 void DiscloseInforListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_) loadMore();
+    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_) loadMore();
 }
 
 void DiscloseInforListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);
-}
-
-bool DiscloseInforListView::isPulledPastEnd(const ui::ScrollView& scrollView) const {
-    // The end of a list shorter than the table is its top.
-    const double end = std::max(0.0, scrollView.contentSize().height - scrollView.bounds().size.height);
-    return scrollView.contentOffset().y >= end + kLoadMoreDistance;
 }
 
 void DiscloseInforListView::loadMore() {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/disclose/models/Disclose_ListMainModel.h"
+#include "app/disclose/screens/DiscloseLoadMoreRow.h"
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
 #include "app/requests/SendPublicNetworkRequest.h"
 #include "platform/base/Value.h"
@@ -43,9 +44,8 @@ public:
     static constexpr const char* kListRequestType = "DISCLOSELIST";
     static constexpr const char* kLoadingText = "正在加载 ...";
     static constexpr const char* kFailureToast = "网络请求失败！";
-    static constexpr double kLoadMoreRowHeight = 44;
-    // How far past the end of the list a pull starts loading more.
-    static constexpr double kLoadMoreDistance = 5;
+    static constexpr double kLoadMoreRowHeight = disclose_list::kLoadMoreRowHeight;
+    static constexpr double kLoadMoreDistance = disclose_list::kLoadMoreDistance;
 
     // initWithFrame:andDic: the page for one category record ("id", "name",
     // …); builds the page and requests its first page at once.
@@ -95,7 +95,6 @@ protected:
 
 private:
     bool showsLoadMoreRow() const { return !listMainModel_->isEnded(); }
-    bool isPulledPastEnd(const ui::ScrollView& scrollView) const;
     void loadMore();
     // The load-more row's text as the state has it.
     std::string loadMoreText() const { return reloading_ ? kLoadingText : ""; }

@@ -7,6 +7,9 @@
 #include "app/disclose/screens/Disclose_CommentsViewController.h"
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/disclose/screens/DiscloseViews.h"
+#include "app/disclose/viewer/DisclosePhotoChain.h"
+#include "app/disclose/viewer/DisclosePhotoSize.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -28,35 +31,14 @@
 
 namespace {
 
+using disclose_views::makeLabel;
+using disclose_views::makePicture;
+
 constexpr double kDetailBarHeight = 44;
 constexpr double kBottomBarHeight = 49;
 constexpr double kPhotoGap = 10;
 constexpr double kTextBlockGap = 10;
 constexpr double kLongestContent = 20000;
-
-std::shared_ptr<ui::Label> makeDetailLabel(const char* name, const ui::Rect& frame, double fontSize,
-                                           const ui::Color& colour) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setTextColor(colour);
-    return label;
-}
-
-std::shared_ptr<ui::ImageView> makeDetailPicture(const char* name, const ui::Rect& frame, const char* imageName) {
-    auto picture = ui::ImageView::create(frame);
-    picture->setName(name);
-    picture->setImage(ui::Image::imageNamed(imageName));
-    return picture;
-}
-
-// A picture's size once shown: its own, or 250 wide at its proportions.
-ui::Size shownPhotoSize(const ui::Size& size) {
-    if (size.width <= Disclose_ListDetailViewController::kMaxPhotoWidth || size.width <= 0) return size;
-    const double scale = Disclose_ListDetailViewController::kMaxPhotoWidth / size.width;
-    return ui::Size(Disclose_ListDetailViewController::kMaxPhotoWidth, size.height * scale);
-}
 
 }  // namespace
 
@@ -91,7 +73,7 @@ void Disclose_ListDetailViewController::buildBottomView() {
     bottomView_ = ui::View::create(ui::Rect(0, size.height - kBottomBarHeight, size.width, kBottomBarHeight));
     bottomView_->setName("bottomView");
     bottomView_->setBackgroundColor(ui::Color::clearColor());
-    bottomView_->addSubview(makeDetailPicture("bottomBackground", ui::Rect(0, 0, size.width, kBottomBarHeight),
+    bottomView_->addSubview(makePicture("bottomBackground", ui::Rect(0, 0, size.width, kBottomBarHeight),
                                               "TableBar_Background_Image.png"));
 
     commentBarButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -154,7 +136,7 @@ void Disclose_ListDetailViewController::buildHeaderViewWithModel(const Disclose_
     headerView_ = ui::View::create(ui::Rect(0, 0, width, 0));
     headerView_->setName("headerView");
     headerView_->setBackgroundColor(ui::Color::clearColor());
-    titleTextLabel_ = makeDetailLabel("titleLabel", ui::Rect(10, 0, width - 40, kTitleHeight), 18,
+    titleTextLabel_ = makeLabel("titleLabel", ui::Rect(10, 0, width - 40, kTitleHeight), 18,
                                       ui::Color::blackColor());
     titleTextLabel_->setText(record.title);
     headerView_->addSubview(titleTextLabel_);
@@ -178,13 +160,13 @@ void Disclose_ListDetailViewController::buildTextBlock(const Disclose_listCellMo
     disclose_contView_->setBackgroundColor(ui::Color::clearColor());
     headerView_->addSubview(disclose_contView_);
 
-    contentLabel_ = makeDetailLabel("contentLabel", ui::Rect(10, 0, width - 40, c + 5), 15, ui::Color::blackColor());
+    contentLabel_ = makeLabel("contentLabel", ui::Rect(10, 0, width - 40, c + 5), 15, ui::Color::blackColor());
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setText(record.content);
     disclose_contView_->addSubview(contentLabel_);
 
     // The count is also the way to all comments.
-    disNumLabel_ = makeDetailLabel("disNumLabel", ui::Rect(40, c + 10, 90, 20), 15, ui::Color::blackColor());
+    disNumLabel_ = makeLabel("disNumLabel", ui::Rect(40, c + 10, 90, 20), 15, ui::Color::blackColor());
     disNumLabel_->setText(base::format(kCountFormat, record.commentnum()));
     // Wide enough for its text, so a long count is not cut.
     ui::Rect countFrame = disNumLabel_->frame();
@@ -201,7 +183,7 @@ void Disclose_ListDetailViewController::buildTextBlock(const Disclose_listCellMo
     disNumLabel_->addGestureRecognizer(countTap);
     disclose_contView_->addSubview(disNumLabel_);
     disclose_contView_->addSubview(
-        makeDetailPicture("commentIcon", ui::Rect(24 - 10, c + 20 - 9, 20, 18), "Disclose-comment.png"));
+        makePicture("commentIcon", ui::Rect(24 - 10, c + 20 - 9, 20, 18), "Disclose-comment.png"));
 
     jubaoButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     jubaoButton_->setName("jubaoButton");
@@ -216,14 +198,14 @@ void Disclose_ListDetailViewController::buildTextBlock(const Disclose_listCellMo
     disclose_contView_->addSubview(jubaoButton_);
 
     const ui::Font smallFont = ui::Font::systemFontOfSize(12);
-    auto name = makeDetailLabel("nameLabel", ui::Rect(width - 120, c, 110, 20), 12, ui::Color::rgb255(88, 120, 201));
+    auto name = makeLabel("nameLabel", ui::Rect(width - 120, c, 110, 20), 12, ui::Color::rgb255(88, 120, 201));
     name->setTextAlignment(ui::TextAlignment::Right);
     name->setText(record.uname);
     disclose_contView_->addSubview(name);
     const double nameWidth = ui::TextMetrics::sizeWithFont(record.uname, smallFont).width;
-    disclose_contView_->addSubview(makeDetailPicture("personIcon", ui::Rect(width - 25 - nameWidth, c + 5, 12, 12),
+    disclose_contView_->addSubview(makePicture("personIcon", ui::Rect(width - 25 - nameWidth, c + 5, 12, 12),
                                                      "disclosure_comment_person.png"));
-    auto time = makeDetailLabel("timeLabel", ui::Rect(width - 140, c + 20, 130, 20), 12, ui::Color::blackColor());
+    auto time = makeLabel("timeLabel", ui::Rect(width - 140, c + 20, 130, 20), 12, ui::Color::blackColor());
     time->setTextAlignment(ui::TextAlignment::Right);
     time->setText(record.create_time);
     disclose_contView_->addSubview(time);
@@ -262,7 +244,7 @@ void Disclose_ListDetailViewController::createVideoView(double top) {
     const double width = view()->bounds().size.width;
     // Right under the photos (or the title), so that the video ends where
     // the text block's gap begins.
-    logoImgView_ = makeDetailPicture("logoImgView", ui::Rect(0, top + kPhotoGap, width, kVideoHeight), "vedioDefault");
+    logoImgView_ = makePicture("logoImgView", ui::Rect(0, top + kPhotoGap, width, kVideoHeight), "vedioDefault");
     logoImgView_->setUserInteractionEnabled(true);
     disclose_ImageView_->addSubview(logoImgView_);
 
@@ -317,21 +299,12 @@ double Disclose_ListDetailViewController::getAllFloatWithNum(int count) const {
 }
 
 void Disclose_ListDetailViewController::loadImageURLWithNum(int index) {
-    if (index < 0 || index >= static_cast<int>(imageArray_.size())) return;
     const std::weak_ptr<Disclose_ListDetailViewController> weak = sharedFromThis<Disclose_ListDetailViewController>();
-    const auto& photo = imageArray_[static_cast<std::size_t>(index)];
-    sdk::setImageWithURL(
-        photo, detailCellModel_->photoAddress(index), ui::Image::imageNamed(kPhotoPlaceholder),
-        base::guard(weak, [index](Disclose_ListDetailViewController& self, sdk::ImagePtr image,
-                                  const std::optional<fnd::Error>&, sdk::ImageCacheType, const std::string&) {
-            if (image) {
-                self.imageViewLoadedImage(index + 1, image);
-            } else {
-                // A photo that fails keeps its placeholder; the next one
-                // still loads.
-                self.loadImageURLWithNum(index + 1);
-            }
-        }));
+    disclose_photo::loadInOrder(imageArray_, detailCellModel_, index,
+                                base::guard(weak, [](Disclose_ListDetailViewController& self, int loaded,
+                                                     const ui::ImagePtr& image) {
+                                    self.imageViewLoadedImage(loaded + 1, image);
+                                }));
 }
 
 void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::ImagePtr& image) {
@@ -339,7 +312,7 @@ void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::
     if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
     const double width = view()->bounds().size.width;
-    const ui::Size size = shownPhotoSize(image->size());
+    const ui::Size size = disclose_photo::shownPhotoSize(image->size());
     imageArray_[static_cast<std::size_t>(tag - 1)]->setFrame(
         ui::Rect((width - size.width) / 2, getCurrent_FloatWithCurrentNum(tag - 1), size.width, size.height));
     setDiscloseImageFrame(count);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/disclose/screens/DiscloseCommentingScreen.h"
+#include "app/disclose/viewer/DisclosePhotoSize.h"
 
 namespace ui {
 class GestureRecognizer;
@@ -46,7 +47,7 @@ public:
     static constexpr const char* kRepliedCountFormat = "回复(%@)";
     static constexpr std::int64_t kShareType = 2;
     // The widest a loaded photo is shown.
-    static constexpr double kMaxPhotoWidth = 250;
+    static constexpr double kMaxPhotoWidth = disclose_photo::kMaxPhotoWidth;
     static constexpr double kTitleHeight = 40;
     static constexpr double kVideoHeight = 140;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/disclose/screens/DiscloseViews.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Text.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/views/Label.h"
 
 namespace {
+
+using disclose_views::makeLabel;
+using disclose_views::makePicture;
 
 constexpr double kCardTop = 25;            // below the card's 15-point top piece at y 10
 constexpr double kBottomHeight = 42.5;     // the strip with poster, time and count
@@ -38,22 +42,6 @@ std::array<ui::Rect, kPhotoViews> photoFrames(int photos, double width) {
 
 // The card's height, from its top piece to the end of its bottom strip.
 double cardHeight(int photos) { return kCardTop + middleHeight(photos) + kBottomHeight; }
-
-std::shared_ptr<ui::Label> makeLabel(const char* name, const ui::Rect& frame, double fontSize) {
-    auto label = ui::Label::create(frame);
-    label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setTextColor(ui::Color::blackColor());
-    return label;
-}
-
-std::shared_ptr<ui::ImageView> makePicture(const char* name, const ui::Rect& frame, const char* imageName) {
-    auto view = ui::ImageView::create(frame);
-    view->setName(name);
-    view->setImage(ui::Image::imageNamed(imageName));
-    return view;
-}
 
 bool namesAPicture(const std::string& address) { return base::text::utf16Length(address) >= kShortestAddress; }
 

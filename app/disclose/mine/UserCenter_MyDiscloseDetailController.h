@@ -1,0 +1,82 @@
+#pragma once
+
+// One of the user's own tip-offs in full, "详情": its text, up to four
+// photos loaded strictly one after another (each shown at most 250 points
+// wide, centred), its video with a play button, and the state row with the
+// time. An unprocessed tip-off offers "编辑", which opens the editing
+// screen on the record; a processed one shows "已处理". A tap on a photo
+// opens the photo viewer.
+//
+// Main thread only; a photo reply for a screen that has gone is dropped.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/disclose/models/Disclose_listCellModel.h"
+#include "app/kit/frame/BaseOfDravinViewController.h"
+
+namespace ui {
+class Button;
+class GestureRecognizer;
+class ImageView;
+class Label;
+class ScrollView;
+}  // namespace ui
+
+class UserCenter_MyDiscloseDetailController : public BaseOfDravinViewController {
+public:
+    static constexpr const char* kTitle = "详情";
+    static constexpr const char* kEditTitle = "编辑";
+    static constexpr const char* kPhotoPlaceholder = "default_174_130.png";
+    static constexpr const char* kPlayerClassName = "MPMoviePlayerNewViewController";
+    static constexpr double kVideoHeight = 140;
+    static constexpr double kStateRowHeight = 50;
+
+    static std::shared_ptr<UserCenter_MyDiscloseDetailController> create();
+    std::string className() const override { return "UserCenter_MyDiscloseDetailController"; }
+
+    const std::shared_ptr<Disclose_listCellModel>& detailCellModel() const { return detailCellModel_; }
+    void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }
+
+    void viewDidLoad() override;
+
+    // Actions.
+    void imageTouchPressed(ui::GestureRecognizer& recognizer);
+    void playLiveBtnClicked();
+    void editorButtonPressed();
+
+    const std::shared_ptr<ui::ScrollView>& discloseScrollView() const { return discloseScrollView_; }
+    const std::shared_ptr<ui::View>& disclose_ImageView() const { return disclose_ImageView_; }
+    const std::shared_ptr<ui::View>& disclose_contView() const { return disclose_contView_; }
+    const std::vector<std::shared_ptr<ui::ImageView>>& imageArray() const { return imageArray_; }
+    const std::shared_ptr<ui::ImageView>& videoFrame() const { return videoFrame_; }
+    const std::shared_ptr<ui::Label>& stateLabel() const { return stateLabel_; }
+    const std::shared_ptr<ui::Button>& editorButton() const { return editorButton_; }
+    double titleHight() const { return titleHight_; }
+
+protected:
+    UserCenter_MyDiscloseDetailController() = default;
+
+private:
+    void buidScrollViewContent();
+    void addDisclose_ImageWith(int count);
+    void createVideoView(double top);
+    void buildStateRow();
+    void loadImageURLWithNum(int index);
+    void imageViewLoadedImage(int tag, const ui::ImagePtr& image);
+    // Places the photos from their current heights, then the video, the
+    // state row and the scroll content after them.
+    void setDiscloseImageFrame();
+    double photosHeight() const;
+
+    std::shared_ptr<Disclose_listCellModel> detailCellModel_;
+    std::shared_ptr<ui::ScrollView> discloseScrollView_;
+    std::shared_ptr<ui::View> disclose_ImageView_;
+    std::shared_ptr<ui::View> disclose_contView_;
+    std::vector<std::shared_ptr<ui::ImageView>> imageArray_;
+    std::shared_ptr<ui::ImageView> videoFrame_;
+    std::shared_ptr<ui::Label> stateLabel_;
+    std::shared_ptr<ui::Button> editorButton_;
+    double titleHight_ = 0;
+};

@@ -1,0 +1,207 @@
+// The user's own tip-offs: the signed list with its states, paging,
+// refreshing and failures, the row heights by photo count, and the detail
+// with its photos loaded in order and the edit offered while unprocessed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/disclose/mine/UserCenter_MyDiscloseController.h"
+#include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
+#include "app/disclose/mine/User_myDiscloseCustomCell.h"
+#include "app/disclose/posting/User_editorDiscloseViewController.h"
+#include "app/util/Utility.h"
+#include "form_fixture.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+
+using namespace disclose_test;
+
+namespace {
+
+constexpr const char* kOwnListPath = "/disclosure/main/list";
+
+class MyTipOffsTest : public FormTest {
+protected:
+    std::shared_ptr<UserCenter_MyDiscloseController> openList() {
+        registerDiscloseScreens();
+        auto screen = std::dynamic_pointer_cast<UserCenter_MyDiscloseController>(
+            ScreenTable::makeScreen("UserCenter_MyDiscloseController"));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        showInNavigation(screen);
+        settle();
+        return screen;
+    }
+
+    std::shared_ptr<UserCenter_MyDiscloseDetailController> openOwnDetail(const std::string& json) {
+        auto screen = UserCenter_MyDiscloseDetailController::create();
+        screen->setDetailCellModel(listRecord(json));
+        showInNavigation(screen);
+        settle();
+        return screen;
+    }
+
+    static long rows(const UserCenter_MyDiscloseController& screen) {
+        return screen.discloseTableView()->numberOfRowsInSection(0);
+    }
+
+    static std::shared_ptr<User_myDiscloseCustomCell> row(const UserCenter_MyDiscloseController& screen, long index) {
+        return std::dynamic_pointer_cast<User_myDiscloseCustomCell>(
+            screen.discloseTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
+    }
+
+    void pullPastEnd(const UserCenter_MyDiscloseController& screen, double beyondEnd) {
+        const auto& table = screen.discloseTableView();
+        const double end = std::max(0.0, table->contentSize().height - table->bounds().size.height);
+        ui::ScrollDriver::drag(table, ui::Point(0, end + beyondEnd));
+        loop.advance(1);
+        settle();
+    }
+
+    // The "page" of each list request, in order.
+    std::vector<std::string> pagesAsked() const {
+        std::vector<std::string> pages;
+        for (const auto& body : bodiesFor(kOwnListPath)) pages.push_back(body.get("page").description());
+        return pages;
+    }
+
+    // A PNG of the size, served at /disclosure/photo/<name>.
+    void servePhoto(const std::string& name, int width, int height) {
+        auto png = picture(width, height)->pngRepresentation();
+        server.route("host.new", "GET", "/disclosure/photo/" + name,
+                     backend::Reply{.contentType = "image/png", .body = png.value_or("")});
+    }
+
+    static std::string photoUrl(const std::string& name) {
+        return "http://api.quvimarsk.test/disclosure/photo/" + name;
+    }
+};
+
+TEST_F(MyTipOffsTest, TheFirstPageIsAskedWithTheUsersSignAndShowsEachTipOffsState) {
+    auto screen = openList();
+    EXPECT_EQ(screen->titleLabel()->text(), "我的爆料");
+    ASSERT_EQ(requestsFor(kOwnListPath).size(), 1u);
+    const base::Dictionary body = bodiesFor(kOwnListPath)[0];
+    EXPECT_EQ(keys(body), (std::vector<std::string>{"uid", "page", "sign"}));
+    EXPECT_EQ(body, (base::Dictionary{{"uid", "7"}, {"page", "1"}, {"sign", Utility::settingSign(base::Value("7"))}}));
+    // Two tip-offs and the load-more row.
+    ASSERT_EQ(rows(*screen), 3);
+    auto unprocessed = row(*screen, 0);
+    ASSERT_TRUE(unprocessed);
+    EXPECT_EQ(unprocessed->discloseTitleLabel()->text(), "小区门口的路灯坏了一周，晚上很黑。");
+    EXPECT_EQ(unprocessed->stateLabel()->text(), "未处理");
+    EXPECT_EQ(unprocessed->stateLabel()->textColor(), ui::Color::grayColor());
+    EXPECT_TRUE(unprocessed->stateImage()->image());
+    EXPECT_EQ(unprocessed->cellDisImage(1)->frame(), ui::Rect(163, 110, 130, 80));
+    auto processed = row(*screen, 1);
+    ASSERT_TRUE(processed);
+    EXPECT_EQ(processed->stateLabel()->text(), "已处理");
+    EXPECT_EQ(processed->stateLabel()->textColor(), ui::Color::rgb255(255, 90, 0));
+    EXPECT_EQ(processed->discloseTimeLabel()->text(), "12-08 09:02");
+    auto more = screen->discloseTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->textLabel()->text(), "上拉加载更多....");
+}
+
+TEST_F(MyTipOffsTest, LoadMoreAsksForTheNextPageAFailedPageIsAskedAgainAndAPullStartsAnew) {
+    server.route("host.new", "POST", std::string(kOwnListPath) + "?page=2", backend::Reply::text("", 500));
+    auto screen = openList();
+    pullPastEnd(*screen, 8);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"网络请求失败！"});
+    EXPECT_EQ(rows(*screen), 3);
+    EXPECT_EQ(screen->pageNum(), 1u);
+
+    server.clearRoutes();
+    pullPastEnd(*screen, 5);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
+    // The last page has ended the list: three rows, no load-more row.
+    EXPECT_EQ(rows(*screen), 3);
+    EXPECT_EQ(row(*screen, 2)->record()->disclose_id, "303");
+
+    screen->discloseTableView()->setContentOffset(ui::Point(0, 0));
+    ui::ScrollDriver::pull(screen->discloseTableView(), -80);
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2", "1"}));
+    EXPECT_EQ(rows(*screen), 3) << "two tip-offs and the load-more row again";
+}
+
+TEST_F(MyTipOffsTest, AUserWithoutTipOffsSeesTheToastAndTheLoadMoreRowAlone) {
+    server.route("host.new", "POST", kOwnListPath, listReply("0", "[]"));
+    auto screen = openList();
+    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"暂无爆料！"});
+    EXPECT_EQ(rows(*screen), 1);
+}
+
+TEST_F(MyTipOffsTest, RowsAreAsHighAsTheirPhotosWithCountsKeptWithinZeroToFour) {
+    struct Case {
+        const char* imgnum;
+        bool video;
+        double height;
+    };
+    const Case cases[] = {{"0", false, 127.5}, {"1", false, 297.5}, {"2", false, 212.5},  {"3", false, 192.5},
+                          {"4", false, 192.5}, {"7", false, 192.5}, {"-2", false, 127.5}, {"2", true, 352.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.imgnum) + (c.video ? " with video" : ""));
+        auto record = listRecord(std::string(R"({"disclose_id":"1","imgnum":")") + c.imgnum + R"(")" +
+                                 (c.video ? R"(,"video":"http://v.test/1.mp4")" : "") + "}");
+        EXPECT_EQ(User_myDiscloseCustomCell::heightForRecord(*record), c.height);
+        auto cell = User_myDiscloseCustomCell::create();
+        cell->setInforWithDic(record);
+        EXPECT_EQ(cell->videoFrame()->isHidden(), !c.video);
+        // The video frame stays inside the row.
+        if (c.video) {
+            EXPECT_LE(cell->videoFrame()->frame().maxY(), c.height);
+        }
+    }
+}
+
+TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWhileUnprocessed) {
+    servePhoto("w1000.png", 1000, 500);
+    servePhoto("w200.png", 200, 300);
+    auto screen = openOwnDetail(R"({"disclose_id":"301","content":"路灯坏了","imgnum":"3","img1":")" +
+                                photoUrl("w1000.png") + R"(","img2":")" + photoUrl("missing.png") + R"(","img3":")" +
+                                photoUrl("w200.png") + R"(","status":"0","cateid":"3","create_time":"12-10 20:15"})");
+    std::vector<std::string> asked;
+    for (const auto& request : server.requests()) {
+        if (request.path().rfind("/disclosure/photo/", 0) == 0) asked.emplace_back(request.path());
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/disclosure/photo/w1000.png", "/disclosure/photo/missing.png",
+                                               "/disclosure/photo/w200.png"}));
+    const double width = window->bounds().size.width;
+    ASSERT_EQ(screen->imageArray().size(), 3u);
+    EXPECT_EQ(screen->imageArray()[0]->frame(), ui::Rect((width - 250) / 2, 0, 250, 125));
+    // A photo that failed keeps its placeholder frame; the next still loads.
+    EXPECT_EQ(screen->imageArray()[1]->frame(), ui::Rect(10, 135, width - 20, 100));
+    EXPECT_EQ(screen->imageArray()[2]->frame(), ui::Rect((width - 200) / 2, 245, 200, 300));
+    EXPECT_EQ(screen->disclose_contView()->frame().origin.y, screen->titleHight() + 125 + 100 + 300 + 30 + 10);
+
+    EXPECT_EQ(screen->stateLabel()->text(), "编辑");
+    ASSERT_TRUE(screen->editorButton());
+    screen->editorButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settleTransitions();
+    auto editor = std::dynamic_pointer_cast<User_editorDiscloseViewController>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->detailCellModel(), screen->detailCellModel());
+
+    auto processed = openOwnDetail(R"({"disclose_id":"302","content":"违停","imgnum":"0","status":"1"})");
+    EXPECT_EQ(processed->stateLabel()->text(), "已处理");
+    EXPECT_FALSE(processed->editorButton());
+}
+
+TEST_F(MyTipOffsTest, TheListAndTheDetailLookAsDrawn) {
+    auto screen = openList();
+    EXPECT_TRUE(render::snapshotScreen("disclose_my_tipoffs", goldenOptions()));
+    ASSERT_TRUE(ui::TableDriver::tapRow(screen->discloseTableView(), ui::IndexPath::forRow(0, 0)));
+    settleTransitions();
+    ASSERT_TRUE(std::dynamic_pointer_cast<UserCenter_MyDiscloseDetailController>(navigation->topViewController()));
+    settle();
+    EXPECT_TRUE(render::snapshotScreen("disclose_my_tipoff_detail", goldenOptions()));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "app/disclose/viewer/DisclosePhotoChain.h"
+
+#include "app/disclose/models/Disclose_listCellModel.h"
+#include "app/disclose/viewer/Disclose_CustomImage.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/views/ImageView.h"
+
+namespace disclose_photo {
+
+void loadInOrder(const std::vector<std::shared_ptr<ui::ImageView>>& views,
+                 const std::shared_ptr<const Disclose_listCellModel>& record, int index, PhotoLoaded loaded) {
+    if (!record || index < 0 || index >= static_cast<int>(views.size())) return;
+    // The chain holds the views weakly: a screen that has gone ends it.
+    std::vector<std::weak_ptr<ui::ImageView>> weakViews(views.begin(), views.end());
+    sdk::setImageWithURL(views[static_cast<std::size_t>(index)], record->photoAddress(index),
+                         ui::Image::imageNamed(Disclose_CustomImage::kPlaceholder),
+                         [weakViews, record, index, loaded](sdk::ImagePtr image, const std::optional<fnd::Error>&,
+                                                            sdk::ImageCacheType, const std::string&) {
+                             if (image) {
+                                 if (loaded) loaded(index, image);
+                                 return;
+                             }
+                             std::vector<std::shared_ptr<ui::ImageView>> views;
+                             for (const auto& weak : weakViews) {
+                                 auto view = weak.lock();
+                                 if (!view) return;
+                                 views.push_back(std::move(view));
+                             }
+                             loadInOrder(views, record, index + 1, loaded);
+                         });
+}
+
+}  // namespace disclose_photo
