@@ -169,7 +169,8 @@ public:
         const auto key = keyOf(parsedBody(request));
         if (!key) return envelope(1, "参数错误");
         std::lock_guard lock(mutex_);
-        return envelope(0, "", {{"isfav", favourites_.count(*key) ? 1 : 0}});
+        const bool kept = favourites_.count(*key) != 0;
+        return envelope(0, "", {{"isfav", kept ? 1 : 0}, {"status", kept ? "1" : "0"}});
     }
 
     Reply collected(const RecordedRequest& request) {

@@ -29,7 +29,7 @@ class Server;
 //
 // host.old, news favourites per (uid, newsid, newstype), JSON bodies:
 //   POST /news/favs/addfav (title, url, photo kept), /news/favs/delfav,
-//        /news/favs/isfav (→ "data":{"isfav":0|1})
+//        /news/favs/isfav (→ "data":{"isfav":0|1,"status":"0"|"1"})
 //   POST /json?method=getcollectednews  uid, newstype
 //        → "data":{"normal":[{"newsid","title","digest","img","create_time"}]}
 // A request without uid or newsid gets errorCode 1.
