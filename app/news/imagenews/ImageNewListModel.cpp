@@ -5,7 +5,6 @@
 #include "app/storage/DownloadOperation.h"
 #include "platform/base/Guard.h"
 
-
 ImageNewListModel::~ImageNewListModel() { DownloadOperation::cancelDownloadByDelegate(this); }
 
 ImageNewListModel::ObserverToken ImageNewListModel::observePageNumberReady(PageObserver observer) {

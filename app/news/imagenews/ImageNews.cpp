@@ -3,6 +3,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/imagenews/ImageGelleryController.h"
 #include "app/news/rows/ImageListCell.h"
+#include "app/news/screens/NewsScreenSupport.h"
 #include "app/storage/GlobalStatus.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
@@ -21,13 +22,7 @@ ImageNews::ImageNews() : imageNewsListModel_(ImageNewListModel::create()) {}
 void ImageNews::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::grey255(248));
-    // From system 7 on the content starts below the status bar.
-    const double top = -kit::statusBarOffset();
-    if (top < 0) {
-        ui::Rect bounds = view()->bounds();
-        bounds.origin.y = top;
-        view()->setBounds(bounds);
-    }
+    const double top = news_screens::startBelowStatusBar(*view());
     buildBar(top);
     buildGrid(top);
 
@@ -49,28 +44,11 @@ void ImageNews::viewDidLoad() {
 }
 
 void ImageNews::buildBar(double top) {
-    const double width = kit::screenWidth();
-    navBarImage_ = ui::ImageView::create(ui::Rect(0, top, width, kBarHeight - top));
-    navBarImage_->setName("navBarImage");
-    navBarImage_->setBackgroundColor(kit::houseBlue());
-    navBarImage_->setImage(ui::Image::imageNamed(kBarImage));
-    view()->addSubview(navBarImage_);
-
-    titleLabel_ = ui::Label::create(ui::Rect((width - kBarHeight) / 2, 0, kBarHeight, kBarHeight));
-    titleLabel_->setName("titleLabel");
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
-    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel_->setFont(ui::Font::boldSystemFontOfSize(20));
-    titleLabel_->setTextColor(ui::Color::whiteColor());
-    titleLabel_->setText(kTitle);
-    view()->addSubview(titleLabel_);
-
-    backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    backButton_->setName("backButton");
-    backButton_->setFrame(ui::Rect(0, 0, 50, kBarHeight));
-    backButton_->setImage(ui::Image::imageNamed(kBackImage), ui::ControlState::Normal);
+    auto bar = news_screens::addNewsTabTitleBar(*view(), top, kTitle);
+    navBarImage_ = std::move(bar.navBarImage);
+    titleLabel_ = std::move(bar.titleLabel);
+    backButton_ = std::move(bar.backButton);
     backButton_->addTarget(sharedFromThis<ImageNews>(), &ImageNews::goBack, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(backButton_);
 }
 
 // The grid runs from below the bar to 44 points above the bottom (the

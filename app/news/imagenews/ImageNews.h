@@ -30,8 +30,6 @@ public:
     static constexpr const char* kTitle = "图片";
     static constexpr const char* kBackTitle = "返回";
     static constexpr const char* kPlaceholder = "default_174_130.png";
-    static constexpr const char* kBarImage = "Public-NarBar-Image";
-    static constexpr const char* kBackImage = "Public-BackBtn.png";
     static constexpr double kBarHeight = 44;
     static constexpr double kRowHeight = 152;
     static constexpr double kMarginWidth = 18;

@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/screens/NewsListView.h"
+#include "app/news/screens/NewsScreenSupport.h"
 #include "app/storage/GlobalStatus.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/Button.h"
@@ -17,14 +18,7 @@ void SubjectNewsViewController::viewDidLoad() {
     const double width = kit::screenWidth();
     const double height = kit::screenHeight();
     view()->setBackgroundColor(ui::Color::grey255(248));
-    // From system 7 on the content starts below the status bar that lies
-    // over the screen.
-    const double top = -kit::statusBarOffset();
-    if (top < 0) {
-        ui::Rect bounds = view()->bounds();
-        bounds.origin.y = top;
-        view()->setBounds(bounds);
-    }
+    const double top = news_screens::startBelowStatusBar(*view());
     buildBar(top);
 
     subjectList_ = NewsListView::create(ui::Rect(0, kBarHeight, width, height - kBarHeight + top),
@@ -36,28 +30,12 @@ void SubjectNewsViewController::viewDidLoad() {
 }
 
 void SubjectNewsViewController::buildBar(double top) {
-    const double width = kit::screenWidth();
-    navBarImage_ = ui::ImageView::create(ui::Rect(0, top, width, kBarHeight - top));
-    navBarImage_->setName("navBarImage");
-    navBarImage_->setBackgroundColor(kit::houseBlue());
-    navBarImage_->setImage(ui::Image::imageNamed(kBarImage));
-    view()->addSubview(navBarImage_);
-
-    titleLabel_ = ui::Label::create(ui::Rect((width - kBarHeight) / 2, 0, kBarHeight, kBarHeight));
-    titleLabel_->setName("titleLabel");
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
-    titleLabel_->setFont(ui::Font::boldSystemFontOfSize(20));
-    titleLabel_->setTextColor(ui::Color::whiteColor());
-    titleLabel_->setText(kTitle);
-    view()->addSubview(titleLabel_);
-
-    backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    backButton_->setName("backButton");
-    backButton_->setFrame(ui::Rect(0, 0, 50, kBarHeight));
-    backButton_->setImage(ui::Image::imageNamed(kBackImage), ui::ControlState::Normal);
+    auto bar = news_screens::addNewsTabTitleBar(*view(), top, kTitle);
+    navBarImage_ = std::move(bar.navBarImage);
+    titleLabel_ = std::move(bar.titleLabel);
+    backButton_ = std::move(bar.backButton);
     backButton_->addTarget(sharedFromThis<SubjectNewsViewController>(), &SubjectNewsViewController::goBack,
                            ui::ControlEvent::TouchUpInside);
-    view()->addSubview(backButton_);
 }
 
 void SubjectNewsViewController::viewWillAppear(bool animated) {

@@ -21,8 +21,6 @@ class SubjectNewsViewController : public ui::ViewController {
 public:
     static constexpr const char* kPageName = "SubjectNewsViewController";
     static constexpr const char* kTitle = "活动";
-    static constexpr const char* kBarImage = "Public-NarBar-Image";
-    static constexpr const char* kBackImage = "Public-BackBtn.png";
     static constexpr double kBarHeight = 44;
 
     static std::shared_ptr<SubjectNewsViewController> create();

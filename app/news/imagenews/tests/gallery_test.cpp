@@ -258,6 +258,8 @@ TEST_F(GalleryTest, the_slide_show_runs_full_screen_and_the_back_button_closes_t
     settleWithPictures();
     EXPECT_EQ(controller->navigationBar()->titleLabel()->text(), "图片3/10");
     gallery->exitSliderMode();
+    gallery->exitFullscreen();
+    loop.advance(1.0);
 
     ASSERT_TRUE(ui::TouchDriver::tap(*controller->navigationBar()->backButton()));
     loop.advance(1.0);
@@ -311,7 +313,7 @@ TEST_F(GalleryTest, the_gallery_shows_its_picture_with_the_three_bars) {
     auto gallery = openTenPictures();
     ASSERT_TRUE(gallery);
     gallery->gotoImageByIndex(2, false);
-    settleWithPictures();
+    waitForCurrentPicture(*gallery);
     const auto result = render::snapshotScreen("image_news_gallery", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 }

@@ -95,7 +95,18 @@ protected:
         openHost();
         host->presentViewController(stack, ui::Animated::No);
         settleWithPictures();
+        waitForCurrentPicture(*gallery);
         return gallery;
+    }
+
+    // Waits until the gallery's current picture has come at full size (the
+    // gallery's own loads are no background work of the main loop).
+    void waitForCurrentPicture(VekTaGalleryViewController& gallery) {
+        ASSERT_TRUE(loop.runUntil([&] {
+            auto photo = gallery.currentPhoto();
+            return photo && photo->hasFullsizeLoaded();
+        }));
+        settleWithPictures();
     }
 
     // The item "i01": ten pictures.
