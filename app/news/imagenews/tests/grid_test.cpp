@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/news/imagenews/ImageNews.h"
+#include "app/news/screens/QVInfor_MainTabBarController.h"
 #include "app/news/imagenews/tests/imagenews_fixture.h"
 #include "backend/Envelope.h"
 #include "platform/render/Snapshot.h"
@@ -116,6 +117,15 @@ TEST_F(ImageGridTest, a_tap_opens_the_items_gallery) {
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(*clicks[0].findString("news_type"), "3");
     EXPECT_EQ(*clicks[0].findString("news_id"), "i01");
+}
+
+TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {
+    auto section = QVInfor_MainTabBarController::create();
+    section->view();
+    ASSERT_EQ(section->viewControllers().size(), QVInfor_MainTabBarController::kTabCount);
+    auto tab = section->viewControllers()[2];
+    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) tab = stack->viewControllers().front();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ImageNews>(tab));
 }
 
 TEST_F(ImageGridTest, the_grid_shows_pictures_with_titles_in_two_columns) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/news/News.h"
+#include "app/news/screens/QVInfor_MainTabBarController.h"
 #include "app/news/Subject.h"
 #include "app/news/subjects/QVHuoDongNewsListView.h"
 #include "app/news/subjects/QVHuoDongViewController.h"
@@ -79,6 +80,15 @@ TEST_F(ActivitiesTest, the_module_opens_the_subjects_whose_full_pages_keep_the_m
     EXPECT_EQ(pagesAskedFor(kSubjectsPath), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(list.dataList().size(), 29u);
     EXPECT_EQ(list.tableView()->numberOfRowsInSection(0), 29);  // a page of nine ends the list
+}
+
+TEST_F(ActivitiesTest, the_news_sections_fourth_tab_lists_the_subjects) {
+    auto section = QVInfor_MainTabBarController::create();
+    section->view();
+    ASSERT_EQ(section->viewControllers().size(), QVInfor_MainTabBarController::kTabCount);
+    auto tab = section->viewControllers()[3];
+    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) tab = stack->viewControllers().front();
+    EXPECT_TRUE(std::dynamic_pointer_cast<SubjectNewsViewController>(tab));
 }
 
 TEST_F(ActivitiesTest, a_subject_row_opens_and_loads_the_subject_screen) {
