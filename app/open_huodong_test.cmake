@@ -10,6 +10,6 @@ execute_process(COMMAND "${RUN_APP}" "${BUILD}" --snapshot "${OUT}/screen.png" -
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "quvimarsk --snapshot --open huodong failed (${result}): ${messages}")
 endif()
-if(NOT dump MATCHES "name=subjectList" OR NOT dump MATCHES "SubjectView" OR NOT dump MATCHES "城市更新三年行动")
+if(NOT dump MATCHES "NewsListView \"subjectList\"" OR NOT dump MATCHES "SubjectView" OR NOT dump MATCHES "城市更新三年行动")
   message(FATAL_ERROR "the screen shows no list of subjects:\n${dump}")
 endif()
