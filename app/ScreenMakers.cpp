@@ -4,6 +4,8 @@
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
 #include "app/news/detail/NewsDetailScreens.h"
+#include "app/news/imagenews/ImageNewsScreens.h"
+#include "app/news/subjects/SubjectScreens.h"
 #include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
@@ -23,6 +25,8 @@ void registerScreenMakers() {
     registerShellScreens();
     registerNewsScreens();
     registerNewsDetailScreens();
+    registerSubjectScreens();
+    registerImageNewsScreens();
     registerVideoScreens();
     registerProgrammeScreens();
     registerDiscloseScreens();

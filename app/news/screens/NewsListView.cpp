@@ -151,11 +151,16 @@ void NewsListView::requestPage(Mode mode) {
                               });
     auto engine = QVHTTPRequestEngine::getInstance();
     if (mode == Mode::News) {
-        engine->getChannelInfoListWithID(curChannelId_.value_or(""), static_cast<std::int64_t>(pageNum_),
-                                         std::move(replied), std::move(failed));
+        requestNewsPage(static_cast<std::int64_t>(pageNum_), std::move(replied), std::move(failed));
     } else {
         engine->getSubjectNewsList(static_cast<std::int64_t>(pageNum_), std::move(replied), std::move(failed));
     }
+}
+
+void NewsListView::requestNewsPage(std::int64_t page, QVHTTPRequestEngine::Success success,
+                                   QVHTTPRequestEngine::Failure failure) {
+    QVHTTPRequestEngine::getInstance()->getChannelInfoListWithID(curChannelId_.value_or(""), page, std::move(success),
+                                                                 std::move(failure));
 }
 
 void NewsListView::pageReplied(Mode mode, const base::Value* reply) {

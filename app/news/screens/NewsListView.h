@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
+#include "app/network/QVHTTPRequestEngine.h"
 #include "app/storage/WSOperation.h"
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
@@ -195,6 +196,10 @@ public:
 protected:
     NewsListView(const ui::Rect& frame, PullDown pullDown) : ui::View(frame), pullDown_(pullDown) {}
     void didCreate() override;
+    // Asks for one page of the list's news: the channel's page by default;
+    // a list of another source (the activities) asks its own service.
+    virtual void requestNewsPage(std::int64_t page, QVHTTPRequestEngine::Success success,
+                                 QVHTTPRequestEngine::Failure failure);
 
 private:
     enum class Mode { News, Subjects };

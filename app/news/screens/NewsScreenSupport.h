@@ -2,15 +2,38 @@
 
 // Small pieces the news screens share.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/base/Value.h"
 
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class View;
+}  // namespace ui
+
 namespace news_screens {
 
 // The value's text form, or nothing when the key is missing or holds null.
 std::optional<std::string> optionalText(const base::Dictionary& record, std::string_view key);
+
+// From system 7 on the status bar lies over the screen: a news tab's view
+// then starts its bounds 20 points higher, so its content begins below the
+// bar. Returns the bounds' top (0 or -20).
+double startBelowStatusBar(ui::View& view);
+
+// A news tab's title bar: the bar picture from `top` (reaching up under the
+// status bar) to 44, a bold white title of 44 × 44 in the middle and the
+// back button at the left; the caller wires the button.
+struct NewsTabTitleBar {
+    std::shared_ptr<ui::ImageView> navBarImage;
+    std::shared_ptr<ui::Label> titleLabel;
+    std::shared_ptr<ui::Button> backButton;
+};
+NewsTabTitleBar addNewsTabTitleBar(ui::View& view, double top, const std::string& title);
 
 }  // namespace news_screens

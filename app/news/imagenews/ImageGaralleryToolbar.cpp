@@ -1,0 +1,198 @@
+#include "app/news/imagenews/ImageGaralleryToolbar.h"
+
+#include "app/account/InforResource.h"
+#include "app/account/signin/SignInPresenter.h"
+#include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/gallery/VekTaGalleryViewController.h"
+#include "app/network/NullSafe.h"
+#include "app/news/imagenews/ImageGalleryBars.h"
+#include "app/news/imagenews/ImageNewsDetailModel.h"
+#include "app/news/imagenews/ImageNewsSavedFavoModel.h"
+#include "app/requests/NewPublicNetWorkClass.h"
+#include "app/util/Utility.h"
+#include "platform/base/Guard.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/media/PhotoAlbum.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/views/Button.h"
+
+namespace {
+
+// The four values every favourite request of the old host carries.
+base::Dictionary favouriteRequest(const std::string& userId, const std::string& newsId) {
+    return base::Dictionary{{"uid", userId},
+                            {"newsid", newsId},
+                            {"newstype", ImageGaralleryToolbar::kItemType},
+                            {"sign", Utility::settingSign(base::Value(userId))}};
+}
+
+std::string signedInUserId() {
+    auto user = InforResource::signedInUser();
+    return user ? user->userId() : std::string();
+}
+
+}  // namespace
+
+std::shared_ptr<ImageGaralleryToolbar> ImageGaralleryToolbar::create() {
+    return std::shared_ptr<ImageGaralleryToolbar>(new ImageGaralleryToolbar());
+}
+
+bool ImageGaralleryToolbar::isSuccessfulAnswer(const std::optional<base::Value>& reply) {
+    return reply && stringObjectForKey(*reply, "errorCode") == "0" && stringObjectForKey(*reply, "errorMsg").empty();
+}
+
+void ImageGaralleryToolbar::loadView() {
+    const double width = kit::screenWidth();
+    auto bar = ui::View::create(ui::Rect(0, 0, width, kHeight));
+    bar->setName("galleryToolbar");
+    bar->setBackgroundColor(galleryBarGround());
+    setView(bar);
+
+    struct Action {
+        const char* name;
+        const char* title;
+        void (ImageGaralleryToolbar::*action)();
+    };
+    static constexpr Action actions[] = {
+        {"albumButton", "保存", &ImageGaralleryToolbar::saveCurrentDetailPhotoToAlbum},
+        {"shareButton", "分享", &ImageGaralleryToolbar::shareCurrentDetailPhoto},
+        {"saveButton", "收藏", &ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave},
+        {"commentButton", "评论", &ImageGaralleryToolbar::showCommentWithCurrentDetailPhoto},
+        {"slideButton", "幻灯", &ImageGaralleryToolbar::goSlideMode},
+    };
+    const double slot = width / static_cast<double>(std::size(actions));
+    auto self = sharedFromThis<ImageGaralleryToolbar>();
+    double x = 0;
+    for (const auto& action : actions) {
+        auto button = galleryBarButton(action.name, action.title, ui::Rect(x, 0, slot, kHeight));
+        button->addTarget(self, action.action, ui::ControlEvent::TouchUpInside);
+        bar->addSubview(button);
+        if (action.action == &ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave) saveButton_ = button;
+        x += slot;
+    }
+    saveButton_->setTitle(std::string("已收藏"), ui::ControlState::Selected);
+}
+
+// ---- favourite state ----
+
+void ImageGaralleryToolbar::setCurrentGalleryModel(std::shared_ptr<ImageNewsDetailModel> model) {
+    if (!model || model == currentGalleryModel_) return;
+    currentGalleryModel_ = std::move(model);
+    view();  // the favourite button lives in the view
+    const std::string userId = signedInUserId();
+    auto& store = ImageNewsSavedFavoModel::sharedModel();
+    if (!userId.empty() && store.savedNews().empty()) {
+        getNewsBudingWithData(userId);
+        return;
+    }
+    saveButton_->setSelected(store.isSavedNews(currentGalleryModel_->newsID, userId));
+}
+
+void ImageGaralleryToolbar::getNewsBudingWithData(const std::string& userId) {
+    const base::Dictionary body = favouriteRequest(userId, currentGalleryModel_->newsID);
+    std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
+    rt::Thread::detach([weak, body] {
+        std::optional<base::Value> reply = NewPublicNetWorkClass().isSaveNewsBudingData(body);
+        rt::performOnMainThread(base::guard(weak, [reply](ImageGaralleryToolbar& bar) {
+            if (!bar.deleteSelf()) bar.finishRequestNewsBudingData(reply);
+        }));
+    });
+}
+
+void ImageGaralleryToolbar::finishRequestNewsBudingData(const std::optional<base::Value>& reply) {
+    if (!isSuccessfulAnswer(reply)) return;
+    saveButton_->setSelected(stringObjectForKey(dictionaryObjectForKey(*reply, "data"), "status") == "1");
+}
+
+// ---- favourite toggle ----
+
+void ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave() {
+    if (!currentGalleryModel_) return;
+    const std::string userId = signedInUserId();
+    if (userId.empty()) {
+        account::presentSignIn(currentGarrey());
+        return;
+    }
+    const bool adding = !saveButton_->isSelected();
+    if (adding) currentGalleryModel_->userID = userId;
+    saveButton_->setSelected(adding);
+    postToggle(adding, userId);
+}
+
+// The store follows the host's answer even when the gallery has gone
+// meanwhile; the button and the toast only while the bar is there.
+void ImageGaralleryToolbar::postToggle(bool adding, const std::string& userId) {
+    const base::Dictionary body = favouriteRequest(userId, currentGalleryModel_->newsID);
+    std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
+    auto model = currentGalleryModel_;
+    rt::Thread::detach([weak, body, adding, model, userId] {
+        NewPublicNetWorkClass client;
+        std::optional<base::Value> reply = adding ? client.sendNewsBudingData(body) : client.deleteNewsBudingData(body);
+        const bool succeeded = isSuccessfulAnswer(reply);
+        rt::performOnMainThread([weak, adding, succeeded, model, userId] {
+            if (succeeded) {
+                auto& store = ImageNewsSavedFavoModel::sharedModel();
+                if (adding) {
+                    store.addNews(model);
+                } else {
+                    store.deleteNews(model->newsID, userId);
+                }
+            }
+            if (auto bar = weak.lock()) bar->finishToggle(adding, succeeded);
+        });
+    });
+}
+
+void ImageGaralleryToolbar::finishToggle(bool added, bool succeeded) {
+    if (succeeded) {
+        sdk::Toast::show(added ? kAddedToast : kRemovedToast);
+        return;
+    }
+    saveButton_->setSelected(!added);
+    sdk::Toast::show(added ? kAddFailedToast : kRemoveFailedToast);
+}
+
+// ---- album, share, comments, slide show ----
+
+void ImageGaralleryToolbar::saveCurrentDetailPhotoToAlbum() {
+    auto gallery = currentGarrey();
+    auto photo = gallery ? gallery->currentPhoto() : nullptr;
+    ui::ImagePtr image = photo ? photo->fullsize() : nullptr;
+    if (!image) {
+        sdk::Toast::show(kSaveToAlbumFailedToast);
+        return;
+    }
+    std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
+    media::imageWriteToSavedPhotosAlbum(image, base::guard(weak, [](ImageGaralleryToolbar&, const ui::ImagePtr&,
+                                                                    const std::optional<fnd::Error>& error) {
+                                            sdk::Toast::show(error ? kSaveToAlbumFailedToast : kSavedToAlbumToast);
+                                        }));
+}
+
+void ImageGaralleryToolbar::shareCurrentDetailPhoto() {
+    auto gallery = currentGarrey();
+    if (!gallery || !currentGalleryModel_) return;
+    const auto& pictures = currentGalleryModel_->news;
+    const std::int64_t index = gallery->currentIndex();
+    const std::string imageURL = index >= 0 && static_cast<std::size_t>(index) < pictures.size()
+                                     ? pictures[static_cast<std::size_t>(index)]->imageURL
+                                     : std::string();
+    const base::Dictionary info{{"key", currentGalleryModel_->title},
+                                {"imageURL", imageURL},
+                                {"sharelink", currentGalleryModel_->shareLink},
+                                {"title", currentGalleryModel_->title}};
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        VekTaGalleryViewController::kShowShareViewNotification, {}, base::Value(info));
+}
+
+void ImageGaralleryToolbar::showCommentWithCurrentDetailPhoto() {
+    if (currentGalleryModel_) presentImageNewsComments(currentGarrey(), *currentGalleryModel_);
+}
+
+void ImageGaralleryToolbar::goSlideMode() {
+    auto gallery = currentGarrey();
+    if (!gallery) return;
+    gallery->enterFullscreen();
+    gallery->enterSliderMode();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Value.h"
+#include "platform/ui/controllers/ViewController.h"
+
+namespace ui {
+class Button;
+}
+class ImageNewsDetailModel;
+class VekTaGalleryViewController;
+
+// The gallery's tool bar: save the current picture to the album, share it,
+// keep the item as a favourite, open its comments, start the slide show.
+//
+// The favourite button is selected while the item is the user's favourite:
+// the state comes from this device's favourites store, or from the old
+// host ("/news/favs/isfav", "newstype" "2") when the store holds nothing.
+// A toggle changes the button at once, asks the old host on a thread of its
+// own ("/news/favs/addfav" or "/news/favs/delfav"), and on the host's
+// answer keeps the device's store in step and says so; a refused or failed
+// request turns the button back and says that it failed. Nobody signed in:
+// the sign-in screen opens instead.
+class ImageGaralleryToolbar : public ui::ViewController {
+public:
+    static constexpr double kHeight = 44;
+    static constexpr const char* kItemType = "2";
+    static constexpr const char* kSavedToAlbumToast = "已经成功下载到相册";
+    static constexpr const char* kSaveToAlbumFailedToast = "保存到相册失败";
+    static constexpr const char* kAddedToast = "收藏成功";
+    static constexpr const char* kRemovedToast = "取消收藏";
+    static constexpr const char* kAddFailedToast = "收藏失败，请稍后重试";
+    static constexpr const char* kRemoveFailedToast = "取消收藏失败，请稍后重试";
+
+    static std::shared_ptr<ImageGaralleryToolbar> create();
+    std::string className() const override { return "ImageGaralleryToolbar"; }
+
+    void loadView() override;
+
+    void saveCurrentDetailPhotoToAlbum();
+    void shareCurrentDetailPhoto();
+    void saveCurrentDetailPhotoAsFave();
+    void showCommentWithCurrentDetailPhoto();
+    void goSlideMode();
+
+    const std::shared_ptr<ImageNewsDetailModel>& currentGalleryModel() const { return currentGalleryModel_; }
+    // Keeps the model and sets the favourite button from it; nothing for
+    // no model or the same one.
+    void setCurrentGalleryModel(std::shared_ptr<ImageNewsDetailModel> model);
+    std::shared_ptr<VekTaGalleryViewController> currentGarrey() const { return currentGarrey_.lock(); }
+    void setCurrentGarrey(std::weak_ptr<VekTaGalleryViewController> gallery) { currentGarrey_ = std::move(gallery); }
+    std::shared_ptr<ui::ViewController> prevViewController() const { return prevViewController_.lock(); }
+    void setPrevViewController(std::weak_ptr<ui::ViewController> screen) { prevViewController_ = std::move(screen); }
+    bool deleteSelf() const { return deleteSelf_; }
+    void setDeleteSelf(bool drop) { deleteSelf_ = drop; }
+
+    const std::shared_ptr<ui::Button>& saveButton() const { return saveButton_; }
+
+    // The host's answers, on the main thread.
+    void finishRequestNewsBudingData(const std::optional<base::Value>& reply);
+    void finishToggle(bool added, bool succeeded);
+
+    // Whether an answer of the old host's favourites says yes: present,
+    // "errorCode" "0" and no "errorMsg".
+    static bool isSuccessfulAnswer(const std::optional<base::Value>& reply);
+
+protected:
+    ImageGaralleryToolbar() = default;
+
+private:
+    void getNewsBudingWithData(const std::string& userId);
+    void postToggle(bool adding, const std::string& userId);
+
+    std::shared_ptr<ImageNewsDetailModel> currentGalleryModel_;
+    std::weak_ptr<VekTaGalleryViewController> currentGarrey_;
+    std::weak_ptr<ui::ViewController> prevViewController_;
+    bool deleteSelf_ = false;
+    std::shared_ptr<ui::Button> saveButton_;
+};

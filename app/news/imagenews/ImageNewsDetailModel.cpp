@@ -1,0 +1,121 @@
+#include "app/news/imagenews/ImageNewsDetailModel.h"
+
+#include "app/network/NullSafe.h"
+#include "app/network/QVHTTPRequestEngine.h"
+#include "app/storage/DownloadOperation.h"
+#include "platform/base/Guard.h"
+
+ImageNewsDetailModel::~ImageNewsDetailModel() { DownloadOperation::cancelDownloadByDelegate(this); }
+
+ImageNewsDetailModel::ObserverToken ImageNewsDetailModel::observeReady(ReadyObserver observer) {
+    return readyObservers_.add(std::move(observer));
+}
+
+void ImageNewsDetailModel::updateReady() {
+    const bool ready = !news.empty();
+    if (ready == bReady_) return;
+    bReady_ = ready;
+    readyObservers_.tell(bReady_);
+}
+
+// ---- loading ----
+
+void ImageNewsDetailModel::getNewsByID(const std::string& newsId, const std::string& address) {
+    newsID = newsId;
+    link = address;
+    auto engine = QVHTTPRequestEngine::getInstance();
+    engine->clickCount(kImageNewsClickType, newsId.empty() ? std::nullopt : std::optional<std::string>(newsId));
+    if (address.empty()) {
+        if (!newsId.empty()) askOldServiceById();
+        return;
+    }
+    std::weak_ptr<ImageNewsDetailModel> weak = weak_from_this();
+    engine->getImageNewsDetailList(address,
+                                   base::guard(weak, [](ImageNewsDetailModel& model, const QVHTTPRequestOperation::Pointer&,
+                                                        const QVHTTPRequestOperation::ResponseObject& reply) {
+                                       if (reply) model.pictureListReplied(*reply);
+                                   }),
+                                   {});
+}
+
+void ImageNewsDetailModel::askOldServiceById() {
+    auto operation = WSOperation::operationWithType(kGetImageNewsByIdMethod, weak_from_this());
+    operation->addPostData("newsId", base::Value(newsID));
+    operation->doAsyncConnnect();
+}
+
+void ImageNewsDetailModel::pictureListReplied(const base::Value& reply) {
+    if (!reply.isDictionary()) return;
+    const base::Dictionary data = dictionaryObjectForKey(reply, "data");
+    shareLink = stringObjectForKey(data, "share_link");
+    for (const auto& picture : arrayObjectForKey(data, "list")) {
+        appendPicture(stringObjectForKey(picture, "caption"), stringObjectForKey(picture, "imgurl"));
+    }
+    updateReady();
+}
+
+void ImageNewsDetailModel::getPics(const base::Array& pictures) {
+    for (const auto& picture : pictures) {
+        const base::Dictionary* fields = picture.asDictionary();
+        if (!fields) continue;
+        const bool rowForm = !fields->find("picmsurl") && fields->find("imgurl");
+        appendPicture(stringObjectForKey(*fields, rowForm ? "caption" : "picstitle"),
+                      stringObjectForKey(*fields, rowForm ? "imgurl" : "picmsurl"));
+    }
+    updateReady();
+}
+
+void ImageNewsDetailModel::wsopt(WSOperation& operation, const base::Value& info) {
+    if (operation.optType() == kGetImageNewsByIdMethod) {
+        if (imageURL.empty()) {
+            imageURL = stringObjectForKey(dictionaryObjectForKey(dictionaryObjectForKey(info, "list"), "image"), "src");
+        }
+        for (const auto& picture : arrayObjectForKey(info, "list2")) {
+            appendPicture(stringObjectForKey(picture, "description"), stringObjectForKey(picture, "src"),
+                          stringObjectForKey(picture, "imagenewsListId"), stringObjectForKey(picture, "smallsrc"));
+        }
+    }
+    updateReady();
+}
+
+void ImageNewsDetailModel::appendPicture(std::string caption, std::string address, std::string id, std::string thumb) {
+    auto picture = ImageNewModel::create();
+    picture->title = std::move(caption);
+    picture->imageURL = std::move(address);
+    picture->newsID = std::move(id);
+    picture->thumbURL = std::move(thumb);
+    news.push_back(std::move(picture));
+}
+
+// ---- archiving ----
+
+void ImageNewsDetailModel::encodeWithCoder(fnd::KeyedArchiver& coder) const {
+    base::Array pictures;
+    for (const auto& picture : news) pictures.push_back(base::Value(std::static_pointer_cast<base::Object>(picture)));
+    coder.encodeObject(base::Value(std::move(pictures)), "news");
+    coder.encodeObject(base::Value(newsID), "newsID");
+    coder.encodeObject(base::Value(title), "title");
+    coder.encodeObject(base::Value(imageURL), "imageURL");
+    coder.encodeObject(base::Value(userID), "userID");
+}
+
+std::shared_ptr<base::Object> ImageNewsDetailModel::initWithCoder(const fnd::KeyedUnarchiver& coder) {
+    auto model = create();
+    const auto text = [&coder](std::string_view key) { return ImageNewModel::decodedText(coder, key); };
+    model->newsID = text("newsID");
+    model->title = text("title");
+    model->imageURL = text("imageURL");
+    model->userID = text("userID");
+    const base::Value pictures = coder.decodeObjectForKey("news");
+    if (const base::Array* list = pictures.asArray()) {
+        for (const auto& element : *list) {
+            if (auto picture = element.asObject<ImageNewModel>()) model->news.push_back(std::move(picture));
+        }
+    }
+    return model;
+}
+
+void ImageNewsDetailModel::registerArchivable() {
+    ImageNewModel::registerArchivable();
+    fnd::ArchivableClasses::registerClass("ImageNewsDetailModel", &ImageNewsDetailModel::initWithCoder);
+}

@@ -1,0 +1,60 @@
+#include "app/news/imagenews/ImageNewsScreens.h"
+
+#include "app/kit/gallery/VekTaGalleryViewController.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/NullSafe.h"
+#include "app/news/imagenews/ImageGelleryController.h"
+#include "app/news/imagenews/ImageNews.h"
+#include "app/news/imagenews/ImageNewsDetailModel.h"
+#include "platform/ui/controllers/NavigationController.h"
+
+namespace {
+
+// The item's model from the opener's values, its pictures on their way.
+std::shared_ptr<ImageNewsDetailModel> galleryModelFrom(const ScreenTable::Properties& properties) {
+    auto model = ImageNewsDetailModel::create();
+    const base::Dictionary advert = dictionaryObjectForKey(properties, "imageNews");
+    const bool fromAdvert = properties.find("imageNews") != nullptr;
+    const base::Dictionary& fields = fromAdvert ? advert : properties;
+    model->newsID = stringObjectForKey(fields, fromAdvert ? "newsId" : "newsID");
+    model->title = stringObjectForKey(fields, "title");
+    model->imageURL = stringObjectForKey(fields, "imageURL");
+    model->shareLink = stringObjectForKey(fields, "shareLink");
+    return model;
+}
+
+void startLoading(ImageNewsDetailModel& model, const ScreenTable::Properties& properties) {
+    const base::Array pictures = arrayObjectForKey(properties, "pics");
+    if (!pictures.empty()) {
+        model.getPics(pictures);
+        return;
+    }
+    const bool fromAdvert = properties.find("imageNews") != nullptr;
+    const std::string link = stringObjectForKey(fromAdvert ? dictionaryObjectForKey(properties, "imageNews") : properties,
+                                                "link");
+    model.getNewsByID(model.newsID, link);
+}
+
+std::shared_ptr<ui::ViewController> makeGallery(const ScreenTable::Properties& properties) {
+    auto model = galleryModelFrom(properties);
+    auto controller = ImageGelleryController::create();
+    controller->setCurrentGalleryModel(model);
+    controller->reloadWhenReady();
+    controller->addToolBarToImageGallery();
+    controller->addCaptionBarToImageGallery();
+    controller->addNavigationBar();
+    auto gallery = controller->currentGarrey();
+    controller->handOverToGallery();
+    startLoading(*model, properties);
+    // The gallery shows its own title bar only inside a navigation stack.
+    auto stack = ui::NavigationController::create(gallery);
+    stack->setNavigationBarHidden(true);
+    return stack;
+}
+
+}  // namespace
+
+void registerImageNewsScreens() {
+    ScreenTable::registerMaker("ImageNews", [](const ScreenTable::Properties&) { return ImageNews::create(); });
+    ScreenTable::registerMaker("ImageGelleryController", makeGallery);
+}

@@ -1,0 +1,139 @@
+// The picture grid: page 1, load-more to the last page, pull-down back to
+// page 1 alone, the spinners ending on failed pages too, a tap opening the
+// item's gallery, and the golden picture.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/news/imagenews/ImageNews.h"
+#include "app/news/screens/QVInfor_MainTabBarController.h"
+#include "app/news/imagenews/tests/imagenews_fixture.h"
+#include "backend/Envelope.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/views/Label.h"
+
+namespace imagenews_test {
+namespace {
+
+constexpr const char* kListPath = "/news/main/imageNewsList";
+
+class ImageGridTest : public ImageNewsTest {
+protected:
+    std::shared_ptr<ImageNews> openGrid() {
+        auto screen = std::dynamic_pointer_cast<ImageNews>(ScreenTable::makeScreen("ImageNews"));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        showInNavigation(screen);
+        settleWithPictures();
+        return screen;
+    }
+
+    std::vector<std::string> pagesAskedFor() const {
+        std::vector<std::string> pages;
+        for (const auto& query : queriesFor(kListPath)) pages.push_back(*query.findString("page"));
+        return pages;
+    }
+
+    static std::vector<std::string> ids(const ImageNews& screen) {
+        std::vector<std::string> found;
+        for (const auto& item : screen.imageNewsListModel()->allNews()) found.push_back(item->newsID);
+        return found;
+    }
+};
+
+TEST_F(ImageGridTest, pages_load_to_the_end_and_a_pull_down_shows_page_one_alone) {
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    auto& model = *screen->imageNewsListModel();
+    EXPECT_EQ(model.allNews().size(), 10u);
+    EXPECT_FALSE(screen->activity()->isAnimating());
+    EXPECT_TRUE(screen->imageList()->bCanLoadingMore());
+    // The item whose title is null shows an empty title.
+    EXPECT_EQ(model.allNews()[1]->title, "");
+    EXPECT_EQ(model.allNews()[0]->link, "http://api.quvimarsk.test/news/imagenews/i01.json");
+
+    screen->gridViewBeginLoadMore(*screen->imageList());
+    screen->gridViewBeginLoadMore(*screen->imageList());  // asked again while the page is on its way
+    settleWithPictures();
+    screen->gridViewBeginLoadMore(*screen->imageList());
+    settleWithPictures();
+    EXPECT_EQ(pagesAskedFor(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(model.allNews().size(), 24u);
+    EXPECT_EQ(model.pageNumberReady(), 3u);
+    EXPECT_FALSE(model.bCanGetNextPage());
+    EXPECT_FALSE(screen->imageList()->bCanLoadingMore());
+    EXPECT_FALSE(screen->imageList()->bLoadingMore());
+
+    screen->gridVieweBeginRefresh(*screen->imageList());
+    settleWithPictures();
+    EXPECT_EQ(pagesAskedFor().back(), "1");
+    EXPECT_EQ(ids(*screen).size(), 10u);
+    EXPECT_EQ(ids(*screen).front(), "i01");
+    EXPECT_EQ(model.pageCountReady(), 1u);
+    EXPECT_TRUE(screen->imageList()->bCanLoadingMore());
+    // The next load-more asks for page 2 again.
+    screen->gridViewBeginLoadMore(*screen->imageList());
+    settleWithPictures();
+    EXPECT_EQ(pagesAskedFor().back(), "2");
+}
+
+TEST_F(ImageGridTest, failed_pages_end_the_spinners_and_change_nothing) {
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    auto& grid = *screen->imageList();
+    server.route("host.new", "GET", std::string(kListPath) + "?page=2", backend::Reply{.status = 500});
+    grid.loadMore(grid);
+    ASSERT_TRUE(grid.bLoadingMore());
+    settleWithPictures();
+    EXPECT_FALSE(grid.bLoadingMore());
+    EXPECT_EQ(screen->imageNewsListModel()->allNews().size(), 10u);
+
+    server.route("host.new", "GET", std::string(kListPath) + "?page=1", backend::Reply::json("[1,2]"));
+    grid.vekTaNGridRefreshDidTriggerRefresh(*grid.refreshHeaderView());
+    ASSERT_TRUE(grid.bReloading());
+    settleWithPictures();
+    EXPECT_FALSE(grid.bReloading());
+    EXPECT_EQ(screen->imageNewsListModel()->allNews().size(), 10u);
+    EXPECT_EQ(screen->imageNewsListModel()->pageNumberReady(), 1u);
+}
+
+TEST_F(ImageGridTest, a_tap_opens_the_items_gallery) {
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    screen->gridViewDidSelectCellAtIndexPath(*screen->imageList(), ui::IndexPath::forRow(0, 0));
+    loop.advance(1.0);
+    settleWithPictures();
+    auto gallery = galleryOver(*navigation);
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(screen->title(), "返回");
+    ASSERT_TRUE(screen->currentGalleryModel());
+    EXPECT_TRUE(screen->currentGalleryModel()->bReady());
+    EXPECT_EQ(screen->currentGalleryModel()->news.size(), 10u);
+    EXPECT_EQ(screen->currentGalleryModel()->shareLink, "http://m.quvimarsk.test/imagenews/i01.html");
+    EXPECT_EQ(screen->currentGarrey()->navigationBar()->titleLabel()->text(), "图片1/10");
+    const auto clicks = queriesFor("/news/stat/click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(*clicks[0].findString("news_type"), "3");
+    EXPECT_EQ(*clicks[0].findString("news_id"), "i01");
+}
+
+TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {
+    auto section = QVInfor_MainTabBarController::create();
+    section->view();
+    ASSERT_EQ(section->viewControllers().size(), QVInfor_MainTabBarController::kTabCount);
+    auto tab = section->viewControllers()[2];
+    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) tab = stack->viewControllers().front();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ImageNews>(tab));
+}
+
+TEST_F(ImageGridTest, the_grid_shows_pictures_with_titles_in_two_columns) {
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    const auto result = render::snapshotScreen("image_news_grid", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
+}  // namespace
+}  // namespace imagenews_test

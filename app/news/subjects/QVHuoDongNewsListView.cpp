@@ -1,0 +1,15 @@
+#include "app/news/subjects/QVHuoDongNewsListView.h"
+
+std::shared_ptr<QVHuoDongNewsListView> QVHuoDongNewsListView::create(const ui::Rect& frame, PullDown pullDown) {
+    return adopt(new QVHuoDongNewsListView(frame, pullDown));
+}
+
+void QVHuoDongNewsListView::didCreate() {
+    NewsListView::didCreate();
+    setIsHuodong(true);
+}
+
+void QVHuoDongNewsListView::requestNewsPage(std::int64_t page, QVHTTPRequestEngine::Success success,
+                                            QVHTTPRequestEngine::Failure failure) {
+    QVHTTPRequestEngine::getInstance()->getHuoDongNewsList(page, std::move(success), std::move(failure));
+}

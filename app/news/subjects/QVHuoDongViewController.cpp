@@ -1,0 +1,21 @@
+#include "app/news/subjects/QVHuoDongViewController.h"
+
+#include "app/news/subjects/QVHuoDongNewsListView.h"
+
+std::shared_ptr<QVHuoDongViewController> QVHuoDongViewController::create() {
+    return std::shared_ptr<QVHuoDongViewController>(new QVHuoDongViewController());
+}
+
+void QVHuoDongViewController::viewDidLoad() {
+    QVBasicViewController::viewDidLoad();
+    titleBarView_->setTitle(kTitle);
+    listView_ = QVHuoDongNewsListView::create(contentView_->bounds(), NewsListView::PullDown::Yes);
+    listView_->setName("huodongList");
+    listView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
+    listView_->setPublicTag(NewsListView::kActivitiesList);
+    listView_->setViewController(sharedFromThis<QVHuoDongViewController>());
+    contentView_->addSubview(listView_);
+    listView_->updateNewsList(kChannelId, NewsListView::ReOrder::No);
+}
+
+void QVHuoDongViewController::backBtnClicked(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/controllers/ViewController.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+class NewsListView;
+
+// The screen titled "活动" that lists the subjects: a news list in its
+// subject mode (pages of ten, a "More" row while a page was full) under a
+// title bar with a back button. A subject row opens the subject screen
+// through the screen table. It is the news section's fourth tab and the
+// home module "huodong".
+class SubjectNewsViewController : public ui::ViewController {
+public:
+    static constexpr const char* kPageName = "SubjectNewsViewController";
+    static constexpr const char* kTitle = "活动";
+    static constexpr double kBarHeight = 44;
+
+    static std::shared_ptr<SubjectNewsViewController> create();
+    std::string className() const override { return "SubjectNewsViewController"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override {
+        return orientation == ui::InterfaceOrientation::Portrait;
+    }
+
+    // The back button: leaves the grid channel and dismisses the screen.
+    void goBack();
+
+    const std::shared_ptr<NewsListView>& subjectList() const { return subjectList_; }
+    const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+
+protected:
+    SubjectNewsViewController() = default;
+
+private:
+    void buildBar(double top);
+
+    std::shared_ptr<NewsListView> subjectList_;
+    std::shared_ptr<ui::ImageView> navBarImage_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Button> backButton_;
+};
