@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/gallery/RBImageView.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
 #include "app/share/ShareScreens.h"
+#include "app/share/votes/VoteidShowView.h"
 #include "app/share/votes/VoteidViewController.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/storage/Resource.h"
@@ -100,7 +102,10 @@ TEST_F(VoteScreenTest, AllPollsShowAsCardsAndAPollsRecordIsFetchedOnceThenReadFr
     EXPECT_EQ(screen->pages()[1]->showViewBtn()->currentTitle(), "查看结果");
     EXPECT_EQ(screen->pages()[1]->resultLable()->text(), "感谢您投票");
 
-    settleWithPictures();  // the cards' pictures load after their pages settle
+    // A card loads its picture over a connection of its own, which settling
+    // the main loop does not wait for: wait for the shown card's picture.
+    ASSERT_TRUE(loop.runUntil([&] { return screen->pages()[1]->imageView()->image() != nullptr; }));
+    settleWithPictures();
     const auto result = render::snapshotScreen("vote_cards", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 }
