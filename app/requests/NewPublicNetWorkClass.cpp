@@ -5,6 +5,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/requests/SynchronousPost.h"
 #include "app/storage/GlobalStatus.h"
+#include "app/util/Utility.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/net/URLConnection.h"
@@ -98,6 +99,14 @@ std::optional<base::Value> NewPublicNetWorkClass::sendShuiWuBudingData(const bas
 
 std::optional<base::Value> NewPublicNetWorkClass::deleteShuiWuBudingData(const base::Dictionary& body) {
     return postParsed(ServerSettings::kOldHost, "/urecord/waterAffair/deleteaccount", body);
+}
+
+base::Dictionary NewPublicNetWorkClass::favouriteKeys(const std::string& userId, const std::string& newsId,
+                                                      std::string_view newsType) {
+    return base::Dictionary{{"uid", userId},
+                            {"newsid", newsId},
+                            {"newstype", std::string(newsType)},
+                            {"sign", Utility::settingSign(base::Value(userId))}};
 }
 
 std::optional<base::Value> NewPublicNetWorkClass::getNewsBudingData(const base::Dictionary& body) {

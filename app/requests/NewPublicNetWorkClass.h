@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/requests/NewPublicNetWorkConnectModth.h"
@@ -38,6 +39,11 @@ public:
     std::optional<base::Value> getShuiWuBudingData(const base::Dictionary& body);
     std::optional<base::Value> sendShuiWuBudingData(const base::Dictionary& body);
     std::optional<base::Value> deleteShuiWuBudingData(const base::Dictionary& body);
+    // The keys of a favourite's add, delete and check on the old host:
+    // "uid", "newsid", "newstype" (1 news, 2 image news, 3 video news) and
+    // the user's sign.
+    static base::Dictionary favouriteKeys(const std::string& userId, const std::string& newsId,
+                                          std::string_view newsType);
     std::optional<base::Value> getNewsBudingData(const base::Dictionary& body);
     std::optional<base::Value> sendNewsBudingData(const base::Dictionary& body);
     std::optional<base::Value> deleteNewsBudingData(const base::Dictionary& body);

@@ -70,10 +70,7 @@ void showAlert(std::optional<std::string> title, const std::string& message) {
 
 // The favourite's fields the old host keys on.
 base::Dictionary favouriteKeys(const std::string& userId, const News& news) {
-    return base::Dictionary{{"uid", userId},
-                            {"newsid", news.newsId.value_or("")},
-                            {"newstype", "1"},
-                            {"sign", Utility::settingSign(base::Value(userId))}};
+    return NewPublicNetWorkClass::favouriteKeys(userId, news.newsId.value_or(""), "1");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "app/news/imagenews/ImageNewsDetailModel.h"
 #include "app/news/imagenews/ImageNewsSavedFavoModel.h"
 #include "app/requests/NewPublicNetWorkClass.h"
-#include "app/util/Utility.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/PhotoAlbum.h"
@@ -19,12 +18,8 @@
 
 namespace {
 
-// The four values every favourite request of the old host carries.
 base::Dictionary favouriteRequest(const std::string& userId, const std::string& newsId) {
-    return base::Dictionary{{"uid", userId},
-                            {"newsid", newsId},
-                            {"newstype", ImageGaralleryToolbar::kItemType},
-                            {"sign", Utility::settingSign(base::Value(userId))}};
+    return NewPublicNetWorkClass::favouriteKeys(userId, newsId, ImageGaralleryToolbar::kItemType);
 }
 
 std::string signedInUserId() {

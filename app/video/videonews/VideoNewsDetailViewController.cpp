@@ -12,7 +12,6 @@
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/QVShareCenter.h"
-#include "app/util/Utility.h"
 #include "app/video/VideoNews.h"
 #include "app/video/VideoNewsSavedFavoModel.h"
 #include "app/video/videonews/VideoNewsPlaying.h"
@@ -431,10 +430,8 @@ void VideoNewsDetailViewController::didFailLoadWithError(web::WebView&, const fn
 // ---- favourites ----
 
 base::Dictionary VideoNewsDetailViewController::favouriteKeys(const std::string& userId) const {
-    return base::Dictionary{{"uid", userId},
-                            {"newsid", videoNews_ ? videoNews_->newsId.value_or("") : std::string()},
-                            {"newstype", kFavouriteNewsType},
-                            {"sign", Utility::settingSign(base::Value(userId))}};
+    return NewPublicNetWorkClass::favouriteKeys(
+        userId, videoNews_ ? videoNews_->newsId.value_or("") : std::string(), kFavouriteNewsType);
 }
 
 std::shared_ptr<VideoNews> VideoNewsDetailViewController::favouriteRecord(const std::string& userId) const {
