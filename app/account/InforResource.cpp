@@ -33,6 +33,11 @@ std::shared_ptr<PersonalInfo> InforResource::signedInUser() {
     return user && user->hasUsableUserId() ? user : nullptr;
 }
 
+std::string InforResource::signedInUserId() {
+    auto user = signedInUser();
+    return user ? user->userId() : std::string();
+}
+
 std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
     auto file = fnd::dictionaryWithContentsOfFile(personalInfoFilePath());
     if (!file) return nullptr;

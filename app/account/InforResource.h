@@ -29,6 +29,8 @@ public:
     // The signed-in user when the record names one: nothing also for an
     // empty "userId" or the text "(null)".
     static std::shared_ptr<PersonalInfo> signedInUser();
+    // That user's id; empty when nobody is signed in.
+    static std::string signedInUserId();
 
     // Signs the user out on this device: removes the user's keys from the
     // file ("userType", "username", "password", "userId", "filmMuid",

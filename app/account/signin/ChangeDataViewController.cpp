@@ -18,11 +18,6 @@ namespace {
 constexpr double kFormWidth = 320;
 constexpr double kBarHeight = 44;
 
-std::string signedInUid() {
-    auto user = InforResource::signedInUser();
-    return user ? user->userId() : std::string();
-}
-
 }  // namespace
 
 std::shared_ptr<ChangeDataViewController> ChangeDataViewController::init() {
@@ -158,7 +153,7 @@ std::shared_ptr<ui::Button> ChangeDataViewController::addButton(const ui::Rect& 
 
 // The client blocks: a thread of its own, the reply on the main thread.
 void ChangeDataViewController::loadRecord() {
-    rt::Thread::detach([weak = weakSelf(), uid = signedInUid()] {
+    rt::Thread::detach([weak = weakSelf(), uid = InforResource::signedInUserId()] {
         GetUserCenterData client;
         auto reply = client.getuserinfo(uid);
         rt::DispatchQueue::main()->async(base::guard(
@@ -243,7 +238,7 @@ void ChangeDataViewController::save() {
         tipLabel_->removeFromSuperview();
         tipLabel_.reset();
     }
-    rt::Thread::detach([weak = weakSelf(), uid = signedInUid(), mobile = phoneNo_->text(),
+    rt::Thread::detach([weak = weakSelf(), uid = InforResource::signedInUserId(), mobile = phoneNo_->text(),
                         realName = tureName_->text(), gender = std::to_string(gender_), year = year_, month = month_,
                         day = day_, idCard = peoId_->text(), job = profession_] {
         GetUserCenterData client;

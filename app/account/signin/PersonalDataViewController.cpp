@@ -42,11 +42,6 @@ constexpr double kSlideSeconds = 0.3;
 
 using account_reply::textOf;
 
-std::string signedInUserId() {
-    auto user = InforResource::signedInUser();
-    return user ? user->userId() : std::string();
-}
-
 // A reply's "errorMsg", or nothing without a reply or a message.
 std::optional<std::string> errorMessageOf(const GetUserCenterData::Reply& reply) {
     return reply ? textOf(reply->find("errorMsg")) : std::nullopt;
@@ -118,7 +113,7 @@ void PersonalDataViewController::viewDidLoad() {
     buildAvatarPanel();
     progress_->setLabelText(kLoadingText);
     progress_->show(ui::Animated::Yes);
-    loadUserInfo(signedInUserId());
+    loadUserInfo(InforResource::signedInUserId());
 }
 
 void PersonalDataViewController::buildTitleBar() {
@@ -433,7 +428,7 @@ void PersonalDataViewController::changeNickname() {
     if (user && user->nickname() == std::optional<std::string>(nickname)) return;
     progress_->setLabelText(kRenamingText);
     progress_->show(ui::Animated::Yes);
-    operationQueue_->addOperationWithBlock([weak = weakSelf(), uid = signedInUserId(), nickname] {
+    operationQueue_->addOperationWithBlock([weak = weakSelf(), uid = InforResource::signedInUserId(), nickname] {
         GetUserCenterData client;
         auto reply = client.getUcenterUpdateNimane(uid, nickname);
         rt::DispatchQueue::main()->async(
@@ -566,7 +561,7 @@ std::optional<std::string> PersonalDataViewController::titleForRow(ui::PickerVie
 void PersonalDataViewController::save() {
     progress_->setLabelText(kSavingText);
     progress_->show(ui::Animated::Yes);
-    rt::Thread::detach([weak = weakSelf(), uid = signedInUserId(), mobile = phoneNo_->text(),
+    rt::Thread::detach([weak = weakSelf(), uid = InforResource::signedInUserId(), mobile = phoneNo_->text(),
                         realName = tureName_->text(), gender = std::to_string(isManOrWoman_), year = year_,
                         month = month_, day = day_, idCard = peoId_->text(), job = strProfession_] {
         GetUserCenterData client;
@@ -617,7 +612,7 @@ void PersonalDataViewController::clickedButtonAtIndex(ui::AlertView&, long index
 void PersonalDataViewController::confirmSignOut() {
     fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(UserCenterViewController::kCacheKey);
     const std::string pushUserId = sdk::ChannelPushService::getUserId();
-    const std::string uid = signedInUserId();
+    const std::string uid = InforResource::signedInUserId();
     if (!pushUserId.empty()) {
         base::Dictionary body{{"user_id", pushUserId}, {"uid", uid}};
         // The reply is not used.

@@ -22,11 +22,6 @@ base::Dictionary favouriteRequest(const std::string& userId, const std::string& 
     return NewPublicNetWorkClass::favouriteKeys(userId, newsId, ImageGaralleryToolbar::kItemType);
 }
 
-std::string signedInUserId() {
-    auto user = InforResource::signedInUser();
-    return user ? user->userId() : std::string();
-}
-
 }  // namespace
 
 std::shared_ptr<ImageGaralleryToolbar> ImageGaralleryToolbar::create() {
@@ -75,7 +70,7 @@ void ImageGaralleryToolbar::setCurrentGalleryModel(std::shared_ptr<ImageNewsDeta
     if (!model || model == currentGalleryModel_) return;
     currentGalleryModel_ = std::move(model);
     view();  // the favourite button lives in the view
-    const std::string userId = signedInUserId();
+    const std::string userId = InforResource::signedInUserId();
     auto& store = ImageNewsSavedFavoModel::sharedModel();
     if (!userId.empty() && store.savedNews().empty()) {
         getNewsBudingWithData(userId);
@@ -104,7 +99,7 @@ void ImageGaralleryToolbar::finishRequestNewsBudingData(const std::optional<base
 
 void ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave() {
     if (!currentGalleryModel_) return;
-    const std::string userId = signedInUserId();
+    const std::string userId = InforResource::signedInUserId();
     if (userId.empty()) {
         account::presentSignIn(currentGarrey());
         return;

@@ -33,10 +33,7 @@ PrivatesInfoDetailViewController::~PrivatesInfoDetailViewController() {
     DownloadOperation::cancelDownloadByIdentity(this);
 }
 
-std::string PrivatesInfoDetailViewController::userId() {
-    auto user = InforResource::signedInUser();
-    return user ? user->userId() : std::string();
-}
+std::string PrivatesInfoDetailViewController::userId() { return InforResource::signedInUserId(); }
 
 void PrivatesInfoDetailViewController::setPersonalInfo(std::shared_ptr<PrivateInfo> info) {
     personalInfo_ = std::move(info);

@@ -36,10 +36,7 @@ PrivatesInfoSettingViewController::~PrivatesInfoSettingViewController() {
     DownloadOperation::cancelDownloadByIdentity(this);
 }
 
-std::string PrivatesInfoSettingViewController::userId() {
-    auto user = InforResource::signedInUser();
-    return user ? user->userId() : std::string();
-}
+std::string PrivatesInfoSettingViewController::userId() { return InforResource::signedInUserId(); }
 
 void PrivatesInfoSettingViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
