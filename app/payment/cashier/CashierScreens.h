@@ -2,7 +2,8 @@
 
 // Adds the cashier to the kit's screen table: "LMPayViewController" with
 // the properties "pay_sn" (the encoded order token) and "delegate" (an
-// LMPayDelegate object); the opener presents it with
+// LMPayDelegate object, held weakly: the opener keeps it alive); the
+// opener presents it with
 // kit::presentInNavigation, as LMPay::startPay does.
 void registerCashierScreens();
 

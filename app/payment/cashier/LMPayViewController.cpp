@@ -344,7 +344,7 @@ void LMPayViewController::end(Ending ending) {
     ended_ = true;
     auto self = sharedFromThis<LMPayViewController>();
     dismissViewControllerAnimated(ui::Animated::Yes, [self, ending] {
-        if (auto delegate = std::dynamic_pointer_cast<LMPayDelegate>(self->delegate_)) {
+        if (auto delegate = std::dynamic_pointer_cast<LMPayDelegate>(self->delegate())) {
             delegate->lmpayResult(static_cast<long>(ending));
         }
     });

@@ -25,8 +25,8 @@ namespace {
 
 constexpr double kMallIndicatorSize = 20;
 
-// The cashier keeps its delegate; this relay lets it do so without keeping
-// the mall, whose result is dropped once the mall has gone.
+// Forwards the cashier's result to the mall while the mall lives. The mall
+// owns the relay, so a late result after the mall has gone is dropped.
 class MallPayRelay : public LMPayDelegate {
 public:
     explicit MallPayRelay(std::weak_ptr<LMMallWebView> mall) : mall_(std::move(mall)) {}
@@ -181,10 +181,10 @@ void LMMallWebView::ecshopLogin(const base::Dictionary& params) {
 void LMMallWebView::payFromBridge(const base::Dictionary& params) {
     const std::string token = textOf(params, "tn");
     lmpaySynUrl_ = returnAddressOfToken(token);
-    auto relay = std::make_shared<MallPayRelay>(std::weak_ptr<LMMallWebView>(sharedFromThis<LMMallWebView>()));
+    payRelay_ = std::make_shared<MallPayRelay>(std::weak_ptr<LMMallWebView>(sharedFromThis<LMMallWebView>()));
     auto cashier = ScreenTable::makeScreen(
         "LMPayViewController",
-        base::Dictionary{{"pay_sn", token}, {"delegate", base::Value(std::shared_ptr<base::Object>(relay))}});
+        base::Dictionary{{"pay_sn", token}, {"delegate", base::Value(std::shared_ptr<base::Object>(payRelay_))}});
     kit::presentInNavigation(cashier, sharedFromThis<LMMallWebView>());
 }
 

@@ -9,6 +9,8 @@
 #include "platform/base/Value.h"
 #include "platform/web/WebView.h"
 
+class LMPayDelegate;
+
 namespace ui {
 class ActivityIndicatorView;
 }
@@ -96,4 +98,7 @@ private:
     std::shared_ptr<web::WebView> webview_;
     std::shared_ptr<ui::ActivityIndicatorView> waitingIndicator_;
     std::string lmpaySynUrl_;
+    // The cashier holds its delegate weakly; the mall keeps the relay that
+    // forwards the result while the cashier is up.
+    std::shared_ptr<LMPayDelegate> payRelay_;
 };

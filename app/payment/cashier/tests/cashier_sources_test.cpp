@@ -41,6 +41,20 @@ TEST_F(CashierSourcesTest, TheTokenGivesTheTitleAndTheAmountInYuan) {
     EXPECT_EQ(delegate->results, (std::vector<long>{3}));
 }
 
+TEST_F(CashierSourcesTest, TheCashierHoldsItsDelegateWeaklyAndTellsNobodyOnceItHasGone) {
+    answerPaySources(banksReply(kAlipaySource));
+    auto payer = std::make_shared<RecordingPayDelegate>(presenter);
+    std::weak_ptr<RecordingPayDelegate> held = payer;
+    auto cashier = startCashier(orderToken("P1", "250"), payer);
+    ASSERT_TRUE(cashier);
+    payer.reset();
+    EXPECT_TRUE(held.expired()) << "the cashier keeps its caller's delegate alive";
+    EXPECT_EQ(cashier->delegate(), nullptr);
+    ASSERT_TRUE(ui::TouchDriver::tap(*cashier->titleBarView()->backButton()));
+    finishTransitions();
+    EXPECT_EQ(shownCashier(), nullptr);
+}
+
 TEST_F(CashierSourcesTest, ThePaySourceRequestSendsTheTokenEscapedWithTheReservedCharactersAndPlatformTwo) {
     answerPaySources(banksReply(kAlipaySource));
     // A token whose Base64 holds "+" and "/" (the time key varies, so look
