@@ -34,6 +34,9 @@ FdEvents readinessFrom(short revents) {
 
 // Checks for a new post before a wait that would block (a few microseconds).
 constexpr int kSpinsBeforeWait = 2000;
+// Posted-task buffers larger than this are freed once they run dry instead
+// of being kept for the next posts.
+constexpr std::size_t kKeptTaskCapacity = 4096;
 
 // Waits longer than this are split; a loop that wakes early just looks again.
 constexpr double kLongestWaitSeconds = 3600.0;
@@ -80,7 +83,7 @@ RunLoop::RunLoop(bool isMain) : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONB
 
 RunLoop::~RunLoop() {
     std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
-    for (auto& task : taken_) {
+    for (auto& task : pendingTaken()) {
         task.fn = nullptr;
         if (task.countsAsBackgroundWork) BackgroundWork::end();
     }
@@ -165,7 +168,12 @@ void RunLoop::takePostedTasks() {
     if (!hasPosts_.load(std::memory_order_acquire)) return;
     std::lock_guard lock(mutex_);
     hasPosts_.store(false, std::memory_order_relaxed);
-    if (taken_.empty()) {
+    if (pendingTaken().empty()) {
+        // Hand the run-dry buffer back to the posters, unless a burst made it
+        // large: that memory goes, and the next posts start small again.
+        taken_.clear();
+        takenHead_ = 0;
+        if (taken_.capacity() > kKeptTaskCapacity) taken_ = {};
         taken_.swap(tasks_);
     } else {
         std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
@@ -179,18 +187,19 @@ bool RunLoop::runPostedTasks(RunLoopMode mode) {
     // from the front of taken_ too, so older tasks still run before newer
     // ones: FIFO holds across nesting.
     takePostedTasks();
-    std::size_t budget = taken_.size();
+    std::size_t budget = pendingTaken().size();
     bool ran = false;
     for (; budget > 0; --budget) {
-        auto it = std::find_if(taken_.begin(), taken_.end(),
-                               [mode](const PostedTask& t) { return t.modes.isActiveIn(mode); });
+        // Looked up afresh each time: a nested run may have taken tasks and
+        // moved the buffer.
+        const auto first = taken_.begin() + static_cast<std::ptrdiff_t>(takenHead_);
+        auto it = std::find_if(first, taken_.end(), [mode](const PostedTask& t) { return t.modes.isActiveIn(mode); });
         if (it == taken_.end()) break;
+        // Tasks waiting for another mode shift up over the taken one, so the
+        // cost is their number, not the length of the queue.
         PostedTask task = std::move(*it);
-        if (it == taken_.begin()) {
-            taken_.pop_front();
-        } else {
-            taken_.erase(it);
-        }
+        std::move_backward(first, it, std::next(it));
+        ++takenHead_;
         task.fn();
         task.fn = nullptr;  // release what the task held before it stops counting
         if (task.countsAsBackgroundWork) BackgroundWork::end();
@@ -481,7 +490,8 @@ void RunLoop::cancelPerforms(const void* target, const std::string_view* selecto
 
 bool RunLoop::hasPendingTasksLocked(RunLoopMode mode) const {
     const auto active = [mode](const PostedTask& t) { return t.modes.isActiveIn(mode); };
-    return std::any_of(taken_.begin(), taken_.end(), active) || std::any_of(tasks_.begin(), tasks_.end(), active);
+    const auto pending = pendingTaken();
+    return std::any_of(pending.begin(), pending.end(), active) || std::any_of(tasks_.begin(), tasks_.end(), active);
 }
 
 bool RunLoop::hasPendingTasks(RunLoopMode mode) const {
@@ -519,11 +529,13 @@ bool RunLoop::hasScheduledWork(RunLoopMode mode) const {
 }
 
 void RunLoop::reset() {
-    std::deque<PostedTask> tasks;
+    std::vector<PostedTask> tasks(std::make_move_iterator(pendingTaken().begin()),
+                                  std::make_move_iterator(pendingTaken().end()));
+    taken_.clear();
+    takenHead_ = 0;
     std::vector<TimerEntry> timers;
     std::vector<SourceEntry> sources;
     std::vector<PortEntry> ports;
-    tasks.swap(taken_);
     {
         std::lock_guard lock(mutex_);
         std::move(tasks_.begin(), tasks_.end(), std::back_inserter(tasks));

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -164,6 +163,9 @@ private:
     std::vector<std::shared_ptr<FdSource>> activeSources(RunLoopMode mode) const;
     bool hasPendingTasksLocked(RunLoopMode mode) const;
     void takePostedTasks();
+    // The taken tasks that have not run yet.
+    std::span<PostedTask> pendingTaken() { return std::span(taken_).subspan(takenHead_); }
+    std::span<const PostedTask> pendingTaken() const { return std::span(taken_).subspan(takenHead_); }
     void drainWakeup();
     // After a timer, source or port changed: wakes the loop unless the change
     // came from the loop's own turn.
@@ -175,10 +177,14 @@ private:
     const bool isMain_;
     const int wakeupFd_;
     mutable std::mutex mutex_;
-    std::deque<PostedTask> tasks_;
-    // Tasks a turn has taken out of tasks_ and not yet run; only the loop's
-    // thread touches it. A nested run takes from here first, so FIFO holds.
-    std::deque<PostedTask> taken_;
+    std::vector<PostedTask> tasks_;
+    // Tasks a turn has taken out of tasks_; those from takenHead_ on have not
+    // run yet. Only the loop's thread touches them. A nested run takes from
+    // here first, so FIFO holds. The two vectors trade buffers when taken_
+    // has run dry, so a steady stream of posts allocates nothing and the
+    // poster never frees what the loop allocated.
+    std::vector<PostedTask> taken_;
+    std::size_t takenHead_ = 0;
     std::atomic<std::size_t> timerCount_{0};
     // Set by post(), cleared when a turn takes the tasks: lets the loop look
     // for new posts without the lock while it spins briefly before a wait.

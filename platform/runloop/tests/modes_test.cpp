@@ -3,7 +3,9 @@
 #include <cmath>
 #include <atomic>
 #include <functional>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runloop/Dispatch.h"
@@ -173,6 +175,29 @@ TEST_F(RunLoopModesTest, PostedTasksKeepTheirOrderAcrossANestedRun) {
     loop.runUntilIdle();
 
     EXPECT_EQ(order, (std::vector<std::string>{"A starts", "B", "C", "D", "A ends"}));
+}
+
+TEST_F(RunLoopModesTest, ABurstOfPostsFromAnotherThreadRunsInOrderPastATaskWaitingForItsMode) {
+    // More posts than the loop keeps buffer room for, so the buffers are
+    // both traded and dropped on the way; the default-mode task in front
+    // waits for its mode without holding the others up.
+    constexpr int kPosts = 20000;
+    RunLoop& main = RunLoop::main();
+    bool defaultRan = false;
+    main.post([&] { defaultRan = true; }, rt::ModeSet(rt::kDefaultMode));
+    std::vector<int> ran;
+    std::thread poster([&] {
+        for (int i = 0; i < kPosts; ++i) main.post([&ran, i] { ran.push_back(i); }, rt::kCommonModes);
+    });
+    while (ran.size() < kPosts) main.runMode(rt::kTrackingMode, loop.now() + 1);
+    poster.join();
+
+    std::vector<int> expected(kPosts);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(ran, expected);
+    EXPECT_FALSE(defaultRan);
+    loop.runUntilIdle();
+    EXPECT_TRUE(defaultRan);
 }
 
 TEST_F(RunLoopModesTest, StopEndsTheRunOfALongLivedThread) {
