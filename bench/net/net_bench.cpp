@@ -3,7 +3,8 @@
 // easy handles reused) and through a bare libcurl multi loop on one thread
 // that reuses its 200 easy handles and its idle connections the same way.
 // The rounds of the two interleave; the figure is the ratio of the median
-// times (lower is better, target 1.3).
+// times (lower is better, target 1.3). The server serves both sides' pools
+// at once, so neither closes the other's idle connections.
 
 #include <curl/curl.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kRequests = 2000;
 constexpr int kInFlight = 200;
-constexpr int kRounds = 21;
+constexpr int kRounds = 41;
 const char* const kURL = "http://api.quvimarsk.test/small";
 
 using benchkit::Clock;
@@ -153,7 +154,8 @@ int main() {
     rt::RunLoop::main().addPort(rt::Port::create(), rt::kDefaultMode);
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
-    backend::Server server(backend::ServerOptions{.dataDir = {}, .log = backend::RequestLog::Off});
+    backend::Server server(
+        backend::ServerOptions{.dataDir = {}, .log = backend::RequestLog::Off, .maxConnections = 2 * kInFlight + 64});
     if (!server.start()) {
         std::fprintf(stderr, "backend: %s\n", server.lastError().c_str());
         return 1;
