@@ -89,6 +89,17 @@ std::vector<base::Dictionary> bus_tickets_OrderMgr::dataRecords(const Reply& rep
     return records;
 }
 
+template <class Record>
+std::optional<std::vector<Record>> bus_tickets_OrderMgr::userList(std::string_view path,
+                                                                  const std::optional<std::string>& userId,
+                                                                  Record (*make)(const base::Dictionary&)) {
+    const auto reply = post(path, {{"uid", formValue(userId)}});
+    if (!reply) return std::nullopt;
+    std::vector<Record> records;
+    for (const auto& record : dataRecords(*reply)) records.push_back(make(record));
+    return records;
+}
+
 std::optional<std::string> bus_tickets_OrderMgr::lastMessage() const {
     std::lock_guard lock(lastMessageMutex_);
     return lastMessage_;
@@ -141,13 +152,7 @@ bool bus_tickets_OrderMgr::deleteOrderByOrderId(const std::optional<std::string>
 
 std::optional<std::vector<bus_tickets_order_center_orderdetail>> bus_tickets_OrderMgr::loadOrdersWithUserId(
     const std::optional<std::string>& userId) {
-    const auto reply = post("coach/order/list", {{"uid", formValue(userId)}});
-    if (!reply) return std::nullopt;
-    std::vector<bus_tickets_order_center_orderdetail> orders;
-    for (const auto& record : dataRecords(*reply)) {
-        orders.push_back(bus_tickets_order_center_orderdetail::initWithDictionary(record));
-    }
-    return orders;
+    return userList("coach/order/list", userId, bus_tickets_order_center_orderdetail::initWithDictionary);
 }
 
 bool bus_tickets_OrderMgr::sendmailWithUserId(const std::optional<std::string>& userId,
@@ -180,11 +185,7 @@ bool bus_tickets_OrderMgr::deleteLinkPersonWithPersonId(const std::optional<std:
 
 std::optional<std::vector<bus_tickets_link_person>> bus_tickets_OrderMgr::loadLinkPersonsByUserId(
     const std::optional<std::string>& userId) {
-    const auto reply = post("/coach/getContacts", {{"uid", formValue(userId)}});
-    if (!reply) return std::nullopt;
-    std::vector<bus_tickets_link_person> persons;
-    for (const auto& record : dataRecords(*reply)) persons.push_back(bus_tickets_link_person::initWithRawProperties(record));
-    return persons;
+    return userList("/coach/getContacts", userId, bus_tickets_link_person::initWithRawProperties);
 }
 
 bool bus_tickets_OrderMgr::updateLinkPerson(const bus_tickets_link_person& person,

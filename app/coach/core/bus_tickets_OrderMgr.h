@@ -150,8 +150,13 @@ private:
     // lastMessage. None after a transfer failure.
     std::optional<Reply> post(std::string_view path, const Fields& fields);
     bool postForSuccess(std::string_view path, const Fields& fields);
-    // The "data" list's objects of a reply.
+    // The "data" list's objects of a successful reply.
     static std::vector<base::Dictionary> dataRecords(const Reply& reply);
+    // The user's records of a list request: empty when refused, none after
+    // a transfer failure.
+    template <class Record>
+    std::optional<std::vector<Record>> userList(std::string_view path, const std::optional<std::string>& userId,
+                                                Record (*make)(const base::Dictionary&));
     // Whether the refresh keeps an order in this state.
     bool keeps(std::int32_t status) const;
     // Asks the operator and takes its state; tells the centre when asked to.
