@@ -207,15 +207,16 @@ bool bus_tickets_OrderMgr::keeps(std::int32_t status) const {
     return false;
 }
 
-void bus_tickets_OrderMgr::refreshFromOperator(bus_tickets_order_center_orderdetail& order, bool needUpdateStatus) {
+void bus_tickets_OrderMgr::refreshFromOperator(bus_tickets_order_center_orderdetail& order,
+                                               NeedUpdateStatus needUpdateStatus) {
     const auto answer = bus_tickets_CoreMgr::instance()->queryOrderStatus(order.orderNumber);
     if (!answer || answer->status == order.status) return;
     order.status = answer->status;
-    if (needUpdateStatus) updateOrderWithOrderId(order.orderNumber, order.travelNumber, order.status);
+    if (needUpdateStatus == NeedUpdateStatus::Yes) updateOrderWithOrderId(order.orderNumber, order.travelNumber, order.status);
 }
 
 std::vector<bus_tickets_order_center_orderdetail> bus_tickets_OrderMgr::filterredOrders(
-    std::vector<bus_tickets_order_center_orderdetail>& orders, bool needUpdateStatus) {
+    std::vector<bus_tickets_order_center_orderdetail>& orders, NeedUpdateStatus needUpdateStatus) {
     std::vector<bus_tickets_order_center_orderdetail> kept;
     for (auto& order : orders) {
         if (order.status == 1 && (filterType() & kFilterFinished) != 0) {

@@ -69,6 +69,9 @@ public:
     static constexpr std::int32_t kFilterUnpaid = 2;
     static constexpr std::int32_t kFilterAll = 3;
 
+    // Whether the refresh tells the centre of the states it changed.
+    enum class NeedUpdateStatus { No, Yes };
+
     // The shared instance, made on first use with filterType 3 and the
     // favourite passenger loaded.
     static std::shared_ptr<bus_tickets_OrderMgr> instance();
@@ -103,10 +106,10 @@ public:
     // Brings the orders' states up to date in place and returns those that
     // filterType keeps. A paid order (state 1) that has left becomes
     // finished without asking the operator; unpaid and paid orders take the
-    // operator's state when it answers, and with `needUpdateStatus` the
+    // operator's state when it answers, and with NeedUpdateStatus::Yes the
     // centre is told of each change.
     std::vector<bus_tickets_order_center_orderdetail> filterredOrders(
-        std::vector<bus_tickets_order_center_orderdetail>& orders, bool needUpdateStatus);
+        std::vector<bus_tickets_order_center_orderdetail>& orders, NeedUpdateStatus needUpdateStatus);
 
     // ---- the favourite passenger (main thread) ----
     // selectedPerson becomes the stored passenger; without one, a passenger
@@ -160,7 +163,7 @@ private:
     // Whether the refresh keeps an order in this state.
     bool keeps(std::int32_t status) const;
     // Asks the operator and takes its state; tells the centre when asked to.
-    void refreshFromOperator(bus_tickets_order_center_orderdetail& order, bool needUpdateStatus);
+    void refreshFromOperator(bus_tickets_order_center_orderdetail& order, NeedUpdateStatus needUpdateStatus);
 
     std::atomic<std::int32_t> filterType_ = kFilterAll;
     mutable std::mutex lastMessageMutex_;

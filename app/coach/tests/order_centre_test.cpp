@@ -238,31 +238,33 @@ TEST_F(OrderCentreTest, TheRefreshChecksOrdersAgainstTheOperator) {
     struct Case {
         std::string name;
         std::int32_t filterType;
-        bool update;
+        bus_tickets_OrderMgr::NeedUpdateStatus update;
         std::vector<Order> orders;
         std::vector<std::string> kept;
         std::vector<std::int32_t> statesAfter;
         std::vector<std::string> updatesSent;  // the update bodies told to the centre
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto kKeep = bus_tickets_OrderMgr::NeedUpdateStatus::No;
+    constexpr auto kTell = bus_tickets_OrderMgr::NeedUpdateStatus::Yes;
     const std::vector<Case> cases = {
         {"paid: the one that left yesterday is finished, tomorrow's still paid is left out",
-         1, false,
+         1, kKeep,
          {{"LEFT", 1, -24, 1}, {"TOMORROW", 1, 24, 1}},
          {"LEFT"}, {3, 1}, {}},
-        {"unpaid: only state 0 after the check", 2, false,
+        {"unpaid: only state 0 after the check", 2, kKeep,
          {{"STILL", 0, 24, 0}, {"PAIDNOW", 0, 24, 1}, {"PAID", 1, 24, 1}, {"DONE", 3, -24, 3}},
          {"STILL"}, {0, 1, 1, 3}, {}},
-        {"a failed operator query leaves the state", 3, false,
+        {"a failed operator query leaves the state", 3, kKeep,
          {{"UNKNOWN", 0, 24, std::nullopt}, {"FINE", 1, 24, 1}},
          {"UNKNOWN", "FINE"}, {0, 1}, {}},
-        {"with the update flag the centre is told of a change", 3, true,
+        {"with the update flag the centre is told of a change", 3, kTell,
          {{"CHANGED", 0, 24, 1}, {"SAME", 1, 24, 1}},
          {"CHANGED", "SAME"}, {1, 1}, {"order_id=CHANGED&travel_number=T-CHANGED&status=1"}},
-        {"a departure that does not parse is checked, not taken as gone", 1, false,
+        {"a departure that does not parse is checked, not taken as gone", 1, kKeep,
          {{"GARBLED", 1, nan, 3}},
          {"GARBLED"}, {3}, {}},
-        {"a departure that does not parse keeps a paid state", 1, false,
+        {"a departure that does not parse keeps a paid state", 1, kKeep,
          {{"GARBLED2", 1, nan, 1}},
          {}, {1}, {}},
     };
@@ -311,7 +313,7 @@ TEST_F(OrderCentreTest, AnOrderThatLeftIsNotAskedAbout) {
     std::tie(order.startDate, order.startTime) = departureIn(-1);
     std::vector<bus_tickets_order_center_orderdetail> orders{order};
     manager->setFilterType(bus_tickets_OrderMgr::kFilterFinished);
-    onWorker<std::vector<bus_tickets_order_center_orderdetail>>([&] { return manager->filterredOrders(orders, true); });
+    onWorker<std::vector<bus_tickets_order_center_orderdetail>>([&] { return manager->filterredOrders(orders, bus_tickets_OrderMgr::NeedUpdateStatus::Yes); });
     EXPECT_EQ(orders.front().status, 3);
     EXPECT_TRUE(server.requests().empty()) << "neither the operator nor the centre hears of it";
 }
