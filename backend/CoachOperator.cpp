@@ -302,6 +302,28 @@ void CoachOperator::setAnswer(std::string_view operation, Answer answer) {
     answers_[std::string(operation)] = answer;
 }
 
+void CoachOperator::setOrderState(std::string orderNumber, std::optional<int> state) {
+    std::lock_guard lock(mutex_);
+    orderStates_[std::move(orderNumber)] = state;
+}
+
+std::optional<std::string> CoachOperator::scriptedOrderState(std::string_view orderNumber) const {
+    std::lock_guard lock(mutex_);
+    const auto found = orderStates_.find(orderNumber);
+    if (found == orderStates_.end()) return std::nullopt;
+    if (!found->second) {
+        Json refusal;
+        refusal["success"] = 1;
+        refusal["other"] = "订单不存在";
+        refusal["msg"] = Json::array();
+        return refusal.dump();
+    }
+    Json record;
+    record["FIELDS1"] = std::to_string(*found->second);
+    record["FIELDS2"] = *found->second == 0 ? "未支付" : "已支付";
+    return answer("查询成功", Json::array({record})).dump();
+}
+
 CoachOperator::Answer CoachOperator::answerFor(std::string_view operation) const {
     std::lock_guard lock(mutex_);
     const auto found = answers_.find(operation);
@@ -356,6 +378,11 @@ Reply CoachOperator::respond(const RecordedRequest& request) const {
             return fault("soapenv:Server", "service unavailable");
         case Answer::Records:
             break;
+    }
+    if (operation->name == "queryOrderStatus") {
+        if (const auto scripted = scriptedOrderState(values.front())) {
+            return result(operation->name, options_.serviceNamespace, escaped(*scripted));
+        }
     }
     return result(operation->name, options_.serviceNamespace, escaped(operation->payload(values).dump()));
 }

@@ -30,7 +30,8 @@ class Server;
 // wrong code, an unknown operation or a missing parameter gets a SOAP fault
 // (status 500, fault code "soapenv:Client").
 //
-// Tests choose other answers per operation with setAnswer.
+// Tests choose other answers per operation with setAnswer, and the state
+// queryOrderStatus gives for an order number with setOrderState.
 class CoachOperator {
 public:
     static constexpr std::string_view kRole = "host.coachOperator";
@@ -60,6 +61,10 @@ public:
 
     // From now on the operation ("queryArea", …) is answered this way.
     void setAnswer(std::string_view operation, Answer answer);
+    // From now on queryOrderStatus answers this state for the order; none:
+    // the operator refuses the query ("success" 1, no record). Orders not
+    // set are in state 1.
+    void setOrderState(std::string orderNumber, std::optional<int> state);
     Reply respond(const RecordedRequest& request) const;
 
     // The code the operator expects for these values; none when the key is
@@ -68,10 +73,13 @@ public:
 
 private:
     Answer answerFor(std::string_view operation) const;
+    // The payload of a scripted order state; none for an order not set.
+    std::optional<std::string> scriptedOrderState(std::string_view orderNumber) const;
 
     Options options_;
     mutable std::mutex mutex_;
     std::map<std::string, Answer, std::less<>> answers_;
+    std::map<std::string, std::optional<int>, std::less<>> orderStates_;
 };
 
 }  // namespace backend

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "backend/CoachOperator.h"
+#include "backend/CoachTickets.h"
 #include "backend/LogLine.h"
 #include "backend/NewsCommunity.h"
 #include "backend/VideoAdverts.h"
@@ -224,6 +225,8 @@ int main(int argc, char** argv) {
     // The coach operator checks each request's verification code, which no
     // reply file can do.
     backend::CoachOperator::install(server);
+    // The maker's coach order centre and ticket endpoints keep passengers and orders.
+    backend::CoachTickets::install(server);
     // The news comments and favourites keep what was posted.
     backend::NewsCommunity::install(server);
     // The video adverts answer only a correctly signed request.

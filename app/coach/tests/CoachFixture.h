@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/net/HostMap.h"
 #include "platform/net/URLStubs.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/testing/MainLoop.h"
 
@@ -66,6 +69,18 @@ protected:
     // Runs the main loop until the recorder holds `count` reports.
     bool awaitReports(std::size_t count) {
         return loop.runUntil([&] { return recorder->reports.size() >= count; });
+    }
+    // Runs a blocking request on a worker thread while the main loop runs.
+    template <class Result>
+    Result onWorker(const std::function<Result()>& request) {
+        Result result{};
+        std::atomic<bool> done = false;
+        rt::DispatchQueue::global()->async([&] {
+            result = request();
+            done = true;
+        });
+        EXPECT_TRUE(loop.runUntil([&] { return done.load(); }));
+        return result;
     }
     backend::RecordedRequest lastRequest() const {
         const auto log = server.requests();

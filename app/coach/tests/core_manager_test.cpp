@@ -47,18 +47,6 @@ protected:
         parser.registerNamespace("http://schemas.xmlsoap.org/soap/envelope/", "soap");
         return parser.parseValue("/soap:Envelope/soap:Body/*/*[local-name()='" + std::string(element) + "']");
     }
-    // Runs a synchronous query on a worker thread while the main loop runs.
-    template <class Result>
-    Result onWorker(std::function<Result()> query) {
-        Result result{};
-        std::atomic<bool> done = false;
-        rt::DispatchQueue::global()->async([&] {
-            result = query();
-            done = true;
-        });
-        EXPECT_TRUE(loop.runUntil([&] { return done.load(); }));
-        return result;
-    }
     std::vector<std::string> storedRouteNames() const {
         std::vector<std::string> names;
         const auto stored = fnd::UserDefaults::standardUserDefaults()->arrayForKey(bus_tickets_CoreMgr::kFavoriteRoutesKey);

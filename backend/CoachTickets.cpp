@@ -1,0 +1,503 @@
+#include "backend/CoachTickets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/Server.h"
+
+namespace backend {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kNewRole = "host.new";
+
+// ---- request values ----
+
+std::string pairValue(const FormPairs& pairs, std::string_view key) {
+    for (const auto& [name, value] : pairs) {
+        if (name == key) return value;
+    }
+    return {};
+}
+
+// A JSON body's member as text (numbers as their digits); "" when missing.
+std::string memberText(const Json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return {};
+    if (found->is_string()) return found->get<std::string>();
+    return found->dump();
+}
+
+Json jsonBody(const RecordedRequest& request) {
+    auto body = Json::parse(request.body, nullptr, false);
+    return body.is_object() ? body : Json::object();
+}
+
+// ---- replies ----
+
+// The order centre's envelope.
+Reply centre(bool success, std::string_view message, Json data = Json::object()) {
+    Json body{{"status", success ? 1 : 0}, {"msg", message}, {"data", std::move(data)}};
+    return Reply::json(body.dump());
+}
+
+// The ticket endpoints' envelope.
+Reply engine(int code, std::string_view message, Json data = Json::object()) {
+    Json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
+    return Reply::json(body.dump());
+}
+
+// ---- fixed data ----
+
+struct Station {
+    const char* code;
+    const char* name;
+};
+constexpr Station kDepartures[] = {{"DL01", "大连北站"}, {"DL02", "港湾广场"}};
+constexpr Station kDestinations[] = {{"DD01", "丹东"}, {"ZH01", "庄河"}, {"JZ01", "锦州"}, {"SY01", "沈阳北"}};
+
+std::string stationName(std::string_view code, std::string_view fallback) {
+    for (const auto& station : kDepartures) {
+        if (code == station.code) return station.name;
+    }
+    for (const auto& station : kDestinations) {
+        if (code == station.code) return station.name;
+    }
+    return std::string(fallback);
+}
+
+struct Schedule {
+    const char* code;
+    const char* time;
+    const char* level;
+    long fareCents;
+    int seatsLeft;  // -1: the service gives null
+};
+constexpr Schedule kSchedules[] = {{"K1024", "08:30", "大型高级", 4550, 12},
+                                   {"K1036", "13:10", "中型中级", 3800, 0},
+                                   {"K1052", "17:40", "大型高级", 4550, -1}};
+
+const Schedule* findSchedule(std::string_view code) {
+    for (const auto& schedule : kSchedules) {
+        if (code == schedule.code) return &schedule;
+    }
+    return nullptr;
+}
+
+// 4550 → "45.5", 9100 → "91".
+std::string yuan(long cents) {
+    std::string text = std::to_string(cents / 100);
+    const long rest = cents % 100;
+    if (rest == 0) return text;
+    char fraction[4];
+    std::snprintf(fraction, sizeof fraction, "%02ld", rest);
+    std::string digits = fraction;
+    if (digits.back() == '0') digits.pop_back();
+    return text + "." + digits;
+}
+
+// ---- the store ----
+
+struct Passenger {
+    long id = 0;
+    std::string name;
+    std::string cardno;
+    std::string mobile;
+};
+
+struct Order {
+    std::string uid;
+    std::string number;
+    std::string title;
+    std::string stationCode;
+    std::string startCode;
+    std::string from;
+    std::string to;
+    std::string reachCode;
+    std::string scheduleCode;
+    std::string date;
+    std::string time;
+    std::string tickets;
+    std::string seats;
+    std::string price;
+    std::string totalPrice;
+    std::string ticketPassword = "836152";
+    std::string gate = "5";
+    std::string window = "2";
+    std::string submitTime;
+    std::string travelNumber;
+    int state = 0;
+    Passenger passenger;
+};
+
+class Store {
+public:
+    // ---- the order centre ----
+
+    Reply createOrder(const FormPairs& form) {
+        Order order;
+        order.uid = pairValue(form, "uid");
+        order.number = pairValue(form, "order_id");
+        if (order.uid.empty()) return centre(false, "缺少用户");
+        if (order.number.empty()) return centre(false, "缺少订单号");
+        order.ticketPassword = pairValue(form, "ticket_password");
+        order.scheduleCode = pairValue(form, "bus_number");
+        order.stationCode = pairValue(form, "station_code");
+        order.from = order.stationCode;
+        order.startCode = pairValue(form, "start_code");
+        order.date = pairValue(form, "start_date");
+        order.to = pairValue(form, "finish_code");
+        order.time = pairValue(form, "start_time");
+        order.seats = pairValue(form, "seat_number");
+        order.price = pairValue(form, "price");
+        order.gate = pairValue(form, "door_number");
+        order.window = pairValue(form, "ticket_number");
+        order.totalPrice = pairValue(form, "total_price");
+        order.tickets = pairValue(form, "total_ticket");
+        order.submitTime = pairValue(form, "submit_time");
+        order.passenger = {0, pairValue(form, "user_name"), pairValue(form, "user_idcard"), pairValue(form, "user_tell")};
+        std::lock_guard lock(mutex_);
+        if (findOrder(order.number)) return centre(false, "订单已存在");
+        orders_.push_back(std::move(order));
+        return centre(true, "订单已保存");
+    }
+
+    Reply updateOrder(const FormPairs& form) {
+        std::lock_guard lock(mutex_);
+        Order* order = findOrder(pairValue(form, "order_id"));
+        if (!order) return centre(false, "订单不存在");
+        order->travelNumber = pairValue(form, "travel_number");
+        order->state = std::atoi(pairValue(form, "status").c_str());
+        return centre(true, "订单已更新");
+    }
+
+    Reply deleteOrder(const FormPairs& form) {
+        const std::string uid = pairValue(form, "uid");
+        const std::string number = pairValue(form, "order_id");
+        if (uid.empty()) return centre(false, "缺少用户");
+        std::lock_guard lock(mutex_);
+        for (auto it = orders_.begin(); it != orders_.end(); ++it) {
+            if (it->uid == uid && it->number == number) {
+                orders_.erase(it);
+                return centre(true, "订单已删除");
+            }
+        }
+        return centre(false, "订单不存在");
+    }
+
+    Reply listOrders(const FormPairs& form) {
+        const std::string uid = pairValue(form, "uid");
+        if (uid.empty()) return centre(false, "缺少用户");
+        std::lock_guard lock(mutex_);
+        Json list = Json::array();
+        for (const auto& order : orders_) {
+            if (order.uid == uid) list.push_back(centreRecord(order));
+        }
+        return centre(true, "获取成功", std::move(list));
+    }
+
+    // The one reply whose Content-Type names no charset, as the service
+    // sends it: the body is UTF-8 all the same.
+    Reply sendMail(const FormPairs& form) {
+        const std::string email = pairValue(form, "email");
+        Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            const Order* order = findOrder(pairValue(form, "order_id"));
+            if (!order) {
+                reply = centre(false, "订单不存在");
+            } else if (email.find('@') == std::string::npos) {
+                reply = centre(false, "邮箱地址不正确");
+            } else {
+                reply = centre(true, "车票已发送至 " + email);
+            }
+        }
+        reply.contentType = "application/json";
+        return reply;
+    }
+
+    // ---- the passenger book ----
+
+    Reply addPassenger(std::string uid, std::string name, std::string cardno, std::string mobile,
+                       Reply (*answer)(bool, std::string_view, Json)) {
+        if (uid.empty()) return answer(false, "缺少用户", Json::object());
+        if (name.empty()) return answer(false, "姓名不能为空", Json::object());
+        std::lock_guard lock(mutex_);
+        Passenger passenger{++lastPassengerId_, std::move(name), std::move(cardno), std::move(mobile)};
+        const long id = passenger.id;
+        books_[uid].push_back(std::move(passenger));
+        return answer(true, "添加成功", Json{{"id", id}});
+    }
+
+    Reply deletePassenger(const FormPairs& form) {
+        const std::string uid = pairValue(form, "uid");
+        const long id = std::atol(pairValue(form, "ids").c_str());
+        std::lock_guard lock(mutex_);
+        auto& book = books_[uid];
+        for (auto it = book.begin(); it != book.end(); ++it) {
+            if (it->id == id) {
+                book.erase(it);
+                return centre(true, "删除成功");
+            }
+        }
+        return centre(false, "乘客不存在");
+    }
+
+    Reply listPassengers(const FormPairs& form) {
+        const std::string uid = pairValue(form, "uid");
+        if (uid.empty()) return centre(false, "缺少用户");
+        std::lock_guard lock(mutex_);
+        Json list = Json::array();
+        for (const auto& passenger : books_[uid]) {
+            list.push_back({{"id", std::to_string(passenger.id)},
+                            {"name", passenger.name},
+                            {"idcard", passenger.cardno},
+                            {"mobile", passenger.mobile}});
+        }
+        return centre(true, "获取成功", std::move(list));
+    }
+
+    Reply updatePassenger(const FormPairs& form) {
+        const std::string uid = pairValue(form, "uid");
+        std::lock_guard lock(mutex_);
+        Passenger* passenger = findPassenger(uid, std::atol(pairValue(form, "id").c_str()));
+        if (!passenger) return centre(false, "乘客不存在");
+        passenger->name = pairValue(form, "name");
+        passenger->cardno = pairValue(form, "cardno");
+        passenger->mobile = pairValue(form, "mobile");
+        return centre(true, "修改成功");
+    }
+
+    // ---- the ticket endpoints ----
+
+    Reply confirmOrder(const Json& body) {
+        const std::string uid = memberText(body, "uid");
+        if (uid.empty()) return engine(1, "请先登录");
+        const Schedule* schedule = findSchedule(memberText(body, "schedulecode"));
+        if (!schedule) return engine(1, "班次不存在");
+        const int count = std::atoi(memberText(body, "seatnum").c_str());
+        if (count < 1 || count > 5) return engine(1, "购票数量不正确");
+        std::lock_guard lock(mutex_);
+        const Passenger* passenger = findPassenger(uid, std::atol(memberText(body, "contacts").c_str()));
+        if (!passenger) return engine(1, "乘客不存在");
+
+        Order order;
+        order.uid = uid;
+        order.date = memberText(body, "departdate");
+        std::string digits;
+        for (const char c : order.date) {
+            if (c >= '0' && c <= '9') digits += c;
+        }
+        char serial[8];
+        std::snprintf(serial, sizeof serial, "%04d", ++lastOrderSerial_);
+        order.number = "CO" + digits + serial;
+        order.travelNumber = "DL" + digits + "8800" + serial + "01";
+        order.from = kDepartures[0].name;
+        order.stationCode = kDepartures[0].code;
+        order.to = memberText(body, "reachstationName");
+        order.reachCode = memberText(body, "reachstationcode");
+        order.scheduleCode = schedule->code;
+        order.time = schedule->time;
+        order.tickets = std::to_string(count);
+        for (int seat = 3; seat < 3 + count; ++seat) order.seats += (seat > 3 ? "-" : "") + std::to_string(seat);
+        order.price = yuan(schedule->fareCents);
+        order.totalPrice = yuan(schedule->fareCents * count);
+        order.title = "汽车票 " + order.from + "-" + order.to;
+        order.passenger = *passenger;
+        orders_.push_back(order);
+        return engine(0, "",
+                      Json{{"ordersn", order.number},
+                           {"ordertitle", order.title},
+                           {"beginstation", order.from},
+                           {"schedulecode", order.scheduleCode},
+                           {"departdate", order.date},
+                           {"endstation", order.to},
+                           {"departtime", order.time},
+                           {"ticketnum", count},
+                           {"seatno", order.seats},
+                           {"fullprice", order.totalPrice}});
+    }
+
+    Reply purchase(const Json& body, const char* prefix) {
+        std::lock_guard lock(mutex_);
+        const Order* order = findOrder(memberText(body, "ordersn"));
+        if (!order) return engine(1, "订单不存在");
+        if (order->state != 0) return engine(1, "订单已支付");
+        return engine(0, "", Json{{"tn", std::string(prefix) + order->number}});
+    }
+
+    Reply listEngineOrders(const Json& body) {
+        const std::string uid = memberText(body, "uid");
+        if (uid.empty()) return engine(1, "请先登录");
+        std::lock_guard lock(mutex_);
+        Json list = Json::array();
+        for (const auto& order : orders_) {
+            if (order.uid == uid) list.push_back(engineRecord(order));
+        }
+        return engine(0, "获取成功", std::move(list));
+    }
+
+    Reply engineOrder(const Json& body) {
+        std::lock_guard lock(mutex_);
+        const Order* order = findOrder(memberText(body, "ordersn"));
+        if (!order) return engine(1, "订单不存在");
+        Json record = engineRecord(*order);
+        record["routename"] = order->from + "-" + order->to;
+        return engine(0, "获取成功", std::move(record));
+    }
+
+private:
+    Order* findOrder(std::string_view number) {
+        for (auto& order : orders_) {
+            if (!number.empty() && order.number == number) return &order;
+        }
+        return nullptr;
+    }
+
+    Passenger* findPassenger(const std::string& uid, long id) {
+        for (auto& passenger : books_[uid]) {
+            if (passenger.id == id) return &passenger;
+        }
+        return nullptr;
+    }
+
+    static Json centreRecord(const Order& order) {
+        return Json{{"order_id", order.number},        {"ticket_password", order.ticketPassword},
+                    {"bus_number", order.scheduleCode}, {"station_code", order.stationCode},
+                    {"start_code", order.startCode},    {"start_date", order.date},
+                    {"finish_code", order.to},          {"start_time", order.time},
+                    {"seat_number", order.seats},       {"price", order.price},
+                    {"door_number", order.gate},        {"ticket_number", order.window},
+                    {"status", order.state},            {"total_price", order.totalPrice},
+                    {"total_ticket", order.tickets},    {"submit_time", order.submitTime},
+                    {"user_name", order.passenger.name}, {"user_idcard", order.passenger.cardno},
+                    {"user_tell", order.passenger.mobile}, {"travel_number", order.travelNumber}};
+    }
+
+    static Json engineRecord(const Order& order) {
+        Json contacts = Json::array(
+            {{{"name", order.passenger.name}, {"cardno", order.passenger.cardno}, {"mobile", order.passenger.mobile}}});
+        return Json{{"order_sn", order.number},
+                    {"fullprice", order.totalPrice},
+                    {"seatnum", order.tickets},
+                    {"schedulecode", order.scheduleCode},
+                    {"ordertitle", order.title},
+                    {"departdate", order.date},
+                    {"departtime", order.time},
+                    {"beginstation", order.from},
+                    {"endstation", order.to},
+                    {"contacts", std::move(contacts)},
+                    {"orderno", order.travelNumber},
+                    {"verificationcode", order.ticketPassword},
+                    {"ticketentrance", order.gate + "号检票口"},
+                    {"seatno", order.seats},
+                    {"state", order.state}};
+    }
+
+    std::mutex mutex_;
+    std::vector<Order> orders_;
+    std::map<std::string, std::vector<Passenger>> books_;
+    long lastPassengerId_ = 1000;
+    int lastOrderSerial_ = 0;
+};
+
+Reply centreAnswer(bool success, std::string_view message, Json data) { return centre(success, message, std::move(data)); }
+// The ticket endpoints say nothing on success: any other "errorMsg" than ""
+// or "获取成功" counts as a refusal on the client.
+Reply engineAnswer(bool success, std::string_view message, Json data) {
+    return engine(success ? 0 : 1, success ? "" : message, std::move(data));
+}
+
+// ---- the ticket endpoints without state ----
+
+Reply departures(const RecordedRequest&) {
+    Json list = Json::array();
+    for (const auto& station : kDepartures) list.push_back({{"stationcode", station.code}, {"name", station.name}});
+    return engine(0, "获取成功", std::move(list));
+}
+
+Reply destinations(const RecordedRequest& request) {
+    const std::string keywords = pairValue(request.queryPairs(), "keywd");
+    Json list = Json::array();
+    for (const auto& station : kDestinations) {
+        if (std::string_view(station.name).find(keywords) == std::string_view::npos) continue;
+        list.push_back({{"stationcode", station.code}, {"name", station.name}});
+    }
+    return engine(0, "获取成功", std::move(list));
+}
+
+Reply residue(const RecordedRequest& request) {
+    const FormPairs query = request.queryPairs();
+    const std::string date = pairValue(query, "departdate");
+    if (date.empty()) return engine(1, "缺少日期");
+    const std::string from = stationName(pairValue(query, "startstncode"), kDepartures[0].name);
+    const std::string reach = pairValue(query, "reachstation");
+    const std::string to = stationName(reach, kDestinations[0].name);
+    Json list = Json::array();
+    for (const auto& schedule : kSchedules) {
+        Json record{{"beginstation", from},
+                    {"endstation", to},
+                    {"departdate", date},
+                    {"departtime", schedule.time},
+                    {"remainseats", nullptr},
+                    {"vehiclelvl", schedule.level},
+                    {"fullprice", yuan(schedule.fareCents)},
+                    {"schedulecode", schedule.code},
+                    {"reachstationcode", reach.empty() ? kDestinations[0].code : reach}};
+        if (schedule.seatsLeft >= 0) record["remainseats"] = schedule.seatsLeft;
+        list.push_back(std::move(record));
+    }
+    return engine(0, "获取成功", std::move(list));
+}
+
+}  // namespace
+
+void CoachTickets::install(Server& server) {
+    auto store = std::make_shared<Store>();
+    const auto form = [&server, store](const char* path, Reply (Store::*answer)(const FormPairs&)) {
+        server.handle(kNewRole, "POST", std::string("/serviceapi/coach/") + path,
+                      [store, answer](const RecordedRequest& request) { return ((*store).*answer)(request.formPairs()); });
+    };
+    form("order/create", &Store::createOrder);
+    form("order/update", &Store::updateOrder);
+    form("order/delete", &Store::deleteOrder);
+    form("order/list", &Store::listOrders);
+    form("order/sendmail", &Store::sendMail);
+    form("deleteContacts", &Store::deletePassenger);
+    form("getContacts", &Store::listPassengers);
+    form("updateContacts", &Store::updatePassenger);
+    server.handle(kNewRole, "POST", "/serviceapi/coach/addContacts", [store](const RecordedRequest& request) {
+        const FormPairs pairs = request.formPairs();
+        return store->addPassenger(pairValue(pairs, "uid"), pairValue(pairs, "name"), pairValue(pairs, "cardno"),
+                                   pairValue(pairs, "mobile"), centreAnswer);
+    });
+
+    server.handle(kNewRole, "GET", "/serviceapi/coach/beginstation", departures);
+    server.handle(kNewRole, "GET", "/serviceapi/coach/getStations", destinations);
+    server.handle(kNewRole, "GET", "/serviceapi/coach/residueQuery", residue);
+    server.handle(kNewRole, "POST", "/serviceapi/coach/confirmOrder",
+                  [store](const RecordedRequest& request) { return store->confirmOrder(jsonBody(request)); });
+    server.handle(kNewRole, "POST", "/coach/main/addContacts", [store](const RecordedRequest& request) {
+        const Json body = jsonBody(request);
+        return store->addPassenger(memberText(body, "uid"), memberText(body, "name"), memberText(body, "cardno"),
+                                   memberText(body, "mobile"), engineAnswer);
+    });
+    server.handle(kNewRole, "POST", "/pay/sandpay/purchase",
+                  [store](const RecordedRequest& request) { return store->purchase(jsonBody(request), "UP"); });
+    server.handle(kNewRole, "POST", "/pay/norvektpay/purchase",
+                  [store](const RecordedRequest& request) { return store->purchase(jsonBody(request), "NV"); });
+    server.handle(kNewRole, "POST", "/pay/main/coachorderlist",
+                  [store](const RecordedRequest& request) { return store->listEngineOrders(jsonBody(request)); });
+    server.handle(kNewRole, "POST", "/pay/main/coachorder",
+                  [store](const RecordedRequest& request) { return store->engineOrder(jsonBody(request)); });
+}
+
+}  // namespace backend

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+namespace backend {
+
+class Server;
+
+// The maker's coach services on host.new, with a little state per user
+// ("uid"): the passenger book and one order store.
+//
+// The order centre, form posts (application/x-www-form-urlencoded) answered
+// {"status": 1 on success, "msg", "data"}:
+//   /serviceapi/coach/order/create    uid, order_id, … (the order's fields)
+//   /serviceapi/coach/order/update    order_id, travel_number, status
+//   /serviceapi/coach/order/delete    order_id, uid
+//   /serviceapi/coach/order/list      uid → "data": orders in the centre's keys
+//   /serviceapi/coach/order/sendmail  order_id, uid, email; its reply names
+//                                     no charset (the body is UTF-8)
+//   /serviceapi/coach/addContacts     uid, name, mobile, cardno → {"id"}
+//   /serviceapi/coach/deleteContacts  ids, uid
+//   /serviceapi/coach/getContacts     uid → [{"id","name","idcard","mobile"}]
+//   /serviceapi/coach/updateContacts  id, name, cardno, mobile, uid
+//
+// The ticket endpoints, answered {"errorCode": 0 on success, "errorMsg",
+// "data"}:
+//   GET  /serviceapi/coach/beginstation   → [{"stationcode","name"}]
+//   GET  /serviceapi/coach/getStations    keywd (names containing it; all without)
+//   GET  /serviceapi/coach/residueQuery   reachstation, startstncode, departdate
+//                                          (required) → the day's schedules
+//   POST /serviceapi/coach/confirmOrder   (JSON) uid, contacts (a passenger id
+//        of the user's book), reachstationcode, reachstationName, reachstation,
+//        departdate, schedulecode, seatnum → the new order, kept unpaid
+//   POST /coach/main/addContacts          (JSON) uid, name, cardno, mobile → {"id"}
+//   POST /pay/sandpay/purchase, /pay/norvektpay/purchase  (JSON) ordersn,
+//        ordertitle → {"tn"}
+//   POST /pay/main/coachorderlist         (JSON) uid → the user's orders
+//   POST /pay/main/coachorder             (JSON) ordersn → one order with "routename"
+//
+// Orders placed with confirmOrder or recorded with order/create go into the
+// same store: both order lists read it, order/update changes an order's
+// state and order/delete removes the user's order of that number. As the
+// peers speak, the detail, purchase and mail requests find an order by its
+// number alone. A request without "uid" where one is needed is refused.
+class CoachTickets {
+public:
+    // Registers a fresh store's routes on the server.
+    static void install(Server& server);
+};
+
+}  // namespace backend
