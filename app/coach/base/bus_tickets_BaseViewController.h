@@ -6,7 +6,8 @@
 // (ViewControllerBusTickets) ask of a screen: its back, bar and title
 // images, its text title, its main scroll view, whether the module tab bar
 // shows under it, whether it lays out under the bars, and the spinner's
-// state. Both bases answer every hook; a controller that answers none
+// state. The hooks carry the answers both bases give, each base its own
+// bar picture and tab-bar transparency; a controller without the hooks
 // counts every flag as no and every name as none.
 //
 // bus_tickets_BaseViewController is the plain base: the full-screen
@@ -33,36 +34,41 @@ class bus_tickets_BaseViewControllerHooks {
 public:
     virtual ~bus_tickets_BaseViewControllerHooks() = default;
 
+    // The answers both bases give unless a screen says otherwise.
     // The custom back button's image; none: no custom back button.
-    virtual std::optional<std::string> backImageName() = 0;
+    virtual std::optional<std::string> backImageName() { return std::nullopt; }
     virtual std::string navBarBGImageName() = 0;
     // The title as an image, and as text (a text wins).
-    virtual std::optional<std::string> titleImageViewName() = 0;
-    virtual std::optional<std::string> titleNav() = 0;
+    virtual std::optional<std::string> titleImageViewName() { return std::nullopt; }
+    virtual std::optional<std::string> titleNav() { return std::nullopt; }
     // The main scroll view that autoAdjustScrollView sizes.
-    virtual std::shared_ptr<ui::ScrollView> mainScrollContainer() = 0;
+    virtual std::shared_ptr<ui::ScrollView> mainScrollContainer() { return nullptr; }
     // The module tab bar stays visible under this screen.
-    virtual bool showTabBar() = 0;
+    virtual bool showTabBar() { return true; }
     // Content height of the main scroll view (0 or less: 460) and the
     // height taken off its bottom.
-    virtual long scrollContentHeight() = 0;
-    virtual long extraBottomHeight() = 0;
-    virtual bool animating() = 0;
-    virtual void setAnimating(bool animating) = 0;
+    virtual long scrollContentHeight() { return 0; }
+    virtual long extraBottomHeight() { return 0; }
+    // The spinner is running.
+    virtual bool animating() { return animating_; }
+    virtual void setAnimating(bool animating) { animating_ = animating; }
     // Lays out under the navigation and tab bars, or under a see-through
     // tab bar only.
-    virtual bool wantsFullScreen() = 0;
+    virtual bool wantsFullScreen() { return false; }
     virtual bool wantsTabBarTransparent() = 0;
-    virtual bool spinnerEnabled() = 0;
+    virtual bool spinnerEnabled() { return false; }
     // A screen in the middle of an order (the order form and check, the
     // schedules, a payment): coming back to the module's tab container
     // leaves it in place instead of resetting the tab to its first screen.
-    virtual bool isOrderFlowScreen() = 0;
+    virtual bool isOrderFlowScreen() { return false; }
 
     // What screens that register for keyboard events do when the keyboard
     // shows (or changes its frame) and hides; nothing by default.
     virtual void keyboardWillShow(const fnd::Notification&) {}
     virtual void keyboardWillHide(const fnd::Notification&) {}
+
+private:
+    bool animating_ = false;
 };
 
 class bus_tickets_BaseViewController : public ui::ViewController, public bus_tickets_BaseViewControllerHooks {
@@ -70,20 +76,8 @@ public:
     static std::shared_ptr<bus_tickets_BaseViewController> create();
     std::string className() const override { return "bus_tickets_BaseViewController"; }
 
-    std::optional<std::string> backImageName() override { return std::nullopt; }
     std::string navBarBGImageName() override;
-    std::optional<std::string> titleImageViewName() override { return std::nullopt; }
-    std::optional<std::string> titleNav() override { return std::nullopt; }
-    std::shared_ptr<ui::ScrollView> mainScrollContainer() override { return nullptr; }
-    bool showTabBar() override { return true; }
-    long scrollContentHeight() override { return 0; }
-    long extraBottomHeight() override { return 0; }
-    bool animating() override { return animating_; }
-    void setAnimating(bool animating) override { animating_ = animating; }
-    bool wantsFullScreen() override { return false; }
     bool wantsTabBarTransparent() override { return wantsFullScreen(); }
-    bool spinnerEnabled() override { return false; }
-    bool isOrderFlowScreen() override { return false; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -100,7 +94,6 @@ protected:
     bus_tickets_BaseViewController() = default;
 
 private:
-    bool animating_ = false;
     bool shareBool_ = false;
     std::shared_ptr<bus_tickets_TabBarItem> tbItem_;
 };

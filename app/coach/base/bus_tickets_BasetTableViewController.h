@@ -1,8 +1,9 @@
 #pragma once
 
-// The table-screen base of the coach screens: the same hooks as the plain
-// base with its own bar picture, and only the navigation look on every
-// appearance (no full-screen setting, no background tap). Main thread.
+// The table-screen base of the coach screens: the same hook answers as the
+// plain base but its own bar picture and an opaque tab bar, and only the
+// navigation look on every appearance (no full-screen setting, no
+// background tap). Main thread.
 
 #include <memory>
 #include <optional>
@@ -18,26 +19,11 @@ public:
         ui::TableViewStyle style = ui::TableViewStyle::Plain);
     std::string className() const override { return "bus_tickets_BasetTableViewController"; }
 
-    std::optional<std::string> backImageName() override { return std::nullopt; }
     std::string navBarBGImageName() override;
-    std::optional<std::string> titleImageViewName() override { return std::nullopt; }
-    std::optional<std::string> titleNav() override { return std::nullopt; }
-    std::shared_ptr<ui::ScrollView> mainScrollContainer() override { return nullptr; }
-    bool showTabBar() override { return true; }
-    long scrollContentHeight() override { return 0; }
-    long extraBottomHeight() override { return 0; }
-    bool animating() override { return animating_; }
-    void setAnimating(bool animating) override { animating_ = animating; }
-    bool wantsFullScreen() override { return false; }
     bool wantsTabBarTransparent() override { return false; }
-    bool spinnerEnabled() override { return false; }
-    bool isOrderFlowScreen() override { return false; }
 
     void viewWillAppear(bool animated) override;
 
 protected:
     explicit bus_tickets_BasetTableViewController(ui::TableViewStyle style) : ui::TableViewController(style) {}
-
-private:
-    bool animating_ = false;
 };
