@@ -1,9 +1,19 @@
 #include "app/tickets/TicketsScreens.h"
 
+#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
+#include "app/tickets/hub/ShipTicketModule.h"
 
 void registerTicketsScreens() {
     ScreenTable::registerMaker("QVTicketHomeViewController",
                                [](const ScreenTable::Properties&) { return QVTicketHomeViewController::create(); });
+    // The ship-ticket module as the hub's shipTicket makes it, for whoever
+    // opens it by name; the opener presents it.
+    ScreenTable::registerMaker("shipTicket", [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+        auto module = tickets::makeShipTicketModule();
+        bus_tickets_ThemeMgr::instance()->setRootTabVC(module);
+        return module;
+    });
 }

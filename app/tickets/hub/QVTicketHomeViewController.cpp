@@ -1,9 +1,12 @@
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 
+#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/tickets/flight/QVPlaneQueryViewController.h"
 #include "app/tickets/flight/TicketLook.h"
+#include "app/tickets/hub/ShipTicketModule.h"
 #include "app/tickets/train/QVTrainViewController.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
@@ -87,4 +90,10 @@ void QVTicketHomeViewController::comeinRailwayTicket() {
     if (auto navigation = navigationController()) {
         navigation->pushViewController(QVTrainViewController::create(), ui::Animated::Yes);
     }
+}
+
+void QVTicketHomeViewController::shipTicket() {
+    auto module = tickets::makeShipTicketModule();
+    presentViewController(module, ui::Animated::Yes);
+    bus_tickets_ThemeMgr::instance()->setRootTabVC(module);
 }

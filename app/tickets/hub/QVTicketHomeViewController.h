@@ -4,7 +4,8 @@
 // "coach" as the root of a navigation controller with a hidden bar. Two
 // entries: "飞机票" pushes the flight query, "火车票" the railway query,
 // each after recording its analytics event. Back (tag 1) dismisses the
-// whole ticket area. Main thread.
+// whole ticket area. shipTicket presents the ship-ticket module over the
+// hub (no control of the hub runs it). Main thread.
 
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
 
     void comeinPlaneTicket();
     void comeinRailwayTicket();
+    // Presents the ship-ticket module and makes it the module root of the
+    // ticket theme manager.
+    void shipTicket();
 
     const std::shared_ptr<ui::Button>& planeButton() const { return planeButton_; }
     const std::shared_ptr<ui::Button>& railwayButton() const { return railwayButton_; }

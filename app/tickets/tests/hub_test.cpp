@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/tickets/flight/QVPlaneQueryViewController.h"
@@ -31,6 +34,36 @@ protected:
             kit::presentInNavigation(hub, home, kit::HiddenBar::ByBarView));
         finishTransitions();
         return hub;
+    }
+
+    void TearDown() override {
+        TicketsTest::TearDown();
+        bus_tickets_TabBar::appearance() = {};
+    }
+
+    // The ship module's look: three tabs, the first chosen, under a
+    // 49-point bar with light-blue and grey titles.
+    static void expectShipModule(bus_tickets_TabBarViewController& module) {
+        auto bar = module.tabBar();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->frame(), ui::Rect(0, 568 - 49, 320, 49)) << "built 44 high, 49 keeping its bottom";
+        ASSERT_EQ(bar->buttons().size(), 3u);
+        bar->layoutIfNeeded();
+        const char* titles[] = {"在线订单", "我的订单", "购票须知"};
+        const double xs[] = {0, 107, 214};
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto button = bar->buttons()[i];
+            EXPECT_EQ(button->currentTitle(), titles[i]);
+            EXPECT_EQ(button->frame().origin.x, xs[i]);
+            EXPECT_EQ(button->frame().size.width, 106);
+            EXPECT_EQ(button->titleLabel()->font(), ui::Font::boldSystemFontOfSize(10));
+            EXPECT_EQ(button->currentTitleColor(),
+                      i == 0 ? ui::Color::rgb255(87, 189, 235) : ui::Color::rgb255(125, 125, 125));
+        }
+        EXPECT_EQ(bar->borderBackgroundColor(), ui::Color::whiteColor());
+        EXPECT_EQ(module.selectedIndex(), std::optional<std::size_t>(0));
+        EXPECT_EQ(module.viewControllers()[0]->view()->superview(), module.view());
+        EXPECT_EQ(bus_tickets_ThemeMgr::instance()->rootTabVC().get(), &module);
     }
 
     std::shared_ptr<ui::ViewController> home;
@@ -72,4 +105,38 @@ TEST_F(TicketHubTest, EachEntryRecordsItsEventAndPushesItsQuery) {
     ASSERT_TRUE(ui::TouchDriver::tap(*hub->leftButton()));
     finishTransitions();
     EXPECT_FALSE(home->presentedViewController());
+}
+
+TEST_F(TicketHubTest, ShipTicketPresentsTheShipModuleWithItsThreeTabs) {
+    auto hub = openHub();
+    ASSERT_TRUE(hub);
+    hub->shipTicket();
+    finishTransitions();
+    EXPECT_EQ(sdk::EventAnalytics::events(), (std::vector<sdk::EventAnalytics::Event>{{"船票", "票务", ""}}));
+    auto module = std::dynamic_pointer_cast<bus_tickets_TabBarViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(module);
+    expectShipModule(*module);
+    for (const auto& tab : module->viewControllers()) {
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab);
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(stack->view()->backgroundColor(), ui::Color::whiteColor());
+    }
+    EXPECT_TRUE(render::snapshotScreen("ship_ticket_module", goldenOptions()));
+
+    // The ship screens open by name; until they are built the tabs say so.
+    auto top = std::dynamic_pointer_cast<ui::NavigationController>(module->viewControllers()[1])->topViewController();
+    EXPECT_TRUE(ui::query::findByText(top->view(), "QVMyShipOrderViewController"));
+}
+
+TEST_F(TicketHubTest, TheShipModuleOpensByNameAsTheHubMakesIt) {
+    registerTicketsScreens();
+    home = ui::ViewController::create();
+    window->setRootViewController(home);
+    ASSERT_TRUE(loop.settle());
+    auto module = std::dynamic_pointer_cast<bus_tickets_TabBarViewController>(ScreenTable::makeScreen("shipTicket"));
+    ASSERT_TRUE(module);
+    EXPECT_EQ(sdk::EventAnalytics::events(), (std::vector<sdk::EventAnalytics::Event>{{"船票", "票务", ""}}));
+    kit::presentInNavigation(module, home);
+    finishTransitions();
+    expectShipModule(*module);
 }

@@ -46,6 +46,12 @@ inline void writeTicketArtwork(const std::string& folder) {
                                        {"向下箭头", 16, 16, grey},
                                        {"singleShipDirection", 60, 4, grey},
                                        {"trainTime", 16, 16, blue},
+                                       {"bus_tickets_tabbar_order", 25, 25, ui::Color::grey255(125)},
+                                       {"bus_tickets_tabbar_order_selected", 25, 25, ui::Color::rgb255(87, 189, 235)},
+                                       {"bus_tickets_tabbar_myorders", 25, 25, ui::Color::grey255(125)},
+                                       {"bus_tickets_tabbar_myorders_selected", 25, 25, ui::Color::rgb255(87, 189, 235)},
+                                       {"bus_tickets_tabbar_kb", 25, 25, ui::Color::grey255(125)},
+                                       {"bus_tickets_tabbar_kb_selected", 25, 25, ui::Color::rgb255(87, 189, 235)},
                                    });
 }
 

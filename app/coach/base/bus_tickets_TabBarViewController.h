@@ -1,0 +1,112 @@
+#pragma once
+
+// The ticket modules' tab container: one navigation stack per tab, one
+// shown at a time above a bus_tickets_TabBar of its own. A tab change
+// slides, fades or swaps the screens in 0.25 s (transitionStyle); a second
+// change asked for while one runs is dropped (one guard for the whole
+// process). The bar slides off for screens that do not want it. Each
+// choice is told to the delegate 0.3 s later (the theme manager pops that
+// tab to its first screen), and coming back on screen re-selects the tab
+// the same way unless it shows an order-flow or sign-in screen.
+//
+// Every controller can also name the container that shows it
+// (tabBarViewControllerOf): the container sets it on the tab it selects
+// and on the screens it fits. Main thread.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/coach/base/bus_tickets_TabBar.h"
+#include "platform/ui/controllers/ViewController.h"
+
+class bus_tickets_TabBarViewController;
+
+class bus_tickets_TabBarViewControllerDelegate {
+public:
+    virtual ~bus_tickets_TabBarViewControllerDelegate() = default;
+    virtual void tabBarViewControllerDidSelectViewController(bus_tickets_TabBarViewController& container,
+                                                             const std::shared_ptr<ui::ViewController>& controller,
+                                                             std::size_t index) = 0;
+};
+
+// A screen that is shown modally when its tab is chosen.
+class bus_tickets_TabBarModalOnlyTrait {
+public:
+    virtual ~bus_tickets_TabBarModalOnlyTrait() = default;
+};
+
+class bus_tickets_TabBarViewController : public ui::ViewController, public bus_tickets_TabBarDelegate {
+public:
+    // transitionStyle flags; 0 swaps the screens in place.
+    static constexpr unsigned kSlideHorizontally = 1;
+    static constexpr unsigned kSlideVertically = 2;
+    static constexpr unsigned kCrossFade = 4;
+    static constexpr double kTransitionDuration = 0.25;
+    static constexpr double kSelectionNoticeDelay = 0.3;
+    static constexpr double kBarSlideDuration = 0.3;
+    static constexpr double kBuiltBarHeight = 44;
+
+    static std::shared_ptr<bus_tickets_TabBarViewController> create();
+    std::string className() const override { return "bus_tickets_TabBarViewController"; }
+
+    // ---- UIViewController(bus_tickets_TabBar) ----
+    static std::shared_ptr<bus_tickets_TabBarViewController> tabBarViewControllerOf(const ui::ViewController& controller);
+    static void setTabBarViewControllerOf(const ui::ViewController& controller,
+                                          const std::shared_ptr<bus_tickets_TabBarViewController>& container);
+
+    // A tab change is running somewhere in the process.
+    static bool isChangingTabs();
+
+    const std::vector<std::shared_ptr<ui::ViewController>>& viewControllers() const { return viewControllers_; }
+    void setViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers);
+    // The bar's items from the tabs' screens, the selection highlighted.
+    void loadTabs();
+    std::shared_ptr<ui::ViewController> selectedViewController() const { return selected_.lock(); }
+    std::optional<std::size_t> selectedIndex() const;
+    // Chooses a tab as a tap does; an index past the tabs is ignored.
+    void setSelectedIndex(std::size_t index);
+    void setSelectedViewController(const std::shared_ptr<ui::ViewController>& controller);
+
+    void tabBarDidSelectItemAtIndex(bus_tickets_TabBar& bar, std::size_t index) override;
+
+    bool isTabBarHidden() const { return isTabBarHidden_; }
+    void setTabBarHidden(bool hidden, bool animated);
+    // Sizes a screen (and its navigation controller) to the space above
+    // the bar, or to the whole container for a full-screen screen.
+    void updateChildViewControllerFrame(const std::shared_ptr<ui::ViewController>& controller);
+    void displayContentController(const std::shared_ptr<ui::ViewController>& controller);
+
+    const std::shared_ptr<bus_tickets_TabBar>& tabBar() const { return tabBar_; }
+    unsigned transitionStyle() const { return transitionStyle_; }
+    void setTransitionStyle(unsigned style) { transitionStyle_ = style; }
+    void setDelegate(std::weak_ptr<bus_tickets_TabBarViewControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override;
+    ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::Default; }
+    bool prefersStatusBarHidden() override { return false; }
+
+protected:
+    bus_tickets_TabBarViewController() = default;
+
+private:
+    ui::Rect childFrameFor(const std::shared_ptr<ui::ViewController>& controller);
+    void slideBetween(const std::shared_ptr<ui::ViewController>& previous,
+                      const std::shared_ptr<ui::ViewController>& next);
+    void showFirst(const std::shared_ptr<ui::ViewController>& next);
+    std::optional<std::size_t> indexOf(const ui::ViewController* controller) const;
+    bool keepsTabOnReturn() const;
+
+    std::vector<std::shared_ptr<ui::ViewController>> viewControllers_;
+    std::weak_ptr<ui::ViewController> selected_;
+    std::shared_ptr<bus_tickets_TabBar> tabBar_;
+    std::weak_ptr<bus_tickets_TabBarViewControllerDelegate> delegate_;
+    unsigned transitionStyle_ = 0;
+    bool isTabBarHidden_ = false;
+};

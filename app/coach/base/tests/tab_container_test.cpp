@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/coach/base/bus_tickets_ThemeMgr.h"
+#include "base_fixture.h"
+#include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/image/Image.h"
+
+using namespace coach_base_test;
+
+namespace {
+
+// A view that keeps every frame it was given.
+class FrameRecordingView : public ui::View {
+public:
+    static std::shared_ptr<FrameRecordingView> create() { return adopt(new FrameRecordingView()); }
+    void setFrame(const ui::Rect& frame) override {
+        frames.push_back(frame);
+        ui::View::setFrame(frame);
+    }
+    std::vector<ui::Rect> frames;
+
+private:
+    FrameRecordingView() : ui::View(ui::Rect()) {}
+};
+
+class RecordingScreen : public ui::ViewController {
+public:
+    static std::shared_ptr<RecordingScreen> create() { return std::shared_ptr<RecordingScreen>(new RecordingScreen()); }
+    void loadView() override { setView(FrameRecordingView::create()); }
+    FrameRecordingView& recorder() { return static_cast<FrameRecordingView&>(*view()); }
+};
+
+class TabContainerTest : public BaseTest {
+protected:
+    // A registered container on screen with `count` tabs, each a navigation
+    // controller around a titled screen with its tab item.
+    std::shared_ptr<bus_tickets_TabBarViewController> showModule(std::size_t count = 3) {
+        container = bus_tickets_TabBarViewController::create();
+        std::vector<std::shared_ptr<ui::ViewController>> tabs;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto screen = HookScreen::create();
+            auto navigation = ui::NavigationController::create(screen);
+            bus_tickets_ThemeMgr::configureTabBarItemWithImageName("tab", "tab " + std::to_string(i), navigation);
+            tabs.push_back(navigation);
+        }
+        container->setViewControllers(tabs);
+        container->setSelectedIndex(0);
+        bus_tickets_TabBar::appearance().tabBarHeight = 49;
+        bus_tickets_ThemeMgr::instance()->setRootTabVC(container);
+        root = ui::ViewController::create();
+        window->setRootViewController(root);
+        root->presentViewController(container, ui::Animated::No);
+        finish();
+        return container;
+    }
+
+    std::shared_ptr<ui::NavigationController> tab(std::size_t index) {
+        return std::dynamic_pointer_cast<ui::NavigationController>(container->viewControllers()[index]);
+    }
+
+    // Pushes a screen on a tab's stack.
+    void pushOn(std::size_t index, const std::shared_ptr<ui::ViewController>& screen) {
+        tab(index)->pushViewController(screen, ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
+
+    bool tapTab(std::size_t index) { return ui::TouchDriver::tap(*container->tabBar()->buttons()[index]); }
+
+    std::shared_ptr<bus_tickets_TabBarViewController> container;
+};
+
+}  // namespace
+
+TEST_F(TabContainerTest, TheBarBuilt44HighTakes49KeepingItsBottomAndLaysOutThreeButtons) {
+    showModule();
+    auto bar = container->tabBar();
+    EXPECT_EQ(bar->frame(), ui::Rect(0, 568 - 49, 320, 49)) << "its top moved up by 5";
+    ASSERT_EQ(bar->buttons().size(), 3u);
+    bar->layoutIfNeeded();
+    const double xs[] = {0, 107, 214};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(bar->buttons()[i]->frame(), ui::Rect(xs[i], 1, 106, 48)) << i;
+        EXPECT_EQ(bar->buttons()[i]->currentTitle(), "tab " + std::to_string(i));
+    }
+    EXPECT_EQ(bar->selectedTab(), 0u);
+    EXPECT_TRUE(bar->buttons()[0]->isSelected());
+    EXPECT_FALSE(bar->buttons()[1]->isSelected());
+    EXPECT_EQ(container->selectedViewController(), tab(0));
+    EXPECT_EQ(tab(0)->view()->superview(), container->view()) << "the first appearance put the tab on";
+    EXPECT_EQ(tab(0)->view()->frame(), ui::Rect(0, 0, 320, 568 - 49));
+    EXPECT_EQ(bus_tickets_TabBarViewController::tabBarViewControllerOf(*tab(0)), container);
+    EXPECT_EQ(container->view()->subviews().back(), bar) << "the bar stays on top";
+}
+
+TEST_F(TabContainerTest, TheIconStandsOverTheTitle) {
+    showModule(1);
+    auto bar = container->tabBar();
+    bar->layoutIfNeeded();
+    auto button = bar->buttons()[0];
+    const ui::Size title = button->titleLabel()->sizeThatFits(button->bounds().size);
+    EXPECT_EQ(button->titleEdgeInsets(), ui::EdgeInsets(0, -25, -(6 + 25), 0));
+    EXPECT_EQ(button->imageEdgeInsets(), ui::EdgeInsets(-(6 + title.height), 0, 0, -title.width));
+    EXPECT_EQ(button->frame().size.width, 320);
+}
+
+TEST_F(TabContainerTest, TappingTheSelectedTabPopsItsStackToTheFirstScreen0Point3SecondsLater) {
+    showModule();
+    pushOn(0, HookScreen::create());
+    ASSERT_EQ(tab(0)->viewControllers().size(), 2u);
+    ASSERT_TRUE(tapTab(0));
+    EXPECT_EQ(container->selectedViewController(), tab(0));
+    loop.advance(0.29);
+    EXPECT_EQ(tab(0)->viewControllers().size(), 2u);
+    loop.advance(0.02);
+    EXPECT_EQ(tab(0)->viewControllers().size(), 1u);
+}
+
+TEST_F(TabContainerTest, ATapDuringATabChangeIsDropped) {
+    showModule();
+    ASSERT_TRUE(tapTab(1));
+    EXPECT_TRUE(bus_tickets_TabBarViewController::isChangingTabs());
+    loop.advance(0.2);
+    ASSERT_TRUE(tapTab(2));
+    EXPECT_EQ(container->selectedViewController(), tab(1));
+    EXPECT_EQ(container->tabBar()->selectedTab(), 1u);
+    loop.advance(0.05);
+    EXPECT_FALSE(bus_tickets_TabBarViewController::isChangingTabs());
+    EXPECT_FALSE(tab(0)->view()->superview()) << "the old tab left";
+    EXPECT_EQ(tab(1)->parentViewController(), container);
+    EXPECT_FALSE(tab(0)->parentViewController());
+    ASSERT_TRUE(tapTab(2));
+    EXPECT_EQ(container->selectedViewController(), tab(2));
+}
+
+TEST_F(TabContainerTest, ASlidingChangeFromTab0ToTab2StartsTwoWidthsToTheRight) {
+    container = bus_tickets_TabBarViewController::create();
+    std::vector<std::shared_ptr<RecordingScreen>> screens{RecordingScreen::create(), RecordingScreen::create(),
+                                                          RecordingScreen::create()};
+    container->setViewControllers({screens.begin(), screens.end()});
+    container->setSelectedIndex(0);
+    container->setTransitionStyle(bus_tickets_TabBarViewController::kSlideHorizontally);
+    window->setRootViewController(container);
+    finish();
+    const double height = container->tabBar()->frame().origin.y;
+    screens[2]->recorder().frames.clear();
+    ui::AnimationLog::shared().clear();
+
+    container->setSelectedIndex(2);
+    ASSERT_GE(screens[2]->recorder().frames.size(), 2u);
+    EXPECT_EQ(screens[2]->recorder().frames.front(), ui::Rect(640, 0, 320, height));
+    EXPECT_EQ(screens[2]->recorder().frames.back(), ui::Rect(0, 0, 320, height));
+    EXPECT_EQ(screens[0]->view()->frame().origin.x, -640) << "the old screen leaves two widths to the left";
+    const auto blocks = ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewBlock);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_DOUBLE_EQ(blocks[0].duration, 0.25);
+    EXPECT_EQ(screens[0]->appearanceState(), ui::AppearanceState::Disappearing);
+    EXPECT_EQ(screens[2]->appearanceState(), ui::AppearanceState::Appearing);
+    loop.advance(0.25);
+    EXPECT_EQ(screens[0]->appearanceState(), ui::AppearanceState::Disappeared);
+    EXPECT_EQ(screens[2]->appearanceState(), ui::AppearanceState::Appeared);
+}
+
+TEST_F(TabContainerTest, AScreenWithoutTheTabBarSlidesItOffAndTheTabTakesTheWholeHeight) {
+    showModule();
+    auto screen = HookScreen::create();
+    screen->showsTabBar = false;
+    pushOn(0, screen);
+    EXPECT_TRUE(container->isTabBarHidden());
+    EXPECT_EQ(container->tabBar()->frame().origin.y, 568);
+    EXPECT_EQ(tab(0)->view()->frame(), ui::Rect(0, 0, 320, 568));
+
+    container->setTabBarHidden(false, true);
+    const auto blocks = ui::AnimationLog::shared().recordsOf(ui::AnimationRecord::Source::ViewBlock);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_DOUBLE_EQ(blocks.back().duration, 0.3);
+    EXPECT_EQ(container->tabBar()->frame().origin.y, 568 - 49);
+    EXPECT_EQ(tab(0)->view()->frame(), ui::Rect(0, 0, 320, 568 - 49));
+}
+
+TEST_F(TabContainerTest, AfterADismissalTheTabResetsUnlessAnOrderFlowOrSignInScreenShows) {
+    struct Case {
+        const char* className;
+        bool orderFlow;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"bus_tickets_CheckOrder_ViewController", false, true},
+        {"QVShipSpaceOrderViewController", true, false},
+        {"NewLoginViewController", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        showModule();
+        auto screen = HookScreen::create();
+        screen->className_ = c.className;
+        screen->orderFlow = c.orderFlow;
+        pushOn(0, screen);
+        container->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        finish();
+        container->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+        EXPECT_EQ(tab(0)->viewControllers().size(), c.resets ? 1u : 2u);
+        EXPECT_EQ(container->selectedViewController(), tab(0));
+        EXPECT_EQ(tab(0)->view()->superview(), container->view());
+    }
+}
+
+TEST_F(TabContainerTest, AnIndexPastTheTabsIsIgnoredAndABarWithoutItemsFallsBackToThePlatformItem) {
+    showModule(2);
+    container->setSelectedIndex(2);
+    finish();
+    EXPECT_EQ(container->selectedViewController(), tab(0));
+
+    auto plain = ui::ViewController::create();
+    plain->setTabBarItem(ui::TabBarItem::create("plain"));
+    container->setViewControllers({tab(0), plain});
+    EXPECT_EQ(container->tabBar()->buttons()[1]->currentTitle(), "plain");
+    EXPECT_TRUE(container->tabBar()->buttons()[0]->isSelected()) << "the new buttons show the selection";
+}
+
+TEST_F(TabContainerTest, TheThemeManagerLetsAClosedModuleGo) {
+    showModule();
+    std::weak_ptr<bus_tickets_TabBarViewController> closed = container;
+    root->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    container.reset();
+    EXPECT_TRUE(closed.expired());
+    EXPECT_FALSE(bus_tickets_ThemeMgr::instance()->rootTabVC());
+
+    // A base screen shown afterwards on an ordinary stack keeps its own
+    // frame (a container still held would fit it above its bar).
+    auto screen = HookScreen::create();
+    auto navigation = presentInNavigation(screen);
+    EXPECT_EQ(navigation->view()->frame(), window->bounds());
+    EXPECT_FALSE(bus_tickets_TabBarViewController::tabBarViewControllerOf(*screen));
+}
+
+TEST_F(TabContainerTest, TabItemsCarryTheNamedImagesAndTheirSelectedForms) {
+    auto screen = HookScreen::create();
+    bus_tickets_ThemeMgr::configureTabBarItemWithImageName("tab", "在线订单", ui::NavigationController::create(screen));
+    auto item = screen->tbItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->title, "在线订单");
+    EXPECT_EQ(item->tag, 0);
+    EXPECT_EQ(item->normalImage, ui::Image::imageNamed("tab"));
+    EXPECT_EQ(item->highlightedImage, ui::Image::imageNamed("tab_selected"));
+    EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Normal].textColor, ui::Color::rgb255(125, 125, 125));
+    EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Selected].textColor, ui::Color::rgb255(87, 189, 235));
+}
