@@ -34,8 +34,6 @@ bool isOfficial(std::int64_t level) { return level == 2 || level == 3; }
 
 }  // namespace traffic_detail_header
 
-using namespace traffic_detail_header;
-
 std::shared_ptr<TrafficDetailHeaderView> TrafficDetailHeaderView::create(const TrafficReport& report, double width) {
     auto header = adopt(new TrafficDetailHeaderView(width));
     header->buildAuthor(report);
@@ -48,7 +46,7 @@ std::shared_ptr<TrafficDetailHeaderView> TrafficDetailHeaderView::create(const T
 
 TrafficDetailHeaderView::TrafficDetailHeaderView(double width) : ui::View(ui::Rect(0, 0, width, 0)) {
     setName("reportHeader");
-    setBackgroundColor(kHeaderBackground);
+    setBackgroundColor(traffic_detail_header::kHeaderBackground);
 }
 
 double TrafficDetailHeaderView::voiceMiddleWidth(std::int64_t seconds) {
@@ -56,7 +54,9 @@ double TrafficDetailHeaderView::voiceMiddleWidth(std::int64_t seconds) {
 }
 
 int TrafficDetailHeaderView::pictureCount(const TrafficReport& report) {
-    const auto holds = [](const std::string& address) { return base::utf16Length(address) >= kShortestAddress; };
+    const auto holds = [](const std::string& address) {
+        return base::text::utf16Length(address) >= traffic_detail_header::kShortestAddress;
+    };
     if (holds(report.img3)) return 3;
     if (holds(report.img2)) return 2;
     return holds(report.img1) ? 1 : 0;
@@ -64,16 +64,20 @@ int TrafficDetailHeaderView::pictureCount(const TrafficReport& report) {
 
 std::string TrafficDetailHeaderView::pictureAddress(const TrafficReport& report, int index) {
     switch (index) {
-        case 0: return report.img1;
-        case 1: return report.img2;
-        case 2: return report.img3;
-        default: return {};
+        case 0:
+            return report.img1;
+        case 1:
+            return report.img2;
+        case 2:
+            return report.img3;
+        default:
+            return {};
     }
 }
 
 void TrafficDetailHeaderView::buildAuthor(const TrafficReport& report) {
     const double width = bounds().size.width;
-    avatar_ = traffic_row::picture(ui::Rect(10, 10, 40, 40), kAvatarPlaceholder, "avatar");
+    avatar_ = traffic_row::picture(ui::Rect(10, 10, 40, 40), traffic_detail_header::kAvatarPlaceholder, "avatar");
     avatar_->layer().setCornerRadius(20);
     avatar_->setClipsToBounds(true);
     addSubview(avatar_);
@@ -81,8 +85,8 @@ void TrafficDetailHeaderView::buildAuthor(const TrafficReport& report) {
     badge_->setHidden(true);
     addSubview(badge_);
 
-    nameLabel_ = traffic_row::label(ui::Rect(61, 14, 150, 24), kTextFontSize, ui::Color::blackColor(),
-                                    ui::TextAlignment::Left, "name");
+    nameLabel_ = traffic_row::label(ui::Rect(61, 14, 150, 24), traffic_detail_header::kTextFontSize,
+                                    ui::Color::blackColor(), ui::TextAlignment::Left, "name");
     nameLabel_->setText(report.userName);
     addSubview(nameLabel_);
     timeLabel_ = traffic_row::label(ui::Rect(width - 158, 14, 120, 24), 14, ui::Color::grayColor(),
@@ -95,16 +99,17 @@ void TrafficDetailHeaderView::buildAuthor(const TrafficReport& report) {
 
     const std::int64_t level = report.userLevelValue();
     if (level == 1) {
-        sdk::setImageWithURL(avatar_, report.avatar, ui::Image::imageNamed(kAvatarPlaceholder));
-        nameLabel_->setTextColor(kCitizenBlue);
-    } else if (isOfficial(level)) {
-        avatar_->setImage(ui::Image::imageNamed(kOfficialAvatar));
-        badge_->setImage(ui::Image::imageNamed(kOfficialBadge));
+        sdk::setImageWithURL(avatar_, report.avatar, ui::Image::imageNamed(traffic_detail_header::kAvatarPlaceholder));
+        nameLabel_->setTextColor(traffic_detail_header::kCitizenBlue);
+    } else if (traffic_detail_header::isOfficial(level)) {
+        avatar_->setImage(ui::Image::imageNamed(traffic_detail_header::kOfficialAvatar));
+        badge_->setImage(ui::Image::imageNamed(traffic_detail_header::kOfficialBadge));
         badge_->setHidden(false);
-        nameLabel_->setTextColor(kOfficialOrange);
+        nameLabel_->setTextColor(traffic_detail_header::kOfficialOrange);
     }
 
-    const ui::Point abuseOrigin = isOfficial(level) ? ui::Point(270, 48) : ui::Point(width - 50, 38);
+    const ui::Point abuseOrigin =
+        traffic_detail_header::isOfficial(level) ? ui::Point(270, 48) : ui::Point(width - 50, 38);
     jubaoButton_ = ui::Button::create(ui::Rect(abuseOrigin.x, abuseOrigin.y, 44, 21));
     jubaoButton_->setName("jubao");
     jubaoButton_->setImage(ui::Image::imageNamed("Comment_jubao_image"), ui::ControlState::Normal);
@@ -116,8 +121,8 @@ void TrafficDetailHeaderView::buildVoice(const TrafficReport& report) {
     const std::string secondsText = seconds == 0 ? std::string() : base::format("%@''", report.audioSecond);
     auto bubble = traffic_row::VoiceBubble::build(VoiceListCustomCell::voiceGrowth(seconds), secondsText, true);
     voiceBubble_ = bubble.view;
-    voiceBubble_->setFrame(ui::Rect(kBubbleLeft, traffic_row::VoiceBubble::kTop, kBubbleColumn,
-                                    traffic_row::VoiceBubble::kHeight));
+    voiceBubble_->setFrame(
+        ui::Rect(kBubbleLeft, traffic_row::VoiceBubble::kTop, kBubbleColumn, traffic_row::VoiceBubble::kHeight));
     for (const auto& part : voiceBubble_->subviews()) {
         if (part->name() == "voiceMiddle") voiceMiddle_ = part;
     }
@@ -131,11 +136,13 @@ void TrafficDetailHeaderView::buildVoice(const TrafficReport& report) {
 void TrafficDetailHeaderView::buildText(const std::string& content) {
     if (content.empty()) return;
     const double height = std::max(
-        kLeastTextHeight, ui::TextMetrics::sizeWithFont(content, ui::Font::systemFontOfSize(kTextFontSize),
-                                                        ui::Size(kTextWidth, kLongestText), ui::LineBreakMode::WordWrap)
+        kLeastTextHeight, ui::TextMetrics::sizeWithFont(
+                              content, ui::Font::systemFontOfSize(traffic_detail_header::kTextFontSize),
+                              ui::Size(kTextWidth, traffic_detail_header::kLongestText), ui::LineBreakMode::WordWrap)
                               .height);
-    contentLabel_ = traffic_row::label(ui::Rect(kBubbleLeft + 10, textBottom_ + kBlockGap, kTextWidth, height),
-                                       kTextFontSize, ui::Color::blackColor(), ui::TextAlignment::Left, "content");
+    contentLabel_ = traffic_row::label(
+        ui::Rect(kBubbleLeft + 10, textBottom_ + traffic_detail_header::kBlockGap, kTextWidth, height),
+        traffic_detail_header::kTextFontSize, ui::Color::blackColor(), ui::TextAlignment::Left, "content");
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setText(content);
     addSubview(contentLabel_);
@@ -143,13 +150,14 @@ void TrafficDetailHeaderView::buildText(const std::string& content) {
 }
 
 void TrafficDetailHeaderView::buildPictures(int count) {
-    pictureArea_ = ui::View::create(ui::Rect(kBubbleLeft + 10 + kPictureInset, textBottom_ + kBlockGap,
-                                             kWidestPicture, 0));
+    pictureArea_ = ui::View::create(ui::Rect(kBubbleLeft + 10 + traffic_detail_header::kPictureInset,
+                                             textBottom_ + traffic_detail_header::kBlockGap, kWidestPicture, 0));
     pictureArea_->setName("pictureArea");
     pictureArea_->setBackgroundColor(ui::Color::clearColor());
     for (int i = 0; i < count; ++i) {
-        auto picture = traffic_row::picture(ui::Rect(0, 0, kPlaceholderWidth, kPlaceholderHeight), kPicturePlaceholder,
-                                            base::format("picture%d", i + 1));
+        auto picture =
+            traffic_row::picture(ui::Rect(0, 0, traffic_detail_header::kPlaceholderWidth, kPlaceholderHeight),
+                                 kPicturePlaceholder, base::format("picture%d", i + 1));
         pictureArea_->addSubview(picture);
         pictures_.push_back(std::move(picture));
     }

@@ -18,7 +18,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
-#include "platform/runloop/DispatchQueue.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
@@ -49,8 +49,7 @@ TrafficListDetailViewController::ReplyScreenMaker& replyScreenMaker() {
 
 std::shared_ptr<ui::ViewController> makeReplyScreen(const ui::ImagePtr& background, const std::string& trafficId) {
     if (const auto& maker = replyScreenMaker()) return maker(background, trafficId);
-    return ScreenTable::makeScreen("Traffic_Replay_ViewController",
-                                   base::Dictionary{{"currentTrafficId", trafficId}});
+    return ScreenTable::makeScreen("Traffic_Replay_ViewController", base::Dictionary{{"currentTrafficId", trafficId}});
 }
 
 // The screen's view drawn into an opaque picture at the device's scale.
@@ -64,11 +63,10 @@ ui::ImagePtr pictureOf(ui::View& view) {
 
 }  // namespace traffic_detail_screen
 
-using namespace traffic_detail_screen;
-using Player = TrafficPublicVoicePlayer;
+using DetailVoicePlayer = TrafficPublicVoicePlayer;
 
 void TrafficListDetailViewController::setReplyScreenMaker(ReplyScreenMaker maker) {
-    replyScreenMaker() = std::move(maker);
+    traffic_detail_screen::replyScreenMaker() = std::move(maker);
 }
 
 std::shared_ptr<TrafficListDetailViewController> TrafficListDetailViewController::create() {
@@ -99,12 +97,12 @@ void TrafficListDetailViewController::viewDidDisappear(bool animated) {
 }
 
 void TrafficListDetailViewController::styleBar() {
-    navBackView_->setBackgroundColor(kBarBlue);
-    baseContentView_->setBackgroundColor(kContentBackground);
+    navBackView_->setBackgroundColor(traffic_detail_screen::kBarBlue);
+    baseContentView_->setBackgroundColor(traffic_detail_screen::kContentBackground);
     const ui::Rect bar = navBackView_->frame();
     auto line = ui::View::create(ui::Rect(0, bar.maxY(), bar.size.width, 0.5));
     line->setName("barLine");
-    line->setBackgroundColor(kBarLine);
+    line->setBackgroundColor(traffic_detail_screen::kBarLine);
     view()->addSubview(line);
 
     titleLabel_->setText(kTitle);
@@ -175,14 +173,12 @@ void TrafficListDetailViewController::loadPicture(int index) {
     if (leaving_ || !headerView_ || !report_) return;
     if (index >= static_cast<int>(headerView_->pictures().size())) return;
     std::weak_ptr<TrafficListDetailViewController> weak = sharedFromThis<TrafficListDetailViewController>();
-    sdk::setImageWithURL(
-        headerView_->pictures()[static_cast<std::size_t>(index)],
-        TrafficDetailHeaderView::pictureAddress(*report_, index),
-        ui::Image::imageNamed(TrafficDetailHeaderView::kPicturePlaceholder),
-        base::guard(weak, [index](TrafficListDetailViewController& self, sdk::ImagePtr image,
-                                  const std::optional<fnd::Error>&, sdk::ImageCacheType, const std::string&) {
-            self.pictureArrived(index, image);
-        }));
+    sdk::setImageWithURL(headerView_->pictures()[static_cast<std::size_t>(index)],
+                         TrafficDetailHeaderView::pictureAddress(*report_, index),
+                         ui::Image::imageNamed(TrafficDetailHeaderView::kPicturePlaceholder),
+                         base::guard(weak, [index](TrafficListDetailViewController& self, sdk::ImagePtr image,
+                                                   const std::optional<fnd::Error>&, sdk::ImageCacheType,
+                                                   const std::string&) { self.pictureArrived(index, image); }));
 }
 
 void TrafficListDetailViewController::pictureArrived(int index, const ui::ImagePtr& image) {
@@ -257,7 +253,7 @@ void TrafficListDetailViewController::scrollViewDidEndDragging(ui::ScrollView& s
 }
 
 void TrafficListDetailViewController::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshNewTableHeaderView&) {
-    Player::getInstance()->stopPlayVoice();
+    DetailVoicePlayer::getInstance()->stopPlayVoice();
     reloading_ = true;
     reloadFirstPage();
 }
@@ -286,12 +282,12 @@ double TrafficListDetailViewController::commentRowHeight(const base::Dictionary&
         if (!voice) return 0;
         return thumbnail ? 196 : 96;
     }
-    const double textHeight =
-        std::max(Traffic_Replay_Cell::kLeastTextHeight,
-                 ui::TextMetrics::sizeWithFont(content, ui::Font::systemFontOfSize(kCommentFontSize),
-                                               ui::Size(Traffic_Replay_Cell::kTextWidth, kLongestComment),
-                                               ui::LineBreakMode::WordWrap)
-                     .height);
+    const double textHeight = std::max(
+        Traffic_Replay_Cell::kLeastTextHeight,
+        ui::TextMetrics::sizeWithFont(content, ui::Font::systemFontOfSize(traffic_detail_screen::kCommentFontSize),
+                                      ui::Size(Traffic_Replay_Cell::kTextWidth, traffic_detail_screen::kLongestComment),
+                                      ui::LineBreakMode::WordWrap)
+            .height);
     if (voice) return textHeight + 121 + (thumbnail ? 85 : 0);
     return textHeight + (thumbnail ? 152 : 107);
 }
@@ -302,7 +298,8 @@ long TrafficListDetailViewController::numberOfRowsInSection(ui::TableView&, long
 
 ui::TableViewCellPtr TrafficListDetailViewController::cellForRowAtIndexPath(ui::TableView& table,
                                                                             const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<Traffic_Replay_Cell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<Traffic_Replay_Cell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell) {
         cell = Traffic_Replay_Cell::create(kCellIdentifier);
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
@@ -323,8 +320,8 @@ std::optional<double> TrafficListDetailViewController::heightForRowAtIndexPath(u
 std::optional<double> TrafficListDetailViewController::heightForHeaderInSection(ui::TableView&, long) { return 1; }
 
 std::shared_ptr<ui::View> TrafficListDetailViewController::viewForHeaderInSection(ui::TableView&, long) {
-    return traffic_row::picture(ui::Rect(0, 0, baseContentView_->bounds().size.width, 1),
-                                "Public-segmentationLine.png", "commentLine");
+    return traffic_row::picture(ui::Rect(0, 0, baseContentView_->bounds().size.width, 1), "Public-segmentationLine.png",
+                                "commentLine");
 }
 
 void TrafficListDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
@@ -334,7 +331,7 @@ void TrafficListDetailViewController::didSelectRowAtIndexPath(ui::TableView& tab
 // ---- the report's voice ----
 
 void TrafficListDetailViewController::voiceButtonPressed(ui::Button& sender) {
-    auto player = Player::getInstance();
+    auto player = DetailVoicePlayer::getInstance();
     if (sender.isSelected()) {
         player->stopPlayVoice();
         stopReportVoiceDisplay();
@@ -347,8 +344,8 @@ void TrafficListDetailViewController::voiceButtonPressed(ui::Button& sender) {
     // A report without a recording is read out from its text.
     const bool recording = report_ && report_->hasRecording();
     player->startPlayVoice(recording ? report_->audio : (report_ ? report_->content : std::string()),
-                           recording ? Player::ContentType::Address : Player::ContentType::Speech,
-                           Player::Caller::Detail, sharedFromThis<TrafficListDetailViewController>());
+                           recording ? DetailVoicePlayer::ContentType::Address : DetailVoicePlayer::ContentType::Speech,
+                           DetailVoicePlayer::Caller::Detail, sharedFromThis<TrafficListDetailViewController>());
     sender.setSelected(true);
 }
 
@@ -377,7 +374,7 @@ void TrafficListDetailViewController::startPlayTraffic(const base::Dictionary& c
     if (playingCell_ && playingCell_.get() != &cell) playingCell_->stopPlayVoice();
     playingCell_ = cell.sharedFromThis<Traffic_Replay_Cell>();
 
-    auto player = Player::getInstance();
+    auto player = DetailVoicePlayer::getInstance();
     player->bindingMethods(&TrafficListDetailViewController::commentList_StopMethods,
                            &TrafficListDetailViewController::commentList_CompleteMethods,
                            &TrafficListDetailViewController::commentList_StartMethods,
@@ -385,12 +382,12 @@ void TrafficListDetailViewController::startPlayTraffic(const base::Dictionary& c
     const std::string audio = stringObjectForKey(comment, "audio_source");
     const bool recording = !audio.empty();
     player->startPlayVoice(recording ? audio : stringObjectForKey(comment, "content"),
-                           recording ? Player::ContentType::Address : Player::ContentType::Speech,
-                           Player::Caller::DetailComment, sharedFromThis<TrafficListDetailViewController>());
+                           recording ? DetailVoicePlayer::ContentType::Address : DetailVoicePlayer::ContentType::Speech,
+                           DetailVoicePlayer::Caller::DetailComment, sharedFromThis<TrafficListDetailViewController>());
 }
 
 void TrafficListDetailViewController::stopPlayTraffic(const base::Dictionary&, Traffic_Replay_Cell&) {
-    Player::getInstance()->stopPlayVoice();
+    DetailVoicePlayer::getInstance()->stopPlayVoice();
 }
 
 void TrafficListDetailViewController::commentList_StartMethods() {
@@ -409,7 +406,7 @@ void TrafficListDetailViewController::commentList_CancelMethods() {
     // The report's voice, or another screen, took the player over. The
     // report's own start also resets the report's button: this screen is
     // the root of both, so its report callbacks are the ones bound now.
-    if (Player::getInstance()->getOldPlayClass() == Player::Caller::DetailComment) return;
+    if (DetailVoicePlayer::getInstance()->getOldPlayClass() == DetailVoicePlayer::Caller::DetailComment) return;
     if (playingCell_) playingCell_->cancelPlayVoice();
 }
 
@@ -419,7 +416,7 @@ void TrafficListDetailViewController::displayCommentImageWS(const std::vector<st
     galleryAddresses_ = sources;
     auto gallery = DisplayFilmImageController::initWithPhotoSource(
         std::weak_ptr<FilmViewControllerDelegate>(sharedFromThis<TrafficListDetailViewController>()));
-    gallery->setCurrentIndex(index);
+    gallery->setStartingIndex(index);
     if (auto navigation = navigationController()) navigation->pushViewController(gallery, ui::Animated::Yes);
 }
 
@@ -443,11 +440,12 @@ void TrafficListDetailViewController::sendJubaoCommentWs(const std::string& comm
 }
 
 void TrafficListDetailViewController::presentAbuseReport(const std::string& id) {
-    presentViewController(ScreenTable::makeScreen("QVJubaoViewController",
-                                                  base::Dictionary{{"commentSource", kAbuseSource},
-                                                                   {"ID", id},
-                                                                   {"commentModule", kAbuseModule}}),
-                          ui::Animated::Yes);
+    presentViewController(
+        ScreenTable::makeScreen("QVJubaoViewController",
+                                base::Dictionary{{"commentSource", traffic_detail_screen::kAbuseSource},
+                                                 {"ID", id},
+                                                 {"commentModule", traffic_detail_screen::kAbuseModule}}),
+        ui::Animated::Yes);
 }
 
 void TrafficListDetailViewController::commentButtonPressed(ui::Button&) {
@@ -456,16 +454,16 @@ void TrafficListDetailViewController::commentButtonPressed(ui::Button&) {
         account::presentSignIn(self);
         return;
     }
-    presentViewController(makeReplyScreen(pictureOf(*view()), trafficID_), ui::Animated::Yes);
+    presentViewController(traffic_detail_screen::makeReplyScreen(traffic_detail_screen::pictureOf(*view()), trafficID_),
+                          ui::Animated::Yes);
 }
 
 void TrafficListDetailViewController::shareButtonPressed(ui::Button&) {
     const std::string link =
         base::format(kShareLinkFormat, ServerSettings::value(ServerSettings::kTrafficHost), trafficID_);
-    QVShareCenter::getInstance()->presentSnsIconSheetView(sharedFromThis<TrafficListDetailViewController>(),
-                                                          kShareType, std::string(kShareTitle),
-                                                          std::string(kShareText), ui::Image::imageNamed("icon.png"),
-                                                          link);
+    QVShareCenter::getInstance()->presentSnsIconSheetView(sharedFromThis<TrafficListDetailViewController>(), kShareType,
+                                                          std::string(kShareTitle), std::string(kShareText),
+                                                          ui::Image::imageNamed("icon.png"), link);
 }
 
 // ---- leaving ----
@@ -476,7 +474,7 @@ void TrafficListDetailViewController::leftButtonPressed(ui::Button& sender) {
     if (headerView_) {
         for (const auto& picture : headerView_->pictures()) sdk::cancelCurrentImageLoad(*picture);
     }
-    Player::getInstance()->stopPlayVoice();
+    DetailVoicePlayer::getInstance()->stopPlayVoice();
     stopReportVoiceDisplay();
     sender.setTag(static_cast<long>(popId_ == "1" ? kit::BackTag::Dismiss : kit::BackTag::Pop));
     BaseOfBelvoViewController::leftButtonPressed(sender);

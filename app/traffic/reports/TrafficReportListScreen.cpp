@@ -6,7 +6,7 @@
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
-#include "platform/runloop/DispatchQueue.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
@@ -71,10 +71,9 @@ void TrafficReportListScreen::loadPage(int page) {
     std::weak_ptr<TrafficReportListScreen> weak = sharedFromThis<TrafficReportListScreen>();
     rt::Thread::detach([weak, token, request = pageRequest(page)] {
         auto reply = request();
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [token, reply = std::move(reply)](TrafficReportListScreen& self) {
-                self.pageArrived(token, reply);
-            }));
+        rt::DispatchQueue::main()->async(base::guard(
+            weak,
+            [token, reply = std::move(reply)](TrafficReportListScreen& self) { self.pageArrived(token, reply); }));
     });
 }
 
@@ -141,7 +140,8 @@ long TrafficReportListScreen::numberOfRowsInSection(ui::TableView&, long) {
 
 ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableView& table,
                                                                     const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<VoiceListCustomCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<VoiceListCustomCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell) {
         cell = VoiceListCustomCell::create();
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
@@ -152,8 +152,7 @@ ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableVie
     return cell;
 }
 
-std::optional<double> TrafficReportListScreen::heightForRowAtIndexPath(ui::TableView&,
-                                                                       const ui::IndexPath& indexPath) {
+std::optional<double> TrafficReportListScreen::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     return TrafficVoiceListView::rowHeight(listArray_[static_cast<std::size_t>(indexPath.row)]);
 }
 
@@ -175,18 +174,17 @@ void TrafficReportListScreen::didSelectRowAtIndexPath(ui::TableView& table, cons
 
 void TrafficReportListScreen::startPlayTraffic(const TrafficReport& report, VoiceListCustomCell& cell) {
     auto player = TrafficPublicVoicePlayer::getInstance();
-    player->bindingMethods(&TrafficReportListScreen::RoutList_StopMethods,
-                           &TrafficReportListScreen::RoutList_CompleteMethods,
-                           &TrafficReportListScreen::RoutList_StartMethods,
-                           &TrafficReportListScreen::RoutList_CancelMethods);
+    player->bindingMethods(
+        &TrafficReportListScreen::RoutList_StopMethods, &TrafficReportListScreen::RoutList_CompleteMethods,
+        &TrafficReportListScreen::RoutList_StartMethods, &TrafficReportListScreen::RoutList_CancelMethods);
     if (listCell_ && listCell_.get() != &cell) listCell_->stopPlayVoice();
     listCell_ = cell.sharedFromThis<VoiceListCustomCell>();
     // A report without a recording is read out from its text.
     const bool recording = report.hasRecording();
-    player->startPlayVoice(recording ? report.audio : report.content,
-                           recording ? TrafficPublicVoicePlayer::ContentType::Address
-                                     : TrafficPublicVoicePlayer::ContentType::Speech,
-                           TrafficPublicVoicePlayer::Caller::List, sharedFromThis<TrafficReportListScreen>());
+    player->startPlayVoice(
+        recording ? report.audio : report.content,
+        recording ? TrafficPublicVoicePlayer::ContentType::Address : TrafficPublicVoicePlayer::ContentType::Speech,
+        TrafficPublicVoicePlayer::Caller::List, sharedFromThis<TrafficReportListScreen>());
 }
 
 void TrafficReportListScreen::stopPlayTraffic(const TrafficReport&, VoiceListCustomCell&) {

@@ -6,7 +6,7 @@
 #include "app/traffic/models/TrafficServerReply.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
-#include "platform/runloop/DispatchQueue.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"

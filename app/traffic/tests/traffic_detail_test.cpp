@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/base/Json.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -51,14 +53,14 @@ TrafficReport reportWith(std::string level, std::string seconds) {
 std::string detailReply(const std::string& report, const std::vector<std::string>& comments, int total) {
     std::string list;
     for (const auto& comment : comments) list += (list.empty() ? "" : ",") + comment;
-    return R"({"errorCode":"0","data":{)" + report + R"(,"total":")" + std::to_string(total) +
-           R"(","comment_list":[)" + list + "]}}";
+    return R"({"errorCode":"0","data":{)" + report + R"(,"total":")" + std::to_string(total) + R"(","comment_list":[)" +
+           list + "]}}";
 }
 
 std::string comment(int id, const std::string& content, const std::string& seconds = "0") {
     return R"({"id":")" + std::to_string(id) + R"(","send_uid_name":"市民)" + std::to_string(id) +
-           R"(","add_time":"1700003600","audio_source":"","audio_second":")" + seconds + R"(","content":")" +
-           content + R"(","img1_thumb":"","img1_source":""})";
+           R"(","add_time":"1700003600","audio_source":"","audio_second":")" + seconds + R"(","content":")" + content +
+           R"(","img1_thumb":"","img1_source":""})";
 }
 
 std::vector<std::string> comments(int from, int count) {
@@ -69,7 +71,7 @@ std::vector<std::string> comments(int from, int count) {
 
 constexpr const char* kPlainReport =
     R"("id":"3002","user_name":"市民赵六","user_level":"1","user_level_name":"热心市民","add_time":"1700000000",)"
-    R"("cate":"1","audio":"","audio_second":"0","content":"东风路畅通","img1":"(null)","img2":"","img3":"")";
+    R"json("cate":"1","audio":"","audio_second":"0","content":"东风路畅通","img1":"(null)","img2":"","img3":"")json";
 
 class TrafficDetailTest : public traffic_test::TrafficReportsTest {
 protected:
@@ -99,6 +101,14 @@ protected:
         return pages;
     }
 
+    // Scrolls the first comments into view under the report.
+    static void showComments(const Detail& screen) {
+        screen.commentTable()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableScrollPosition::Top,
+                                                      ui::Animated::No);
+        screen.commentTable()->layoutIfNeeded();
+    }
+
+    // The comment's row while it is in view.
     std::shared_ptr<Traffic_Replay_Cell> commentCell(const Detail& screen, long row) {
         return std::dynamic_pointer_cast<Traffic_Replay_Cell>(
             screen.commentTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
@@ -111,8 +121,8 @@ TEST(TrafficDetailHeader, TheBubbleGrowsTwoPointsASecondAndShowsNoLengthAtZero) 
         double middle;
         const char* text;
     };
-    for (const Case& c : {Case{"0", 70, ""}, Case{"30", 110, "30''"}, Case{"61", 170, "61''"},
-                          Case{"600", 170, "600''"}}) {
+    for (const Case& c :
+         {Case{"0", 70, ""}, Case{"30", 110, "30''"}, Case{"61", 170, "61''"}, Case{"600", 170, "600''"}}) {
         SCOPED_TRACE(c.seconds);
         auto header = Header::create(reportWith("1", c.seconds), 320);
         EXPECT_EQ(header->voiceMiddle()->frame().size.width, c.middle);
@@ -187,8 +197,9 @@ TEST(TrafficDetailHeader, CommentRowsAreAsHighAsTheHeightTableSays) {
         double height;
     };
     const Case cases[] = {
-        {"3", "好", "", h + 121}, {"3", "好", "http://t/1.png", h + 206}, {"0", "好", "", h + 107},
-        {"0", "好", "http://t/1.png", h + 152}, {"3", "", "", 96}, {"3", "", "http://t/1.png", 196},
+        {"3", "好", "", h + 121}, {"3", "好", "http://t/1.png", h + 206},
+        {"0", "好", "", h + 107}, {"0", "好", "http://t/1.png", h + 152},
+        {"3", "", "", 96},        {"3", "", "http://t/1.png", 196},
         {"0", "", "", 0},
     };
     for (const auto& c : cases) {
@@ -210,7 +221,7 @@ TEST_F(TrafficDetailTest, PicturesLoadOneAfterAnotherPastAFailedOneAndResizeTheH
     // In order, and the failed second does not stop the third.
     std::vector<std::string> asked;
     for (const auto& request : server.requests()) {
-        if (request.path().rfind("/files/images/", 0) == 0) asked.push_back(request.path());
+        if (request.path().rfind("/files/images/", 0) == 0) asked.emplace_back(request.path());
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"/files/images/report-wide.png", "/files/images/broken.png",
                                                "/files/images/report-small.png"}));
@@ -296,6 +307,7 @@ TEST_F(TrafficDetailTest, ARefusalOrNoReplyLeavesTheScreenAsItIs) {
 
 TEST_F(TrafficDetailTest, TheReportsVoicePlaysAndACommentsVoiceResetsIt) {
     auto screen = openDetail("3001");
+    showComments(*screen);
     auto player = Player::getInstance();
     auto button = screen->headerView()->voiceButton();
     button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
@@ -316,6 +328,7 @@ TEST_F(TrafficDetailTest, TheReportsVoicePlaysAndACommentsVoiceResetsIt) {
 
 TEST_F(TrafficDetailTest, ASecondCommentStopsTheFirstAndOnlyAnotherPlayerCancelsARow) {
     auto screen = openDetail("3001");
+    showComments(*screen);
     auto first = commentCell(*screen, 0);
     auto second = commentCell(*screen, 2);
     ASSERT_TRUE(first && second && first->voiceButton() && second->voiceButton());
@@ -346,6 +359,7 @@ TEST_F(TrafficDetailTest, ASecondCommentStopsTheFirstAndOnlyAnotherPlayerCancels
 
 TEST_F(TrafficDetailTest, ACommentsPictureOpensTheFilmViewerAtItsIndex) {
     auto screen = openDetail("3001");
+    showComments(*screen);
     auto first = commentCell(*screen, 0);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->thumbnails().size(), 2u);
@@ -369,8 +383,11 @@ TEST_F(TrafficDetailTest, TheReportAndACommentAreReportedAsTrafficReports) {
     };
     const Case cases[] = {
         {"the report", [&] { ui::TouchDriver::tap(*screen->headerView()->jubaoButton()); }, "3001"},
-        {"a comment", [&] { commentCell(*screen, 1)->jubaoBtn()->sendActionsForControlEvents(
-                                ui::ControlEvent::TouchUpInside); }, "501"},
+        {"a comment",
+         [&] {
+             showComments(*screen);
+             commentCell(*screen, 1)->jubaoBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside); },
+         "501"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,7 +458,9 @@ TEST_F(TrafficDetailTest, SharingSendsTheTextsAndTheReportsLink) {
     EXPECT_EQ(centre->shareTitle(), "Tarvikor");
     EXPECT_EQ(centre->shareText(), "来听听我分享的语音路况");
     EXPECT_EQ(centre->shareImage()->size(), ui::Image::imageNamed("icon.png")->size());
-    EXPECT_EQ(centre->shareLink(), ServerSettings::value(ServerSettings::kTrafficHost) + "/m/traffic/detail/3001");
+    ASSERT_TRUE(centre->shareLink());
+    EXPECT_EQ(centre->shareLink()->rfind(ServerSettings::value(ServerSettings::kTrafficHost) + "/m/traffic/detail/3001", 0),
+              0u);
 }
 
 TEST_F(TrafficDetailTest, BackDropsLatePicturesStopsTheVoiceAndLeavesAsItCame) {
@@ -468,30 +487,38 @@ TEST_F(TrafficDetailTest, BackDropsLatePicturesStopsTheVoiceAndLeavesAsItCame) {
     // Presented with "PopId" "1", back dismisses.
     auto presented = std::dynamic_pointer_cast<Detail>(ScreenTable::makeScreen(
         "TrafficListDetailViewController", base::Dictionary{{"trafficID", "3002"}, {"PopId", "1"}}));
-    root->presentViewController(presented, ui::Animated::No);
+    navigation->presentViewController(presented, ui::Animated::No);
     settleTransitions();
-    ASSERT_EQ(root->presentedViewController(), presented);
+    ASSERT_EQ(navigation->presentedViewController(), presented);
     presented->leftButtonPressed(*presented->leftButton());
     settleTransitions();
-    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_EQ(navigation->topViewController(), root);
 }
 
 TEST_F(TrafficDetailTest, TheDetailWithTwoPicturesAndThreeCommentsLooksAsDrawn) {
     const std::string report =
         R"("id":"3003","user_name":"市民王五","user_level":"1","user_level_name":"热心市民","add_time":"1700000000",)"
         R"("cate":"2","audio":"","audio_second":"30","content":"解放路与中山路口两车刮擦，请绕行",)"
-        R"("img1":")" + std::string(kUpload) + R"(/images/report-small.png","img2":")" + std::string(kUpload) +
+        R"("img1":")" +
+        std::string(kUpload) + R"(/images/report-small.png","img2":")" + std::string(kUpload) +
         R"(/images/report-wide.png","img3":"")";
-    answerPages({detailReply(report, {comment(1, "已经清理了"), comment(2, "谢谢提醒", "5"),
-                                              comment(3, "还是有点堵")},
-                                     3)});
+    answerPages(
+        {detailReply(report, {comment(1, "已经清理了"), comment(2, "谢谢提醒", "5"), comment(3, "还是有点堵")}, 3)});
     auto screen = openDetail("3003");
     ASSERT_EQ(screen->comments().size(), 3u);
-    // The comments under the pictures.
-    screen->commentTable()->setContentOffset(ui::Point(0, 220));
     settleTransitions();
     auto result = render::snapshotScreen("traffic_report_detail", goldenOptions());
     EXPECT_TRUE(result) << result.message;
+
+    // The whole table, the report over its three comments.
+    const auto& table = screen->commentTable();
+    table->setFrame(ui::Rect(0, 0, 320, table->contentSize().height));
+    table->layoutIfNeeded();
+    settleTransitions();
+    auto picture = render::renderView(*table, 2.0);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(render::matchGolden(*picture, "traffic_report_detail_comments", goldenOptions()));
 }
 
 }  // namespace

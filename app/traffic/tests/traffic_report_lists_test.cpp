@@ -112,7 +112,8 @@ TEST_F(TrafficReportListsTest, EmptyListsSayWhyWithTheirOwnToast) {
 
     sdk::Toast::clearRecord();
     signIn("9001");
-    server.route("host.traffic", "POST", kMinePath, backend::Reply::json(R"({"errorCode":0,"data":{"total":"0","list":[]}})"));
+    server.route("host.traffic", "POST", kMinePath,
+                 backend::Reply::json(R"({"errorCode":0,"data":{"total":"0","list":[]}})"));
     auto mine = openMine();
     EXPECT_EQ(mine->listTableView()->numberOfRowsInSection(0), 0);
     EXPECT_EQ(sdk::Toast::lastText(), "暂无发布内容!");
@@ -162,14 +163,17 @@ TEST_F(TrafficReportListsTest, TheFavouriteStartsFromTheFavouritesAndTogglesWith
 
 TEST_F(TrafficReportListsTest, ARowPlaysOneReportAtATimeOpensTheDetailAndLeavingStopsTheVoice) {
     auto screen = openStreet("77");
-    auto first = row(*screen, 0);
+    screen->listTableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(3, 0), ui::TableScrollPosition::Bottom,
+                                                    ui::Animated::No);
+    screen->listTableView()->layoutIfNeeded();
+    // The second report has a recording, the fourth only its text.
+    auto first = row(*screen, 1);
     auto third = row(*screen, 3);
     ASSERT_TRUE(first && third);
     first->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.runUntil([&] { return first->vMarkImage()->isAnimating(); }));
     EXPECT_EQ(Player::getInstance()->getOldPlayClass(), Player::Caller::List);
 
-    // The fourth report has no recording: it is spoken from its text.
     third->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_FALSE(first->vMarkImage()->isAnimating());
     EXPECT_EQ(screen->listCell(), third);
