@@ -253,7 +253,11 @@ void TrafficListDetailViewController::scrollViewDidEndDragging(ui::ScrollView& s
 }
 
 void TrafficListDetailViewController::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshNewTableHeaderView&) {
+    // Stopping tells nobody: the report's button and the playing row are
+    // reset here.
     DetailVoicePlayer::getInstance()->stopPlayVoice();
+    stopReportVoiceDisplay();
+    if (playingCell_) playingCell_->stopPlayVoice();
     reloading_ = true;
     reloadFirstPage();
 }

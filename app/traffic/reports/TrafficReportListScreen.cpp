@@ -119,7 +119,9 @@ void TrafficReportListScreen::scrollViewDidEndDragging(ui::ScrollView& scrollVie
 }
 
 void TrafficReportListScreen::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshNewTableHeaderView&) {
+    // Stopping tells nobody: the playing row is reset here.
     TrafficPublicVoicePlayer::getInstance()->stopPlayVoice();
+    if (listCell_) listCell_->stopPlayVoice();
     reloading_ = true;
     reloadFirstPage();
 }

@@ -324,6 +324,12 @@ TEST_F(TrafficDetailTest, TheReportsVoicePlaysAndACommentsVoiceResetsIt) {
     EXPECT_EQ(player->getOldPlayClass(), Player::Caller::DetailComment);
     EXPECT_FALSE(button->isSelected());
     EXPECT_FALSE(screen->headerView()->voiceMark()->isAnimating());
+
+    // A pull stops the voice and resets its row at once.
+    ui::ScrollDriver::pull(screen->commentTable(), -70);
+    EXPECT_NE(player->currentStatus(), Player::Status::Playing);
+    EXPECT_FALSE(third->voiceButton()->isSelected());
+    EXPECT_FALSE(third->vMarkImage()->isAnimating());
 }
 
 TEST_F(TrafficDetailTest, ASecondCommentStopsTheFirstAndOnlyAnotherPlayerCancelsARow) {
