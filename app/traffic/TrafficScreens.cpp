@@ -1,12 +1,39 @@
 #include "app/traffic/TrafficScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/network/NullSafe.h"
 #include "app/shell/dispatch/HomePushModel.h"
+#include "app/traffic/reports/TrafficListDetailViewController.h"
+#include "app/traffic/reports/TrafficMyTopicController.h"
+#include "app/traffic/reports/TrafficRoutListViewController.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/violation/QVIIIegalViewController.h"
 #include "platform/sdk/speech/SpeechUtility.h"
 
+namespace traffic_screens {
+
+std::shared_ptr<ui::ViewController> makeReportDetail(const ScreenTable::Properties& properties) {
+    auto screen = TrafficListDetailViewController::create();
+    screen->setTrafficID(stringObjectForKey(properties, "trafficID"));
+    screen->setPopId(stringObjectForKey(properties, "PopId"));
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> makeStreetReports(const ScreenTable::Properties& properties) {
+    auto screen = TrafficRoutListViewController::create();
+    screen->setStreetId(stringObjectForKey(properties, "streetId"));
+    screen->setStreetName(stringObjectForKey(properties, "streetName"));
+    screen->setCollectArray(arrayObjectForKey(properties, "collectArray"));
+    return screen;
+}
+
+}  // namespace traffic_screens
+
 void registerTrafficScreens() {
+    ScreenTable::registerMaker("TrafficListDetailViewController", traffic_screens::makeReportDetail);
+    ScreenTable::registerMaker("TrafficRoutListViewController", traffic_screens::makeStreetReports);
+    ScreenTable::registerMaker("TrafficMyTopicController",
+                               [](const ScreenTable::Properties&) { return TrafficMyTopicController::create(); });
     ScreenTable::registerMaker("QVIIIegalViewController",
                                [](const ScreenTable::Properties&) { return QVIIIegalViewController::create(); });
     ScreenTable::registerMaker("TrafficTabBarViewController", [](const ScreenTable::Properties&) {
