@@ -313,6 +313,8 @@ TEST_F(ElectricityScreensTest, TheDetailShowsAnEmptyCaptionOrValueForWhatItDoesN
     detail->setDetailKeyValue(record);
     showInNavigation(detail);
     EXPECT_EQ(detailRows(*detail), (std::vector<std::pair<std::string, std::string>>{{"缴费方式", "柜台"}, {"", ""}}));
+    // The arrears note belongs to the arrears detail only.
+    EXPECT_EQ(detail->detailTableView()->tableFooterView(), nullptr);
     EXPECT_EQ(detail->detailKeyName().size(), 13u);
 }
 
