@@ -16,6 +16,7 @@
 #include "app/tickets/TicketsScreens.h"
 #include "app/traffic/TrafficScreens.h"
 #include "app/transit/subway/TransitScreens.h"
+#include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/video/VideoScreens.h"
 #include "app/video/programmes/ProgrammeScreens.h"
@@ -35,6 +36,7 @@ void registerScreenMakers() {
     registerShareScreens();
     registerWeiboScreens();
     registerUtilitiesScreens();
+    registerElectricityScreens();
     registerTransitScreens();
     registerScanScreens();
     registerCashierScreens();

@@ -174,6 +174,24 @@ private:
     M T::*member_;
 };
 
+// A field whose reads go through the model's own reader (a value derived
+// from others) while writes set the member.
+template <class T, class M, class R>
+class ReaderAccess final : public ModelFieldAccess {
+public:
+    ReaderAccess(M T::*member, R (T::*reader)() const) : member_(member), reader_(reader) {}
+    base::Value get(const ReflectiveModel& model) const override {
+        return read((static_cast<const T&>(model).*reader_)());
+    }
+    void set(ReflectiveModel& model, const base::Value& value) const override {
+        assign(static_cast<T&>(model).*member_, value);
+    }
+
+private:
+    M T::*member_;
+    R (T::*reader_)() const;
+};
+
 }  // namespace model_fields_detail
 
 // Collects the fields of class T, one call per field.
@@ -184,6 +202,14 @@ public:
     ModelFieldList& field(std::string name, M T::*member) {
         fields_.push_back(
             ModelField{std::move(name), std::make_shared<model_fields_detail::MemberAccess<T, M>>(member)});
+        return *this;
+    }
+    // A field read by name through `reader`, so every reader of the key
+    // (descriptions, copies, look-ups by name) gets the derived value.
+    template <class M, class R>
+    ModelFieldList& field(std::string name, M T::*member, R (T::*reader)() const) {
+        fields_.push_back(ModelField{std::move(name),
+                                     std::make_shared<model_fields_detail::ReaderAccess<T, M, R>>(member, reader)});
         return *this;
     }
     std::vector<ModelField> take() { return std::move(fields_); }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/views/Control.h"
+#include "platform/ui/views/ImageView.h"
+
+// The two-thumb slider of the period picker: a value range, a chosen
+// sub-range between the minimum and the maximum thumb, and a highlighted
+// track between them. Dragging a thumb moves it to whole values, never onto
+// or past the other thumb (the two chosen values stay at least one apart).
+// The slider reports a change as its value-changed event: on every move, or,
+// with needUnitCheck, only when the finger lifts.
+//
+// Each thumb answers touches in its frame widened by 15 points left and
+// right and 25 points above and below. Main thread only.
+class RangeSlider : public ui::Control {
+public:
+    static constexpr double kDefaultPadding = 10;
+    static constexpr double kHitSlopX = 15;
+    static constexpr double kHitSlopY = 25;
+    static constexpr double kThumbSize = 22;
+    static constexpr double kTrackCentreY = 14;
+
+    static std::shared_ptr<RangeSlider> create(const ui::Rect& frame = {});
+    std::string className() const override { return "RangeSlider"; }
+
+    float minimumValue() const { return minimumValue_; }
+    void setMinimumValue(float value) { minimumValue_ = value; setNeedsLayout(); }
+    float maximumValue() const { return maximumValue_; }
+    void setMaximumValue(float value) { maximumValue_ = value; setNeedsLayout(); }
+    float selectedMinimumValue() const { return selectedMinimumValue_; }
+    void setSelectedMinimumValue(float value) { selectedMinimumValue_ = value; setNeedsLayout(); }
+    float selectedMaximumValue() const { return selectedMaximumValue_; }
+    void setSelectedMaximumValue(float value) { selectedMaximumValue_ = value; setNeedsLayout(); }
+    float padding() const { return padding_; }
+    void setPadding(float padding) { padding_ = padding; setNeedsLayout(); }
+    bool needUnitCheck() const { return needUnitCheck_; }
+    void setNeedUnitCheck(bool check) { needUnitCheck_ = check; }
+
+    const std::shared_ptr<ui::ImageView>& minThumb() const { return minThumb_; }
+    const std::shared_ptr<ui::ImageView>& maxThumb() const { return maxThumb_; }
+    const std::shared_ptr<ui::ImageView>& track() const { return track_; }
+    const std::shared_ptr<ui::ImageView>& trackBackground() const { return trackBackground_; }
+    bool minThumbOn() const { return minThumbOn_; }
+    bool maxThumbOn() const { return maxThumbOn_; }
+
+    // The linear scale between values and x positions in the slider.
+    double xForValue(double value) const;
+    double valueForX(double x) const;
+
+    bool beginTracking(const ui::Touch& touch, const ui::Event* event) override;
+    bool continueTracking(const ui::Touch& touch, const ui::Event* event) override;
+    void endTracking(const ui::Touch* touch, const ui::Event* event) override;
+    void layoutSubviews() override;
+    // The highlighted track spans the two thumbs' centres.
+    void updateTrackHighlight();
+    std::string describeContent() const override;
+
+protected:
+    explicit RangeSlider(const ui::Rect& frame);
+    void didCreate() override;
+
+private:
+    bool touchHolds(const ui::ImageView& thumb, ui::Point point) const;
+    void moveHeldThumb(double x);
+    void placeThumb(ui::ImageView& thumb, double x);
+
+    float minimumValue_ = 0;
+    float maximumValue_ = 1;
+    float selectedMinimumValue_ = 0;
+    float selectedMaximumValue_ = 1;
+    float padding_ = kDefaultPadding;
+    bool needUnitCheck_ = false;
+    bool minThumbOn_ = false;
+    bool maxThumbOn_ = false;
+    bool firstMove_ = false;
+    double distanceFromCenter_ = 0;
+    ui::Point beginPoint_;
+    std::shared_ptr<ui::ImageView> minThumb_;
+    std::shared_ptr<ui::ImageView> maxThumb_;
+    std::shared_ptr<ui::ImageView> track_;
+    std::shared_ptr<ui::ImageView> trackBackground_;
+};

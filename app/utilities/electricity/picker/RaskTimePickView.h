@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/utilities/electricity/picker/PeriodMath.h"
+#include "platform/ui/views/View.h"
+
+class RangeSlider;
+class TickView;
+
+namespace sdk {
+class FlipTickerView;
+}
+
+namespace ui {
+class Button;
+class Control;
+class Label;
+}  // namespace ui
+
+// What the period picker tells its host.
+class RaskTimePickViewDelegate {
+public:
+    virtual ~RaskTimePickViewDelegate() = default;
+    // The range slider has just been shown (true) or hidden (false).
+    virtual void showSlideView(bool shown) {}
+    // The picker's query button was pressed; the host reads the period.
+    virtual void searchBtnSelect() {}
+};
+
+// The period picker of the electricity queries: four flip tickers showing a
+// period's start and end (year and month, or year and quarter, or month and
+// day), a query button, and, under the strip, a two-thumb range slider that
+// slides out when the tickers are tapped. When a thumb has moved and the
+// finger lifts, the tickers whose values changed flip to the new values,
+// each with the page-flip sound.
+//
+// The slider is made on first demand, in the picker's superview just below
+// the picker, for the month and quarter types only; the day type (and any
+// other) has none, and a tap on its tickers does nothing. Main thread only.
+class RaskTimePickView : public ui::View {
+public:
+    static constexpr double kWidth = 320;
+    static constexpr double kHeight = 50;
+    static constexpr double kSliderHeight = 55;
+    static constexpr double kSlideDuration = 0.5;
+    static constexpr const char* kFlipSound = "page-flip-20.mp3";
+
+    enum class Changed { No, Yes };
+
+    static std::shared_ptr<RaskTimePickView> create(const ui::Rect& frame = {0, 0, kWidth, kHeight});
+    std::string className() const override { return "RaskTimePickView"; }
+
+    int timeType() const { return timeType_; }
+    // Stores the type, sets the unit labels and shows its initial period;
+    // a slider of the former type is discarded.
+    void setTimeType(int timeType);
+    // Shows the initial period on the tickers, without flips or sound, and
+    // discards the slider.
+    void initDateViews();
+
+    // The tickers were tapped: the slider is shown or hidden, then the host
+    // is told.
+    void tickerViewSelect();
+    // The query button: forwarded to the host.
+    void searchBtnSelect();
+    void showSlider();
+    void animationStop();
+    // The slider's value-changed action.
+    void updateRangeLabel(RangeSlider& slider);
+    // Sets one ticker from `fromValue` to `toValue`; with Changed::Yes it
+    // flips (down for a larger value) with the page-flip sound.
+    void updateDateView(sdk::FlipTickerView& ticker, int fromValue, int toValue, Changed changed);
+
+    // The chosen period's start and end as texts ("14年5月", "14年2季",
+    // "4月12日"); nothing for an unknown type.
+    std::optional<std::string> beginValues() const;
+    std::optional<std::string> endValues() const;
+
+    void setDelegate(std::weak_ptr<RaskTimePickViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const std::shared_ptr<sdk::FlipTickerView>& startYear() const { return startYear_; }
+    const std::shared_ptr<sdk::FlipTickerView>& startMonth() const { return startMonth_; }
+    const std::shared_ptr<sdk::FlipTickerView>& endYear() const { return endYear_; }
+    const std::shared_ptr<sdk::FlipTickerView>& endMonth() const { return endMonth_; }
+    const std::shared_ptr<ui::Label>& startYearName() const { return startYearName_; }
+    const std::shared_ptr<ui::Label>& startMonthName() const { return startMonthName_; }
+    const std::shared_ptr<ui::Label>& endYearName() const { return endYearName_; }
+    const std::shared_ptr<ui::Label>& endMonthName() const { return endMonthName_; }
+    const std::shared_ptr<ui::Control>& tickerArea() const { return tickerArea_; }
+    const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
+    const std::shared_ptr<RangeSlider>& slider() const { return slider_; }
+    bool slideDidShow() const { return slideDidShow_; }
+    int oldMinSlideValue() const { return oldMinSlideValue_; }
+    int oldMaxSlideValue() const { return oldMaxSlideValue_; }
+
+    // The text a ticker's front face shows.
+    static std::string frontText(const sdk::FlipTickerView& ticker);
+
+protected:
+    explicit RaskTimePickView(const ui::Rect& frame);
+    void didCreate() override;
+
+private:
+    std::shared_ptr<TickView> tickView() const;
+    std::shared_ptr<sdk::FlipTickerView> addTicker(double x, const char* name);
+    std::shared_ptr<ui::Label> addUnitLabel(double x, const char* name);
+    void discardSlider();
+    void makeSlider();
+    void addSliderLabels();
+    void showSlot(sdk::FlipTickerView& yearTicker, sdk::FlipTickerView& monthTicker, const period::Slot& slot);
+    void flipToSlot(sdk::FlipTickerView& yearTicker, sdk::FlipTickerView& monthTicker, const period::Slot& slot);
+    std::optional<std::string> textOfSelected(bool maximum) const;
+
+    int timeType_ = period::kMonths;
+    std::shared_ptr<sdk::FlipTickerView> startYear_, startMonth_, endYear_, endMonth_;
+    std::shared_ptr<ui::Label> startYearName_, startMonthName_, endYearName_, endMonthName_;
+    std::shared_ptr<ui::Control> tickerArea_;
+    std::shared_ptr<ui::Button> searchButton_;
+    std::shared_ptr<RangeSlider> slider_;
+    bool slideDidShow_ = false;
+    int oldMinSlideValue_ = 0;
+    int oldMaxSlideValue_ = 0;
+    std::weak_ptr<RaskTimePickViewDelegate> delegate_;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+// The electricity queries against the local backend: the kit's backend
+// screen fixture with the query screens' artwork, the key-name table and
+// the page-flip sound in the bundle, the sound and stand-in logs cleared,
+// and a helper that runs one query and waits for its outcome.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/kit/tests/backend_screen_fixture.h"
+#include "app/utilities/electricity/requests/HttpModelObject.h"
+#include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/media/MediaLog.h"
+#include "platform/media/SystemSounds.h"
+#include "platform/sdk/StandInLog.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/toast/Toast.h"
+
+namespace electricity_test {
+
+// The outcome of one query: the models, or the error.
+struct Outcome {
+    int calls = 0;
+    HttpModelObject::Models models;
+    std::optional<fnd::Error> error;
+};
+
+class ElectricityTest : public kit_test::BackendScreenTest {
+protected:
+    void SetUp() override {
+        kit_test::BackendScreenTest::SetUp();
+        HttpModelObject::setBaseURL(std::nullopt);
+        sdk::StandInLog::shared().clear();
+        sdk::Toast::clearRecord();
+        media::MediaLog::shared().clear();
+        media::resetSystemSoundsForTesting();
+    }
+    void TearDown() override {
+        HttpModelObject::setBaseURL(std::nullopt);
+        kit_test::BackendScreenTest::TearDown();
+    }
+
+    void writeArtwork(const std::string& folder) override {
+        // The application's own bar pictures, key-name table and Info.plist.
+        for (const char* name : {"Public_navDetail_Image@2x.png", "Public_navDetailBack_Image@2x.png",
+                                 "Public_navDetailBack_ImageON@2x.png", "ElectrictyKey_name.plist", "Info.plist"}) {
+            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
+        }
+        // The sound is not decoded; the file only has to be there.
+        kit_test::writeBytes(folder + "/page-flip-20.mp3", "ID3");
+    }
+
+    // Runs the main loop until the screen's query has been answered (its
+    // spinner stops), then settles.
+    void waitForQuery(const ElectrictyBaseViewController& screen) {
+        ASSERT_TRUE(loop.runUntil([&] { return !screen.indicatorView()->isAnimating(); }));
+        ASSERT_TRUE(loop.settle());
+    }
+
+    // Sends one query and waits until it has been answered.
+    Outcome query(HttpModelObject& request, const base::Dictionary& parameters) {
+        auto outcome = std::make_shared<Outcome>();
+        request.getDataWithParameters(
+            parameters,
+            [outcome](const HttpModelObject::Models& models) {
+                ++outcome->calls;
+                outcome->models = models;
+            },
+            [outcome](const fnd::Error& error) {
+                ++outcome->calls;
+                outcome->error = error;
+            });
+        EXPECT_TRUE(loop.runUntil([&] { return outcome->calls > 0; }));
+        EXPECT_TRUE(loop.settle());
+        return *outcome;
+    }
+
+    // The page-flip sounds played so far.
+    static int flipSoundsPlayed() {
+        int played = 0;
+        for (const auto& line : media::MediaLog::shared().lines("sound")) {
+            if (line == "play page-flip-20.mp3") ++played;
+        }
+        return played;
+    }
+};
+
+}  // namespace electricity_test
