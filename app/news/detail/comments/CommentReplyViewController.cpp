@@ -75,8 +75,8 @@ void CommentReplyViewController::viewDidLoad() {
     commentTextView_ = ui::TextView::create(ui::Rect(10, kEditorTop, width - 20, kEditorTextHeight));
     commentTextView_->setName("commentTextView");
     commentTextView_->setFont(ui::Font::systemFontOfSize(16));
-    commentTextView_->layer()->setBorderWidth(1);
-    commentTextView_->layer()->setBorderColor(ui::Color::grey255(210));
+    commentTextView_->layer().setBorderWidth(1);
+    commentTextView_->layer().setBorderColor(ui::Color::grey255(210));
     commentTextView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(self));
     view()->addSubview(commentTextView_);
 
@@ -86,13 +86,19 @@ void CommentReplyViewController::viewDidLoad() {
     synBtn_->setTitleColor(ui::Color::grayColor(), ui::ControlState::Normal);
     synBtn_->setTitleColor(kit::houseBlue(), ui::ControlState::Selected);
     synBtn_->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
-
-    commentTextView_->becomeFirstResponder();
 }
 
 void CommentReplyViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
     synBtn_->setSelected(anySyncAccountBound());
+}
+
+void CommentReplyViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    // The keyboard comes up once, when the editor first shows.
+    if (keyboardShown_) return;
+    keyboardShown_ = true;
+    commentTextView_->becomeFirstResponder();
 }
 
 bool CommentReplyViewController::anySyncAccountBound() {
@@ -166,8 +172,8 @@ bool CommentReplyViewController::wsopt(WSOperation& operation, const fnd::Error&
 }
 
 void CommentReplyViewController::showNotLoginAlert() {
-    auto alert = ui::AlertView::create(std::nullopt, std::string(kNotSignedInMessage),
-                                       std::weak_ptr<ui::AlertViewDelegate>(sharedFromThis<CommentReplyViewController>()),
+    std::weak_ptr<ui::AlertViewDelegate> delegate = sharedFromThis<CommentReplyViewController>();
+    auto alert = ui::AlertView::create(std::nullopt, std::string(kNotSignedInMessage), delegate,
                                        std::string(kSignInButton), {kCancelButton});
     alert->setTag(kNotSignedInAlertTag);
     alert->show();

@@ -79,6 +79,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
     }
@@ -106,6 +107,7 @@ private:
     std::shared_ptr<News> commentNews_;
     std::int64_t commentOrder_ = 0;
     bool bCalledFromOther_ = false;
+    bool keyboardShown_ = false;
     std::shared_ptr<ui::Control> bgControl_;
     std::shared_ptr<ui::TextView> commentTextView_;
     std::shared_ptr<ui::Button> synBtn_;

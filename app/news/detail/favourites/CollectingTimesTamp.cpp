@@ -231,12 +231,12 @@ void CollectingTimesTamp::didSelectRowAtIndexPath(ui::TableView&, const ui::Inde
     const std::string newsId = favouriteText(*item, "newsid");
     const std::string picture = favouriteText(*item, "img");
     switch (static_cast<FavouriteKind>(kind->intValue())) {
-        case FavouriteKind::News:
-            presentViewController(
-                ScreenTable::makeScreen("NewsDetailViewController",
-                                        base::Dictionary{{"news", base::Dictionary{{"title", title}, {"newsId", newsId}}}}),
-                ui::Animated::Yes);
+        case FavouriteKind::News: {
+            const base::Dictionary news{{"title", title}, {"newsId", newsId}};
+            presentViewController(ScreenTable::makeScreen("NewsDetailViewController", base::Dictionary{{"news", news}}),
+                                  ui::Animated::Yes);
             return;
+        }
         case FavouriteKind::VideoNews: {
             const base::Dictionary videoNews{{"title", title},
                                              {"newsId", newsId},

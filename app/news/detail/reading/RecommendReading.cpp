@@ -156,8 +156,8 @@ void RecommendReading::didFinishLoadingWithResults(base::Array items) {
 
 void RecommendReading::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
-    const ui::Rect frame(50, 180, 220, 150);
-    errorPanel_.show(*view(), frame, kErrorTitle, message, std::weak_ptr<showErrorDelegate>(sharedFromThis<RecommendReading>()));
+    errorPanel_.show(*view(), ui::Rect(50, 180, 220, 150), kErrorTitle, message,
+                     std::weak_ptr<showErrorDelegate>(sharedFromThis<RecommendReading>()));
 }
 
 void RecommendReading::backToMainUI() { errorPanel_.fadeOut(); }

@@ -87,5 +87,6 @@ private:
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     account_frame::ErrorPanel errorPanel_;
     // Per page, its tiles in tile order.
-    std::vector<std::vector<std::shared_ptr<ui::Button>>> tiles_ = std::vector<std::vector<std::shared_ptr<ui::Button>>>(kPages);
+    std::vector<std::vector<std::shared_ptr<ui::Button>>> tiles_ =
+        std::vector<std::vector<std::shared_ptr<ui::Button>>>(kPages);
 };

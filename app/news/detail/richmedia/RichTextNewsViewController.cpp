@@ -128,12 +128,12 @@ void RichTextNewsViewController::openContent(const richmedia::ContentLink& link)
                                   base::Dictionary{{"videoNews", base::Dictionary{{"newsId", id}, {"title", title}}}});
         case richmedia::ContentKind::Subject: {
             // A subject's sections come from its page on the old host.
-            const std::string link = GlobalStatus::currentWSBaseAddress() + "/" +
-                                     QueryString::encodeComponent(id) + ".html";
+            const std::string page =
+                GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(id) + ".html";
             return presentContent("SubjectListViewController",
                                   base::Dictionary{{"subject", base::Dictionary{{"subjectId", id},
                                                                                 {"title", title},
-                                                                                {"link", link}}}});
+                                                                                {"link", page}}}});
         }
         case richmedia::ContentKind::Programme: {
             const base::Dictionary program{{"programId", id}, {"title", title}};

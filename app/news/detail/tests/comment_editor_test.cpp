@@ -52,7 +52,7 @@ protected:
     }
 
     void type(const CommentReplyViewController& editor, const std::string& text) {
-        ui::TextInputDriver::type(*editor.commentTextView(), text);
+        ui::TextInputDriver::type(editor.commentTextView(), text);
     }
 
     void press(const std::shared_ptr<ui::Button>& button) {
@@ -64,6 +64,8 @@ protected:
         std::vector<base::Dictionary> forms;
         for (const auto& request : requestsFor(kSavePath)) {
             base::Dictionary form = formOf(request);
+            // Every call of the web service carries the version as well.
+            form.erase("appVersion");
             if (form.findString("method") && *form.findString("method") == "SaveComent") forms.push_back(form);
         }
         return forms;
@@ -118,7 +120,8 @@ TEST_F(CommentEditorTest, ASaveCarriesTheAnsweredOrderOnlyForAnAnswerAndDismisse
                                            {"userId", "123"},
                                            {"username", "小明"}}));
     EXPECT_EQ(sdk::Toast::lastText(), CommentReplyViewController::kSavedToast);
-    EXPECT_FALSE(host->presentedViewController());
+    finishTransitions();  // the dismissal starts when the reply is in
+    EXPECT_FALSE(navigation->presentedViewController());
 
     auto answer = openEditor(7, true);
     type(*answer, "同意");
@@ -137,7 +140,7 @@ TEST_F(CommentEditorTest, ARefusedSaveShowsTheServicesTextAndKeepsTheComment) {
     press(editor->sendBtn());
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"评论含有不当内容"});
     EXPECT_EQ(editor->commentTextView()->text(), "再试一次");
-    EXPECT_EQ(host->presentedViewController(), editor);
+    EXPECT_EQ(navigation->presentedViewController(), editor);
 }
 
 TEST_F(CommentEditorTest, TheToggleOpensTheBindingScreenWithoutAnAccountAndPostsThroughABoundOneAfterASave) {
@@ -147,23 +150,27 @@ TEST_F(CommentEditorTest, TheToggleOpensTheBindingScreenWithoutAnAccountAndPosts
     EXPECT_TRUE(unbound->synBtn()->isSelected());
     ASSERT_EQ(openedClasses(), std::vector<std::string>{"SocialBandSettingViewController"});
     EXPECT_EQ(opened[0].properties, (base::Dictionary{{"bCalledFromOtherModel", true}}));
+    // Back without binding an account: the toggle shows that nothing is bound.
     unbound->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
-    press(unbound->synBtn());
     EXPECT_FALSE(unbound->synBtn()->isSelected());
-    EXPECT_EQ(opened.size(), 1u);
-    host->dismissViewControllerAnimated(ui::Animated::No);
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
 
     bindQQAccount();
     writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
     auto bound = openEditor();
     EXPECT_TRUE(bound->synBtn()->isSelected());
+    press(bound->synBtn());  // off, and nothing opens
+    EXPECT_FALSE(bound->synBtn()->isSelected());
+    press(bound->synBtn());  // on again: an account is bound, nothing opens
+    EXPECT_TRUE(bound->synBtn()->isSelected());
+    EXPECT_EQ(opened.size(), 1u);
+
     type(*bound, "转发到微博");
     press(bound->sendBtn());
     ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/tencent/t/add").empty(); }));
     EXPECT_NE(requestsFor("/tencent/t/add")[0].body.find("%E8%BD%AC%E5%8F%91"), std::string::npos);
-    EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(RecommendReadingTest, NoticeTypeZeroPushesTheRichPageAndOthersPresentTheI
     ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
     EXPECT_EQ(opened[0].properties,
               (base::Dictionary{{"news", base::Dictionary{{"title", "早高峰出行提示"}, {"newsId", "8001"}}}}));
-    EXPECT_EQ(screen->presentedViewController(), opened[0].screen);
+    EXPECT_EQ(navigation->presentedViewController(), opened[0].screen);
 }
 
 TEST_F(RecommendReadingTest, TilesPastTheEndOfAShorterListAreEmptyAndDoNothing) {
@@ -110,7 +110,7 @@ TEST_F(RecommendReadingTest, TilesPastTheEndOfAShorterListAreEmptyAndDoNothing) 
     }
     tapTile(*screen, 0, 5);
     EXPECT_TRUE(opened.empty());
-    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_EQ(navigation->topViewController(), screen);
 }
 

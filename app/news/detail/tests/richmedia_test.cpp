@@ -162,12 +162,12 @@ TEST_F(RichMediaTest, BackCallsTheOpenersActionOrDismissesThePage) {
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->titleBarView()->backButton()));
     finishTransitions();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(host->presentedViewController(), screen);
+    EXPECT_EQ(navigation->presentedViewController(), screen);
 
     screen->setBackTarget(nullptr);
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->titleBarView()->backButton()));
     finishTransitions();
-    EXPECT_FALSE(host->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController());
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     refused->backToMainUI();
     loop.advance(1.0);
     EXPECT_FALSE(refused->errorPanel().view());
-    host->dismissViewControllerAnimated(ui::Animated::No);
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
 
     server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline", backend::Reply::malformedJson());
