@@ -43,9 +43,7 @@ protected:
         base::Dictionary properties{{"news", base::Dictionary{{"newsId", "345"}, {"title", "城市快讯"}}},
                                     {"order", order},
                                     {"bCalledFromOther", fromOther}};
-        auto editor = std::dynamic_pointer_cast<CommentReplyViewController>(
-            ScreenTable::makeScreen("CommentReplyViewController", properties));
-        EXPECT_TRUE(editor);
+        auto editor = makeNamed<CommentReplyViewController>("CommentReplyViewController", properties);
         presentOverHost(editor);
         finishTransitions();
         return editor;

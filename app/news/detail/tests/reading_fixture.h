@@ -42,6 +42,14 @@ protected:
         });
     }
 
+    // The screen the table makes for a class of this library, as its type.
+    template <class Screen>
+    static std::shared_ptr<Screen> makeNamed(const char* className, const base::Dictionary& properties = {}) {
+        auto screen = std::dynamic_pointer_cast<Screen>(ScreenTable::makeScreen(className, properties));
+        EXPECT_TRUE(screen) << className;
+        return screen;
+    }
+
     // The classes opened so far, in order.
     std::vector<std::string> openedClasses() const {
         std::vector<std::string> names;

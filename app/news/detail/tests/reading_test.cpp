@@ -22,8 +22,7 @@ constexpr const char* kRecommendedPath = "/mcenter/push/getnews";
 class RecommendReadingTest : public ReadingTest {
 protected:
     std::shared_ptr<RecommendReading> openReading() {
-        auto screen = std::dynamic_pointer_cast<RecommendReading>(ScreenTable::makeScreen("RecommendReading"));
-        EXPECT_TRUE(screen);
+        auto screen = makeNamed<RecommendReading>("RecommendReading");
         showInNavigation(screen);
         settleWithPictures();
         return screen;

@@ -21,9 +21,8 @@ namespace {
 class RichMediaTest : public ReadingTest {
 protected:
     std::shared_ptr<RichTextNewsViewController> openPage(const std::string& id, const std::string& title) {
-        auto screen = std::dynamic_pointer_cast<RichTextNewsViewController>(ScreenTable::makeScreen(
-            "RichTextNewsViewController", base::Dictionary{{"news", base::Dictionary{{"newsId", id}, {"title", title}}}}));
-        EXPECT_TRUE(screen);
+        auto screen = makeNamed<RichTextNewsViewController>(
+            "RichTextNewsViewController", base::Dictionary{{"news", base::Dictionary{{"newsId", id}, {"title", title}}}});
         if (!screen) return nullptr;
         presentOverHost(screen);
         waitForPage(screen->webView());

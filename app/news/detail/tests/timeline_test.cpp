@@ -22,8 +22,7 @@ constexpr const char* kTimelinePath = "/json";
 class TimelineTest : public ReadingTest {
 protected:
     std::shared_ptr<CollectingTimesTamp> openTimeline() {
-        auto screen = std::dynamic_pointer_cast<CollectingTimesTamp>(ScreenTable::makeScreen("CollectingTimesTamp"));
-        EXPECT_TRUE(screen);
+        auto screen = makeNamed<CollectingTimesTamp>("CollectingTimesTamp");
         presentOverHost(screen);
         finishTransitions();
         return screen;
