@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "app/account/CachedOAuthData.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -68,9 +68,7 @@ void InforResource::logOut() {
     }
     setSecretValue(std::nullopt, "password");
     setSecretValue(std::nullopt, "payPassWord");
-    auto defaults = fnd::UserDefaults::standardUserDefaults();
-    defaults->removeObjectForKey(kAuthDataKey);
-    defaults->synchronize();
+    CachedOAuthData::remove();
 }
 
 std::string InforResource::dataFilePath(std::string_view fileName) {

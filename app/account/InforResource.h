@@ -19,7 +19,7 @@ class InforResource {
 public:
     static constexpr std::string_view kPersonalInfoFileName = "personalInfoFile.plist";
     static constexpr std::string_view kSecretService = "personalInfoFile";
-    // The user-defaults key of the social clients' cached authorisation.
+    // The key of the social clients' cached authorisation (CachedOAuthData).
     static constexpr std::string_view kAuthDataKey = "authData";
 
     // The signed-in user, read afresh from the file (and the keychain) at
@@ -36,7 +36,8 @@ public:
     // file ("userType", "username", "password", "userId", "filmMuid",
     // "sinaKey", "sinaSecret", "sinaUserId", "payPassWord", "sessionid"),
     // keeping the others (nickname, avatar, switches), removes both password
-    // digests from the keychain, and removes the user default "authData".
+    // digests from the keychain, and removes the cached social authorisation
+    // ("authData", CachedOAuthData) from the keychain.
     // Tells no server. A missing or unreadable file is left as it is.
     static void logOut();
 

@@ -1,6 +1,7 @@
 #include "app/storage/GlobalStatus.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "app/network/ServerSettings.h"
 
@@ -46,6 +47,17 @@ std::string GlobalStatus::currentWSHost() {
     std::lock_guard lock(s.mutex);
     if (!s.hostSet) return oldApiHost();
     return s.host;
+}
+
+std::string GlobalStatus::currentWSBaseAddress() {
+    const std::string host = currentWSHost();
+    for (std::string_view key : {ServerSettings::kOldHost, ServerSettings::kGridHost, ServerSettings::kWebServiceTestHost}) {
+        std::string address = ServerSettings::value(key);
+        while (!address.empty() && address.back() == '/') address.pop_back();
+        const auto at = address.find("://");
+        if (at != std::string::npos && address.substr(at + 3) == host) return address;
+    }
+    return "http://" + host;
 }
 
 void GlobalStatus::setCurrentWSHost(std::string host) {

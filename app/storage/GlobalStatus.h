@@ -18,6 +18,9 @@ public:
     static std::string testHost();
 
     static std::string currentWSHost();
+    // The configured base address (scheme and host, no trailing "/") of
+    // the current host; plain http for a host that no setting names.
+    static std::string currentWSBaseAddress();
     static void setCurrentWSHost(std::string host);
 
     static void enterGridChannel();

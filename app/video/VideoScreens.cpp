@@ -28,17 +28,23 @@ std::shared_ptr<ui::ViewController> makeFullScreenPlayer(const ScreenTable::Prop
 }
 
 // A video news item handed over as its record, or as a dictionary of
-// "newsId", "title", "src" and "link" (a missing link stays missing).
+// "newsId", "title", "src", "link", "summary" and "VedioDetailImage" (a
+// missing value stays missing).
 std::shared_ptr<VideoNews> videoNewsOf(const base::Value& value) {
     if (auto record = value.asObject<VideoNews>()) return record;
     if (!value.isDictionary()) return nullptr;
     auto news = VideoNews::create();
     news->newsId = stringObjectForKey(value, "newsId");
     news->title = stringObjectForKey(value, "title");
-    if (const base::Value* src = value.find("src"); src && !src->isNull()) news->src = stringObjectForKey(value, "src");
-    if (const base::Value* link = value.find("link"); link && !link->isNull()) {
-        news->link = stringObjectForKey(value, "link");
-    }
+    auto given = [&value](const char* key) -> std::optional<std::string> {
+        const base::Value* found = value.find(key);
+        if (!found || found->isNull()) return std::nullopt;
+        return stringObjectForKey(value, key);
+    };
+    news->src = given("src");
+    news->link = given("link");
+    news->summary = given("summary");
+    news->VedioDetailImage = given("VedioDetailImage");
     return news;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/account/CachedOAuthData.h"
 #include "app/account/InforResource.h"
 #include <sys/stat.h>
 
@@ -136,6 +137,21 @@ TEST_F(PersonalInfoTest, log_out_without_a_readable_file_writes_nothing_but_stil
     InforResource::logOut();
     EXPECT_EQ(fnd::dataWithContentsOfFile(file_()), base::toData("not a plist"));
     EXPECT_FALSE(defaults->objectForKey(InforResource::kAuthDataKey).has_value());
+}
+
+TEST_F(PersonalInfoTest, the_cached_authorisation_is_a_keychain_secret_that_signing_out_removes) {
+    const base::Value authorisation(base::Dictionary{{"access_token", "t-1"}, {"expires_in", std::int64_t{3600}}});
+    ASSERT_TRUE(CachedOAuthData::store(authorisation));
+    EXPECT_EQ(CachedOAuthData::cached(), authorisation);
+    // Kept as a keychain item, not in the user defaults.
+    EXPECT_TRUE(fnd::Keychain::passwordData(CachedOAuthData::kKey, CachedOAuthData::kKey).has_value());
+    auto defaults = fnd::UserDefaults::standardUserDefaults();
+    EXPECT_FALSE(defaults->objectForKey(InforResource::kAuthDataKey).has_value());
+
+    write(base::Dictionary{{"userId", "7"}});
+    InforResource::logOut();
+    EXPECT_FALSE(CachedOAuthData::cached().has_value());
+    EXPECT_FALSE(fnd::Keychain::passwordData(CachedOAuthData::kKey, CachedOAuthData::kKey).has_value());
 }
 
 }  // namespace

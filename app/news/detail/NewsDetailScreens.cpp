@@ -7,7 +7,11 @@
 #include "app/news/detail/AdDetailViewController.h"
 #include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/comments/InforCommentViewController.h"
+#include "app/news/detail/comments/CommentReplyViewController.h"
 #include "app/news/detail/comments/QVJubaoViewController.h"
+#include "app/news/detail/favourites/CollectingTimesTamp.h"
+#include "app/news/detail/reading/RecommendReading.h"
+#include "app/news/detail/richmedia/RichTextNewsViewController.h"
 
 namespace {
 
@@ -80,6 +84,34 @@ std::shared_ptr<ui::ViewController> makeReport(const ScreenTable::Properties& pr
     return screen;
 }
 
+// The rich-media page of "news" (a record or a dictionary of "newsId" and
+// "title"), or of a top-level "newsId" and "title".
+std::shared_ptr<ui::ViewController> makeRichMediaPage(const ScreenTable::Properties& properties) {
+    auto screen = RichTextNewsViewController::create();
+    const base::Value* record = properties.find("news");
+    std::shared_ptr<News> news = record ? newsOf(*record) : newsOf(base::Value(properties));
+    if (news) {
+        screen->setTitleString(news->title.value_or(""));
+        screen->loadNewsWithNewsID(news->newsId.value_or(""));
+    }
+    return screen;
+}
+
+std::int64_t orderOf(const ScreenTable::Properties& properties) {
+    const base::Value* order = properties.find("order");
+    return order ? order->intValue() : 0;
+}
+
+// The comment editor of "news", answering the comment of "order" (0 or
+// none: a new comment).
+std::shared_ptr<ui::ViewController> makeCommentEditor(const ScreenTable::Properties& properties) {
+    auto screen = CommentReplyViewController::create();
+    const base::Value* record = properties.find("news");
+    screen->setUpCommentNews(record ? newsOf(*record) : nullptr, orderOf(properties));
+    screen->setBCalledFromOther(flagOf(properties, "bCalledFromOther"));
+    return screen;
+}
+
 }  // namespace
 
 void registerNewsDetailScreens() {
@@ -87,4 +119,10 @@ void registerNewsDetailScreens() {
     ScreenTable::registerMaker("AdDetailViewController", makeAdvertPage);
     ScreenTable::registerMaker("InforCommentViewController", makeCommentList);
     ScreenTable::registerMaker("QVJubaoViewController", makeReport);
+    ScreenTable::registerMaker("RichTextNewsViewController", makeRichMediaPage);
+    ScreenTable::registerMaker("RecommendReading",
+                               [](const ScreenTable::Properties&) { return RecommendReading::create(); });
+    ScreenTable::registerMaker("CollectingTimesTamp",
+                               [](const ScreenTable::Properties&) { return CollectingTimesTamp::create(); });
+    ScreenTable::registerMaker("CommentReplyViewController", makeCommentEditor);
 }

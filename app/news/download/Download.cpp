@@ -6,7 +6,6 @@
 #include "app/network/CheckNetwork.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QueryString.h"
-#include "app/network/ServerSettings.h"
 #include "app/news/Channel.h"
 #include "app/news/News.h"
 #include "app/storage/DataBase.h"
@@ -33,19 +32,6 @@ struct DownloaderState {
 DownloaderState& downloaderState() {
     static DownloaderState state;
     return state;
-}
-
-// The configured base address (scheme and host) of the web service's current
-// host; plain http for a host that no setting names.
-std::string currentServiceBaseAddress() {
-    const std::string host = GlobalStatus::currentWSHost();
-    for (std::string_view key : {ServerSettings::kOldHost, ServerSettings::kGridHost, ServerSettings::kWebServiceTestHost}) {
-        std::string address = ServerSettings::value(key);
-        while (!address.empty() && address.back() == '/') address.pop_back();
-        const auto at = address.find("://");
-        if (at != std::string::npos && address.substr(at + 3) == host) return address;
-    }
-    return "http://" + host;
 }
 
 }  // namespace
@@ -84,7 +70,7 @@ void Download::resetForTesting() {
 }
 
 std::string Download::detailPageAddress(const News& news) {
-    return base::format("%@/news/Clientview/%@.html?appVersion=%@", currentServiceBaseAddress(),
+    return base::format("%@/news/Clientview/%@.html?appVersion=%@", GlobalStatus::currentWSBaseAddress(),
                         QueryString::encodeComponent(news.newsId.value_or("")), QueryString::encodeComponent(Util::appVersion()));
 }
 

@@ -77,6 +77,7 @@ inline const std::vector<kit_test::Artwork>& artwork() {
         {"jb", 320, 156, ui::Color::rgb255(252, 236, 214)},
         {"Font_ChangeMark_EnlargeImage", 60, 60, ui::Color::rgb255(40, 80, 170)},
         {"Font_ChangeMark_ShrinkImage", 60, 60, ui::Color::rgb255(70, 110, 200)},
+        {"UserCenter_collcetTimer_date_dot", 16, 16, ui::Color::rgb255(87, 189, 235)},
     };
     return pictures;
 }
@@ -164,6 +165,14 @@ protected:
     void waitForPage(const std::shared_ptr<web::WebView>& page) {
         ASSERT_TRUE(loop.runUntil([&] { return !page->isLoading(); }));
         settleWithPictures();
+    }
+
+    // Writes the personal-information record (a signed-in user with more
+    // than an id).
+    static void writeUser(const base::Dictionary& values) {
+        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(values),
+                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
+                                                 fnd::Atomically::Yes));
     }
 
     // The class a presented placeholder stands for ("" for none).

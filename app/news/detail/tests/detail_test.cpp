@@ -66,12 +66,6 @@ protected:
         return targets;
     }
 
-    static void writeUser(const base::Dictionary& values) {
-        ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(values),
-                                                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName),
-                                                 fnd::Atomically::Yes));
-    }
-
     std::vector<std::shared_ptr<News>> threeItems() {
         auto first = item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html");
         first->image_Image = ImageShow::create();

@@ -1,0 +1,116 @@
+#pragma once
+
+// The full-screen comment editor of a news item: the user types a comment,
+// may mark it for the social accounts bound in the social kit, and sends it
+// to the old web service ("SaveComent", type "1", or "2" when another module
+// opened the editor; "relatedOrder" only for an answer to an earlier
+// comment). A successful save shows " 发表评论成功。", posts the text through
+// every bound network when the sync toggle is on, and dismisses the editor;
+// a failure shows the service's text and keeps the comment. Signed out, the
+// send offers the sign-in screen ("您还未登录").
+//
+// The cached social authorisation ("authData") is kept behind
+// CachedOAuthData, a keychain secret. Main thread only; a reply after the
+// editor has gone is dropped.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/kit/frame/BaseScreen.h"
+#include "app/storage/WSOperation.h"
+#include "platform/base/Value.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/textinput/TextView.h"
+
+class News;
+namespace ui {
+class Button;
+class Control;
+}  // namespace ui
+
+class CommentReplyViewController : public kit::BaseScreen,
+                                   public WSOperationDelegate,
+                                   public ui::TextViewDelegate,
+                                   public ui::AlertViewDelegate {
+public:
+    static constexpr const char* kTitle = "发表评论";
+    static constexpr const char* kEmptyMessage = "评论内容为空！";
+    static constexpr const char* kNotSignedInMessage = "您还未登录";
+    static constexpr const char* kSignInButton = "登录";
+    static constexpr const char* kCancelButton = "取消";
+    static constexpr const char* kSavedToast = " 发表评论成功。";
+    static constexpr long kNotSignedInAlertTag = 1000;
+    static constexpr std::int32_t kSaveCommentMethod = 25;
+    // The buttons' tags (btnPressed).
+    enum ButtonTag : long { kCloseTag = 1, kSendTag = 2, kSyncTag = 3 };
+    // The networks whose bound accounts the toggle stands for, in the order
+    // the text is posted to them.
+    static constexpr const char* kSyncClients[] = {"SinaWeiBoClient", "RenRenClient", "QQWeiBoClient", "KaiXinClient",
+                                                   "DouBanWeiBoClient"};
+
+    static std::shared_ptr<CommentReplyViewController> create();
+    ~CommentReplyViewController() override;
+    std::string className() const override { return "CommentReplyViewController"; }
+
+    // The commented item and the order number of the comment answered (0:
+    // a new comment). Call before presenting.
+    void setUpCommentNews(std::shared_ptr<News> news, std::int64_t order);
+    void setBCalledFromOther(bool called) { bCalledFromOther_ = called; }
+
+    void btnPressed(ui::Button& sender);
+    void sendComment();
+    // Flips the toggle; turning it on with no bound account opens the
+    // binding screen.
+    void synSocial();
+    // Posts the text through each bound network when the toggle is on.
+    void sentSynContent();
+    void backgroundTap();
+    void showNotLoginAlert();
+    // The "userId" of the personal-information file; nothing when the file
+    // is missing or names no user (not a text, empty, "(null)").
+    static std::optional<std::string> getUserID();
+
+    // ---- the cached social authorisation (the user name is not used) ----
+    static bool storeCachedOAuthData(const base::Value& data, const std::string& username);
+    static std::optional<base::Value> cachedOAuthDataForUsername(const std::string& username);
+    static void removeCachedOAuthDataForUsername(const std::string& username);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+
+    void textViewDidEndEditing(ui::TextView& textView) override;
+    void clickedButtonAtIndex(ui::AlertView& alertView, long index) override;
+    void wsopt(WSOperation& operation, const base::Value& info) override;
+    bool wsopt(WSOperation& operation, const fnd::Error& error) override;
+
+    // ---- for the tests ----
+    const std::shared_ptr<News>& commentNews() const { return commentNews_; }
+    std::int64_t commentOrder() const { return commentOrder_; }
+    const std::shared_ptr<ui::TextView>& commentTextView() const { return commentTextView_; }
+    const std::shared_ptr<ui::Button>& synBtn() const { return synBtn_; }
+    const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }
+
+protected:
+    CommentReplyViewController() : kit::BaseScreen(std::string()) {}
+
+private:
+    static bool anySyncAccountBound();
+    std::shared_ptr<ui::Button> addButton(long tag, const char* name, const ui::Rect& frame);
+
+    std::shared_ptr<News> commentNews_;
+    std::int64_t commentOrder_ = 0;
+    bool bCalledFromOther_ = false;
+    bool keyboardShown_ = false;
+    std::shared_ptr<ui::Control> bgControl_;
+    std::shared_ptr<ui::TextView> commentTextView_;
+    std::shared_ptr<ui::Button> synBtn_;
+    std::shared_ptr<ui::Button> sendBtn_;
+    std::shared_ptr<ui::ViewController> synSocial_;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+// "收藏历史", the favourites timeline: the signed-in user's favourite news,
+// video news and image news from the old host, one section per day (in the
+// server's order) headed by the day and the month, rows in alternating
+// bands. Each appearance asks again (one request at a time, on the screen's
+// own queue); a tap opens the item in its screen through the screen table:
+// news (1) the news item page, video news (2) its detail, image news (3)
+// the gallery; other kinds do nothing. Days whose text is shorter than
+// eight characters are left out. Signed out, the screen asks nothing and
+// offers the sign-in screen once; a failure shows the error panel "收藏查询".
+// Main thread only; a reply after the screen has gone is dropped.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/account/signin/AccountScreenFrame.h"
+#include "app/kit/frame/BaseScreen.h"
+#include "app/kit/frame/ProgressPanel.h"
+#include "platform/base/Value.h"
+#include "platform/ui/table/TableView.h"
+
+namespace rt {
+class OperationQueue;
+}
+
+class CollectingTimesTamp : public kit::BaseScreen,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public showErrorDelegate {
+public:
+    static constexpr const char* kTitle = "收藏历史";
+    static constexpr const char* kErrorTitle = "收藏查询";
+    static constexpr const char* kDotImage = "UserCenter_collcetTimer_date_dot.png";
+
+    static std::shared_ptr<CollectingTimesTamp> create();
+    ~CollectingTimesTamp() override;
+    std::string className() const override { return "CollectingTimesTamp"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    // Shows the busy panel and queues a request for the signed-in user.
+    void beginLoadCollectData();
+    void requestError(const std::string& message);
+    void backToMainUI() override;
+    void popSuperView();
+
+    // The day and the month a day string shows ("20140305": "05", "/03月").
+    static std::string dayTextOf(const std::string& day);
+    static std::string monthTextOf(const std::string& day);
+
+    // ---- the table ----
+    long numberOfSectionsInTableView(ui::TableView&) override;
+    long numberOfRowsInSection(ui::TableView&, long section) override;
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+
+    // ---- for the tests ----
+    const std::vector<std::string>& timeLine_data() const { return timeLine_; }
+    const std::shared_ptr<ui::TableView>& myTableView() const { return tableView_; }
+    const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
+
+protected:
+    CollectingTimesTamp() : kit::BaseScreen(std::string()) {}
+
+private:
+    void collectDataAnswered(const std::optional<base::Dictionary>& reply);
+    void didFinishLoadingCollectData(const base::Dictionary& data);
+    void initView();
+    const base::Array* itemsOfDay(long section) const;
+    const base::Value* itemAt(const ui::IndexPath& indexPath) const;
+
+    std::vector<std::string> timeLine_;
+    base::Dictionary news_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<ProgressPanel> progress_;
+    std::shared_ptr<rt::OperationQueue> operationQueue_;
+    account_frame::ErrorPanel errorPanel_;
+    bool signInWanted_ = false;
+    bool signInOffered_ = false;
+};

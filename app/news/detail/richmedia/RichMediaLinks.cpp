@@ -1,0 +1,40 @@
+#include "app/news/detail/richmedia/RichMediaLinks.h"
+
+#include "app/network/QueryString.h"
+#include "app/storage/GlobalStatus.h"
+#include "app/util/TextURLConversions.h"
+#include "app/util/Util.h"
+#include "platform/base/Format.h"
+#include "platform/net/URL.h"
+
+namespace richmedia {
+
+std::optional<std::string> pageAddressOf(const std::string& newsId) {
+    if (newsId.empty()) return std::nullopt;
+    return base::format("%@/news/Clientview/%@.html?%@&type=%@", GlobalStatus::currentWSBaseAddress(),
+                        QueryString::encodeComponent(newsId),
+                        base::format("%@=%@", "appVersion", QueryString::encodeComponent(Util::appVersion())),
+                        "RichMedia");
+}
+
+std::optional<ContentLink> contentLinkOf(const std::string& address) {
+    if (address.find(kContentLinkMark) == std::string::npos) return std::nullopt;
+    base::Dictionary pairs = VekURLAdditions::parseURLQueryString(address);
+    const auto url = net::URL::withString(address);
+    if (url && url->query()) {
+        for (auto& [key, value] : VekURLAdditions::parseURLQueryString(*url->query())) pairs.set(key, value);
+    }
+    ContentLink link;
+    if (const base::Value* type = pairs.find("type")) {
+        const std::int64_t number = type->intValue();
+        if (number >= static_cast<std::int64_t>(ContentKind::News) &&
+            number <= static_cast<std::int64_t>(ContentKind::Programme)) {
+            link.kind = static_cast<ContentKind>(number);
+        }
+    }
+    if (const std::string* id = pairs.findString("id")) link.id = *id;
+    if (const std::string* title = pairs.findString("title")) link.title = *title;
+    return link;
+}
+
+}  // namespace richmedia

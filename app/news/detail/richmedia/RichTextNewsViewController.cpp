@@ -1,0 +1,147 @@
+#include "app/news/detail/richmedia/RichTextNewsViewController.h"
+
+#include "app/kit/nav/ModalNavigation.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/QueryString.h"
+#include "app/news/detail/PageLinkRules.h"
+#include "app/storage/GlobalStatus.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/SmallControls.h"
+
+namespace {
+
+// The programme detail's type for a programme opened by its id.
+constexpr std::int64_t kProgrammeDetailType = 3;
+
+}  // namespace
+
+std::shared_ptr<RichTextNewsViewController> RichTextNewsViewController::create() {
+    return std::shared_ptr<RichTextNewsViewController>(new RichTextNewsViewController());
+}
+
+void RichTextNewsViewController::loadNewsWithNewsID(const std::string& newsId) {
+    setNewsURLWithNewsID(newsId);
+    reloadWebView();
+}
+
+void RichTextNewsViewController::setNewsURLWithNewsID(const std::string& newsId) {
+    newsURL_ = richmedia::pageAddressOf(newsId);
+}
+
+void RichTextNewsViewController::setTitleString(std::string title) {
+    titleString_ = std::move(title);
+    if (titleBarView_ && !titleString_.empty()) titleBarView_->setTitle(titleString_);
+}
+
+void RichTextNewsViewController::viewDidLoad() {
+    QVBasicViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    webView_ = web::WebView::create(contentView_->bounds());
+    webView_->setName("richWebView");
+    webView_->setDelegate(sharedFromThis<RichTextNewsViewController>());
+    contentView_->addSubview(webView_);
+
+    activity_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
+    activity_->setName("activity");
+    const ui::Size size = contentView_->bounds().size;
+    activity_->setCenter(ui::Point(size.width / 2, size.height / 2));
+    activity_->setHidesWhenStopped(true);
+    contentView_->addSubview(activity_);
+
+    reloadWebView();
+    if (!titleString_.empty()) titleBarView_->setTitle(titleString_);
+}
+
+void RichTextNewsViewController::reloadWebView() {
+    if (!webView_ || !newsURL_) return;
+    const auto url = net::URL::withString(*newsURL_);
+    if (!url) return;
+    activity_->setHidden(false);
+    activity_->startAnimating();
+    webView_->loadRequest(net::URLRequest(*url));
+}
+
+void RichTextNewsViewController::hideActivity() {
+    if (activity_) activity_->stopAnimating();
+}
+
+void RichTextNewsViewController::backBtnClicked(ui::Button& sender) {
+    if (backAction_) {
+        // The action may take this screen away: keep it alive meanwhile.
+        auto self = sharedFromThis<RichTextNewsViewController>();
+        backAction_(*self);
+        return;
+    }
+    auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1) {
+        QVBasicViewController::backBtnClicked(sender);
+        return;
+    }
+    dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void RichTextNewsViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(kPageName);
+}
+
+void RichTextNewsViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(kPageName);
+}
+
+// ---- the page ----
+
+bool RichTextNewsViewController::shouldStartLoadWithRequest(web::WebView&, const net::URLRequest& request,
+                                                            web::NavigationType) {
+    const std::string address = request.url() ? request.url()->absoluteString() : std::string();
+    if (auto decided = houseLinkDecision(address)) return *decided;
+    const auto link = richmedia::contentLinkOf(address);
+    if (!link) return true;
+    openContent(*link);
+    return false;
+}
+
+void RichTextNewsViewController::webViewDidFinishLoad(web::WebView&) { hideActivity(); }
+
+void RichTextNewsViewController::didFailLoadWithError(web::WebView&, const fnd::Error&) { hideActivity(); }
+
+// ---- content links ----
+
+void RichTextNewsViewController::presentContent(const char* className, const base::Dictionary& properties) {
+    presentViewController(ScreenTable::makeScreen(className, properties), ui::Animated::Yes);
+}
+
+void RichTextNewsViewController::openContent(const richmedia::ContentLink& link) {
+    if (!link.kind || link.id.empty()) return;
+    const std::string& id = link.id;
+    const std::string& title = link.title;
+    switch (*link.kind) {
+        case richmedia::ContentKind::News:
+            return presentContent("NewsDetailViewController",
+                                  base::Dictionary{{"news", base::Dictionary{{"newsId", id}, {"title", title}}}});
+        case richmedia::ContentKind::ImageNews:
+            return presentContent("ImageGelleryController", base::Dictionary{{"newsID", id}, {"title", title}});
+        case richmedia::ContentKind::VideoNews:
+            return presentContent("VideoNewsDetailViewController",
+                                  base::Dictionary{{"videoNews", base::Dictionary{{"newsId", id}, {"title", title}}}});
+        case richmedia::ContentKind::Subject: {
+            // A subject's sections come from its page on the old host.
+            const std::string page =
+                GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(id) + ".html";
+            return presentContent("SubjectListViewController",
+                                  base::Dictionary{{"subject", base::Dictionary{{"subjectId", id},
+                                                                                {"title", title},
+                                                                                {"link", page}}}});
+        }
+        case richmedia::ContentKind::Programme: {
+            const base::Dictionary program{{"programId", id}, {"title", title}};
+            kit::presentInNavigation(
+                ScreenTable::makeScreen("QVLiveDetailViewController",
+                                        base::Dictionary{{"program", program}, {"detailType", kProgrammeDetailType}}),
+                sharedFromThis<RichTextNewsViewController>());
+            return;
+        }
+    }
+}

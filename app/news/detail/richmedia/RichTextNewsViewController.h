@@ -1,0 +1,78 @@
+#pragma once
+
+// The rich-media news page: the page the old host renders for an item's id
+// (RichMediaLinks.h) in a web view under the house title bar. Content links
+// of the page ("news/viewRichMedia") open the application's own screens
+// through the screen table instead of loading: news (1), image news (2),
+// video news (3), a subject (4) or a programme (5, its detail in a
+// navigation controller of its own); other types and links without an id
+// do nothing. Other links follow the house rules of the news pages.
+//
+// Back calls the opener's back action when one was set (recommended reading
+// pops its stack; the push notifications take the page away), else pops the
+// screen from its stack or dismisses it. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/kit/frame/QVBasicViewController.h"
+#include "app/news/detail/richmedia/RichMediaLinks.h"
+#include "platform/web/WebView.h"
+
+namespace ui {
+class ActivityIndicatorView;
+}
+
+class RichTextNewsViewController : public QVBasicViewController, public web::WebViewDelegate {
+public:
+    static constexpr const char* kPageName = "RichTextNewsViewController";
+
+    static std::shared_ptr<RichTextNewsViewController> create();
+    std::string className() const override { return kPageName; }
+
+    // setNewsURLWithNewsID, then reloadWebView.
+    void loadNewsWithNewsID(const std::string& newsId);
+    void setNewsURLWithNewsID(const std::string& newsId);
+    // Loads the page when the view and the address both exist.
+    void reloadWebView();
+    void setTitleString(std::string title);
+    using BackAction = std::function<void(RichTextNewsViewController&)>;
+    void setBackTarget(BackAction action) { backAction_ = std::move(action); }
+    void backBtnClicked(ui::Button& sender) override;
+    void hideActivity();
+
+    // Opens what a content link names (nothing for an empty id).
+    void openContent(const richmedia::ContentLink& link);
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+
+    bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
+                                    web::NavigationType type) override;
+    void webViewDidFinishLoad(web::WebView& view) override;
+    void didFailLoadWithError(web::WebView& view, const fnd::Error& error) override;
+
+    const std::optional<std::string>& newsURL() const { return newsURL_; }
+    const std::string& titleString() const { return titleString_; }
+    const std::shared_ptr<web::WebView>& webView() const { return webView_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activity() const { return activity_; }
+
+protected:
+    RichTextNewsViewController() : QVBasicViewController(std::string()) {}
+
+private:
+    void presentContent(const char* className, const base::Dictionary& properties);
+
+    std::optional<std::string> newsURL_;
+    std::string titleString_;
+    BackAction backAction_;
+    std::shared_ptr<web::WebView> webView_;
+    std::shared_ptr<ui::ActivityIndicatorView> activity_;
+};

@@ -1,0 +1,175 @@
+// The comment editor: an empty text, a signed-out user, the saves with and
+// without an answered comment, the service's refusal, and the sync toggle
+// with the binding screen and the post to a bound account after a save.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/account/signin/NewLoginViewController.h"
+#include "app/news/News.h"
+#include "app/news/detail/comments/CommentReplyViewController.h"
+#include "app/news/detail/tests/reading_fixture.h"
+#include "app/share/social/VekSMClientData.h"
+#include "app/share/social/VekSMController.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+
+namespace detail_test {
+namespace {
+
+constexpr const char* kSavePath = "/Json";
+
+class CommentEditorTest : public ReadingTest {
+protected:
+    void SetUp() override {
+        ReadingTest::SetUp();
+        VekSMController::resetForTesting();
+    }
+    void TearDown() override {
+        VekSMController::resetForTesting();
+        ReadingTest::TearDown();
+    }
+    void writeArtwork(const std::string& folder) override {
+        ReadingTest::writeArtwork(folder);
+        // The Tencent client's addresses, for a bound account that posts.
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/QQWeiBoClient.plist",
+                                   folder + "/QQWeiBoClient.plist");
+    }
+
+    std::shared_ptr<CommentReplyViewController> openEditor(std::int64_t order = 0, bool fromOther = false) {
+        base::Dictionary properties{{"news", base::Dictionary{{"newsId", "345"}, {"title", "城市快讯"}}},
+                                    {"order", order},
+                                    {"bCalledFromOther", fromOther}};
+        auto editor = makeNamed<CommentReplyViewController>("CommentReplyViewController", properties);
+        presentOverHost(editor);
+        finishTransitions();
+        return editor;
+    }
+
+    void type(const CommentReplyViewController& editor, const std::string& text) {
+        ui::TextInputDriver::type(editor.commentTextView(), text);
+    }
+
+    void press(const std::shared_ptr<ui::Button>& button) {
+        ASSERT_TRUE(ui::TouchDriver::tap(*button));
+        finishTransitions();
+    }
+
+    std::vector<base::Dictionary> saves() const {
+        std::vector<base::Dictionary> forms;
+        for (const auto& request : requestsFor(kSavePath)) {
+            base::Dictionary form = formOf(request);
+            // Every call of the web service carries the version as well.
+            form.erase("appVersion");
+            if (form.findString("method") && *form.findString("method") == "SaveComent") forms.push_back(form);
+        }
+        return forms;
+    }
+
+    // Binds a Tencent Weibo account as an earlier run left it.
+    static void bindQQAccount() {
+        VekSMClientData::registerArchivable();
+        const base::Dictionary accounts{
+            {"QQWeiBoClient", base::Value(std::static_pointer_cast<base::Object>(VekSMClientData::create("tk", "ts")))}};
+        const auto archive = fnd::KeyedArchiver::archivedDataWithRootObject(base::Value(accounts));
+        ASSERT_TRUE(archive);
+        ASSERT_TRUE(fnd::Keychain::setPasswordData(*archive, VekSMController::kStoreKey, VekSMController::kStoreKey));
+        VekSMController::resetForTesting();
+    }
+};
+
+TEST_F(CommentEditorTest, AnEmptyCommentOrASignedOutUserSendsNothing) {
+    auto editor = openEditor();
+    EXPECT_TRUE(editor->commentTextView()->isFirstResponder());
+    press(editor->sendBtn());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{CommentReplyViewController::kEmptyMessage});
+    ui::AlertDriver::tapButton("确定");
+
+    type(*editor, "好消息");
+    press(editor->sendBtn());
+    ASSERT_EQ(alertMessages(), std::vector<std::string>{CommentReplyViewController::kNotSignedInMessage});
+    ui::AlertDriver::tapButton(CommentReplyViewController::kCancelButton);
+    finishTransitions();
+    EXPECT_FALSE(editor->presentedViewController());
+    EXPECT_EQ(editor->commentTextView()->text(), "好消息");
+
+    press(editor->sendBtn());
+    ui::AlertDriver::tapButton(CommentReplyViewController::kSignInButton);
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(editor->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(rootOf(stack)));
+    EXPECT_TRUE(saves().empty());
+}
+
+TEST_F(CommentEditorTest, ASaveCarriesTheAnsweredOrderOnlyForAnAnswerAndDismissesTheEditor) {
+    writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
+    auto editor = openEditor();
+    type(*editor, "支持");
+    press(editor->sendBtn());
+    ASSERT_EQ(saves().size(), 1u);
+    EXPECT_EQ(saves()[0], (base::Dictionary{{"method", "SaveComent"},
+                                           {"relateId", "345"},
+                                           {"type", "1"},
+                                           {"comment", "支持"},
+                                           {"userId", "123"},
+                                           {"username", "小明"}}));
+    EXPECT_EQ(sdk::Toast::lastText(), CommentReplyViewController::kSavedToast);
+    finishTransitions();  // the dismissal starts when the reply is in
+    EXPECT_FALSE(navigation->presentedViewController());
+
+    auto answer = openEditor(7, true);
+    type(*answer, "同意");
+    press(answer->sendBtn());
+    ASSERT_EQ(saves().size(), 2u);
+    EXPECT_EQ(*saves()[1].findString("relatedOrder"), "7");
+    EXPECT_EQ(*saves()[1].findString("type"), "2");
+}
+
+TEST_F(CommentEditorTest, ARefusedSaveShowsTheServicesTextAndKeepsTheComment) {
+    writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
+    backend::Reply refusal = backend::Reply::html(R"({"errorCode":1,"errorMessage":"评论含有不当内容"})");
+    server.route("host.old", "POST", "/Json?method=SaveComent", refusal);
+    auto editor = openEditor();
+    type(*editor, "再试一次");
+    press(editor->sendBtn());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"评论含有不当内容"});
+    EXPECT_EQ(editor->commentTextView()->text(), "再试一次");
+    EXPECT_EQ(navigation->presentedViewController(), editor);
+}
+
+TEST_F(CommentEditorTest, TheToggleOpensTheBindingScreenWithoutAnAccountAndPostsThroughABoundOneAfterASave) {
+    auto unbound = openEditor();
+    EXPECT_FALSE(unbound->synBtn()->isSelected());
+    press(unbound->synBtn());
+    EXPECT_TRUE(unbound->synBtn()->isSelected());
+    ASSERT_EQ(openedClasses(), std::vector<std::string>{"SocialBandSettingViewController"});
+    EXPECT_EQ(opened[0].properties, (base::Dictionary{{"bCalledFromOtherModel", true}}));
+    // Back without binding an account: the toggle shows that nothing is bound.
+    unbound->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_FALSE(unbound->synBtn()->isSelected());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    bindQQAccount();
+    writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
+    auto bound = openEditor();
+    EXPECT_TRUE(bound->synBtn()->isSelected());
+    press(bound->synBtn());  // off, and nothing opens
+    EXPECT_FALSE(bound->synBtn()->isSelected());
+    press(bound->synBtn());  // on again: an account is bound, nothing opens
+    EXPECT_TRUE(bound->synBtn()->isSelected());
+    EXPECT_EQ(opened.size(), 1u);
+
+    type(*bound, "转发到微博");
+    press(bound->sendBtn());
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/tencent/t/add").empty(); }));
+    EXPECT_NE(requestsFor("/tencent/t/add")[0].body.find("%E8%BD%AC%E5%8F%91"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace detail_test

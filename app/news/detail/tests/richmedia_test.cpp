@@ -1,0 +1,173 @@
+// The rich-media page: its address on the current host, the content links
+// that open the application's own screens (type first after "?" included),
+// links that load or hand off, and the back action.
+
+#include <gtest/gtest.h>
+
+#include "app/network/ServerSettings.h"
+#include "app/news/detail/richmedia/RichMediaLinks.h"
+#include "app/news/detail/richmedia/RichTextNewsViewController.h"
+#include "app/news/detail/tests/reading_fixture.h"
+#include "app/storage/GlobalStatus.h"
+#include "app/util/Util.h"
+#include "platform/sdk/openurl/OpenURL.h"
+#include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/web/WebViewDriver.h"
+
+namespace detail_test {
+namespace {
+
+class RichMediaTest : public ReadingTest {
+protected:
+    std::shared_ptr<RichTextNewsViewController> openPage(const std::string& id, const std::string& title) {
+        auto screen = makeNamed<RichTextNewsViewController>(
+            "RichTextNewsViewController", base::Dictionary{{"news", base::Dictionary{{"newsId", id}, {"title", title}}}});
+        if (!screen) return nullptr;
+        presentOverHost(screen);
+        waitForPage(screen->webView());
+        return screen;
+    }
+
+    // Follows a link of the page; what it presented is dismissed again.
+    void follow(const std::shared_ptr<RichTextNewsViewController>& screen, const std::string& link) {
+        web::WebViewDriver driver(screen->webView());
+        ASSERT_TRUE(driver.clickLink(link)) << link;
+        waitForPage(screen->webView());
+        finishTransitions();
+        if (auto shown = screen->presentedViewController()) {
+            shown->dismissViewControllerAnimated(ui::Animated::No);
+            finishTransitions();
+        }
+    }
+
+    const OpenedScreen& last() const { return opened.back(); }
+};
+
+TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
+    auto screen = openPage("9100", "城市的一天");
+    const auto seen = requestsFor("/news/Clientview/9100.html");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].target, "/news/Clientview/9100.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
+    EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
+    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "城市的一天");
+    EXPECT_FALSE(screen->activity()->isAnimating());
+
+    // The id is one path segment; the host follows the grid channel with
+    // the scheme its setting names.
+    EXPECT_EQ(richmedia::pageAddressOf("a/b?c=1"),
+              ServerSettings::value(ServerSettings::kOldHost) + "/news/Clientview/a%2Fb%3Fc%3D1.html?appVersion=" +
+                  Util::appVersion() + "&type=RichMedia");
+    ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kGridHost, "https://grid.quvimarsk.test"));
+    GlobalStatus::switchHostToGridServer();
+    EXPECT_EQ(richmedia::pageAddressOf("7"),
+              "https://grid.quvimarsk.test/news/Clientview/7.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
+    EXPECT_FALSE(richmedia::pageAddressOf("").has_value());
+}
+
+TEST_F(RichMediaTest, ContentLinksAreReadFromTheQueryAsWellAsAfterEachAmpersand) {
+    struct Case {
+        const char* address;
+        std::optional<richmedia::ContentKind> kind;
+        const char* id;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"http://old.test/news/viewRichMedia?from=a&type=3&id=61&title=%E5%A4%9C", richmedia::ContentKind::VideoNews,
+         "61", "夜"},
+        // "type" right after "?" counts too.
+        {"http://old.test/news/viewRichMedia?type=2&id=70&title=x", richmedia::ContentKind::ImageNews, "70", "x"},
+        // Pages that put the pairs after the path without "?" still work.
+        {"http://old.test/news/viewRichMedia&type=4&id=678&title=t", richmedia::ContentKind::Subject, "678", "t"},
+        {"http://old.test/news/viewRichMedia?from=a&type=5&id=71", richmedia::ContentKind::Programme, "71", ""},
+        {"http://old.test/news/viewRichMedia?from=a&type=9&id=1", std::nullopt, "1", ""},
+        {"http://old.test/news/viewRichMedia?from=a&id=1", std::nullopt, "1", ""},
+    };
+    for (const Case& c : cases) {
+        const auto link = richmedia::contentLinkOf(c.address);
+        ASSERT_TRUE(link) << c.address;
+        EXPECT_EQ(link->kind, c.kind) << c.address;
+        EXPECT_EQ(link->id, c.id) << c.address;
+        EXPECT_EQ(link->title, c.title) << c.address;
+    }
+    EXPECT_FALSE(richmedia::contentLinkOf("http://old.test/news/show?type=1&id=2").has_value());
+}
+
+TEST_F(RichMediaTest, EachContentLinkOpensItsScreenAndOtherLinksLoadOrHandOff) {
+    auto screen = openPage("9100", "城市的一天");
+
+    follow(screen, "图文新闻");
+    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
+    EXPECT_EQ(last().properties, (base::Dictionary{{"news", base::Dictionary{{"newsId", "5001"}, {"title", "城市快讯"}}}}));
+
+    follow(screen, "图片新闻");
+    EXPECT_EQ(last().className, "ImageGelleryController");
+    EXPECT_EQ(last().properties, (base::Dictionary{{"newsID", "7001"}, {"title", "春花"}}));
+
+    follow(screen, "视频新闻");
+    EXPECT_EQ(last().className, "VideoNewsDetailViewController");
+    EXPECT_EQ(last().properties,
+              (base::Dictionary{{"videoNews", base::Dictionary{{"newsId", "6101"}, {"title", "晚间新闻"}}}}));
+
+    follow(screen, "专题");
+    EXPECT_EQ(last().className, "SubjectListViewController");
+    const base::Dictionary* subject = last().properties.findDictionary("subject");
+    ASSERT_TRUE(subject);
+    EXPECT_EQ(*subject->findString("subjectId"), "678");
+    EXPECT_EQ(*subject->findString("title"), "冬季供暖");
+    EXPECT_EQ(*subject->findString("link"), ServerSettings::value(ServerSettings::kOldHost) + "/678.html");
+
+    // A programme: its detail (type 3) in a navigation controller of its own.
+    {
+        web::WebViewDriver driver(screen->webView());
+        ASSERT_TRUE(driver.clickLink("节目"));
+        waitForPage(screen->webView());
+        finishTransitions();
+        EXPECT_EQ(last().className, "QVLiveDetailViewController");
+        EXPECT_EQ(last().properties,
+                  (base::Dictionary{{"program", base::Dictionary{{"programId", "71"}, {"title", "城市直播间"}}},
+                                    {"detailType", std::int64_t{3}}}));
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+        ASSERT_TRUE(stack);
+        EXPECT_EQ(rootOf(stack), last().screen);
+        stack->dismissViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+    }
+
+    follow(screen, "类型在前");
+    EXPECT_EQ(last().className, "VideoNewsDetailViewController");
+    EXPECT_EQ(*last().properties.findDictionary("videoNews")->findString("newsId"), "6102");
+
+    // An unknown type opens nothing and does not load.
+    const std::size_t before = opened.size();
+    follow(screen, "未知类型");
+    EXPECT_EQ(opened.size(), before);
+    EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
+    EXPECT_TRUE(requestsFor("/news/viewRichMedia").empty());
+
+    follow(screen, "旅游专题");  // handed to the system, the page stays
+    EXPECT_EQ(sdk::OpenURL::openedURLs(), std::vector<std::string>{"https://www.tourism.test/spring.html"});
+    EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
+
+    follow(screen, "相关阅读");  // any other link loads in the page
+    EXPECT_EQ(screen->webView()->pageTitle(), "离线阅读");
+    EXPECT_EQ(opened.size(), before);
+}
+
+TEST_F(RichMediaTest, BackCallsTheOpenersActionOrDismissesThePage) {
+    auto screen = openPage("9100", "城市的一天");
+    int calls = 0;
+    screen->setBackTarget([&calls](RichTextNewsViewController&) { ++calls; });
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->titleBarView()->backButton()));
+    finishTransitions();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(navigation->presentedViewController(), screen);
+
+    screen->setBackTarget(nullptr);
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->titleBarView()->backButton()));
+    finishTransitions();
+    EXPECT_FALSE(navigation->presentedViewController());
+}
+
+}  // namespace
+}  // namespace detail_test

@@ -1,0 +1,163 @@
+// The favourites timeline: days as sections with their headers and
+// alternating bands, short day strings left out, items opened by kind, the
+// error panel, reloads on each appearance, and the signed-out case.
+
+#include <gtest/gtest.h>
+
+#include "app/account/signin/NewLoginViewController.h"
+#include "app/news/detail/favourites/CollectCellNews.h"
+#include "app/news/detail/favourites/CollectingTimesTamp.h"
+#include "app/news/detail/tests/reading_fixture.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace detail_test {
+namespace {
+
+constexpr const char* kTimelinePath = "/json";
+
+class TimelineTest : public ReadingTest {
+protected:
+    std::shared_ptr<CollectingTimesTamp> openTimeline() {
+        auto screen = makeNamed<CollectingTimesTamp>("CollectingTimesTamp");
+        presentOverHost(screen);
+        finishTransitions();
+        return screen;
+    }
+
+    std::shared_ptr<CollectCellNews> row(const CollectingTimesTamp& screen, long section, long index) {
+        return std::dynamic_pointer_cast<CollectCellNews>(
+            screen.myTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, section)));
+    }
+
+    static std::string headerText(CollectingTimesTamp& screen, long section, const char* name) {
+        auto header = screen.viewForHeaderInSection(*screen.myTableView(), section);
+        for (const auto& view : header->subviews()) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(view);
+            if (label && view->name() == name) return label->text();
+        }
+        return "<none>";
+    }
+
+    // Taps a row and dismisses what it presented.
+    void tapRow(const CollectingTimesTamp& screen, long section, long index) {
+        ASSERT_TRUE(ui::TableDriver::tapRow(screen.myTableView(), ui::IndexPath::forRow(index, section)));
+        finishTransitions();
+        if (auto shown = screen.presentedViewController()) {
+            shown->dismissViewControllerAnimated(ui::Animated::No);
+            finishTransitions();
+        }
+    }
+
+    std::vector<base::Dictionary> timelineBodies() const {
+        std::vector<base::Dictionary> bodies;
+        for (const auto& request : requestsFor(kTimelinePath)) bodies.push_back(jsonBodyOf(request));
+        return bodies;
+    }
+};
+
+TEST_F(TimelineTest, DaysAreSectionsWithTheirDayAndMonthAndAlternatingBands) {
+    signIn("10086");
+    auto screen = openTimeline();
+    const auto bodies = timelineBodies();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_EQ(*bodies.front().findString("uid"), "10086");
+    EXPECT_TRUE(bodies.front().findString("sign"));
+
+    // "201403" is too short to hold a day: left out with its items.
+    EXPECT_EQ(screen->timeLine_data(), (std::vector<std::string>{"20140305", "20140301", "20140220"}));
+    auto table = screen->myTableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 0);  // a day without items keeps its header
+    EXPECT_EQ(headerText(*screen, 0, "day"), "05");
+    EXPECT_EQ(headerText(*screen, 0, "month"), "/03月");
+    EXPECT_EQ(headerText(*screen, 2, "day"), "20");
+    EXPECT_EQ(headerText(*screen, 2, "month"), "/02月");
+
+    auto first = row(*screen, 0, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->title_label()->text(), "城市地铁三号线今日开通");
+    EXPECT_EQ(sdk::imageURLOf(*first->imageView_suolu()), "http://old.quvimarsk.test/avatar/10086.png");
+    EXPECT_EQ(first->cell_bg()->backgroundColor(), ui::Color::grey255(253));
+    EXPECT_EQ(row(*screen, 0, 1)->cell_bg()->backgroundColor(), ui::Color::grey255(203));
+    EXPECT_EQ(row(*screen, 0, 2)->cell_bg()->backgroundColor(), ui::Color::grey255(253));
+    EXPECT_EQ(row(*screen, 1, 0)->cell_bg()->backgroundColor(), ui::Color::grey255(253));
+
+    EXPECT_TRUE(render::snapshotScreen("favourites_timeline", goldenOptions()));
+}
+
+TEST_F(TimelineTest, ItemsOpenTheirScreensByKindAndEachReturnReloadsOnce) {
+    signIn("10086");
+    auto screen = openTimeline();
+    const std::size_t loads = requestsFor(kTimelinePath).size();
+
+    tapRow(*screen, 0, 0);
+    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
+    EXPECT_EQ(opened.back().properties,
+              (base::Dictionary{{"news", base::Dictionary{{"title", "城市地铁三号线今日开通"}, {"newsId", "5001"}}}}));
+
+    tapRow(*screen, 0, 1);
+    EXPECT_EQ(opened.back().className, "VideoNewsDetailViewController");
+    EXPECT_EQ(opened.back().properties,
+              (base::Dictionary{{"videoNews", base::Dictionary{{"title", "晚间新闻：城市的夜"},
+                                                               {"newsId", "6101"},
+                                                               {"summary", "夜色中的城市"},
+                                                               {"VedioDetailImage",
+                                                                "http://old.quvimarsk.test/avatar/10086.png"}}}}));
+
+    tapRow(*screen, 0, 2);
+    EXPECT_EQ(opened.back().className, "ImageGelleryController");
+    EXPECT_EQ(opened.back().properties, (base::Dictionary{{"newsID", "7001"},
+                                                          {"title", "春花烂漫"},
+                                                          {"imageURL", "http://old.quvimarsk.test/avatar/10086.png"}}));
+
+    tapRow(*screen, 1, 1);  // "newstype" 4: nothing
+    EXPECT_EQ(opened.size(), 3u);
+
+    // Each return from an opened screen asked again; the table is reused.
+    EXPECT_EQ(requestsFor(kTimelinePath).size(), loads + 3);
+    long tables = 0;
+    for (const auto& view : screen->view()->subviews()) tables += std::dynamic_pointer_cast<ui::TableView>(view) ? 1 : 0;
+    EXPECT_EQ(tables, 1);
+}
+
+TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
+    signIn("10086");
+    server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline",
+                 backend::Reply::json(R"({"errorMsg":"查询失败，请稍后再试","data":{}})"));
+    auto refused = openTimeline();
+    EXPECT_EQ(refused->errorPanel().shownMessage(), "查询失败，请稍后再试");
+    EXPECT_EQ(refused->errorPanel().view()->title()->text(), CollectingTimesTamp::kErrorTitle);
+    refused->backToMainUI();
+    loop.advance(1.0);
+    EXPECT_FALSE(refused->errorPanel().view());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline", backend::Reply::malformedJson());
+    auto unanswered = openTimeline();
+    EXPECT_EQ(unanswered->errorPanel().shownMessage(), "");
+}
+
+TEST_F(TimelineTest, SignedOutItAsksNothingAndOffersTheSignInOnce) {
+    auto screen = openTimeline();
+    EXPECT_TRUE(requestsFor(kTimelinePath).empty());
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(rootOf(stack)));
+
+    // Leaving the sign-in without signing in does not bring it back.
+    stack->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(requestsFor(kTimelinePath).empty());
+}
+
+}  // namespace
+}  // namespace detail_test
