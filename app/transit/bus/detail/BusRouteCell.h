@@ -6,8 +6,10 @@
 // All start hidden but "还有" and the estimate. A reused row starts over.
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -59,4 +61,18 @@ private:
     std::shared_ptr<ui::Label> toAddressL_;
     std::shared_ptr<ui::Label> LableL_;
     std::shared_ptr<ui::Label> numberStationL_;
+};
+
+// The lists of cards: one section per card, 70-point rows, 5 points
+// between cards. The screen gives the cards and what a tap does.
+class BusCardList : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    static constexpr double kCardGap = 5;
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return 1; }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return BusRouteCell::kRowHeight;
+    }
+    std::optional<double> heightForFooterInSection(ui::TableView&, long) override { return kCardGap; }
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long) override;
 };

@@ -36,6 +36,7 @@ public:
     const std::string& keyError() const { return keyError_; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     // The "上传" button.
     void sendClickEvent();
 
@@ -64,4 +65,5 @@ private:
     std::shared_ptr<ui::TextView> textViewC_;
     std::shared_ptr<ui::TextField> iphoneNum_;
     std::shared_ptr<ui::Button> sendButton_;
+    bool keyboardOpened_ = false;
 };

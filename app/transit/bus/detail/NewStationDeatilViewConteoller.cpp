@@ -193,20 +193,6 @@ ui::TableViewCellPtr NewStationDeatilViewConteoller::cellForRowAtIndexPath(ui::T
     return cell;
 }
 
-std::optional<double> NewStationDeatilViewConteoller::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return BusRouteCell::kRowHeight;
-}
-
-std::optional<double> NewStationDeatilViewConteoller::heightForFooterInSection(ui::TableView&, long) {
-    return kSectionGap;
-}
-
-std::shared_ptr<ui::View> NewStationDeatilViewConteoller::viewForFooterInSection(ui::TableView&, long) {
-    auto gap = ui::View::create(ui::Rect(0, 0, kTableWidth, kSectionGap));
-    gap->setBackgroundColor(ui::Color::clearColor());
-    return gap;
-}
-
 void NewStationDeatilViewConteoller::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     const base::Value& line = myDataArray_[static_cast<std::size_t>(ip.section)];

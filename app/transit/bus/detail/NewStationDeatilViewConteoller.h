@@ -13,19 +13,17 @@
 #include <string>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
+#include "app/transit/bus/detail/BusRouteCell.h"
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
 
 class QvbvLocalMagnder;
 
-class NewStationDeatilViewConteoller : public BaseOfBelvoViewController,
-                                       public ui::TableViewDataSource,
-                                       public ui::TableViewDelegate {
+class NewStationDeatilViewConteoller : public BaseOfBelvoViewController, public BusCardList {
 public:
     static constexpr long kSaveTag = 61;
     static constexpr long kReportTag = 62;
     static constexpr double kStripHeight = 50;
-    static constexpr double kSectionGap = 5;
 
     static std::shared_ptr<NewStationDeatilViewConteoller> create();
     ~NewStationDeatilViewConteoller() override;
@@ -53,11 +51,7 @@ public:
     const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
 
     long numberOfSectionsInTableView(ui::TableView&) override;
-    long numberOfRowsInSection(ui::TableView&, long) override { return 1; }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    std::optional<double> heightForFooterInSection(ui::TableView&, long) override;
-    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:

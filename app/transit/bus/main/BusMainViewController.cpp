@@ -139,7 +139,7 @@ void BusMainViewController::viewWillAppear(bool animated) {
     }
 }
 
-std::shared_ptr<ui::View> BusMainViewController::frontPane() const {
+std::shared_ptr<ui::View> BusMainViewController::frontPane() {
     for (auto it = view()->subviews().rbegin(); it != view()->subviews().rend(); ++it) {
         if (*it == routeView_ || *it == stationView_ || *it == transferView_) return *it;
     }

@@ -54,7 +54,7 @@ public:
     const std::shared_ptr<TransferSearchPane>& transferView() const { return transferView_; }
     const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
     // The pane in front.
-    std::shared_ptr<ui::View> frontPane() const;
+    std::shared_ptr<ui::View> frontPane();
 
 protected:
     BusMainViewController() = default;

@@ -6,6 +6,7 @@
 #include "app/transit/bus/service/NewBusQuestData.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Perform.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/image/Image.h"
@@ -217,18 +218,6 @@ ui::TableViewCellPtr BusNearbyPane::cellForRowAtIndexPath(ui::TableView& table, 
     return cell;
 }
 
-std::optional<double> BusNearbyPane::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return BusRouteCell::kRowHeight;
-}
-
-std::optional<double> BusNearbyPane::heightForFooterInSection(ui::TableView&, long) { return kSectionGap; }
-
-std::shared_ptr<ui::View> BusNearbyPane::viewForFooterInSection(ui::TableView&, long) {
-    auto gap = ui::View::create(ui::Rect(0, 0, BusRouteCell::kWidth, kSectionGap));
-    gap->setBackgroundColor(ui::Color::clearColor());
-    return gap;
-}
-
 void BusNearbyPane::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     const base::Value row = myArray_[static_cast<std::size_t>(ip.section)];
@@ -273,10 +262,17 @@ void BusNearbyPane::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);
 }
 
+void BusNearbyPane::endLoadingSoon() {
+    // The header enters its loading state after this trigger returns.
+    rt::DispatchQueue::main()->async(
+        base::guard(std::weak_ptr<BusNearbyPane>(sharedFromThis<BusNearbyPane>()),
+                    [](BusNearbyPane& self) { self.doneLoadingTableViewData(); }));
+}
+
 void BusNearbyPane::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshTableHeaderView&) {
     if (!favouritesSelected()) {
         if (!busLocationAllowed()) {
-            doneLoadingTableViewData();
+            endLoadingSoon();
             return;
         }
         reloading_ = true;
@@ -286,7 +282,7 @@ void BusNearbyPane::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshTableHead
     }
     const std::string uid = InforResource::signedInUserId();
     if (uid.empty()) {
-        doneLoadingTableViewData();
+        endLoadingSoon();
         return;
     }
     reloading_ = true;

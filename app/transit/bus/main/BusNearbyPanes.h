@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
+#include "app/transit/bus/detail/BusRouteCell.h"
 #include "app/transit/bus/service/BusPosition.h"
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
@@ -30,7 +31,6 @@
 namespace sdk {
 class ProgressHUD;
 }
-class BusRouteCell;
 
 class RouteSearchViewDelegate {
 public:
@@ -48,14 +48,12 @@ public:
 
 class BusNearbyPane : public ui::View,
                       public ui::TextFieldDelegate,
-                      public ui::TableViewDataSource,
-                      public ui::TableViewDelegate,
+                      public BusCardList,
                       public GlimRefreshTableHeaderDelegate {
 public:
     static constexpr long kNearTag = 20;
     static constexpr long kSaveTag = 21;
     static constexpr double kRemoveDelay = 0.3;
-    static constexpr double kSectionGap = 5;
     static constexpr double kListTop = 140;
 
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
@@ -85,13 +83,10 @@ public:
     bool textFieldShouldBeginEditing(ui::TextField& field) override;
 
     long numberOfSectionsInTableView(ui::TableView&) override;
-    long numberOfRowsInSection(ui::TableView&, long) override { return 1; }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
-    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    std::optional<double> heightForFooterInSection(ui::TableView&, long) override;
-    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, long) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    bool respondsToCommitEditingStyle() const override { return true; }
     void commitEditingStyle(ui::TableView& table, ui::CellEditingStyle style, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
@@ -123,6 +118,8 @@ private:
     void buildSearchBox();
     void buildTabs();
     void buildList();
+    // Ends the header's loading on the next turn (a pull that sends nothing).
+    void endLoadingSoon();
     void finishNearby(const std::optional<base::Value>& reply);
     void finishSaveDoneData(const std::optional<base::Value>& reply);
     void finishRemoval(const std::string& id, const std::optional<base::Value>& reply);

@@ -1,5 +1,7 @@
 #include "app/transit/bus/search/NewSearchViewController.h"
 
+#include <stdexcept>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/transit/BusHistoryStores.h"
@@ -42,7 +44,7 @@ std::shared_ptr<ui::TableViewCell> makeSearchCell() {
     return cell;
 }
 
-ui::Label& cellLabel(ui::TableViewCell& cell, const std::string& name) {
+ui::Label& searchCellLabel(ui::TableViewCell& cell, const std::string& name) {
     for (const auto& child : cell.contentView()->subviews()) {
         if (child->name() == name) return static_cast<ui::Label&>(*child);
     }
@@ -76,6 +78,14 @@ void NewSearchViewController::viewDidLoad() {
     buildSearchStrip();
     currentRequest_ = 0;
     contentF_->setText(searchContent_);
+}
+
+void NewSearchViewController::viewDidAppear(bool animated) {
+    BaseOfBelvoViewController::viewDidAppear(animated);
+    // The keyboard opens once, when the screen first shows (an opening
+    // text then searches as the field begins editing).
+    if (keyboardOpened_) return;
+    keyboardOpened_ = true;
     contentF_->becomeFirstResponder();
 }
 
@@ -245,8 +255,8 @@ ui::TableViewCellPtr NewSearchViewController::cellForRowAtIndexPath(ui::TableVie
     auto cell = table.dequeueReusableCellWithIdentifier(kSearchCellIdentifier);
     if (!cell) cell = makeSearchCell();
     const base::Value& row = dataArray_[static_cast<std::size_t>(ip.row)];
-    cellLabel(*cell, "titleLabel").setText(rowText(row, nameKey()));
-    cellLabel(*cell, "subtitleLabel").setText(rowText(row, isRouteSeach_ ? "LDirection" : "address"));
+    searchCellLabel(*cell, "titleLabel").setText(rowText(row, nameKey()));
+    searchCellLabel(*cell, "subtitleLabel").setText(rowText(row, isRouteSeach_ ? "LDirection" : "address"));
     return cell;
 }
 
@@ -275,6 +285,7 @@ std::shared_ptr<ui::View> NewSearchViewController::viewForHeaderInSection(ui::Ta
 
 void NewSearchViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+    if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= dataArray_.size()) return;
     const base::Value row = dataArray_[static_cast<std::size_t>(ip.row)];
     rememberPicked(row);
     contentF_->setText(rowText(row, nameKey()));

@@ -47,6 +47,7 @@ public:
     bool isRouteSeach() const { return isRouteSeach_; }
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void leftButtonPressed(ui::Button& sender) override;
     // The clear button: empties the field, the rows stay.
     void cancelBtnEvent();
@@ -99,4 +100,5 @@ private:
     std::uint64_t searchesSent_ = 0;
     double keyboardHeight_ = 0;
     double fullTableHeight_ = 0;
+    bool keyboardOpened_ = false;
 };

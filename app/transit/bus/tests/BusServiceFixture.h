@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,16 @@ protected:
 
     void writeArtwork(const std::string& folder) override {
         writeTransitArtwork(folder);
+        // The shipped arrows stand for the detail back and the cancel button.
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/Public_navDetailBack_Image@2x.png",
+                                   folder + "/Public_navDetailBack_Image@2x.png");
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/Public-BackBtn@2x.png",
+                                   folder + "/Bus_LeftCancelBtn@2x.png");
         const ui::Color sky = ui::Color::rgb255(87, 189, 235);
         kit_test::writeArtwork(folder, {
                                            {"Bus_CellBackG", 292, 70, ui::Color::whiteColor()},
                                            {"Bus_navImageBack", 320, 64, ui::Color::grey255(250)},
-                                           {"Bus_navRightBtn", 50, 44, ui::Color::grey255(120)},
-                                           {"Public_navDetailBack_Image", 50, 44, sky},
-                                           {"Bus_LeftCancelBtn", 50, 44, ui::Color::whiteColor()},
+                                           {"Bus_navRightBtn", 22, 16, ui::Color::grey255(120)},
                                            {"Bus_searchLog", 16, 15, ui::Color::grey255(150)},
                                            {"Bus_searchDelete", 30, 30, ui::Color::grey255(200)},
                                            {"Bus_searchIs", 9, 15, ui::Color::whiteColor()},

@@ -95,7 +95,9 @@ TEST_F(BusMainTest, BothPanesAskForTheSamePositionAndTheNearbyLinesShowHowFarThe
         ASSERT_TRUE(cell) << row.section;
         EXPECT_EQ(!cell->LableL()->isHidden(), row.labelShown) << row.section;
         EXPECT_EQ(!cell->numberStationL()->isHidden(), row.estimateShown) << row.section;
-        if (row.estimateShown) EXPECT_EQ(cell->numberStationL()->text(), row.estimate);
+        if (row.estimateShown) {
+            EXPECT_EQ(cell->numberStationL()->text(), row.estimate);
+        }
     }
     EXPECT_EQ(card(lines, 0)->directionL()->text(), "天一广场站");
     EXPECT_EQ(namesShown(*screen->stationView(), "SName"), (std::vector<std::string>{"天一广场", "鼓楼"}));
@@ -151,9 +153,12 @@ TEST_F(BusMainTest, EachReplyFillsItsOwnTabAndShowsOnlyWhileThatTabIsSelected) {
             R"({"errorCode":0,"data":{"line":[{"LID":"1001","LName":"1路","Distince":"2"}],"station":"none"}})");
     });
     screen = BusMainViewController::create();
-    showInNavigation(screen);
+    // Not settled: the nearby requests are held.
+    navigation = ui::NavigationController::create(screen);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
     auto& lines = *screen->routeView();
-    tapTab(lines, lines.saveButton());
+    lines.saveButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.runUntil([&] { return !lines.saveArray().empty(); }));
     EXPECT_EQ(busBodies("getFavoriteList").at(0).get("uid"), base::Value("20001"));
     EXPECT_EQ(namesShown(lines, "LName"), (std::vector<std::string>{"1路", "101路"}));

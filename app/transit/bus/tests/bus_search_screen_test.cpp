@@ -127,7 +127,7 @@ TEST_F(BusSearchTest, LineModeSearchesHalfASecondAfterTheLastChange) {
 
 TEST_F(BusSearchTest, StopModeSearchesOnReturnOnlyAlsoWithAnEmptyField) {
     auto screen = open(false);
-    type(*screen, "天一", 0.3);
+    type(*screen, "tian", 0.3);
     loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(busBodies("searchStation").empty());

@@ -89,7 +89,9 @@ TEST_F(BusStopDetailTest, TheStopShowsItsStripAndEachLineWithHowFarItsNextBusIs)
         EXPECT_TRUE(cell->fromTolog()->isHidden());
         EXPECT_EQ(!cell->LableL()->isHidden(), row.labelShown);
         EXPECT_EQ(!cell->numberStationL()->isHidden(), row.estimateShown);
-        if (row.estimateShown) EXPECT_EQ(cell->numberStationL()->text(), row.estimate);
+        if (row.estimateShown) {
+            EXPECT_EQ(cell->numberStationL()->text(), row.estimate);
+        }
     }
     EXPECT_EQ(card(*screen, 1)->LableL()->text(), "还有");
     EXPECT_EQ(card(*screen, 0)->detailOrFromL()->text(), "火车站-东部新城");
@@ -155,7 +157,7 @@ TEST_F(BusStopDetailTest, TheFavouriteFlipsOnEachAcceptedToggleAndStaysOnARefusa
 TEST_F(BusStopDetailTest, WithoutAUserTheFavouriteAsksForTheSignInAndSendsNothing) {
     auto screen = open();
     tapMenu(*screen, screen->saveBtn());
-    auto signInScreen = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    auto signInScreen = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(signInScreen);
     EXPECT_EQ(signInScreen->viewControllers().front()->className(), "NewLoginViewController");
     EXPECT_TRUE(busBodies("setFavoriteStation").empty());
