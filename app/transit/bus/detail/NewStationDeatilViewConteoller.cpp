@@ -28,10 +28,6 @@ std::shared_ptr<NewStationDeatilViewConteoller> NewStationDeatilViewConteoller::
     return std::shared_ptr<NewStationDeatilViewConteoller>(new NewStationDeatilViewConteoller());
 }
 
-NewStationDeatilViewConteoller::~NewStationDeatilViewConteoller() {
-    if (locak_) locak_->stopLocationServices();
-}
-
 void NewStationDeatilViewConteoller::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     view()->setBackgroundColor(bus_look::kScreenGrey);
@@ -42,7 +38,7 @@ void NewStationDeatilViewConteoller::viewDidLoad() {
                             &NewStationDeatilViewConteoller::rightClickEvent, ui::ControlEvent::TouchUpInside);
 
     // The fix goes to the stored position for later screens; this request
-    // does not wait for it.
+    // does not wait for it. The helper's service goes with the screen.
     locak_ = QvbvLocalMagnder::init();
     locak_->startLocationServices();
 
