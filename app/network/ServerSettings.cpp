@@ -71,6 +71,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityPlateCharacter, "浙", Secret::No},
     {ServerSettings::kCityPlateLetter, "B", Secret::No},
     {ServerSettings::kCityMapName, "Marsk市", Secret::No},
+    {ServerSettings::kBusDeviceId, "12345678", Secret::No},
     {ServerSettings::kCityWeatherName, "宁波", Secret::No},
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     // Ten lower-case letters, the same on the servers.

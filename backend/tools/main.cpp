@@ -17,6 +17,7 @@
 #include <string_view>
 #include <thread>
 
+#include "backend/BusFavourites.h"
 #include "backend/CoachOperator.h"
 #include "backend/CoachTickets.h"
 #include "backend/LogLine.h"
@@ -231,6 +232,8 @@ int main(int argc, char** argv) {
     backend::NewsCommunity::install(server);
     // The video adverts answer only a correctly signed request.
     backend::VideoAdverts::install(server);
+    // The bus service's favourites toggle per user and id.
+    backend::BusFavourites::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }

@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/transit/bus/BusNavigation.h"
 #include "app/transit/bus/QVBusLineDetailViewController.h"
 #include "app/transit/bus/QVBusSearchPanes.h"
 #include "app/transit/bus/TransitDetailLayout.h"
@@ -137,30 +138,18 @@ void QVBusViewController::pushLineDetail(const QVBusLineModel& line) {
 }
 
 void QVBusViewController::pushWithRipple(const std::shared_ptr<ui::ViewController>& screen) {
-    auto navigation = navigationController();
-    if (!navigation) return;
-    navigation->view()->layer().addAnimation(
-        ui::LayerAnimation::transition("rippleEffect", ui::transition::kFromBottom, kRippleDuration), kTransitionKey);
-    navigation->pushViewController(screen, ui::Animated::Yes);
+    bus_navigation::pushWithRipple(navigationController().get(), screen);
 }
 
 void QVBusViewController::TransferSearchView(const std::string&, const std::string&, bool fromBool) {
-    pushWithRipple(ScreenTable::makeScreen("NewTransferSearchViewController", {{"fromBool", fromBool}}));
+    bus_navigation::openTransferPlaceSearch(navigationController().get(), fromBool);
 }
 
 void QVBusViewController::pushDetailTransferView(const base::Dictionary& plan) {
-    const base::Value* found = plan.find("steps");
-    const base::Value steps = found ? *found : base::Value();
-    auto detail = ScreenTable::makeScreen("NewTransferDetailViewConrtroller",
-                                          {{"collectDic", base::Value(plan)}, {"stepsArray", steps}});
-    if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
+    bus_navigation::openTransferPlan(navigationController().get(), plan);
 }
 
-void QVBusViewController::pushLocationViewContro() {
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(ScreenTable::makeScreen("TransferMapViewController"), ui::Animated::Yes);
-    }
-}
+void QVBusViewController::pushLocationViewContro() { bus_navigation::openTransferMap(navigationController().get()); }
 
 void QVBusViewController::RouteSearchView(const std::string& query) {
     pushWithRipple(ScreenTable::makeScreen("NewSearchViewController",

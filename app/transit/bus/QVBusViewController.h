@@ -26,7 +26,7 @@ class QVBusViewController : public BaseOfBelvoViewController,
                             public TransferSearchViewDelegate,
                             public ui::ScrollViewDelegate {
 public:
-    static constexpr double kRippleDuration = 0.7;
+    static constexpr double kRippleDuration = 0.7;  // bus_navigation::kRippleDuration
     static constexpr const char* kTransitionKey = "animation";
 
     static std::shared_ptr<QVBusViewController> create();

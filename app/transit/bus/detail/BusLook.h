@@ -1,0 +1,37 @@
+#pragma once
+
+// What the bus service's screens share of their look: the colours, the
+// detail bar (black title, the detail back arrow, the bar picture) and the
+// drop-down menu under the bar's right button.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace bus_look {
+
+inline const ui::Color kSkyBlue = ui::Color::rgb255(87, 189, 235);
+inline const ui::Color kOrange = ui::Color::rgb255(255, 144, 14);
+inline const ui::Color kGrey = ui::Color::grey255(170);
+inline const ui::Color kScreenGrey = ui::Color::grey255(238);
+inline constexpr double kMenuWidth = 109;
+inline constexpr double kMenuRowHeight = 44;
+
+// The detail screens' bar: the title black, the left button shown with the
+// detail back arrow and tag 0 (pops), the bar picture "Bus_navImageBack.png".
+void styleDetailBar(ui::Label& title, ui::ImageView& barPicture, ui::Button& back);
+// Shows the bar's right button with the menu picture.
+void showMenuButton(ui::Button& button);
+// The drop-down menu under the right end of the bar at `top`: its top
+// picture and one row picture per button, `rows` rows.
+std::shared_ptr<ui::View> makeDropDownMenu(double screenWidth, double top, int rows);
+// A menu button on row `row` with the menu's row picture.
+std::shared_ptr<ui::Button> makeMenuButton(int row, long tag);
+// A label in the system font of `size` on a clear background.
+std::shared_ptr<ui::Label> makeLabel(const std::string& name, const ui::Rect& frame, double size,
+                                     const ui::Color& color);
+
+}  // namespace bus_look

@@ -1,0 +1,95 @@
+#include "app/transit/bus/service/NewBusQuestData.h"
+
+#include "app/account/InforResource.h"
+#include "app/network/ServerSettings.h"
+#include "app/requests/NewPublicNetWorkConnectModth.h"
+#include "app/util/Utility.h"
+#include "platform/base/Json.h"
+
+namespace {
+
+base::Dictionary signedBody(const std::string& uid) {
+    return base::Dictionary{{"uid", uid}, {"sign", Utility::settingSign(base::Value(uid))}};
+}
+
+}  // namespace
+
+std::optional<base::Value> NewBusQuestData::post(const std::string& operation, const base::Dictionary& body) {
+    const std::string address = ServerSettings::value(ServerSettings::kNewHost) + kServicePath + operation;
+    auto text = NewPublicNetWorkConnectModth().sendTrafficPublicPostRequestWithURL(address, body);
+    if (!text) return std::nullopt;
+    auto parsed = base::json::parse(*text);
+    if (!parsed) return std::nullopt;
+    return std::move(*parsed);
+}
+
+std::optional<base::Value> NewBusQuestData::getBusRouteList(const std::string& name) {
+    return post("searchLine", {{"name", name}});
+}
+
+std::optional<base::Value> NewBusQuestData::getBusStationList(const std::string& name) {
+    return post("searchStation", {{"name", name}});
+}
+
+std::optional<base::Value> NewBusQuestData::getBUsNearStationOrRoute(const std::string& lat, const std::string& lng) {
+    return post("getVicinity", {{"lat", lat}, {"lng", lng}});
+}
+
+std::optional<base::Value> NewBusQuestData::getBusSaveORCancelRoute(const std::string& uid, const std::string& lineId) {
+    auto body = signedBody(uid);
+    body.set("Gid", lineId);
+    return post("setFavoriteLine", body);
+}
+
+std::optional<base::Value> NewBusQuestData::getBusSaveORCancelStation(const std::string& uid,
+                                                                     const std::string& stopId) {
+    auto body = signedBody(uid);
+    body.set("Gid", stopId);
+    return post("setFavoriteStation", body);
+}
+
+std::optional<base::Value> NewBusQuestData::getBusSaveStationORRouteList(const std::string& uid) {
+    return post("getFavoriteList", signedBody(uid));
+}
+
+std::optional<base::Value> NewBusQuestData::getBusRouteDetail(const std::string& uid, const std::string& lineId,
+                                                              const std::string& lat, const std::string& lng) {
+    auto body = signedBody(uid);
+    body.set("LID", lineId);
+    body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
+    body.set("lat", lat);
+    body.set("lng", lng);
+    return post("getLineInfo", body);
+}
+
+std::optional<base::Value> NewBusQuestData::getBusStationDetail(const std::string& uid, const std::string& stopId,
+                                                                const std::string& lat, const std::string& lng) {
+    auto body = signedBody(uid);
+    body.set("SID", stopId);
+    body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
+    body.set("lat", lat);
+    body.set("lng", lng);
+    return post("getStationInfo", body);
+}
+
+std::optional<base::Value> NewBusQuestData::sendReportData(const std::string& key, const std::string& type,
+                                                           const std::string& content, const std::string& tel) {
+    return post("setReport", {{"key", key}, {"type", type}, {"content", content}, {"tel", tel}});
+}
+
+bool busReplySucceeded(const std::optional<base::Value>& reply) {
+    if (!reply || !reply->isDictionary()) return false;
+    const base::Value* code = reply->find("errorCode");
+    return code != nullptr && (code->isString() || code->isInt() || code->isDouble()) && code->description() == "0";
+}
+
+bool busReplyAccepted(const std::optional<base::Value>& reply) {
+    if (!busReplySucceeded(reply)) return false;
+    const std::string* message = reply->findString("errorMsg");
+    return message != nullptr && message->empty();
+}
+
+std::string busUserIdOrZero() {
+    std::string uid = InforResource::signedInUserId();
+    return uid.empty() ? "0" : uid;
+}

@@ -1,0 +1,288 @@
+// The bus main screen and its nearby panes: location asked for once, both
+// nearby requests for the same position, the nearby cards, favourites per
+// user, each tab's own rows, the swiped favourite, the pull-down header,
+// the pane buttons with the last queries, and what the panes open.
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "BusServiceFixture.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/ServerSettings.h"
+#include "app/transit/bus/detail/BusRouteCell.h"
+#include "app/transit/bus/detail/NewStationDeatilViewConteoller.h"
+#include "app/transit/bus/main/BusMainViewController.h"
+#include "app/transit/bus/search/NewSearchViewController.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+
+using namespace transit_test;
+
+namespace {
+
+class BusMainTest : public BusServiceTest {
+protected:
+    void TearDown() override {
+        screen.reset();
+        ScreenTable::resetForTesting();
+        BusServiceTest::TearDown();
+    }
+
+    void open() {
+        screen = BusMainViewController::create();
+        showInNavigation(screen);
+        settleWithPictures();
+    }
+
+    static std::vector<std::string> namesShown(const BusNearbyPane& pane, const char* key) {
+        std::vector<std::string> names;
+        for (const auto& row : pane.myArray()) names.push_back(row.get(key).description());
+        return names;
+    }
+
+    std::shared_ptr<BusRouteCell> card(BusNearbyPane& pane, long section) {
+        return std::dynamic_pointer_cast<BusRouteCell>(
+            pane.listTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, section)));
+    }
+
+    void tapTab(BusNearbyPane& pane, const std::shared_ptr<ui::Button>& tab) {
+        tab->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(loop.settle());
+    }
+
+    void pullDown(BusNearbyPane& pane) {
+        ui::ScrollDriver::pull(pane.listTable(), -90);
+        ASSERT_TRUE(loop.settle());
+    }
+
+    std::shared_ptr<BusMainViewController> screen;
+};
+
+TEST_F(BusMainTest, BothPanesAskForTheSamePositionAndTheNearbyLinesShowHowFarTheirBusesAre) {
+    open();
+    EXPECT_EQ(screen->titleLabel()->text(), "公交");
+    EXPECT_EQ(screen->leftButton()->tag(), 1);
+    EXPECT_TRUE(screen->routeBtn()->isSelected());
+    EXPECT_FALSE(screen->stationBtn()->isSelected());
+    EXPECT_EQ(screen->frontPane(), screen->routeView());
+    EXPECT_TRUE(PublicBusSearchRecord::getInstance().locationBool);
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+
+    const auto bodies = busBodies("getVicinity");
+    ASSERT_EQ(bodies.size(), 2u);
+    const base::Value defaultPosition(
+        base::Dictionary{{"lat", ServerSettings::value(ServerSettings::kCityDefaultLatitude)},
+                         {"lng", ServerSettings::value(ServerSettings::kCityDefaultLongitude)}});
+    for (const auto& body : bodies) {
+        EXPECT_EQ(body.get("lat"), defaultPosition.get("lat"));
+        EXPECT_EQ(body.get("lng"), defaultPosition.get("lng"));
+    }
+
+    auto& lines = *screen->routeView();
+    ASSERT_EQ(namesShown(lines, "LName"), (std::vector<std::string>{"1路", "10路", "101路", "502路"}));
+    struct Row {
+        long section;
+        bool labelShown;
+        bool estimateShown;
+        const char* estimate;
+    };
+    const Row rows[] = {{0, false, true, "暂无发车"}, {1, false, true, "即将进站"}, {2, true, true, "3站"},
+                        {3, false, false, ""}};
+    for (const auto& row : rows) {
+        auto cell = card(lines, row.section);
+        ASSERT_TRUE(cell) << row.section;
+        EXPECT_EQ(!cell->LableL()->isHidden(), row.labelShown) << row.section;
+        EXPECT_EQ(!cell->numberStationL()->isHidden(), row.estimateShown) << row.section;
+        if (row.estimateShown) {
+            EXPECT_EQ(cell->numberStationL()->text(), row.estimate);
+        }
+    }
+    EXPECT_EQ(card(lines, 0)->directionL()->text(), "天一广场站");
+    EXPECT_EQ(namesShown(*screen->stationView(), "SName"), (std::vector<std::string>{"天一广场", "鼓楼"}));
+    loop.advance(sdk::ProgressHUD::kAnimationDuration);
+    EXPECT_TRUE(render::snapshotScreen("transit_bus_main_nearby", goldenOptions()));
+}
+
+TEST_F(BusMainTest, WithLocationDeniedTheAlertShowsOnceAndNothingNearbyIsAsked) {
+    sdk::LocationServices::shared().setAuthorizationStatus(sdk::AuthorizationStatus::Denied);
+    open();
+    const auto alerts = ui::AlertDriver::visible();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "提示");
+    EXPECT_EQ(alerts[0].message, BusMainViewController::kLocationOffMessage);
+    EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"确定"});
+    EXPECT_FALSE(PublicBusSearchRecord::getInstance().locationBool);
+    EXPECT_FALSE(screen->locak());
+    EXPECT_TRUE(busBodies("getVicinity").empty());
+    EXPECT_TRUE(screen->routeView()->myArray().empty());
+
+    // A pull that can send nothing ends the header's loading at once.
+    pullDown(*screen->routeView());
+    EXPECT_FALSE(screen->routeView()->reloading());
+    EXPECT_EQ(screen->routeView()->refreshHeaderView()->state(), glim_state::kNormal);
+    EXPECT_TRUE(busBodies("getVicinity").empty());
+}
+
+TEST_F(BusMainTest, WithoutAUserTheFavouritesTabAsksNothingAndShowsNoNearbyRows) {
+    open();
+    auto& lines = *screen->routeView();
+    tapTab(lines, lines.saveButton());
+    EXPECT_TRUE(lines.favouritesSelected());
+    EXPECT_EQ(lines.selectLine()->frame().origin.x, 171);
+    EXPECT_TRUE(lines.myArray().empty());
+    pullDown(lines);
+    EXPECT_FALSE(lines.reloading());
+    EXPECT_EQ(lines.refreshHeaderView()->state(), glim_state::kNormal);
+    EXPECT_TRUE(busBodies("getFavoriteList").empty());
+
+    tapTab(lines, lines.nearButton());
+    EXPECT_EQ(lines.selectLine()->frame().origin.x, 25);
+    EXPECT_EQ(lines.myArray().size(), 4u);
+}
+
+TEST_F(BusMainTest, EachReplyFillsItsOwnTabAndShowsOnlyWhileThatTabIsSelected) {
+    signIn("20001");
+    // The nearby replies are held until the favourites are on show.
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.handle("host.new", "POST", kBusPath + "getVicinity", [released](const backend::RecordedRequest&) {
+        released.wait();
+        return backend::Reply::json(
+            R"({"errorCode":0,"data":{"line":[{"LID":"1001","LName":"1路","Distince":"2"}],"station":"none"}})");
+    });
+    screen = BusMainViewController::create();
+    // Not settled: the nearby requests are held.
+    navigation = ui::NavigationController::create(screen);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    auto& lines = *screen->routeView();
+    lines.saveButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.runUntil([&] { return !lines.saveArray().empty(); }));
+    EXPECT_EQ(busBodies("getFavoriteList").at(0).get("uid"), base::Value("20001"));
+    EXPECT_EQ(namesShown(lines, "LName"), (std::vector<std::string>{"1路", "101路"}));
+    EXPECT_EQ(card(lines, 0)->directionL()->text(), "火车站-东部新城");
+    EXPECT_TRUE(card(lines, 0)->numberStationL()->isHidden());
+
+    release.set_value();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(lines.nearArray().size(), 1u);
+    EXPECT_EQ(namesShown(lines, "LName"), (std::vector<std::string>{"1路", "101路"}));
+    tapTab(lines, lines.nearButton());
+    EXPECT_EQ(namesShown(lines, "LName"), std::vector<std::string>{"1路"});
+    // A "station" member that is no array empties the stops.
+    EXPECT_TRUE(screen->stationView()->myArray().empty());
+    // The favourites come back from memory without a request.
+    tapTab(lines, lines.saveButton());
+    EXPECT_EQ(lines.myArray().size(), 2u);
+    EXPECT_EQ(busBodies("getFavoriteList").size(), 1u);
+}
+
+TEST_F(BusMainTest, ASwipedFavouriteGoesLaterAfterTheServerAgreedAndStaysOtherwise) {
+    signIn("20001");
+    open();
+    auto& lines = *screen->routeView();
+    // Nearby rows cannot be swiped away.
+    EXPECT_FALSE(lines.canEditRowAtIndexPath(*lines.listTable(), ui::IndexPath::forRow(0, 0)));
+    tapTab(lines, lines.saveButton());
+    ASSERT_EQ(lines.myArray().size(), 2u);
+    ASSERT_TRUE(ui::TableDriver::swipeToDelete(lines.listTable(), ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(ui::TableDriver::confirmDelete(lines.listTable()));
+    ASSERT_TRUE(loop.settle());
+    const auto toggles = busBodies("setFavoriteLine");
+    ASSERT_EQ(toggles.size(), 1u);
+    EXPECT_EQ(toggles[0].get("Gid"), base::Value("1001"));
+    EXPECT_EQ(toggles[0].get("uid"), base::Value("20001"));
+    EXPECT_EQ(lines.listTable()->numberOfSections(), 2);
+    loop.advance(BusNearbyPane::kRemoveDelay);
+    EXPECT_EQ(namesShown(lines, "LName"), std::vector<std::string>{"101路"});
+    EXPECT_EQ(lines.listTable()->numberOfSections(), 1);
+
+    server.route("host.new", "POST", kBusPath + "setFavoriteLine", backend::Reply::json(R"({"errorCode":2})"));
+    lines.commitEditingStyle(*lines.listTable(), ui::CellEditingStyle::Delete, ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(loop.settle());
+    loop.advance(1);
+    EXPECT_EQ(namesShown(lines, "LName"), std::vector<std::string>{"101路"});
+}
+
+TEST_F(BusMainTest, PaneButtonsBringTheirPaneForwardWithItsLastQuery) {
+    open();
+    auto& record = PublicBusSearchRecord::getInstance();
+    record.routeLastSearch = "1路";
+    record.stationLastSearch = "鼓楼";
+    screen->ButtonClick(*screen->stationBtn());
+    EXPECT_EQ(screen->frontPane(), screen->stationView());
+    EXPECT_TRUE(screen->stationBtn()->isSelected());
+    EXPECT_FALSE(screen->routeBtn()->isSelected());
+    EXPECT_EQ(screen->stationView()->searchField()->text(), "鼓楼");
+    screen->ButtonClick(*screen->routeBtn());
+    EXPECT_EQ(screen->routeView()->searchField()->text(), "1路");
+    screen->ButtonClick(*screen->transferBtn());
+    EXPECT_EQ(screen->frontPane(), screen->transferView());
+    EXPECT_TRUE(screen->transferBtn()->isSelected());
+    EXPECT_EQ(screen->transferView()->className(), "TransferSearchPane");
+}
+
+TEST_F(BusMainTest, TheSearchOpensBehindTheRippleAndItsTextComesBackToThePane) {
+    open();
+    auto& stations = *screen->stationView();
+    screen->ButtonClick(*screen->stationBtn());
+    // The field never edits: a tap opens the search with nothing.
+    EXPECT_FALSE(stations.searchField()->becomeFirstResponder());
+    ASSERT_TRUE(loop.settle());
+    auto search = std::dynamic_pointer_cast<NewSearchViewController>(navigation->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_FALSE(search->isRouteSeach());
+    EXPECT_EQ(search->contentF()->text(), "");
+    search->contentF()->setText("天一");
+    search->leftButtonPressed(*search->leftButton());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(stations.searchField()->text(), "天一");
+
+    // The search button sends the field's text.
+    stations.searchButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(navigation->view()->layer().animationForKey("animation"));
+    ASSERT_TRUE(loop.settle());
+    search = std::dynamic_pointer_cast<NewSearchViewController>(navigation->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->contentF()->text(), "天一");
+}
+
+TEST_F(BusMainTest, RowsOpenTheLineAndStopDetailsByTheirIds) {
+    signIn("20001");
+    base::Dictionary given;
+    ScreenTable::registerMaker("NewRouteDetailViewController", [&given](const ScreenTable::Properties& properties) {
+        given = properties;
+        return ui::ViewController::create();
+    });
+    open();
+    auto& lines = *screen->routeView();
+    lines.didSelectRowAtIndexPath(*lines.listTable(), ui::IndexPath::forRow(0, 2));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(given, (base::Dictionary{{"routeGuid", "1003"}}));
+    navigation->popToViewController(screen, ui::Animated::No);
+
+    auto& stations = *screen->stationView();
+    tapTab(stations, stations.saveButton());
+    stations.didSelectRowAtIndexPath(*stations.listTable(), ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(loop.settle());
+    auto detail = std::dynamic_pointer_cast<NewStationDeatilViewConteoller>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->noteGuid(), "2001");  // the favourite's "Gid"
+    EXPECT_EQ(detail->stationDic().get("address"), base::Value("中山东路"));
+}
+
+TEST_F(BusMainTest, TheTransferPaneAsksForThePlaceSearchBehindTheRipple) {
+    open();
+    screen->TransferSearchView("甲", "乙", true);
+    const ui::LayerAnimation* ripple = navigation->view()->layer().animationForKey("animation");
+    ASSERT_TRUE(ripple);
+    EXPECT_EQ(ripple->type, "rippleEffect");
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_NE(navigation->topViewController(), screen);
+}
+
+}  // namespace
