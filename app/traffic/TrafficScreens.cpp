@@ -2,6 +2,9 @@
 
 #include "app/kit/nav/ScreenTable.h"
 #include "app/shell/dispatch/HomePushModel.h"
+#include "app/traffic/main/NorvektTrafficMainViewController.h"
+#include "app/traffic/more/ScreeningMainViewController.h"
+#include "app/traffic/more/SittingTopicViewController.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/violation/QVIIIegalViewController.h"
 #include "platform/sdk/speech/SpeechUtility.h"
@@ -15,4 +18,12 @@ void registerTrafficScreens() {
         if (!sdk::SpeechUtility::getUtility()) HomePushModel::prepareSpeech();
         return TrafficTabBarViewController::create();
     });
+    // The module's pages and the topic filter the more menu opens.
+    ScreenTable::registerMaker("NorvektTrafficMainViewController", [](const ScreenTable::Properties&) {
+        return NorvektTrafficMainViewController::create();
+    });
+    ScreenTable::registerMaker("ScreeningMainViewController",
+                               [](const ScreenTable::Properties&) { return ScreeningMainViewController::create(); });
+    ScreenTable::registerMaker("SittingTopicViewController",
+                               [](const ScreenTable::Properties&) { return SittingTopicViewController::create(); });
 }

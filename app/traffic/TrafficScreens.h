@@ -4,5 +4,7 @@
 // kit's screen table: "QVIIIegalViewController", the violation query form
 // the home page opens for the module "violate", and
 // "TrafficTabBarViewController", the smart-traffic module the home page
-// opens for the module "zhjt".
+// opens for the module "zhjt", with its pages "NorvektTrafficMainViewController"
+// and "ScreeningMainViewController" and the more menu's
+// "SittingTopicViewController".
 void registerTrafficScreens();
