@@ -23,6 +23,8 @@ constexpr double kLocationButtonLeft = 11;
 constexpr double kLocationButtonFromBottom = 100;
 constexpr double kRecentreSpan = 0.01;
 constexpr double kLocateSpan = 0.02;
+// The ground under the map's tiles, seen where none are drawn.
+const ui::Color kMapGround = ui::Color::rgb255(242, 239, 233);
 
 double mapScreenWidth() { return ui::Screen::mainScreen().bounds().size.width; }
 
@@ -73,6 +75,7 @@ void TrafficVoiceMapView::didCreate() {
     ui::View::didCreate();
     auto self = sharedFromThis<TrafficVoiceMapView>();
     const double height = bounds().size.height;
+    setBackgroundColor(kMapGround);
 
     mapView_ = QVBaiduMapView::initWithMyFrame(ui::Rect(0, 0, mapScreenWidth(), height));
     mapView_->setName("trafficMap");

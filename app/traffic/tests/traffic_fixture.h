@@ -59,6 +59,8 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
         {"Traffic_Screening_selectedImage", 30, 30, ui::Color::whiteColor()},
         {"Traffic_Accident_nomalImage", 30, 30, ui::Color::grey255(200)},
         {"Traffic_Accident_selectedImage", 30, 30, ui::Color::whiteColor()},
+        {"switchDude", 50, 30, ui::Color::grey255(190)},
+        {"switchDudeOn", 50, 30, ui::Color::rgb255(90, 200, 90)},
     };
     // One colour per topic mark.
     for (int topic = 0; topic < 8; ++topic) {

@@ -19,6 +19,7 @@
 #include "app/traffic/main/NorvektTrafficAlreader.h"
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
 #include "app/traffic/more/TrafficSettingFiles.h"
+#include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/tests/traffic_fixture.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "app/transit/map/BikeAnnotation.h"
@@ -105,6 +106,15 @@ protected:
         ASSERT_TRUE(loop.settle());
     }
 
+    // The screen as page 0 of the module under its bar, both replies in.
+    void openInModule() {
+        auto module = TrafficTabBarViewController::create();
+        showInNavigation(module);
+        screen = std::dynamic_pointer_cast<NorvektTrafficMainViewController>(module->viewControllers()[0]);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(loop.settle());
+    }
+
     // The bodies of the by-location requests, in order.
     std::vector<base::Dictionary> bodies() const {
         std::vector<base::Dictionary> found;
@@ -187,11 +197,14 @@ TEST_F(TrafficMainTest, LoadsTheBroadcastThenTheReportsAroundTheUser) {
     EXPECT_EQ(member(sent[0], "long_type"), "1");
     EXPECT_EQ(member(sent[0], "last_id"), "0");
     EXPECT_EQ(member(sent[0], "map_type"), "1");
-    EXPECT_EQ(member(sent[0], "baidu_lat"), "29.875000");
-    EXPECT_EQ(member(sent[0], "baidu_lng"), "121.551000");
+    // The own location service has no fix yet as the screen loads: the
+    // service city's default position; the nearby request has the fix.
+    EXPECT_EQ(member(sent[0], "baidu_lat"), "29.874556");
+    EXPECT_EQ(member(sent[0], "baidu_lng"), "121.550357");
     EXPECT_EQ(member(sent[1], "long_type"), "2");
     EXPECT_EQ(member(sent[1], "last_id"), "0");
     EXPECT_EQ(member(sent[1], "baidu_lat"), "29.875000");
+    EXPECT_EQ(member(sent[1], "baidu_lng"), "121.551000");
     for (const auto& body : sent) {
         EXPECT_EQ(member(body, "cate"), "0") << "no topic file: every topic";
         EXPECT_EQ(member(body, "long"), "<none>") << "no do-not-disturb file";
@@ -229,14 +242,13 @@ TEST_F(TrafficMainTest, TheTopicAndDoNotDisturbFilesSteerEveryRequest) {
 }
 
 TEST_F(TrafficMainTest, MapModeWithMarksAndBannerLooksAsDrawn) {
-    open();
-    // The broadcast's start holds the map; the picture is the map face.
+    openInModule();
     EXPECT_TRUE(screen->mapInFront());
     EXPECT_TRUE(render::snapshotScreen("traffic_main_map", goldenOptions()));
 }
 
 TEST_F(TrafficMainTest, ListModeLooksAsDrawn) {
-    open();
+    openInModule();
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->rightButton()));
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(screen->mapInFront());
@@ -558,7 +570,7 @@ TEST_F(TrafficMainTest, TheReportButtonAsksForTheUserFirst) {
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->discloseButton()));
     loop.advance(1);
     ASSERT_TRUE(loop.settle());
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front()));
     EXPECT_FALSE(screen->voiceButton()->isSelected()) << "the report stops the broadcast";

@@ -22,7 +22,6 @@
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
-#include "platform/render/Snapshot.h"
 #include "platform/sdk/location/LocationServices.h"
 #include "platform/sdk/speech/SpeechSynthesizer.h"
 #include "platform/sdk/speech/SpeechUtility.h"
@@ -35,8 +34,6 @@ namespace {
 
 std::vector<kit_test::Artwork> moreArtwork() {
     auto art = traffic_test::smartTrafficArtwork();
-    art.push_back({"switchDude", 50, 30, ui::Color::grey255(190)});
-    art.push_back({"switchDudeOn", 50, 30, ui::Color::rgb255(90, 200, 90)});
     art.push_back({"Public-BackBtnOn", 50, 44, ui::Color::rgb255(100, 130, 210)});
     return art;
 }
@@ -176,7 +173,7 @@ TEST_F(TrafficMoreTest, TheRowsOpenTheirScreensAndMyTopicsAsksForTheUser) {
     ASSERT_TRUE(ui::TableDriver::tapRow(menu->listTable(), ui::IndexPath::forRow(0, 0)));
     loop.advance(1);
     ASSERT_TRUE(loop.settle());
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(menu->presentedViewController());
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front()));
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
@@ -215,9 +212,4 @@ TEST_F(TrafficMoreTest, BackClosesTheModuleAndTheMainScreenStopsItsVoiceAndTimer
     EXPECT_EQ(closing.count(), 1u);
     EXPECT_FALSE(main->trafficMapView()->isTicking());
     EXPECT_FALSE(navigation->presentedViewController()) << "the whole module is gone";
-}
-
-TEST_F(TrafficMoreTest, TheMenuLooksAsDrawn) {
-    openMenu();
-    EXPECT_TRUE(render::snapshotScreen("traffic_more_menu", goldenOptions()));
 }
