@@ -215,6 +215,7 @@ TEST_F(TrafficMainTest, LoadsTheBroadcastThenTheReportsAroundTheUser) {
     EXPECT_EQ(innerMap()->annotations().size(), 3u);
     EXPECT_EQ(screen->trafficList()->listArray().size(), 3u);
     EXPECT_EQ(screen->trafficList()->listArray()[2].id, "2105");
+    EXPECT_EQ(screen->trafficList()->listArray()[0].id, "2102");
     ASSERT_TRUE(screen->trafficMapView()->adView());
     ASSERT_TRUE(screen->trafficList()->adView());
     EXPECT_FALSE(screen->publicProgress()->isShowing());
@@ -388,6 +389,22 @@ TEST_F(TrafficMainTest, ReportsHeardBeforeARestartAreSkippedAndAllHeardSaysNothi
     EXPECT_TRUE(screen->voiceButton()->isSelected());
 }
 
+TEST_F(TrafficMainTest, TheRowOfTheReportBeingReadShowsItPlaying) {
+    open();
+    screen->trafficMapView()->stopRunDistance();
+    screen->trafficList()->layoutIfNeeded();
+    finishSpeaking();  // the advert; 2101's recording starts
+    // The list shows the nearby reports, where 2101 is the second row.
+    ASSERT_EQ(screen->trafficList()->listArray()[1].id, "2101");
+    auto row = [&](long index) { return screen->trafficList()->cellWithIndex(index); };
+    ASSERT_TRUE(row(0));
+    ASSERT_TRUE(row(1));
+    EXPECT_TRUE(row(1)->vMarkImage()->isAnimating());
+    EXPECT_TRUE(row(1)->isReaderImage()->isHidden());
+    EXPECT_FALSE(row(0)->vMarkImage()->isAnimating());
+    EXPECT_FALSE(row(0)->isReaderImage()->isHidden()) << "2102 is not heard yet";
+}
+
 TEST_F(TrafficMainTest, TheReadMarksKeepTheFiftyNewest) {
     NorvektTrafficAlreader marks;
     for (int id = 1; id <= 51; ++id) marks.add(std::to_string(id));
@@ -505,8 +522,8 @@ TEST_F(TrafficMainTest, AMarksCalloutPlaysTheReportOrOpensItsDetail) {
 
     // The third mark has no text: its callout title is one blank.
     EXPECT_EQ(screen->trafficMapView()->mapView()->modelArray()[2]->title, " ");
-    EXPECT_EQ(screen->trafficMapView()->mapView()->modelArray()[1]->imageName, "Traffic_MapMark_Image2.png");
-    auto mark = markView(1);
+    EXPECT_EQ(screen->trafficMapView()->mapView()->modelArray()[0]->imageName, "Traffic_MapMark_Image2.png");
+    auto mark = markView(0);
     ASSERT_TRUE(mark);
     auto play = std::dynamic_pointer_cast<ui::Button>(mark->leftCalloutAccessoryView());
     ASSERT_TRUE(play);
