@@ -76,6 +76,17 @@ base::Dictionary replyData(const base::Value& reply) {
     return dictionary ? *dictionary : base::Dictionary();
 }
 
+// The reply's "data" when the server took the request; a refusal shows its
+// toast, no reply stays silent.
+std::optional<base::Dictionary> acceptedData(const Reply& reply) {
+    if (!reply) return std::nullopt;
+    if (!trafficReplySucceeded(*reply)) {
+        sdk::Toast::show(NorvektTrafficMainViewController::kRefusedToast);
+        return std::nullopt;
+    }
+    return replyData(*reply);
+}
+
 std::vector<TrafficReport> replyList(const base::Dictionary& data) {
     const base::Value* list = data.find("list");
     return list ? TrafficReport::listFrom(*list) : std::vector<TrafficReport>();
@@ -231,40 +242,42 @@ void NorvektTrafficMainViewController::hideProgress() {
 // ---- requests ----
 
 void NorvektTrafficMainViewController::getTrafficByLocationData() {
+    requestBroadcast(std::string("0"), &NorvektTrafficMainViewController::finishTrafficByLocationData);
+}
+
+void NorvektTrafficMainViewController::requestBroadcast(std::optional<std::string> lastId,
+                                                        void (NorvektTrafficMainViewController::*finish)(const Reply&)) {
     auto [latitude, longitude] = requestCoordinates();
     auto& positions = PublicLocationInformation::getInstance();
     positions.setRequestLat(latitude);
     positions.setRequestLng(longitude);
     requestOnWorker(
         sharedFromThis<NorvektTrafficMainViewController>(),
-        [latitude, longitude] {
-            return RankingPostData().get_traffic_by_location(latitude, longitude, std::string("0"), kBroadcastType);
+        [latitude, longitude, lastId = std::move(lastId)] {
+            return RankingPostData().get_traffic_by_location(latitude, longitude, lastId, kBroadcastType);
         },
-        &NorvektTrafficMainViewController::finishTrafficByLocationData);
+        finish);
+}
+
+void NorvektTrafficMainViewController::takeBroadcast(base::Dictionary data) {
+    currentPlayNum_ = 0;
+    resultDic_ = std::move(data);
+    trafficArray_ = replyList(resultDic_);
+    TrafficByLocationParameter::shared().setMaxId(textMember(resultDic_, "max_id"));
 }
 
 void NorvektTrafficMainViewController::finishTrafficByLocationData(const Reply& reply) {
     refreshTrafficByLocationAndDistance();
-    if (!reply) return;
-    if (!trafficReplySucceeded(*reply)) {
-        sdk::Toast::show(kRefusedToast);
-        return;
-    }
-    currentPlayNum_ = 0;
-    resultDic_ = replyData(*reply);
-    trafficArray_ = replyList(resultDic_);
+    auto data = acceptedData(reply);
+    if (!data) return;
+    takeBroadcast(std::move(*data));
     TrafficByLocationParameter::shared().setLastId(trafficArray_.empty() ? "0" : textMember(resultDic_, "max_id"));
-    TrafficByLocationParameter::shared().setMaxId(textMember(resultDic_, "max_id"));
     trafficList_->setListArrayData(trafficArray_, alreadyArrayC_.ids());
     refreshStatusBool_ = false;
     startPlay();
 }
 
 void NorvektTrafficMainViewController::refreshTrafficByLocationData() {
-    auto [latitude, longitude] = requestCoordinates();
-    auto& positions = PublicLocationInformation::getInstance();
-    positions.setRequestLat(latitude);
-    positions.setRequestLng(longitude);
     auto& paging = TrafficByLocationParameter::shared();
     // The paging id moves on only after the unread bar was tapped.
     if (!trafficArray_.empty() && paging.refreshBool()) {
@@ -273,24 +286,13 @@ void NorvektTrafficMainViewController::refreshTrafficByLocationData() {
     }
     std::optional<std::string> lastId;
     if (paging.hasLastId()) lastId = paging.lastId();
-    requestOnWorker(
-        sharedFromThis<NorvektTrafficMainViewController>(),
-        [latitude, longitude, lastId] {
-            return RankingPostData().get_traffic_by_location(latitude, longitude, lastId, kBroadcastType);
-        },
-        &NorvektTrafficMainViewController::finishRefreshTrafficByLocationData);
+    requestBroadcast(std::move(lastId), &NorvektTrafficMainViewController::finishRefreshTrafficByLocationData);
 }
 
 void NorvektTrafficMainViewController::finishRefreshTrafficByLocationData(const Reply& reply) {
-    if (!reply) return;
-    if (!trafficReplySucceeded(*reply)) {
-        sdk::Toast::show(kRefusedToast);
-        return;
-    }
-    currentPlayNum_ = 0;
-    resultDic_ = replyData(*reply);
-    trafficArray_ = replyList(resultDic_);
-    TrafficByLocationParameter::shared().setMaxId(textMember(resultDic_, "max_id"));
+    auto data = acceptedData(reply);
+    if (!data) return;
+    takeBroadcast(std::move(*data));
     const base::Value* unread = resultDic_.find("un_read_count");
     trafficList_->setReportViewInfor(unread ? unread->intValue() : 0);
     if (voiceButton_->isSelected()) {
@@ -321,13 +323,10 @@ void NorvektTrafficMainViewController::requestNearby(std::string latitude, std::
 
 void NorvektTrafficMainViewController::finishRefreshTrafficByLocationAndDistanceData(const Reply& reply) {
     hideProgress();
-    if (!reply) return;
-    if (!trafficReplySucceeded(*reply)) {
-        sdk::Toast::show(kRefusedToast);
-        return;
-    }
+    auto data = acceptedData(reply);
+    if (!data) return;
     nearbyReceived_ = true;
-    resultDic_D_ = replyData(*reply);
+    resultDic_D_ = std::move(*data);
     trafficArray_D_ = replyList(resultDic_D_);
     trafficMapView_->MapAddAnnations(trafficArray_D_);
     if (auto banner = nonEmptyText(resultDic_D_, "check_chat_msg")) {

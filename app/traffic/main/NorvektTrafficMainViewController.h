@@ -125,6 +125,10 @@ private:
     void refreshTrafficByLocationAndDistance();
     void refreshTrafficPointByLocationAndDistance();
     void requestNearby(std::string latitude, std::string longitude);
+    void requestBroadcast(std::optional<std::string> lastId,
+                          void (NorvektTrafficMainViewController::*finish)(const std::optional<base::Value>&));
+    // A broadcast reply's data becomes the list the walk plays.
+    void takeBroadcast(base::Dictionary data);
 
     // Skips the reports already heard.
     void getVoiceDic();

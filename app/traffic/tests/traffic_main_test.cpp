@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,11 +88,7 @@ protected:
 
     void resetState() override {
         traffic_test::TrafficScreenTest::resetState();
-        Player::resetForTesting();
-        TrafficByLocationParameter::shared().reset();
-        sdk::LocationServices::shared().resetForTesting();
-        sdk::SpeechSynthesizer::destroy();
-        sdk::SpeechUtility::destroy();
+        traffic_test::resetBroadcastState();
     }
 
     void TearDown() override {
@@ -364,6 +361,20 @@ TEST_F(TrafficMainTest, TheBroadcastReadsTheAdvertOnceThenEveryReportInTurn) {
     EXPECT_EQ(screen->trafficList()->readArray(), stored.ids()) << "the rows' unread dots follow";
 }
 
+TEST_F(TrafficMainTest, ARecordingThatFailsToPlayPassesToTheNextReport) {
+    server.route("host.traffic", "POST", kPath,
+                 backend::Reply::json(
+                     R"({"errorCode":0,"data":{"max_id":"3002","list":[)"
+                     R"({"id":"3001","audio":"http://upload.traffic.quvimarsk.test/files/audio/broken.mp3","content":"x"},)"
+                     R"({"id":"3002","audio":"","content":"前方畅通"}]}})"));
+    open();
+    screen->trafficMapView()->stopRunDistance();
+    ASSERT_TRUE(loop.runUntil([] { return !spoken().empty(); }));
+    EXPECT_EQ(spoken(), (std::vector<std::string>{"前方畅通"}));
+    EXPECT_EQ(screen->readIds(), (std::vector<std::string>{"3001", "3002"}));
+    EXPECT_TRUE(screen->voiceButton()->isSelected());
+}
+
 TEST_F(TrafficMainTest, ReportsHeardBeforeARestartAreSkippedAndAllHeardSaysNothing) {
     NorvektTrafficAlreader heard;
     heard.add("2101");
@@ -505,6 +516,8 @@ TEST_F(TrafficMainTest, APanWhileHeldAsksAndConfirmingFreesTheMapForNewCentres) 
     EXPECT_EQ(member(sent[2], "baidu_lat"), screen->fiveLat());
     EXPECT_EQ(member(sent[2], "baidu_lng"), screen->fiveLng());
     EXPECT_NE(screen->fiveLng(), "121.551000");
+    // The marks of the new centre leave the map where the user put it.
+    EXPECT_GT(std::abs(innerMap()->centerCoordinate().longitude - kHere.longitude), 1e-4);
     // The same centre again asks nothing; the marks do not move the map.
     const auto centre = innerMap()->centerCoordinate();
     screen->refreshMapDataWSLat(screen->fiveLat(), screen->fiveLng());

@@ -49,11 +49,7 @@ protected:
 
     void resetState() override {
         traffic_test::TrafficScreenTest::resetState();
-        TrafficPublicVoicePlayer::resetForTesting();
-        TrafficByLocationParameter::shared().reset();
-        sdk::LocationServices::shared().resetForTesting();
-        sdk::SpeechSynthesizer::destroy();
-        sdk::SpeechUtility::destroy();
+        traffic_test::resetBroadcastState();
     }
 
     std::shared_ptr<ScreeningMainViewController> openMenu() {

@@ -39,12 +39,8 @@ protected:
     void resetState() override {
         traffic_test::TrafficScreenTest::resetState();
         // The module's main screen broadcasts through the shared player.
-        TrafficPublicVoicePlayer::resetForTesting();
-        TrafficByLocationParameter::shared().reset();
-        sdk::LocationServices::shared().resetForTesting();
-        sdk::SpeechSynthesizer::destroy();
+        traffic_test::resetBroadcastState();
         sdk::SpeechSetting::resetForTesting();
-        sdk::SpeechUtility::destroy();
     }
 
     // The home page's tile "zhjt" tapped over a plain screen; the module
