@@ -98,11 +98,10 @@ std::shared_ptr<NorvektTrafficMainViewController> NorvektTrafficMainViewControll
     return std::shared_ptr<NorvektTrafficMainViewController>(new NorvektTrafficMainViewController());
 }
 
+// The location service goes with the screen (the device holds its clients
+// weakly); it is not stopped here, where the process may be ending.
 NorvektTrafficMainViewController::~NorvektTrafficMainViewController() {
-    if (locService_) {
-        locService_->setDelegate({});
-        locService_->stopUserLocationService();
-    }
+    if (locService_) locService_->setDelegate({});
 }
 
 // ---- loading ----

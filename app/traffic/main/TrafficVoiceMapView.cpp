@@ -64,10 +64,8 @@ TrafficVoiceMapView::TrafficVoiceMapView(const ui::Rect& frame, std::weak_ptr<Tr
 TrafficVoiceMapView::~TrafficVoiceMapView() {
     if (keepTimer_) keepTimer_->invalidate();
     stopLocationTimer();
-    if (locService_) {
-        locService_->setDelegate({});
-        locService_->stopUserLocationService();
-    }
+    // The service goes with the view (the device holds its clients weakly).
+    if (locService_) locService_->setDelegate({});
     if (mapView_) mapView_->clearMapDelegate();
 }
 
