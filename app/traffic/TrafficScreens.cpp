@@ -3,6 +3,9 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/shell/dispatch/HomePushModel.h"
+#include "app/traffic/main/NorvektTrafficMainViewController.h"
+#include "app/traffic/more/ScreeningMainViewController.h"
+#include "app/traffic/more/SittingTopicViewController.h"
 #include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/reports/TrafficMyTopicController.h"
 #include "app/traffic/reports/TrafficRoutListViewController.h"
@@ -42,4 +45,12 @@ void registerTrafficScreens() {
         if (!sdk::SpeechUtility::getUtility()) HomePushModel::prepareSpeech();
         return TrafficTabBarViewController::create();
     });
+    // The module's pages and the topic filter the more menu opens.
+    ScreenTable::registerMaker("NorvektTrafficMainViewController", [](const ScreenTable::Properties&) {
+        return NorvektTrafficMainViewController::create();
+    });
+    ScreenTable::registerMaker("ScreeningMainViewController",
+                               [](const ScreenTable::Properties&) { return ScreeningMainViewController::create(); });
+    ScreenTable::registerMaker("SittingTopicViewController",
+                               [](const ScreenTable::Properties&) { return SittingTopicViewController::create(); });
 }

@@ -4,7 +4,9 @@
 // kit's screen table: "QVIIIegalViewController", the violation query form
 // the home page opens for the module "violate", and
 // "TrafficTabBarViewController", the smart-traffic module the home page
-// opens for the module "zhjt"; and the road-report screens the smart-traffic
+// opens for the module "zhjt", with its pages "NorvektTrafficMainViewController"
+// and "ScreeningMainViewController" and the more menu's
+// "SittingTopicViewController"; and the road-report screens the smart-traffic
 // screens open: "TrafficListDetailViewController" ("trafficID", "PopId" "1"
 // when presented), "TrafficRoutListViewController" ("streetId",
 // "streetName", "collectArray") and "TrafficMyTopicController".

@@ -9,7 +9,7 @@ void TrafficByLocationParameter::reset() { *this = TrafficByLocationParameter();
 
 const std::string& TrafficByLocationParameter::lastIdForRefresh() {
     if (refreshBool_) {
-        lastId_ = maxId_;
+        setLastId(maxId_);
         refreshBool_ = false;
     }
     return lastId_;

@@ -14,7 +14,13 @@ public:
     void reset();
 
     const std::string& lastId() const { return lastId_; }
-    void setLastId(std::string id) { lastId_ = std::move(id); }
+    void setLastId(std::string id) {
+        lastId_ = std::move(id);
+        hasLastId_ = true;
+    }
+    // Whether a paging id has been set in this process: before the first
+    // broadcast reply a refresh sends none.
+    bool hasLastId() const { return hasLastId_; }
     // The "max_id" of the last reply.
     const std::string& maxId() const { return maxId_; }
     void setMaxId(std::string id) { maxId_ = std::move(id); }
@@ -29,4 +35,5 @@ private:
     std::string lastId_ = "0";
     std::string maxId_ = "0";
     bool refreshBool_ = false;
+    bool hasLastId_ = false;
 };

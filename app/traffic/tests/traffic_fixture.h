@@ -16,6 +16,8 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/backend_screen_fixture.h"
 #include "app/kit/tests/kit_test_support.h"
+#include "app/traffic/list/TrafficByLocationParameter.h"
+#include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "app/network/ServerSettings.h"
 #include "backend/Server.h"
 #include "platform/foundation/PropertyList.h"
@@ -23,6 +25,9 @@
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/imagecache/ImageCache.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/sdk/location/LocationServices.h"
+#include "platform/sdk/speech/SpeechSynthesizer.h"
+#include "platform/sdk/speech/SpeechUtility.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 
@@ -59,6 +64,8 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
         {"Traffic_Screening_selectedImage", 30, 30, ui::Color::whiteColor()},
         {"Traffic_Accident_nomalImage", 30, 30, ui::Color::grey255(200)},
         {"Traffic_Accident_selectedImage", 30, 30, ui::Color::whiteColor()},
+        {"switchDude", 50, 30, ui::Color::grey255(190)},
+        {"switchDudeOn", 50, 30, ui::Color::rgb255(90, 200, 90)},
     };
     // One colour per topic mark.
     for (int topic = 0; topic < 8; ++topic) {
@@ -70,6 +77,16 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
                        ui::Color::rgb255(40 + topic * 25, 160, 220 - topic * 20)});
     }
     return art;
+}
+
+// What the smart-traffic broadcast leaves behind: the shared player and
+// paging id, the simulated location device and the speech SDK.
+inline void resetBroadcastState() {
+    TrafficPublicVoicePlayer::resetForTesting();
+    TrafficByLocationParameter::shared().reset();
+    sdk::LocationServices::shared().resetForTesting();
+    sdk::SpeechSynthesizer::destroy();
+    sdk::SpeechUtility::destroy();
 }
 
 class TrafficScreenTest : public kit_test::BackendScreenTest {

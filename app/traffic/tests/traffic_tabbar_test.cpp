@@ -7,13 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "app/kit/frame/QVTitleBarView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/traffic/TrafficScreens.h"
+#include "app/traffic/list/TrafficByLocationParameter.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/tests/traffic_fixture.h"
+#include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/location/LocationServices.h"
+#include "platform/sdk/speech/SpeechSynthesizer.h"
 #include "platform/sdk/speech/SpeechUtility.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/Bars.h"
@@ -33,8 +38,9 @@ protected:
 
     void resetState() override {
         traffic_test::TrafficScreenTest::resetState();
+        // The module's main screen broadcasts through the shared player.
+        traffic_test::resetBroadcastState();
         sdk::SpeechSetting::resetForTesting();
-        sdk::SpeechUtility::destroy();
     }
 
     // The home page's tile "zhjt" tapped over a plain screen; the module
@@ -118,9 +124,15 @@ TEST_F(TrafficTabBarTest, EveryPagesBackButtonClosesTheModule) {
         ASSERT_TRUE(module);
         ASSERT_TRUE(ui::TouchDriver::tap(*module->barButtons()[page]));
         ASSERT_TRUE(loop.settle());
-        auto shown = std::dynamic_pointer_cast<NotBuiltYetViewController>(module->selectedViewController());
-        ASSERT_TRUE(shown);
-        ASSERT_TRUE(ui::TouchDriver::tap(*shown->titleBarView()->backButton()));
+        // The built pages' bar button, the placeholder's back button.
+        const auto selected = module->selectedViewController();
+        std::shared_ptr<ui::Button> back;
+        if (auto built = std::dynamic_pointer_cast<BaseOfBelvoViewController>(selected)) back = built->leftButton();
+        if (auto shown = std::dynamic_pointer_cast<NotBuiltYetViewController>(selected)) {
+            back = shown->titleBarView()->backButton();
+        }
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(ui::TouchDriver::tap(*back));
         loop.advance(1);
         ASSERT_TRUE(loop.settle());
         EXPECT_FALSE(navigation->presentedViewController());
