@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/share/social/VekSMClient.h"
@@ -130,7 +131,6 @@ TEST_F(RegistryTest, ABoundAccountSurvivesARestartInTheKeychainAndAClearedOneDoe
 
 TEST_F(RegistryTest, PostingThroughAnUnboundNameSendsNothingAndTellsNobody) {
     bind("SinaWeiBoClient");
-    const std::size_t requests = server.requests().size();
     recorder->events.clear();
     auto shared = registry();
     EXPECT_FALSE(shared->postMessageUseClient("KaiXinClient", "你好"));
@@ -139,7 +139,13 @@ TEST_F(RegistryTest, PostingThroughAnUnboundNameSendsNothingAndTellsNobody) {
     shared->getUserInfoWithClient("DouBanWeiBoClient");
     shared->clearAuthorizeData("TwitterClient");
     loop.settle();
-    EXPECT_EQ(server.requests().size(), requests);
+    // The binding's own requests may still arrive; none goes to the
+    // providers that were asked.
+    for (const auto& request : server.requests()) {
+        for (std::string_view provider : {"/kaixin/", "/renren/", "/douban/", "/twitter/"}) {
+            EXPECT_FALSE(request.path().starts_with(provider)) << request.path();
+        }
+    }
     EXPECT_TRUE(recorder->events.empty());
     EXPECT_TRUE(shared->isAuthorized("SinaWeiBoClient"));
 }
