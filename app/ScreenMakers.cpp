@@ -17,6 +17,7 @@
 #include "app/traffic/TrafficScreens.h"
 #include "app/transit/subway/TransitScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
+#include "app/utilities/water/WaterScreens.h"
 #include "app/video/VideoScreens.h"
 #include "app/video/programmes/ProgrammeScreens.h"
 
@@ -35,6 +36,7 @@ void registerScreenMakers() {
     registerShareScreens();
     registerWeiboScreens();
     registerUtilitiesScreens();
+    registerWaterScreens();
     registerTransitScreens();
     registerScanScreens();
     registerCashierScreens();
