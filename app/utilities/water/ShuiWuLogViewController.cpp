@@ -77,9 +77,9 @@ void ShuiWuLogViewController::buildReminders(double top) {
     const double width = kit::screenWidth() - 30;
     view()->addSubview(water_look::greyNote(15, top, width, "友情提醒:"));
     view()->addSubview(water_look::greyNote(
-        15, top + 40, width, "1.查询范围：" + ServerSettings::value(ServerSettings::kWaterQueryArea)));
+        15, top + 34, width, "1.查询范围：" + ServerSettings::value(ServerSettings::kWaterQueryArea)));
     view()->addSubview(
-        water_look::greyNote(15, top + 80, width, "2.总户号输入说明：缴费卡上总户号中空格后一位数字为校验位,不需要输入。"));
+        water_look::greyNote(15, top + 78, width, "2.总户号输入说明：缴费卡上总户号中空格后一位数字为校验位,不需要输入。"));
 }
 
 void ShuiWuLogViewController::viewWillAppear(bool animated) {

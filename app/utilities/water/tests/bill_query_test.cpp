@@ -37,7 +37,7 @@ protected:
         EXPECT_TRUE(screen);
         if (!screen) return nullptr;
         home->presentViewController(screen, ui::Animated::No);
-        settleWithPictures();
+        finish();  // the binding screen has come up
         return screen;
     }
 
@@ -51,11 +51,12 @@ protected:
         finish();
     }
 
-    // The text of every label in a cell, in order.
+    // The text of every label in a cell that shows one, in order.
     static std::vector<std::string> texts(const ui::TableViewCellPtr& cell) {
         std::vector<std::string> found;
         for (const auto& sub : cell->contentView()->subviews()) {
-            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub)) found.push_back(label->text());
+            auto label = std::dynamic_pointer_cast<ui::Label>(sub);
+            if (label && !label->text().empty()) found.push_back(label->text());
         }
         return found;
     }
