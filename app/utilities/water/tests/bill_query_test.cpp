@@ -64,8 +64,13 @@ protected:
 
 }  // namespace
 
+TEST_F(WaterBillQueryTest, TheBackButtonWaitsForTheBindingScreen) {
+    auto query = ShuiWuSearchViewController::create();
+    query->view();
+    EXPECT_FALSE(query->backButton()->isEnabled());
+}
+
 TEST_F(WaterBillQueryTest, OpeningShowsTheBindingScreenAtOnceAndTheReportedAccountLoadsItsRecords) {
-    ui::AnimationLog::shared().clear();
     auto query = openQuery();
     ASSERT_TRUE(query);
     auto binding = query->presentedViewController();
@@ -109,9 +114,8 @@ TEST_F(WaterBillQueryTest, TappingATabMovesTheUnderlineAndTheContentWithoutPassi
     ASSERT_TRUE(query);
     report(*query, "1234567");
     ui::AnimationLog::shared().clear();
-    std::vector<long> selected;
     ASSERT_TRUE(ui::TouchDriver::tap(*query->tabButtons()[2]));
-    selected.push_back(query->selectBtnTag());
+    EXPECT_EQ(query->selectBtnTag(), 2);
     EXPECT_EQ(query->buttonBackground()->frame().origin.x, 230);
     EXPECT_EQ(query->contentScrollView()->contentOffset().x, 640);
     EXPECT_FALSE(query->tabButtons()[1]->isSelected());
