@@ -123,29 +123,33 @@ void ShuiWuSearchViewController::ToPushFeesOrderDetailView(const base::Value& pa
 void ShuiWuSearchViewController::switchChannel(ui::Button& tab) {
     if (tab.tag() == selectBtnTag_) return;
     diffBool_ = true;
-    selectTab(tab.tag());
+    selectTab(tab.tag(), true);
 }
 
-void ShuiWuSearchViewController::selectTab(long index) {
+void ShuiWuSearchViewController::selectTab(long index, bool scrollContent) {
     if (index == selectBtnTag_ || index < 0 || index > 2) return;
     tabButtons_[static_cast<std::size_t>(selectBtnTag_)]->setSelected(false);
     selectBtnTag_ = index;
     tabButtons_[static_cast<std::size_t>(index)]->setSelected(true);
     std::weak_ptr<ShuiWuSearchViewController> weak = sharedFromThis<ShuiWuSearchViewController>();
-    ui::View::animateWithDuration(kTabSwitchSeconds, base::guard(weak, [index](ShuiWuSearchViewController& self) {
-                                      ui::Rect frame = self.buttonBackground_->frame();
-                                      frame.origin.x = tabX(index);
-                                      self.buttonBackground_->setFrame(frame);
-                                      self.contentScrollView_->setContentOffset(
-                                          {kPageWidth * static_cast<double>(index), 0}, ui::Animated::Yes);
-                                  }));
+    ui::View::animateWithDuration(
+        kTabSwitchSeconds, base::guard(weak, [index, scrollContent](ShuiWuSearchViewController& self) {
+            ui::Rect frame = self.buttonBackground_->frame();
+            frame.origin.x = tabX(index);
+            self.buttonBackground_->setFrame(frame);
+            if (scrollContent) {
+                self.contentScrollView_->setContentOffset({kPageWidth * static_cast<double>(index), 0},
+                                                          ui::Animated::Yes);
+            }
+        }));
 }
 
 void ShuiWuSearchViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (diffBool_) return;
     const double offset = scrollView.contentOffset().x;
     const long index = static_cast<long>(std::floor((offset - kPageWidth / 2) / kPageWidth)) + 1;
-    if (index >= 0 && index <= 2) selectTab(index);
+    // The page under the finger moves on its own: only the tab follows it.
+    if (index >= 0 && index <= 2) selectTab(index, false);
 }
 
 void ShuiWuSearchViewController::updateUserPressed(ui::Button&) { presentBinding(false); }

@@ -65,7 +65,9 @@ private:
 
     void buildTabBar(double top);
     void buildContent(double top);
-    void selectTab(long index);
+    // Selects the tab and moves the underline under it; scrolls the content
+    // to its page too when the tab was tapped.
+    void selectTab(long index, bool scrollContent);
     void presentBinding(bool crossDissolve);
 
     std::shared_ptr<PayFeesOrderView> payView_;

@@ -147,6 +147,9 @@ TEST_F(WaterBillQueryTest, DraggingHalfAPageSelectsTheNextTabAndPullingPastTheEn
         EXPECT_EQ(query->selectBtnTag(), 0);
         drag.moveTo({160, 0});
         EXPECT_EQ(query->selectBtnTag(), 1);
+        // The underline follows; the page stays under the finger.
+        EXPECT_EQ(query->buttonBackground()->frame().origin.x, 120);
+        EXPECT_EQ(query->contentScrollView()->contentOffset().x, 160);
         drag.moveTo({-60, 0});
         EXPECT_EQ(query->selectBtnTag(), 0);
         drag.moveTo({720, 0});
