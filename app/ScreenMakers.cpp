@@ -18,6 +18,7 @@
 #include "app/transit/subway/TransitScreens.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
+#include "app/utilities/water/WaterScreens.h"
 #include "app/video/VideoScreens.h"
 #include "app/video/programmes/ProgrammeScreens.h"
 
@@ -37,6 +38,7 @@ void registerScreenMakers() {
     registerWeiboScreens();
     registerUtilitiesScreens();
     registerElectricityScreens();
+    registerWaterScreens();
     registerTransitScreens();
     registerScanScreens();
     registerCashierScreens();

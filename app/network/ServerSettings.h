@@ -112,6 +112,11 @@ public:
     // weather city code: the first weather page when no location is known.
     static constexpr std::string_view kCityWeatherName = "city.weatherName";
     static constexpr std::string_view kCityWeatherCode = "city.weatherCode";
+    // The service city's water company: the districts and towns its bill
+    // query covers (the text after "1.查询范围：") and its customer-service
+    // number.
+    static constexpr std::string_view kWaterQueryArea = "city.waterQueryArea";
+    static constexpr std::string_view kWaterServicePhone = "city.waterServicePhone";
     // Secrets.
     // The application id the live host's token service knows the
     // application by, and the twelve characters agreed with the advert host

@@ -1,0 +1,3 @@
+#include "app/storage/stores/ShuiWuAccountCache.h"
+
+ShuiWuAccountCache::ShuiWuAccountCache() : UserAccountTable(std::string(kFileName), "SHUIWUTABLE") { initTable(); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Value.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/table/TableView.h"
+
+namespace ui {
+class Button;
+}
+
+// "缴费记录": the lines of one payment ("detail": name and value) under
+// "  水费单位（元）", with the service-number note below. Loads nothing.
+class PayFeesOrderDetailViewController : public ui::ViewController,
+                                         public ui::TableViewDataSource,
+                                         public ui::TableViewDelegate {
+public:
+    static std::shared_ptr<PayFeesOrderDetailViewController> create();
+    std::string className() const override { return "PayFeesOrderDetailViewController"; }
+
+    // The payment record; set before the screen shows.
+    void setDataDic(base::Value record);
+    const base::Array& dataArray() const { return dataArray_; }
+    const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
+
+    void viewDidLoad() override;
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataArray_.size()); }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50; }
+    std::optional<double> heightForHeaderInSection(ui::TableView&, long) override { return 60; }
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, long section) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+
+    void backButtonPressed(ui::Button&);
+
+private:
+    PayFeesOrderDetailViewController() = default;
+
+    base::Value dataDic_;
+    base::Array dataArray_;
+    std::shared_ptr<ui::TableView> myTableView_;
+};

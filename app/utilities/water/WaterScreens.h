@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the water screens that others open by class name: the bill
+// query "ShuiWuSearchViewController".
+void registerWaterScreens();
