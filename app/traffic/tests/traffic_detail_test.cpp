@@ -115,7 +115,12 @@ protected:
     }
 };
 
-TEST(TrafficDetailHeader, TheBubbleGrowsTwoPointsASecondAndShowsNoLengthAtZero) {
+// The header's cases build views alone, but in the module's fixture: views
+// made outside it would fill the shared picture cache from no bundle and
+// leave later screens without their pictures.
+class TrafficDetailHeader : public traffic_test::TrafficReportsTest {};
+
+TEST_F(TrafficDetailHeader, TheBubbleGrowsTwoPointsASecondAndShowsNoLengthAtZero) {
     struct Case {
         const char* seconds;
         double middle;
@@ -131,7 +136,7 @@ TEST(TrafficDetailHeader, TheBubbleGrowsTwoPointsASecondAndShowsNoLengthAtZero) 
     }
 }
 
-TEST(TrafficDetailHeader, OnlyAddressesOfNineCharactersOrMoreArePictures) {
+TEST_F(TrafficDetailHeader, OnlyAddressesOfNineCharactersOrMoreArePictures) {
     struct Case {
         const char* img1;
         const char* img2;
@@ -161,7 +166,7 @@ TEST(TrafficDetailHeader, OnlyAddressesOfNineCharactersOrMoreArePictures) {
     }
 }
 
-TEST(TrafficDetailHeader, TheAuthorShowsByLevelAndTheTimeInTheServiceCity) {
+TEST_F(TrafficDetailHeader, TheAuthorShowsByLevelAndTheTimeInTheServiceCity) {
     const auto saved = fnd::TimeZone::systemTimeZone();
     fnd::TimeZone::setSystemTimeZone(*fnd::TimeZone::timeZoneWithName("America/New_York"));
     struct Case {
@@ -188,7 +193,7 @@ TEST(TrafficDetailHeader, TheAuthorShowsByLevelAndTheTimeInTheServiceCity) {
     fnd::TimeZone::setSystemTimeZone(saved);
 }
 
-TEST(TrafficDetailHeader, CommentRowsAreAsHighAsTheHeightTableSays) {
+TEST_F(TrafficDetailHeader, CommentRowsAreAsHighAsTheHeightTableSays) {
     const double h = 30;  // one line of text is under the least height
     struct Case {
         const char* seconds;
