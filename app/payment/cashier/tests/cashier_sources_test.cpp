@@ -47,6 +47,10 @@ TEST_F(CashierSourcesTest, TheCashierHoldsItsDelegateWeaklyAndTellsNobodyOnceItH
     std::weak_ptr<RecordingPayDelegate> held = payer;
     auto cashier = startCashier(orderToken("P1", "250"), payer);
     ASSERT_TRUE(cashier);
+    // The sources' pictures arrive before the test goes on, so none is
+    // left loading for the next test.
+    ASSERT_EQ(sdk::settleMainLoopWithPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10)),
+              rt::SettleResult::Settled);
     payer.reset();
     EXPECT_TRUE(held.expired()) << "the cashier keeps its caller's delegate alive";
     EXPECT_EQ(cashier->delegate(), nullptr);
