@@ -29,6 +29,10 @@ std::vector<const base::DictionaryEntry*> sortedByKey(const base::Dictionary& pa
 
 }  // namespace
 
+base::Dictionary Utility::signedUserBody(const std::string& userId) {
+    return base::Dictionary{{"uid", userId}, {"sign", settingSign(base::Value(userId))}};
+}
+
 std::string Utility::settingSign(const base::Value& text) {
     std::string first = VekOauthCommon::md5HexDigest(text);
     return VekOauthCommon::md5HexDigest(base::Value(first + ServerSettings::value(ServerSettings::kSignSalt)));

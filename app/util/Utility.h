@@ -191,6 +191,9 @@ public:
     // first step, so its sign is the digest of the salt alone; the empty text
     // digests to 32 digits first and signs differently.
     static std::string settingSign(const base::Value& text);
+    // The body the user-record services take to know a user: "uid" then
+    // "sign" (the sign of that id).
+    static base::Dictionary signedUserBody(const std::string& userId);
     // 32 upper-case hex digits of the MD5 of the text's UTF-8 bytes up to its
     // first zero byte.
     static std::string stringWithMD5(std::string_view text);

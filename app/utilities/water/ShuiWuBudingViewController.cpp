@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/requests/NewPublicNetWorkClass.h"
+#include "app/util/Utility.h"
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/water/ShuiWuGetDataClass.h"
@@ -29,7 +30,7 @@ void ShuiWuBudingViewController::viewDidLoad() {
     }
     water_look::request(
         std::weak_ptr<ShuiWuBudingViewController>(sharedFromThis<ShuiWuBudingViewController>()),
-        [key] { return NewPublicNetWorkClass().getShuiWuBudingData(signedUserRecordBody(key)); },
+        [key] { return NewPublicNetWorkClass().getShuiWuBudingData(Utility::signedUserBody(key)); },
         [](ShuiWuBudingViewController& self, const std::optional<base::Value>& reply) { self.accountsReplied(reply); });
 }
 
@@ -90,7 +91,7 @@ void ShuiWuBudingViewController::commitEditingStyle(ui::TableView& table, ui::Ce
     if (UtilitiesUser::isSignedIn(key)) {
         const std::string account = accountAt(ip.row);
         rt::Thread::detach([key, account] {
-            base::Dictionary body = signedUserRecordBody(key);
+            base::Dictionary body = Utility::signedUserBody(key);
             body.set("account", account);
             NewPublicNetWorkClass().deleteShuiWuBudingData(body);
         });

@@ -3,7 +3,6 @@
 #include "app/network/ServerSettings.h"
 #include "app/requests/NewPublicNetWorkConnectModth.h"
 #include "app/requests/SynchronousPost.h"
-#include "app/util/Utility.h"
 
 ShuiWuGetDataClass::ShuiWuGetDataClass() : httpConnectModath_(std::make_shared<NewPublicNetWorkConnectModth>()) {}
 
@@ -55,6 +54,3 @@ bool isAcceptedWaterReply(const std::optional<base::Value>& reply) {
     return code != nullptr && code->description() == "0";
 }
 
-base::Dictionary signedUserRecordBody(const std::string& userId) {
-    return base::Dictionary{{"uid", userId}, {"sign", Utility::settingSign(base::Value(userId))}};
-}

@@ -50,7 +50,3 @@ private:
 // The water replies' success test: a dictionary whose "errorCode" reads
 // "0" as text (the number 0 passes too; a missing code fails).
 bool isAcceptedWaterReply(const std::optional<base::Value>& reply);
-
-// The user-record body of the water binding requests: "uid" (the signed-in
-// user's id) and its "sign".
-base::Dictionary signedUserRecordBody(const std::string& userId);

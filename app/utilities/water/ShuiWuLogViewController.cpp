@@ -4,6 +4,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/storage/stores/ShuiWuAccountCache.h"
+#include "app/util/Utility.h"
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/water/ShuiWuBudingViewController.h"
@@ -96,7 +97,7 @@ void ShuiWuLogViewController::readRemembered() {
 void ShuiWuLogViewController::fetchBoundAccounts(const std::string& userId) {
     water_look::request(
         std::weak_ptr<ShuiWuLogViewController>(sharedFromThis<ShuiWuLogViewController>()),
-        [userId] { return NewPublicNetWorkClass().getShuiWuBudingData(signedUserRecordBody(userId)); },
+        [userId] { return NewPublicNetWorkClass().getShuiWuBudingData(Utility::signedUserBody(userId)); },
         [userId](ShuiWuLogViewController& self, const std::optional<base::Value>& reply) {
             self.boundAccountsReplied(userId, reply);
         });
@@ -196,7 +197,7 @@ void ShuiWuLogViewController::sureButtonPressed() {
         const std::string key = UtilitiesUser::key();
         if (UtilitiesUser::isSignedIn(key)) {
             rt::Thread::detach([account, key] {
-                base::Dictionary body = signedUserRecordBody(key);
+                base::Dictionary body = Utility::signedUserBody(key);
                 body.set("account", account);
                 NewPublicNetWorkClass().sendShuiWuBudingData(body);
             });

@@ -6,14 +6,6 @@
 #include "app/util/Utility.h"
 #include "platform/base/Json.h"
 
-namespace {
-
-base::Dictionary signedBody(const std::string& uid) {
-    return base::Dictionary{{"uid", uid}, {"sign", Utility::settingSign(base::Value(uid))}};
-}
-
-}  // namespace
-
 std::optional<base::Value> NewBusQuestData::post(const std::string& operation, const base::Dictionary& body) {
     const std::string address = ServerSettings::value(ServerSettings::kNewHost) + kServicePath + operation;
     auto text = NewPublicNetWorkConnectModth().sendTrafficPublicPostRequestWithURL(address, body);
@@ -36,25 +28,25 @@ std::optional<base::Value> NewBusQuestData::getBUsNearStationOrRoute(const std::
 }
 
 std::optional<base::Value> NewBusQuestData::getBusSaveORCancelRoute(const std::string& uid, const std::string& lineId) {
-    auto body = signedBody(uid);
+    auto body = Utility::signedUserBody(uid);
     body.set("Gid", lineId);
     return post("setFavoriteLine", body);
 }
 
 std::optional<base::Value> NewBusQuestData::getBusSaveORCancelStation(const std::string& uid,
                                                                      const std::string& stopId) {
-    auto body = signedBody(uid);
+    auto body = Utility::signedUserBody(uid);
     body.set("Gid", stopId);
     return post("setFavoriteStation", body);
 }
 
 std::optional<base::Value> NewBusQuestData::getBusSaveStationORRouteList(const std::string& uid) {
-    return post("getFavoriteList", signedBody(uid));
+    return post("getFavoriteList", Utility::signedUserBody(uid));
 }
 
 std::optional<base::Value> NewBusQuestData::getBusRouteDetail(const std::string& uid, const std::string& lineId,
                                                               const std::string& lat, const std::string& lng) {
-    auto body = signedBody(uid);
+    auto body = Utility::signedUserBody(uid);
     body.set("LID", lineId);
     body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
     body.set("lat", lat);
@@ -64,7 +56,7 @@ std::optional<base::Value> NewBusQuestData::getBusRouteDetail(const std::string&
 
 std::optional<base::Value> NewBusQuestData::getBusStationDetail(const std::string& uid, const std::string& stopId,
                                                                 const std::string& lat, const std::string& lng) {
-    auto body = signedBody(uid);
+    auto body = Utility::signedUserBody(uid);
     body.set("SID", stopId);
     body.set("DeviceID", ServerSettings::value(ServerSettings::kBusDeviceId));
     body.set("lat", lat);
