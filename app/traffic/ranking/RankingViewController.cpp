@@ -15,11 +15,7 @@ std::shared_ptr<RankingViewController> RankingViewController::create() {
 
 void RankingViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
-    titleLabel_->setText(kTitle);
-    titleLabel_->setTextColor(ui::Color::whiteColor());
-    navBackView_->setBackgroundColor(kit::houseBlue());
-    leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
-    leftButton_->setHidden(false);
+    styleHouseBar(kTitle, kit::BackTag::Pop);
     view()->setBackgroundColor(ui::Color::lightGrayColor());
 
     auto self = sharedFromThis<RankingViewController>();
