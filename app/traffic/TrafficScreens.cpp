@@ -6,9 +6,11 @@
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
 #include "app/traffic/more/ScreeningMainViewController.h"
 #include "app/traffic/more/SittingTopicViewController.h"
+#include "app/traffic/ranking/RankingViewController.h"
 #include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/reports/TrafficMyTopicController.h"
 #include "app/traffic/reports/TrafficRoutListViewController.h"
+#include "app/traffic/search/NorvektSearchVC.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/violation/QVIIIegalViewController.h"
 #include "platform/sdk/speech/SpeechUtility.h"
@@ -53,4 +55,8 @@ void registerTrafficScreens() {
                                [](const ScreenTable::Properties&) { return ScreeningMainViewController::create(); });
     ScreenTable::registerMaker("SittingTopicViewController",
                                [](const ScreenTable::Properties&) { return SittingTopicViewController::create(); });
+    ScreenTable::registerMaker("RankingViewController",
+                               [](const ScreenTable::Properties&) { return RankingViewController::create(); });
+    ScreenTable::registerMaker("NorvektSearchVC",
+                               [](const ScreenTable::Properties&) { return NorvektSearchVC::create(); });
 }

@@ -1,6 +1,5 @@
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 
-#include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,6 +27,14 @@ void BaseOfBelvoViewController::initNavigationView() {
 
     root->addSubview(leftButton_);
     root->addSubview(rightButton_);
+}
+
+void BaseOfBelvoViewController::styleHouseBar(const std::string& title, kit::BackTag back) {
+    titleLabel_->setText(title);
+    titleLabel_->setTextColor(ui::Color::whiteColor());
+    navBackView_->setBackgroundColor(kit::houseBlue());
+    leftButton_->setTag(static_cast<long>(back));
+    leftButton_->setHidden(false);
 }
 
 void BaseOfBelvoViewController::leftButtonPressed(ui::Button& sender) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/BaseScreen.h"
 #include "platform/sdk/imagecache/RemoteImageView.h"
 
@@ -32,6 +33,10 @@ public:
 
 protected:
     explicit BaseOfBelvoViewController(std::string nibName = {}) : kit::ContentBarScreen(std::move(nibName)) {}
+
+    // The house bar of a titled page: the title in white on the house blue,
+    // and the left button shown, leaving by `back`.
+    void styleHouseBar(const std::string& title, kit::BackTag back);
 
     std::shared_ptr<ui::Button> searchBg_;
     std::shared_ptr<sdk::RemoteImageView> backgroudImage_;

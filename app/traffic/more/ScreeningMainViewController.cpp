@@ -28,11 +28,7 @@ std::shared_ptr<ScreeningMainViewController> ScreeningMainViewController::create
 
 void ScreeningMainViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
-    titleLabel_->setText(kMoreTitle);
-    titleLabel_->setTextColor(ui::Color::whiteColor());
-    navBackView_->setBackgroundColor(kit::houseBlue());
-    leftButton_->setTag(static_cast<long>(kit::BackTag::Dismiss));
-    leftButton_->setHidden(false);
+    styleHouseBar(kMoreTitle, kit::BackTag::Dismiss);
 
     closeTag_ = traffic_settings::loadOrCreateCloseTag();
 

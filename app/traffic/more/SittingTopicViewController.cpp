@@ -22,11 +22,7 @@ std::shared_ptr<SittingTopicViewController> SittingTopicViewController::create()
 
 void SittingTopicViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
-    titleLabel_->setText(kTitle);
-    titleLabel_->setTextColor(ui::Color::whiteColor());
-    navBackView_->setBackgroundColor(kit::houseBlue());
-    leftButton_->setTag(static_cast<long>(kit::BackTag::Pop));
-    leftButton_->setHidden(false);
+    styleHouseBar(kTitle, kit::BackTag::Pop);
 
     // Row r is topic code r; row 0 bears the filter's own title.
     arr_ = {kTitle, "畅通", "事故", "拥堵", "管制", "施工", "障碍", "预警"};

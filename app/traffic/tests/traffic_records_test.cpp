@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/traffic/models/Record.h"
 #include "app/traffic/models/TrafficReport.h"
 #include "app/traffic/models/TrafficServerReply.h"
 #include "platform/base/Json.h"
+#include "platform/foundation/KeyedArchiver.h"
 
 namespace {
 
@@ -97,4 +99,39 @@ TEST(TrafficReportTest, AListKeepsItsObjectsInOrderAndSkipsTheRest) {
     EXPECT_TRUE(reports[0].hasRecording());
     EXPECT_EQ(reports[1].id, "2");
     EXPECT_TRUE(TrafficReport::listFrom(trafficJson(R"({"list":[]})")).empty());
+}
+
+TEST(RoadRecordTest, ARecordComesBackFromItsArchiveWithEveryFieldUnderItsName) {
+    Record::registerArchivableClass();
+    auto fresh = Record::create();
+    EXPECT_TRUE(fresh->points.empty());
+    EXPECT_GE(fresh->points.capacity(), Record::kPointsCapacity);
+
+    auto record = Record::create();
+    record->keyword = "施工";
+    record->isHidden = "0";
+    record->title = "中山东路";
+    record->descripition = "东向西排队";
+    record->distance = "1.2公里";
+    record->points = base::Array{base::Value("29.87,121.55"), base::Value("29.88,121.56")};
+    record->lat = "29.874556";
+    record->log = "121.550357";
+    record->index = 5000000000LL;
+    record->happenTime = "2026-12-14 08:30";
+    const auto data = fnd::KeyedArchiver::archivedDataWithRootObject(base::Value(record));
+    ASSERT_TRUE(data);
+    const auto back = fnd::KeyedUnarchiver::unarchiveObjectWithData(*data);
+    ASSERT_TRUE(back);
+    auto copy = std::dynamic_pointer_cast<Record>(back->asObject());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->keyword, "施工");
+    EXPECT_EQ(copy->isHidden, "0");
+    EXPECT_EQ(copy->title, "中山东路");
+    EXPECT_EQ(copy->descripition, "东向西排队");
+    EXPECT_EQ(copy->distance, "1.2公里");
+    EXPECT_EQ(copy->points, record->points);
+    EXPECT_EQ(copy->lat, "29.874556");
+    EXPECT_EQ(copy->log, "121.550357");
+    EXPECT_EQ(copy->index, 5000000000LL);
+    EXPECT_EQ(copy->happenTime, "2026-12-14 08:30");
 }

@@ -17,6 +17,7 @@
 #include "app/traffic/tests/traffic_fixture.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "app/video/VideoScreens.h"
+#include "platform/base/Json.h"
 #include "platform/sdk/speech/SpeechSynthesizer.h"
 #include "platform/sdk/speech/SpeechUtility.h"
 

@@ -1,8 +1,12 @@
 #include "platform/sdk/speech/SpeechRecognizer.h"
 
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/SearchPaths.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/speech/SpeechUtility.h"
+
+#include <utility>
 
 namespace sdk {
 
@@ -51,17 +55,38 @@ bool SpeechRecognizer::startListening() {
     }
     if (!started) return false;
     listening_ = true;
+    session_ = std::exchange(nextScript_, RecognitionScript{});
     post([](SpeechRecognizerDelegate& d) { d.onBeginOfSpeech(); });
+    for (int volume : session_.volumes) {
+        post([volume](SpeechRecognizerDelegate& d) { d.onVolumeChanged(volume); });
+    }
     return true;
+}
+
+void SpeechRecognizer::writeAudio(const std::string& audio) {
+    lastAudioPath_.clear();
+    std::string path = parameters_.get(std::string(kSpeechParamAudioPath));
+    if (path.empty()) return;
+    if (path.front() != '/') {
+        path = fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Caches).front() + "/" + path;
+    }
+    if (fnd::writeDataToFile(std::string_view(audio), path, fnd::Atomically::Yes)) lastAudioPath_ = path;
 }
 
 void SpeechRecognizer::stopListening() {
     StandInLog::shared().record(kRecognizerFacility, "stopListening");
     if (!listening_) return;
     listening_ = false;
-    post([](SpeechRecognizerDelegate& d) {
+    RecognitionScript session = std::exchange(session_, RecognitionScript{});
+    writeAudio(session.audio);
+    for (size_t i = 0; i < session.fragments.size(); ++i) {
+        const bool isLast = i + 1 == session.fragments.size();
+        base::Array results{base::Value(base::Dictionary{{session.fragments[i], base::Value("100")}})};
+        post([results = std::move(results), isLast](SpeechRecognizerDelegate& d) { d.onResults(results, isLast); });
+    }
+    post([code = session.errorCode](SpeechRecognizerDelegate& d) {
         d.onEndOfSpeech();
-        d.onCompleted(SpeechError{});
+        d.onCompleted(SpeechError{code, code == 0 ? std::string() : "scripted recognition error"});
     });
 }
 
@@ -69,6 +94,7 @@ void SpeechRecognizer::cancel() {
     StandInLog::shared().record(kRecognizerFacility, "cancel");
     if (!listening_) return;
     listening_ = false;
+    session_ = RecognitionScript{};
     post([](SpeechRecognizerDelegate& d) { d.onCancel(); });
 }
 

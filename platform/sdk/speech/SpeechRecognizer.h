@@ -5,10 +5,18 @@
 // every call; it hears nothing, so a stop ends without results and a cancel
 // reports the cancel. Callbacks arrive on the main run loop; the delegate is
 // held weakly.
+//
+// Tests script what the next session "hears" (RecognitionScript): its input
+// levels arrive after the begin of speech; at the stop come the result
+// fragments (the last one flagged), the end of speech and the end code; the
+// scripted audio is written to the file that "asr_audio_path" names (a
+// relative name lives in the caches folder). A cancel drops the script's
+// results.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Value.h"
 #include "platform/sdk/speech/SpeechParameters.h"
@@ -23,11 +31,28 @@ inline constexpr std::string_view kSpeechParamVadEos = "vad_eos";
 inline constexpr std::string_view kSpeechParamAudioPath = "asr_audio_path";
 inline constexpr std::string_view kSpeechParamResultType = "result_type";
 inline constexpr std::string_view kSpeechParamAudioSource = "audio_source";
+// The service's short key for the end-of-speech silence (beside "vad_eos").
+inline constexpr std::string_view kSpeechParamEos = "eos";
+
+// Parameter values.
+inline constexpr std::string_view kSpeechDomainDictation = "iat";  // free speech to text
+inline constexpr std::string_view kSpeechResultTypeJson = "json";
+inline constexpr std::string_view kSpeechAudioSourceMicrophone = "1";
 
 // The end of a session: code 0 is a normal end.
 struct SpeechError {
     int errorCode = 0;
     std::string errorDescription;
+};
+
+// What the next recognition session delivers. `fragments` are the JSON
+// texts of the result fragments, in order, as the service's result parser
+// joins them (SpeechResultParser).
+struct RecognitionScript {
+    std::vector<int> volumes;
+    std::vector<std::string> fragments;
+    int errorCode = 0;
+    std::string audio;  // bytes written to the audio file at the stop
 };
 
 class SpeechRecognizerDelegate {
@@ -64,6 +89,11 @@ public:
     void stopListening();
     void cancel();
 
+    // Scripting for tests: applies to the next session that starts.
+    void scriptNextSession(RecognitionScript script) { nextScript_ = std::move(script); }
+    // The file the audio of the last stopped session went to, or "".
+    const std::string& lastAudioPath() const { return lastAudioPath_; }
+
 private:
     SpeechRecognizer() = default;
     template <class Fn>
@@ -71,7 +101,12 @@ private:
 
     std::weak_ptr<SpeechRecognizerDelegate> delegate_;
     SpeechParameters parameters_;
+    void writeAudio(const std::string& audio);
+
     bool listening_ = false;
+    RecognitionScript nextScript_;
+    RecognitionScript session_;
+    std::string lastAudioPath_;
 };
 
 }  // namespace sdk

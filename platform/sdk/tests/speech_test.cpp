@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/sdk/StandInLog.h"
+#include "platform/sdk/speech/SpeechResultParser.h"
 #include "platform/testing/MainLoop.h"
 
 namespace {
@@ -70,8 +73,67 @@ public:
     void onEndOfSpeech() override { calls.push_back("end"); }
     void onCompleted(const sdk::SpeechError& e) override { calls.push_back("completed " + std::to_string(e.errorCode)); }
     void onCancel() override { calls.push_back("cancel"); }
+    void onVolumeChanged(int volume) override { calls.push_back("volume " + std::to_string(volume)); }
+    void onResults(const base::Array& results, bool isLast) override {
+        calls.push_back(std::string(isLast ? "last " : "result ") + sdk::SpeechResultParser::textOfResults(results));
+    }
     std::vector<std::string> calls;
 };
+
+TEST_F(SpeechTest, AScriptedSessionDeliversLevelsThenItsFragmentsAndEndCodeAtTheStopAndWritesItsAudio) {
+    fnd::testing::TempAppRoot root;
+    ASSERT_TRUE(SpeechUtility::createUtility("appid=c3e90b1d"));
+    auto recognizer = SpeechRecognizer::sharedInstance();
+    auto delegate = std::make_shared<RecognizerRecorder>();
+    recognizer->setDelegate(delegate);
+    recognizer->setParameter("asr.pcm", std::string(sdk::kSpeechParamAudioPath));
+    recognizer->scriptNextSession({.volumes = {3, 12},
+                                   .fragments = {R"({"ws":[{"cw":[{"w":"阜成"}]},{"cw":[{"w":"路"}]}]})",
+                                                 R"({"ws":[{"cw":[{"w":"。"},{"w":"."}]}]})"},
+                                   .errorCode = 0,
+                                   .audio = "PCM"});
+    ASSERT_TRUE(recognizer->startListening());
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "volume 3", "volume 12"}));
+    recognizer->stopListening();
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "volume 3", "volume 12", "result 阜成路", "last 。",
+                                                         "end", "completed 0"}));
+    const std::string cached =
+        fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Caches).front() + "/asr.pcm";
+    EXPECT_EQ(recognizer->lastAudioPath(), cached);
+    EXPECT_EQ(fnd::dataWithContentsOfFile(cached), base::toData("PCM"));
+
+    // The script was used up; a cancelled script delivers nothing but the cancel.
+    delegate->calls.clear();
+    recognizer->scriptNextSession(
+        {.volumes = {}, .fragments = {R"({"ws":[{"cw":[{"w":"x"}]}]})"}, .errorCode = 10118, .audio = ""});
+    ASSERT_TRUE(recognizer->startListening());
+    recognizer->cancel();
+    ASSERT_TRUE(recognizer->startListening());
+    recognizer->stopListening();
+    loop.runUntilIdle();
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"begin", "cancel", "begin", "end", "completed 0"}));
+}
+
+TEST_F(SpeechTest, TheResultParserJoinsEachFragmentsFirstCandidatesAndSkipsWhatIsNotAResult) {
+    struct Case {
+        const char* json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"sn":1,"ls":false,"ws":[{"bg":0,"cw":[{"w":"阜成","sc":0}]},{"cw":[{"w":"路"},{"w":"陆"}]}]})", "阜成路"},
+        {R"({"ws":[{"cw":[]},{"cw":[{"sc":1}]},{"cw":[{"w":"。"}]}]})", "。"},
+        {R"({"ws":"none"})", ""},
+        {"not json", ""},
+        {"[1,2]", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sdk::SpeechResultParser::textOfFragment(c.json), c.text) << c.json;
+    const base::Array results{base::Value(base::Dictionary{{R"({"ws":[{"cw":[{"w":"北"}]}]})", base::Value("1")},
+                                                           {R"({"ws":[{"cw":[{"w":"京"}]}]})", base::Value("1")}}),
+                              base::Value("not a result")};
+    EXPECT_EQ(sdk::SpeechResultParser::textOfResults(results), "北京");
+}
 
 TEST_F(SpeechTest, TheRecognizerNeedsTheUtilityAndReportsItsSessionsEnd) {
     auto recognizer = SpeechRecognizer::sharedInstance();
