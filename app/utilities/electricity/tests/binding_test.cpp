@@ -203,4 +203,101 @@ TEST_F(ElectricityBindingTest, TheDeviceBindingEscapesEachValueOnItsOwn) {
     EXPECT_EQ(sent.size(), 3u);
 }
 
+TEST_F(ElectricityBindingTest, GoldenTheBindingScreen) {
+    ElectricGridAccountCache().insertUserHistoryArray(base::Array{"3302001234", "未登录"});
+    openBinding();
+    EXPECT_TRUE(render::snapshotScreen("electricity_binding", goldenOptions()));
+}
+
+// ---- the bound-account list ----
+
+class ElectricityBoundListTest : public ElectricityBindingTest {
+protected:
+    std::shared_ptr<BudingViewController> openList() {
+        showHome();
+        auto list = BudingViewController::create();
+        list->setDelegate(std::weak_ptr<ToChangeOperationDelegate>(picked));
+        home->presentViewController(list, ui::Animated::No);
+        settleWithPictures();
+        return list;
+    }
+
+    std::shared_ptr<PickedNumbers> picked = std::make_shared<PickedNumbers>();
+};
+
+TEST_F(ElectricityBoundListTest, ATapFromTheBindingScreenFillsItsFieldAndClosesTheList) {
+    ElectricGridAccountCache().insertUserHistoryArray(base::Array{"6600000001", "未登录"});
+    ElectricGridAccountCache().insertUserHistoryArray(base::Array{"6600000002", "未登录"});
+    auto screen = openBinding();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->myBudingButton()));
+    finish();
+    auto list = std::dynamic_pointer_cast<BudingViewController>(screen->presentedViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTableView(), {0, 0}));
+    finish();
+    EXPECT_EQ(screen->userNumber()->text(), "6600000001");
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(home->presentedViewController(), screen);
+}
+
+TEST_F(ElectricityBoundListTest, ASwipeForgetsTheNumberOnTheDeviceAndSignedInOnTheServer) {
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn);
+        const std::string key = signedIn ? "u42" : "未登录";
+        if (signedIn) signIn(key);
+        ElectricGridAccountCache().insertUserHistoryArray(base::Array{"7700000001", key});
+        ElectricGridAccountCache().insertUserHistoryArray(base::Array{"7700000002", key});
+        auto list = openList();
+        ASSERT_TRUE(ui::TableDriver::swipeToDelete(list->myTableView(), {0, 0}));
+        ASSERT_TRUE(ui::TableDriver::confirmDelete(list->myTableView()));
+        settleWithPictures();
+        EXPECT_EQ(remembered(key), std::vector<std::string>{"7700000002"});
+        EXPECT_EQ(list->myTableView()->numberOfRowsInSection(0), 1);
+        if (signedIn) {
+            ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kDeletePath).empty(); }));
+            const auto body = requestsFor(kDeletePath).at(0).body;
+            EXPECT_NE(body.find("7700000001"), std::string::npos);
+            EXPECT_NE(body.find("u42"), std::string::npos);
+        } else {
+            EXPECT_TRUE(requestsFor(kDeletePath).empty());
+        }
+    }
+}
+
+TEST_F(ElectricityBoundListTest, SignedOutWithNothingStoredAnEmptyTableAndNoRequest) {
+    auto list = openList();
+    ASSERT_TRUE(list->myTableView());
+    EXPECT_EQ(list->myTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(list->noticeLabel());
+    EXPECT_TRUE(requestsFor(kSelectPath).empty());
+}
+
+TEST_F(ElectricityBoundListTest, SignedInWithNothingStoredTheServerFillsTheListOrSaysThereIsNone) {
+    signIn("u42");
+    server.route("host.old", "POST", kSelectPath, backend::Reply::json(kNoBindings));
+    auto empty = openList();
+    ASSERT_TRUE(loop.runUntil([&] { return empty->noticeLabel() != nullptr; }));
+    EXPECT_EQ(empty->noticeLabel()->text(), "您的户号暂无绑定！");
+    EXPECT_FALSE(empty->myTableView());
+
+    server.route("host.old", "POST", kSelectPath, backend::Reply::json(kTwoBindings));
+    auto filled = openList();
+    ASSERT_TRUE(loop.runUntil([&] { return filled->myTableView() != nullptr; }));
+    EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"1100000001", "1100000002"}));
+    EXPECT_EQ(filled->myTableView()->numberOfRowsInSection(0), 2);
+    settleWithPictures();
+    EXPECT_TRUE(render::snapshotScreen("electricity_bound_list", goldenOptions()));
+}
+
+TEST_F(ElectricityBoundListTest, AFailedFetchShowsNeitherTableNorNotice) {
+    signIn("u42");
+    server.route("host.old", "POST", kSelectPath,
+                 backend::Reply::json(R"({"errorCode": 1, "errorMsg": "refused"})"));
+    auto list = openList();
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kSelectPath).empty(); }));
+    settleWithPictures();
+    EXPECT_FALSE(list->myTableView());
+    EXPECT_FALSE(list->noticeLabel());
+}
+
 }  // namespace
