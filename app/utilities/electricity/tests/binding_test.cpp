@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/util/Utility.h"
 #include "app/utilities/ElectricGridAccountCache.h"
 #include "app/utilities/electricity/account/BudingViewController.h"
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "platform/base/Json.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -75,6 +77,11 @@ protected:
         return numbers;
     }
 
+    // The JSON body of the first request to the path.
+    base::Value firstBody(const std::string& path) const {
+        return base::json::parse(requestsFor(path).at(0).body).value_or(base::Value());
+    }
+
     std::vector<base::Dictionary> deviceBindings() const {
         std::vector<base::Dictionary> found;
         for (auto& query : queriesFor(kDevicePath)) {
@@ -129,8 +136,9 @@ TEST_F(ElectricityBindingTest, SignedInWithNothingStoredTheServersBindingsAreSto
     ASSERT_TRUE(loop.runUntil([&] { return screen->userList().size() == 2; }));
     EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"1100000001", "1100000002"}));
     EXPECT_EQ(screen->userNumber()->text(), "");
-    const auto body = requestsFor(kSelectPath).at(0).body;
-    EXPECT_NE(body.find("u42"), std::string::npos);
+    const base::Value body = firstBody(kSelectPath);
+    EXPECT_EQ(body.get("uid"), base::Value("u42"));
+    EXPECT_EQ(body.get("sign"), base::Value(Utility::settingSign(base::Value("u42"))));
 }
 
 TEST_F(ElectricityBindingTest, ConfirmingANewNumberStoresItBindsItToTheUserAndLaterToTheDevice) {
@@ -149,9 +157,10 @@ TEST_F(ElectricityBindingTest, ConfirmingANewNumberStoresItBindsItToTheUserAndLa
     EXPECT_TRUE(deviceBindings().empty());  // half a second later
     finish();
     ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kCreatePath).empty() && !deviceBindings().empty(); }));
-    const auto create = requestsFor(kCreatePath).at(0).body;
-    EXPECT_NE(create.find("4400000001"), std::string::npos);
-    EXPECT_NE(create.find("u42"), std::string::npos);
+    const base::Value create = firstBody(kCreatePath);
+    EXPECT_EQ(create.get("account"), base::Value("4400000001"));
+    EXPECT_EQ(create.get("uid"), base::Value("u42"));
+    EXPECT_EQ(create.get("sign"), base::Value(Utility::settingSign(base::Value("u42"))));
     EXPECT_FALSE(home->presentedViewController());
 }
 
@@ -255,9 +264,9 @@ TEST_F(ElectricityBoundListTest, ASwipeForgetsTheNumberOnTheDeviceAndSignedInOnT
         EXPECT_EQ(list->myTableView()->numberOfRowsInSection(0), 1);
         if (signedIn) {
             ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kDeletePath).empty(); }));
-            const auto body = requestsFor(kDeletePath).at(0).body;
-            EXPECT_NE(body.find("7700000001"), std::string::npos);
-            EXPECT_NE(body.find("u42"), std::string::npos);
+            const base::Value body = firstBody(kDeletePath);
+            EXPECT_EQ(body.get("account"), base::Value("7700000001"));
+            EXPECT_EQ(body.get("uid"), base::Value("u42"));
         } else {
             EXPECT_TRUE(requestsFor(kDeletePath).empty());
         }
