@@ -9,8 +9,10 @@
 #include "app/utilities/electricity/account/GridSearchViewController.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
+#include "app/utilities/electricity/screens/GridInfoDetailViewController.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
 
@@ -118,6 +120,27 @@ TEST_F(ElectricityOverviewTest, EachReloadRerunsBothQueriesWhateverTabIsInFront)
     EXPECT_NE(seen[2].find(" 3302005678"), std::string::npos);
     EXPECT_NE(seen[3].find(" 3302005678"), std::string::npos);
     EXPECT_NE(seen[0].substr(0, seen[0].find(' ')), seen[1].substr(0, seen[1].find(' ')));
+}
+
+TEST_F(ElectricityOverviewTest, ATappedPaymentOrArrearsOpensItsDetailOnTheOverviewsNavigation) {
+    auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    reload(*screen, "3302001234");
+    auto navigation = screen->navigationController();
+    for (const long tag : {GridSearchViewController::kPaymentsTab, GridSearchViewController::kArrearsTab}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, tag)));
+        ElectrictyBaseViewController& query = tag == GridSearchViewController::kPaymentsTab
+                                                  ? static_cast<ElectrictyBaseViewController&>(*screen->detailViewController())
+                                                  : *screen->detailNextView();
+        ASSERT_TRUE(ui::TableDriver::tapRow(query.tableView(), ui::IndexPath::forRow(0, 0)));
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_TRUE(std::dynamic_pointer_cast<GridInfoDetailViewController>(navigation->topViewController()));
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(navigation->topViewController(), screen);
+    }
 }
 
 TEST_F(ElectricityOverviewTest, ChangeAccountOpensTheBindingAgain) {
