@@ -1,6 +1,7 @@
 #include "app/utilities/electricity/ElectricityScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/utilities/electricity/account/GridSearchViewController.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 
 namespace {
@@ -19,4 +20,9 @@ ScreenTable::Maker accountScreenMaker() {
 void registerElectricityScreens() {
     ScreenTable::registerMaker(QianfeiMingxiViewController::kClassName, accountScreenMaker<QianfeiMingxiViewController>());
     ScreenTable::registerMaker(JiaofeiJiluViewController::kClassName, accountScreenMaker<JiaofeiJiluViewController>());
+    // No control opens the account overview: it is reachable by name only.
+    ScreenTable::registerMaker(GridSearchViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return GridSearchViewController::create();
+                               });
 }

@@ -345,12 +345,15 @@ TEST_F(ElectricityScreensTest, AReplyAfterTheScreenHasGoneIsDropped) {
     std::weak_ptr<QianfeiMingxiViewController> weak = screen;
     showInNavigation(screen);
     ASSERT_TRUE(screen->indicatorView()->isAnimating());
+    // The request is on the server, its reply held back, before the screen
+    // goes; whether an unsent request reaches the server at all depends on
+    // the transfer thread's timing.
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
     window->setRootViewController(ui::ViewController::create());
     navigation.reset();
     screen.reset();
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(weak.expired());
-    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
     ASSERT_TRUE(loop.settle());
 }
 

@@ -1,0 +1,203 @@
+#include "app/utilities/electricity/account/ElectrictyLogViewController.h"
+
+#include "app/requests/NewPublicNetWorkClass.h"
+#include "app/util/Util.h"
+#include "app/utilities/ElectricGridAccountCache.h"
+#include "app/utilities/UtilitiesUser.h"
+#include "app/utilities/WeatherModels.h"
+#include "app/utilities/electricity/account/BudingViewController.h"
+#include "app/utilities/electricity/grid/GridChannel.h"
+#include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
+#include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
+#include "platform/base/Guard.h"
+#include "platform/base/Text.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Perform.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/ui/textinput/TextInput.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr long kBindAnswerIndex = 1;
+
+// The rows the device keeps for the current user, oldest first.
+base::Array rememberedRows() {
+    return ElectricGridAccountCache().queryuserHistoryMessage(UtilitiesUser::key()).value_or(base::Array{});
+}
+
+}  // namespace
+
+std::shared_ptr<ElectrictyLogViewController> ElectrictyLogViewController::create() {
+    return std::shared_ptr<ElectrictyLogViewController>(new ElectrictyLogViewController());
+}
+
+void ElectrictyLogViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+    auto self = sharedFromThis<ElectrictyLogViewController>();
+    auto bar = addElectricityTitleBar(*view(), {60, 20, 200, 44});
+    bar.title->setText("户号绑定");
+    backBtn_ = bar.back;
+    backBtn_->addTarget(self, &ElectrictyLogViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+
+    myBudingButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    myBudingButton_->setName("bindBtn");
+    myBudingButton_->setFrame({235, 20, 75, 44});
+    myBudingButton_->setTitle("我的绑定", ui::ControlState::Normal);
+    myBudingButton_->setTitleColor(ui::Color::rgb255(77, 188, 230), ui::ControlState::Normal);
+    myBudingButton_->titleLabel()->setFont(ui::Font::fontWithName("Arial", 15));
+    myBudingButton_->addTarget(self, &ElectrictyLogViewController::myBindingButtonPressed,
+                               ui::ControlEvent::TouchUpInside);
+    view()->addSubview(myBudingButton_);
+
+    buildInputPanel(66);
+
+    userList_ = rememberedRows();
+    if (!userList_.empty()) {
+        userNumber_->setText(userList_.back().get("UserAccount").description());
+        return;
+    }
+    const std::string key = UtilitiesUser::key();
+    if (UtilitiesUser::isSignedIn(key)) fetchBindings(key);
+}
+
+void ElectrictyLogViewController::buildInputPanel(double top) {
+    auto mainView = ui::View::create({0, top, 320, 190});
+    mainView->setName("mainView");
+    view()->addSubview(mainView);
+
+    auto caption = ui::Label::create({20, 20, 60, 44});
+    caption->setText("户号:");
+    caption->setFont(ui::Font::systemFontOfSize(16));
+    mainView->addSubview(caption);
+
+    userNumber_ = ui::TextField::create({80, 27, 220, 30});
+    userNumber_->setName("userNumber");
+    userNumber_->setPlaceholder("请输入10位户号");
+    userNumber_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    userNumber_->setFont(ui::Font::systemFontOfSize(15));
+    userNumber_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    userNumber_->setReturnKeyType(ui::ReturnKeyType::Done);
+    userNumber_->setAutocorrectionType(ui::TextAutocorrectionType::No);
+    userNumber_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(sharedFromThis<ElectrictyLogViewController>()));
+    mainView->addSubview(userNumber_);
+
+    sureButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    sureButton_->setName("sureButton");
+    sureButton_->setFrame({20, 90, 280, 44});
+    sureButton_->setTitle("查询", ui::ControlState::Normal);
+    sureButton_->setBackgroundColor(ui::Color::rgb255(87, 189, 235));
+    sureButton_->addTarget(sharedFromThis<ElectrictyLogViewController>(), &ElectrictyLogViewController::loginBtnSelect,
+                           ui::ControlEvent::TouchUpInside);
+    mainView->addSubview(sureButton_);
+}
+
+void ElectrictyLogViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(kClassName);
+}
+
+void ElectrictyLogViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(kClassName);
+}
+
+void ElectrictyLogViewController::fetchBindings(const std::string& userId) {
+    std::weak_ptr<ElectrictyLogViewController> weak = sharedFromThis<ElectrictyLogViewController>();
+    rt::Thread::detach([weak, userId] {
+        auto reply = NewPublicNetWorkClass().getElectrictyBudingData(UtilitiesUser::signedBody(userId));
+        rt::DispatchQueue::main()->async(base::guard(weak, [userId, reply](ElectrictyLogViewController& self) {
+            self.bindingsReplied(userId, reply);
+        }));
+    });
+}
+
+void ElectrictyLogViewController::bindingsReplied(const std::string& userId,
+                                                  const std::optional<base::Value>& reply) {
+    // The user-record service's success: code "0" and an empty message.
+    if (!isAcceptedWeatherReply(reply)) return;
+    const base::Array* records = reply->findArray("data");
+    userList_ = records ? *records : base::Array{};
+    ElectricGridAccountCache store;
+    for (const base::Value& record : userList_) {
+        store.insertUserHistoryArray(base::Array{base::Value(record.get("account").description()), base::Value(userId)});
+    }
+}
+
+bool ElectrictyLogViewController::isRemembered(const std::string& accountNumber) {
+    userList_ = rememberedRows();
+    for (const base::Value& row : userList_) {
+        if (const std::string* stored = row.findString("UserAccount"); stored && *stored == accountNumber) return true;
+    }
+    return false;
+}
+
+void ElectrictyLogViewController::loginBtnSelect(ui::Button&) {
+    ui::endEditing(*view(), ui::Force::Yes);
+    const std::string accountNumber = userNumber_->text();
+    if (base::text::utf16Length(accountNumber) != kAccountNumberLength) {
+        Util::showAlertMessage(kWrongLengthMessage);
+        return;
+    }
+    if (isRemembered(accountNumber)) {
+        handOn(accountNumber);
+        return;
+    }
+    ui::AlertView::create("消息", kBindQuestion,
+                          std::weak_ptr<ui::AlertViewDelegate>(sharedFromThis<ElectrictyLogViewController>()), "取消",
+                          {"确定"})
+        ->show();
+}
+
+void ElectrictyLogViewController::clickedButtonAtIndex(ui::AlertView&, long index) {
+    const std::string accountNumber = userNumber_->text();
+    if (index == kBindAnswerIndex) {
+        const std::string key = UtilitiesUser::key();
+        // The user-record service binds numbers to a user: nobody signed
+        // in, nothing goes there; the device still remembers the number.
+        if (UtilitiesUser::isSignedIn(key)) bindToUser(accountNumber);
+        ElectricGridAccountCache().insertUserHistoryArray(base::Array{accountNumber, key});
+        handOn(accountNumber);
+        return;
+    }
+    if (diffID_ == kFromAccountOverview) GridChannel::postReload(accountNumber);
+    dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void ElectrictyLogViewController::bindToUser(const std::string& accountNumber) {
+    rt::Thread::detach([accountNumber, userId = UtilitiesUser::key()] {
+        base::Dictionary body{{"account", accountNumber}};
+        for (const auto& [name, value] : UtilitiesUser::signedBody(userId)) body.set(name, value);
+        NewPublicNetWorkClass().sendElectrictyBudingData(body);
+    });
+}
+
+void ElectrictyLogViewController::handOn(const std::string& accountNumber) {
+    rt::performAfterDelay(
+        sharedFromThis<ElectrictyLogViewController>(), "useSoftRecord",
+        [accountNumber](ElectrictyLogViewController&) { ElectricityDeviceBinding::bindInBackground(accountNumber); },
+        kDeviceBindingDelay);
+    if (diffID_ == kFromAccountOverview) GridChannel::postReload(accountNumber);
+    dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void ElectrictyLogViewController::ChangetextField(const std::string& accountNumber) {
+    userNumber_->setText(accountNumber);
+}
+
+bool ElectrictyLogViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void ElectrictyLogViewController::myBindingButtonPressed(ui::Button&) {
+    auto list = BudingViewController::create();
+    list->setDelegate(std::weak_ptr<ToChangeOperationDelegate>(sharedFromThis<ElectrictyLogViewController>()));
+    presentViewController(list, ui::Animated::Yes);
+}
+
+void ElectrictyLogViewController::backBtnSelect(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/runloop/Timer.h"
+#include "platform/ui/controllers/ViewController.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class View;
+}  // namespace ui
+class JiaofeiJiluViewController;
+class QianfeiMingxiViewController;
+
+// The account overview: one electricity account's payment records and
+// arrears in two tabs, each the view of an embedded query screen. 0.8 s
+// after loading it opens the binding screen, which answers with "reload"
+// and the chosen number; both queries then run for it, whatever tab is in
+// front. "更换户号" opens the binding screen again. Back works from one
+// second after loading: it leaves the grid channel, posts "stop" {"key":
+// "2"} and closes the screen. Each load sends one visit record.
+class GridSearchViewController : public ui::ViewController {
+public:
+    static constexpr const char* kClassName = "GridSearchViewController";
+    static constexpr const char* kChangeAccountTitle = "更换户号";
+    static constexpr double kBindingDelay = 0.8;
+    static constexpr double kBackButtonDelay = 1;
+    // The tags of the tabs.
+    static constexpr long kPaymentsTab = 0;
+    static constexpr long kArrearsTab = 1;
+
+    static std::shared_ptr<GridSearchViewController> create();
+    ~GridSearchViewController() override;
+    std::string className() const override { return kClassName; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+
+    void showLoginView();
+    void switchChannel(ui::Button& tab);
+    void backClick(ui::Button&);
+    void changeAccountPressed(ui::Button&) { showLoginView(); }
+
+    const std::shared_ptr<JiaofeiJiluViewController>& detailViewController() const { return detailViewController_; }
+    const std::shared_ptr<QianfeiMingxiViewController>& detailNextView() const { return detailNextView_; }
+    long selectBtnTag() const { return selectBtnTag_; }
+    const std::string& userNumber() const { return userNumber_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<ui::Button>& commentsBtn() const { return commentsBtn_; }
+    const std::shared_ptr<ui::View>& channelView() const { return channelView_; }
+    const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+
+private:
+    GridSearchViewController() = default;
+
+    void buildLayout();
+    void addChangeAccountButton();
+    void addChannleList();
+    template <class Screen>
+    std::shared_ptr<Screen> embed();
+    void reloadTabView(const fnd::Notification& notification);
+    void displayBackButton();
+
+    std::shared_ptr<ui::ImageView> headBg_;
+    std::shared_ptr<ui::Button> backButton_;
+    std::shared_ptr<ui::View> channelView_;
+    std::shared_ptr<ui::View> contentView_;
+    std::shared_ptr<JiaofeiJiluViewController> detailViewController_;
+    std::shared_ptr<QianfeiMingxiViewController> detailNextView_;
+    long selectBtnTag_ = kPaymentsTab;
+    std::string userNumber_;
+    std::shared_ptr<ui::Button> commentsBtn_;
+    std::shared_ptr<rt::Timer> time_;
+};

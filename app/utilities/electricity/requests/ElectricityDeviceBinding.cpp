@@ -1,0 +1,22 @@
+#include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
+
+#include "app/requests/SynchronousPost.h"
+#include "app/util/Utility.h"
+#include "app/utilities/electricity/requests/HttpModelObject.h"
+#include "platform/net/URL.h"
+#include "platform/runloop/Thread.h"
+
+std::string ElectricityDeviceBinding::address(std::string_view deviceId, std::string_view accountNumber) {
+    return HttpModelObject::baseURL() + "?method=BingElecToDevice&user_id=" + HttpModelObject::encodeString(deviceId) +
+           "&elec_id=" + HttpModelObject::encodeString(accountNumber);
+}
+
+void ElectricityDeviceBinding::bind(std::string_view deviceId, std::string_view accountNumber) {
+    auto url = net::URL::withString(address(deviceId, accountNumber));
+    if (!url) return;
+    SynchronousPost::sendForText(net::URLRequest::requestWithURL(std::move(url)));
+}
+
+void ElectricityDeviceBinding::bindInBackground(const std::string& accountNumber) {
+    rt::Thread::detach([accountNumber] { bind(Utility::macaddress(), accountNumber); });
+}

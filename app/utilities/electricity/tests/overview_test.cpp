@@ -1,0 +1,195 @@
+// The account overview: the binding screen opening by itself, the tabs,
+// "reload" re-running both queries, "更换户号", the back button's first
+// second and its report to the main screen, and the visit record.
+
+#include <gtest/gtest.h>
+
+#include "app/storage/GlobalStatus.h"
+#include "app/utilities/electricity/account/ElectrictyLogViewController.h"
+#include "app/utilities/electricity/account/GridSearchViewController.h"
+#include "app/utilities/electricity/grid/GridChannel.h"
+#include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
+#include "app/utilities/electricity/screens/GridInfoDetailViewController.h"
+#include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+
+namespace {
+
+constexpr const char* kStatisticsPath = "/api/statistic/home/writelog";
+
+class ElectricityOverviewTest : public electricity_test::ElectricityTest {
+protected:
+    void writeArtwork(const std::string& folder) override {
+        ElectricityTest::writeArtwork(folder);
+        kit_test::writeArtwork(folder, {{"Traffic_upMove_Image", 118, 28, ui::Color::rgb255(226, 240, 250)}});
+    }
+    void TearDown() override {
+        GlobalStatus::reset();
+        ElectricityTest::TearDown();
+    }
+
+    // The overview presented in its own navigation controller with a
+    // hidden bar, as the main screen presents it.
+    std::shared_ptr<GridSearchViewController> openOverview() {
+        home = ui::ViewController::create();
+        window->setRootViewController(home);
+        EXPECT_TRUE(loop.settle());
+        auto screen = GridSearchViewController::create();
+        auto navigation = ui::NavigationController::create(screen);
+        navigation->setNavigationBarHidden(true);
+        home->presentViewController(navigation, ui::Animated::No);
+        EXPECT_TRUE(loop.settle());
+        return screen;
+    }
+
+    // The binding screen the overview presented, after its first 0.8 s.
+    std::shared_ptr<ElectrictyLogViewController> bindingOver(GridSearchViewController& screen) {
+        return std::dynamic_pointer_cast<ElectrictyLogViewController>(
+            screen.navigationController()->presentedViewController());
+    }
+
+    // The grid queries' methods and account numbers, in order.
+    std::vector<std::string> queries() const {
+        std::vector<std::string> seen;
+        for (const auto& query : queriesFor("/Json")) {
+            seen.push_back(query.get("method").description() + " " + query.get("user_id").description());
+        }
+        return seen;
+    }
+
+    std::shared_ptr<ui::Button> tab(GridSearchViewController& screen, long tag) {
+        return std::dynamic_pointer_cast<ui::Button>(screen.channelView()->subviews().at(static_cast<std::size_t>(tag)));
+    }
+
+    // Lets the binding screen open by itself and closes it with its back
+    // button, as a user who changes nothing.
+    void openAndCloseBinding(GridSearchViewController& screen) {
+        loop.advance(2);
+        ASSERT_TRUE(loop.settle());
+        auto binding = bindingOver(screen);
+        ASSERT_TRUE(binding);
+        ASSERT_TRUE(ui::TouchDriver::tap(*binding->backBtn()));
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+        ASSERT_FALSE(bindingOver(screen));
+    }
+
+    void reload(GridSearchViewController& screen, const std::string& number) {
+        GridChannel::postReload(number);
+        waitForQuery(*screen.detailViewController());
+        waitForQuery(*screen.detailNextView());
+    }
+
+    std::shared_ptr<ui::ViewController> home;
+};
+
+TEST_F(ElectricityOverviewTest, TheBindingScreenOpensByItselfAfterEightTenthsOfASecond) {
+    auto screen = openOverview();
+    loop.advance(0.7);
+    EXPECT_FALSE(bindingOver(*screen));
+    loop.advance(0.2);
+    ASSERT_TRUE(loop.settle());
+    auto binding = bindingOver(*screen);
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->diffID(), "1");
+    // The query screens loaded without a number: nothing was asked.
+    EXPECT_TRUE(queries().empty());
+}
+
+TEST_F(ElectricityOverviewTest, EachReloadRerunsBothQueriesWhateverTabIsInFront) {
+    auto screen = openOverview();
+    EXPECT_EQ(screen->contentView()->subviews().back(), screen->detailViewController()->view());
+    reload(*screen, "3302001234");
+    EXPECT_EQ(screen->userNumber(), "3302001234");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, GridSearchViewController::kArrearsTab)));
+    EXPECT_EQ(screen->selectBtnTag(), GridSearchViewController::kArrearsTab);
+    EXPECT_EQ(screen->contentView()->subviews().back(), screen->detailNextView()->view());
+    EXPECT_FALSE(tab(*screen, GridSearchViewController::kPaymentsTab)->isSelected());
+    EXPECT_TRUE(tab(*screen, GridSearchViewController::kArrearsTab)->isSelected());
+
+    reload(*screen, "3302005678");
+    EXPECT_EQ(screen->selectBtnTag(), GridSearchViewController::kArrearsTab);
+    const auto seen = queries();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_NE(seen[0].find(" 3302001234"), std::string::npos);
+    EXPECT_NE(seen[1].find(" 3302001234"), std::string::npos);
+    EXPECT_NE(seen[2].find(" 3302005678"), std::string::npos);
+    EXPECT_NE(seen[3].find(" 3302005678"), std::string::npos);
+    EXPECT_NE(seen[0].substr(0, seen[0].find(' ')), seen[1].substr(0, seen[1].find(' ')));
+}
+
+TEST_F(ElectricityOverviewTest, ATappedPaymentOrArrearsOpensItsDetailOnTheOverviewsNavigation) {
+    auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    reload(*screen, "3302001234");
+    auto navigation = screen->navigationController();
+    for (const long tag : {GridSearchViewController::kPaymentsTab, GridSearchViewController::kArrearsTab}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, tag)));
+        ElectrictyBaseViewController& query = tag == GridSearchViewController::kPaymentsTab
+                                                  ? static_cast<ElectrictyBaseViewController&>(*screen->detailViewController())
+                                                  : *screen->detailNextView();
+        ASSERT_TRUE(ui::TableDriver::tapRow(query.tableView(), ui::IndexPath::forRow(0, 0)));
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_TRUE(std::dynamic_pointer_cast<GridInfoDetailViewController>(navigation->topViewController()));
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(navigation->topViewController(), screen);
+    }
+}
+
+TEST_F(ElectricityOverviewTest, ChangeAccountOpensTheBindingAgain) {
+    auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->commentsBtn()));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(bindingOver(*screen));
+}
+
+TEST_F(ElectricityOverviewTest, BackWaitsASecondThenLeavesTheChannelReportsStopAndCloses) {
+    GlobalStatus::enterGridChannel();
+    fnd::testing::NotificationRecorder stops(GridChannel::kStopNotification);
+    bool inChannelWhenStopped = true;
+    auto token = fnd::NotificationCenter::defaultCenter().addObserverForName(
+        GridChannel::kStopNotification, nullptr,
+        [&](const fnd::Notification&) { inChannelWhenStopped = GlobalStatus::stayInGridChannel(); });
+    auto screen = openOverview();
+    EXPECT_FALSE(ui::TouchDriver::tap(*screen->backButton()));  // disabled for the first second
+    EXPECT_EQ(stops.count(), 0u);
+    EXPECT_TRUE(GlobalStatus::stayInGridChannel());
+
+    openAndCloseBinding(*screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    fnd::NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_EQ(stops.count(), 1u);
+    EXPECT_EQ(stops.records()[0].notification.userInfo.get("key"), base::Value("2"));
+    EXPECT_FALSE(inChannelWhenStopped);
+    EXPECT_FALSE(home->presentedViewController());
+}
+
+TEST_F(ElectricityOverviewTest, EachLoadSendsOneVisitRecordAndAppearingAgainSendsNone) {
+    auto screen = openOverview();
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kStatisticsPath).empty(); }));
+    openAndCloseBinding(*screen);  // the overview appears again
+    ASSERT_TRUE(server.waitForRequests(server.requests().size(), std::chrono::milliseconds(200)));
+    EXPECT_EQ(requestsFor(kStatisticsPath).size(), 1u);
+}
+
+TEST_F(ElectricityOverviewTest, GoldenTheOverviewWithPayments) {
+    auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    reload(*screen, "3302001234");
+    loop.advance(1);
+    settleWithPictures();
+    EXPECT_TRUE(render::snapshotScreen("electricity_account_overview", goldenOptions()));
+}
+
+}  // namespace
