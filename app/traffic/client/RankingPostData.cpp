@@ -20,12 +20,6 @@ RankingPostData::Reply parsedReply(const std::optional<std::string>& text) {
     return base::json::parse(*text);
 }
 
-// "uid" and its request sign, the first two keys of the user's operations.
-void setUserAndSign(base::Dictionary& body, const std::string& uid) {
-    body.set("uid", uid);
-    body.set("sign", Utility::settingSign(base::Value(uid)));
-}
-
 // "img1", "img2", … in the pictures' order.
 void setImages(base::Dictionary& body, const std::vector<std::string>& imageAddresses) {
     int number = 1;
@@ -62,22 +56,19 @@ RankingPostData::Reply RankingPostData::getRecommendRoad() {
 }
 
 RankingPostData::Reply RankingPostData::get_favorite_street(const std::string& uid) {
-    base::Dictionary body;
-    if (!uid.empty()) setUserAndSign(body, uid);
+    base::Dictionary body = uid.empty() ? base::Dictionary{} : Utility::signedUserBody(uid);
     return postToTrafficServer(kFavoriteStreetPath, body);
 }
 
 RankingPostData::Reply RankingPostData::add_favorite_street(const std::string& streetId, const std::string& uid) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     body.set("street_id", streetId);
     return postToTrafficServer(kAddFavoriteStreetPath, body);
 }
 
 RankingPostData::Reply RankingPostData::cancel_favorite_street(const std::string& streetId,
                                                                 const std::string& uid) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     body.set("street_id", streetId);
     return postToTrafficServer(kCancelFavoriteStreetPath, body);
 }
@@ -105,8 +96,7 @@ RankingPostData::Reply RankingPostData::get_traffic_by_street(const std::string&
 }
 
 RankingPostData::Reply RankingPostData::get_traffic_by_userId(const std::string& uid, const std::string& page) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     body.set("page", page);
     body.set("size", std::string(kPageSize));
     return postToTrafficServer(kByUserPath, body);
@@ -123,8 +113,7 @@ RankingPostData::Reply RankingPostData::uploadTrafficContent(const std::string& 
                                                               const std::string& address, const std::string& cate,
                                                               const std::vector<std::string>& imageAddresses,
                                                               const TrafficPostExtras& extras) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     body.set("map_type", "1");
     body.set("baidu_lat", latitude);
     body.set("baidu_lng", longitude);
@@ -138,8 +127,7 @@ RankingPostData::Reply RankingPostData::uploadTrafficContent(const std::string& 
 RankingPostData::Reply RankingPostData::uploadCommentContent(const std::string& uid, const std::string& trafficId,
                                                               const std::vector<std::string>& imageAddresses,
                                                               const TrafficPostExtras& extras) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     body.set("traffic_id", trafficId);
     setImages(body, imageAddresses);
     setExtras(body, extras);
@@ -147,15 +135,13 @@ RankingPostData::Reply RankingPostData::uploadCommentContent(const std::string& 
 }
 
 RankingPostData::Reply RankingPostData::get_traffic_push_close(const std::string& uid, const std::string& isClose) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     body.set("is_close", isClose);
     return postToTrafficServer(kPushClosePath, body);
 }
 
 RankingPostData::Reply RankingPostData::get_user_settingUserId(const std::string& uid) {
-    base::Dictionary body;
-    setUserAndSign(body, uid);
+    base::Dictionary body = Utility::signedUserBody(uid);
     return postToTrafficServer(kUserSettingPath, body);
 }
 
