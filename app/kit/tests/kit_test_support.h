@@ -26,6 +26,7 @@
 #include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Window.h"
@@ -96,6 +97,8 @@ protected:
         ui::Application::resetForTesting();
         ui::Image::clearNamedCache();
         fnd::Bundle::resetMainBundle();
+        // A launched application installs the house bar background.
+        ui::NavigationBar::setDrawHook({});
     }
 
     // The shared state a screen starts from. Fixtures that keep more
@@ -108,6 +111,7 @@ protected:
         ui::Keyboard::shared().resetForTesting();
         ui::ModalStack::shared().reset();
         ui::AnimationLog::shared().clear();
+        ui::NavigationBar::setDrawHook({});
     }
 
     // An empty "bundle" folder in the application root, kept as bundlePath.

@@ -16,6 +16,7 @@
 #include "app/storage/QVDataSingleton.h"
 #include "app/storage/Resource.h"
 #include "app/storage/cache/VekTaCache.h"
+#include "app/kit/nav/NavigationBarBackground.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/social/VekSMController.h"
@@ -109,6 +110,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
     ReachabilityManager::sharedInstance()->startMonitor();
     ReleaseUpgrade::upgrade();
 
+    // Every navigation bar of the application draws the house bar image.
+    NavigationBarBackground::install();
     window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
     window_->setBackgroundColor(ui::Color::whiteColor());
     auto& rate = IOSRate::sharedInstance();
