@@ -1,7 +1,6 @@
 #include "app/utilities/UtilitiesUser.h"
 
 #include "app/account/InforResource.h"
-#include "app/util/Utility.h"
 
 std::string UtilitiesUser::key() {
     const auto info = InforResource::getPersonalInfo();
@@ -9,8 +8,4 @@ std::string UtilitiesUser::key() {
     const std::string& id = info->userId();
     if (id.empty() || id == "(null)") return std::string(kSignedOutKey);
     return id;
-}
-
-base::Dictionary UtilitiesUser::signedBody(const std::string& userId) {
-    return base::Dictionary{{"uid", userId}, {"sign", Utility::settingSign(base::Value(userId))}};
 }

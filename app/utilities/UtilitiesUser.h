@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/Value.h"
-
 // Whose weather cities and remembered accounts the device keeps: the
 // signed-in user's id, or kSignedOutKey when nobody is signed in (no
 // personal record, an empty id or the text "(null)").
@@ -17,7 +15,4 @@ public:
     // Whether the key is a user id: only then do server requests that need
     // a user go out.
     static bool isSignedIn(std::string_view key) { return key != kSignedOutKey; }
-    // The body of the user-record service's account-binding requests:
-    // "uid" the user's id and "sign" its signature.
-    static base::Dictionary signedBody(const std::string& userId);
 };

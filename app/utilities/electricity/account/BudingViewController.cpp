@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/requests/NewPublicNetWorkClass.h"
+#include "app/util/Utility.h"
 #include "app/utilities/ElectricGridAccountCache.h"
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
@@ -79,7 +80,7 @@ void BudingViewController::createTable(double top) {
 void BudingViewController::fetchBindings(const std::string& userId) {
     std::weak_ptr<BudingViewController> weak = sharedFromThis<BudingViewController>();
     rt::Thread::detach([weak, userId] {
-        auto reply = NewPublicNetWorkClass().getElectrictyBudingData(UtilitiesUser::signedBody(userId));
+        auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
         rt::DispatchQueue::main()->async(base::guard(
             weak, [userId, reply](BudingViewController& self) { self.bindingsReplied(userId, reply); }));
     });
@@ -138,7 +139,7 @@ void BudingViewController::commitEditingStyle(ui::TableView& table, ui::CellEdit
     if (UtilitiesUser::isSignedIn(key)) {
         rt::Thread::detach([key, number = numberAt(ip.row)] {
             base::Dictionary body{{"account", number}};
-            for (const auto& [name, value] : UtilitiesUser::signedBody(key)) body.set(name, value);
+            for (const auto& [name, value] : Utility::signedUserBody(key)) body.set(name, value);
             NewPublicNetWorkClass().deleteElectrictyBudingData(body);
         });
     }

@@ -2,6 +2,7 @@
 
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/util/Util.h"
+#include "app/util/Utility.h"
 #include "app/utilities/ElectricGridAccountCache.h"
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
@@ -109,7 +110,7 @@ void ElectrictyLogViewController::viewDidDisappear(bool animated) {
 void ElectrictyLogViewController::fetchBindings(const std::string& userId) {
     std::weak_ptr<ElectrictyLogViewController> weak = sharedFromThis<ElectrictyLogViewController>();
     rt::Thread::detach([weak, userId] {
-        auto reply = NewPublicNetWorkClass().getElectrictyBudingData(UtilitiesUser::signedBody(userId));
+        auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
         rt::DispatchQueue::main()->async(base::guard(weak, [userId, reply](ElectrictyLogViewController& self) {
             self.bindingsReplied(userId, reply);
         }));
@@ -171,7 +172,7 @@ void ElectrictyLogViewController::clickedButtonAtIndex(ui::AlertView&, long inde
 void ElectrictyLogViewController::bindToUser(const std::string& accountNumber) {
     rt::Thread::detach([accountNumber, userId = UtilitiesUser::key()] {
         base::Dictionary body{{"account", accountNumber}};
-        for (const auto& [name, value] : UtilitiesUser::signedBody(userId)) body.set(name, value);
+        for (const auto& [name, value] : Utility::signedUserBody(userId)) body.set(name, value);
         NewPublicNetWorkClass().sendElectrictyBudingData(body);
     });
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/nav/ScreenTable.h"
 #include "app/storage/GlobalStatus.h"
+#include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
 #include "app/utilities/electricity/account/GridSearchViewController.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
@@ -28,16 +30,21 @@ protected:
     }
     void TearDown() override {
         GlobalStatus::reset();
+        ScreenTable::resetForTesting();
         ElectricityTest::TearDown();
     }
 
-    // The overview presented in its own navigation controller with a
-    // hidden bar, as the main screen presents it.
+    // The overview, made by name from the screen table (nothing else opens
+    // it), presented in its own navigation controller with a hidden bar.
     std::shared_ptr<GridSearchViewController> openOverview() {
         home = ui::ViewController::create();
         window->setRootViewController(home);
         EXPECT_TRUE(loop.settle());
-        auto screen = GridSearchViewController::create();
+        registerElectricityScreens();
+        auto screen = std::dynamic_pointer_cast<GridSearchViewController>(
+            ScreenTable::makeScreen(GridSearchViewController::kClassName, {}));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
         auto navigation = ui::NavigationController::create(screen);
         navigation->setNavigationBarHidden(true);
         home->presentViewController(navigation, ui::Animated::No);
