@@ -6,6 +6,8 @@
 #include "app/news/detail/NewsDetailScreens.h"
 #include "app/news/imagenews/ImageNewsScreens.h"
 #include "app/news/subjects/SubjectScreens.h"
+#include "app/payment/bank/BankScreens.h"
+#include "app/payment/bills/BillScreens.h"
 #include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/recharge/RechargeScreens.h"
 #include "app/payment/scan/ScanScreens.h"
@@ -44,6 +46,9 @@ void registerScreenMakers() {
     registerCashierScreens();
     registerRechargeScreens();
     registerSettingsScreens();
+    // The bank's payment page and the bill payment home.
+    registerBankScreens();
+    registerBillScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }
