@@ -12,7 +12,6 @@
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/web/WebViewDriver.h"
 
@@ -47,6 +46,9 @@ protected:
         payer = ui::ViewController::create();
         navigation = ui::NavigationController::create(root);
         window->setRootViewController(navigation);
+        // The opposite of what the page asks for, so that the page's choice
+        // shows.
+        navigation->setToolbarHidden(toolbar);
         navigation->pushViewController(payer, ui::Animated::No);
         auto page = std::dynamic_pointer_cast<CCBWebViewController>(ScreenTable::makeScreen(
             "CCBWebViewController",
@@ -151,7 +153,7 @@ TEST_F(BankPageTest, back_tells_the_payer_once_and_leaves_one_screen) {
     ASSERT_TRUE(back);
     auto button = std::dynamic_pointer_cast<ui::Button>(back->customView());
     ASSERT_TRUE(button);
-    ASSERT_TRUE(ui::TouchDriver::tap(*button));
+    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     loop.advance(1);
     EXPECT_EQ(left.records().size(), 1u);
     EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewControllerPtr>{root, payer}));

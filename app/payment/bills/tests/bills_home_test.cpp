@@ -67,8 +67,16 @@ protected:
         return ids;
     }
 
-    std::shared_ptr<QVNewWebViewController> presentedWebPage(const std::shared_ptr<ui::ViewController>& over) {
-        return std::dynamic_pointer_cast<QVNewWebViewController>(over->presentedViewController());
+    // What the home presented: the platform presents over the root-most
+    // ancestor, the home's navigation controller.
+    std::shared_ptr<ui::ViewController> presentedOverHome() const { return navigation->presentedViewController(); }
+    std::shared_ptr<QVNewWebViewController> presentedWebPage() const {
+        return std::dynamic_pointer_cast<QVNewWebViewController>(presentedOverHome());
+    }
+    // Closes what the home presented.
+    void closePresented() {
+        navigation->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
     }
 };
 
@@ -212,20 +220,18 @@ TEST_F(BillsHomeTest, tiles_adverts_and_rows_hand_their_records_to_the_dispatche
     ASSERT_TRUE(ui::TouchDriver::tap(*tiles[2]->modelButton()));
     finish();
     EXPECT_EQ(reportedModules(), (std::vector<std::string>{"303"}));
-    auto page = presentedWebPage(home);
+    auto page = presentedWebPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->requestUrl(), "http://pay.quvimarsk.test:8092/life/gas");
-    home->dismissViewControllerAnimated(ui::Animated::No);
-    finish();
+    closePresented();
 
     ASSERT_TRUE(ui::TableDriver::tapRow(home->lifeTabelView(), {0, 1}));
     finish();
     EXPECT_EQ(reportedModules(), (std::vector<std::string>{"303", "302"}));
-    page = presentedWebPage(home);
+    page = presentedWebPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->requestUrl(), "http://pay.quvimarsk.test:8092/life/power");
-    home->dismissViewControllerAnimated(ui::Animated::No);
-    finish();
+    closePresented();
 
     ASSERT_TRUE(ui::TouchDriver::tap(*home->adScrollView()->centerButton()));
     finish();
@@ -239,7 +245,7 @@ TEST_F(BillsHomeTest, the_bills_button_does_nothing_offline_asks_a_signed_out_us
     ReachabilityManager::sharedInstance()->setStatus(false);
     ASSERT_TRUE(ui::TouchDriver::tap(*home->rightButton()));
     finish();
-    EXPECT_FALSE(home->presentedViewController());
+    EXPECT_FALSE(presentedOverHome());
     EXPECT_TRUE(made.empty());
 
     ReachabilityManager::sharedInstance()->setStatus(true);
@@ -249,16 +255,15 @@ TEST_F(BillsHomeTest, the_bills_button_does_nothing_offline_asks_a_signed_out_us
     EXPECT_EQ(made[0].className, "NewLoginViewController");
     EXPECT_EQ(made[0].properties.get("backType").intValue(), 0);
     EXPECT_TRUE(made[0].properties.get("isComeFromTraffic").boolValue());
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(home->presentedViewController());
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(presentedOverHome());
     ASSERT_TRUE(presented);
     EXPECT_EQ(presented->topViewController(), made[0].screen);
-    home->dismissViewControllerAnimated(ui::Animated::No);
-    finish();
+    closePresented();
 
     signInUser(kUser);
     ASSERT_TRUE(ui::TouchDriver::tap(*home->rightButton()));
     finish();
-    auto page = presentedWebPage(home);
+    auto page = presentedWebPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->requestUrl(), kBillPage);
 }
