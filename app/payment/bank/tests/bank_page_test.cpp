@@ -11,6 +11,7 @@
 #include "bank_fixture.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/web/WebViewDriver.h"
@@ -63,6 +64,9 @@ protected:
         });
     }
 
+    // The page's view as it loads: the screen below the status bar.
+    static double loadedHeight() { return ui::Screen::mainScreen().applicationFrame().size.height; }
+
     static std::string reloadOrStop(const CCBWebViewController& page) {
         const auto system = page.toolbarItems().at(5)->systemItem();
         if (system == ui::BarButtonSystemItem::Stop) return "stop";
@@ -78,7 +82,7 @@ TEST_F(BankPageTest, the_title_follows_each_pages_document_title_and_history_dri
     EXPECT_EQ(page->selectNum(), 10);
     EXPECT_EQ(page->availableActions(), 3u);
     ASSERT_TRUE(waitForTitle(page, "建设银行网上支付"));
-    EXPECT_EQ(page->mainWebView()->frame(), ui::Rect(0, 0, 320, page->view()->bounds().size.height - 44));
+    EXPECT_EQ(page->mainWebView()->frame(), ui::Rect(0, 0, 320, loadedHeight() - 44));
     EXPECT_FALSE(page->backBarButtonItem()->isEnabled());
     EXPECT_FALSE(page->forwardBarButtonItem()->isEnabled());
 
@@ -192,7 +196,7 @@ TEST_F(BankPageTest, the_whole_height_goes_to_the_page_with_differ_tag_one) {
     page->setDifferTag(1);
     navigation = ui::NavigationController::create(page);
     window->setRootViewController(navigation);
-    EXPECT_EQ(page->mainWebView()->frame().size.height, page->view()->bounds().size.height);
+    EXPECT_EQ(page->mainWebView()->frame().size.height, loadedHeight());
     loop.settle();
 }
 
