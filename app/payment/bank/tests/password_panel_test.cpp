@@ -29,11 +29,12 @@ struct RecordingPayer : FilmInputPasswardViewDelegate {
 
 class PasswordPanelTest : public BankTest {
 protected:
-    // The panel as the paying screen loads it: by its nib name, on screen.
+    // The panel as the paying screen loads it: by its nib name, on screen
+    // above the keyboard.
     std::shared_ptr<FilmInputPasswardView> loadPanel() {
         auto panel = ui::NibRegistry::loadFirst<FilmInputPasswardView>("FilmInputPasswardView");
         if (!panel) return nullptr;
-        panel->setFrame({0, 300, FilmInputPasswardView::kWidth, FilmInputPasswardView::kHeight});
+        panel->setFrame({0, 100, FilmInputPasswardView::kWidth, FilmInputPasswardView::kHeight});
         window->addSubview(panel);
         panel->setDelegate(payer);
         panel->setLineNumMax(4);

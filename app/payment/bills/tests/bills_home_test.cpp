@@ -73,9 +73,9 @@ protected:
     std::shared_ptr<QVNewWebViewController> presentedWebPage() const {
         return std::dynamic_pointer_cast<QVNewWebViewController>(presentedOverHome());
     }
-    // Closes what the home presented.
+    // Closes what the home presented (the presenter dismisses it).
     void closePresented() {
-        navigation->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
         finish();
     }
 };
