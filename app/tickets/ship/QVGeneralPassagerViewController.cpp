@@ -8,7 +8,6 @@
 #include "app/tickets/ship/QVAddPassengerViewController.h"
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/ShipLook.h"
-#include "app/util/Utility.h"
 #include "platform/base/Guard.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/app/Screen.h"
@@ -63,8 +62,9 @@ void QVGeneralPassagerViewController::viewDidLoad() {
         isPassengerMode() ? backgroundGrey() : ui::Color::whiteColor(),
         base::guard(weak, [](QVGeneralPassagerViewController& self) { self.confirmSelectPassager(); }));
     view()->addSubview(confirmButton_);
-    navigationItem()->setRightBarButtonItem(Utility::navRightButton(
-        self, isPassengerMode() ? kAddPassenger : kAddCollector, &QVGeneralPassagerViewController::addPassager));
+    navigationItem()->setRightBarButtonItem(
+        whiteBarButton(isPassengerMode() ? kAddPassenger : kAddCollector,
+                       base::guard(weak, [](QVGeneralPassagerViewController& self) { self.addPassager(); })));
 }
 
 // ---- lists ----

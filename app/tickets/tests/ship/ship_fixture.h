@@ -14,6 +14,7 @@
 #include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/tickets/TicketsScreens.h"
+#include "app/kit/nav/NavigationBarBackground.h"
 #include "app/network/NullSafe.h"
 #include "app/tickets/ship/QVShipViewController.h"
 #include "app/util/Utility.h"
@@ -38,24 +39,14 @@ protected:
         TicketsTest::SetUp();
         backend::ShipService::install(server);
         signIn(kUser);
+        // The bars as the running application paints them.
+        NavigationBarBackground::install();
     }
 
     void TearDown() override {
+        NavigationBarBackground::uninstall();
         TicketsTest::TearDown();
         bus_tickets_TabBar::appearance() = {};
-    }
-
-    void writeArtwork(const std::string& folder) override {
-        tickets_test::writeTicketArtwork(folder);
-        const ui::Color blue = ui::Color::rgb255(88, 120, 201);
-        kit_test::writeArtwork(folder, {
-                                           {"bus_tickets_navbar_bg_transparentIOS7", 8, 8, blue},
-                                           {"bus_tickets_navbar_leftarrow_white", 12, 21, ui::Color::whiteColor()},
-                                           {"sigleDirect", 40, 10, blue},
-                                           {"circleNoSelect", 20, 20, ui::Color::grey255(200)},
-                                           {"cirleSelected", 20, 20, blue},
-                                           {"deletePerson", 42, 42, ui::Color::rgb255(225, 60, 60)},
-                                       });
     }
 
     // The ship module presented over a home screen, as the hub's ship

@@ -134,14 +134,15 @@ TEST_F(ShipPeopleTest, WithoutAUserTheChooserPresentsTheSignInScreenAndAsksNothi
                 InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
         }
         auto chooser = openChooser(Chooser::kPassengerMode);
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(chooser->presentedViewController());
+        // The stack's root presents it.
+        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
         ASSERT_TRUE(presented);
         auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
         ASSERT_TRUE(login);
         EXPECT_TRUE(login->isComeFromTraffic());
         EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
         EXPECT_TRUE(chooser->passagerArry().empty());
-        chooser->dismissViewControllerAnimated(ui::Animated::No);
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
         ASSERT_TRUE(loop.settle());
     }
     EXPECT_TRUE(requestsFor(kPassengersPath).empty());
