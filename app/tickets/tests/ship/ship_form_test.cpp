@@ -102,3 +102,13 @@ TEST_F(ShipFormTest, TheWheelPanelsLeaveTheWindowWithTheForm) {
     }
     EXPECT_FALSE(panel.lock());
 }
+
+TEST_F(ShipFormTest, ASearchWithoutADayOnlyAsksForOne) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    form->setSelectDate(std::nullopt);
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->searchButton()));
+    finishTransitions();
+    EXPECT_EQ(sdk::Toast::lastText(), "选择日期");
+    EXPECT_EQ(top(), form);
+}
