@@ -117,6 +117,11 @@ public:
     // number.
     static constexpr std::string_view kWaterQueryArea = "city.waterQueryArea";
     static constexpr std::string_view kWaterServicePhone = "city.waterServicePhone";
+    // The service city's ferry ports as the ship search offers them: the
+    // departure port, and the four arrival ports joined by "|" in the order
+    // offered (the first the default, the third the island port).
+    static constexpr std::string_view kShipDeparturePort = "city.shipDeparturePort";
+    static constexpr std::string_view kShipArrivalPorts = "city.shipArrivalPorts";
     // Secrets.
     // The application id the live host's token service knows the
     // application by, and the twelve characters agreed with the advert host

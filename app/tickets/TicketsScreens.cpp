@@ -5,6 +5,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/hub/ShipTicketModule.h"
+#include "app/tickets/ship/QVShipViewController.h"
 
 void registerTicketsScreens() {
     ScreenTable::registerMaker("QVTicketHomeViewController",
@@ -16,4 +17,7 @@ void registerTicketsScreens() {
         bus_tickets_ThemeMgr::instance()->setRootTabVC(module);
         return module;
     });
+    // The ship search form, the first tab of the ship module.
+    ScreenTable::registerMaker("QVShipViewController",
+                               [](const ScreenTable::Properties&) { return QVShipViewController::create(); });
 }

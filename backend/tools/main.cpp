@@ -25,6 +25,7 @@
 #include "backend/VideoAdverts.h"
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
+#include "backend/ShipService.h"
 #include "backend/TestCertificates.h"
 
 namespace {
@@ -234,6 +235,8 @@ int main(int argc, char** argv) {
     backend::VideoAdverts::install(server);
     // The bus service's favourites toggle per user and id.
     backend::BusFavourites::install(server);
+    // The ship service keeps each user's frequent passengers and collectors.
+    backend::ShipService::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }

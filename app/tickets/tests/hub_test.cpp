@@ -4,6 +4,7 @@
 #include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/nav/ModalNavigation.h"
+#include "app/kit/nav/NavigationBarBackground.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/tickets/flight/QVPlaneQueryViewController.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
@@ -37,6 +38,7 @@ protected:
     }
 
     void TearDown() override {
+        NavigationBarBackground::uninstall();
         TicketsTest::TearDown();
         bus_tickets_TabBar::appearance() = {};
     }
@@ -108,6 +110,8 @@ TEST_F(TicketHubTest, EachEntryRecordsItsEventAndPushesItsQuery) {
 }
 
 TEST_F(TicketHubTest, ShipTicketPresentsTheShipModuleWithItsThreeTabs) {
+    // The module's bars as the running application paints them.
+    NavigationBarBackground::install();
     auto hub = openHub();
     ASSERT_TRUE(hub);
     hub->shipTicket();

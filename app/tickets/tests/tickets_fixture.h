@@ -52,6 +52,13 @@ inline void writeTicketArtwork(const std::string& folder) {
                                        {"bus_tickets_tabbar_myorders_selected", 25, 25, ui::Color::rgb255(87, 189, 235)},
                                        {"bus_tickets_tabbar_kb", 25, 25, ui::Color::grey255(125)},
                                        {"bus_tickets_tabbar_kb_selected", 25, 25, ui::Color::rgb255(87, 189, 235)},
+                                       // The ship search's pictures.
+                                       {"bus_tickets_navbar_bg_transparentIOS7", 8, 8, blue},
+                                       {"bus_tickets_navbar_leftarrow_white", 12, 21, ui::Color::whiteColor()},
+                                       {"sigleDirect", 40, 10, blue},
+                                       {"circleNoSelect", 20, 20, ui::Color::grey255(200)},
+                                       {"cirleSelected", 20, 20, blue},
+                                       {"deletePerson", 42, 42, ui::Color::rgb255(225, 60, 60)},
                                    });
 }
 

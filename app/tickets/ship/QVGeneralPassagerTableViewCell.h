@@ -1,0 +1,55 @@
+#pragma once
+
+// A person row, 120 points high: name, identity-card number and mobile
+// under their captions, and at the right a circle that shows whether the
+// row's record is marked. A touch on the circle's area (60 by 85 points at
+// the right edge) turns the record's mark over and hands the new flag to
+// `returnFlag`. The order screens show the row with the circle hidden.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/tickets/ship/models/QVPassagerInfoModel.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+class QVGeneralPassagerTableViewCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "QVGeneralPassagerTableViewCell";
+    static constexpr double kHeight = 120;
+    static constexpr const char* kUnmarkedImage = "circleNoSelect";
+    static constexpr const char* kMarkedImage = "cirleSelected";
+
+    static std::shared_ptr<QVGeneralPassagerTableViewCell> create();
+    std::string className() const override { return "QVGeneralPassagerTableViewCell"; }
+
+    // A frequent passenger, and a ticket collector.
+    void setCellContent(const std::shared_ptr<QVPassagerInfoModel>& passenger);
+    void setCellTicketContent(const std::shared_ptr<QVGetTicketPeopleModel>& collector);
+    // Turns the mark of the row's record over and runs returnFlag with it.
+    void selectBtn();
+
+    std::shared_ptr<QVPassagerInfoModel> peopleTicketModel;
+    std::shared_ptr<QVGetTicketPeopleModel> getTicketModel;
+    std::function<void(const std::string& flag)> returnFlag;
+
+    const std::shared_ptr<ui::Label>& nameL() const { return nameL_; }
+    const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
+    const std::shared_ptr<ui::Label>& phoneL() const { return phoneL_; }
+    const std::shared_ptr<ui::ImageView>& circleImageV() const { return circleImageV_; }
+    const std::shared_ptr<ui::Button>& selectButton() const { return selectButton_; }
+
+protected:
+    QVGeneralPassagerTableViewCell();
+    void didCreate() override;
+
+private:
+    void showMark(const std::string& flag);
+
+    std::shared_ptr<ui::Label> nameL_, IDL_, phoneL_;
+    std::shared_ptr<ui::ImageView> circleImageV_;
+    std::shared_ptr<ui::Button> selectButton_;
+};

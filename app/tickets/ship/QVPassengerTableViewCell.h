@@ -1,0 +1,47 @@
+#pragma once
+
+// A chosen person on an order form: a delete button at the left and beside
+// it the name (IDL) over the identity-card number (IDNumberL). The delete
+// button hands the record the row shows to the block of its kind.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/tickets/ship/models/QVPassagerInfoModel.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+class QVPassengerTableViewCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "QVPassengerTableViewCell";
+    static constexpr double kHeight = 44;
+    static constexpr const char* kDeleteImage = "deletePerson";
+
+    static std::shared_ptr<QVPassengerTableViewCell> create();
+    std::string className() const override { return "QVPassengerTableViewCell"; }
+
+    // A passenger, and a ticket collector.
+    void setCellContent(const std::shared_ptr<QVPassagerInfoModel>& passenger);
+    void setContentCell(const std::shared_ptr<QVGetTicketPeopleModel>& collector);
+    // The delete button's action.
+    void deletePeople();
+
+    std::function<void(const std::shared_ptr<QVPassagerInfoModel>&)> deletePassager;
+    std::function<void(const std::shared_ptr<QVGetTicketPeopleModel>&)> deleteGetTicket;
+
+    const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
+    const std::shared_ptr<ui::Label>& IDNumberL() const { return IDNumberL_; }
+    const std::shared_ptr<ui::Button>& deleteButton() const { return deleteButton_; }
+
+protected:
+    QVPassengerTableViewCell();
+    void didCreate() override;
+
+private:
+    std::shared_ptr<ui::Label> IDL_, IDNumberL_;
+    std::shared_ptr<ui::Button> deleteButton_;
+    std::shared_ptr<QVPassagerInfoModel> passenger_;
+    std::shared_ptr<QVGetTicketPeopleModel> collector_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+// A day page of the sailings screen: asks the ship service for the
+// sailings between the two ports on its day ("yyyy-MM-dd") and lists them
+// in reply order, each reply replacing the rows of the one before. A failed
+// request keeps the rows it had and says nothing. A tap hands the sailing
+// to `result`. The pull-up footer is the list base's and loads nothing
+// more (every request asks for the whole day); there is no pull-down.
+//
+// QVTodyTicketV, QVSecondTicketV and QVThirdTicketV are the three pages of
+// one design, the chosen day and the two after it; they differ only in the
+// name of their request operation. Main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/lists/KTBaseRefreshView.h"
+#include "app/tickets/ship/models/QVShipInfoModel.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+
+class QVShipDayTicketV : public KTBaseRefreshView {
+public:
+    using Sailings = std::vector<std::shared_ptr<QVShipInfoModel>>;
+
+    std::string startCityStr, endCityStr;
+    std::string dateStr;
+    std::function<void(const std::shared_ptr<QVShipInfoModel>&)> result;
+
+    // Sends the day's request, the HUD shown until it ends.
+    void requestSailings();
+
+    // The rows of the last successful reply.
+    const Sailings& sailings() const { return sailings_; }
+    const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(sailings_.size()); }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    std::optional<double> heightForHeaderInSection(ui::TableView&, long) override { return 0; }
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+
+protected:
+    using KTBaseRefreshView::KTBaseRefreshView;
+    void didCreate() override;
+
+private:
+    Sailings sailings_;
+    std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+};
+
+class QVTodyTicketV : public QVShipDayTicketV {
+public:
+    static std::shared_ptr<QVTodyTicketV> create(const ui::Rect& frame) { return adopt(new QVTodyTicketV(frame)); }
+    std::string className() const override { return "QVTodyTicketV"; }
+    void todayTicketRequest() { requestSailings(); }
+
+protected:
+    using QVShipDayTicketV::QVShipDayTicketV;
+};
+
+class QVSecondTicketV : public QVShipDayTicketV {
+public:
+    static std::shared_ptr<QVSecondTicketV> create(const ui::Rect& frame) { return adopt(new QVSecondTicketV(frame)); }
+    std::string className() const override { return "QVSecondTicketV"; }
+    void secondTicketRequest() { requestSailings(); }
+
+protected:
+    using QVShipDayTicketV::QVShipDayTicketV;
+};
+
+class QVThirdTicketV : public QVShipDayTicketV {
+public:
+    static std::shared_ptr<QVThirdTicketV> create(const ui::Rect& frame) { return adopt(new QVThirdTicketV(frame)); }
+    std::string className() const override { return "QVThirdTicketV"; }
+    void thirdTicketRequest() { requestSailings(); }
+
+protected:
+    using QVShipDayTicketV::QVShipDayTicketV;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// The ship records are rows of text fields, each read from the reply key of
+// the same name (the text form of the value, "" when missing or null) and
+// written back under it when a record is handed to another screen.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/network/NullSafe.h"
+#include "platform/base/Value.h"
+
+namespace ship_records {
+
+template <class Record>
+struct Field {
+    std::string_view key;
+    std::string Record::*member;
+};
+
+template <class Record, std::size_t N>
+void readFields(Record& record, const base::Value& element, const Field<Record> (&fields)[N]) {
+    for (const auto& field : fields) record.*field.member = stringObjectForKey(element, field.key);
+}
+
+template <class Record, std::size_t N>
+base::Dictionary writeFields(const Record& record, const Field<Record> (&fields)[N]) {
+    base::Dictionary dictionary;
+    for (const auto& field : fields) dictionary.set(std::string(field.key), record.*field.member);
+    return dictionary;
+}
+
+// One record per element of the array, in order; none when it is missing
+// or not an array.
+template <class Record>
+std::vector<std::shared_ptr<Record>> listFrom(const base::Value* array) {
+    std::vector<std::shared_ptr<Record>> records;
+    const base::Array* elements = array ? array->asArray() : nullptr;
+    if (!elements) return records;
+    for (const auto& element : *elements) records.push_back(Record::initWithDic(element));
+    return records;
+}
+
+}  // namespace ship_records

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "app/tickets/ship/QVShipSpaceDetailViewController.h"
+#include "app/tickets/ship/QVShipTickPriceTableViewCell.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "ship_fixture.h"
+
+using namespace ship_test;
+
+namespace {
+
+class ShipCabinsTest : public ShipTest {
+protected:
+    std::shared_ptr<QVShipSpaceDetailViewController> openCabins() {
+        auto cabins = QVShipSpaceDetailViewController::create();
+        cabins->model = QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
+            {"SHIP_NAME", "海鸥号"},
+            {"DEPARTURE_TIME", "2027-03-02 10:30"},
+            {"SEAROUTE_ALISE", "Marsk"},
+            {"BERTH_NAME", "Holmeyja"},
+            {"PLAN_ID", "SP2027030202"},
+        }));
+        cabins->startCityStr = "Marsk";
+        cabins->endCityStr = "Holmeyja";
+        showInShipStack(ui::ViewController::create());
+        push(cabins);
+        return cabins;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShipCabinsTest, TheDetailIsAskedByPlanIdAloneAndListsTheClassesInReplyOrder) {
+    auto cabins = openCabins();
+    const auto bodies = bodiesOf(kDetailPath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies.front(), base::Value(base::Dictionary{{"PLAN_ID", "SP2027030202"}}));
+
+    auto table = cabins->shipSpaceT();
+    ASSERT_EQ(table->numberOfSections(), 1) << "no vehicle section";
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(cabins->carArry().empty());
+    const char* expected[][3] = {{"经济舱", "120", "36"}, {"二等舱", "180", "0"}, {"贵宾舱", "260", "8"}};
+    for (long row = 0; row < 3; ++row) {
+        auto cell = std::dynamic_pointer_cast<QVShipTickPriceTableViewCell>(table->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->ticketNameL()->text(), expected[row][0]);
+        EXPECT_EQ(cell->priceL()->text(), expected[row][1]);
+        EXPECT_EQ(cell->ticketStatusL()->text(), expected[row][2]);
+    }
+    EXPECT_TRUE(render::snapshotScreen("ship_cabins", goldenOptions()));
+}
+
+TEST_F(ShipCabinsTest, ASoldOutClassStillOpensTheOrderFormWithTheClassAndTheSailing) {
+    ScreenTable::Properties opened;
+    ScreenTable::registerMaker(QVShipSpaceDetailViewController::kOrderScreen,
+                               [&opened](const ScreenTable::Properties& properties) {
+                                   opened = properties;
+                                   return ui::ViewController::create();
+                               });
+    auto cabins = openCabins();
+    ASSERT_TRUE(ui::TableDriver::tapRow(cabins->shipSpaceT(), {0, 1}));
+    finishTransitions();
+    EXPECT_NE(top(), cabins) << "the order form was pushed";
+    EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "customeModel"), "TICKET_LEFT"), "0");
+    EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "customeModel"), "BUNK_GRADE_ID"), "G2");
+    EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "model"), "PLAN_ID"), "SP2027030202");
+    EXPECT_EQ(stringObjectForKey(opened, "startCityStr"), "Marsk");
+    EXPECT_EQ(stringObjectForKey(opened, "endCityStr"), "Holmeyja");
+}
+
+TEST_F(ShipCabinsTest, ARefusedDetailLeavesTheHeaderOverAnEmptyTable) {
+    server.route("host.new", "POST", kDetailPath, backend::Reply::json(R"({"errorCode":2,"errorMsg":"无此航班","data":null})"));
+    auto cabins = openCabins();
+    EXPECT_EQ(cabins->shipSpaceT()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(cabins->shipSpaceT()->tableHeaderView());
+    EXPECT_TRUE(tickets_test::TicketsTest::toasts().empty());
+}

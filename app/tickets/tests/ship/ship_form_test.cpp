@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "app/tickets/ship/QVShipSearchViewController.h"
+#include "platform/render/Snapshot.h"
+#include "platform/runloop/Clock.h"
+#include "ship_fixture.h"
+
+using namespace ship_test;
+
+namespace {
+
+class ShipFormTest : public ShipTest {};
+
+}  // namespace
+
+TEST_F(ShipFormTest, TheModuleOpensOnTheFormFromMarskToTheFirstArrivalPortToday) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->startCityL()->text(), "Marsk");
+    EXPECT_EQ(form->endCityL()->text(), "Vesthavn");
+    EXPECT_EQ(form->startTimeContentL()->text(), Utility::formateDate(rt::now(), "yyyy年MM月dd日"));
+    EXPECT_EQ(form->startCityA(), (std::vector<std::string>{"Marsk"}));
+    EXPECT_FALSE(module->isTabBarHidden()) << "the module tab bar stays under the form";
+    EXPECT_FALSE(form->cityBackView()->isOpen());
+    EXPECT_FALSE(form->backView()->isOpen());
+    EXPECT_TRUE(render::snapshotScreen("ship_search_form", goldenOptions()));
+}
+
+TEST_F(ShipFormTest, TheWheelsHoldOneAndFourPortsAndCancelKeepsThePortTurnedTo) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->startCityButton()));
+    EXPECT_TRUE(form->cityBackView()->isOpen());
+    EXPECT_EQ(form->cityPickerView()->numberOfRowsInComponent(0), 1);
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->cityBackView()->sureButton()));
+    EXPECT_FALSE(form->cityBackView()->isOpen());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->endCityButton()));
+    auto& wheel = *form->cityPickerView();
+    ASSERT_EQ(wheel.numberOfRowsInComponent(0), 4);
+    EXPECT_EQ(wheel.titleForRow(2, 0), "Holmeyja") << "the island port is third";
+    ASSERT_TRUE(wheel.userSelectRow(1, 0));
+    EXPECT_EQ(form->endCityL()->text(), "Nordby");
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->cityBackView()->cancelButton()));
+    EXPECT_FALSE(form->cityBackView()->isOpen());
+    EXPECT_EQ(form->endCityL()->text(), "Nordby");
+    EXPECT_EQ(form->startCityL()->text(), "Marsk");
+}
+
+TEST_F(ShipFormTest, APastDayOrADayAWeekAheadIsHandedOnUnchanged) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    const base::Date today = rt::now();
+    const struct {
+        const char* what;
+        base::Date chosen;
+    } cases[] = {
+        {"the earliest day", *QVShipViewController::dateFromString(QVShipViewController::kEarliestDay)},
+        {"yesterday", today + -86400.0},
+        {"a week ahead", today + 7 * 86400.0},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        ASSERT_TRUE(ui::TouchDriver::tap(*form->startTimeButton()));
+        ASSERT_TRUE(form->backView()->isOpen());
+        form->datePicker()->userSetDate(one.chosen);
+        ASSERT_TRUE(ui::TouchDriver::tap(*form->backView()->cancelButton()));
+        EXPECT_EQ(form->startTimeContentL()->text(), Utility::formateDate(one.chosen, "yyyy年MM月dd日"));
+        ASSERT_TRUE(ui::TouchDriver::tap(*form->searchButton()));
+        finishTransitions();
+        auto search = std::dynamic_pointer_cast<QVShipSearchViewController>(top());
+        ASSERT_TRUE(search);
+        EXPECT_EQ(search->currentDate, one.chosen);
+        EXPECT_EQ(search->startCityStr, "Marsk");
+        EXPECT_EQ(search->endCityStr, "Vesthavn");
+        EXPECT_TRUE(search->hidesBottomBarWhenPushed());
+        popToRoot();
+    }
+    // Nothing before the earliest day.
+    form->datePicker()->userSetDate(cases[0].chosen + -86400.0 * 400);
+    EXPECT_EQ(form->selectDate(), cases[0].chosen);
+}
+
+TEST_F(ShipFormTest, BackClosesTheWholeModule) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(tapBack(*form));
+    finishTransitions();
+    EXPECT_FALSE(home->presentedViewController());
+}
+
+TEST_F(ShipFormTest, TheWheelPanelsLeaveTheWindowWithTheForm) {
+    std::weak_ptr<ShipPickerPanel> panel;
+    {
+        auto form = QVShipViewController::create();
+        showInShipStack(form);
+        panel = form->cityBackView();
+        ASSERT_TRUE(panel.lock() && panel.lock()->superview() == window);
+        window->setRootViewController(ui::ViewController::create());
+        navigation.reset();
+        ASSERT_TRUE(loop.settle());
+    }
+    EXPECT_FALSE(panel.lock());
+}
+
+TEST_F(ShipFormTest, ASearchWithoutADayOnlyAsksForOne) {
+    auto form = openModule();
+    ASSERT_TRUE(form);
+    form->setSelectDate(std::nullopt);
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->searchButton()));
+    finishTransitions();
+    EXPECT_EQ(sdk::Toast::lastText(), "选择日期");
+    EXPECT_EQ(top(), form);
+}

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include "app/account/signin/NewLoginViewController.h"
+#include "app/tickets/ship/QVAddGetTicketPeopleViewController.h"
+#include "app/tickets/ship/QVAddPassengerViewController.h"
+#include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
+#include "app/tickets/ship/QVGeneralPassagerViewController.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "ship_fixture.h"
+
+using namespace ship_test;
+
+namespace {
+
+using Chooser = QVGeneralPassagerViewController;
+
+class ShipPeopleTest : public ShipTest {
+protected:
+    // The chooser of the mode pushed over a placeholder order form; what it
+    // hands back lands in `handedBack`.
+    std::shared_ptr<Chooser> openChooser(const std::string& mode, Chooser::Passengers chosen = {}) {
+        auto chooser = Chooser::create();
+        chooser->sourceStr = mode;
+        chooser->selectPassagerArry = std::move(chosen);
+        chooser->returnSelectPassager = [this](const Chooser::Chosen& people) { handedBack = people; };
+        showInShipStack(ui::ViewController::create());
+        push(chooser);
+        return chooser;
+    }
+
+    // The row's cell, scrolled on screen.
+    std::shared_ptr<QVGeneralPassagerTableViewCell> rowCell(Chooser& chooser, long row) {
+        chooser.passageT()->scrollToRowAtIndexPath({0, row}, ui::TableScrollPosition::Middle, ui::Animated::No);
+        EXPECT_TRUE(loop.settle());
+        return std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
+            chooser.passageT()->cellForRowAtIndexPath({0, row}));
+    }
+
+    // A touch on the row's circle.
+    bool toggle(Chooser& chooser, long row) {
+        auto cell = rowCell(chooser, row);
+        return cell && ui::TouchDriver::tap(*cell->selectButton());
+    }
+
+    static std::vector<std::string> namesOf(const Chooser::Passengers& passengers) {
+        std::vector<std::string> names;
+        for (const auto& one : passengers) names.push_back(one->PASSENGER_NAME);
+        return names;
+    }
+
+    std::optional<Chooser::Chosen> handedBack;
+};
+
+}  // namespace
+
+TEST_F(ShipPeopleTest, SixMarkedPassengersAreTooManyAndFiveAreHandedBackInListOrder) {
+    auto chooser = openChooser(Chooser::kPassengerMode);
+    ASSERT_EQ(chooser->passagerArry().size(), 6u);
+    EXPECT_EQ(bodiesOf(kPassengersPath), (std::vector<base::Value>{base::Value(base::Dictionary{{"uid", kUser}})}));
+    for (long row = 5; row >= 0; --row) ASSERT_TRUE(toggle(*chooser, row));
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
+    EXPECT_EQ(sdk::Toast::lastText(), "预定票不能超过5张");
+    EXPECT_FALSE(handedBack);
+    EXPECT_EQ(top(), chooser);
+
+    ASSERT_TRUE(toggle(*chooser, 2));
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
+    finishTransitions();
+    ASSERT_TRUE(handedBack);
+    EXPECT_EQ(namesOf(handedBack->passengers), (std::vector<std::string>{"林海", "周晴", "王岛", "李渡", "赵航"}));
+    EXPECT_TRUE(handedBack->collectors.empty());
+    EXPECT_NE(top(), chooser);
+}
+
+TEST_F(ShipPeopleTest, TwoMarkedCollectorsAreTooMany) {
+    auto chooser = openChooser(Chooser::kCollectorMode);
+    EXPECT_EQ(chooser->titleNav(), "常用取票人");
+    ASSERT_EQ(chooser->getTicketArry().size(), 2u);
+    EXPECT_EQ(requestsFor(kPassengersPath).size(), 0u);
+    ASSERT_TRUE(toggle(*chooser, 0));
+    ASSERT_TRUE(toggle(*chooser, 1));
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
+    EXPECT_EQ(sdk::Toast::lastText(), "取票人限一人");
+    EXPECT_FALSE(handedBack);
+
+    ASSERT_TRUE(toggle(*chooser, 0));
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
+    finishTransitions();
+    ASSERT_TRUE(handedBack);
+    ASSERT_EQ(handedBack->collectors.size(), 1u);
+    EXPECT_EQ(handedBack->collectors.front()->BOOKING_NAME, "周晴");
+}
+
+TEST_F(ShipPeopleTest, APassengerHandedInAsChosenStaysMarked) {
+    auto chosen = std::make_shared<QVPassagerInfoModel>();
+    chosen->PASSENGERID = "P102";
+    auto chooser = openChooser(Chooser::kPassengerMode, {chosen});
+    EXPECT_EQ(chooser->passagerArry()[1]->flag, "1");
+    EXPECT_EQ(chooser->passagerArry()[0]->flag, "0");
+    ASSERT_TRUE(toggle(*chooser, 1));
+    EXPECT_EQ(chooser->passagerArry()[1]->flag, "1") << "its row is built marked again";
+    EXPECT_EQ(rowCell(*chooser, 1)->circleImageV()->image(), ui::Image::imageNamed("cirleSelected"));
+    EXPECT_TRUE(render::snapshotScreen("ship_passengers", goldenOptions()));
+}
+
+TEST_F(ShipPeopleTest, ConfirmingWithNothingMarkedHandsBackAnEmptyListAndPops) {
+    auto chooser = openChooser(Chooser::kPassengerMode);
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
+    finishTransitions();
+    ASSERT_TRUE(handedBack);
+    EXPECT_TRUE(handedBack->passengers.empty());
+    EXPECT_NE(top(), chooser);
+}
+
+TEST_F(ShipPeopleTest, AnEntryWithoutAMobileShowsAnEmptyMobileLine) {
+    auto chooser = openChooser(Chooser::kPassengerMode);
+    auto cell = rowCell(*chooser, 3);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->nameL()->text(), "王岛");
+    EXPECT_EQ(cell->phoneL()->text(), "");
+}
+
+TEST_F(ShipPeopleTest, WithoutAUserTheChooserPresentsTheSignInScreenAndAsksNothing) {
+    for (const char* user : {"", "(null)"}) {
+        SCOPED_TRACE(user);
+        if (*user) {
+            signIn(user);
+        } else {
+            fnd::FileManager::defaultManager().removeItemAtPath(
+                InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
+        }
+        auto chooser = openChooser(Chooser::kPassengerMode);
+        // The stack's root presents it.
+        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(presented);
+        auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
+        ASSERT_TRUE(login);
+        EXPECT_TRUE(login->isComeFromTraffic());
+        EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+        EXPECT_TRUE(chooser->passagerArry().empty());
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
+    EXPECT_TRUE(requestsFor(kPassengersPath).empty());
+}
+
+// ---- the editors ----
+
+TEST_F(ShipPeopleTest, ANewPassengerGoesWithoutAnIdentifierAndTheChooserShowsItAfterTheSave) {
+    auto chooser = openChooser(Chooser::kPassengerMode);
+    chooser->addPassager();
+    finishTransitions();
+    auto editor = std::dynamic_pointer_cast<QVAddPassengerViewController>(top());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->titleNav(), "添加乘客");
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->nameT(), "孙舟"));
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->view()->viewWithTag(201), "成人票"));
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->idNumberT(), "33020019950505123X"));
+    EXPECT_EQ(editor->view()->viewWithTag(202), editor->mainV()->viewWithTag(202));
+    ASSERT_TRUE(ui::TouchDriver::tap(*editor->addButton()));
+    finishTransitions();
+
+    const auto bodies = bodiesOf(kPassengerAddPath);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies.front(), base::Value(base::Dictionary{{"uid", kUser},
+                                                           {"PASSENGER_NAME", "孙舟"},
+                                                           {"PERSON_CARD_ID", "33020019950505123X"},
+                                                           {"PASSENGER_MOBILE", ""}}))
+        << "no identifier, the empty mobile as \"\", the ticket type never";
+    EXPECT_EQ(top(), chooser);
+    ASSERT_EQ(chooser->passagerArry().size(), 7u);
+    EXPECT_EQ(chooser->passagerArry().back()->PASSENGER_NAME, "孙舟");
+    EXPECT_EQ(requestsFor(kPassengersPath).size(), 2u);
+}
+
+TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
+    struct Case {
+        const char* mode;
+        const char* path;
+        const char* title;
+        base::Dictionary expected;
+    };
+    const Case cases[] = {
+        {Chooser::kPassengerMode, kPassengerAddPath, "编辑乘客",
+         {{"uid", kUser},
+          {"PASSENGER_NAME", "周晴"},
+          {"PERSON_CARD_ID", "330200199001011002"},
+          {"PASSENGER_MOBILE", "13900000000"},
+          {"PASSENGERID", "P102"}}},
+        {Chooser::kCollectorMode, kCollectorAddPath, "编辑取票人",
+         {{"uid", kUser},
+          {"BOOKING_NAME", "周晴"},
+          {"BOOKING_ID", "330200199001011002"},
+          {"BOOKING_PHONE", "13900000000"},
+          {"BOOKINGID", "B108"}}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.mode);
+        auto chooser = openChooser(one.mode);
+        ASSERT_TRUE(ui::TableDriver::tapRow(chooser->passageT(), {0, 1}));
+        finishTransitions();
+        auto editor = std::dynamic_pointer_cast<ShipPersonEditor>(top());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->titleNav(), one.title);
+        EXPECT_EQ(editor->nameT()->text(), "周晴");
+        EXPECT_EQ(editor->idNumberT()->text(), "330200199001011002");
+        ASSERT_TRUE(ui::TextInputDriver::focus(editor->phoneT()));
+        editor->phoneT()->setText("13900000000");
+        ASSERT_TRUE(ui::TouchDriver::tap(*editor->addButton()));
+        finishTransitions();
+        ASSERT_FALSE(bodiesOf(one.path).empty());
+        EXPECT_EQ(bodiesOf(one.path).back(), base::Value(one.expected));
+        EXPECT_EQ(top(), chooser);
+    }
+}
+
+TEST_F(ShipPeopleTest, ARefusedSaveLeavesTheFormAsTyped) {
+    auto chooser = openChooser(Chooser::kCollectorMode);
+    chooser->addPassager();
+    finishTransitions();
+    auto editor = std::dynamic_pointer_cast<QVAddGetTicketPeopleViewController>(top());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->titleNav(), "添加取票人");
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->nameT(), "钱渡"));
+    ASSERT_TRUE(ui::TextInputDriver::type(editor->idNumberT(), "1234"));
+    ASSERT_TRUE(ui::TouchDriver::tap(*editor->addButton()));
+    finishTransitions();
+    EXPECT_EQ(bodiesOf(kCollectorAddPath).size(), 1u);
+    EXPECT_EQ(top(), editor);
+    EXPECT_EQ(editor->nameT()->text(), "钱渡");
+    EXPECT_EQ(editor->idNumberT()->text(), "1234");
+    EXPECT_EQ(requestsFor(kCollectorsPath).size(), 1u) << "nothing reloaded";
+    EXPECT_TRUE(tickets_test::TicketsTest::toasts().empty());
+}

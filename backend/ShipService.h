@@ -1,0 +1,34 @@
+#pragma once
+
+namespace backend {
+
+class Server;
+
+// The ship service on host.new, JSON POSTs answered in the engine's
+// envelope {"errorCode": 0 on success, "errorMsg", "data"}:
+//   /systemapi_v38/ship/shipsList      starsite, endsite, departureDate
+//        ("yyyy-MM-dd") → the day's sailings; which ships sail depends on
+//        the day of the month (three timetables in turn), so three days in a
+//        row differ; the timetable of days 2, 5, 8 … has one sailing without
+//        "BERTH_NAME". Each sailing's "PLAN_ID" names its day.
+//   /systemapi_v38/ship/shipsDetail    PLAN_ID → {"GRADELIST": three cabin
+//        classes, the second with "TICKET_LEFT" "0"; "CARLIST": two vehicle
+//        fares}
+//   /systemapi_v38/ship/passengerList  uid → the user's frequent passengers
+//   /systemapi_v38/ship/ticketsLists   uid → the user's ticket collectors
+//   /systemapi_v38/ship/passengerAdd   uid, PASSENGER_NAME, PERSON_CARD_ID,
+//        PASSENGER_MOBILE, and PASSENGERID to change that entry
+//   /systemapi_v38/ship/ticketsAdd     uid, BOOKING_NAME, BOOKING_ID,
+//        BOOKING_PHONE, and BOOKINGID to change that entry
+// The lists are kept per "uid" (the service knows the user by that alone);
+// a user's lists start with six passengers (the fourth without a mobile)
+// and two collectors. The service checks what is saved itself: an empty
+// name, an identity-card number that is not 17 digits and a digit or "X",
+// an unknown identifier or a missing "uid" is refused with a message.
+class ShipService {
+public:
+    // Registers a fresh store's routes on the server.
+    static void install(Server& server);
+};
+
+}  // namespace backend
