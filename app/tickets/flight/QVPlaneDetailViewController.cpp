@@ -1,10 +1,13 @@
 #include "app/tickets/flight/QVPlaneDetailViewController.h"
 
+#include <algorithm>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/tickets/flight/QVPlaneDetailTableViewCell.h"
 #include "app/tickets/flight/TicketLook.h"
 #include "platform/base/Format.h"
+#include "platform/ui/text/TextMetrics.h"
 
 namespace {
 
@@ -111,10 +114,13 @@ void QVPlaneDetailViewController::addFactsRow(ui::View& card, double width) {
                                          base::format("准点率%@", model->PunctualityRate)));
     const double planeWidth = 80;
     const double planeLeft = width - kSideMargin - planeWidth;
+    auto planeStyle = tickets::ticketLabel("planeStyleL", ui::Rect(planeLeft, top, planeWidth, 20), 13, 2, factColour,
+                                           base::format("机型%@", model->planeStyle));
+    // The picture stands just left of the right-aligned text.
+    const double textWidth = std::min(planeWidth, ui::TextMetrics::sizeWithFont(planeStyle->text(), planeStyle->font()).width);
     card.addSubview(KTGeneralControl::createImageView(
-        ui::Rect(planeLeft - kFactIconSize - 2, iconTop, kFactIconSize, kFactIconSize), "feiji"));
-    card.addSubview(tickets::ticketLabel("planeStyleL", ui::Rect(planeLeft, top, planeWidth, 20), 13, 2, factColour,
-                                         base::format("机型%@", model->planeStyle)));
+        ui::Rect(width - kSideMargin - textWidth - kFactIconSize - 4, iconTop, kFactIconSize, kFactIconSize), "feiji"));
+    card.addSubview(planeStyle);
 }
 
 void QVPlaneDetailViewController::createPlaneDetail() {

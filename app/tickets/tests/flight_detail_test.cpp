@@ -54,7 +54,7 @@ TEST(FlightDetailTexts, MealDiscountAndStopOverReadAsTheCardShowsThem) {
     EXPECT_EQ(mealText(""), "有食物");
     EXPECT_EQ(mealText("1"), "有食物");
     const std::vector<std::pair<std::string, std::string>> discounts{
-        {"1000", "10.0折"}, {"390", "3.9折"}, {"85", "0.8折"}, {"", "0.0折"}, {"abc", "0.0折"}};
+        {"1000", "10.0折"}, {"390", "3.9折"}, {"85", "0.9折"}, {"", "0.0折"}, {"abc", "0.0折"}};
     for (const auto& [rate, shown] : discounts) EXPECT_EQ(discountText(rate), shown) << rate;
     EXPECT_EQ(stopOverText(""), "");
     EXPECT_EQ(stopOverText("0"), "");

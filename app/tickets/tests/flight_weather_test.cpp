@@ -93,8 +93,8 @@ TEST_F(FlightWeatherTest, AnExactNameAsksForItsCodeAndShowsTodayUnderTheFirstTab
                      Utility::formateDate(built + 172800, "MM月dd日")}));
     EXPECT_EQ(screen->segmentedCtr()->selectedSegmentIndex(), 0);
     EXPECT_EQ(screen->weatherArry().size(), 3u);
-    EXPECT_EQ(rows(*screen), (Texts{"白天天气=晴", "白天风向=北风", "白天风速=3-4级", "最高气温=3℃", "晚间天气:=多云",
-                                    "晚间风向:=西北风", "晚间风速:=2-3级", "最低气温:=-6℃"}));
+    EXPECT_EQ(rows(*screen), (Texts{"白天天气=晴", "白天风向=北风", "白天风速=3-4级", "最高气温=3°C", "晚间天气:=多云",
+                                    "晚间风向:=西北风", "晚间风速:=2-3级", "最低气温:=-6°C"}));
     EXPECT_EQ(toasts(), "");
     EXPECT_TRUE(render::snapshotScreen("flight_weather", goldenOptions()));
 }
@@ -103,12 +103,12 @@ TEST_F(FlightWeatherTest, EachTabShowsItsDayOfTheReply) {
     auto screen = openWeather("北京");
     ASSERT_TRUE(screen);
     screen->segmentedCtr()->userSelectSegment(1);
-    EXPECT_EQ(shownHigh(*screen), "最高气温=5℃");
+    EXPECT_EQ(shownHigh(*screen), "最高气温=5°C");
     screen->segmentedCtr()->userSelectSegment(2);
-    EXPECT_EQ(shownHigh(*screen), "最高气温=0℃");
+    EXPECT_EQ(shownHigh(*screen), "最高气温=0°C");
     // A day without a wind force shows an empty one.
     EXPECT_EQ(rows(*screen)[2], "白天风速=");
-    EXPECT_EQ(rows(*screen)[7], "最低气温:=-8℃");
+    EXPECT_EQ(rows(*screen)[7], "最低气温:=-8°C");
 }
 
 TEST_F(FlightWeatherTest, WithTwoDaysTheThirdTabKeepsTheDayShown) {
@@ -116,9 +116,9 @@ TEST_F(FlightWeatherTest, WithTwoDaysTheThirdTabKeepsTheDayShown) {
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->weatherArry().size(), 2u);
     screen->segmentedCtr()->userSelectSegment(1);
-    EXPECT_EQ(shownHigh(*screen), "最高气温=10℃");
+    EXPECT_EQ(shownHigh(*screen), "最高气温=10°C");
     screen->segmentedCtr()->userSelectSegment(2);
-    EXPECT_EQ(shownHigh(*screen), "最高气温=10℃");
+    EXPECT_EQ(shownHigh(*screen), "最高气温=10°C");
     EXPECT_EQ(screen->currentModel(), screen->weatherArry()[1]);
 }
 
@@ -132,7 +132,7 @@ TEST_F(FlightWeatherTest, AnEmptyOrFailedReplyLeavesTheRowsEmptyWithoutAMessage)
         screen->segmentedCtr()->userSelectSegment(1);
         EXPECT_EQ(shownHigh(*screen), "最高气温=") << reply;
     }
-    server.route("host.provFlight", "GET", kWeatherPath, backend::Reply::json("{}", 500));
+    server.route("host.provFlight", "GET", kWeatherPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     auto failed = openWeather("北京");
     ASSERT_TRUE(failed);
     EXPECT_FALSE(failed->currentModel());

@@ -119,7 +119,7 @@ TEST_F(TicketLookupTest, ATicketWithoutASegmentLeavesTheSegmentValuesEmpty) {
 }
 
 TEST_F(TicketLookupTest, AFailedLookupKeepsTheCaptionsWithEmptyValuesAndSaysNothing) {
-    server.route("host.provFlight", "GET", kTicketPath, backend::Reply::json("{}", 500));
+    server.route("host.provFlight", "GET", kTicketPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     lookUp("999-2412345678");
     auto ticket = shownTicket();
     ASSERT_TRUE(ticket);

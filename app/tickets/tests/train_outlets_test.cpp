@@ -206,7 +206,7 @@ TEST_F(TrainOutletsTest, ANullResultOrAFailureLeavesAnEmptyListWithoutAMessage) 
     auto none = openOutlets("北京市", "北京市", "丰台区");
     EXPECT_TRUE(none->dataArry().empty());
     EXPECT_EQ(none->onSaleT()->numberOfSections(), 0);
-    server.route("host.provGeneral", "GET", kOutletPath, backend::Reply::json("{}", 500));
+    server.route("host.provGeneral", "GET", kOutletPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     auto failed = openOutlets("浙江省", "宁波市", "鄞州区");
     EXPECT_TRUE(failed->dataArry().empty());
     EXPECT_FALSE(failed->publicProgress()->isShowing());
