@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/network/NullSafe.h"
+#include "app/tickets/flight/TextFields.h"
 
 namespace {
 
@@ -10,12 +11,42 @@ namespace {
 constexpr const char* kEmptyListText = "(\n)";
 
 template <class Record>
-using FieldList = std::initializer_list<std::pair<const char*, std::string Record::*>>;
+using FieldList = tickets::TextFields<Record>;
 
-template <class Record>
-void readFields(Record& record, const base::Value& dic, FieldList<Record> fields) {
-    for (const auto& [key, member] : fields) record.*member = stringObjectForKey(dic, key);
-}
+// The fields read straight from the cabin object, from its "FD_Info" object
+// and from the flight object; the same tables write the records back.
+const FieldList<QVPlaneSpaceModel> kCabinFields{{"CabinName", &QVPlaneSpaceModel::CabinName},
+                                                {"CabinInfo", &QVPlaneSpaceModel::CabinInfo}};
+const FieldList<QVPlaneSpaceModel> kFareFields{{"Fare", &QVPlaneSpaceModel::Fare},
+                                               {"PolicyCode", &QVPlaneSpaceModel::PolicyCode},
+                                               {"discountRate", &QVPlaneSpaceModel::discountRate},
+                                               {"AirportFee", &QVPlaneSpaceModel::AirportFee},
+                                               {"OilFee", &QVPlaneSpaceModel::OilFee},
+                                               {"Cost", &QVPlaneSpaceModel::Cost},
+                                               {"basicCabinType", &QVPlaneSpaceModel::basicCabinType}};
+const FieldList<QVPlaneInfoModel> kFlightFields{{"FlightNO", &QVPlaneInfoModel::FlightNO},
+                                                {"orgCity", &QVPlaneInfoModel::orgCity},
+                                                {"dstcity", &QVPlaneInfoModel::dstcity},
+                                                {"depDate", &QVPlaneInfoModel::depDate},
+                                                {"depTime", &QVPlaneInfoModel::depTime},
+                                                {"arrDate", &QVPlaneInfoModel::arrDate},
+                                                {"arrtime", &QVPlaneInfoModel::arrtime},
+                                                {"asr", &QVPlaneInfoModel::asr},
+                                                {"isEtkt", &QVPlaneInfoModel::isEtkt},
+                                                {"link", &QVPlaneInfoModel::link},
+                                                {"isCodeShare", &QVPlaneInfoModel::isCodeShare},
+                                                {"stopNumber", &QVPlaneInfoModel::stopNumber},
+                                                {"meal", &QVPlaneInfoModel::meal},
+                                                {"planeStyle", &QVPlaneInfoModel::planeStyle},
+                                                {"carrier", &QVPlaneInfoModel::carrier},
+                                                {"OrgAirportTerminal", &QVPlaneInfoModel::OrgAirportTerminal},
+                                                {"DstAirportTerminal", &QVPlaneInfoModel::DstAirportTerminal},
+                                                {"FlightTime", &QVPlaneInfoModel::FlightTime},
+                                                {"PunctualityRate", &QVPlaneInfoModel::PunctualityRate},
+                                                {"AirportTax", &QVPlaneInfoModel::AirportTax},
+                                                {"fuelTax", &QVPlaneInfoModel::fuelTax},
+                                                {"costFare", &QVPlaneInfoModel::costFare},
+                                                {"PriceFare", &QVPlaneInfoModel::PriceFare}};
 
 std::string terminalText(const base::Value& dic, const char* key) {
     std::string text = stringObjectForKey(dic, key);
@@ -34,45 +65,20 @@ base::Array oneOrMany(const base::Value* value) {
 
 std::shared_ptr<QVPlaneSpaceModel> QVPlaneSpaceModel::initWithDic(const base::Value& dic) {
     auto made = std::make_shared<QVPlaneSpaceModel>();
-    readFields<QVPlaneSpaceModel>(*made, dic,
-                                  {{"CabinName", &QVPlaneSpaceModel::CabinName},
-                                   {"CabinInfo", &QVPlaneSpaceModel::CabinInfo}});
-    const base::Value fares(dictionaryObjectForKey(dic, "FD_Info"));
-    readFields<QVPlaneSpaceModel>(*made, fares,
-                                  {{"Fare", &QVPlaneSpaceModel::Fare},
-                                   {"PolicyCode", &QVPlaneSpaceModel::PolicyCode},
-                                   {"discountRate", &QVPlaneSpaceModel::discountRate},
-                                   {"AirportFee", &QVPlaneSpaceModel::AirportFee},
-                                   {"OilFee", &QVPlaneSpaceModel::OilFee},
-                                   {"Cost", &QVPlaneSpaceModel::Cost},
-                                   {"basicCabinType", &QVPlaneSpaceModel::basicCabinType}});
+    tickets::readTextFields(*made, dic, kCabinFields);
+    tickets::readTextFields(*made, base::Value(dictionaryObjectForKey(dic, "FD_Info")), kFareFields);
     return made;
+}
+
+base::Value QVPlaneSpaceModel::toDic() const {
+    base::Dictionary dic = tickets::writeTextFields(*this, kCabinFields);
+    dic.set("FD_Info", tickets::writeTextFields(*this, kFareFields));
+    return base::Value(std::move(dic));
 }
 
 std::shared_ptr<QVPlaneInfoModel> QVPlaneInfoModel::initWithDic(const base::Value& dic) {
     auto made = std::make_shared<QVPlaneInfoModel>();
-    readFields<QVPlaneInfoModel>(*made, dic,
-                                 {{"FlightNO", &QVPlaneInfoModel::FlightNO},
-                                  {"orgCity", &QVPlaneInfoModel::orgCity},
-                                  {"dstcity", &QVPlaneInfoModel::dstcity},
-                                  {"depDate", &QVPlaneInfoModel::depDate},
-                                  {"depTime", &QVPlaneInfoModel::depTime},
-                                  {"arrDate", &QVPlaneInfoModel::arrDate},
-                                  {"arrtime", &QVPlaneInfoModel::arrtime},
-                                  {"asr", &QVPlaneInfoModel::asr},
-                                  {"isEtkt", &QVPlaneInfoModel::isEtkt},
-                                  {"link", &QVPlaneInfoModel::link},
-                                  {"isCodeShare", &QVPlaneInfoModel::isCodeShare},
-                                  {"stopNumber", &QVPlaneInfoModel::stopNumber},
-                                  {"meal", &QVPlaneInfoModel::meal},
-                                  {"planeStyle", &QVPlaneInfoModel::planeStyle},
-                                  {"carrier", &QVPlaneInfoModel::carrier},
-                                  {"FlightTime", &QVPlaneInfoModel::FlightTime},
-                                  {"PunctualityRate", &QVPlaneInfoModel::PunctualityRate},
-                                  {"AirportTax", &QVPlaneInfoModel::AirportTax},
-                                  {"fuelTax", &QVPlaneInfoModel::fuelTax},
-                                  {"costFare", &QVPlaneInfoModel::costFare},
-                                  {"PriceFare", &QVPlaneInfoModel::PriceFare}});
+    tickets::readTextFields(*made, dic, kFlightFields);
     made->OrgAirportTerminal = terminalText(dic, "OrgAirportTerminal");
     made->DstAirportTerminal = terminalText(dic, "DstAirportTerminal");
     const base::Value* cabins = dic.asDictionary() ? dic.find("Cabin") : nullptr;
@@ -82,6 +88,19 @@ std::shared_ptr<QVPlaneInfoModel> QVPlaneInfoModel::initWithDic(const base::Valu
         for (const auto& cabin : oneOrMany(each)) made->Cabin.push_back(QVPlaneSpaceModel::initWithDic(cabin));
     }
     return made;
+}
+
+base::Value QVPlaneInfoModel::toDic() const {
+    base::Dictionary dic = tickets::writeTextFields(*this, kFlightFields);
+    base::Array cabins;
+    for (const auto& cabin : Cabin) cabins.push_back(cabin->toDic());
+    // No cabins travel as the empty list the service sends for them.
+    if (cabins.empty()) {
+        dic.set("Cabin", base::Value(base::Array{}));
+    } else {
+        dic.set("Cabin", base::Value(base::Dictionary{{"IBE_Cabin", base::Value(std::move(cabins))}}));
+    }
+    return base::Value(std::move(dic));
 }
 
 long long QVPlaneInfoModel::integerValue(const std::string& text) { return base::Value(text).integerValue(); }

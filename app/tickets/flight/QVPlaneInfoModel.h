@@ -24,6 +24,9 @@ public:
     std::string basicCabinType;
 
     static std::shared_ptr<QVPlaneSpaceModel> initWithDic(const base::Value& dic);
+    // The cabin as an "IBE_Cabin" object again: initWithDic of it gives the
+    // same record.
+    base::Value toDic() const;
 };
 
 class QVPlaneInfoModel {
@@ -55,6 +58,10 @@ public:
     std::vector<std::shared_ptr<QVPlaneSpaceModel>> Cabin;
 
     static std::shared_ptr<QVPlaneInfoModel> initWithDic(const base::Value& dic);
+    // The flight as an "IBE_Flight" object again, its cabins included:
+    // initWithDic of it gives the same record. The results hand it to the
+    // flight detail as a screen property.
+    base::Value toDic() const;
     // The integer value of a fare or time text (its leading number, 0 for
     // none).
     static long long integerValue(const std::string& text);

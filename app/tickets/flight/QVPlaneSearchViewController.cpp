@@ -117,7 +117,7 @@ void QVPlaneSearchViewController::priceFilter() {
 
 void QVPlaneSearchViewController::openDetail(const std::shared_ptr<QVPlaneInfoModel>& flight) {
     // The detail takes the flight's own record as its values.
-    base::Dictionary properties{{"FlightNO", flight->FlightNO}, {"timerStr", timerStr_}};
+    base::Dictionary properties{{"FlightNO", flight->FlightNO}, {"timerStr", timerStr_}, {"model", flight->toDic()}};
     if (startModel_) properties.set("startModel", startModel_->toRow());
     if (endModel_) properties.set("endModel", endModel_->toRow());
     if (auto navigation = navigationController()) {

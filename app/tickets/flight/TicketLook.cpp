@@ -20,6 +20,28 @@ void paintThemeBar(kit::ContentBarScreen& screen, const std::string& title) {
     screen.leftButton()->setHidden(false);
 }
 
+std::shared_ptr<ui::View> rowLine(double left, double top, double width) {
+    auto line = ui::View::create(ui::Rect(left, top, width, 0.5));
+    line->setName("rowLine");
+    line->setBackgroundColor(ui::Color::grey255(204));
+    return line;
+}
+
+std::shared_ptr<ui::View> greyBand(double width, double height) {
+    auto band = ui::View::create(ui::Rect(0, 0, width, height));
+    band->setName("greyBand");
+    band->setBackgroundColor(ui::Color::grey255(235));
+    return band;
+}
+
+std::shared_ptr<ui::Button> themeButton(const std::string& name, const ui::Rect& frame, const std::string& title) {
+    auto button = KTGeneralControl::createButton(frame, 18, ui::Color::whiteColor(), std::nullopt, std::nullopt, title);
+    button->setName(name);
+    button->setBackgroundColor(kThemeBlue);
+    button->layer().setCornerRadius(2);
+    return button;
+}
+
 std::shared_ptr<ui::View> makeDayStrip(double top, double width, const std::string& day) {
     auto strip = ui::View::create(ui::Rect(0, top, width, kDayStripHeight));
     strip->setName("dayStrip");

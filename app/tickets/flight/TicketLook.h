@@ -10,6 +10,7 @@
 
 #include "app/kit/frame/BaseScreen.h"
 #include "platform/ui/geometry/Color.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
 namespace tickets {
@@ -25,6 +26,17 @@ std::shared_ptr<ui::Label> ticketLabel(const std::string& name, const ui::Rect& 
 
 // The title in white over a bar picture of the theme blue, back shown.
 void paintThemeBar(kit::ContentBarScreen& screen, const std::string& title);
+
+// A grey 204 hairline 0.5 points high across `width` from `left` at `top`,
+// the line that closes the ticket screens' rows.
+std::shared_ptr<ui::View> rowLine(double left, double top, double width);
+
+// A grey 235 band of that height, the gap under a section of the ticket
+// tables.
+std::shared_ptr<ui::View> greyBand(double width, double height);
+
+// The full-width theme-blue button with a white title, corners of radius 2.
+std::shared_ptr<ui::Button> themeButton(const std::string& name, const ui::Rect& frame, const std::string& title);
 
 // The grey 235 strip under the bar with the day centred in 18-point theme
 // blue; the label is named "dayLabel".

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ namespace tickets_test {
 inline constexpr const char* kCityPath = "/plan/city";
 inline constexpr const char* kFlightPath = "/flight/sav";
 inline constexpr const char* kTrainPath = "/train/yp";
+inline constexpr const char* kTicketPath = "/flight/detr";
+inline constexpr const char* kWeatherPath = "/flight/wf";
+inline constexpr const char* kOutletPath = "/train/dsd";
 
 // The screens' artwork as plain shapes.
 inline void writeTicketArtwork(const std::string& folder) {
@@ -46,6 +50,11 @@ inline void writeTicketArtwork(const std::string& folder) {
                                        {"向下箭头", 16, 16, grey},
                                        {"singleShipDirection", 60, 4, grey},
                                        {"trainTime", 16, 16, blue},
+                                       {"zaocan", 16, 16, grey},
+                                       {"zhunshi", 16, 16, grey},
+                                       {"feiji", 16, 16, grey},
+                                       {"generalSearch", 8, 8, ui::Color::whiteColor()},
+                                       {"smallSearch", 15, 15, grey},
                                        {"bus_tickets_tabbar_order", 25, 25, ui::Color::grey255(125)},
                                        {"bus_tickets_tabbar_order_selected", 25, 25, ui::Color::rgb255(87, 189, 235)},
                                        {"bus_tickets_tabbar_myorders", 25, 25, ui::Color::grey255(125)},
@@ -85,6 +94,12 @@ protected:
         std::string all;
         for (const auto& text : sdk::Toast::shownTexts()) all += text + "|";
         return all;
+    }
+
+    // The shipped area list in the test bundle.
+    void installShippedAreaList() {
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/area.plist", bundlePath + "/area.plist",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     std::shared_ptr<ui::ViewController> top() const { return navigation ? navigation->topViewController() : nullptr; }

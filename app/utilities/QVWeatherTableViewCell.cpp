@@ -1,0 +1,34 @@
+#include "app/utilities/QVWeatherTableViewCell.h"
+
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/text/Font.h"
+
+namespace {
+
+std::shared_ptr<ui::Label> weatherRowLabel(const ui::Rect& frame, const std::string& name) {
+    auto label = ui::Label::create(frame);
+    label->setName(name);
+    label->setFont(ui::Font::fontWithName("Helvetica Neue", 15));
+    label->setTextColor(ui::Color::grey255(51));
+    label->setBackgroundColor(ui::Color::clearColor());
+    return label;
+}
+
+}  // namespace
+
+std::shared_ptr<QVWeatherTableViewCell> QVWeatherTableViewCell::create(double height) {
+    return adopt(new QVWeatherTableViewCell(height));
+}
+
+QVWeatherTableViewCell::QVWeatherTableViewCell(double height)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier), height_(height) {}
+
+void QVWeatherTableViewCell::didCreate() {
+    ui::TableViewCell::didCreate();
+    const double width = ui::Screen::mainScreen().bounds().size.width;
+    const double contentLeft = kCaptionLeft + kCaptionWidth;
+    titleLabel_ = weatherRowLabel(ui::Rect(kCaptionLeft, 0, kCaptionWidth, height_), "titleLabel");
+    contentLabel_ = weatherRowLabel(ui::Rect(contentLeft, 0, width - kRightMargin - contentLeft, height_), "contentLabel");
+    contentView()->addSubview(titleLabel_);
+    contentView()->addSubview(contentLabel_);
+}

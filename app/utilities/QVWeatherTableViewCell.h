@@ -1,0 +1,36 @@
+#pragma once
+
+// A caption and value row of the weather screens: `titleLabel` 15 points
+// from the left and 80 wide, `contentLabel` right after it up to 20 points
+// before the right edge, both 15-point grey 51. The screen that uses it
+// adds its own lines and selection look. Main thread.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/Label.h"
+
+class QVWeatherTableViewCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "QVWeatherTableViewCell";
+    static constexpr double kCaptionLeft = 15;
+    static constexpr double kCaptionWidth = 80;
+    static constexpr double kRightMargin = 20;
+
+    // A cell `height` points high (its labels fill it).
+    static std::shared_ptr<QVWeatherTableViewCell> create(double height = 44);
+    std::string className() const override { return "QVWeatherTableViewCell"; }
+
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+
+protected:
+    explicit QVWeatherTableViewCell(double height);
+    void didCreate() override;
+
+private:
+    double height_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Label> contentLabel_;
+};
