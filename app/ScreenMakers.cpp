@@ -16,6 +16,7 @@
 #include "app/tickets/TicketsScreens.h"
 #include "app/traffic/TrafficScreens.h"
 #include "app/transit/subway/TransitScreens.h"
+#include "app/transit/transfer/TransferScreens.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/utilities/water/WaterScreens.h"
@@ -40,6 +41,7 @@ void registerScreenMakers() {
     registerElectricityScreens();
     registerWaterScreens();
     registerTransitScreens();
+    registerTransferScreens();
     registerScanScreens();
     registerCashierScreens();
     registerRechargeScreens();
