@@ -77,6 +77,9 @@ void NewTransferSearchViewController::viewDidAppear(bool animated) {
     // return from a later screen leaves it as the user left it.
     if (keyboardOpened_) return;
     keyboardOpened_ = true;
+    // The field lives in the list's header, which the list places as it
+    // lays out.
+    searchTableView_->layoutIfNeeded();
     contentField_->becomeFirstResponder();
 }
 

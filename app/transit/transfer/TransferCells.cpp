@@ -44,7 +44,7 @@ std::shared_ptr<ui::Label> rowLabel(const std::string& name, const ui::Rect& fra
 // The plan's line names as measured for the rows: system font 16 in the
 // row's 220 points.
 double detailHeight(const std::string& detail) {
-    return ui::TextMetrics::sizeWithFont(detail, ui::Font::systemFontOfSize(16), kDetailMeasureWidth,
+    return ui::TextMetrics::sizeWithFont(detail, ui::Font::systemFontOfSize(16), ui::Size(kDetailMeasureWidth, 20000),
                                          ui::LineBreakMode::WordWrap)
         .height;
 }

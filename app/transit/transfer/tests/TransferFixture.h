@@ -105,8 +105,8 @@ protected:
                                            {"Bus_searchLog", 16, 15, ui::Color::grey255(150)},
                                            {"Bus_searchDelete", 30, 30, ui::Color::grey255(190)},
                                            {"Bus_searchCellLine", 300, 1, ui::Color::grey255(120)},
-                                           {"Bus_LeftCancelBtn", 50, 44, ui::Color::rgb255(88, 120, 201)},
-                                           {"Bus_LeftCancelBtnOn", 50, 44, ui::Color::rgb255(60, 90, 170)},
+                                           {"Bus_LeftCancelBtn", 50, 44, ui::Color::grey255(235)},
+                                           {"Bus_LeftCancelBtnOn", 50, 44, ui::Color::grey255(200)},
                                        });
     }
 
