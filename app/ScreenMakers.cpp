@@ -18,6 +18,7 @@
 #include "app/tickets/TicketsScreens.h"
 #include "app/traffic/TrafficScreens.h"
 #include "app/transit/subway/TransitScreens.h"
+#include "app/transit/transfer/TransferScreens.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
 #include "app/utilities/water/WaterScreens.h"
@@ -42,6 +43,7 @@ void registerScreenMakers() {
     registerElectricityScreens();
     registerWaterScreens();
     registerTransitScreens();
+    registerTransferScreens();
     registerScanScreens();
     registerCashierScreens();
     registerRechargeScreens();

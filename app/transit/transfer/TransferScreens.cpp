@@ -1,0 +1,19 @@
+#include "app/transit/transfer/TransferScreens.h"
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/transit/transfer/NewTransferSearchView.h"
+#include "app/transit/transfer/NewTransferSearchViewController.h"
+
+void registerTransferScreens() {
+    ScreenTable::registerMaker("NewTransferSearchViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = NewTransferSearchViewController::create();
+        if (auto from = properties.findBool("fromBool")) screen->setFromBool(*from);
+        return screen;
+    });
+    TransferSearchPane::setMaker(
+        [](const ui::Rect& frame, std::weak_ptr<TransferSearchViewDelegate> delegate) -> std::shared_ptr<TransferSearchPane> {
+            auto pane = NewTransferSearchView::create(frame);
+            pane->setDelegate(std::move(delegate));
+            return pane;
+        });
+}

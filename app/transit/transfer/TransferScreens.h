@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the transfer planning with the bus screens: the place search
+// in the screen table ("NewTransferSearchViewController", property
+// "fromBool") and the transfer pane as the bus screens' third page.
+void registerTransferScreens();
