@@ -1,6 +1,7 @@
 #include "app/ScreenMakers.h"
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/coach/screens/CoachScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
 #include "app/news/detail/NewsDetailScreens.h"
@@ -44,6 +45,8 @@ void registerScreenMakers() {
     registerCashierScreens();
     registerRechargeScreens();
     registerSettingsScreens();
+    // The coach module, by its dashboard's name.
+    registerCoachScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }
