@@ -1,6 +1,8 @@
 #include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/account/InforResource.h"
 #include "app/coach/base/ViewControllerBusTickets.h"

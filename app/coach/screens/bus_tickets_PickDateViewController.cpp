@@ -59,6 +59,12 @@ std::string bus_tickets_PickDateViewController::navBarBGImageName() {
                                                                    : "bus_tickets_navbar_bg_alt.png";
 }
 
+void bus_tickets_PickDateViewController::viewDidLoad() {
+    sdk::CalendarMonthViewController::viewDidLoad();
+    // Laid out below the bars from the first layout on.
+    ViewControllerBusTickets::disableFullScreen(*this);
+}
+
 void bus_tickets_PickDateViewController::viewWillAppear(bool animated) {
     sdk::CalendarMonthViewController::viewWillAppear(animated);
     ViewControllerBusTickets::disableFullScreen(*this);

@@ -62,6 +62,7 @@ public:
     bool showTabBar() override { return false; }
     bool wantsTabBarTransparent() override { return false; }
 
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
     // ---- the month view's notices ----

@@ -40,7 +40,7 @@ protected:
     }
 
     void dismissAlert() {
-        ASSERT_TRUE(ui::TouchDriver::tap(*ui::findByText(window, "确定")));
+        ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
         ASSERT_TRUE(loop.settle());
     }
 
@@ -111,7 +111,7 @@ TEST_F(CalendarScreenTest, NoMonthBeforeThisOneAndTheHeaderStartsOnTheChosenDay)
     };
     EXPECT_EQ(header(month), (std::vector<std::string>{"周日", "周一", "周二", "周三", "周四", "周五", "周六"}));
     auto monday = bus_tickets_PickDateViewController::initWithSunday(false);
-    monday->loadViewIfNeeded();
+    monday->view();
     EXPECT_EQ(header(monday->bus_tickets_monthView()),
               (std::vector<std::string>{"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
 }

@@ -106,8 +106,8 @@ protected:
     std::shared_ptr<bus_tickets_OrderDashboard_ViewController> openModule() {
         root = ui::ViewController::create();
         window->setRootViewController(root);
-        auto made = ScreenTable::makeScreen("bus_tickets_OrderDashboard_ViewController");
-        module = std::dynamic_pointer_cast<bus_tickets_TabBarViewController>(made);
+        module = std::dynamic_pointer_cast<bus_tickets_TabBarViewController>(
+            ScreenTable::makeScreen("bus_tickets_OrderDashboard_ViewController"));
         EXPECT_TRUE(module);
         if (!module) return nullptr;
         root->presentViewController(module, ui::Animated::No);
@@ -127,8 +127,18 @@ protected:
         settleWithPictures();
     }
 
+    // The screen presented last over the module (nothing when none).
+    std::shared_ptr<ui::ViewController> topPresented() const {
+        std::shared_ptr<ui::ViewController> shown;
+        for (auto next = module ? module->presentedViewController() : nullptr; next;
+             next = next->presentedViewController()) {
+            shown = next;
+        }
+        return shown;
+    }
+
     // Whether a window-level alert shows the text.
-    bool alertShows(const std::string& text) const { return ui::findByText(window, text) != nullptr; }
+    bool alertShows(const std::string& text) const { return ui::query::findByText(window, text) != nullptr; }
 
     // The stand-ins made so far with that name.
     std::vector<std::shared_ptr<StandInScreen>> madeNamed(const std::string& name) const {

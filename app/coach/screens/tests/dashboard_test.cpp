@@ -41,10 +41,11 @@ TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheO
     auto dashboard = openModule();
     ASSERT_TRUE(dashboard);
     EXPECT_EQ(bus_tickets_ThemeMgr::instance()->rootTabVC(), module);
-    EXPECT_TRUE(ui::findByText(module->view(), "在线订单"));
+    EXPECT_TRUE(ui::query::findByText(module->view(), "在线订单"));
     EXPECT_EQ(title(dashboard->btnPickFrom()), "点击选择");
     EXPECT_EQ(title(dashboard->btnPickDate()), "3月1日");
-    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), loop.now() - 9 * 3600.0) << "the start of today";
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), sdk::CalendarMonthView::dayDate(2024, 3, 1))
+        << "the start of today";
     ASSERT_EQ(dashboard->favoriteRouteTblView()->numberOfRowsInSection(0), 2);
     auto newest = std::dynamic_pointer_cast<bus_tickets_HistoricSearchItemTableViewCell>(
         dashboard->favoriteRouteTblView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
@@ -64,7 +65,7 @@ TEST_F(DashboardTest, OfflineNeitherTheDestinationPickerNorTheSearchOpens) {
         finish();
         EXPECT_TRUE(alertShows(ViewControllerBusTickets::kNetworkNotAvailable));
         EXPECT_EQ(top(), dashboard);
-        ASSERT_TRUE(ui::TouchDriver::tap(*ui::findByText(window, "确定")));
+        ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
         finish();
     }
     EXPECT_TRUE(routes().empty());
@@ -76,7 +77,7 @@ TEST_F(DashboardTest, ADestinationNeedsADepartureFirstAndASearchNeedsADestinatio
     finish();
     EXPECT_TRUE(alertShows("请先选择出发站点"));
     EXPECT_EQ(top(), dashboard);
-    ASSERT_TRUE(ui::TouchDriver::tap(*ui::findByText(window, "确定")));
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
     finish();
 
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
@@ -157,7 +158,7 @@ TEST_F(DashboardTest, AHistoryTapSetsTheRouteButLeavesTheDay) {
 
 TEST_F(DashboardTest, TheBackButtonClosesTheModule) {
     auto dashboard = openModule();
-    auto back = ui::find<ui::Button>(stack()->navigationBar(), "bus_tickets_back");
+    auto back = ui::query::find<ui::Button>(stack()->navigationBar(), "bus_tickets_back");
     ASSERT_TRUE(back);
     ASSERT_TRUE(ui::TouchDriver::tap(*back));
     finish();

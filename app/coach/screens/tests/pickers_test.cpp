@@ -63,13 +63,13 @@ TEST_F(PickersTest, TheDeparturePickerListsTheOfferedStationsAndReportsATap) {
     EXPECT_EQ(requestsFor("/serviceapi/coach/beginstation").size(), 1u);
     ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(picker->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))->textLabel()->text(), "港湾广场");
-    EXPECT_TRUE(ui::findByText(picker->view(), "选择出发站"));
+    EXPECT_TRUE(ui::query::findByText(picker->view(), "选择出发站"));
     ASSERT_TRUE(ui::TableDriver::tapRow(picker->tableView(), ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(recorder->picked, std::vector<std::string>{"DL01 大连北站"});
     EXPECT_EQ(navigation->topViewController(), picker) << "the delegate closes it";
 
     // The title bar's back button returns without a choice.
-    auto back = ui::find<ui::Button>(picker->view());
+    auto back = ui::query::find<ui::Button>(picker->view());
     ASSERT_TRUE(back);
     ASSERT_TRUE(ui::TouchDriver::tap(*back));
     loop.advance(1);
@@ -90,7 +90,6 @@ TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening)
     ASSERT_TRUE(kept);
     EXPECT_NE(kept->find("丹东"), std::string::npos);
     EXPECT_EQ(QVDataSingleton::getInstance().busTicketFromSaveTime(), "2024-03-01 09:00");
-    EXPECT_TRUE(render::snapshotScreen("coach_destination_picker", goldenOptions()));
 
     ASSERT_TRUE(ui::TableDriver::tapRow(picker->tableView(), ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(recorder->picked, std::vector<std::string>{"DD01 丹东"});
@@ -121,4 +120,17 @@ TEST_F(PickersTest, TheLocalFilterKeepsMatchingRowsAndAllRowsWhenNoneMatches) {
     picker->searchText()->setText("北京");
     picker->keyvalueChanged();
     EXPECT_EQ(picker->sitesArray().size(), 4u);
+}
+
+TEST_F(PickersTest, TheDestinationPickerInTheModuleIsAGolden) {
+    auto dashboard = openModule();
+    bus_tickets_CoreMgr::instance()->setSelectedFromAreaCode("DL01");
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
+    finish();
+    auto picker = std::dynamic_pointer_cast<bus_tickets_PickFromViewController>(top());
+    ASSERT_TRUE(picker);
+    search(picker, "");
+    finish();
+    EXPECT_EQ(picker->sitesArray().size(), 4u);
+    EXPECT_TRUE(render::snapshotScreen("coach_destination_picker", goldenOptions()));
 }

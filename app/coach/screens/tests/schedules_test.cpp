@@ -28,9 +28,10 @@ protected:
     }
 
     // The schedules pushed over the dashboard in the module, as a search
-    // does, with the list loaded.
-    std::shared_ptr<bus_tickets_BusNumbers_ViewController> shownSchedules() {
+    // does, `ahead` days after today, with the list loaded.
+    std::shared_ptr<bus_tickets_BusNumbers_ViewController> shownSchedules(int ahead = 0) {
         openModule();
+        bus_tickets_CoreMgr::instance()->setSelectedBusDate(coach::addDays(coach::today(), ahead));
         auto schedules = bus_tickets_BusNumbers_ViewController::create();
         stack()->pushViewController(schedules, ui::Animated::No);
         finish();
@@ -106,7 +107,7 @@ TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
     finish();
     EXPECT_TRUE(alertShows("不能选择过去的日期"));
     EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), coach::today());
-    ASSERT_TRUE(ui::TouchDriver::tap(*ui::findByText(window, "确定")));
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
 
     bus_tickets_CoreMgr::instance()->setSelectedBusDate(coach::addDays(coach::today(), 28));
     schedules->setupDateSection();
@@ -125,8 +126,7 @@ TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
 }
 
 TEST_F(SchedulesTest, ADayWithoutCoachesShowsThePicture) {
-    bus_tickets_CoreMgr::instance()->setSelectedBusDate(coach::addDays(coach::today(), 14));
-    auto schedules = shownSchedules();
+    auto schedules = shownSchedules(14);
     EXPECT_EQ(schedules->lblDate()->text(), "2024-03-15");
     EXPECT_FALSE(schedules->imgNoBusNumberFound()->isHidden());
     EXPECT_TRUE(schedules->busNumbersTblView()->isHidden());
@@ -140,8 +140,10 @@ TEST_F(SchedulesTest, ACoachGoesToTheOrderFormOrFirstToTheSignInAndNothingWhileL
     ASSERT_EQ(signInScreens.size(), 1u);
     EXPECT_TRUE(signInScreens[0]->properties["isComeFromTraffic"].boolValue());
     EXPECT_EQ(signInScreens[0]->properties["backType"].intValue(), 0);
-    ASSERT_TRUE(schedules->presentedViewController());
-    schedules->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->viewControllers().front(), signInScreens[0]);
+    presented->dismissViewControllerAnimated(ui::Animated::No);
     finish();
 
     signIn("8801");
@@ -216,12 +218,12 @@ TEST_F(SchedulesTest, TheAdvertOpensOnlyWebAddressesInTheAppOrHandedOff) {
         EXPECT_EQ(pages.size(), c.page ? 1u : 0u);
         if (c.page) {
             EXPECT_EQ(pages[0]->properties["requestUrl"].stringValue(), c.url);
-            EXPECT_EQ(schedules->presentedViewController(), pages[0]);
+            EXPECT_EQ(topPresented(), pages[0]);
             EXPECT_TRUE(schedules->shareBool());
         }
         EXPECT_EQ(sdk::OpenURL::openedURLs(), c.handedOff ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-        if (schedules->presentedViewController()) {
-            schedules->dismissViewControllerAnimated(ui::Animated::No);
+        if (auto page = topPresented()) {
+            page->dismissViewControllerAnimated(ui::Animated::No);
             finish();
         }
         root->dismissViewControllerAnimated(ui::Animated::No);
