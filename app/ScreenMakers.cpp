@@ -1,6 +1,7 @@
 #include "app/ScreenMakers.h"
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/coach/screens/CoachScreens.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
 #include "app/news/detail/NewsDetailScreens.h"
@@ -51,6 +52,8 @@ void registerScreenMakers() {
     // The bank's payment page and the bill payment home.
     registerBankScreens();
     registerBillScreens();
+    // The coach module, by its dashboard's name.
+    registerCoachScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }

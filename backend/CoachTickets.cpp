@@ -81,9 +81,13 @@ struct Schedule {
     long fareCents;
     int seatsLeft;  // -1: the service gives null
 };
-constexpr Schedule kSchedules[] = {{"K1024", "08:30", "大型高级", 4550, 12},
-                                   {"K1036", "13:10", "中型中级", 3800, 0},
-                                   {"K1052", "17:40", "大型高级", 4550, -1}};
+// Seats left around the few-seats mark (10, 9) and one the service leaves
+// null; the last class has five characters, one more than a row shows.
+constexpr Schedule kSchedules[] = {{"K1024", "08:30", "大型高级", 4550, 10},
+                                   {"K1036", "13:10", "中型中级", 3800, 9},
+                                   {"K1052", "17:40", "大型高级车", 4550, -1}};
+// The day of the month ("dd" of "yyyy-MM-dd") on which no coach runs.
+constexpr std::string_view kDayWithoutCoaches = "15";
 
 const Schedule* findSchedule(std::string_view code) {
     for (const auto& schedule : kSchedules) {
@@ -442,6 +446,9 @@ Reply residue(const RecordedRequest& request) {
     const std::string reach = pairValue(query, "reachstation");
     const std::string to = stationName(reach, kDestinations[0].name);
     Json list = Json::array();
+    if (date.size() == 10 && std::string_view(date).substr(8) == kDayWithoutCoaches) {
+        return engine(0, "获取成功", std::move(list));
+    }
     for (const auto& schedule : kSchedules) {
         Json record{{"beginstation", from},
                     {"endstation", to},

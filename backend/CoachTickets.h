@@ -28,6 +28,8 @@ class Server;
 //   GET  /serviceapi/coach/getStations    keywd (names containing it; all without)
 //   GET  /serviceapi/coach/residueQuery   reachstation, startstncode, departdate
 //                                          (required) → the day's schedules
+//                                          (10, 9 and null seats left); none
+//                                          on the 15th of a month
 //   POST /serviceapi/coach/confirmOrder   (JSON) uid, contacts (a passenger id
 //        of the user's book), reachstationcode, reachstationName, reachstation,
 //        departdate, schedulecode, seatnum → the new order, kept unpaid

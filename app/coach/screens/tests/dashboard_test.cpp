@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "app/coach/base/ViewControllerBusTickets.h"
+#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/coach/screens/CoachTravelDay.h"
+#include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
+#include "coach_screens_fixture.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/Button.h"
+
+using namespace coach_screens_test;
+
+namespace {
+
+class DashboardTest : public CoachScreenTest {
+protected:
+    static std::string title(const std::shared_ptr<ui::Button>& button) {
+        return button->titleForState(ui::ControlState::Normal).value_or("");
+    }
+    static std::vector<std::string> routes() {
+        std::vector<std::string> found;
+        for (const auto& route : bus_tickets_CoreMgr::instance()->favoriteRoutes()) {
+            found.push_back(route["fromSiteName"].stringValue() + "→" + route["toAddress"].stringValue());
+        }
+        return found;
+    }
+    static void remember(const std::string& from, const std::string& to) {
+        bus_tickets_CoreMgr::instance()->addFavoriteRouteFromAreaCode("C" + from, from, to, "D" + to);
+    }
+};
+
+}  // namespace
+
+TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheOrderTab) {
+    remember("大连北站", "丹东");
+    remember("港湾广场", "庄河");
+    auto dashboard = openModule();
+    ASSERT_TRUE(dashboard);
+    EXPECT_EQ(bus_tickets_ThemeMgr::instance()->rootTabVC(), module);
+    EXPECT_TRUE(ui::query::findByText(module->view(), "在线订单"));
+    EXPECT_EQ(title(dashboard->btnPickFrom()), "点击选择");
+    EXPECT_EQ(title(dashboard->btnPickDate()), "3月1日");
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), sdk::CalendarMonthView::dayDate(2024, 3, 1))
+        << "the start of today";
+    ASSERT_EQ(dashboard->favoriteRouteTblView()->numberOfRowsInSection(0), 2);
+    auto newest = std::dynamic_pointer_cast<bus_tickets_HistoricSearchItemTableViewCell>(
+        dashboard->favoriteRouteTblView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->lblContent()->text(), "港湾广场至庄河");
+    EXPECT_EQ(dashboard->favoriteRouteTblView()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).size.height, 37);
+    EXPECT_TRUE(render::snapshotScreen("coach_dashboard", goldenOptions()));
+}
+
+TEST_F(DashboardTest, OfflineNeitherTheDestinationPickerNorTheSearchOpens) {
+    auto dashboard = openModule();
+    bus_tickets_CoreMgr::instance()->setSelectedFromAreaCode("DL01");
+    dashboard->btnPickFrom()->setTitle("丹东", ui::ControlState::Normal);
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    for (const auto& button : {dashboard->btnPickFrom(), dashboard->btnSearch()}) {
+        ASSERT_TRUE(ui::TouchDriver::tap(*button));
+        finish();
+        EXPECT_TRUE(alertShows(ViewControllerBusTickets::kNetworkNotAvailable));
+        EXPECT_EQ(top(), dashboard);
+        ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
+        finish();
+    }
+    EXPECT_TRUE(routes().empty());
+}
+
+TEST_F(DashboardTest, ADestinationNeedsADepartureFirstAndASearchNeedsADestination) {
+    auto dashboard = openModule();
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
+    finish();
+    EXPECT_TRUE(alertShows("请先选择出发站点"));
+    EXPECT_EQ(top(), dashboard);
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
+    finish();
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
+    finish();
+    EXPECT_TRUE(alertShows("请选择目的地"));
+    EXPECT_EQ(top(), dashboard);
+    EXPECT_TRUE(routes().empty());
+}
+
+TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedulesPushed) {
+    auto dashboard = openModule();
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickTo()));
+    finish();
+    auto departures = std::dynamic_pointer_cast<bus_ticket_PickAddress_ViewController>(top());
+    ASSERT_TRUE(departures);
+    ASSERT_TRUE(ui::TableDriver::tapRow(departures->tableView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    EXPECT_EQ(top(), dashboard);
+    EXPECT_EQ(dashboard->txtTo()->text(), "大连北站");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
+    finish();
+    auto destinations = std::dynamic_pointer_cast<bus_tickets_PickFromViewController>(top());
+    ASSERT_TRUE(destinations);
+    ASSERT_TRUE(ui::TextInputDriver::type(destinations->searchText(), "丹"));
+    ui::TextInputDriver::pressReturn();
+    finish();
+    ASSERT_EQ(destinations->sitesArray().size(), 1u);
+    ASSERT_TRUE(ui::TableDriver::tapRow(destinations->tableView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    EXPECT_EQ(top(), dashboard);
+    EXPECT_EQ(title(dashboard->btnPickFrom()), "丹东");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
+    finish();
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_BusNumbers_ViewController>(top()));
+    EXPECT_EQ(routes(), std::vector<std::string>{"大连北站→丹东"});
+    auto manager = bus_tickets_CoreMgr::instance();
+    EXPECT_EQ(manager->selectedFromAreaCode(), "DL01");
+    EXPECT_EQ(manager->selectedDstCode(), "DD01");
+
+    // Searching again keeps one entry; the eleventh route drops the oldest.
+    stack()->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
+    finish();
+    EXPECT_EQ(routes(), std::vector<std::string>{"大连北站→丹东"});
+    stack()->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    for (int i = 0; i < 10; ++i) remember("站" + std::to_string(i), "丹东");
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
+    finish();
+    ASSERT_EQ(routes().size(), 10u);
+    EXPECT_EQ(routes().front(), "大连北站→丹东");
+    EXPECT_EQ(routes().back(), "站1→丹东") << "the oldest route has gone";
+    EXPECT_EQ(dashboard->favoriteRouteTblView()->numberOfRowsInSection(0), 10);
+}
+
+TEST_F(DashboardTest, AHistoryTapSetsTheRouteButLeavesTheDay) {
+    remember("港湾广场", "庄河");
+    auto dashboard = openModule();
+    auto manager = bus_tickets_CoreMgr::instance();
+    const base::Date later = coach::addDays(coach::today(), 5);
+    manager->setSelectedBusDate(later);
+    ASSERT_TRUE(ui::TableDriver::tapRow(dashboard->favoriteRouteTblView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    EXPECT_EQ(dashboard->txtTo()->text(), "港湾广场");
+    EXPECT_EQ(title(dashboard->btnPickFrom()), "庄河");
+    EXPECT_EQ(manager->selectedFromAreaCode(), "C港湾广场");
+    EXPECT_EQ(manager->selectedDstCode(), "D庄河");
+    EXPECT_EQ(manager->selectedDstName(), "庄河");
+    EXPECT_EQ(manager->selectedBusDate(), later);
+    ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
+    finish();
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_PickFromViewController>(top()))
+        << "a history route counts as a departure";
+}
+
+TEST_F(DashboardTest, TheBackButtonClosesTheModule) {
+    auto dashboard = openModule();
+    auto back = ui::query::find<ui::Button>(stack()->navigationBar(), "bus_tickets_back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    finish();
+    EXPECT_FALSE(root->presentedViewController());
+}

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "app/coach/screens/CoachTravelDay.h"
+#include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
+#include "backend/Reply.h"
+#include "coach_screens_fixture.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+using namespace coach_screens_test;
+
+namespace {
+
+class SchedulesTest : public CoachScreenTest {
+protected:
+    void SetUp() override {
+        CoachScreenTest::SetUp();
+        auto manager = bus_tickets_CoreMgr::instance();
+        manager->setSelectedFromAreaCode("DL01");
+        manager->setSelectedFromSiteName("大连北站");
+        manager->setSelectedDstCode("DD01");
+        manager->setSelectedDstName("丹东");
+        manager->setSelectedBusDate(coach::today());
+    }
+
+    // The schedules pushed over the dashboard in the module, as a search
+    // does, `ahead` days after today, with the list loaded.
+    std::shared_ptr<bus_tickets_BusNumbers_ViewController> shownSchedules(int ahead = 0) {
+        openModule();
+        bus_tickets_CoreMgr::instance()->setSelectedBusDate(coach::addDays(coach::today(), ahead));
+        auto schedules = bus_tickets_BusNumbers_ViewController::create();
+        stack()->pushViewController(schedules, ui::Animated::No);
+        finish();
+        return schedules;
+    }
+
+    // The advert service answers with this entry from now on.
+    void advertise(const std::string& type, const std::string& url) {
+        server.handle("host.new", "POST", "/api/default", [type, url](const backend::RecordedRequest&) {
+            return backend::Reply::json(R"({"errorCode":0,"errorMessage":"","list":{"Image":"http://api.quvimarsk.test/coach/web/advert.png","Type":")" +
+                                        type + R"(","Url":")" + url + R"("}})");
+        });
+    }
+
+    std::shared_ptr<bus_tickets_BusNumbers_TableViewCell> row(
+        const std::shared_ptr<bus_tickets_BusNumbers_ViewController>& schedules, long index) {
+        return std::dynamic_pointer_cast<bus_tickets_BusNumbers_TableViewCell>(
+            schedules->busNumbersTblView()->cellForRowAtIndexPath(ui::IndexPath::forRow(index, 0)));
+    }
+
+    std::size_t operatorQueries() const {
+        std::size_t count = 0;
+        for (const auto& request : server.requests()) {
+            if (request.body.find("queryBusData") != std::string::npos) ++count;
+        }
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(SchedulesTest, TheDaysCoachesAreAskedForWithBothCodesAndShownWithSeatsAndClass) {
+    auto schedules = shownSchedules();
+    const auto asked = queriesFor("/serviceapi/coach/residueQuery");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["departdate"].stringValue(), "2024-03-01");
+    EXPECT_EQ(asked[0]["reachstation"].stringValue(), "DD01");
+    EXPECT_EQ(asked[0]["startstncode"].stringValue(), "DL01");
+    EXPECT_EQ(operatorQueries(), 1u) << "the operator's schedule query goes too";
+
+    ASSERT_EQ(schedules->busNumbersTblView()->numberOfRowsInSection(0), 3);
+    struct Expected {
+        const char* seats;
+        bool badge;
+        const char* level;
+    };
+    const Expected expected[] = {{"10", false, "大型高级"}, {"9", true, "中型中级"}, {"0", true, "大型高级"}};
+    for (long i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto cell = row(schedules, i);
+        ASSERT_TRUE(cell);
+        const auto& e = expected[i];
+        EXPECT_EQ(cell->lblRemainingTicketCount()->text(), e.seats);
+        EXPECT_EQ(cell->imgBadge()->isHidden(), !e.badge);
+        EXPECT_EQ(cell->lblBusType()->text(), e.level);
+        EXPECT_EQ(cell->lblStart()->text(), "大连北站");
+        const ui::Rect start = cell->lblStart()->frame();
+        const double gap = cell->imgDirection()->frame().origin.x - (start.origin.x + start.size.width);
+        EXPECT_GE(gap, 5) << "the departure ends 5 points before the arrow";
+        EXPECT_LT(gap, 6);
+    }
+    EXPECT_EQ(schedules->lblDate()->text(), "2024-03-01");
+    EXPECT_TRUE(schedules->imgNoBusNumberFound()->isHidden());
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->currentBusNumbers().size(), 3u);
+    EXPECT_TRUE(render::snapshotScreen("coach_schedules", goldenOptions()));
+}
+
+TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
+    auto schedules = shownSchedules();
+    EXPECT_FALSE(schedules->btnPrevious()->isEnabled());
+    EXPECT_TRUE(schedules->btnNext()->isEnabled());
+    schedules->onBtnchangeDateClicked(*schedules->btnPrevious());
+    finish();
+    EXPECT_TRUE(alertShows("不能选择过去的日期"));
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), coach::today());
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::findByText(window, "确定")));
+
+    bus_tickets_CoreMgr::instance()->setSelectedBusDate(coach::addDays(coach::today(), 28));
+    schedules->setupDateSection();
+    ASSERT_TRUE(ui::TouchDriver::tap(*schedules->btnNext()));
+    finish();
+    EXPECT_EQ(schedules->lblDate()->text(), "2024-03-30");
+    EXPECT_FALSE(schedules->btnNext()->isEnabled());
+    EXPECT_TRUE(schedules->btnPrevious()->isEnabled());
+    schedules->onBtnchangeDateClicked(*schedules->btnNext());
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), coach::addDays(coach::today(), 29));
+    EXPECT_EQ(queriesFor("/serviceapi/coach/residueQuery").back()["departdate"].stringValue(), "2024-03-30");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*schedules->btnPrevious()));
+    finish();
+    EXPECT_EQ(schedules->lblDate()->text(), "2024-03-29");
+}
+
+TEST_F(SchedulesTest, ADayWithoutCoachesShowsThePicture) {
+    auto schedules = shownSchedules(14);
+    EXPECT_EQ(schedules->lblDate()->text(), "2024-03-15");
+    EXPECT_FALSE(schedules->imgNoBusNumberFound()->isHidden());
+    EXPECT_TRUE(schedules->busNumbersTblView()->isHidden());
+}
+
+TEST_F(SchedulesTest, ACoachGoesToTheOrderFormOrFirstToTheSignInAndNothingWhileLoading) {
+    auto schedules = shownSchedules();
+    ASSERT_TRUE(ui::TableDriver::tapRow(schedules->busNumbersTblView(), ui::IndexPath::forRow(1, 0)));
+    finish();
+    auto signInScreens = madeNamed("NewLoginViewController");
+    ASSERT_EQ(signInScreens.size(), 1u);
+    EXPECT_TRUE(signInScreens[0]->properties["isComeFromTraffic"].boolValue());
+    EXPECT_EQ(signInScreens[0]->properties["backType"].intValue(), 0);
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->viewControllers().front(), signInScreens[0]);
+    presented->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+
+    signIn("8801");
+    schedules->setAnimating(true);
+    schedules->didSelectRowAtIndexPath(*schedules->busNumbersTblView(), ui::IndexPath::forRow(1, 0));
+    EXPECT_TRUE(madeNamed("bus_tickets_SubmitOrder_ViewController").empty()) << "not while loading";
+    schedules->setAnimating(false);
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(schedules->busNumbersTblView(), ui::IndexPath::forRow(1, 0)));
+    finish();
+    ASSERT_EQ(madeNamed("bus_tickets_SubmitOrder_ViewController").size(), 1u);
+    EXPECT_EQ(top()->className(), "bus_tickets_SubmitOrder_ViewController");
+    EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
+    const auto& chosen = bus_tickets_CoreMgr::instance()->currentBusNumber();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->busNumber, "K1036");
+
+    // Back from the form, the same day is asked for again.
+    const std::size_t asked = requestsFor("/serviceapi/coach/residueQuery").size();
+    stack()->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    EXPECT_EQ(requestsFor("/serviceapi/coach/residueQuery").size(), asked + 1);
+}
+
+TEST_F(SchedulesTest, ALongRouteTitleIsCutTo250Points) {
+    auto manager = bus_tickets_CoreMgr::instance();
+    manager->setSelectedFromSiteName("大连北站长途汽车客运总站");
+    manager->setSelectedDstName("丹东市振兴区长途汽车站");
+    auto schedules = shownSchedules();
+    auto title = std::dynamic_pointer_cast<ui::Label>(schedules->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "大连北站长途汽车客运总站-丹东市振兴区长途汽车站");
+    EXPECT_EQ(title->frame().size.width, 250);
+    EXPECT_EQ(title->lineBreakMode(), ui::LineBreakMode::TruncateTail);
+
+    manager->setSelectedFromSiteName("大连北站");
+    manager->setSelectedDstName("丹东");
+    stack()->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    stack()->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    auto shortTitle = std::dynamic_pointer_cast<ui::Label>(schedules->navigationItem()->titleView());
+    ASSERT_TRUE(shortTitle);
+    EXPECT_LT(shortTitle->frame().size.width, 220);
+}
+
+TEST_F(SchedulesTest, TheAdvertOpensOnlyWebAddressesInTheAppOrHandedOff) {
+    struct Case {
+        const char* type;
+        const char* url;
+        bool page;
+        bool handedOff;
+    };
+    const Case cases[] = {
+        {"1", "http://api.quvimarsk.test/coach/web/advert.html", true, false},
+        {"1", "file:///etc/passwd", false, false},
+        {"2", "https://www.quvimarsk.test/coach", false, true},
+        {"2", "tel:10086", false, false},
+        {"3", "http://api.quvimarsk.test/coach/web/advert.html", false, false},
+    };
+    sdk::OpenURL::install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.url);
+        sdk::OpenURL::reset();
+        sdk::OpenURL::install();
+        made.clear();
+        advertise(c.type, c.url);
+        auto schedules = shownSchedules();
+        ASSERT_TRUE(schedules->adButton()->isEnabled());
+        ASSERT_TRUE(ui::TouchDriver::tap(*schedules->adButton()));
+        finish();
+        auto pages = madeNamed("QVNewWebViewController");
+        EXPECT_EQ(pages.size(), c.page ? 1u : 0u);
+        if (c.page) {
+            EXPECT_EQ(pages[0]->properties["requestUrl"].stringValue(), c.url);
+            EXPECT_EQ(topPresented(), pages[0]);
+            EXPECT_TRUE(schedules->shareBool());
+        }
+        EXPECT_EQ(sdk::OpenURL::openedURLs(), c.handedOff ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        if (auto page = topPresented()) {
+            page->dismissViewControllerAnimated(ui::Animated::No);
+            finish();
+        }
+        root->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+    sdk::OpenURL::reset();
+}
+
+TEST_F(SchedulesTest, AFailedAdvertLeavesTheButtonOffAndClosingTheAdvertMovesTheListUp) {
+    server.handle("host.new", "POST", "/api/default", [](const backend::RecordedRequest&) {
+        return backend::Reply::json(R"({"errorCode":1,"errorMessage":"无广告"})");
+    });
+    auto schedules = shownSchedules();
+    EXPECT_FALSE(schedules->adButton()->isEnabled());
+    EXPECT_FALSE(schedules->adDic());
+    const ui::Rect advert = schedules->adContainerView()->frame();
+    const ui::Rect list = schedules->busNumbersTblView()->frame();
+    ASSERT_TRUE(ui::TouchDriver::tap(*schedules->adCloseButton()));
+    finish();
+    EXPECT_FALSE(schedules->adContainerView()->superview());
+    EXPECT_EQ(schedules->busNumbersTblView()->frame(),
+              ui::Rect(list.origin.x, advert.origin.y, list.size.width, list.size.height + advert.size.height));
+}
