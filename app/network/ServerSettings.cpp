@@ -76,6 +76,11 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     {ServerSettings::kWaterQueryArea, "市区及所辖各区、县（市）城镇供水范围内的用户。", Secret::No},
     {ServerSettings::kWaterServicePhone, "96390", Secret::No},
+    // The electricity bills screen's sample account.
+    {ServerSettings::kElectricitySampleCustomer, "示例用户", Secret::No},
+    {ServerSettings::kElectricitySampleAccount, "3302000001", Secret::No},
+    {ServerSettings::kElectricitySampleQueryAccount, "3302000002", Secret::No},
+    {ServerSettings::kElectricitySampleAddress, "示例市示例区示例路1号", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     {ServerSettings::kLiveTokenAppId, "app", Secret::Yes},
