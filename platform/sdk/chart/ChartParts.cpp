@@ -13,7 +13,8 @@ std::vector<double> multiplesWithin(const PlotRange& range, double interval) {
     std::vector<double> values;
     if (!(interval > 0)) return values;
     const double first = std::ceil(range.minLimit() / interval - 1e-9);
-    for (double k = first; k * interval <= range.maxLimit() + 1e-9; ++k) values.push_back(k * interval);
+    // + 0.0 turns a -0 (ceil of a tiny negative) into 0.
+    for (double k = first; k * interval <= range.maxLimit() + 1e-9; ++k) values.push_back(k * interval + 0.0);
     return values;
 }
 

@@ -201,6 +201,9 @@ void drawGraph(ui::Canvas& canvas, XYGraph& graph) {
     if (graph.fill) fillRect(canvas, graph.bounds(), *graph.fill);
     paintBox(canvas, graph.plotAreaFrameRect(), graph.plotAreaFrame.fill, graph.plotAreaFrame.borderLineStyle,
              graph.plotAreaFrame.cornerRadius);
+    // The legend's box goes under the axes: turned labels that reach into
+    // it stay whole.
+    drawLegend(canvas, graph);
     drawBars(canvas, graph);
     drawXAxis(canvas, graph);
     drawYAxis(canvas, graph);
@@ -208,7 +211,6 @@ void drawGraph(ui::Canvas& canvas, XYGraph& graph) {
         canvas.drawTextLine(graph.title, graph.titleRect().origin, fontOf(graph.titleTextStyle),
                             graph.titleTextStyle.color);
     }
-    drawLegend(canvas, graph);
 }
 
 std::shared_ptr<GraphHostingView> GraphHostingView::create(const ui::Rect& frame) {
@@ -232,15 +234,15 @@ void GraphHostingView::layoutSubviews() {
 }
 
 void GraphHostingView::pan(ui::PanGestureRecognizer& recognizer) {
-    if (recognizer.state() == ui::GestureState::Began) lastTranslation_ = {};
-    const ui::Point translation = recognizer.translationInView(this);
-    const ui::Point step{translation.x - lastTranslation_.x, translation.y - lastTranslation_.y};
-    lastTranslation_ = translation;
     if (!hostedGraph_) return;
+    auto space = hostedGraph_->defaultPlotSpace();
+    if (recognizer.state() == ui::GestureState::Began) panStart_ = {space->xRange().location, space->yRange().location};
+    const ui::Point translation = recognizer.translationInView(this);
     const double perX = hostedGraph_->pointsPerUnit(Coordinate::X);
     const double perY = hostedGraph_->pointsPerUnit(Coordinate::Y);
     // Dragging right shows earlier data; dragging down shows higher values.
-    hostedGraph_->defaultPlotSpace()->scrollBy(perX != 0 ? -step.x / perX : 0, perY != 0 ? step.y / perY : 0);
+    space->scrollTo(panStart_.x - (perX != 0 ? translation.x / perX : 0),
+                    panStart_.y + (perY != 0 ? translation.y / perY : 0));
     setNeedsDisplay();
 }
 

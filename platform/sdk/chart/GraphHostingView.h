@@ -13,8 +13,8 @@ class PanGestureRecognizer;
 namespace sdk::chart {
 
 // The view that shows a graph: the graph is laid out in the view's bounds
-// and drawn by drawRect (fill, plot-area frame, bars clipped to the plot
-// area, axes with ticks, labels and titles, the title, the legend). A drag
+// and drawn by drawRect (fill, plot-area frame, legend, bars clipped to the
+// plot area, axes with ticks, labels and titles, the title). A drag
 // across it pans the graph's plot space when the space allows user
 // interaction: the finger's movement in points becomes data units at the
 // plot area's scale, and the plot space's delegate has the last word.
@@ -27,8 +27,9 @@ public:
     const std::shared_ptr<XYGraph>& hostedGraph() const { return hostedGraph_; }
     void setHostedGraph(std::shared_ptr<XYGraph> graph);
 
-    // The pan action: moves the plot space by the finger's movement since
-    // the last call.
+    // The pan action: the window starts where it started when the finger
+    // went down, moved by the finger's whole movement (so many small moves
+    // add up to exactly one large one).
     void pan(ui::PanGestureRecognizer& recognizer);
 
     void layoutSubviews() override;
@@ -43,7 +44,7 @@ protected:
 
 private:
     std::shared_ptr<XYGraph> hostedGraph_;
-    ui::Point lastTranslation_;
+    ui::Point panStart_;
 };
 
 // Draws `graph` in its bounds on `canvas`.

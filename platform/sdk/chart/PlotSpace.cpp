@@ -39,10 +39,12 @@ void XYPlotSpace::setPlotRange(const PlotRange& range, Coordinate coordinate) {
     current = accepted;
 }
 
-void XYPlotSpace::scrollBy(double dx, double dy) {
+void XYPlotSpace::scrollBy(double dx, double dy) { scrollTo(xRange_.location + dx, yRange_.location + dy); }
+
+void XYPlotSpace::scrollTo(double x, double y) {
     if (!allowsUserInteraction_) return;
-    setPlotRange({xRange_.location + dx, xRange_.length}, Coordinate::X);
-    setPlotRange({yRange_.location + dy, yRange_.length}, Coordinate::Y);
+    setPlotRange({x, xRange_.length}, Coordinate::X);
+    setPlotRange({y, yRange_.length}, Coordinate::Y);
 }
 
 }  // namespace sdk::chart

@@ -41,9 +41,11 @@ public:
         return coordinate == Coordinate::X ? xRange_ : yRange_;
     }
 
-    // Moves the window by (dx, dy) data units: both ranges are proposed,
-    // moved, to the delegate. Nothing happens without user interaction.
+    // The user moves the window by (dx, dy) data units, or to start at
+    // (x, y): each moved range is proposed to the delegate. Nothing happens
+    // without user interaction.
     void scrollBy(double dx, double dy);
+    void scrollTo(double x, double y);
 
 private:
     XYPlotSpace() = default;

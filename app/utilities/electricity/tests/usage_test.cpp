@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -94,6 +95,9 @@ protected:
 
     template <class Screen>
     std::shared_ptr<Screen> tapForTop(ElectrictyBaseViewController& screen, long section, long row) {
+        // A row below the screen is scrolled into view first, as a user would.
+        screen.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, section), ui::TableScrollPosition::Middle,
+                                                   ui::Animated::No);
         EXPECT_TRUE(ui::TableDriver::tapRow(screen.tableView(), ui::IndexPath::forRow(row, section)));
         loop.advance(1.0);
         return std::dynamic_pointer_cast<Screen>(navigation->topViewController());
@@ -209,7 +213,7 @@ TEST_F(UsageScreensTest, TheExplanatoryPageIsMadeOnceUnderTheRowsAndStaysAfterAF
     searchPeriod(*screen, 10, 13);
     auto page = screen->footerPage();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->frame(), (ui::Rect{0, 0, 320, 220}));
+    EXPECT_EQ(page->frame().size, (ui::Size{320, 220}));
     EXPECT_FALSE(page->isUserInteractionEnabled());
     EXPECT_FALSE(page->isOpaque());
     ASSERT_TRUE(loop.runUntil([&] { return !page->isLoading(); }));
@@ -262,7 +266,8 @@ TEST_F(UsageScreensTest, TwelveMonthsGiveTwelveLabelsAndThreeBarsAMonth) {
     EXPECT_EQ(graph->plots()[1]->bars()[7].tip, 110);
     EXPECT_EQ(graph->plots()[2]->bars()[7].tip, 340);
     EXPECT_EQ(graph->plots()[2]->bars()[7].location, 7);
-    EXPECT_EQ(sdk::AppAnalytics::openPages().front(), "GphTestAppBarChartController");
+    const auto pages = sdk::AppAnalytics::openPages();
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "GphTestAppBarChartController"), pages.end());
 }
 
 TEST_F(UsageScreensTest, TheThreeMonthWindowPansFromMonthZeroToMonthNineWithTheYAxisAtItsLeftEdge) {

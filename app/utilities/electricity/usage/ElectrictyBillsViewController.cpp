@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kUserCellIdentifier = "userCellIdentifier";
+constexpr double kCustomerFontSize = 15;
 
 }  // namespace
 
@@ -54,6 +55,8 @@ ui::TableViewCellPtr ElectrictyBillsViewController::customerRow(ui::TableView& t
     if (!cell) {
         cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kUserCellIdentifier);
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
+        // Smaller than the bill rows: the name and the account number share a line.
+        cell->textLabel()->setFont(ui::Font::systemFontOfSize(kCustomerFontSize));
     }
     cell->textLabel()->setText(row == 0 ? customerNameRow() : customerAddressRow());
     return cell;
