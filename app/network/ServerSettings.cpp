@@ -78,6 +78,11 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWaterServicePhone, "96390", Secret::No},
     {ServerSettings::kShipDeparturePort, "Marsk", Secret::No},
     {ServerSettings::kShipArrivalPorts, "Vesthavn|Nordby|Holmeyja|Sundvik", Secret::No},
+    // The electricity bills screen's sample account.
+    {ServerSettings::kElectricitySampleCustomer, "示例用户", Secret::No},
+    {ServerSettings::kElectricitySampleAccount, "3302000001", Secret::No},
+    {ServerSettings::kElectricitySampleQueryAccount, "3302000002", Secret::No},
+    {ServerSettings::kElectricitySampleAddress, "示例市示例区示例路1号", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     {ServerSettings::kLiveTokenAppId, "app", Secret::Yes},

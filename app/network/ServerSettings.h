@@ -122,6 +122,13 @@ public:
     // offered (the first the default, the third the island port).
     static constexpr std::string_view kShipDeparturePort = "city.shipDeparturePort";
     static constexpr std::string_view kShipArrivalPorts = "city.shipArrivalPorts";
+    // The electricity bills screen's sample account: the customer's name,
+    // the account number shown, the account number its query sends (ten
+    // digits each) and the address; neutral placeholders.
+    static constexpr std::string_view kElectricitySampleCustomer = "electricity.sampleCustomer";
+    static constexpr std::string_view kElectricitySampleAccount = "electricity.sampleAccount";
+    static constexpr std::string_view kElectricitySampleQueryAccount = "electricity.sampleQueryAccount";
+    static constexpr std::string_view kElectricitySampleAddress = "electricity.sampleAddress";
     // Secrets.
     // The application id the live host's token service knows the
     // application by, and the twelve characters agreed with the advert host

@@ -3,6 +3,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/utilities/electricity/account/GridSearchViewController.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
+#include "app/utilities/electricity/usage/UsageScreens.h"
 
 namespace {
 
@@ -25,4 +26,6 @@ void registerElectricityScreens() {
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return GridSearchViewController::create();
                                });
+    // The usage reports, the bills and the tariff: reachable by name only.
+    registerUsageScreens();
 }

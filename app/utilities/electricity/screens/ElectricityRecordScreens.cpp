@@ -33,12 +33,7 @@ std::shared_ptr<Model> recordAt(const HttpModelObject::Models& rows, long row) {
 
 std::shared_ptr<GridInfoDetailViewController> detailOf(std::shared_ptr<ModelObject> record, const char* title,
                                                        std::vector<std::string> keys) {
-    auto detail = GridInfoDetailViewController::create();
-    detail->setChannelTitle(title);
-    detail->setHeaderTitle(kAmountHeader);
-    detail->setDetailKeys(std::move(keys));
-    detail->setDetailKeyValue(std::move(record));
-    return detail;
+    return GridInfoDetailViewController::createFor(std::move(record), title, kAmountHeader, std::move(keys));
 }
 
 // The query of an account: nothing without its number.

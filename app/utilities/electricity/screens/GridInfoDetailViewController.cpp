@@ -41,6 +41,16 @@ std::shared_ptr<GridInfoDetailViewController> GridInfoDetailViewController::crea
     return std::shared_ptr<GridInfoDetailViewController>(new GridInfoDetailViewController());
 }
 
+std::shared_ptr<GridInfoDetailViewController> GridInfoDetailViewController::createFor(
+    std::shared_ptr<ModelObject> record, std::string title, std::string header, std::vector<std::string> keys) {
+    auto detail = create();
+    detail->setChannelTitle(std::move(title));
+    detail->setHeaderTitle(std::move(header));
+    detail->setDetailKeys(std::move(keys));
+    detail->setDetailKeyValue(std::move(record));
+    return detail;
+}
+
 void GridInfoDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     kit::sizeViewToScreen(*this);

@@ -57,6 +57,11 @@ public:
         "备注： 查询到的欠费记录仅供用户参考，不作其他凭证。违约金以实际缴费时计算金额为准。如有疑问请致电：95598。";
 
     static std::shared_ptr<GridInfoDetailViewController> create();
+    // A detail screen set up for one record: its title, header line and the
+    // fields shown, in order.
+    static std::shared_ptr<GridInfoDetailViewController> createFor(std::shared_ptr<ModelObject> record,
+                                                                   std::string title, std::string header,
+                                                                   std::vector<std::string> keys);
     std::string className() const override { return kClassName; }
 
     void viewDidLoad() override;
