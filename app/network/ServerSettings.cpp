@@ -76,6 +76,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     {ServerSettings::kWaterQueryArea, "市区及所辖各区、县（市）城镇供水范围内的用户。", Secret::No},
     {ServerSettings::kWaterServicePhone, "96390", Secret::No},
+    {ServerSettings::kPowerFailCityName, "Ostrel", Secret::No},
+    {ServerSettings::kPowerFailWholeCityArea, "全市", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     {ServerSettings::kLiveTokenAppId, "app", Secret::Yes},

@@ -117,6 +117,11 @@ public:
     // number.
     static constexpr std::string_view kWaterQueryArea = "city.waterQueryArea";
     static constexpr std::string_view kWaterServicePhone = "city.waterServicePhone";
+    // The service city as the power company's outage notices name it (sent
+    // when asking for its areas, shown over the list), and the name of the
+    // area entry that stands for the whole city (asked for as area "0").
+    static constexpr std::string_view kPowerFailCityName = "city.powerFailName";
+    static constexpr std::string_view kPowerFailWholeCityArea = "city.powerFailWholeCity";
     // Secrets.
     // The application id the live host's token service knows the
     // application by, and the twelve characters agreed with the advert host

@@ -2,6 +2,8 @@
 
 #include "app/kit/nav/ScreenTable.h"
 #include "app/utilities/electricity/account/GridSearchViewController.h"
+#include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
+#include "app/utilities/electricity/notices/PowerFailViewController.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 
 namespace {
@@ -24,5 +26,18 @@ void registerElectricityScreens() {
     ScreenTable::registerMaker(GridSearchViewController::kClassName,
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return GridSearchViewController::create();
+                               });
+    // The outage notices and the news tabs: reachable by name only. The news
+    // tabs take their kind from "type" (1, the four news channels, without one).
+    ScreenTable::registerMaker(PowerFailViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return PowerFailViewController::create();
+                               });
+    ScreenTable::registerMaker(QVDianLiNewsListViewController::kClassName,
+                               [](const ScreenTable::Properties& properties) -> std::shared_ptr<ui::ViewController> {
+                                   auto screen = QVDianLiNewsListViewController::create();
+                                   screen->setType(properties.findInt("type").value_or(
+                                       QVDianLiNewsListViewController::kNewsKind));
+                                   return screen;
                                });
 }
