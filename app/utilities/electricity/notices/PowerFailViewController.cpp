@@ -171,6 +171,8 @@ void PowerFailViewController::buildRetryButton() {
     changeBtn_->setName("changeBtn");
     changeBtn_->setFrame({(size.width - 100) / 2, (size.height - 80) / 2 + 100, 100, 36});
     changeBtn_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    changeBtn_->setBackgroundColor(kit::skyBlue());
+    changeBtn_->layer().setCornerRadius(6);
     changeBtn_->setHidden(true);
     changeBtn_->setEnabled(false);
     changeBtn_->addTarget(sharedFromThis<PowerFailViewController>(), &PowerFailViewController::changeClick,

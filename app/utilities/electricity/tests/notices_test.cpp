@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ protected:
     }
     void writeArtwork(const std::string& folder) override {
         ElectricityTest::writeArtwork(folder);
-        kit_test::writeArtwork(folder, {{"public-refresh", 100, 36, ui::Color::rgb255(87, 189, 235)}});
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/public-refresh@2x.png",
+                                   folder + "/public-refresh@2x.png");
     }
 
     // The screen made by name from the screen table (nothing else opens
