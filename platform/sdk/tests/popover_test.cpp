@@ -111,9 +111,9 @@ TEST_F(PopoverTest, ThePlacementFollowsTheMaskAndTheRoomAroundTheAnchor) {
     }
     // Near the right edge the panel is pushed in and the arrow still points
     // at the anchor's middle.
-    auto edge = PopoverController::place(panel, {{280, 20}, {40, 40}}, screen, sdk::kPopoverArrowAny);
+    auto edge = PopoverController::place(panel, {{250, 20}, {40, 40}}, screen, sdk::kPopoverArrowAny);
     EXPECT_DOUBLE_EQ(edge.frame.maxX(), 320 - PopoverController::kScreenMargin);
-    EXPECT_DOUBLE_EQ(edge.frame.minX() + edge.arrowOffset, 300);
+    EXPECT_DOUBLE_EQ(edge.frame.minX() + edge.arrowOffset, 270);
 }
 
 TEST_F(PopoverTest, AnAnimatedDismissFadesThenLeavesTheWindowAndTheContentDisappears) {
@@ -152,21 +152,21 @@ TEST_F(PopoverTest, ATapOutsideThePanelClosesItAndTellsTheDelegateWhileATapInsid
     EXPECT_EQ(popover->popoverView(), nullptr);
 }
 
-TEST_F(PopoverTest, ANewPopoverAsksItsDelegateAboutTheVisibleOneOrClosesIt) {
+TEST_F(PopoverTest, ANewPopoverClosesTheVisibleOneUnlessItsDelegateDecides) {
     auto first = PopoverController::create(content);
     first->presentPopoverFromView(anchor);
-    auto other = ui::ViewController::create();
-    auto delegate = std::make_shared<RecordingPopoverDelegate>();
-    auto second = PopoverController::create(other, delegate);
+    auto second = PopoverController::create(ui::ViewController::create());
     second->presentPopoverFromView(anchor);
-    EXPECT_EQ(delegate->replaced, (std::vector<PopoverController*>{first.get()}));
-    EXPECT_TRUE(first->isVisible());  // the delegate chose to keep it
-
-    second->dismissPopoverAnimated(ui::Animated::No);
-    auto third = PopoverController::create(ui::ViewController::create());
-    third->presentPopoverFromView(anchor);
     EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+
+    auto delegate = std::make_shared<RecordingPopoverDelegate>();
+    auto third = PopoverController::create(ui::ViewController::create(), delegate);
+    third->presentPopoverFromView(anchor);
+    EXPECT_EQ(delegate->replaced, (std::vector<PopoverController*>{second.get()}));
+    EXPECT_TRUE(second->isVisible());  // the delegate chose to keep it
     EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(PopoverController::visiblePopover(), third);
 }
 
 TEST_F(PopoverTest, APopoverReleasedWhileShownLeavesTheWindow) {

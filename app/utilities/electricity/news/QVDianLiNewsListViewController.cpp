@@ -49,9 +49,8 @@ void QVDianLiNewsListViewController::viewDidLoad() {
     if (oneTab) {
         // The tab bar sits above the content and is clipped away, so the
         // one list fills the content view.
-        const double barHeight = 40;
-        frame.origin.y -= barHeight;
-        frame.size.height += barHeight;
+        frame.origin.y -= QVTabBarView::kRowHeight;
+        frame.size.height += QVTabBarView::kRowHeight;
         contentView_->setClipsToBounds(true);
     }
     container_ = QVInfoViewContainer::create(std::move(channels), std::move(contents), frame);

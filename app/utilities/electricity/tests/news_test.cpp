@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,13 @@ TEST_F(ElectricityNewsTest, KindOneShowsFourTabsInOrderEachAskingItsChannelAndSw
     EXPECT_FALSE(screen->container()->scrollEnable());
     for (std::int64_t tab = 1; tab < 4; ++tab) screen->container()->setCurrentPage(tab);
     waitForRequests(4);
-    EXPECT_EQ(newsRequests(), (std::vector<std::string>{"2/1", "1/1", "3/1", "4/1"}));
+    // The first tab's list asked when the screen loaded, the others as their
+    // tabs were shown (their requests may reach the server in any order).
+    auto requests = newsRequests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0], "2/1");
+    std::sort(requests.begin() + 1, requests.end());
+    EXPECT_EQ(requests, (std::vector<std::string>{"2/1", "1/1", "3/1", "4/1"}));
     // Channel "4" answers an empty first page.
     EXPECT_TRUE(screen->listViews()[3]->newsList().empty());
     EXPECT_EQ(screen->listViews()[3]->tableView()->numberOfRowsInSection(0), 0);
