@@ -19,9 +19,11 @@ void SearchResultCell::didCreate() {
     pfArea_->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(pfArea_);
 
-    pfTime_ = ui::Label::create({41, 29, 259, 18});
+    // The time line runs from under the marker, so both full dates fit
+    // beside the disclosure indicator.
+    pfTime_ = ui::Label::create({14, 30, 272, 16});
     pfTime_->setName("pfTime");
-    pfTime_->setFont(ui::Font::systemFontOfSize(13));
+    pfTime_->setFont(ui::Font::systemFontOfSize(11));
     pfTime_->setTextColor(ui::Color::rgb255(102, 102, 102));
     pfTime_->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(pfTime_);

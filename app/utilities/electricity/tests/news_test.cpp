@@ -171,6 +171,7 @@ TEST_F(ElectricityNewsTest, ATapOpensTheDetailWithTheRowsLinkOnlyForAWebAddress)
     auto list = screen->listViews()[0];
     ASSERT_TRUE(ui::TableDriver::tapRow(list->tableView(), ui::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(loop.settle());
+    loop.advance(1);  // the presentation's animation
     auto detail = std::dynamic_pointer_cast<RecordedDetailScreen>(screen->presentedViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->properties.get("linkURL").description(),

@@ -213,7 +213,9 @@ TEST_F(PowerFailTest, TheAreaChooserOpensInAPopoverAndAnotherAreaReloadsTheListF
     // The area in force only closes the popover.
     ASSERT_TRUE(ui::TableDriver::tapRow(chooser->tableView(), ui::IndexPath::forRow(0, 0)));
     EXPECT_FALSE(popover->isVisible());
+    loop.advance(1);  // the popover fades out
     ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(popover->popoverView(), nullptr);
     EXPECT_EQ(requestsFor(kNoticesPath).size(), 1u);
     EXPECT_EQ(screen->datas().size(), 10u);
 
@@ -304,6 +306,7 @@ TEST_F(PowerFailTest, BackLeavesTheGridChannelReportsStopAndCloses) {
     GlobalStatus::enterGridChannel();
     fnd::testing::NotificationRecorder stops(GridChannel::kStopNotification);
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
+    loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(GlobalStatus::stayInGridChannel());
     ASSERT_EQ(stops.records().size(), 1u);
@@ -327,6 +330,7 @@ protected:
     std::shared_ptr<PowerFailDatailViewController> openDetail(PowerFailViewController& screen, long row) {
         EXPECT_TRUE(ui::TableDriver::tapRow(screen.powerFailTableView(), ui::IndexPath::forRow(row, 0)));
         EXPECT_TRUE(loop.settle());
+        loop.advance(1);  // the presentation's animation
         auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen.presentedViewController());
         if (!navigation) return nullptr;
         EXPECT_TRUE(navigation->isNavigationBarHidden());
@@ -359,6 +363,7 @@ TEST_F(PowerFailDetailTest, ShowsTheTappedNoticeInThreeSectionsAndReopeningShows
     EXPECT_EQ(rowTexts(*detail, 2, 1), std::vector<std::string>{"湖滨小区1-12幢、湖滨花园、湖滨幼儿园"});
 
     ASSERT_TRUE(ui::TouchDriver::tap(*detail->backButton()));
+    loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     auto other = openDetail(*screen, 3);
