@@ -83,6 +83,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kElectricitySampleAccount, "3302000001", Secret::No},
     {ServerSettings::kElectricitySampleQueryAccount, "3302000002", Secret::No},
     {ServerSettings::kElectricitySampleAddress, "示例市示例区示例路1号", Secret::No},
+    {ServerSettings::kPowerFailCityName, "Ostrel", Secret::No},
+    {ServerSettings::kPowerFailWholeCityArea, "全市", Secret::No},
     // Ten lower-case letters, the same on the servers.
     {ServerSettings::kSignSalt, "qvsignsalt", Secret::Yes},
     {ServerSettings::kLiveTokenAppId, "app", Secret::Yes},

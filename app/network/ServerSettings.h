@@ -129,6 +129,11 @@ public:
     static constexpr std::string_view kElectricitySampleAccount = "electricity.sampleAccount";
     static constexpr std::string_view kElectricitySampleQueryAccount = "electricity.sampleQueryAccount";
     static constexpr std::string_view kElectricitySampleAddress = "electricity.sampleAddress";
+    // The service city as the power company's outage notices name it (sent
+    // when asking for its areas, shown over the list), and the name of the
+    // area entry that stands for the whole city (asked for as area "0").
+    static constexpr std::string_view kPowerFailCityName = "city.powerFailName";
+    static constexpr std::string_view kPowerFailWholeCityArea = "city.powerFailWholeCity";
     // Secrets.
     // The application id the live host's token service knows the
     // application by, and the twelve characters agreed with the advert host

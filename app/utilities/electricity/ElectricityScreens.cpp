@@ -2,6 +2,8 @@
 
 #include "app/kit/nav/ScreenTable.h"
 #include "app/utilities/electricity/account/GridSearchViewController.h"
+#include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
+#include "app/utilities/electricity/notices/PowerFailViewController.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 #include "app/utilities/electricity/usage/UsageScreens.h"
 
@@ -28,4 +30,17 @@ void registerElectricityScreens() {
                                });
     // The usage reports, the bills and the tariff: reachable by name only.
     registerUsageScreens();
+    // The outage notices and the news tabs: reachable by name only. The news
+    // tabs take their kind from "type" (1, the four news channels, without one).
+    ScreenTable::registerMaker(PowerFailViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return PowerFailViewController::create();
+                               });
+    ScreenTable::registerMaker(QVDianLiNewsListViewController::kClassName,
+                               [](const ScreenTable::Properties& properties) -> std::shared_ptr<ui::ViewController> {
+                                   auto screen = QVDianLiNewsListViewController::create();
+                                   screen->setType(properties.findInt("type").value_or(
+                                       QVDianLiNewsListViewController::kNewsKind));
+                                   return screen;
+                               });
 }

@@ -1,0 +1,75 @@
+#include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
+
+#include "app/kit/banners/QVInfoViewContainer.h"
+#include "app/kit/nav/ScreenTable.h"
+#include "app/utilities/electricity/news/QVDianLiListView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/URL.h"
+
+namespace {
+
+// Only a web address opens the detail: the link comes from the server's
+// list and the detail screen fetches it.
+bool isWebAddress(const std::string& link) {
+    auto url = net::URL::withString(link);
+    if (!url) return false;
+    return (url->hasScheme("http") || url->hasScheme("https")) && url->host() && !url->host()->empty();
+}
+
+}  // namespace
+
+std::shared_ptr<QVDianLiNewsListViewController> QVDianLiNewsListViewController::create() {
+    return std::shared_ptr<QVDianLiNewsListViewController>(new QVDianLiNewsListViewController());
+}
+
+void QVDianLiNewsListViewController::viewDidLoad() {
+    QVBasicViewController::viewDidLoad();
+    titleBarView_->setTitle("");
+    if (type_ == kOutageKind) {
+        channelNameArray_ = {"停电公告"};
+        channelIDArray_ = {"5"};
+        titleBarView_->setTitle("停电公告");
+    } else if (type_ == kNewsKind) {
+        channelNameArray_ = {"资讯要闻", "用电常识", "用电指南", "更多频道"};
+        channelIDArray_ = {"2", "1", "3", "4"};
+    }
+
+    std::vector<QVModelChannel> channels;
+    std::vector<QVInfoContent> contents;
+    for (std::size_t i = 0; i < channelNameArray_.size(); ++i) {
+        channels.push_back({channelNameArray_[i], channelIDArray_[i]});
+        auto list = QVDianLiListView::create();
+        list->setChannelID(channelIDArray_[i]);
+        listViews_.push_back(list);
+        contents.emplace_back(std::static_pointer_cast<ui::View>(list));
+    }
+
+    ui::Rect frame = contentView_->bounds();
+    const bool oneTab = channels.size() == 1;
+    if (oneTab) {
+        // The tab bar sits above the content and is clipped away, so the
+        // one list fills the content view.
+        frame.origin.y -= QVTabBarView::kRowHeight;
+        frame.size.height += QVTabBarView::kRowHeight;
+        contentView_->setClipsToBounds(true);
+    }
+    container_ = QVInfoViewContainer::create(std::move(channels), std::move(contents), frame);
+    if (oneTab) {
+        container_->setTabbarViewHidden(true);
+        container_->tabBar()->setHidden(true);
+    }
+    container_->setScrollEnable(false);
+    contentView_->addSubview(container_);
+
+    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<QVDianLiNewsListViewController>(),
+                                                         &QVDianLiNewsListViewController::showDetailViewWithLinkURL,
+                                                         QVDianLiListView::kShowDetailNotification);
+}
+
+void QVDianLiNewsListViewController::showDetailViewWithLinkURL(const fnd::Notification& notification) {
+    const std::string link = notification.userInfo.get(QVDianLiListView::kLinkKey).stringValue();
+    if (!isWebAddress(link)) return;
+    base::Dictionary properties;
+    properties.set(QVDianLiListView::kLinkKey, base::Value(link));
+    presentViewController(ScreenTable::makeScreen(kDetailScreen, properties), ui::Animated::Yes);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/Value.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/table/TableView.h"
+
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
+
+// One outage notice in full, from the record the list hands over: three
+// sections of a heading row and a value row (the district; the start and
+// end; the affected places, whose row grows with the text). Makes no
+// request. Presented in a navigation controller with a hidden bar; back
+// dismisses it. Portrait only.
+class PowerFailDatailViewController : public ui::ViewController,
+                                      public ui::TableViewDataSource,
+                                      public ui::TableViewDelegate {
+public:
+    static constexpr const char* kClassName = "PowerFailDatailViewController";
+    static constexpr const char* kReuseIdentifier = "PowerFailDatailCell";
+    static constexpr double kHeadingHeight = 35;
+    static constexpr double kDistrictHeight = 40;
+    static constexpr double kTimesHeight = 55;
+    // The places' text width, and what its row adds to the text's height.
+    static constexpr double kPlacesWidth = 285;
+    static constexpr double kPlacesPadding = 15;
+
+    static std::shared_ptr<PowerFailDatailViewController> create();
+    std::string className() const override { return kClassName; }
+
+    // The notice record: "PowerTitle", "StartTime", "EndTime", "PowerArea".
+    const base::Value& datas() const { return datas_; }
+    void setDatas(base::Value datas) { datas_ = std::move(datas); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+    void backClick(ui::Button&);
+
+    long numberOfSectionsInTableView(ui::TableView&) override { return 3; }
+    long numberOfRowsInSection(ui::TableView&, long) override { return 2; }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
+    std::optional<ui::IndexPath> willSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return std::nullopt;
+    }
+
+    // The height of the places' text in bold 17 within 285 points.
+    static double placesTextHeight(const std::string& text);
+
+    const std::shared_ptr<ui::TableView>& pfDatailTableview() const { return pfDatailTableview_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+
+private:
+    PowerFailDatailViewController() : ui::ViewController(kClassName) {}
+
+    void didFinishLoadingFlickrDataWithResults();
+    std::string field(std::string_view key) const;
+
+    base::Value datas_ = base::Value(base::Dictionary{});
+    std::shared_ptr<ui::ImageView> headBg_;
+    std::shared_ptr<ui::ImageView> navImage_;
+    std::shared_ptr<ui::Button> backButton_;
+    std::shared_ptr<ui::TableView> pfDatailTableview_;
+};

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kit/lists/RefreshView.h"
+#include "app/utilities/electricity/notices/showAreaTablevieController.h"
+#include "platform/base/Value.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/table/TableView.h"
+
+namespace rt {
+class OperationQueue;
+}
+namespace sdk {
+class PopoverController;
+class ProgressHUD;
+}  // namespace sdk
+namespace ui {
+class ActivityIndicatorView;
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+class MoreDataGetNetWork;
+
+// What one page load read, handed whole to the main thread: the area and
+// page it was queued for, the rows (nothing when the load failed: no
+// reply, or no rows), the server's "isNext", and the area list when the
+// load fetched it.
+struct PowerFailPage {
+    std::string areaId;
+    long pageIndex = 1;
+    std::optional<std::vector<base::Value>> rows;
+    bool isNext = false;
+    std::optional<std::vector<base::Value>> areas;
+};
+
+// The power company's outage notices for the service city, ten at a time:
+// a load-more footer pages on 44 points past the end, a pull-down reloads
+// page 1, and the area chooser (a popover over the city's areas, under the
+// title) narrows the list to one area. A tap opens the notice in full.
+// Page loads run one at a time on the screen's queue; everything a load
+// read reaches the main thread in one step, and a load whose area or page
+// is no longer the one in force is dropped. Back leaves the grid channel
+// and reports "stop" {"key": "2"}. Presented modally; portrait only.
+class PowerFailViewController : public ui::ViewController,
+                                public CellSelectIndexDelegate,
+                                public RefreshViewDelegate,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate {
+public:
+    static constexpr const char* kClassName = "PowerFailViewController";
+    static constexpr const char* kNoNetworkMessage = "当前网络不可用,请在网络可用后再试";
+    static constexpr const char* kRequestFailedMessage = "网络请求失败,请重试";
+    static constexpr const char* kEndOfListText = "以上是所有结果";
+    static constexpr const char* kChooserTitle = "请您选择区域";
+    static constexpr long kErrorLabelTag = 10001;
+    static constexpr long kRetryTag = 1003;
+    static constexpr long kPageSize = 10;
+    // How far past the end of the list a drag starts the next page.
+    static constexpr double kLoadMoreDistance = 44;
+    // The row's text area: at least this high, the row 60 higher.
+    static constexpr double kMinimumAreaTextHeight = 30;
+    static constexpr double kRowChrome = 60;
+
+    enum class LoadKind { Ordinary = 1, PullToRefresh = 2 };
+
+    // The nib name "PowerFailNextViewController" replaces the given one on
+    // the 568-point screen.
+    static std::shared_ptr<PowerFailViewController> create(std::string nibName = kClassName);
+    ~PowerFailViewController() override;
+    std::string className() const override { return kClassName; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+
+    // Loads page pageIndex of the area in force.
+    void beginLoadingFlickrData();
+    void reload() { beginLoadingFlickrData(); }
+    void requestError(const std::string& message);
+    void changeClick(ui::Button& sender);
+    void topCenter(ui::Button& sender);
+    void popover(const std::shared_ptr<ui::View>& anchor);
+    void dismiss();
+    void backClick(ui::Button&);
+    void loadNextPageFailed(const std::string& text);
+
+    // CellSelectIndexDelegate: an area was chosen.
+    void cellSelectedIndex(long index) override;
+    // RefreshViewDelegate: the list was pulled down far enough.
+    void refreshViewDidCallBack() override;
+
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(datas_.size()); }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
+    void willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+
+    // The height of a row's area text ("PowerArea" in 13 points within 259,
+    // at least 30).
+    static double areaTextHeight(const std::string& text);
+
+    const std::vector<base::Value>& datas() const { return datas_; }
+    const std::vector<base::Value>& areadData() const { return areadData_; }
+    const std::string& areaId() const { return areaId_; }
+    long pageIndex() const { return pageIndex_; }
+    bool hasMore() const { return hasMore_; }
+    LoadKind rsType() const { return rsType_; }
+    const std::shared_ptr<ui::TableView>& powerFailTableView() const { return powerFailTableView_; }
+    const std::shared_ptr<ui::View>& listSuperView() const { return listSuperView_; }
+    const std::shared_ptr<ui::Button>& changeBtn() const { return changeBtn_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<ui::Label>& selectContentLabel() const { return selectContentLabel_; }
+    const std::shared_ptr<ui::Button>& hiddenButton() const { return hiddenButton_; }
+    const std::shared_ptr<showAreaTablevieController>& controller() const { return controller_; }
+    const std::shared_ptr<sdk::PopoverController>& PF() const { return PF_; }
+    const std::shared_ptr<RefreshView>& refreshView() const { return refreshView_; }
+    const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
+    const std::shared_ptr<ui::Label>& loadLabel() const { return loadLabel_; }
+
+private:
+    explicit PowerFailViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
+
+    void buildHeader();
+    void buildList();
+    void buildRetryButton();
+    void removeErrorLabel();
+    void pageLoaded(PowerFailPage page);
+    void refreshLoaded(const std::string& areaId, std::optional<base::Value> reply);
+    void didFinishLoadingFlickrDataWithResults();
+    void refresh();
+    void startLoading();
+    void stopLoading();
+    void autopagerize();
+    void loadNextPage();
+    void footerActivityIndicator(bool on);
+    void updateFooterView();
+    std::shared_ptr<ui::View> autopagerizeView();
+    std::shared_ptr<ui::View> noMoreData();
+
+    std::shared_ptr<ui::ImageView> headBg_;
+    std::shared_ptr<ui::Button> backButton_;
+    std::shared_ptr<ui::View> listSuperView_;
+    std::shared_ptr<ui::Button> changeBtn_;
+    std::shared_ptr<ui::TableView> powerFailTableView_;
+    std::shared_ptr<sdk::ProgressHUD> progress_;
+    std::shared_ptr<rt::OperationQueue> operationQueue_;
+    std::shared_ptr<MoreDataGetNetWork> youhuiMessage_;
+    std::vector<base::Value> datas_;
+    std::vector<base::Value> areadData_;
+    std::string areaId_ = "0";
+    long pageIndex_ = 1;
+    bool hasMore_ = false;
+    LoadKind rsType_ = LoadKind::Ordinary;
+    // Set when scrolling starts a load of the next page, cleared only by a
+    // successful load, so no second load-more starts meanwhile.
+    bool loadingMore_ = false;
+    std::shared_ptr<ui::Label> selectContentLabel_;
+    std::shared_ptr<ui::Button> hiddenButton_;
+    std::shared_ptr<showAreaTablevieController> controller_;
+    std::shared_ptr<sdk::PopoverController> PF_;
+    std::shared_ptr<RefreshView> refreshView_;
+    std::shared_ptr<ui::View> autopagerizeView_;
+    std::shared_ptr<ui::ActivityIndicatorView> footerActivityIndicatorView_;
+    std::shared_ptr<ui::Label> loadLabel_;
+};

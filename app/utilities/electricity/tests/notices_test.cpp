@@ -1,0 +1,407 @@
+// The outage notices: the first load with the area list, load-more and the
+// end footer, pull-to-refresh, the area chooser in its popover, the failure
+// and offline messages, the row heights, back, and the notice detail.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/network/ReachabilityManager.h"
+#include "app/storage/GlobalStatus.h"
+#include "app/utilities/electricity/ElectricityScreens.h"
+#include "app/utilities/electricity/grid/GridChannel.h"
+#include "app/utilities/electricity/notices/PowerFailDatailViewController.h"
+#include "app/utilities/electricity/notices/PowerFailViewController.h"
+#include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/sdk/popover/Popover.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr const char* kNoticesPath = "/dianli/main/wangDian/getPowerFailMessage";
+constexpr const char* kAreasPath = "/dianli/main/wangDian/getArea";
+constexpr const char* kStatisticsLogPath = "/api/statistic/home/writelog";
+
+// A notice reply of `count` rows titled "<prefix>N", from row `first` on.
+std::string noticeReply(const std::string& prefix, int first, int count, bool isNext) {
+    std::string rows;
+    for (int n = first; n < first + count; ++n) {
+        if (!rows.empty()) rows += ",";
+        rows += R"({"PowerTitle":")" + prefix + std::to_string(n) +
+                R"(","StartTime":"2014-06-01 08:00","EndTime":"2014-06-01 17:00","PowerArea":"某路)" +
+                std::to_string(n) + R"(号"})";
+    }
+    return std::string(R"({"getPowerFailMessage":[)") + rows + "]" + (isNext ? R"(,"isNext":true})" : "}");
+}
+
+class PowerFailTest : public electricity_test::ElectricityTest {
+protected:
+    void SetUp() override {
+        ElectricityTest::SetUp();
+        ReachabilityManager::sharedInstance()->setStatus(true);
+    }
+    void TearDown() override {
+        ReachabilityManager::sharedInstance()->setStatus(false);
+        GlobalStatus::reset();
+        ScreenTable::resetForTesting();
+        ElectricityTest::TearDown();
+    }
+    void writeArtwork(const std::string& folder) override {
+        ElectricityTest::writeArtwork(folder);
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/public-refresh@2x.png",
+                                   folder + "/public-refresh@2x.png");
+    }
+
+    // The screen made by name from the screen table (nothing else opens
+    // it), presented over a plain screen; `settleLoads` waits for the first
+    // load to end.
+    std::shared_ptr<PowerFailViewController> openNotices(bool waitForFirstPage = true) {
+        home = ui::ViewController::create();
+        window->setRootViewController(home);
+        EXPECT_TRUE(loop.settle());
+        registerElectricityScreens();
+        auto screen = std::dynamic_pointer_cast<PowerFailViewController>(
+            ScreenTable::makeScreen(PowerFailViewController::kClassName, {}));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        home->presentViewController(screen, ui::Animated::No);
+        EXPECT_TRUE(loop.settle());
+        if (waitForFirstPage) waitForRows(*screen, 10);
+        return screen;
+    }
+
+    // Runs the loop until the list holds `count` rows (or an error shows).
+    void waitForRows(PowerFailViewController& screen, std::size_t count) {
+        EXPECT_TRUE(loop.runUntil([&] { return screen.datas().size() >= count || errorText(screen); }));
+        EXPECT_TRUE(loop.settle());
+    }
+
+    // Runs the loop until `count` notice requests have been answered.
+    void waitForNoticeRequests(std::size_t count) {
+        EXPECT_TRUE(loop.runUntil([&] { return requestsFor(kNoticesPath).size() >= count; }));
+        EXPECT_TRUE(loop.settle());
+    }
+
+    static const std::string* errorText(PowerFailViewController& screen) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(screen.view()->viewWithTag(PowerFailViewController::kErrorLabelTag));
+        return label ? &label->text() : nullptr;
+    }
+
+    // Each notice request as "areaID StartNum-EndNum".
+    std::vector<std::string> noticeRequests() const {
+        std::vector<std::string> seen;
+        for (const auto& request : requestsFor(kNoticesPath)) {
+            base::Dictionary form;
+            for (const auto& [name, value] : request.formPairs()) form.set(name, base::Value(value));
+            seen.push_back(form.get("areaID").description() + " " + form.get("StartNum").description() + "-" +
+                           form.get("EndNum").description());
+        }
+        return seen;
+    }
+
+    static std::string title(const base::Value& row) { return row.asDictionary()->get("PowerTitle").description(); }
+
+    // Drags the list 50 points past its end (load-more needs 44).
+    void dragPastTheEnd(PowerFailViewController& screen) {
+        auto table = screen.powerFailTableView();
+        const double end = table->contentSize().height - table->frame().size.height;
+        ui::ScrollDriver::drag(table, {0, end + 50});
+    }
+
+    std::shared_ptr<ui::ViewController> home;
+};
+
+TEST_F(PowerFailTest, TheFirstLoadAsksTheWholeCitysFirstTenRowsAndItsAreasAndShowsTheLoadMoreFooter) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(noticeRequests(), std::vector<std::string>{"0 1-10"});
+    auto areas = requestsFor(kAreasPath);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].formPairs(), (backend::FormPairs{{"city", "Ostrel"}}));
+
+    ASSERT_EQ(screen->datas().size(), 10u);
+    EXPECT_EQ(screen->areadData().size(), 6u);
+    EXPECT_EQ(screen->controller()->popUpBoxDatasource().size(), 6u);
+    EXPECT_TRUE(screen->hasMore());
+    EXPECT_EQ(screen->selectContentLabel()->text(), "Ostrel ▼");
+    EXPECT_TRUE(screen->hiddenButton()->isEnabled());
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_FALSE(screen->powerFailTableView()->isHidden());
+    EXPECT_EQ(screen->powerFailTableView()->tableFooterView()->name(), "autopagerizeView");
+    EXPECT_EQ(screen->loadLabel()->text(), "上拉加载更多...");
+
+    // The visit record of this screen went out once.
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kStatisticsLogPath).empty(); }));
+    EXPECT_EQ(requestsFor(kStatisticsLogPath).size(), 1u);
+}
+
+TEST_F(PowerFailTest, PullingPastTheEndLoadsTheNextTenRowsThenTheEndFooterEndsTheList) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    dragPastTheEnd(*screen);
+    waitForRows(*screen, 20);
+    EXPECT_EQ(noticeRequests(), (std::vector<std::string>{"0 1-10", "0 11-20"}));
+    ASSERT_EQ(screen->datas().size(), 20u);
+    EXPECT_EQ(title(screen->datas()[10]), "东城区（第11条）");
+    EXPECT_FALSE(screen->hasMore());
+    auto footer = screen->powerFailTableView()->tableFooterView();
+    ASSERT_EQ(footer->name(), "noMoreData");
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(footer->subviews().at(0))->text(), "以上是所有结果");
+
+    // Without "isNext" a further drag asks for nothing.
+    dragPastTheEnd(*screen);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor(kNoticesPath).size(), 2u);
+}
+
+TEST_F(PowerFailTest, APullToRefreshAfterThreePagesKeepsPageOneAndTheNextLoadMoreAsksForRowsElevenToTwenty) {
+    server.route("host.new", "POST", std::string(kNoticesPath) + "?StartNum=11",
+                 backend::Reply::json(noticeReply("second", 11, 10, true)));
+    server.route("host.new", "POST", std::string(kNoticesPath) + "?StartNum=21",
+                 backend::Reply::json(noticeReply("third", 21, 10, true)));
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    dragPastTheEnd(*screen);
+    waitForRows(*screen, 20);
+    dragPastTheEnd(*screen);
+    waitForRows(*screen, 30);
+    ASSERT_EQ(screen->datas().size(), 30u);
+    EXPECT_EQ(screen->pageIndex(), 3);
+
+    ui::ScrollDriver::pull(screen->powerFailTableView(), -70);
+    EXPECT_TRUE(screen->refreshView()->isLoading());
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->refreshView()->isLoading(); }));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(screen->datas().size(), 10u);
+    EXPECT_EQ(title(screen->datas()[0]), "东城区（第1条）");
+    EXPECT_EQ(screen->pageIndex(), 1);
+    // The refresh asks for the first ten rows of the area and nothing else.
+    EXPECT_EQ(noticeRequests().back(), "0 1-10");
+    EXPECT_EQ(requestsFor(kAreasPath).size(), 1u);
+
+    dragPastTheEnd(*screen);
+    waitForRows(*screen, 20);
+    EXPECT_EQ(noticeRequests().back(), "0 11-20");
+    EXPECT_EQ(title(screen->datas()[10]), "second11");
+}
+
+TEST_F(PowerFailTest, TheAreaChooserOpensInAPopoverAndAnotherAreaReloadsTheListForIt) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->hiddenButton()));
+    ASSERT_TRUE(loop.settle());
+    auto popover = screen->PF();
+    ASSERT_TRUE(popover && popover->isVisible());
+    EXPECT_EQ(popover->tint(), sdk::PopoverTint::LightGray);
+    EXPECT_EQ(popover->arrowDirection(), sdk::kPopoverArrowAny);
+    EXPECT_EQ(popover->contentSize(), (ui::Size{200, 288}));
+    auto chooser = screen->controller();
+    EXPECT_EQ(chooser->title(), "请您选择区域");
+    EXPECT_EQ(chooser->rowText(0), "全市");
+    EXPECT_EQ(chooser->rowText(2), "西城区");
+
+    // The area in force only closes the popover.
+    ASSERT_TRUE(ui::TableDriver::tapRow(chooser->tableView(), ui::IndexPath::forRow(0, 0)));
+    EXPECT_FALSE(popover->isVisible());
+    loop.advance(1);  // the popover fades out
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(popover->popoverView(), nullptr);
+    EXPECT_EQ(requestsFor(kNoticesPath).size(), 1u);
+    EXPECT_EQ(screen->datas().size(), 10u);
+
+    // Another (its id a text) empties the list and asks for its rows.
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->hiddenButton()));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(ui::TableDriver::tapRow(chooser->tableView(), ui::IndexPath::forRow(2, 0)));
+    EXPECT_TRUE(screen->datas().empty());
+    EXPECT_TRUE(screen->powerFailTableView()->isHidden());
+    EXPECT_TRUE(screen->progress()->isShowing());
+    EXPECT_EQ(screen->selectContentLabel()->text(), "西城区 ▼");
+    EXPECT_FALSE(screen->PF()->isVisible());
+    waitForRows(*screen, 10);
+    EXPECT_EQ(noticeRequests().back(), "2 1-10");
+    EXPECT_EQ(screen->areaId(), "2");
+    EXPECT_FALSE(screen->powerFailTableView()->isHidden());
+    EXPECT_FALSE(screen->progress()->isShowing());
+}
+
+TEST_F(PowerFailTest, AnAreaWithoutNoticesShowsTheFailureWithRetryAndKeepsTheListHidden) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    screen->cellSelectedIndex(4);  // 北山区, without notices
+    waitForNoticeRequests(2);
+    ASSERT_TRUE(loop.runUntil([&] { return errorText(*screen) != nullptr; }));
+    EXPECT_EQ(*errorText(*screen), "网络请求失败,请重试");
+    EXPECT_TRUE(screen->powerFailTableView()->isHidden());
+    EXPECT_FALSE(screen->changeBtn()->isHidden());
+    EXPECT_TRUE(screen->changeBtn()->isEnabled());
+    EXPECT_EQ(screen->changeBtn()->titleForState(ui::ControlState::Normal), "刷新");
+    EXPECT_EQ(screen->changeBtn()->tag(), PowerFailViewController::kRetryTag);
+
+    // "刷新" asks again for the same rows; the old message goes first.
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->changeBtn()));
+    EXPECT_EQ(errorText(*screen), nullptr);
+    waitForNoticeRequests(3);
+    EXPECT_EQ(noticeRequests().back(), "4 1-10");
+}
+
+TEST_F(PowerFailTest, OfflineALoadShowsTheNoNetworkMessageAndSendsNothing) {
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    auto screen = openNotices(false);
+    ASSERT_TRUE(screen);
+    ASSERT_NE(errorText(*screen), nullptr);
+    EXPECT_EQ(*errorText(*screen), "当前网络不可用,请在网络可用后再试");
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_FALSE(screen->changeBtn()->isHidden());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(requestsFor(kNoticesPath).empty());
+    EXPECT_TRUE(requestsFor(kAreasPath).empty());
+}
+
+TEST_F(PowerFailTest, ALoadForAnAreaNoLongerChosenIsDroppedSoItsRowsNeverJoinTheNewList) {
+    server.route("host.new", "POST", std::string(kNoticesPath) + "?areaID=1",
+                 backend::Reply::json(noticeReply("east", 1, 10, true)));
+    server.route("host.new", "POST", std::string(kNoticesPath) + "?areaID=3",
+                 backend::Reply::json(noticeReply("south", 1, 10, false)));
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    // Both choices come before either load has answered.
+    screen->cellSelectedIndex(1);
+    screen->cellSelectedIndex(3);
+    waitForNoticeRequests(3);
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->datas().empty(); }));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(screen->datas().size(), 10u);
+    for (const auto& row : screen->datas()) EXPECT_EQ(title(row).substr(0, 5), "south");
+    EXPECT_EQ(screen->selectContentLabel()->text(), "南湖区 ▼");
+    EXPECT_FALSE(screen->hasMore());
+}
+
+TEST_F(PowerFailTest, ARowIsItsMeasuredPlacesTextAtLeastThirtyHighPlusSixty) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    auto table = screen->powerFailTableView();
+    // Row 4 reads "北山路10号", one short line.
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(3, 0)).size.height, 90);
+    const double longRow = table->rectForRowAtIndexPath(ui::IndexPath::forRow(2, 0)).size.height;
+    EXPECT_GT(longRow, 90);
+    EXPECT_DOUBLE_EQ(longRow, PowerFailViewController::areaTextHeight(
+                                  screen->datas()[2].asDictionary()->get("PowerArea").description()) +
+                                  60);
+}
+
+TEST_F(PowerFailTest, BackLeavesTheGridChannelReportsStopAndCloses) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    GlobalStatus::enterGridChannel();
+    fnd::testing::NotificationRecorder stops(GridChannel::kStopNotification);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+    ASSERT_EQ(stops.records().size(), 1u);
+    EXPECT_EQ(stops.records()[0].notification.userInfo.get(GridChannel::kKey).description(), "2");
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST_F(PowerFailTest, TheNoticesWithTheAreaChooserOpenLookRight) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->hiddenButton()));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(render::snapshotScreen("electricity_power_fail_areas", goldenOptions()));
+}
+
+// ---- the notice detail ----
+
+class PowerFailDetailTest : public PowerFailTest {
+protected:
+    // Taps row `row` of the list and returns the detail it presents.
+    std::shared_ptr<PowerFailDatailViewController> openDetail(PowerFailViewController& screen, long row) {
+        EXPECT_TRUE(ui::TableDriver::tapRow(screen.powerFailTableView(), ui::IndexPath::forRow(row, 0)));
+        EXPECT_TRUE(loop.settle());
+        loop.advance(1);  // the presentation's animation
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen.presentedViewController());
+        if (!navigation) return nullptr;
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        return std::dynamic_pointer_cast<PowerFailDatailViewController>(navigation->topViewController());
+    }
+
+    // The label texts of one detail row.
+    static std::vector<std::string> rowTexts(PowerFailDatailViewController& detail, long section, long row) {
+        std::vector<std::string> texts;
+        auto cell = detail.pfDatailTableview()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section));
+        if (!cell) return texts;
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) texts.push_back(label->text());
+        }
+        return texts;
+    }
+};
+
+TEST_F(PowerFailDetailTest, ShowsTheTappedNoticeInThreeSectionsAndReopeningShowsTheOtherRow) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    auto detail = openDetail(*screen, 1);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(rowTexts(*detail, 0, 0), std::vector<std::string>{"停电区县"});
+    EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{"西城区（第2条）"});
+    EXPECT_EQ(rowTexts(*detail, 1, 0), std::vector<std::string>{"停电开始结束时间"});
+    EXPECT_EQ(rowTexts(*detail, 1, 1),
+              (std::vector<std::string>{"开始：2014-06-12 08:00", "结束：2014-06-12 17:30"}));
+    EXPECT_EQ(rowTexts(*detail, 2, 0), std::vector<std::string>{"停电区域"});
+    EXPECT_EQ(rowTexts(*detail, 2, 1), std::vector<std::string>{"湖滨小区1-12幢、湖滨花园、湖滨幼儿园"});
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->backButton()));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    auto other = openDetail(*screen, 3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(rowTexts(*other, 0, 1), std::vector<std::string>{"北山区（第4条）"});
+}
+
+TEST_F(PowerFailDetailTest, TheLastRowGrowsWithTheTextAndReusedRowsKeepNoEarlierLabels) {
+    std::string places;
+    for (int i = 0; i < 60; ++i) places += "第" + std::to_string(i) + "村委会及周边居民用户、";
+    auto detail = PowerFailDatailViewController::create();
+    detail->setDatas(base::Value(base::Dictionary{
+        {"PowerTitle", "南湖区"}, {"StartTime", "08:00"}, {"EndTime", "17:00"}, {"PowerArea", places}}));
+    window->setRootViewController(detail);
+    ASSERT_TRUE(loop.settle());
+    auto table = detail->pfDatailTableview();
+    const double expected[] = {35, 40, 35, 55, 35};
+    for (long i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(i % 2, i / 2)).size.height, expected[i]);
+    }
+    const double last = table->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 2)).size.height;
+    EXPECT_DOUBLE_EQ(last, PowerFailDatailViewController::placesTextHeight(places) + 15);
+    EXPECT_GT(last, 600);
+
+    // Scrolled to the end and back, the first rows come from reused cells.
+    ui::ScrollDriver::drag(table, {0, table->contentSize().height - table->frame().size.height});
+    ui::ScrollDriver::drag(table, {0, 0});
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(rowTexts(*detail, 0, 0), std::vector<std::string>{"停电区县"});
+    EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{"南湖区"});
+    EXPECT_EQ(rowTexts(*detail, 1, 1), (std::vector<std::string>{"开始：08:00", "结束：17:00"}));
+}
+
+TEST_F(PowerFailDetailTest, TheDetailLooksRight) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(openDetail(*screen, 2));
+    EXPECT_TRUE(render::snapshotScreen("electricity_power_fail_detail", goldenOptions()));
+}
+
+}  // namespace
