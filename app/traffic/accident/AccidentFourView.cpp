@@ -17,17 +17,17 @@ constexpr double kPhotoWidth = 96;
 constexpr double kPhotoHeight = 72;
 constexpr double kPhotoGap = 8;
 constexpr double kFieldsTop = 2 * (kPhotoHeight + kPhotoGap) + 16;
-constexpr double kFieldHeight = 30;
+constexpr double kConfirmFieldHeight = 30;
 constexpr double kCaptionWidth = 90;
 
 std::shared_ptr<ui::Label> addField(ui::View& page, int line, const char* caption, const char* name) {
-    const double y = kFieldsTop + line * kFieldHeight;
-    auto title = ui::Label::create(ui::Rect(12, y, kCaptionWidth, kFieldHeight));
+    const double y = kFieldsTop + line * kConfirmFieldHeight;
+    auto title = ui::Label::create(ui::Rect(12, y, kCaptionWidth, kConfirmFieldHeight));
     title->setText(caption);
     title->setFont(ui::Font::systemFontOfSize(14));
     title->setTextColor(ui::Color::grayColor());
     page.addSubview(title);
-    auto value = ui::Label::create(ui::Rect(12 + kCaptionWidth, y, kPageWidth - 24 - kCaptionWidth, kFieldHeight));
+    auto value = ui::Label::create(ui::Rect(12 + kCaptionWidth, y, kPageWidth - 24 - kCaptionWidth, kConfirmFieldHeight));
     value->setName(name);
     value->setFont(ui::Font::systemFontOfSize(14));
     page.addSubview(value);
@@ -67,7 +67,7 @@ struct AccidentFourViewBuilder {
         page->fourLabel4_ = addField(*page, 3, "乙方电话：", "fourLabel4");
         page->fourAddressLabel_ = addField(*page, 4, "事故地点：", "fourAddressLabel");
         page->fourAddressLabel_->setNumberOfLines(2);
-        const double buttonsTop = kFieldsTop + 5 * kFieldHeight + 20;
+        const double buttonsTop = kFieldsTop + 5 * kConfirmFieldHeight + 20;
         page->popBTN_ = addButton(*page, 16, buttonsTop, "上一步", "popBTN", ui::Color::grey255(160));
         page->sureBTN_ = addButton(*page, 168, buttonsTop, "确认提交", "sureBTN", ui::Color::rgb255(87, 189, 235));
         return {page};

@@ -13,7 +13,7 @@ constexpr double kWidenAboveDegrees = 2;
 constexpr double kStripAlpha = 0.7;
 constexpr double kPlaceStripFromBottom = 70;
 
-std::shared_ptr<ui::Label> noticeStrip(const ui::Rect& frame, const std::string& text, const ui::Color& colour,
+std::shared_ptr<ui::Label> mapNoticeStrip(const ui::Rect& frame, const std::string& text, const ui::Color& colour,
                                        const char* name) {
     auto strip = ui::Label::create(frame);
     strip->setName(name);
@@ -42,10 +42,10 @@ void PNTBMapViewController::viewDidLoad() {
 
 void PNTBMapViewController::addNoticeStrips() {
     const double height = view()->bounds().size.height;
-    placeStrip_ = noticeStrip(ui::Rect(0, height - kPlaceStripFromBottom, kStripWidth, kStripHeight),
+    placeStrip_ = mapNoticeStrip(ui::Rect(0, height - kPlaceStripFromBottom, kStripWidth, kStripHeight),
                               base::format("%@ 所在位置", disLable_), ui::Color::redColor(), "placeStrip");
     view()->addSubview(placeStrip_);
-    refreshStrip_ = noticeStrip(ui::Rect(0, 0, kStripWidth, kStripHeight), kRefreshNotice, ui::Color::whiteColor(),
+    refreshStrip_ = mapNoticeStrip(ui::Rect(0, 0, kStripWidth, kStripHeight), kRefreshNotice, ui::Color::whiteColor(),
                                 "refreshStrip");
     view()->addSubview(refreshStrip_);
 }

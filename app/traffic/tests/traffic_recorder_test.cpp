@@ -39,7 +39,7 @@ namespace {
 constexpr const char* kUploadPath = "/api/usercenter/file_upload";
 constexpr int kCaptureRate = 16000;
 
-std::string words(const std::string& text) { return R"({"ws":[{"cw":[{"w":")" + text + R"("}]}]})"; }
+using traffic_test::resultFragment;
 
 // The recognizer's raw capture: the 4096-byte lead-in, then `seconds` of a
 // 440 Hz tone as 16-bit mono samples at 16000 Hz.
@@ -57,13 +57,17 @@ std::string capture(double seconds) {
 class RecorderOwner : public RecordingAudioDelegate {
 public:
     void finishRecordingAudio(TrafficRecordingAudioView& view) override { calls.push_back("finish " + view.audioUrl()); }
-    void deleteRecordingAudio(TrafficRecordingAudioView&) override { calls.push_back("delete"); }
+    void deleteRecordingAudio(TrafficRecordingAudioView& view) override {
+        calls.push_back("delete");
+        labelsAtReset.push_back(view.secondsLabel()->text());
+    }
     void changeVoiceImage(unsigned level) override { calls.push_back("volume " + std::to_string(level)); }
     void startLoadingwsVoiceUpload() override { calls.push_back("startLoading"); }
     void hideLoadingwsVoiceUpload() override { calls.push_back("hideLoading"); }
 
     bool saw(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
     std::vector<std::string> calls;
+    std::vector<std::string> labelsAtReset;  // the counter as each reset began
 };
 
 // The voice panel of a sending screen, holding one recorder as its screens do.
@@ -117,9 +121,10 @@ protected:
 
     sdk::SpeechRecognizer& recognizer() { return *sdk::SpeechRecognizer::sharedInstance(); }
 
-    // Puts a finger on the button area and holds it past the long-press delay.
+    // Puts a finger on the recorder (on its prompt, clear of the listen
+    // button) and holds it past the long-press delay.
     std::shared_ptr<ui::Touch> press() {
-        auto finger = ui::TouchDriver::down(ui::query::screenFrame(*recorder->bgImageview()).center());
+        auto finger = ui::TouchDriver::down(ui::query::screenFrame(*recorder->secondsLabel()).center());
         loop.advance(recorder->pressRecognizer()->minimumPressDuration() + 0.01);
         settleWithPictures();
         return finger;
@@ -144,7 +149,7 @@ protected:
     }
 
     static sdk::RecognitionScript saying(const std::string& text, double seconds) {
-        return {.volumes = {}, .fragments = {words(text)}, .errorCode = 0, .audio = capture(seconds)};
+        return {.volumes = {}, .fragments = {resultFragment(text)}, .errorCode = 0, .audio = capture(seconds)};
     }
 
     std::shared_ptr<VoicePanelScreen> screen;
@@ -169,7 +174,9 @@ TEST_F(TrafficRecorderTest, TheCounterCountsSecondsAndTheThirtiethStopsTheRecord
     EXPECT_EQ(recorder->secondsLabel()->text(), "00:29");
     EXPECT_TRUE(recognizer().isListening());
     loop.advance(1.0);
-    EXPECT_EQ(recorder->secondsLabel()->text(), "00:30");
+    // The counter read "00:30" when the stopped recognition reset the view.
+    ASSERT_FALSE(owner->labelsAtReset.empty());
+    EXPECT_EQ(owner->labelsAtReset.front(), "00:30");
     EXPECT_FALSE(recognizer().isListening());
     EXPECT_EQ(recorder->secondRecod(), 30);
     EXPECT_TRUE(owner->saw("startLoading"));
@@ -181,7 +188,7 @@ TEST_F(TrafficRecorderTest, TheCounterCountsSecondsAndTheThirtiethStopsTheRecord
 TEST_F(TrafficRecorderTest, ARecordingIsEncodedToMp3AtEightKilohertzOfItsLengthAndUploadedAsRecorded) {
     signIn("5001");
     record({.volumes = {3, 3, 12}, .fragments = {R"({"ws":[{"cw":[{"w":"阜成"}]},{"cw":[{"w":"路"},{"w":"口"}]}]})",
-                                                 words("拥堵")},
+                                                 resultFragment("拥堵")},
             .errorCode = 0, .audio = capture(3)},
            3);
 
@@ -340,14 +347,14 @@ TEST_F(TrafficRecorderTest, EveryWayOfGivingUpAfterTheWaitingMarkHidesItAndReset
         const char* toast;
     };
     const Case cases[] = {
-        {"recognition error", {.volumes = {}, .fragments = {words("错")}, .errorCode = 10118, .audio = capture(2)},
+        {"recognition error", {.volumes = {}, .fragments = {resultFragment("错")}, .errorCode = 10118, .audio = capture(2)},
          TrafficRecordingAudioView::kStartSpeakingToast},
         {"no words", {.volumes = {}, .fragments = {}, .errorCode = 0, .audio = capture(2)},
          TrafficRecordingAudioView::kNothingSaidToast},
-        {"no capture", {.volumes = {}, .fragments = {words("有字")}, .errorCode = 0, .audio = ""},
+        {"no capture", {.volumes = {}, .fragments = {resultFragment("有字")}, .errorCode = 0, .audio = ""},
          TrafficRecordingAudioView::kNothingSaidToast},
         {"capture no longer than its lead-in",
-         {.volumes = {}, .fragments = {words("有字")}, .errorCode = 0,
+         {.volumes = {}, .fragments = {resultFragment("有字")}, .errorCode = 0,
           .audio = std::string(TrafficMp3Encoder::kSkippedBytes, '\1')},
          TrafficRecordingAudioView::kNothingSaidToast},
     };

@@ -14,7 +14,7 @@
 namespace {
 
 const ui::Color kViolationBlue = ui::Color::rgb255(87, 189, 235);
-constexpr double kStripHeight = 44;
+constexpr double kInfoStripHeight = 44;
 constexpr double kCaptionHeight = 12;
 
 }  // namespace
@@ -39,19 +39,19 @@ void WeiZhangMainViewController::viewDidLoad() {
     view()->addSubview(titleBar_);
     const double barBottom = titleBar_->frame().maxY();
     buildTopView(barBottom);
-    buildBodyView(barBottom + kStripHeight);
+    buildBodyView(barBottom + kInfoStripHeight);
 }
 
 void WeiZhangMainViewController::buildTopView(double top) {
     const double width = titleBar_->frame().size.width;
     const double middle = view()->bounds().size.width / 2;
-    topView_ = ui::View::create(ui::Rect(0, top, width, kStripHeight));
+    topView_ = ui::View::create(ui::Rect(0, top, width, kInfoStripHeight));
     topView_->setName("topView");
     topView_->setBackgroundColor(ui::Color::whiteColor());
-    auto mark = ui::ImageView::create(ui::Rect(middle - 120, 0, 110, kStripHeight));
+    auto mark = ui::ImageView::create(ui::Rect(middle - 120, 0, 110, kInfoStripHeight));
     mark->setImage(ui::Image::imageNamed("WeiZhang_Xinxichaxun.png"));
     topView_->addSubview(mark);
-    auto label = ui::Label::create(ui::Rect(middle + 10, 0, 88, kStripHeight));
+    auto label = ui::Label::create(ui::Rect(middle + 10, 0, 88, kInfoStripHeight));
     label->setText("信息查询");
     label->setFont(ui::Font::systemFontOfSize(20));
     label->setTextColor(kViolationBlue);
