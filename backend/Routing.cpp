@@ -18,6 +18,13 @@ void appendBoth(FormPairs& pairs, std::string_view text) {
 FormPairs requestPairs(const RecordedRequest& request) {
     FormPairs pairs;
     appendBoth(pairs, request.query().value_or(""));
+    // An upload's text fields count; its files do not.
+    if (const auto parts = request.multipartParts()) {
+        for (const auto& part : *parts) {
+            if (!part.filename) pairs.emplace_back(part.name, part.data);
+        }
+        return pairs;
+    }
     const auto json = nlohmann::json::parse(request.body, nullptr, false);
     if (json.is_object()) {
         for (const auto& [key, value] : json.items()) {

@@ -122,6 +122,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWechatPayAppId, "wx5e2c9a71d04b38f6", Secret::Yes},
     {ServerSettings::kUnionPayMode, "00", Secret::No},
     {ServerSettings::kAppStoreId, "1012345678", Secret::Yes},
+
+    {ServerSettings::kTrafficAuthorityHost, "http://wx.trafficpolice.test", Secret::No},
 };
 
 const Default* findDefault(std::string_view key) {

@@ -186,6 +186,10 @@ public:
     // page from the rating prompt).
     static constexpr std::string_view kAppStoreId = "app.appStoreId";
 
+    // The provincial traffic authority's web host: the violation menu's four
+    // web forms ("/wechatService/webForm/…") live there.
+    static constexpr std::string_view kTrafficAuthorityHost = "host.trafficAuthority";
+
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);
     // Replaces the value of a known setting; false (and nothing changes) for

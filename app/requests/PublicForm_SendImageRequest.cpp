@@ -4,6 +4,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
 #include "platform/base/Format.h"
+#include "platform/base/Random.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/net/URLConnection.h"
 #include "platform/ui/image/Image.h"
@@ -23,22 +24,35 @@ std::string trafficUploadAddress() {
 
 }  // namespace
 
-std::string PublicForm_SendImageRequest::multipartBody(const TextParts& texts, const std::optional<FilePart>& file) {
+std::string PublicForm_SendImageRequest::boundaryFor(const TextParts& texts, const std::optional<FilePart>& file) {
+    const auto anyPartContains = [&](const std::string& boundary) {
+        for (const auto& [name, value] : texts) {
+            if (value.find(boundary) != std::string::npos) return true;
+        }
+        return file && file->bytes.find(boundary) != std::string::npos;
+    };
+    std::string boundary(kBoundary);
+    while (anyPartContains(boundary)) boundary = "Boundary-" + base::uuidString();
+    return boundary;
+}
+
+std::string PublicForm_SendImageRequest::multipartBody(const TextParts& texts, const std::optional<FilePart>& file,
+                                                       std::string_view boundary) {
     std::string body;
     for (const auto& [name, value] : texts) {
-        body += base::format("--%@\r\n", kBoundary);
+        body += base::format("--%@\r\n", boundary);
         body += base::format("Content-Disposition: form-data; name=\"%@\"\r\n\r\n", name);
         body += base::format("%@\r\n", value);
     }
     if (file && !file->bytes.empty()) {
-        body += base::format("--%@\r\n", kBoundary);
+        body += base::format("--%@\r\n", boundary);
         body += base::format("Content-Disposition: form-data; name=\"%@\"; filename=\"%@\"\r\n", file->name,
                              file->fileName);
         body += base::format("Content-Type: %@\r\n\r\n", file->contentType);
         body += file->bytes;
         body += "\r\n";
     }
-    body += base::format("--%@--\r\n", kBoundary);
+    body += base::format("--%@--\r\n", boundary);
     return body;
 }
 
@@ -53,10 +67,11 @@ std::optional<PublicForm_SendImageRequest::FilePart> PublicForm_SendImageRequest
 std::optional<base::Value> PublicForm_SendImageRequest::postMultipart(const std::string& address,
                                                                       const TextParts& texts,
                                                                       const std::optional<FilePart>& file) {
-    const std::string body = multipartBody(texts, file);
+    const std::string boundary = boundaryFor(texts, file);
+    const std::string body = multipartBody(texts, file, boundary);
     net::URLRequest request(net::URL::withString(address));
     request.setHTTPMethod("POST");
-    request.setValue(base::format("multipart/form-data; boundary=%@", kBoundary), "Content-Type");
+    request.setValue(base::format("multipart/form-data; boundary=%@", boundary), "Content-Type");
     request.setValue(base::format("%d", static_cast<int>(body.size())), "Content-Length");
     request.setHTTPBody(body);
     const auto reply = net::URLConnection::sendSynchronousRequest(request);

@@ -36,7 +36,12 @@ public:
 
     // The body: each text part in order, the file part when it has bytes,
     // then the closing line "--<boundary>--\r\n".
-    static std::string multipartBody(const TextParts& texts, const std::optional<FilePart>& file);
+    static std::string multipartBody(const TextParts& texts, const std::optional<FilePart>& file,
+                                     std::string_view boundary = kBoundary);
+    // The boundary of a post: the fixed kBoundary, which peers expect, unless
+    // some part's data contains it; then a fresh random one that no part
+    // contains, so the body still parses.
+    static std::string boundaryFor(const TextParts& texts, const std::optional<FilePart>& file);
     // The picture as the JPEG file part "image.jpg" named `name`; nothing
     // for no picture or one that cannot be encoded.
     static std::optional<FilePart> jpegPart(std::string name, const std::shared_ptr<const ui::Image>& image,

@@ -3,6 +3,8 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/shell/dispatch/HomePushModel.h"
+#include "app/traffic/accident/AccidentFourView.h"
+#include "app/traffic/accident/AccidentHelpViewController.h"
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
 #include "app/traffic/more/ScreeningMainViewController.h"
 #include "app/traffic/more/SittingTopicViewController.h"
@@ -13,6 +15,7 @@
 #include "app/traffic/search/NorvektSearchVC.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/violation/QVIIIegalViewController.h"
+#include "app/traffic/violation/WeiZhangMainViewController.h"
 #include "platform/sdk/speech/SpeechUtility.h"
 
 namespace traffic_screens {
@@ -59,4 +62,12 @@ void registerTrafficScreens() {
                                [](const ScreenTable::Properties&) { return RankingViewController::create(); });
     ScreenTable::registerMaker("NorvektSearchVC",
                                [](const ScreenTable::Properties&) { return NorvektSearchVC::create(); });
+
+    // The violation menu (reachable by name only), the accident flow's help
+    // menu and the interface file of its confirmation page.
+    ScreenTable::registerMaker("WeiZhangMainViewController",
+                               [](const ScreenTable::Properties&) { return WeiZhangMainViewController::create(); });
+    ScreenTable::registerMaker("AccidentHelpViewController",
+                               [](const ScreenTable::Properties&) { return AccidentHelpViewController::create(); });
+    AccidentFourView::registerInterfaceFile();
 }

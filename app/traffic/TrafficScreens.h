@@ -9,5 +9,8 @@
 // "SittingTopicViewController"; and the road-report screens the smart-traffic
 // screens open: "TrafficListDetailViewController" ("trafficID", "PopId" "1"
 // when presented), "TrafficRoutListViewController" ("streetId",
-// "streetName", "collectArray") and "TrafficMyTopicController".
+// "streetName", "collectArray") and "TrafficMyTopicController"; the violation
+// menu "WeiZhangMainViewController" (opened by name only) and the accident
+// help menu "AccidentHelpViewController"; and the interface file
+// "AccidentFourView" of the accident confirmation page.
 void registerTrafficScreens();

@@ -106,6 +106,25 @@ TEST_F(DataFolderTest, file_names_map_to_paths_methods_and_variants) {
     EXPECT_EQ(request("GET", "old.quvimarsk.test", "/Json").status, 404);
 }
 
+TEST_F(DataFolderTest, the_text_fields_of_a_multipart_upload_choose_variants_and_its_files_do_not) {
+    write("host.old/POST/upload.json", R"({"errorCode":1})");
+    write("host.old/POST/upload@uid.json", R"({"errorCode":0})");
+    startServer();
+    const auto upload = [&](const std::string& parts) {
+        const std::string body = parts + "--B--\r\n";
+        return testclient::exchange(server->port(),
+                                    "POST /upload HTTP/1.1\r\nHost: old.quvimarsk.test\r\n"
+                                    "Content-Type: multipart/form-data; boundary=B\r\nContent-Length: " +
+                                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body)
+            .body;
+    };
+    const std::string uidField = "--B\r\nContent-Disposition: form-data; name=\"uid\"\r\n\r\n7\r\n";
+    const std::string uidFile =
+        "--B\r\nContent-Disposition: form-data; name=\"uid\"; filename=\"uid.txt\"\r\n\r\n7\r\n";
+    EXPECT_EQ(upload(uidField), R"({"errorCode":0})");
+    EXPECT_EQ(upload(uidFile), R"({"errorCode":1})");
+}
+
 TEST_F(DataFolderTest, sidecar_fault_and_encoding_fields_apply) {
     write("host.new/GET/raw.json", R"({"gz":1})");
     write("host.new/GET/raw.json.meta.json", R"({"encoding": "gzip-without-header", "transfer": "chunked", "chunkSize": 3})");

@@ -114,3 +114,26 @@ TEST_F(MultipartTest, AJsonReplyIsReturnedWhateverItsStatus) {
     server.route("host.new", "POST", "/ucenter/user/avatar", backend::Reply{.fault = backend::Fault::Reset});
     EXPECT_EQ(uploader.updateloadUserHeadImage("42", picture), std::nullopt);
 }
+
+TEST_F(MultipartTest, ARecordingThatContainsTheFixedBoundaryGoesUnderAFreshOneAbsentFromItsData) {
+    // An MP3 whose bytes happen to hold the fixed boundary would end its part early.
+    const std::string recording = "\xFF\xFB" + std::string("--") + kBoundary + "--\r\ntail";
+    ASSERT_TRUE(uploader.uploadAudioToUid("7", base::toData(recording), "traffic", "audio"));
+    const auto request = last();
+    const std::string contentType = request.header("Content-Type").value_or("");
+    const std::string prefix = "multipart/form-data; boundary=";
+    ASSERT_EQ(contentType.rfind(prefix, 0), 0u);
+    const std::string boundary = contentType.substr(prefix.size());
+    EXPECT_NE(boundary, kBoundary);
+    EXPECT_EQ(recording.find(boundary), std::string::npos);
+    EXPECT_EQ(request.body.substr(request.body.size() - boundary.size() - 6), "--" + boundary + "--\r\n");
+    const auto parts = request.multipartParts();
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 5u);
+    EXPECT_EQ((*parts)[4].data, recording);
+    EXPECT_EQ((*parts)[3].data, "traffic");
+
+    // The next upload without the boundary in its data is back on the fixed one.
+    ASSERT_TRUE(uploader.uploadAudioToUid("7", base::toData(std::string("\xFF\xFB plain", 8)), "traffic", "audio"));
+    expectHeaders(last());
+}

@@ -79,6 +79,11 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
     return art;
 }
 
+// The JSON of one recognition result fragment holding `words`.
+inline std::string resultFragment(const std::string& words) {
+    return R"({"ws":[{"cw":[{"w":")" + words + R"("}]}]})";
+}
+
 // What the smart-traffic broadcast leaves behind: the shared player and
 // paging id, the simulated location device and the speech SDK.
 inline void resetBroadcastState() {

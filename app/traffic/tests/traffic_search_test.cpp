@@ -31,7 +31,7 @@ constexpr const char* kRecommendPath = "/api/traffic/get_recommend_street";
 constexpr const char* kFavouritePath = "/api/traffic/get_favorite_street";
 constexpr const char* kSearchPath = "/api/traffic/search_street";
 
-std::string fragment(const std::string& words) { return R"({"ws":[{"cw":[{"w":")" + words + R"("}]}]})"; }
+using traffic_test::resultFragment;
 
 class TrafficSearchTest : public traffic_test::TrafficReportsTest {
 protected:
@@ -210,7 +210,7 @@ TEST_F(TrafficSearchTest, ARecognisedStreetFillsTheFieldWithoutItsFullStopAndHan
     screen->rightButtonPressed(*screen->leftButton());
     auto recognizer = sdk::SpeechRecognizer::sharedInstance();
     recognizer->scriptNextSession(
-        {.volumes = {5}, .fragments = {fragment("阜成"), fragment("路。")}, .errorCode = 0, .audio = "pcm"});
+        {.volumes = {5}, .fragments = {resultFragment("阜成"), resultFragment("路。")}, .errorCode = 0, .audio = "pcm"});
     auto finger = holdMicrophone(*screen);
     EXPECT_EQ(sdk::Toast::lastText(), NorvektSearchVC::kStartSpeakingToast);
     EXPECT_TRUE(recognizer->isListening());
@@ -231,7 +231,7 @@ TEST_F(TrafficSearchTest, ARecognitionErrorChangesNothing) {
     auto screen = openSearch();
     screen->rightButtonPressed(*screen->leftButton());
     sdk::SpeechRecognizer::sharedInstance()->scriptNextSession(
-        {.volumes = {}, .fragments = {fragment("阜成")}, .errorCode = 10118, .audio = ""});
+        {.volumes = {}, .fragments = {resultFragment("阜成")}, .errorCode = 10118, .audio = ""});
     ui::TouchDriver::up(holdMicrophone(*screen));
     settleWithPictures();
     EXPECT_EQ(screen->searchField()->text(), "阜成");

@@ -63,14 +63,10 @@ bool SpeechRecognizer::startListening() {
     return true;
 }
 
-void SpeechRecognizer::writeAudio(const std::string& audio) {
-    lastAudioPath_.clear();
+std::string SpeechRecognizer::audioPath() const {
     std::string path = parameters_.get(std::string(kSpeechParamAudioPath));
-    if (path.empty()) return;
-    if (path.front() != '/') {
-        path = fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Caches).front() + "/" + path;
-    }
-    if (fnd::writeDataToFile(std::string_view(audio), path, fnd::Atomically::Yes)) lastAudioPath_ = path;
+    if (path.empty() || path.front() == '/') return path;
+    return fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Caches).front() + "/" + path;
 }
 
 void SpeechRecognizer::stopListening() {
@@ -78,15 +74,20 @@ void SpeechRecognizer::stopListening() {
     if (!listening_) return;
     listening_ = false;
     RecognitionScript session = std::exchange(session_, RecognitionScript{});
-    writeAudio(session.audio);
     for (size_t i = 0; i < session.fragments.size(); ++i) {
         const bool isLast = i + 1 == session.fragments.size();
         base::Array results{base::Value(base::Dictionary{{session.fragments[i], base::Value("100")}})};
         post([results = std::move(results), isLast](SpeechRecognizerDelegate& d) { d.onResults(results, isLast); });
     }
-    post([code = session.errorCode](SpeechRecognizerDelegate& d) {
-        d.onEndOfSpeech();
-        d.onCompleted(SpeechError{code, code == 0 ? std::string() : "scripted recognition error"});
+    // The capture is saved as the session ends: after the end of speech and
+    // before the end callback, which may read it.
+    lastAudioPath_ = audioPath();
+    rt::postToMainLoop([delegate = delegate_, path = lastAudioPath_, audio = std::move(session.audio),
+                        code = session.errorCode] {
+        const auto listener = delegate.lock();
+        if (listener) listener->onEndOfSpeech();
+        if (!path.empty()) fnd::writeDataToFile(std::string_view(audio), path, fnd::Atomically::Yes);
+        if (listener) listener->onCompleted(SpeechError{code, code == 0 ? std::string() : "scripted recognition error"});
     });
 }
 

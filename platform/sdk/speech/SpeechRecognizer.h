@@ -8,10 +8,10 @@
 //
 // Tests script what the next session "hears" (RecognitionScript): its input
 // levels arrive after the begin of speech; at the stop come the result
-// fragments (the last one flagged), the end of speech and the end code; the
-// scripted audio is written to the file that "asr_audio_path" names (a
-// relative name lives in the caches folder). A cancel drops the script's
-// results.
+// fragments (the last one flagged), the end of speech, then the scripted
+// audio (the raw capture, 16 kHz mono 16-bit) written to the file that
+// "asr_audio_path" names (a relative name lives in the caches folder), then
+// the end code. A cancel drops the script's results.
 
 #include <memory>
 #include <string>
@@ -91,8 +91,10 @@ public:
 
     // Scripting for tests: applies to the next session that starts.
     void scriptNextSession(RecognitionScript script) { nextScript_ = std::move(script); }
-    // The file the audio of the last stopped session went to, or "".
+    // The file the audio of the last stopped session goes to, or "".
     const std::string& lastAudioPath() const { return lastAudioPath_; }
+    // The file "asr_audio_path" names as a full path ("" when not set).
+    std::string audioPath() const;
 
 private:
     SpeechRecognizer() = default;
@@ -101,7 +103,6 @@ private:
 
     std::weak_ptr<SpeechRecognizerDelegate> delegate_;
     SpeechParameters parameters_;
-    void writeAudio(const std::string& audio);
 
     bool listening_ = false;
     RecognitionScript nextScript_;

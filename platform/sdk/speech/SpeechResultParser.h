@@ -15,10 +15,15 @@ namespace sdk {
 
 class SpeechResultParser {
 public:
+    // Which words of a "ws" entry count: its first candidate, as the service
+    // reads it, or every candidate in order (callers that keep the raw
+    // transcript).
+    enum class Candidates { First, Every };
+
     // The text of one fragment's JSON.
-    static std::string textOfFragment(const std::string& json);
+    static std::string textOfFragment(const std::string& json, Candidates candidates = Candidates::First);
     // The texts of every fragment of every result, joined in order.
-    static std::string textOfResults(const base::Array& results);
+    static std::string textOfResults(const base::Array& results, Candidates candidates = Candidates::First);
 };
 
 }  // namespace sdk

@@ -70,8 +70,16 @@ TEST_F(SpeechTest, UtilityParametersMustNameAnAppId) {
 class RecognizerRecorder : public sdk::SpeechRecognizerDelegate {
 public:
     void onBeginOfSpeech() override { calls.push_back("begin"); }
-    void onEndOfSpeech() override { calls.push_back("end"); }
-    void onCompleted(const sdk::SpeechError& e) override { calls.push_back("completed " + std::to_string(e.errorCode)); }
+    void onEndOfSpeech() override {
+        calls.push_back("end");
+        audioAtEndOfSpeech = fnd::FileManager::defaultManager().fileExistsAtPath(SpeechRecognizer::sharedInstance()->audioPath());
+    }
+    void onCompleted(const sdk::SpeechError& e) override {
+        calls.push_back("completed " + std::to_string(e.errorCode));
+        audioAtCompletion = fnd::FileManager::defaultManager().fileExistsAtPath(SpeechRecognizer::sharedInstance()->audioPath());
+    }
+    bool audioAtEndOfSpeech = false;
+    bool audioAtCompletion = false;
     void onCancel() override { calls.push_back("cancel"); }
     void onVolumeChanged(int volume) override { calls.push_back("volume " + std::to_string(volume)); }
     void onResults(const base::Array& results, bool isLast) override {
@@ -103,6 +111,9 @@ TEST_F(SpeechTest, AScriptedSessionDeliversLevelsThenItsFragmentsAndEndCodeAtThe
         fnd::searchPathForDirectoriesInDomains(fnd::SearchPathDirectory::Caches).front() + "/asr.pcm";
     EXPECT_EQ(recognizer->lastAudioPath(), cached);
     EXPECT_EQ(fnd::dataWithContentsOfFile(cached), base::toData("PCM"));
+    // The capture is saved after the end of speech, before the end callback.
+    EXPECT_FALSE(delegate->audioAtEndOfSpeech);
+    EXPECT_TRUE(delegate->audioAtCompletion);
 
     // The script was used up; a cancelled script delivers nothing but the cancel.
     delegate->calls.clear();
@@ -120,15 +131,22 @@ TEST_F(SpeechTest, TheResultParserJoinsEachFragmentsFirstCandidatesAndSkipsWhatI
     struct Case {
         const char* json;
         const char* text;
+        const char* everyCandidate;
     };
     const Case cases[] = {
-        {R"({"sn":1,"ls":false,"ws":[{"bg":0,"cw":[{"w":"阜成","sc":0}]},{"cw":[{"w":"路"},{"w":"陆"}]}]})", "阜成路"},
-        {R"({"ws":[{"cw":[]},{"cw":[{"sc":1}]},{"cw":[{"w":"。"}]}]})", "。"},
-        {R"({"ws":"none"})", ""},
-        {"not json", ""},
-        {"[1,2]", ""},
+        {R"({"sn":1,"ls":false,"ws":[{"bg":0,"cw":[{"w":"阜成","sc":0}]},{"cw":[{"w":"路"},{"w":"陆"}]}]})", "阜成路",
+         "阜成路陆"},
+        {R"({"ws":[{"cw":[]},{"cw":[{"sc":1}]},{"cw":[{"w":"。"}]}]})", "。", "。"},
+        {R"({"ws":"none"})", "", ""},
+        {"not json", "", ""},
+        {"[1,2]", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(sdk::SpeechResultParser::textOfFragment(c.json), c.text) << c.json;
+    for (const Case& c : cases) {
+        EXPECT_EQ(sdk::SpeechResultParser::textOfFragment(c.json), c.text) << c.json;
+        EXPECT_EQ(sdk::SpeechResultParser::textOfFragment(c.json, sdk::SpeechResultParser::Candidates::Every),
+                  c.everyCandidate)
+            << c.json;
+    }
     const base::Array results{base::Value(base::Dictionary{{R"({"ws":[{"cw":[{"w":"北"}]}]})", base::Value("1")},
                                                            {R"({"ws":[{"cw":[{"w":"京"}]}]})", base::Value("1")}}),
                               base::Value("not a result")};
