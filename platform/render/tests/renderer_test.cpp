@@ -1,9 +1,15 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "platform/render/DrawContext.h"
 #include "platform/render/tests/RenderFixture.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/canvas/ImageContext.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -280,6 +286,63 @@ TEST_F(ScreenRenderTest, RenderViewDrawsOneTreeInItsOwnBoundsOverTransparency) {
     EXPECT_EQ(image->pixelHeight(), 20);
     EXPECT_TRUE(near(image->pixelAt(30, 10), kRed));
     EXPECT_EQ(image->pixelAt(0, 0).a, 0);
+}
+
+// Five titled rows in one column.
+class FiveRows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    long numberOfRowsInComponent(ui::PickerView&, long) override { return 5; }
+    std::optional<std::string> titleForRow(ui::PickerView&, long row, long) override {
+        return "Row " + std::to_string(row);
+    }
+};
+
+// The darkest grey in a point rectangle (255 where it is all white).
+int darkest(const ui::Image& image, const ui::Rect& points) {
+    int least = 255;
+    const double s = image.scale();
+    for (int y = static_cast<int>(points.minY() * s); y < static_cast<int>(points.maxY() * s); ++y) {
+        for (int x = static_cast<int>(points.minX() * s); x < static_cast<int>(points.maxX() * s); ++x) {
+            least = std::min(least, static_cast<int>(image.pixelAt(x, y).g));
+        }
+    }
+    return least;
+}
+
+TEST_F(ScreenRenderTest, APickerDrawsItsSelectedRowOnTheMiddleLineAndTheRowsAroundItLighter) {
+    auto rows = std::make_shared<FiveRows>();
+    auto picker = ui::PickerView::create(ui::Rect(0, 0, 320, 216));
+    picker->setBackgroundColor(ui::Color::whiteColor());
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    picker->selectRow(1, 0);
+    ui::ImagePtr image = renderView(*picker, 2);
+    // Rows are 32 points high around the middle line at 108.
+    const ui::Rect chosen(0, 95, 320, 26), above(0, 63, 320, 26), below(0, 127, 320, 26), twoBelow(0, 159, 320, 26);
+    EXPECT_LT(darkest(*image, chosen), 60) << "the chosen row is black";
+    EXPECT_GT(darkest(*image, above), darkest(*image, chosen));
+    EXPECT_GT(darkest(*image, twoBelow), darkest(*image, below)) << "further rows are lighter";
+    EXPECT_EQ(inkPixels(*image, ui::Rect(0, 0, 320, 40), kWhite), 0) << "row 1 has only one row above it";
+    EXPECT_GT(inkPixels(*image, ui::Rect(0, 91.5, 320, 1), kWhite), 300) << "a hairline over the chosen row";
+    EXPECT_GT(inkPixels(*image, ui::Rect(0, 123.5, 320, 1), kWhite), 300) << "and one under it";
+}
+
+TEST_F(ScreenRenderTest, ADatePickerDrawsTheColumnsOfItsMode) {
+    auto picker = ui::DatePicker::create(ui::Rect(0, 0, 320, 216));
+    picker->setBackgroundColor(ui::Color::whiteColor());
+    picker->setDatePickerMode(ui::DatePickerMode::Date);
+    ui::ImagePtr date = renderView(*picker, 2);
+    const ui::Rect middle(0, 95, 320, 26);
+    // Year, month and day columns, 90, 70 and 70 points wide, centred.
+    EXPECT_GT(inkPixels(*date, ui::Rect(40, 95, 90, 26), kWhite), 0);
+    EXPECT_GT(inkPixels(*date, ui::Rect(135, 95, 70, 26), kWhite), 0);
+    EXPECT_GT(inkPixels(*date, ui::Rect(210, 95, 70, 26), kWhite), 0);
+    EXPECT_LT(darkest(*date, middle), 60);
+    picker->setDatePickerMode(ui::DatePickerMode::Time);
+    ui::ImagePtr time = renderView(*picker, 2);
+    EXPECT_EQ(inkPixels(*time, ui::Rect(0, 95, 90, 26), kWhite), 0) << "two narrow columns in the middle";
+    EXPECT_GT(inkPixels(*time, ui::Rect(95, 95, 130, 26), kWhite), 0);
 }
 
 TEST_F(ScreenRenderTest, WritePngReportsAFolderThatDoesNotExist) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/controls/PickerWheels.h"
+
 namespace ui {
 
 std::shared_ptr<PickerView> PickerView::create(const Rect& frame) { return adopt(new PickerView(frame)); }
@@ -72,6 +74,21 @@ Size PickerView::rowSizeForComponent(long component) {
     auto height = d ? d->rowHeightForComponent(*this, component) : std::nullopt;
     const long n = std::max(1L, numberOfComponents());
     return {width.value_or((bounds().size.width - 20) / static_cast<double>(n)), height.value_or(kDefaultRowHeight)};
+}
+
+void PickerView::drawRect(Canvas& canvas, const Rect&) {
+    std::vector<PickerWheel> wheels;
+    for (long component = 0; component < numberOfComponents(); ++component) {
+        const Size row = rowSizeForComponent(component);
+        const long rows = numberOfRowsInComponent(component);
+        const long selected = selectedRowInComponent(component);
+        wheels.push_back({row.width, row.height, [this, component, rows, selected](long offset) {
+                              const long index = selected + offset;
+                              if (selected < 0 || index < 0 || index >= rows) return std::optional<std::string>();
+                              return std::optional<std::string>(titleForRow(index, component));
+                          }});
+    }
+    drawPickerWheels(canvas, bounds(), wheels);
 }
 
 std::string PickerView::describeContent() const {

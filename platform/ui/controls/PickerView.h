@@ -64,6 +64,10 @@ public:
     void setShowsSelectionIndicator(bool s) { showsIndicator_ = s; }
 
     std::string describeContent() const override;
+    // The titles of the rows around each chosen row (a row given as a view
+    // by the delegate is not drawn).
+    bool drawsContent() const override { return true; }
+    void drawRect(Canvas& canvas, const Rect& rect) override;
     static constexpr double kDefaultRowHeight = 32;
 
 protected:

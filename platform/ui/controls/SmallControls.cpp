@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/runloop/Clock.h"
+#include "platform/ui/controls/PickerWheels.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Event.h"
@@ -357,6 +360,74 @@ void DatePicker::userSetDate(base::Date d) {
     auto keep = sharedFromThis<DatePicker>();
     setDate(d);
     sendActionsForControlEvents(ControlEvent::ValueChanged);
+}
+
+namespace {
+
+constexpr double kDateWheelRowHeight = 32;
+
+// Counts on from `value` by `offset` within first … first + count - 1.
+int cycled(int value, long offset, int first, int count) {
+    const long index = ((static_cast<long>(value - first) + offset) % count + count) % count;
+    return first + static_cast<int>(index);
+}
+
+std::string numbered(const char* format, int value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+PickerWheel cyclingWheel(double width, const char* format, int value, int first, int count) {
+    return {width, kDateWheelRowHeight, [=](long offset) {
+                return std::optional<std::string>(numbered(format, cycled(value, offset, first, count)));
+            }};
+}
+
+int daysInMonthOf(const fnd::Calendar& calendar, base::Date date) {
+    const auto month = calendar.rangeOfUnit(fnd::CalendarUnit::Month, date);
+    return month ? static_cast<int>(std::lround(month->interval / 86400.0)) : 31;
+}
+
+}  // namespace
+
+void DatePicker::drawRect(Canvas& canvas, const Rect&) {
+    const fnd::Calendar calendar;
+    const auto units = fnd::CalendarUnit::Year | fnd::CalendarUnit::Month | fnd::CalendarUnit::Day |
+                       fnd::CalendarUnit::Hour | fnd::CalendarUnit::Minute;
+    const fnd::DateComponents now = calendar.components(units, date_);
+    const int hour = now.hour.value_or(0);
+    const int minute = now.minute.value_or(0);
+    std::vector<PickerWheel> wheels;
+    switch (mode_) {
+    case DatePickerMode::Date:
+        wheels.push_back({90, kDateWheelRowHeight, [year = now.year.value_or(1970)](long offset) {
+                              return std::optional<std::string>(numbered("%d年", year + static_cast<int>(offset)));
+                          }});
+        wheels.push_back(cyclingWheel(70, "%d月", now.month.value_or(1), 1, 12));
+        wheels.push_back(cyclingWheel(70, "%d日", now.day.value_or(1), 1, daysInMonthOf(calendar, date_)));
+        break;
+    case DatePickerMode::DateAndTime:
+        wheels.push_back({130, kDateWheelRowHeight, [calendar, date = date_](long offset) {
+                              fnd::DateComponents step;
+                              step.day = static_cast<int>(offset);
+                              const auto day = calendar.dateByAddingComponents(step, date);
+                              if (!day) return std::optional<std::string>();
+                              const auto shown = calendar.components(fnd::CalendarUnit::Month | fnd::CalendarUnit::Day, *day);
+                              return std::optional<std::string>(numbered("%d月", shown.month.value_or(1)) +
+                                                                numbered("%d日", shown.day.value_or(1)));
+                          }});
+        [[fallthrough]];
+    case DatePickerMode::Time:
+        wheels.push_back(cyclingWheel(60, "%d", hour, 0, 24));
+        wheels.push_back(cyclingWheel(60, "%02d", minute, 0, 60));
+        break;
+    case DatePickerMode::CountDownTimer:
+        wheels.push_back(cyclingWheel(100, "%d 小时", hour, 0, 24));
+        wheels.push_back(cyclingWheel(100, "%d 分钟", minute, 0, 60));
+        break;
+    }
+    drawPickerWheels(canvas, bounds(), wheels);
 }
 
 }  // namespace ui

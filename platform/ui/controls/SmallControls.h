@@ -242,6 +242,11 @@ public:
     void setMaximumDate(std::optional<base::Date> d);
     void userSetDate(base::Date d);
 
+    // The columns of its mode in the device's zone: year, month and day;
+    // hour and minute; the day, hour and minute; hours and minutes.
+    bool drawsContent() const override { return true; }
+    void drawRect(Canvas& canvas, const Rect& rect) override;
+
 protected:
     explicit DatePicker(const Rect& frame);
 
