@@ -47,6 +47,7 @@ void AccidentHelpViewController::viewDidLoad() {
     myTable_ = ui::TableView::create(ui::Rect(0, top, view()->bounds().size.width, view()->bounds().size.height - top),
                                      ui::TableViewStyle::Plain);
     myTable_->setName("helpTable");
+    myTable_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     myTable_->setBackgroundColor(kHelpPageGrey);
     myTable_->setSeparatorColor(ui::Color::clearColor());
     auto self = sharedFromThis<AccidentHelpViewController>();

@@ -34,6 +34,7 @@ void PNTBMapViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     mMapView_ = sdk::MapView::create(view()->bounds());
     mMapView_->setName("mMapView");
+    mMapView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     mMapView_->setDelegate(std::weak_ptr<sdk::MapViewDelegate>(sharedFromThis<PNTBMapViewController>()));
     view()->addSubview(mMapView_);
     mMapView_->setShowsUserLocation(true);
@@ -44,6 +45,8 @@ void PNTBMapViewController::addNoticeStrips() {
     const double height = view()->bounds().size.height;
     placeStrip_ = mapNoticeStrip(ui::Rect(0, height - kPlaceStripFromBottom, kStripWidth, kStripHeight),
                               base::format("%@ 所在位置", disLable_), ui::Color::redColor(), "placeStrip");
+    // It keeps its distance from the bottom however the view is sized.
+    placeStrip_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     view()->addSubview(placeStrip_);
     refreshStrip_ = mapNoticeStrip(ui::Rect(0, 0, kStripWidth, kStripHeight), kRefreshNotice, ui::Color::whiteColor(),
                                 "refreshStrip");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,16 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
 // The JSON of one recognition result fragment holding `words`.
 inline std::string resultFragment(const std::string& words) {
     return R"({"ws":[{"cw":[{"w":")" + words + R"("}]}]})";
+}
+
+// Copies the application's own pictures ("<name>@2x.png" from the
+// resources folder) into a test bundle, for screens whose goldens show them.
+inline void copyResourcePictures(const std::string& folder, const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name + "@2x.png",
+                                   folder + "/" + name + "@2x.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // What the smart-traffic broadcast leaves behind: the shared player and

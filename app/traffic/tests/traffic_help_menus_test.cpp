@@ -37,22 +37,12 @@ namespace {
 
 class TrafficHelpMenusTest : public traffic_test::TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        const std::vector<kit_test::Artwork> more = {
-            {"WeiZhang_Xinxichaxun", 110, 44, ui::Color::rgb255(87, 189, 235)},
-            {"WeiZhang_11", 110, 84, ui::Color::rgb255(52, 152, 219)},
-            {"WeiZhang_11On", 110, 84, ui::Color::rgb255(40, 120, 175)},
-            {"WeiZhang_12", 110, 84, ui::Color::rgb255(46, 204, 113)},
-            {"WeiZhang_12On", 110, 84, ui::Color::rgb255(36, 163, 90)},
-            {"WeiZhang_21", 110, 84, ui::Color::rgb255(231, 76, 60)},
-            {"WeiZhang_21On", 110, 84, ui::Color::rgb255(185, 60, 48)},
-            {"WeiZhang_22", 110, 84, ui::Color::rgb255(155, 89, 182)},
-            {"WeiZhang_22On", 110, 84, ui::Color::rgb255(124, 71, 145)},
-            {"GameCentre-Line", 320, 1, ui::Color::grey255(210)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
+    // The menus' own pictures.
+    void writeArtwork(const std::string& folder) override {
+        TrafficReportsTest::writeArtwork(folder);
+        traffic_test::copyResourcePictures(folder, {"WeiZhang_Xinxichaxun", "WeiZhang_11", "WeiZhang_11On", "WeiZhang_12",
+                                                    "WeiZhang_12On", "WeiZhang_21", "WeiZhang_21On", "WeiZhang_22",
+                                                    "WeiZhang_22On", "GameCentre-Line"});
     }
 
     void resetState() override {
@@ -98,6 +88,8 @@ TEST_F(TrafficHelpMenusTest, EachViolationTileOpensItsFormAsAPageOfKindOneAndOth
         EXPECT_EQ(page->differ(), "1");
         ASSERT_TRUE(page->urlRequest());
         EXPECT_EQ(page->urlRequest()->url()->absoluteString(), host + c.path);
+        // The page arrives from the backend over the main loop.
+        EXPECT_TRUE(loop.runUntil([&] { return !page->webview()->pageTitle().empty(); })) << c.caption;
         EXPECT_EQ(page->webview()->pageTitle(), c.title);
         page->dismissViewControllerAnimated(ui::Animated::No);
         settleTransitions();

@@ -90,18 +90,12 @@ private:
 
 class TrafficRecorderTest : public traffic_test::TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        const std::vector<kit_test::Artwork> more = {
-            {"Traffic_DVbg_Image", 90, 90, ui::Color::rgb255(225, 232, 240)},
-            {"Traffic_DVbg_ImageON", 90, 90, ui::Color::rgb255(240, 140, 50)},
-            {"Traffic_DVMark_Image", 40, 60, ui::Color::rgb255(87, 189, 235)},
-            {"Traffic_DVMark_ImageON", 40, 60, ui::Color::whiteColor()},
-            {"Traffic_DVPlay_Image", 90, 90, ui::Color::rgb255(46, 160, 90)},
-            {"Traffic_DVstop_Image", 90, 90, ui::Color::rgb255(220, 70, 60)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
+    // The recorder's own pictures: its marks stand over its backgrounds.
+    void writeArtwork(const std::string& folder) override {
+        TrafficReportsTest::writeArtwork(folder);
+        traffic_test::copyResourcePictures(folder, {"Traffic_DVbg_Image", "Traffic_DVbg_ImageON", "Traffic_DVMark_Image",
+                                                    "Traffic_DVMark_ImageON", "Traffic_DVPlay_Image",
+                                                    "Traffic_DVstop_Image"});
     }
 
     void SetUp() override {
@@ -117,6 +111,7 @@ protected:
         sdk::SpeechRecognizer::destroy();
         media::AudioSession::resetForTesting();
         media::AudioPlayer::resetForTesting();
+        media::MediaLog::shared().clear();
     }
 
     sdk::SpeechRecognizer& recognizer() { return *sdk::SpeechRecognizer::sharedInstance(); }

@@ -63,6 +63,8 @@ void WeiZhangMainViewController::buildBodyView(double top) {
     const ui::Size size = view()->bounds().size;
     bodyView_ = ui::View::create(ui::Rect(0, top, size.width, size.height - top));
     bodyView_->setName("bodyView");
+    // Down to the bottom however the presented view is sized.
+    bodyView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     bodyView_->setBackgroundColor(ui::Color::grey255(238));
     for (const Tile& tile : kTiles) {
         auto button = ui::Button::create(ui::Rect(tile.x, tile.y, kTileWidth, kTileHeight));
