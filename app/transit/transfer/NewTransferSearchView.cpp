@@ -64,7 +64,7 @@ std::shared_ptr<POI> namedPlace(const std::string& name) {
 // A chosen place that may be shown: both coordinates above 1.
 bool isShowable(const std::shared_ptr<POI>& place) { return place && place->x > 1 && place->y > 1; }
 
-std::string textAt(const base::Value& value, const char* key) {
+std::string rowText(const base::Value& value, const char* key) {
     const base::Value& text = value.get(key);
     return text.isNull() ? std::string() : text.description();
 }
@@ -267,7 +267,7 @@ std::string NewTransferSearchView::getStepRouteName(const base::Array& steps) {
     static const auto pattern = fnd::RegularExpression::regularExpressionWithPattern("乘坐(\\w+)经过");
     std::string name;
     for (const auto& step : steps) {
-        const auto match = pattern->firstMatchInString(textAt(step, "stepInstruction"));
+        const auto match = pattern->firstMatchInString(rowText(step, "stepInstruction"));
         if (!match) continue;
         const std::string matched = match->group(0).value_or("");
         // Cut by characters: the two words around the line are two
@@ -358,7 +358,7 @@ void NewTransferSearchView::commitEditingStyle(ui::TableView&, ui::CellEditingSt
     if (!isDefault_ || style != ui::CellEditingStyle::Delete) return;
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= collectListArray_.size()) return;
     const auto row = collectListArray_.begin() + ip.row;
-    TransferCollectDataCache().deleteRow(textAt(*row, TransferCollectDataCache::kPidKey));
+    TransferCollectDataCache().deleteRow(rowText(*row, TransferCollectDataCache::kPidKey));
     collectListArray_.erase(row);
     rt::performAfterDelay(
         sharedFromThis<NewTransferSearchView>(), "reloadData",
@@ -373,8 +373,8 @@ void NewTransferSearchView::didSelectRowAtIndexPath(ui::TableView& table, const 
     if (isDefault_) {
         if (row >= collectListArray_.size()) return;
         const base::Value& entry = collectListArray_[row].get(TransferCollectDataCache::kEntryKey);
-        record.startSearchB = namedPlace(textAt(entry, "startAddress"));
-        record.endSearchB = namedPlace(textAt(entry, "endAddress"));
+        record.startSearchB = namedPlace(rowText(entry, "startAddress"));
+        record.endSearchB = namedPlace(rowText(entry, "endAddress"));
         if (const base::Dictionary* saved = entry.get("transferDic").asDictionary()) plan = *saved;
     } else {
         if (row >= contentListArray_.size()) return;

@@ -49,7 +49,7 @@ double detailHeight(const std::string& detail) {
         .height;
 }
 
-std::string textAt(const base::Dictionary& dictionary, const char* key) {
+std::string entryText(const base::Dictionary& dictionary, const char* key) {
     const base::Value& value = dictionary.get(key);
     return value.isNull() ? std::string() : value.description();
 }
@@ -78,7 +78,7 @@ void BusTransferCell::didCreate() {
 
 void BusTransferCell::bulidContentModel(const base::Dictionary& plan, unsigned long number) {
     schemeLable_->setText(base::format("方案%lu:", number));
-    const std::string detail = textAt(plan, "detail");
+    const std::string detail = entryText(plan, "detail");
     const double height = detailHeight(detail);
     const int lines = height > 40 ? 3 : height > 20 ? 2 : 1;
     contentLable_->setFrame(ui::Rect(65, 10, 220, 20.0 * lines));
@@ -123,8 +123,8 @@ void BusTransferColectCell::bulidContentModel(const base::Dictionary& entry) {
             ui::TextMetrics::sizeWithFont(name, font, ui::Size(20000, 120), ui::LineBreakMode::WordWrap).width;
         return std::max(measured, kNameMinimumWidth);
     };
-    const std::string from = textAt(entry, "startAddress");
-    const std::string to = textAt(entry, "endAddress");
+    const std::string from = entryText(entry, "startAddress");
+    const std::string to = entryText(entry, "endAddress");
     const double w1 = nameWidth(from);
     const double w2 = nameWidth(to);
     fromLable_->setFrame(ui::Rect(10, 10, w1, 20));
@@ -134,7 +134,7 @@ void BusTransferColectCell::bulidContentModel(const base::Dictionary& entry) {
     toLable_->setText(to);
 
     const base::Value& plan = entry.get("transferDic");
-    const std::string detail = plan.isDictionary() ? textAt(*plan.asDictionary(), "detail") : std::string();
+    const std::string detail = plan.isDictionary() ? entryText(*plan.asDictionary(), "detail") : std::string();
     const bool twoLines = detailHeight(detail) > 20;
     contentLable_->setFrame(ui::Rect(10, 35, 280, twoLines ? 40 : 20));
     contentLable_->setNumberOfLines(twoLines ? 2 : 1);

@@ -87,6 +87,12 @@ protected:
         return shown;
     }
 
+    // The transfer form's start and end: the square to the station.
+    void chooseStationTrip() {
+        record().startSearchA = place("天一广场", 29.87, 121.55);
+        record().endSearchA = place("宁波火车站", 29.86, 121.54);
+    }
+
     std::optional<ui::ModalInfo> alert() const { return ui::AlertDriver::top(); }
 
     void dismissAlert() {
@@ -366,8 +372,7 @@ TEST_F(TransferPaneTest, ASuccessWithoutLinesAlertsAndTheSavedPlansStay) {
     ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(savedEntry("甲", "乙", "801路"), "u1"));
     signIn("u1");
     auto pane = openAlone();
-    record().startSearchA = place("天一广场", 29.87, 121.55);
-    record().endSearchA = place("宁波火车站", 29.86, 121.54);
+    chooseStationTrip();
     search(pane);
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->title, "未找到任何指定地址间的公交线路");
@@ -391,8 +396,7 @@ TEST_F(TransferPaneTest, ResultCodesThreeFiveAndSixAlertAndOthersSayNothing) {
         sdk::SearchTable::shared().setTransitRoute(kCity, "天一广场", "宁波火车站",
                                                    routes({route({kTwoLines})}, c.code));
         auto pane = openAlone();
-        record().startSearchA = place("天一广场", 29.87, 121.55);
-        record().endSearchA = place("宁波火车站", 29.86, 121.54);
+        chooseStationTrip();
         search(pane);
         EXPECT_FALSE(pane->progressLoad()->isShowing());
         EXPECT_TRUE(pane->contentListArray().empty());
@@ -415,8 +419,7 @@ TEST_F(TransferPaneTest, AfterOneSuccessTheSavedPlansNeverComeBack) {
     ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(savedEntry("甲", "乙", "801路"), "u1"));
     signIn("u1");
     auto pane = openAlone();
-    record().startSearchA = place("天一广场", 29.87, 121.55);
-    record().endSearchA = place("宁波火车站", 29.86, 121.54);
+    chooseStationTrip();
     search(pane);
     ASSERT_FALSE(pane->isDefault());
 
