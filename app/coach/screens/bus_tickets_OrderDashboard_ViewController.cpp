@@ -77,9 +77,10 @@ std::shared_ptr<bus_tickets_OrderDashboard_ViewController> bus_tickets_OrderDash
     return std::shared_ptr<bus_tickets_OrderDashboard_ViewController>(new bus_tickets_OrderDashboard_ViewController());
 }
 
-bus_tickets_OrderDashboard_ViewController::~bus_tickets_OrderDashboard_ViewController() {
-    fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
-}
+// The notification centre forgets an observer that has gone (its weak
+// reference expired); the destructor must not reach the centre, which may
+// already be gone when the application ends.
+bus_tickets_OrderDashboard_ViewController::~bus_tickets_OrderDashboard_ViewController() = default;
 
 std::optional<std::string> bus_tickets_OrderDashboard_ViewController::titleImageViewName() {
     return ViewControllerBusTickets::kDashboardTitleImage;

@@ -41,7 +41,7 @@ protected:
     // The advert service answers with this entry from now on.
     void advertise(const std::string& type, const std::string& url) {
         server.handle("host.new", "POST", "/api/default", [type, url](const backend::RecordedRequest&) {
-            return backend::Reply::json(R"({"errorCode":0,"errorMessage":"","list":{"Image":"http://api.quvimarsk.test/coach/web/advert.png","Type":")" +
+            return backend::Reply::json(R"({"errorCode":0,"errorMessage":"","list":{"Image":"http://api.quvimarsk.test/coach/web/banner.png","Type":")" +
                                         type + R"(","Url":")" + url + R"("}})");
         });
     }
