@@ -255,6 +255,16 @@ TEST_F(PowerFailTest, AnAreaWithoutNoticesShowsTheFailureWithRetryAndKeepsTheLis
     EXPECT_EQ(noticeRequests().back(), "4 1-10");
 }
 
+TEST_F(PowerFailTest, WhileTheAreaListHasFewerThanTwoEntriesEveryLoadAsksForItAgain) {
+    server.route("host.new", "POST", kAreasPath, backend::Reply::json(R"([{"areaID":0,"areaName":"全市"}])"));
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->areadData().size(), 1u);
+    dragPastTheEnd(*screen);
+    waitForRows(*screen, 20);
+    EXPECT_EQ(requestsFor(kAreasPath).size(), 2u);
+}
+
 TEST_F(PowerFailTest, OfflineALoadShowsTheNoNetworkMessageAndSendsNothing) {
     ReachabilityManager::sharedInstance()->setStatus(false);
     auto screen = openNotices(false);
