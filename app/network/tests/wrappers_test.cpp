@@ -214,6 +214,11 @@ TEST_F(WrappersTest, every_host_setting_defaults_to_a_name_the_local_backend_ser
             EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
             continue;
         }
+        if (key.rfind("electricity.", 0) == 0) {
+            // The electricity bills screen's sample account: placeholders it shows.
+            EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
+            continue;
+        }
         if (key.rfind("pay.", 0) == 0) {
             // The payment hand-offs' plain choices: an application prefix, a mode.
             EXPECT_FALSE(ServerSettings::isSecret(key)) << key;
