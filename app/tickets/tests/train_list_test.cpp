@@ -113,7 +113,7 @@ TEST(TrainSeatClasses, ListedClassesAsATableOfCases) {
     for (const auto& c : cases) EXPECT_EQ(train(c.json)->listedSeatClasses(3), c.shown) << c.name;
 }
 
-TEST(TrainSeatClasses, AReusedRowKeepsNothingOfItsLastTrain) {
+TEST_F(TrainListTest, AReusedRowKeepsNothingOfItsLastTrain) {
     auto cell = QVTrainSearchTableViewCell::create();
     cell->setCellContent(*train(R"({"train_no":"G1","ze_num":"有","zy_num":"12","swz_num":"3"})"));
     cell->setCellContent(*train(R"({"train_no":"G2","swz_num":"5"})"));
