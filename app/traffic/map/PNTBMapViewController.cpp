@@ -53,6 +53,17 @@ void PNTBMapViewController::addNoticeStrips() {
     view()->addSubview(refreshStrip_);
 }
 
+// The map fills the view and the place strip keeps its distance from the
+// bottom, whatever size the navigation gives the view after it loaded.
+void PNTBMapViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    const ui::Rect bounds = view()->bounds();
+    if (mMapView_) mMapView_->setFrame(bounds);
+    if (placeStrip_) {
+        placeStrip_->setFrame(ui::Rect(0, bounds.size.height - kPlaceStripFromBottom, kStripWidth, kStripHeight));
+    }
+}
+
 void PNTBMapViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     sdk::AppAnalytics::beginLogPageView(kPageName);
