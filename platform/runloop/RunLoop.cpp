@@ -159,6 +159,8 @@ RunLoop::TurnResult RunLoop::runTurn(RunLoopMode mode) {
     TurnScope turn(this);
     TurnResult result;
     result.handledInput = runPostedTasks(mode);
+    // A task may have read from a descriptor the last wait found ready.
+    if (result.handledInput) waitedReadiness_.fresh = false;
     result.handledInput = runReadySources(mode) || result.handledInput;
     result.firedTimer = fireDueTimers(mode);
     return result;
@@ -208,41 +210,67 @@ bool RunLoop::runPostedTasks(RunLoopMode mode) {
     return ran;
 }
 
-std::vector<std::shared_ptr<FdSource>> RunLoop::activeSources(RunLoopMode mode) const {
-    std::vector<std::shared_ptr<FdSource>> active;
-    if (sourceCount_.load() == 0) return active;
+std::uint64_t RunLoop::collectActiveSources(RunLoopMode mode, std::vector<std::shared_ptr<FdSource>>& into) const {
+    into.clear();
+    if (sourceCount_.load() == 0) return sourcesVersion_.load();
     std::lock_guard lock(mutex_);
     for (const auto& entry : sources_) {
-        if (entry.modes.isActiveIn(mode)) active.push_back(entry.source);
+        if (entry.modes.isActiveIn(mode)) into.push_back(entry.source);
     }
-    return active;
+    return sourcesVersion_.load();
+}
+
+bool RunLoop::isStillAdded(const std::shared_ptr<FdSource>& source) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(sources_.begin(), sources_.end(), [&](const SourceEntry& e) { return e.source == source; });
+}
+
+RunLoop::SourceScan RunLoop::takeSourceScan() {
+    if (spareScans_.empty()) return {};
+    SourceScan scan = std::move(spareScans_.back());
+    spareScans_.pop_back();
+    return scan;
+}
+
+void RunLoop::giveBackSourceScan(SourceScan scan) {
+    scan.sources.clear();  // lets go of the sources; the buffers stay for the next turn
+    scan.fds.clear();
+    spareScans_.push_back(std::move(scan));
+}
+
+bool RunLoop::scanReadySources(RunLoopMode mode, SourceScan& scan) {
+    // The wait that just ended polled these very sources, and nothing has
+    // run since: its answer stands, and a second poll would only repeat it.
+    if (std::exchange(waitedReadiness_.fresh, false) && waitedReadiness_.mode == mode &&
+        waitedReadiness_.version == sourcesVersion_.load()) {
+        scan.sources.swap(waitedReadiness_.sources);
+        scan.version = waitedReadiness_.version;
+        scan.fds.assign(pollFds_.begin() + 1, pollFds_.end());
+        return true;
+    }
+    scan.version = collectActiveSources(mode, scan.sources);
+    if (scan.sources.empty()) return false;
+    for (const auto& s : scan.sources) scan.fds.push_back(pollfd{s->fd_, pollEventsFor(s->wanted()), 0});
+    return ::poll(scan.fds.data(), scan.fds.size(), 0) > 0;
 }
 
 bool RunLoop::runReadySources(RunLoopMode mode) {
-    const auto sources = activeSources(mode);
-    if (sources.empty()) return false;
-    std::vector<pollfd> fds;
-    fds.reserve(sources.size());
-    for (const auto& s : sources) fds.push_back(pollfd{s->fd_, pollEventsFor(s->wanted()), 0});
-    if (::poll(fds.data(), fds.size(), 0) <= 0) return false;
-
+    // The scan is this call's own: a callback may run the loop again, nested.
+    SourceScan scan = takeSourceScan();
     bool ran = false;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-        if (fds[i].revents == 0) continue;
-        const auto& source = sources[i];
-        {
+    if (scanReadySources(mode, scan)) {
+        for (std::size_t i = 0; i < scan.fds.size(); ++i) {
+            if (scan.fds[i].revents == 0) continue;
+            const auto& source = scan.sources[i];
             // An earlier callback of this turn may have removed it.
-            std::lock_guard lock(mutex_);
-            if (std::none_of(sources_.begin(), sources_.end(),
-                             [&](const SourceEntry& e) { return e.source == source; })) {
-                continue;
-            }
+            if (sourcesVersion_.load() != scan.version && !isStillAdded(source)) continue;
+            // A descriptor closed while still added would report itself for ever.
+            if (scan.fds[i].revents & POLLNVAL) removeSource(source);
+            if (source->callback_) source->callback_(source->fd_, readinessFrom(scan.fds[i].revents));
+            ran = true;
         }
-        // A descriptor closed while still added would report itself for ever.
-        if (fds[i].revents & POLLNVAL) removeSource(source);
-        if (source->callback_) source->callback_(source->fd_, readinessFrom(fds[i].revents));
-        ran = true;
     }
+    giveBackSourceScan(std::move(scan));
     return ran;
 }
 
@@ -324,9 +352,19 @@ bool RunLoop::spinForPost() const {
 }
 
 bool RunLoop::blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout) {
+    waitedReadiness_.fresh = false;
     const bool willBlock = !timeout || timeout->count() > 0;
     if (willBlock && spinForPost() && hasPendingTasks(mode)) return true;
-    const auto sources = activeSources(mode);
+    const bool arrived = pollSources(mode, timeout);
+    // Unless the wait ended with a ready source, the sources are let go at
+    // once: a source removed later must not live on in here.
+    if (!waitedReadiness_.fresh) waitedReadiness_.sources.clear();
+    return arrived;
+}
+
+bool RunLoop::pollSources(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout) {
+    auto& sources = waitedReadiness_.sources;
+    const std::uint64_t version = collectActiveSources(mode, sources);
     pollFds_.clear();
     pollFds_.push_back(pollfd{wakeupFd_, POLLIN, 0});
     for (const auto& s : sources) pollFds_.push_back(pollfd{s->fd_, pollEventsFor(s->wanted()), 0});
@@ -346,6 +384,11 @@ bool RunLoop::blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanose
     }
     if (n <= 0) return false;
     if (pollFds_[0].revents & POLLIN) drainWakeup();
+    if (std::any_of(pollFds_.begin() + 1, pollFds_.end(), [](const pollfd& p) { return p.revents != 0; })) {
+        waitedReadiness_.version = version;
+        waitedReadiness_.mode = mode;
+        waitedReadiness_.fresh = true;
+    }
     return true;
 }
 
@@ -451,6 +494,7 @@ void RunLoop::addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mod
             sources_.push_back(SourceEntry{source, ModeSet(mode)});
             sourceCount_.store(sources_.size());
         }
+        sourcesVersion_.fetch_add(1);
     }
     scheduleChanged();
 }
@@ -466,6 +510,7 @@ void RunLoop::removeSource(const std::shared_ptr<FdSource>& source) {
         removed = std::move(it->source);
         sources_.erase(it);
         sourceCount_.store(sources_.size());
+        sourcesVersion_.fetch_add(1);
     }
     scheduleChanged();
 }
@@ -545,7 +590,9 @@ void RunLoop::reset() {
         ports.swap(ports_);
         timerCount_.store(0);
         sourceCount_.store(0);
+        sourcesVersion_.fetch_add(1);
     }
+    waitedReadiness_ = {};
     stopRequests_.store(0);
     for (auto& entry : timers) entry.timer->invalidate();
     for (auto& task : tasks) {

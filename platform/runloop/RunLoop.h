@@ -159,8 +159,24 @@ private:
     void waitUntil(RunLoopMode mode, base::Date limit);
     // True when something arrived (a post, a wake-up, a ready source).
     bool blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout);
+    bool pollSources(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout);
     bool spinForPost() const;
-    std::vector<std::shared_ptr<FdSource>> activeSources(RunLoopMode mode) const;
+    // The sources active in `mode`, and the version of the source list they
+    // were read from.
+    std::uint64_t collectActiveSources(RunLoopMode mode, std::vector<std::shared_ptr<FdSource>>& into) const;
+    bool isStillAdded(const std::shared_ptr<FdSource>& source) const;
+    // One look at the sources: which were active, their version, and what
+    // poll said of each. Kept between turns so a steady loop allocates nothing.
+    struct SourceScan {
+        std::vector<std::shared_ptr<FdSource>> sources;
+        std::vector<struct pollfd> fds;
+        std::uint64_t version = 0;
+    };
+    SourceScan takeSourceScan();
+    void giveBackSourceScan(SourceScan scan);
+    // Fills `scan` with the sources of `mode` and their readiness; false when
+    // none is ready.
+    bool scanReadySources(RunLoopMode mode, SourceScan& scan);
     bool hasPendingTasksLocked(RunLoopMode mode) const;
     void takePostedTasks();
     // The taken tasks that have not run yet.
@@ -190,6 +206,17 @@ private:
     // for new posts without the lock while it spins briefly before a wait.
     std::atomic<bool> hasPosts_{false};
     std::vector<struct pollfd> pollFds_;  // reused by waits; loop thread only
+    // What the last wait found, while nothing has run since it ended (fresh):
+    // the sources it polled, in the order of pollFds_[1...]. Loop thread only.
+    struct WaitedReadiness {
+        std::vector<std::shared_ptr<FdSource>> sources;
+        std::uint64_t version = 0;
+        RunLoopMode mode = kDefaultMode;
+        bool fresh = false;
+    } waitedReadiness_;
+    std::vector<SourceScan> spareScans_;  // loop thread only
+    // Bumped under mutex_ whenever a source is added or removed.
+    std::atomic<std::uint64_t> sourcesVersion_{0};
     std::atomic<std::size_t> sourceCount_{0};
     std::vector<TimerEntry> timers_;
     std::vector<SourceEntry> sources_;
