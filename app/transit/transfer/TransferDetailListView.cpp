@@ -122,7 +122,10 @@ void TransStepsTableViewCell::showStep(const std::string& instruction) {
         contentLabel_->setText(instruction);
         return;
     }
-    ui::AttributedString text(instruction, ui::TextAttributes{ui::Color::blackColor(), ui::Font::systemFontOfSize(15)});
+    ui::TextAttributes plain;
+    plain.foregroundColor = ui::Color::blackColor();
+    plain.font = ui::Font::systemFontOfSize(15);
+    ui::AttributedString text(instruction, plain);
     text.addForegroundColor(ui::Color::redColor(), lineRange->location, lineRange->length);
     contentLabel_->setAttributedText(std::move(text));
 }
