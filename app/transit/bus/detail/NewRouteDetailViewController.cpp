@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
-#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/transit/bus/BusNavigation.h"
+#include "app/transit/bus/detail/BusFavouriteToggle.h"
 #include "app/transit/bus/detail/BusLook.h"
 #include "app/transit/bus/detail/ListOrMapMenu.h"
 #include "app/transit/bus/detail/NewBusErrorViewController.h"
@@ -218,21 +217,10 @@ void NewRouteDetailViewController::ClickEventClick(ui::Button& sender) {
 }
 
 void NewRouteDetailViewController::toggleFavourite() {
-    const std::string uid = InforResource::signedInUserId();
-    if (uid.empty()) {
-        account::presentSignIn(sharedFromThis<NewRouteDetailViewController>());
-        return;
-    }
-    startBusRequest<NewRouteDetailViewController>(
-        sharedFromThis<NewRouteDetailViewController>(),
-        [uid, id = routeGuid_](NewBusQuestData& client) { return client.getBusSaveORCancelRoute(uid, id); },
-        [](NewRouteDetailViewController& self, const std::optional<base::Value>& reply) {
-            self.finishToggle(reply);
-        });
-}
-
-void NewRouteDetailViewController::finishToggle(const std::optional<base::Value>& reply) {
-    if (busReplySucceeded(reply)) saveBtn_->setSelected(!saveBtn_->isSelected());
+    bus_favourite::toggle(sharedFromThis<NewRouteDetailViewController>(), saveBtn_,
+                          [id = routeGuid_](NewBusQuestData& client, const std::string& userId) {
+                              return client.getBusSaveORCancelRoute(userId, id);
+                          });
 }
 
 void NewRouteDetailViewController::openReport() {

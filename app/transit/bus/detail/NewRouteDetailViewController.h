@@ -75,7 +75,6 @@ private:
     void buildDirection(ui::View& strip);
     void buildMenu();
     void toggleFavourite();
-    void finishToggle(const std::optional<base::Value>& reply);
     void openReport();
 
     std::string routeGuid_;
