@@ -89,11 +89,14 @@ void RouteDetailMapView::clearMap() {
     mapView_->removeOverlays(lines);
 }
 
-const base::Value* RouteDetailMapView::busHereNamed(const std::string& name) const {
+std::optional<std::string> RouteDetailMapView::busHereTitle(const std::string& title) const {
     for (const auto& stop : stationArray_) {
-        if (stopText(stop.get("SName")) == name) return &stop.get("InTime");
+        const std::string name = stopText(stop.get("SName"));
+        const std::string withTime = base::format("%@  %@", name, stopText(stop.get("InTime")));
+        // A mark asked for again already carries the time.
+        if (title == name || title == withTime) return withTime;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::shared_ptr<ui::View> RouteDetailMapView::viewForAnnotation(sdk::MapView& map,
@@ -108,8 +111,8 @@ std::shared_ptr<ui::View> RouteDetailMapView::viewForAnnotation(sdk::MapView& ma
     }
     view->setCanShowCallout(true);
     // Chosen for every stop, a reused view too: it may have shown a bus.
-    if (const base::Value* inTime = busHereNamed(stop->title())) {
-        stop->setTitle(base::format("%@  %@", stop->title(), stopText(*inTime)));
+    if (const auto busHere = busHereTitle(stop->title())) {
+        stop->setTitle(*busHere);
         view->setImage(ui::Image::imageNamed(kBusHereImage));
     } else {
         view->setImage(sdk::mapBundleImage(kBusStopIcon));

@@ -7,6 +7,7 @@
 // points. A search that finds nothing or fails leaves the map empty.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ protected:
 
 private:
     void clearMap();
-    // The "InTime" of the stop with a bus of that name, if any.
-    const base::Value* busHereNamed(const std::string& name) const;
+    // The title of a stop with a bus ("SName  InTime") for a mark titled
+    // with its name or that title already; nothing for other stops.
+    std::optional<std::string> busHereTitle(const std::string& title) const;
 
     std::string lineNum_;
     base::Array stationArray_;
