@@ -2,6 +2,7 @@
 
 #include "app/network/ServerSettings.h"
 #include "app/transit/bus/detail/BusLineAnnotation.h"
+#include "app/transit/bus/detail/BusLook.h"
 #include "app/transit/bus/detail/ListOrMapMenu.h"
 #include "platform/base/Format.h"
 #include "platform/sdk/map/AnnotationView.h"
@@ -25,6 +26,8 @@ std::shared_ptr<RouteDetailMapView> RouteDetailMapView::create(const ui::Rect& f
 void RouteDetailMapView::didCreate() {
     ui::View::didCreate();
     setName("mapView");
+    // The map draws no tiles of its own: its ground hides the list behind.
+    setBackgroundColor(bus_look::kScreenGrey);
     mapView_ = sdk::MapView::create(bounds());
     mapView_->setZoomLevel(kZoomLevel);
     addSubview(mapView_);

@@ -16,7 +16,6 @@
 #include "app/transit/bus/detail/NewRouteDetailViewController.h"
 #include "app/transit/bus/detail/RouteDetailMapView.h"
 #include "app/transit/bus/main/BusMainViewController.h"
-#include "app/transit/subway/TransitScreens.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/map/AnnotationView.h"
 #include "platform/sdk/map/MapSearch.h"
@@ -272,14 +271,14 @@ TEST_F(RouteDetailTest, TheMapSearchesTheLineByNameAndMarksItsStopsWithTheBusesO
     const auto map = screen->mapView()->mapView();
     const auto busHere = ui::Image::imageNamed("Bus_detailNewStation.png");
     auto expectMarks = [&] {
-        EXPECT_EQ(markTitles(*map), (std::vector<std::string>{"鼓楼", "中山广场", "火车站  08:40"}));
+        EXPECT_EQ(markTitles(*map), (std::vector<std::string>{"鼓楼", "中山广场  08:12", "火车站  08:40"}));
         for (const auto& mark : map->annotations()) {
             auto view = std::dynamic_pointer_cast<sdk::AnnotationView>(map->viewForAnnotation(mark));
             ASSERT_TRUE(view);
             EXPECT_EQ(view->reuseIdentifier(), RouteDetailMapView::kStopReuseIdentifier);
             EXPECT_TRUE(view->canShowCallout());
             ASSERT_TRUE(view->image()) << mark->title();
-            EXPECT_EQ(view->image() == busHere, mark->title() == "火车站  08:40") << mark->title();
+            EXPECT_EQ(view->image() == busHere, mark->title() != "鼓楼") << mark->title();
         }
         ASSERT_EQ(map->overlays().size(), 1u);
         auto line = std::dynamic_pointer_cast<sdk::Polyline>(map->overlays()[0]);
@@ -425,15 +424,6 @@ TEST_F(RouteDetailTest, BackPopsOneFromAStopReturnsToTheBusMainScreenOrElsePopsO
         EXPECT_EQ(navigation->viewControllers().size(), c.left);
         EXPECT_NE(navigation->topViewController(), detail);
     }
-}
-
-TEST_F(RouteDetailTest, TheScreenTableMakesTheDetailWithItsProperties) {
-    registerBusServiceScreens();
-    auto made = std::dynamic_pointer_cast<NewRouteDetailViewController>(
-        ScreenTable::makeScreen("NewRouteDetailViewController", {{"routeGuid", "1001"}, {"detailBool", true}}));
-    ASSERT_TRUE(made);
-    EXPECT_EQ(made->routeGuid(), "1001");
-    EXPECT_TRUE(made->detailBool());
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ base::Dictionary planOf(std::vector<std::string> instructions) {
     sdk::RouteLine line;
     double lat = 29.870;
     for (const auto& text : instructions) {
-        line.steps.push_back(step(text, lat, 121.55));
+        // The line runs from the step's entrance towards the next one.
+        sdk::RouteStep made = step(text, lat, 121.55);
+        made.points = {sdk::mapPointForCoordinate({lat, 121.55}), sdk::mapPointForCoordinate({lat + 0.005, 121.552})};
+        line.steps.push_back(made);
         lat += 0.005;
     }
     if (instructions.empty()) return base::Dictionary{{"steps", base::Array()}, {"detail", "801路"}};
@@ -195,7 +198,7 @@ TEST_F(TransferPlanDetailTest, ABusStepOpensTheLineSearchWithItsNameAndOtherRows
 }
 
 TEST_F(TransferPlanDetailTest, TheMapMarksTheStepsInOrderWithOneLineAfterASecondCentredOnTheStoredPosition) {
-    storePosition("29.9000000000", "121.6000000000");
+    storePosition("29.8760000000", "121.5530000000");
     const base::Dictionary plan = planOf({kWalk, kBus, kSubway});
     auto screen = open(plan);
     const auto map = screen->mapView()->mapView();
@@ -250,10 +253,13 @@ TEST_F(TransferPlanDetailTest, TheMapMarksTheStepsInOrderWithOneLineAfterASecond
     }
     // Centred on the device, not on the plan.
     EXPECT_NE(map->centerCoordinate(), centreBefore);
-    EXPECT_NEAR(map->centerCoordinate().latitude, 29.9, 1e-9);
-    EXPECT_NEAR(map->centerCoordinate().longitude, 121.6, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().latitude, 29.876, 1e-9);
+    EXPECT_NEAR(map->centerCoordinate().longitude, 121.553, 1e-9);
 
     tapMenu(*screen, screen->mapBtn());
+    screen->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(screen->rightView()->isHidden());
+    map->selectAnnotation(map->annotations()[2]);
     settleWithPictures();
     EXPECT_TRUE(render::snapshotScreen("transit_transfer_plan_map", goldenOptions()));
 }
