@@ -4,6 +4,7 @@
 #include "app/transit/bus/QVBusViewController.h"
 #include "app/transit/bus/QVStationDetailViewController.h"
 #include "app/transit/bus/detail/NewBusErrorViewController.h"
+#include "app/transit/bus/detail/NewRouteDetailViewController.h"
 #include "app/transit/bus/detail/NewStationDeatilViewConteoller.h"
 #include "app/transit/bus/main/BusMainViewController.h"
 #include "app/transit/bus/search/NewSearchViewController.h"
@@ -39,6 +40,12 @@ void registerBusServiceScreens() {
         if (const std::string* type = properties.findString("typeError")) screen->setTypeError(*type);
         if (const std::string* key = properties.findString("keyError")) screen->setKeyError(*key);
         if (const std::string* name = properties.findString("displayContent")) screen->setDisplayContent(*name);
+        return screen;
+    });
+    ScreenTable::registerMaker("NewRouteDetailViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = NewRouteDetailViewController::create();
+        if (const std::string* id = properties.findString("routeGuid")) screen->setRouteGuid(*id);
+        if (auto fromStop = properties.findBool("detailBool")) screen->setDetailBool(*fromStop);
         return screen;
     });
 }

@@ -263,20 +263,29 @@ base::Dictionary NewTransferSearchView::stepDictionary(const sdk::RouteStep& ste
                             {"pointArray", std::move(points)}};
 }
 
-std::string NewTransferSearchView::getStepRouteName(const base::Array& steps) {
+std::optional<base::Range> NewTransferSearchView::getStepRouteRange(const std::string& instruction) {
     static const auto pattern = fnd::RegularExpression::regularExpressionWithPattern("乘坐(\\w+)经过");
+    const auto match = pattern->firstMatchInString(instruction);
+    if (!match) return std::nullopt;
+    // Counted in characters: the two words around the line are two
+    // characters each (six bytes each in UTF-8).
+    const base::Range matched = match->range();
+    if (matched.length <= 2 * kLineWordLength) return std::nullopt;
+    return base::Range{matched.location + kLineWordLength, matched.length - 2 * kLineWordLength};
+}
+
+std::optional<std::string> NewTransferSearchView::getStepRouteName(const std::string& instruction) {
+    const auto range = getStepRouteRange(instruction);
+    if (!range) return std::nullopt;
+    return base::text::substring(instruction, *range);
+}
+
+std::string NewTransferSearchView::getStepRouteName(const base::Array& steps) {
     std::string name;
     for (const auto& step : steps) {
-        const auto match = pattern->firstMatchInString(rowText(step, "stepInstruction"));
-        if (!match) continue;
-        const std::string matched = match->group(0).value_or("");
-        // Cut by characters: the two words around the line are two
-        // characters each, six bytes each in UTF-8.
-        const std::size_t length = base::text::utf16Length(matched);
-        if (length <= 2 * kLineWordLength) continue;
-        const std::string line =
-            base::text::substring(matched, base::Range{kLineWordLength, length - 2 * kLineWordLength});
-        name += name.empty() ? base::format("%@", line) : base::format("-%@", line);
+        const auto line = getStepRouteName(rowText(step, "stepInstruction"));
+        if (!line) continue;
+        name += name.empty() ? base::format("%@", *line) : base::format("-%@", *line);
     }
     return name;
 }

@@ -10,9 +10,11 @@
 // plan dictionaries {"steps": [step], "detail": "801路-23路"}.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/transit/bus/TransferSearchPane.h"
+#include "platform/base/Text.h"
 #include "platform/base/Value.h"
 #include "platform/sdk/map/MapSearch.h"
 #include "platform/ui/table/TableView.h"
@@ -65,6 +67,11 @@ public:
     // The plan's name: the lines its instructions take ("乘坐<line>经过"),
     // joined by "-"; empty when none names a line.
     static std::string getStepRouteName(const base::Array& steps);
+    // One instruction's line: where its name lies in the instruction (in
+    // UTF-16 units) and the name itself; nothing when the instruction
+    // names no line.
+    static std::optional<base::Range> getStepRouteRange(const std::string& instruction);
+    static std::optional<std::string> getStepRouteName(const std::string& instruction);
     // The plan dictionaries of a route result; routes without a line are
     // left out.
     static base::Array plansFromResult(const sdk::RouteResult& result);

@@ -1,6 +1,7 @@
 #include "app/transit/transfer/TransferScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/transit/transfer/NewTransferDetailViewConrtroller.h"
 #include "app/transit/transfer/NewTransferSearchView.h"
 #include "app/transit/transfer/NewTransferSearchViewController.h"
 
@@ -8,6 +9,12 @@ void registerTransferScreens() {
     ScreenTable::registerMaker("NewTransferSearchViewController", [](const ScreenTable::Properties& properties) {
         auto screen = NewTransferSearchViewController::create();
         if (auto from = properties.findBool("fromBool")) screen->setFromBool(*from);
+        return screen;
+    });
+    ScreenTable::registerMaker("NewTransferDetailViewConrtroller", [](const ScreenTable::Properties& properties) {
+        auto screen = NewTransferDetailViewConrtroller::create();
+        if (const base::Dictionary* plan = properties.findDictionary("collectDic")) screen->setCollectDic(*plan);
+        if (const base::Array* steps = properties.findArray("stepsArray")) screen->setStepsArray(*steps);
         return screen;
     });
     TransferSearchPane::setMaker(

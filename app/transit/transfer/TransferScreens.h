@@ -2,5 +2,7 @@
 
 // Registers the transfer planning with the bus screens: the place search
 // in the screen table ("NewTransferSearchViewController", property
-// "fromBool") and the transfer pane as the bus screens' third page.
+// "fromBool"), the plan detail ("NewTransferDetailViewConrtroller",
+// properties "collectDic" and "stepsArray") and the transfer pane as the bus
+// screens' third page.
 void registerTransferScreens();

@@ -1,11 +1,10 @@
 #include "app/transit/bus/detail/NewStationDeatilViewConteoller.h"
 
-#include "app/account/InforResource.h"
-#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/transit/bus/BusNavigation.h"
+#include "app/transit/bus/detail/BusFavouriteToggle.h"
 #include "app/transit/bus/detail/BusLook.h"
 #include "app/transit/bus/detail/BusRouteCell.h"
 #include "app/transit/bus/detail/NewBusErrorViewController.h"
@@ -140,21 +139,10 @@ void NewStationDeatilViewConteoller::ClickEventClick(ui::Button& sender) {
 }
 
 void NewStationDeatilViewConteoller::toggleFavourite() {
-    const std::string uid = InforResource::signedInUserId();
-    if (uid.empty()) {
-        account::presentSignIn(sharedFromThis<NewStationDeatilViewConteoller>());
-        return;
-    }
-    startBusRequest<NewStationDeatilViewConteoller>(
-        sharedFromThis<NewStationDeatilViewConteoller>(),
-        [uid, id = noteGuid_](NewBusQuestData& client) { return client.getBusSaveORCancelStation(uid, id); },
-        [](NewStationDeatilViewConteoller& self, const std::optional<base::Value>& reply) {
-            self.finishToggle(reply);
-        });
-}
-
-void NewStationDeatilViewConteoller::finishToggle(const std::optional<base::Value>& reply) {
-    if (busReplySucceeded(reply)) saveBtn_->setSelected(!saveBtn_->isSelected());
+    bus_favourite::toggle(sharedFromThis<NewStationDeatilViewConteoller>(), saveBtn_,
+                          [id = noteGuid_](NewBusQuestData& client, const std::string& userId) {
+                              return client.getBusSaveORCancelStation(userId, id);
+                          });
 }
 
 void NewStationDeatilViewConteoller::openReport() {

@@ -62,7 +62,6 @@ private:
     void buildTopStrip();
     void buildMenu();
     void toggleFavourite();
-    void finishToggle(const std::optional<base::Value>& reply);
     void openReport();
 
     std::string noteGuid_;
