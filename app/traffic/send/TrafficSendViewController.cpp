@@ -78,6 +78,7 @@ void TrafficSendViewController::viewDidLoad() {
     cancel->setName("cancelButton");
     cancel->addTarget(sharedFromThis<TrafficSendViewController>(), &TrafficSendViewController::cancelbuttonClick,
                       ui::ControlEvent::TouchUpInside);
+    cancel->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(cancel);
     buildBottomPanel();
 }
@@ -102,6 +103,7 @@ void TrafficSendViewController::buildBackground() {
     shade->setName("shade");
     shade->setBackgroundColor(ui::Color::blackColor());
     shade->setAlpha(traffic_send_screen::kShadeAlpha);
+    shade->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(shade);
 }
 
@@ -111,6 +113,9 @@ void TrafficSendViewController::buildBottomPanel() {
     bottomView_ = ui::View::create(panelFrame);
     bottomView_->setName("bottomView");
     bottomView_->setBackgroundColor(traffic_send_screen::kPanelColour);
+    // The view is built at its loading size; the panel stays at the bottom
+    // of the size it is shown at.
+    bottomView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     view()->addSubview(bottomView_);
 
     input_textView_ = NorvektCustomTextView::create(
@@ -127,6 +132,7 @@ void TrafficSendViewController::buildBottomPanel() {
 
     publicProgress_ = sdk::ProgressHUD::create(panelFrame);
     publicProgress_->setName("publicProgress");
+    publicProgress_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     view()->addSubview(publicProgress_);
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 using ReplyScreen = Traffic_Replay_ViewController;
-using traffic_test::field;
 
 constexpr const char* kReplyCommentPath = "/api/traffic/add_comment";
 

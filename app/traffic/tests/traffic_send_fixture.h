@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,47 +43,23 @@ inline const sdk::LocationCoordinate2D kHere{29.875, 121.551};
 
 class TrafficSendTest : public TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        const ui::Color bar = ui::Color::rgb255(70, 110, 190);
-        const std::vector<kit_test::Artwork> more = {
-            {"Traffic_DTop_BgImage", 320, 50, ui::Color::grey255(250)},
-            {"Traffic_DBottom_BgImage", 320, 180, ui::Color::grey255(242)},
-            {"Traffic_DVoiceMark_Image", 32, 32, bar},
-            {"Traffic_DVoiceMark_ImageON", 32, 32, ui::Color::rgb255(230, 120, 40)},
-            {"Traffic_DPhotoMark_Image", 32, 32, ui::Color::rgb255(60, 160, 90)},
-            {"Traffic_DPhotoMark_ImageON", 32, 32, ui::Color::rgb255(230, 120, 40)},
-            {"Traffic_DKeybordMark_Image", 32, 32, ui::Color::grey255(120)},
-            {"Traffic_DUploadeDE_Image", 50, 32, ui::Color::grey255(190)},
-            {"Traffic_DUploadeE_Image", 50, 32, bar},
-            {"Traffic_DPhotoAdd_Image", 60, 60, ui::Color::grey255(215)},
-            {"Traffic_DiscloseText_Image", 35, 35, ui::Color::grey255(150)},
-            {"Traffic_DiscloseVoiceGL_Image", 41, 28, ui::Color::grey255(200)},
-            {"Traffic_DiscloseVoiceGR_Image", 41, 28, ui::Color::grey255(200)},
-            {"Traffic_DiscloseVoiceRL_Image0", 41, 28, ui::Color::rgb255(120, 200, 120)},
-            {"Traffic_DiscloseVoiceRR_Image0", 41, 28, ui::Color::rgb255(120, 200, 120)},
-            {"Traffic_DiscloseVoiceRL_Image1", 41, 28, ui::Color::rgb255(90, 180, 90)},
-            {"Traffic_DiscloseVoiceRR_Image1", 41, 28, ui::Color::rgb255(90, 180, 90)},
-            {"Traffic_DiscloseVoiceRL_Image2", 41, 28, ui::Color::rgb255(60, 160, 60)},
-            {"Traffic_DiscloseVoiceRR_Image2", 41, 28, ui::Color::rgb255(60, 160, 60)},
-            {"Traffic_DiscloseVoiceRL_Image3", 41, 28, ui::Color::rgb255(30, 140, 30)},
-            {"Traffic_DiscloseVoiceRR_Image3", 41, 28, ui::Color::rgb255(30, 140, 30)},
-            {"Traffic_DPhotoDelete_Image", 15, 15, ui::Color::rgb255(220, 50, 50)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
-    }
-
     void writeArtwork(const std::string& folder) override {
         TrafficReportsTest::writeArtwork(folder);
-        copyResourcePictures(folder, {"Traffic_DVbg_Image", "Traffic_DVbg_ImageON", "Traffic_DVMark_Image",
-                                      "Traffic_DVMark_ImageON", "Traffic_DVPlay_Image", "Traffic_DVstop_Image"});
-        // The success sound: a quarter second of silent MP3 frames.
-        const std::string header = "\xFF\xFB\x90\xC4";
-        std::string frame = header + std::string(417 - header.size(), '\0');
-        std::string sound;
-        for (int i = 0; i < 10; ++i) sound += frame;
-        kit_test::writeBytes(folder + "/voiceSucces.mp3", sound);
+        // The screens' own pictures, as the goldens show them.
+        std::vector<std::string> pictures = {
+            "Traffic_DVbg_Image", "Traffic_DVbg_ImageON", "Traffic_DVMark_Image", "Traffic_DVMark_ImageON",
+            "Traffic_DVPlay_Image", "Traffic_DVstop_Image", "Traffic_DTop_BgImage", "Traffic_DBottom_BgImage",
+            "Traffic_DVoiceMark_Image", "Traffic_DVoiceMark_ImageON", "Traffic_DPhotoMark_Image",
+            "Traffic_DPhotoMark_ImageON", "Traffic_DKeybordMark_Image", "Traffic_DUploadeDE_Image",
+            "Traffic_DUploadeE_Image", "Traffic_DPhotoAdd_Image", "Traffic_DPhotoDelete_Image", "Traffic_DDop_Image",
+            "Traffic_DiscloseText_Image", "Traffic_DiscloseVoiceGL_Image", "Traffic_DiscloseVoiceGR_Image"};
+        for (int level = 0; level < 4; ++level) {
+            pictures.push_back("Traffic_DiscloseVoiceRL_Image" + std::to_string(level));
+            pictures.push_back("Traffic_DiscloseVoiceRR_Image" + std::to_string(level));
+        }
+        copyResourcePictures(folder, pictures);
+        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/voiceSucces.mp3", folder + "/voiceSucces.mp3",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     void SetUp() override {
@@ -132,7 +109,7 @@ protected:
     std::shared_ptr<Screen> present(std::shared_ptr<Screen> screen) {
         root = ui::ViewController::create();
         showInNavigation(root);
-        screen->setBackImage(ui::Image::filled(640, 1136, ui::Color::rgb255(180, 200, 230), 2.0));
+        screen->setBackImage(ui::Image::filled(640, 960, ui::Color::rgb255(180, 200, 230), 2.0));
         navigation->presentViewController(screen, ui::Animated::No);
         settleWithPictures();
         return screen;
@@ -193,6 +170,7 @@ protected:
     void takePhoto(TrafficSendViewController& screen, const ui::Color& colour) {
         showPhotoPanel(screen);
         ASSERT_TRUE(tap(screen.addButton()));
+        settleTransitions();
         auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(screen.presentedViewController());
         ASSERT_TRUE(picker);
         EXPECT_EQ(picker->sourceType(), media::ImagePickerSourceType::Camera);

@@ -24,7 +24,6 @@ namespace {
 
 using ReportScreen = TrafficDiscloseViewController;
 using ReportBar = NorvektCustomTextView;
-using traffic_test::field;
 using traffic_test::kHereAddress;
 
 constexpr const char* kReportSubmitPath = "/api/traffic/sub_form";
@@ -143,7 +142,7 @@ TEST_F(TrafficReportSendTest, ARefusedReportKeepsTextPhotosAndRecordingAndTheUpl
 }
 
 TEST_F(TrafficReportSendTest, ATextReportToastsAndClosesAtOnceAndOneWithoutAnAnswerIsShownAsRefused) {
-    server.route("host.traffic", "POST", kReportSubmitPath, backend::Reply{.fault = backend::Fault::Close});
+    server.route("host.traffic", "POST", kReportSubmitPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     auto screen = openReport();
     sendFromBar(*screen, "施工占道");
     ASSERT_EQ(submissions().size(), 1u);
@@ -182,7 +181,9 @@ TEST_F(TrafficReportSendTest, ThreePhotosAtMostAndDeletingTheFirstRenumbersTheOt
         takePhoto(*screen, ui::Color::rgb255(60 * i, 120, 200));
         ASSERT_EQ(screen->imageArray().size(), static_cast<std::size_t>(i + 1));
         EXPECT_EQ(screen->imageArray().back()->frame().origin.x, slots[i]);
-        if (i < 2) EXPECT_EQ(screen->addButton()->frame().origin.x, slots[i + 1]) << "behind the last";
+        if (i < 2) {
+            EXPECT_EQ(screen->addButton()->frame().origin.x, slots[i + 1]) << "behind the last";
+        }
     }
     EXPECT_TRUE(screen->addButton()->isHidden());
 
