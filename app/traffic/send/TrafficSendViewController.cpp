@@ -509,7 +509,13 @@ void TrafficSendViewController::audioPlayerDidFinishPlaying(media::AudioPlayer&,
 
 void TrafficSendViewController::cancelbuttonClick() { closeScreen(); }
 
-void TrafficSendViewController::closeScreen() { dismissViewControllerAnimated(ui::Animated::No); }
+void TrafficSendViewController::closeScreen() {
+    // The keyboard goes with the screen (and the bar's text view lets go of
+    // the bar it names as its accessory while it edits).
+    input_textView_->public_textView()->resignFirstResponder();
+    contentText_->resignFirstResponder();
+    dismissViewControllerAnimated(ui::Animated::No);
+}
 
 void TrafficSendViewController::showProgress() { publicProgress_->show(ui::Animated::Yes); }
 

@@ -319,6 +319,21 @@ TEST_F(TrafficReportSendTest, TheBarButtonsAndTheInputBarMoveBetweenTheVoicePhot
     EXPECT_FALSE(screen->voiceView()->isHidden());
 }
 
+TEST_F(TrafficReportSendTest, ATapAboveThePanelClosesTheScreenAndTheKeyboardGoesWithIt) {
+    auto screen = openReport();
+    typeInBar(*screen, "路口");
+    screen->cancelbuttonClick();
+    settleTransitions();
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+
+    auto again = openReport();
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 100)));
+    settleTransitions();
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_TRUE(submissions().empty());
+}
+
 // --- the input bar ------------------------------------------------------
 
 TEST_F(TrafficReportSendTest, TheBarRefusesTypedSpacesKeepsPastedOnesAndItsReturnKeyClosesIt) {
