@@ -104,6 +104,23 @@ TEST_F(TrafficReplyTest, AReplyFromTheBarEmptiesItGoesWithoutPositionAndAnnounce
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
+TEST_F(TrafficReplyTest, AReplyWithoutAnAnswerIsShownAsRefusedAndTheHudGoes) {
+    server.route("host.traffic", "POST", kReplyCommentPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    auto screen = openReply();
+    typeInBar(*screen, "赞同");
+    ui::TextInputDriver::pressReturn();
+    settleTransitions();
+    showPhotoPanel(*screen);
+    ASSERT_TRUE(tap(screen->uploadButton()));
+    settleTransitions();
+    ASSERT_EQ(comments().size(), 1u);
+    EXPECT_EQ(sdk::Toast::lastText(), ReplyScreen::kRefusedToast);
+    EXPECT_FALSE(screen->publicProgress()->isShowing());
+    EXPECT_TRUE(isPresented(screen));
+    EXPECT_EQ(screen->contentText()->text(), "赞同");
+    EXPECT_TRUE(posted.empty());
+}
+
 TEST_F(TrafficReplyTest, AVoiceReplyAnnouncesItselfWhileTheSoundPlaysAndClosesAtItsEnd) {
     auto screen = openReply("3002");
     takePhoto(*screen, ui::Color::rgb255(90, 90, 200));
