@@ -13,6 +13,8 @@
 #include "app/traffic/reports/TrafficMyTopicController.h"
 #include "app/traffic/reports/TrafficRoutListViewController.h"
 #include "app/traffic/search/NorvektSearchVC.h"
+#include "app/traffic/send/TrafficDiscloseViewController.h"
+#include "app/traffic/send/Traffic_Replay_ViewController.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/violation/QVIIIegalViewController.h"
 #include "app/traffic/violation/WeiZhangMainViewController.h"
@@ -70,4 +72,23 @@ void registerTrafficScreens() {
     ScreenTable::registerMaker("AccidentHelpViewController",
                                [](const ScreenTable::Properties&) { return AccidentHelpViewController::create(); });
     AccidentFourView::registerInterfaceFile();
+
+    // Sending: the road report (opened by name it has no picture behind
+    // it) and the reply to a report, which the detail presents over a
+    // picture of itself.
+    ScreenTable::registerMaker("TrafficDiscloseViewController", [](const ScreenTable::Properties&) {
+        return TrafficDiscloseViewController::create();
+    });
+    ScreenTable::registerMaker("Traffic_Replay_ViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = Traffic_Replay_ViewController::create();
+        screen->setCurrentTrafficId(stringObjectForKey(properties, "currentTrafficId"));
+        return screen;
+    });
+    TrafficListDetailViewController::setReplyScreenMaker([](const ui::ImagePtr& background,
+                                                            const std::string& trafficId) {
+        auto screen = Traffic_Replay_ViewController::create();
+        screen->setBackImage(background);
+        screen->setCurrentTrafficId(trafficId);
+        return screen;
+    });
 }

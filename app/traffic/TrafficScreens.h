@@ -12,5 +12,8 @@
 // "streetName", "collectArray") and "TrafficMyTopicController"; the violation
 // menu "WeiZhangMainViewController" (opened by name only) and the accident
 // help menu "AccidentHelpViewController"; and the interface file
-// "AccidentFourView" of the accident confirmation page.
+// "AccidentFourView" of the accident confirmation page; and the sending
+// screens "TrafficDiscloseViewController" (the road report) and
+// "Traffic_Replay_ViewController" ("currentTrafficId"), which is also the
+// report detail's reply screen.
 void registerTrafficScreens();

@@ -13,6 +13,7 @@
 #include "app/traffic/client/RankingPostData.h"
 #include "app/traffic/list/TrafficByLocationParameter.h"
 #include "app/traffic/models/TrafficServerReply.h"
+#include "app/traffic/send/TrafficDiscloseViewController.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -477,7 +478,10 @@ void NorvektTrafficMainViewController::discloseButtonPressed(ui::Button&) {
         account::presentSignIn(sharedFromThis<NorvektTrafficMainViewController>());
         return;
     }
-    presentViewController(ScreenTable::makeScreen("TrafficDiscloseViewController"), ui::Animated::Yes);
+    // The report panel lies over a picture of this screen.
+    auto report = TrafficDiscloseViewController::create();
+    report->setBackImage(TrafficSendViewController::pictureOf(*view()));
+    presentViewController(report, ui::Animated::Yes);
 }
 
 void NorvektTrafficMainViewController::rightButtonPressed(ui::Button& sender) {

@@ -421,7 +421,8 @@ TEST_F(TrafficDetailTest, CommentingAsksForTheUserFirstThenOpensTheReplyOverAPic
     Detail::setReplyScreenMaker([&](const ui::ImagePtr& picture, const std::string& id) {
         background = picture;
         repliedTo = id;
-        return ScreenTable::makeScreen("Traffic_Replay_ViewController", {});
+        // A stand-in: the real reply screen has tests of its own.
+        return NotBuiltYetViewController::create("Traffic_Replay_ViewController");
     });
     auto screen = openDetail("3001");
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->commentButton()));

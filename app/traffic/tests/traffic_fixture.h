@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "app/kit/tests/backend_screen_fixture.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/traffic/list/TrafficByLocationParameter.h"
+#include "app/traffic/voice/TrafficMp3Encoder.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "app/network/ServerSettings.h"
 #include "backend/Server.h"
@@ -83,6 +86,20 @@ inline std::vector<kit_test::Artwork> smartTrafficArtwork() {
 // The JSON of one recognition result fragment holding `words`.
 inline std::string resultFragment(const std::string& words) {
     return R"({"ws":[{"cw":[{"w":")" + words + R"("}]}]})";
+}
+
+// The recognizer's raw capture: the 4096-byte lead-in, then `seconds` of a
+// 440 Hz tone as 16-bit mono samples at 16000 Hz.
+inline std::string capture(double seconds) {
+    constexpr int kCaptureRate = 16000;
+    std::string bytes(TrafficMp3Encoder::kSkippedBytes, '\0');
+    const int samples = static_cast<int>(seconds * kCaptureRate);
+    for (int i = 0; i < samples; ++i) {
+        const auto value = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / kCaptureRate));
+        bytes.push_back(static_cast<char>(value & 0xFF));
+        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+    }
+    return bytes;
 }
 
 // Copies the application's own pictures ("<name>@2x.png" from the

@@ -37,22 +37,9 @@
 namespace {
 
 constexpr const char* kUploadPath = "/api/usercenter/file_upload";
-constexpr int kCaptureRate = 16000;
 
+using traffic_test::capture;
 using traffic_test::resultFragment;
-
-// The recognizer's raw capture: the 4096-byte lead-in, then `seconds` of a
-// 440 Hz tone as 16-bit mono samples at 16000 Hz.
-std::string capture(double seconds) {
-    std::string bytes(TrafficMp3Encoder::kSkippedBytes, '\0');
-    const int samples = static_cast<int>(seconds * kCaptureRate);
-    for (int i = 0; i < samples; ++i) {
-        const auto value = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440 * i / kCaptureRate));
-        bytes.push_back(static_cast<char>(value & 0xFF));
-        bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-    }
-    return bytes;
-}
 
 class RecorderOwner : public RecordingAudioDelegate {
 public:
