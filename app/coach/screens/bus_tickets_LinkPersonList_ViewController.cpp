@@ -12,6 +12,8 @@ void bus_tickets_LinkPersonList_ViewController::buildTable(const ui::Rect& frame
     tblLinkPersons_->setName("tblLinkPersons");
     tblLinkPersons_->setBackgroundColor(ui::Color::clearColor());
     tblLinkPersons_->setRowHeight(kRowHeight);
+    // Each passenger is a card of its own: no lines between rows.
+    tblLinkPersons_->setSeparatorStyle(ui::SeparatorStyle::None);
     auto self = sharedFromThis<bus_tickets_LinkPersonList_ViewController>();
     tblLinkPersons_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tblLinkPersons_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

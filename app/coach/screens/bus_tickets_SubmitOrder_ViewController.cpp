@@ -131,6 +131,7 @@ void bus_tickets_SubmitOrder_ViewController::viewDidLoad() {
     if (!navigationItem()->rightBarButtonItem()) addShareButton();
     updateBusNumberFields();
     populatePersonFields();
+    updateMinusPlusBtnStatus();
 }
 
 void bus_tickets_SubmitOrder_ViewController::buildTrip() {

@@ -65,8 +65,11 @@ protected:
     void cashierEnds(long result) {
         auto delegate = cashier()->properties["delegate"].asObject<LMPayDelegate>();
         ASSERT_TRUE(delegate);
+        // The presentation began when the token arrived: let it end first.
+        finish();
         topPresented()->dismissViewControllerAnimated(ui::Animated::No);
         finish();
+        ASSERT_FALSE(topPresented());
         delegate->lmpayResult(result);
         finish();
     }
