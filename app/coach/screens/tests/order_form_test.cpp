@@ -7,10 +7,13 @@
 #include "coach_order_fixture.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
@@ -252,4 +255,21 @@ TEST_F(OrderFormTest, AFailedOperatorBookingShowsCreateOrderFailed) {
     EXPECT_TRUE(form->btnSubmit()->isEnabled());
     EXPECT_TRUE(requestsFor("/serviceapi/coach/order/create").empty());
     EXPECT_EQ(top(), form);
+}
+
+TEST_F(OrderFormTest, TheKeyboardLiftsTheFormUntilTheCountShowsAndItsHidingLaysTheFormOutAgain) {
+    auto form = shownForm();
+    const ui::Rect laidOut = form->srollViewContainer()->frame();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const ui::Rect keyboard(0, 352, 320, 216);
+    centre.postNotificationName(ui::kKeyboardDidShowNotification, {},
+                                base::Dictionary{{ui::kKeyboardFrameEndUserInfoKey,
+                                                  base::Value(std::make_shared<ui::RectValue>(keyboard))}});
+    finish();
+    // The count row needs 262 + 64 + 5 + 30 = 361 points; 568 − 216 leaves 352.
+    EXPECT_EQ(form->srollViewContainer()->frame(), ui::Rect(0, -9, 320, 568));
+    centre.postNotificationName(ui::kKeyboardWillHideNotification);
+    finish();
+    EXPECT_EQ(form->srollViewContainer()->frame(), laidOut);
+    EXPECT_EQ(form->btnSubmit()->frame().origin.y, laidOut.size.height + 9);
 }
