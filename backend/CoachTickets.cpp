@@ -1,5 +1,6 @@
 #include "backend/CoachTickets.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -327,7 +328,8 @@ public:
                            {"departtime", order.time},
                            {"ticketnum", count},
                            {"seatno", order.seats},
-                           {"fullprice", order.totalPrice}});
+                           // One ticket's fare: the client multiplies it by the count.
+                           {"fullprice", order.price}});
     }
 
     Reply purchase(const Json& body, const char* prefix) {
@@ -465,6 +467,14 @@ Reply residue(const RecordedRequest& request) {
     return engine(0, "获取成功", std::move(list));
 }
 
+// The coach orders' server clock: the backend's own time, in whole seconds
+// since 1970.
+Reply serverTime(const RecordedRequest&) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return engine(0, "", Json{{"time", seconds.count()}});
+}
+
 }  // namespace
 
 void CoachTickets::install(Server& server) {
@@ -505,6 +515,9 @@ void CoachTickets::install(Server& server) {
                   [store](const RecordedRequest& request) { return store->listEngineOrders(jsonBody(request)); });
     server.handle(kNewRole, "POST", "/pay/main/coachorder",
                   [store](const RecordedRequest& request) { return store->engineOrder(jsonBody(request)); });
+
+    // The coach order form's server clock.
+    server.handle(kNewRole, "POST", "/serviceapi/coach/servertime", serverTime);
 }
 
 }  // namespace backend

@@ -33,11 +33,13 @@ class Server;
 //   POST /serviceapi/coach/confirmOrder   (JSON) uid, contacts (a passenger id
 //        of the user's book), reachstationcode, reachstationName, reachstation,
 //        departdate, schedulecode, seatnum → the new order, kept unpaid
+//        ("fullprice" one ticket's fare)
 //   POST /coach/main/addContacts          (JSON) uid, name, cardno, mobile → {"id"}
 //   POST /pay/sandpay/purchase, /pay/norvektpay/purchase  (JSON) ordersn,
 //        ordertitle → {"tn"}
 //   POST /pay/main/coachorderlist         (JSON) uid → the user's orders
 //   POST /pay/main/coachorder             (JSON) ordersn → one order with "routename"
+//   POST /serviceapi/coach/servertime     → {"time": the server's seconds since 1970}
 //
 // Orders placed with confirmOrder or recorded with order/create go into the
 // same store: both order lists read it, order/update changes an order's

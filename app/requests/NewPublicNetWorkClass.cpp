@@ -138,6 +138,11 @@ std::optional<base::Value> NewPublicNetWorkClass::getTicketsADData() {
     return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
 }
 
+std::optional<base::Value> NewPublicNetWorkClass::getServerTime() {
+    const std::string address = ServerSettings::value(ServerSettings::kNewHost) + "/serviceapi/coach/servertime";
+    return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
+}
+
 std::optional<base::Value> NewPublicNetWorkClass::saveWeiBoComment(std::string_view comment, std::string_view userID,
                                                                   std::string_view userName,
                                                                   std::string_view weiBoId) {

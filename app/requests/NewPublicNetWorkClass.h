@@ -53,6 +53,9 @@ public:
     // "/main/headIcon/view?time=<whole seconds since 1970>".
     std::optional<base::Value> getGIFData();
     std::optional<base::Value> getTicketsADData();
+    // The server's clock for the coach orders: "/serviceapi/coach/servertime",
+    // answered {"errorCode", "errorMsg", "data": {"time": seconds since 1970}}.
+    std::optional<base::Value> getServerTime();
 
     // ---- weibo, on the current web-service host ----
     std::optional<base::Value> saveWeiBoComment(std::string_view comment, std::string_view userID,

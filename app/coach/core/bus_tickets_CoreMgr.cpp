@@ -140,6 +140,10 @@ void bus_tickets_CoreMgr::orderPayWithOrderNumber(const std::optional<std::strin
     wsProxy_->orderPay(orderNumber, payType, price, code);
 }
 
+std::string bus_tickets_CoreMgr::fareTimesCount(std::string_view fare, std::int64_t count) {
+    return decimalTimes(fare, count);
+}
+
 std::string bus_tickets_CoreMgr::orderPrice() const {
     if (dealingMyOrderDetail_) {
         return textOrNull(mySelectedOrderDetail_ ? mySelectedOrderDetail_->totalPrice : std::nullopt);

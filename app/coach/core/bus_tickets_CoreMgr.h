@@ -113,6 +113,9 @@ public:
     void resetOrderInformation();
     // The last 12 characters of a travel number (all of a shorter one).
     static std::string getBarcodeByTravelNumber(std::string_view travelNumber);
+    // A fare text times a ticket count in exact decimals ("45.5" × 2 is
+    // "91"), as orderPay sends the amount.
+    static std::string fareTimesCount(std::string_view fare, std::int64_t count);
     // "3-4" → "3号 4   号": each "-" becomes "号 ", then "   号" follows.
     static std::string formatDisplaySeatsByRawData(std::string_view seats);
 

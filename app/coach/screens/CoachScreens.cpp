@@ -3,6 +3,9 @@
 #include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/coach/screens/CoachTicketModule.h"
+#include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
+#include "app/coach/screens/bus_tickets_LinkPersonMgr_ViewController.h"
+#include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
 void registerCoachScreens() {
@@ -12,4 +15,15 @@ void registerCoachScreens() {
                                    bus_tickets_ThemeMgr::instance()->setRootTabVC(module);
                                    return module;
                                });
+    // The order screens, which the schedules, the orders hub and the order
+    // list open by name; they read the order from the coach manager.
+    ScreenTable::registerMaker("bus_tickets_SubmitOrder_ViewController", [](const ScreenTable::Properties&) {
+        return bus_tickets_SubmitOrder_ViewController::create();
+    });
+    ScreenTable::registerMaker("bus_tickets_CheckOrder_ViewController", [](const ScreenTable::Properties&) {
+        return bus_tickets_CheckOrder_ViewController::create();
+    });
+    ScreenTable::registerMaker("bus_tickets_LinkPersonMgr_ViewController", [](const ScreenTable::Properties&) {
+        return bus_tickets_LinkPersonMgr_ViewController::create();
+    });
 }

@@ -3,5 +3,6 @@
 // Registers the coach module in the screen table: the name of its search
 // dashboard ("bus_tickets_OrderDashboard_ViewController") makes the module's
 // tab container with the dashboard in its tab "在线订单" and registers it
-// with the theme manager; the opener presents it.
+// with the theme manager; the opener presents it. The order form, the order
+// check and the passenger manager are registered by their names too.
 void registerCoachScreens();

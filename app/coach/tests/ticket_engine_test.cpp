@@ -142,7 +142,7 @@ TEST_F(TicketEngineTest, AnOrderIsConfirmedWithEightMembersAndListed) {
     ASSERT_TRUE(outcome.reply);
     const std::string orderSN = data(outcome)["ordersn"].stringValue();
     EXPECT_FALSE(orderSN.empty());
-    EXPECT_EQ(data(outcome)["fullprice"].stringValue(), "91");
+    EXPECT_EQ(data(outcome)["fullprice"].stringValue(), "45.5") << "one ticket's fare";
 
     outcome = run([&](auto ok, auto fail) { engine->getBusTicketOrderList("8801", ok, fail); });
     ASSERT_TRUE(outcome.reply);

@@ -70,6 +70,7 @@ TEST_F(BuildersTest, EveryJsonBuilderPostsTheCallersDictionaryToItsAddressAndPar
         {"gif", [&] { return newPublic.getGIFData(); }, "host.new", "/main/headIcon/view?time=1709254800", ""},
         {"tickets", [&] { return newPublic.getTicketsADData(); }, "host.new",
          "/api/default?method=QueryAd&Position=4&App=1", ""},
+        {"serverTime", [&] { return newPublic.getServerTime(); }, "host.new", "/serviceapi/coach/servertime", ""},
         {"weiboComment", [&] { return newPublic.saveWeiBoComment("好!", "42", "小明", "9"); }, "host.old", "/weibo/Api",
          R"({"method":"sendComment","weiboid":"9","commuserid":"42","comminfo":"好!","commusername":"小明"})"},
         {"weiboCount", [&] { return newPublic.forwardCountWithWeiBoID("9"); }, "host.old", "/weibo/Api",
