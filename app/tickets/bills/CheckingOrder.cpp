@@ -4,6 +4,7 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/tickets/bills/BillValues.h"
+#include "app/tickets/bills/BillViews.h"
 #include "app/tickets/bills/DrawView.h"
 #include "app/tickets/bills/MyOrderCell.h"
 #include "platform/base/Format.h"
@@ -48,17 +49,6 @@ const char* statementStateOf(const std::string& source, std::int64_t status) {
     return "";
 }
 
-std::shared_ptr<ui::Label> makeStatementLabel(const ui::Rect& frame, const std::string& text, const ui::Font& font,
-                                              const ui::Color& colour, ui::TextAlignment alignment) {
-    auto label = ui::Label::create(frame);
-    label->setText(text);
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(ui::Color::clearColor());
-    return label;
-}
-
 // "2014年06月" of a month key that starts with four digits of the year and
 // two of the month; a shorter key as it is.
 std::string monthTitleOf(const std::string& month) {
@@ -100,7 +90,7 @@ void CheckingOrder::initNavigationView() {
     bar->setBackgroundColor(bills::moduleBlue());
     view()->addSubview(bar);
 
-    auto title = makeStatementLabel(ui::Rect(0, top, 320, 50), kTitle, ui::Font::boldSystemFontOfSize(20),
+    auto title = bills::makeLabel(ui::Rect(0, top, 320, 50), kTitle, ui::Font::boldSystemFontOfSize(20),
                                     ui::Color::whiteColor(), ui::TextAlignment::Center);
     title->setName("title");
     view()->addSubview(title);
@@ -174,7 +164,7 @@ void CheckingOrder::initSecondNavigaion() {
     const double top = statementBarHeight();
     const base::Dictionary* month = shownMonth();
     const base::Value* key = month ? month->find("month") : nullptr;
-    dataLabel_ = makeStatementLabel(ui::Rect(0, top, 320, kStatementStripHeight),
+    dataLabel_ = bills::makeLabel(ui::Rect(0, top, 320, kStatementStripHeight),
                                     monthTitleOf(key ? key->description() : std::string()),
                                     ui::Font::systemFontOfSize(18), bills::moduleBlue(), ui::TextAlignment::Center);
     dataLabel_->setName("data_Label");
@@ -288,9 +278,9 @@ void CheckingOrder::buildChart() {
     ring->setImage(ui::Image::imageNamed("UserCenter_checkOrder_circle.png"));
     myView_->addSubview(ring);
     const ui::Color text = ui::Color::grey255(62);
-    myView_->addSubview(makeStatementLabel(ui::Rect(120, 80, 80, 20), "总支出", ui::Font::systemFontOfSize(17), text,
+    myView_->addSubview(bills::makeLabel(ui::Rect(120, 80, 80, 20), "总支出", ui::Font::systemFontOfSize(17), text,
                                            ui::TextAlignment::Center));
-    totalLabel_ = makeStatementLabel(ui::Rect(120, 100, 80, 40), base::format("%.1f", static_cast<double>(totalExpense_)),
+    totalLabel_ = bills::makeLabel(ui::Rect(120, 100, 80, 40), base::format("%.1f", static_cast<double>(totalExpense_)),
                                      ui::Font::systemFontOfSize(24), text, ui::TextAlignment::Center);
     totalLabel_->setName("totalExpense");
     myView_->addSubview(totalLabel_);
@@ -337,7 +327,7 @@ std::shared_ptr<ui::View> CheckingOrder::viewForHeaderInSection(ui::TableView&, 
     if (!kind) return head;
     const std::string& name = kinds_[static_cast<std::size_t>(section)];
     const ui::Font font = ui::Font::systemFontOfSize(14);
-    auto share = makeStatementLabel(ui::Rect(15, 5, 100, 30),
+    auto share = bills::makeLabel(ui::Rect(15, 5, 100, 30),
                                     base::format(name == "movie" ? "电影  %.0f%%" : "汽车票  %.0f%%", shareOf(name)),
                                     font, bills::moduleBlue(), ui::TextAlignment::Left);
     share->setName("share");
@@ -347,12 +337,12 @@ std::shared_ptr<ui::View> CheckingOrder::viewForHeaderInSection(ui::TableView&, 
         line->setImage(ui::Image::imageNamed("MyOrder_headView_siglineBg.png"));
         head->addSubview(line);
     }
-    auto count = makeStatementLabel(ui::Rect(110, 5, 80, 30),
+    auto count = bills::makeLabel(ui::Rect(110, 5, 80, 30),
                                     base::format("%d笔消费", static_cast<int>(bills::integerOf(*kind, "ct"))), font,
                                     ui::Color::blackColor(), ui::TextAlignment::Center);
     count->setName("count");
     head->addSubview(count);
-    auto expense = makeStatementLabel(ui::Rect(220, 5, 80, 30),
+    auto expense = bills::makeLabel(ui::Rect(220, 5, 80, 30),
                                       base::format("支出:%.1f", bills::doubleOf(kind, "expense")), font,
                                       ui::Color::blackColor(), ui::TextAlignment::Center);
     expense->setName("expense");

@@ -13,6 +13,7 @@
 #include "app/kit/widgets/RoCircularProgressView.h"
 #include "app/network/CheckNetwork.h"
 #include "app/tickets/bills/BillValues.h"
+#include "app/tickets/bills/BillViews.h"
 #include "app/tickets/bills/CheckingOrder.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -61,16 +62,6 @@ const char* rowSourceNameOf(const std::string& source) {
     if (source == "1") return "电影";
     if (source == "2") return "客运";
     return "充值";
-}
-
-std::shared_ptr<ui::Label> makeBillsLabel(const ui::Rect& frame, const std::string& text, double fontSize,
-                                          const ui::Color& colour) {
-    auto label = ui::Label::create(frame);
-    label->setText(text);
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
-    return label;
 }
 
 }  // namespace
@@ -129,17 +120,7 @@ void MyOrderInfomation::initView() {
     showGuideIfFirstVisit();
 }
 
-void MyOrderInfomation::addBG() {
-    const ui::Rect bounds = view()->bounds();
-    emptyReceipt_ = ui::View::create(ui::Rect(0, kBillsListTop, MyOrderCell::kWidth, bounds.size.height - kBillsListTop));
-    emptyReceipt_->setName("emptyReceipt");
-    emptyReceipt_->setBackgroundColor(bills::moduleBlue());
-    auto receipt = ui::ImageView::create(ui::Rect(0, 100, 320, 255));
-    receipt->setName("receipt");
-    receipt->setImage(ui::Image::imageNamed("User_myOrder_empty_receipt.png"));
-    emptyReceipt_->addSubview(receipt);
-    view()->addSubview(emptyReceipt_);
-}
+void MyOrderInfomation::addBG() { emptyReceipt_ = bills::addEmptyReceipt(*view()); }
 
 void MyOrderInfomation::showGuideIfFirstVisit() {
     if (fnd::UserDefaults::standardUserDefaults()->objectForKey(kGuideKey)) return;
@@ -271,10 +252,9 @@ void MyOrderInfomation::addCircle() {
         headScrollView_->addSubview(ring);
         rings_.push_back(ring);
 
-        auto name = makeBillsLabel(ui::Rect(left, 105, 80, 20), ringNameOf(bills::textOf(typeNums_[i], "source")), 14,
-                                   ui::Color::whiteColor());
+        auto name = bills::makeLabel(ui::Rect(left, 105, 80, 20), ringNameOf(bills::textOf(typeNums_[i], "source")),
+                                     ui::Font::systemFontOfSize(14), ui::Color::whiteColor(), ui::TextAlignment::Center);
         name->setName(base::format("ringName%zu", i));
-        name->setTextAlignment(ui::TextAlignment::Center);
         headScrollView_->addSubview(name);
         ringNames_.push_back(name);
     }
@@ -310,17 +290,19 @@ std::shared_ptr<ui::View> MyOrderInfomation::viewForHeaderInSection(ui::TableVie
     if (section < 0 || static_cast<std::size_t>(section) >= months_.size()) return head;
     const base::Dictionary* sums = monthSums_.findDictionary(months_[static_cast<std::size_t>(section)]);
     const ui::Color blue = bills::moduleBlue();
-    auto title = makeBillsLabel(ui::Rect(15, 10, 50, 20), bills::textOf(sums, "title"), 15, blue);
-    title->setName("monthTitle");
-    head->addSubview(title);
-    auto income =
-        makeBillsLabel(ui::Rect(110, 10, 100, 20), "收入:" + bills::textOf(sums, "income"), 15, blue);
-    income->setName("income");
-    head->addSubview(income);
-    auto expense =
-        makeBillsLabel(ui::Rect(230, 10, 100, 20), "支出:" + bills::textOf(sums, "expense"), 15, blue);
-    expense->setName("expense");
-    head->addSubview(expense);
+    const ui::Font font = ui::Font::systemFontOfSize(15);
+    struct Part {
+        const char* name;
+        ui::Rect frame;
+        std::string text;
+    };
+    for (const Part& part : {Part{"monthTitle", ui::Rect(15, 10, 50, 20), bills::textOf(sums, "title")},
+                             Part{"income", ui::Rect(110, 10, 100, 20), "收入:" + bills::textOf(sums, "income")},
+                             Part{"expense", ui::Rect(230, 10, 100, 20), "支出:" + bills::textOf(sums, "expense")}}) {
+        auto label = bills::makeLabel(part.frame, part.text, font, blue);
+        label->setName(part.name);
+        head->addSubview(label);
+    }
     return head;
 }
 

@@ -2,17 +2,12 @@
 
 #include "app/kit/frame/QVTitleBarView.h"
 #include "app/tickets/bills/BillValues.h"
+#include "app/tickets/bills/BillViews.h"
 #include "app/tickets/bills/QVMyOrderCell.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
-
-namespace {
-
-constexpr double kReceiptTop = 50;
-
-}  // namespace
 
 std::shared_ptr<QVOnlineOrderViewController> QVOnlineOrderViewController::init() {
     return std::shared_ptr<QVOnlineOrderViewController>(new QVOnlineOrderViewController());
@@ -36,16 +31,7 @@ void QVOnlineOrderViewController::viewDidLoad() {
     if (orderList_.empty()) addBG();
 }
 
-void QVOnlineOrderViewController::addBG() {
-    emptyReceipt_ = ui::View::create(ui::Rect(0, kReceiptTop, 320, view()->bounds().size.height - kReceiptTop));
-    emptyReceipt_->setName("emptyReceipt");
-    emptyReceipt_->setBackgroundColor(bills::moduleBlue());
-    auto receipt = ui::ImageView::create(ui::Rect(0, 100, 320, 255));
-    receipt->setName("receipt");
-    receipt->setImage(ui::Image::imageNamed("User_myOrder_empty_receipt.png"));
-    emptyReceipt_->addSubview(receipt);
-    view()->addSubview(emptyReceipt_);
-}
+void QVOnlineOrderViewController::addBG() { emptyReceipt_ = bills::addEmptyReceipt(*view()); }
 
 void QVOnlineOrderViewController::backBtnClicked() {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);

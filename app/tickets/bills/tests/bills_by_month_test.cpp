@@ -348,7 +348,7 @@ TEST_F(BillsByMonthTest, a_coach_bill_opens_its_order_in_the_coach_order_detail)
 TEST_F(BillsByMonthTest, a_tap_on_the_band_presents_the_statement_flipped) {
     guideSeen();
     auto screen = open();
-    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(300, 120)));
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(220, 120)));
     finish();
     auto statement = std::dynamic_pointer_cast<CheckingOrder>(navigation->presentedViewController());
     ASSERT_TRUE(statement);
