@@ -14,6 +14,13 @@ double degreesOf(const std::string& text) { return std::strtod(text.c_str(), nul
 
 ui::Color legendTextColour() { return ui::Color::grey255(62); }
 
+// A legend label 25 high at (x, 220), its line centred as a label's is.
+void drawLegendText(ui::Canvas& canvas, std::string_view text, double x, double width) {
+    const ui::Font font = ui::Font::systemFontOfSize(15);
+    const double lineHeight = font.lineHeight();
+    canvas.drawText(text, ui::Rect(x, 220 + (25 - lineHeight) / 2, width, lineHeight), font, legendTextColour());
+}
+
 }  // namespace
 
 std::shared_ptr<DrawView> DrawView::create(const ui::Rect& frame) { return adopt(new DrawView(frame)); }
@@ -55,7 +62,6 @@ void DrawView::drawRect(ui::Canvas& canvas, const ui::Rect& rect) {
 }
 
 void DrawView::drawLegend(ui::Canvas& canvas) const {
-    const ui::Font font = ui::Font::systemFontOfSize(15);
     auto dot = [&canvas](double x, const ui::Color& colour) {
         canvas.setFillColor(colour);
         canvas.fillRect(ui::Rect(x, 230, 8, 8));
@@ -63,11 +69,11 @@ void DrawView::drawLegend(ui::Canvas& canvas) const {
     if (num_ == 1) {
         const bool coach = witchColor_ == 1;
         dot(132, coach ? coachColour() : filmColour());
-        canvas.drawText(coach ? "汽车票" : "电影", ui::Rect(142, 220, coach ? 70 : 40, 25), font, legendTextColour());
+        drawLegendText(canvas, coach ? "汽车票" : "电影", 142, coach ? 70 : 40);
         return;
     }
     dot(90, filmColour());
-    canvas.drawText("电影", ui::Rect(100, 220, 40, 25), font, legendTextColour());
+    drawLegendText(canvas, "电影", 100, 40);
     dot(190, coachColour());
-    canvas.drawText("汽车票", ui::Rect(200, 220, 70, 25), font, legendTextColour());
+    drawLegendText(canvas, "汽车票", 200, 70);
 }

@@ -16,7 +16,7 @@ std::shared_ptr<QVOnlineOrderViewController> QVOnlineOrderViewController::init()
 void QVOnlineOrderViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     auto self = sharedFromThis<QVOnlineOrderViewController>();
-    titleBar_ = QVTitleBarView::create(kTitle, ui::Color::whiteColor(), "Public-BackBtn", self,
+    titleBar_ = QVTitleBarView::create(kTitle, bills::moduleBlue(), "Public-BackBtn", self,
                                        &QVOnlineOrderViewController::backBtnClicked);
     titleBar_->setTitleColor(ui::Color::whiteColor());
     view()->addSubview(titleBar_);

@@ -86,7 +86,7 @@ TEST_F(BillListTest, an_empty_or_missing_list_shows_the_empty_receipt_and_no_row
         EXPECT_EQ(screen->emptyReceipt()->frame().origin.y, 50);
         auto receipt = ui::query::find<ui::ImageView>(screen->emptyReceipt(), "receipt");
         ASSERT_TRUE(receipt && receipt->image());
-        EXPECT_EQ(receipt->image()->name(), "User_myOrder_empty_receipt");
+        EXPECT_EQ(receipt->image()->name(), "User_myOrder_empty_receipt.png");
         EXPECT_EQ(receipt->frame(), ui::Rect(0, 100, 320, 255));
     }
 }

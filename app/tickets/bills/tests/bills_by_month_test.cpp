@@ -113,7 +113,7 @@ TEST_F(BillsByMonthTest, fewer_source_counts_give_that_many_rings_in_reverse) {
     ASSERT_TRUE(recharge);
     EXPECT_EQ(recharge->order_type()->text(), "充值成功");
     EXPECT_EQ(recharge->image_type_name(), "充值");
-    EXPECT_EQ(recharge->image_type()->image()->name(), "MyOrderCell_image_2");
+    EXPECT_EQ(recharge->image_type()->image()->name(), "MyOrderCell_image_2.png");
 }
 
 TEST_F(BillsByMonthTest, months_are_sections_with_their_sums_and_rows_carry_their_state_texts) {
@@ -139,10 +139,10 @@ TEST_F(BillsByMonthTest, months_are_sections_with_their_sums_and_rows_carry_thei
     };
     const ui::Color red = ui::Color::rgb255(240, 78, 34), grey = ui::Color::rgb255(144, 146, 149);
     const Expected expected[] = {
-        {0, 0, "待支付", red, "MyOrderCell_image_0", ui::Color::whiteColor()},
-        {0, 1, "已出票", grey, "MyOrderCell_image_1", ui::Color::grey255(247)},
-        {1, 0, "已出票", grey, "MyOrderCell_image_0", ui::Color::whiteColor()},
-        {2, 0, "已支付", grey, "MyOrderCell_image_0", ui::Color::whiteColor()},
+        {0, 0, "待支付", red, "MyOrderCell_image_0.png", ui::Color::whiteColor()},
+        {0, 1, "已出票", grey, "MyOrderCell_image_1.png", ui::Color::grey255(247)},
+        {1, 0, "已出票", grey, "MyOrderCell_image_0.png", ui::Color::whiteColor()},
+        {2, 0, "已支付", grey, "MyOrderCell_image_0.png", ui::Color::whiteColor()},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.state);

@@ -88,8 +88,8 @@ TEST_F(StatementTest, the_first_month_splits_film_30_of_120_at_90_degrees_and_li
         const char* state;
         const char* icon;
     };
-    for (const Expected& e : {Expected{0, 0, "待支付", "MyOrderCell_image_0"}, Expected{0, 1, "已出票", "MyOrderCell_image_0"},
-                              Expected{1, 0, "", "MyOrderCell_image_1"}}) {
+    for (const Expected& e : {Expected{0, 0, "待支付", "MyOrderCell_image_0.png"}, Expected{0, 1, "已出票", "MyOrderCell_image_0.png"},
+                              Expected{1, 0, "", "MyOrderCell_image_1.png"}}) {
         SCOPED_TRACE(e.state);
         auto cell = row(*screen, e.section, e.row);
         ASSERT_TRUE(cell);
