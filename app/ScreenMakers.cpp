@@ -17,6 +17,7 @@
 #include "app/share/weibo/WeiboScreens.h"
 #include "app/shell/ShellScreens.h"
 #include "app/tickets/TicketsScreens.h"
+#include "app/tickets/bills/BillListScreens.h"
 #include "app/traffic/TrafficScreens.h"
 #include "app/transit/subway/TransitScreens.h"
 #include "app/transit/transfer/TransferScreens.h"
@@ -54,6 +55,9 @@ void registerScreenMakers() {
     registerBillScreens();
     // The coach module, by its dashboard's name.
     registerCoachScreens();
+    // The user's bills: the user centre's bill list, the bills by month
+    // (by name only) and the statement.
+    registerTicketBillScreens();
 }
 
 void installURLHandlers() { installCashierURLHandler(); }

@@ -7,6 +7,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/CheckNetwork.h"
+#include "app/network/QVHTTPRequestEngine.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kFavouritesTitle = "我的收藏";
 constexpr const char* kSecurityTitle = "安全中心";
+constexpr const char* kBillsTitle = "我的账单";
 constexpr double kCentreRowHeight = 45;
 
 using account_reply::textOf;
@@ -53,7 +55,21 @@ void UserCenterViewController::viewDidLoad() {
     progress_ = ProgressPanel::initWithDiscloseView(view());
     progress_->setLabelText(kit::kLoadingText);
     view()->addSubview(progress_);
+    if (auto user = InforResource::signedInUser()) loadOrderList(user->userId());
     showUserInfo();
+}
+
+// The bills row hands this list on; a failed fetch leaves it empty.
+void UserCenterViewController::loadOrderList(const std::string& uid) {
+    QVHTTPRequestEngine::getInstance()->getUserCenterOrderList(
+        uid,
+        base::guard(weakSelf(),
+                    [](UserCenterViewController& self, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        const base::Array* list = reply ? reply->findArray("data") : nullptr;
+                        self.orderList_ = list ? *list : base::Array();
+                    }),
+        [](const QVHTTPRequestOperation::Pointer&, const fnd::Error&) {});
 }
 
 void UserCenterViewController::viewWillAppear(bool animated) {
@@ -136,12 +152,13 @@ void UserCenterViewController::showName() {
 
 void UserCenterViewController::buildRows() {
     if (rowsPanel_) rowsPanel_->removeFromSuperview();
-    rowsPanel_ = ui::View::create(ui::Rect(0, kStartHight + 10, kit::screenWidth(), 2 * kCentreRowHeight));
+    rowsPanel_ = ui::View::create(ui::Rect(0, kStartHight + 10, kit::screenWidth(), 3 * kCentreRowHeight));
     rowsPanel_->setName("rows");
     rowsPanel_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(rowsPanel_);
     addRow(0, "个人中心_10.png", kFavouritesTitle, kFavouritesTag, false);
-    addRow(kCentreRowHeight, "个人中心_15.png", kSecurityTitle, kSecurityTag, true);
+    addRow(kCentreRowHeight, "个人中心_15.png", kSecurityTitle, kSecurityTag, false);
+    addRow(2 * kCentreRowHeight, "个人中心_12.png", kBillsTitle, kBillsTag, true);
 }
 
 void UserCenterViewController::addRow(double top, const char* icon, const char* title, ButtonTag tag, bool lastRow) {
@@ -256,6 +273,8 @@ void UserCenterViewController::clickBtnEvent(ui::Button& sender) {
         pushFromTable("MyCollectingViewController");
     } else if (sender.tag() == kSecurityTag) {
         pushFromTable(isreSetSecretQ_ == "1" ? "OneSefetViewController" : "AccountSafety");
+    } else if (sender.tag() == kBillsTag) {
+        pushFromTable("QVOnlineOrderViewController", base::Dictionary{{"orderList", orderList_}});
     }
 }
 

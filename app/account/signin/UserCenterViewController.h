@@ -21,8 +21,8 @@ class Label;
 }  // namespace ui
 
 // The user centre: the signed-in user's avatar and nickname over the header
-// picture, the rows "我的收藏" (favourites) and "安全中心" (security centre),
-// and the settings button in the bar. The home page presents it for a
+// picture, the rows "我的收藏" (favourites), "安全中心" (security centre) and
+// "我的账单" (bills), and the settings button in the bar. The home page presents it for a
 // signed-in user as the root of a navigation controller with a hidden bar;
 // account flows that end pop back to the lowest one on their stack.
 //
@@ -39,6 +39,10 @@ class Label;
 // works for everyone. The screens it opens come from the screen table and
 // are pushed onto its navigation controller. Main thread only; a reply that
 // arrives after the screen has gone is dropped.
+//
+// The bills row shows the bill list ("QVOnlineOrderViewController") with
+// the list the screen fetched from "/pay/main/OrderList" when its view
+// loaded with a signed-in user (empty until that reply has come).
 class UserCenterViewController : public kit::BaseScreen, public showErrorDelegate {
 public:
     static constexpr const char* kCacheKey = "user_info_Detail";
@@ -48,7 +52,7 @@ public:
     static constexpr const char* kDefaultAvatar = "User_info_profile_default_images.png";
     static constexpr int kStartHight = 265;
     // The buttons by tag.
-    enum ButtonTag : long { kSecurityTag = 3, kFavouritesTag = 4, kMoreTag = 7 };
+    enum ButtonTag : long { kSecurityTag = 3, kFavouritesTag = 4, kMoreTag = 7, kBillsTag = 8 };
 
     static std::shared_ptr<UserCenterViewController> init();
     ~UserCenterViewController() override;
@@ -57,6 +61,8 @@ public:
     // ---- state ----
     const std::optional<base::Dictionary>& dic_for_info() const { return dicForInfo_; }
     const std::string& isreSetSecretQ() const { return isreSetSecretQ_; }
+    // The user's bills as "/pay/main/OrderList" gave them ("data").
+    const base::Array& orderList() const { return orderList_; }
 
     // ---- views ----
     const std::shared_ptr<ui::ImageView>& UserHead() const { return userHead_; }
@@ -96,11 +102,13 @@ private:
     void showName();
     void pushFromTable(const char* className, const base::Dictionary& properties = {});
     void pushSignIn();
+    void loadOrderList(const std::string& uid);
 
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     std::optional<base::Dictionary> dicForInfo_;
     std::string isreSetSecretQ_ = "(null)";
     bool firstLoadShown_ = false;
+    base::Array orderList_;
 
     std::shared_ptr<ui::View> upView_;
     std::shared_ptr<ui::View> rowsPanel_;

@@ -19,6 +19,7 @@ using namespace account_test;
 namespace {
 
 constexpr const char* kUserInfoPath = "/ucenter/user/getuserinfo";
+constexpr const char* kOrderListPath = "/pay/main/OrderList";
 constexpr const char* kAvatar = "http://old.quvimarsk.test/avatar/10086.png";
 
 class UserCentreTest : public AccountTest {
@@ -192,8 +193,9 @@ TEST_F(UserCentreTest, signed_out_the_rows_and_the_avatar_push_sign_in_and_setti
         finish();
         EXPECT_EQ(centre->userName()->text(), "未登录");
         EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
+        EXPECT_TRUE(requestsFor(kOrderListPath).empty());
 
-        for (const char* control : {"安全中心", "我的收藏", "UserHead"}) {
+        for (const char* control : {"安全中心", "我的收藏", "我的账单", "UserHead"}) {
             SCOPED_TRACE(control);
             tapNamed(centre->view(), control);
             finish();
@@ -218,6 +220,42 @@ TEST_F(UserCentreTest, signed_out_the_rows_and_the_avatar_push_sign_in_and_setti
         tapNamed(centre->view(), "back");
         finish();
         EXPECT_EQ(feature->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(UserCentreTest, the_bills_row_pushes_the_bill_list_with_the_list_fetched_as_the_view_loaded) {
+    struct Case {
+        const char* uid;
+        std::size_t bills;
+    };
+    // The backend lists three bills for any user but 30200, who has none.
+    for (const Case& c : {Case{"10086", 3}, Case{"30200", 0}}) {
+        SCOPED_TRACE(c.uid);
+        signIn(c.uid);
+        server.clearLog();
+        auto centre = presentCentre();
+        finish();
+        const auto requests = requestsFor(kOrderListPath);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].query(), std::string("uid=") + c.uid);
+        EXPECT_EQ(centre->orderList().size(), c.bills);
+
+        tapNamed(centre->view(), "我的账单");
+        finish();
+        EXPECT_EQ(topPlaceholder(*stack), "QVOnlineOrderViewController");
+        auto list = std::dynamic_pointer_cast<NotBuiltYetViewController>(stack->topViewController());
+        const base::Array* given = list->properties().findArray("orderList");
+        ASSERT_TRUE(given);
+        ASSERT_EQ(given->size(), c.bills);
+        if (c.bills > 0) {
+            EXPECT_EQ(*(*given)[0].asDictionary()->findString("ordertitle"), "水费缴纳");
+        }
+        // Appearing again does not fetch the list again.
+        stack->popViewControllerAnimated(ui::Animated::No);
+        finish();
+        EXPECT_EQ(requestsFor(kOrderListPath).size(), 1u);
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
     }
 }
 
