@@ -14,6 +14,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/PNAnnotation.h"
 #include "app/network/ReachabilityManager.h"
+#include "app/utilities/electricity/tests/outlet_test_support.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
 #include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
@@ -144,23 +145,9 @@ protected:
         EXPECT_TRUE(loop.settle());
     }
 
-    // Each outlet request's form as name → value ("?lon" is the first name:
-    // the body starts with the query's "?").
-    std::vector<base::Dictionary> outletForms() const {
-        std::vector<base::Dictionary> forms;
-        for (const auto& request : requestsFor(kOutletListPath)) {
-            base::Dictionary form;
-            for (const auto& [name, value] : request.formPairs()) form.set(name, base::Value(value));
-            forms.push_back(std::move(form));
-        }
-        return forms;
-    }
-
-    static const std::string* messageText(ui::ViewController& screen) {
-        auto label = std::dynamic_pointer_cast<ui::Label>(
-            screen.view()->viewWithTag(PaymentOutletsViewController::kMessageLabelTag));
-        return label ? &label->text() : nullptr;
-    }
+    // Each outlet request's form ("?lon" is the electricity form's first
+    // name: its body starts with the query's "?").
+    std::vector<base::Dictionary> outletForms() const { return outlet_test::formsOf(requestsFor(kOutletListPath)); }
 
     // The outlet views the screen shows, back to front.
     static std::vector<std::shared_ptr<FirstShowView>> outletViews(ui::ViewController& screen) {
@@ -491,8 +478,8 @@ TEST_F(OutletsTest, ARangeWithoutOutletsHidesRefreshAndAFailedRequestOffersIt) {
     ASSERT_TRUE(screen);
     screen->cellSelectedIndex(0);  // 500 metres: an empty list
     waitForLoads(*screen, 2);
-    ASSERT_TRUE(messageText(*screen));
-    EXPECT_EQ(*messageText(*screen), "该范围没有缴费网点,请您选择其它范围");
+    ASSERT_TRUE(outlet_test::messageText(*screen));
+    EXPECT_EQ(*outlet_test::messageText(*screen), "该范围没有缴费网点,请您选择其它范围");
     EXPECT_TRUE(screen->refreBtn()->isHidden());
     EXPECT_FALSE(screen->refreBtn()->isEnabled());
     EXPECT_TRUE(screen->hidenBtn()->isEnabled());
@@ -515,8 +502,8 @@ TEST_F(OutletsTest, ARangeWithoutOutletsHidesRefreshAndAFailedRequestOffersIt) {
         server.route("host.new", "POST", kOutletListPath, c.reply);
         screen->reload();
         waitForLoads(*screen, ++sent);
-        ASSERT_TRUE(messageText(*screen));
-        EXPECT_EQ(*messageText(*screen), c.message);
+        ASSERT_TRUE(outlet_test::messageText(*screen));
+        EXPECT_EQ(*outlet_test::messageText(*screen), c.message);
         EXPECT_EQ(screen->refreBtn()->isHidden(), !c.refreshShown);
     }
 
@@ -524,7 +511,7 @@ TEST_F(OutletsTest, ARangeWithoutOutletsHidesRefreshAndAFailedRequestOffersIt) {
     server.clearRoutes();
     screen->requestError(PaymentOutletsViewController::kRequestFailedMessage);
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->refreBtn()));
-    EXPECT_EQ(messageText(*screen), nullptr);
+    EXPECT_EQ(outlet_test::messageText(*screen), nullptr);
     waitForLoads(*screen, ++sent);
     EXPECT_EQ(outletForms().back().get("distance").description(), "1");
 }
@@ -534,8 +521,8 @@ TEST_F(OutletsTest, WithoutANetworkNothingIsSentAndTheMessageSaysSo) {
     auto screen = openOutlets(false);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(loop.settle());
-    ASSERT_TRUE(messageText(*screen));
-    EXPECT_EQ(*messageText(*screen), "当前网络不可用,请在网络可用后再试");
+    ASSERT_TRUE(outlet_test::messageText(*screen));
+    EXPECT_EQ(*outlet_test::messageText(*screen), "当前网络不可用,请在网络可用后再试");
     EXPECT_TRUE(requestsFor(kOutletListPath).empty());
     EXPECT_FALSE(screen->refreBtn()->isHidden());
     EXPECT_TRUE(screen->hidenBtn()->isEnabled());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/network/ReachabilityManager.h"
+#include "app/utilities/electricity/tests/outlet_test_support.h"
 #include "app/utilities/electricity/outlets/FirstShowView.h"
 #include "app/utilities/water/ShuiWuNotilViewController.h"
 #include "app/utilities/water/WaterScreens.h"
@@ -64,21 +65,8 @@ protected:
         EXPECT_TRUE(loop.settle());
     }
 
-    std::vector<base::Dictionary> outletForms() const {
-        std::vector<base::Dictionary> forms;
-        for (const auto& request : requestsFor(kWaterOutletPath)) {
-            base::Dictionary form;
-            for (const auto& [name, value] : request.formPairs()) form.set(name, base::Value(value));
-            forms.push_back(std::move(form));
-        }
-        return forms;
-    }
+    std::vector<base::Dictionary> outletForms() const { return outlet_test::formsOf(requestsFor(kWaterOutletPath)); }
 
-    static const std::string* messageText(ui::ViewController& screen) {
-        auto label = std::dynamic_pointer_cast<ui::Label>(
-            screen.view()->viewWithTag(PaymentOutletsViewController::kMessageLabelTag));
-        return label ? &label->text() : nullptr;
-    }
 };
 
 TEST_F(WaterOutletsTest, TheFirstLoadAsks1000MetresFromTheWaterDefaultPositionWithRefreshHidden) {
@@ -117,16 +105,16 @@ TEST_F(WaterOutletsTest, ARefusalShowsTheNoOutletsMessageAndAFailedExchangeOffer
     ASSERT_TRUE(screen);
     screen->cellSelectedIndex(0);  // 500 metres: the server refuses, with data
     waitForLoads(*screen, 2);
-    ASSERT_TRUE(messageText(*screen));
-    EXPECT_EQ(*messageText(*screen), "该范围没有缴费网点,请您选择其它范围");
+    ASSERT_TRUE(outlet_test::messageText(*screen));
+    EXPECT_EQ(*outlet_test::messageText(*screen), "该范围没有缴费网点,请您选择其它范围");
     EXPECT_TRUE(screen->refreBtn()->isHidden());
     EXPECT_EQ(screen->view()->viewWithTag(PaymentOutletsViewController::kOutletViewTag), nullptr);
 
     server.route("host.old", "POST", kWaterOutletPath, backend::Reply::json(R"({"errorMsg":""})", 502));
     screen->reload();
     waitForLoads(*screen, 3);
-    ASSERT_TRUE(messageText(*screen));
-    EXPECT_EQ(*messageText(*screen), "网络请求失败,请重试");
+    ASSERT_TRUE(outlet_test::messageText(*screen));
+    EXPECT_EQ(*outlet_test::messageText(*screen), "网络请求失败,请重试");
     EXPECT_FALSE(screen->refreBtn()->isHidden());
     EXPECT_TRUE(screen->refreBtn()->isEnabled());
     EXPECT_EQ(outletForms().back().get("distance").description(), "1");
