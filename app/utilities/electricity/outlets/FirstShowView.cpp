@@ -61,6 +61,7 @@ sdk::LocationCoordinate2D directionsTarget(const base::Value& record) {
 std::shared_ptr<FirstShowView> FirstShowView::create(const ui::Rect& frame) { return adopt(new FirstShowView(frame)); }
 
 FirstShowView::~FirstShowView() {
+    if (locationService_) locationService_->stopUserLocationService();
     if (mMapView_) mMapView_->setDelegate({});
     if (routeAlert_) routeAlert_->setDelegate({});
 }
@@ -102,6 +103,10 @@ void FirstShowView::initSubViews() {
     showSelfBtn_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(15));
     showSelfBtn_->setTitleColor(ui::Color::blackColor(), ui::ControlState::Normal);
     showSelfBtn_->addTarget(self, &FirstShowView::buttonClicked, ui::ControlEvent::TouchUpInside);
+
+    locationService_ = sdk::UserLocationService::create();
+    locationService_->setDelegate(std::weak_ptr<sdk::UserLocationServiceDelegate>(self));
+    locationService_->startUserLocationService();
 
     addSubview(mMapView_);
     addSubview(myView_);
@@ -314,6 +319,10 @@ void FirstShowView::buttonClicked(ui::Button&) {
     const auto& user = mMapView_->userLocation();
     if (!user || !user->location()) return;
     mMapView_->setRegion({user->location()->coordinate(), currentSpan_}, ui::Animated::Yes);
+}
+
+void FirstShowView::didUpdateUserLocation(const std::shared_ptr<sdk::UserLocation>& userLocation) {
+    mMapView_->updateLocationData(userLocation);
 }
 
 void FirstShowView::buttonClicked01(ui::Button& sender) {

@@ -10,7 +10,8 @@
 // A pin's callout shows the outlet's name and address; tapping it offers
 // driving directions in the platform's Maps application (the web page of
 // the directions host before system 6). A row's phone button goes to the
-// delegate, which places the call.
+// delegate, which places the call. While the view lives it follows the
+// device's position, which the map shows and the locate button centres on.
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/base/Value.h"
 #include "platform/sdk/map/MapTypes.h"
 #include "platform/sdk/map/MapView.h"
+#include "platform/sdk/map/UserLocationService.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/views/View.h"
@@ -41,7 +43,8 @@ class FirstShowView : public ui::View,
                       public sdk::MapViewDelegate,
                       public ui::TableViewDataSource,
                       public ui::TableViewDelegate,
-                      public ui::AlertViewDelegate {
+                      public ui::AlertViewDelegate,
+                      public sdk::UserLocationServiceDelegate {
 public:
     static constexpr const char* kClassName = "FirstShowView";
     static constexpr const char* kCellIdentifier = "StationCell";
@@ -110,6 +113,9 @@ public:
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     // ui::AlertViewDelegate
     void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
+    // sdk::UserLocationServiceDelegate: the device's fixes feed the map's
+    // own position.
+    void didUpdateUserLocation(const std::shared_ptr<sdk::UserLocation>& userLocation) override;
 
 protected:
     explicit FirstShowView(const ui::Rect& frame) : ui::View(frame) {}
@@ -138,4 +144,5 @@ private:
     double iosVerFloat_ = 0;
     long netWorkType_ = 0;
     std::shared_ptr<ui::AlertView> routeAlert_;
+    std::shared_ptr<sdk::UserLocationService> locationService_;
 };

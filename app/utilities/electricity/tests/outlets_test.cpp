@@ -17,13 +17,14 @@
 #include "app/utilities/electricity/tests/outlet_test_support.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
-#include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/outlets/CalloutMapAnnotationView.h"
 #include "app/utilities/electricity/outlets/FirstShowView.h"
 #include "app/utilities/electricity/outlets/PNTBHotelAnnotationView.h"
 #include "app/utilities/electricity/outlets/PowerNotilViewController.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "backend/Codec.h"
+#include "platform/base/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -333,8 +334,10 @@ TEST_F(OutletsTest, LocateWithoutAPositionDoesNothingAndWithOneCentresOnIt) {
     ASSERT_TRUE(ui::TouchDriver::tap(*view->showSelfBtn()));
     EXPECT_EQ(view->mMapView()->centerCoordinate(), before);
 
-    auto fix = std::make_shared<sdk::Location>(sdk::LocationCoordinate2D{29.9, 121.6});
-    view->mMapView()->updateLocationData(std::make_shared<sdk::UserLocation>(fix, std::nullopt, true));
+    // The device's fix reaches the map's own position.
+    sdk::LocationServices::shared().deliverLocation({29.9, 121.6});
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(view->mMapView()->userLocation());
     ASSERT_TRUE(ui::TouchDriver::tap(*view->showSelfBtn()));
     EXPECT_EQ(view->mMapView()->centerCoordinate(), (sdk::LocationCoordinate2D{29.9, 121.6}));
 }
@@ -409,12 +412,15 @@ TEST_F(OutletsTest, TheFirstLoadAsks2000MetresFromTheDefaultPositionAndShowsTheO
     // The highlighted outlet (the second of five) starts the list.
     EXPECT_EQ(views[0]->stationTableView()->contentOffset().y, 70);
 
-    // The visit record goes out without a stored position: "0" and "0".
+    // The visit record went out without a stored position: "0" and "0".
     ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/api/statistic/home/writelog").empty(); }));
-    const base::Dictionary visit = ElectricityVisitStatistics::record(ElectricityVisitStatistics::kPaymentOutletsScreen);
-    EXPECT_EQ(visit.get("nid").description(), "21");
-    EXPECT_EQ(visit.get("lat").description(), "0");
-    EXPECT_EQ(visit.get("Lng").description(), "0");
+    const auto inflated = backend::inflate(requestsFor("/api/statistic/home/writelog").at(0).body);
+    ASSERT_TRUE(inflated);
+    const auto visit = base::json::parse(*inflated);
+    ASSERT_TRUE(visit && visit->isDictionary());
+    EXPECT_EQ(visit->asDictionary()->get("nid").description(), "21");
+    EXPECT_EQ(visit->asDictionary()->get("lat").description(), "0");
+    EXPECT_EQ(visit->asDictionary()->get("Lng").description(), "0");
 }
 
 TEST_F(OutletsTest, AStoredPositionIsSentAsItStands) {
