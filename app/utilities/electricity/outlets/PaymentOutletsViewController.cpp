@@ -171,7 +171,8 @@ OutletPosition PaymentOutletsViewController::currentPosition() const {
 
 void PaymentOutletsViewController::beginLoadingFlickrData() {
     removeMessageLabel();
-    if (auto outlets = view()->viewWithTag(kOutletViewTag)) outlets->removeFromSuperview();
+    // Every outlet view of earlier loads (loads queued together each left one).
+    while (auto outlets = view()->viewWithTag(kOutletViewTag)) outlets->removeFromSuperview();
     progress_->show(ui::Animated::Yes);
     if (!ReachabilityManager::sharedInstance()->status()) {
         requestError(kNoNetworkMessage);

@@ -477,6 +477,12 @@ TEST_F(OutletsTest, AnotherRangeDuringALoadQueuesASecondAndBothAreShownTheLaterO
     EXPECT_EQ(views[0]->datas().size(), 5u);
     EXPECT_EQ(views[1]->datas().size(), 2u);  // on top
     EXPECT_EQ(screen->datas01().size(), 2u);
+
+    // The next load takes both away.
+    screen->cellSelectedIndex(2);
+    EXPECT_TRUE(outletViews(*screen).empty());
+    waitForLoads(*screen, 3);
+    EXPECT_EQ(outletViews(*screen).size(), 1u);
 }
 
 TEST_F(OutletsTest, ARangeWithoutOutletsHidesRefreshAndAFailedRequestOffersIt) {
