@@ -93,6 +93,9 @@ void FirstShowView::initSubViews() {
     mMapView_ = sdk::MapView::create({0, 0, kOutletListWidth, height - quarter});
     mMapView_->setName("outletMap");
     mMapView_->setShowsUserLocation(true);
+    // Pins at the map's edges (the fitted region ends at the outermost
+    // marks) stay inside it rather than over the header.
+    mMapView_->setClipsToBounds(true);
     mMapView_->setDelegate(std::weak_ptr<sdk::MapViewDelegate>(self));
 
     showSelfBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
