@@ -6,6 +6,7 @@
 #include "platform/base/Guard.h"
 #include "platform/sdk/map/AnnotationView.h"
 #include "platform/sdk/map/MapView.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/canvas/Path.h"
 #include "platform/ui/image/Image.h"
@@ -111,6 +112,11 @@ const std::shared_ptr<ui::View>& CalloutMapAnnotationView::contentView() {
         addSubview(contentView_);
     }
     return contentView_;
+}
+
+double CalloutMapAnnotationView::yShadowOffset() const {
+    if (!yShadowOffset_) yShadowOffset_ = ui::DeviceProfile::current().systemVersionFloat() >= 3.2 ? 6 : -6;
+    return *yShadowOffset_;
 }
 
 // --- placement ---------------------------------------------------------------

@@ -12,6 +12,7 @@
 // pin owns the callout, the map owns the pin.
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/views/View.h"
 
@@ -47,7 +48,9 @@ public:
     // The caller's content area, made on first use: clear, stretching with
     // the callout.
     const std::shared_ptr<ui::View>& contentView();
-    double yShadowOffset() const { return 6; }
+    // The shadow falls 6 points down (up on systems before 3.2, whose
+    // drawing had y upwards); read once, then kept.
+    double yShadowOffset() const;
     ui::Point offsetFromParent() const { return offsetFromParent_; }
     void setOffsetFromParent(ui::Point offset) { offsetFromParent_ = offset; }
     double contentHeight() const { return contentHeight_; }
@@ -105,4 +108,5 @@ private:
     double contentHeight_ = 80;
     double contentWidth_ = 250;
     std::shared_ptr<ui::Button> accessory_;
+    mutable std::optional<double> yShadowOffset_;
 };

@@ -579,6 +579,21 @@ TEST_F(OutletsTest, BackLeavesTheGridChannelReportsStopAndCloses) {
     EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
+TEST_F(OutletsTest, BackDuringALoadClosesTheScreenAndTheLateReplyIsDropped) {
+    auto screen = openOutlets(false);
+    ASSERT_TRUE(screen);
+    std::weak_ptr<PowerNotilViewController> gone = screen;
+    // The loading HUD covers the screen, so back comes as the button's action.
+    screen->backButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    screen.reset();
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kOutletListPath).size() == 1; }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(gone.expired());
+}
+
 TEST_F(OutletsTest, TheOutletsWithTheListHalfOpenAndACalloutLookRight) {
     auto screen = openOutlets();
     ASSERT_TRUE(screen);
