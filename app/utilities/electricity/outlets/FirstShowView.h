@@ -35,7 +35,7 @@ class BtnSelectIndexDelegate {
 public:
     virtual ~BtnSelectIndexDelegate() = default;
     virtual void firstSelectedBtnIndex(long index) = 0;
-    // Part of the protocol; the view never sends it.
+    // In the protocol for the owners; the view never sends it.
     virtual void showMapView(long index) {}
 };
 
