@@ -78,6 +78,12 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWaterServicePhone, "96390", Secret::No},
     {ServerSettings::kShipDeparturePort, "Marsk", Secret::No},
     {ServerSettings::kShipArrivalPorts, "Vesthavn|Nordby|Holmeyja|Sundvik", Secret::No},
+    // The payment outlets' default positions and the web directions host.
+    {ServerSettings::kElectricityOutletLatitude, "29.868336", Secret::No},
+    {ServerSettings::kElectricityOutletLongitude, "121.543990", Secret::No},
+    {ServerSettings::kWaterOutletLatitude, "29.880470", Secret::No},
+    {ServerSettings::kWaterOutletLongitude, "121.557180", Secret::No},
+    {ServerSettings::kWebDirectionsHost, "http://maps.quvimarsk.test", Secret::No},
     // The electricity bills screen's sample account.
     {ServerSettings::kElectricitySampleCustomer, "示例用户", Secret::No},
     {ServerSettings::kElectricitySampleAccount, "3302000001", Secret::No},

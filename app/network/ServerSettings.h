@@ -134,6 +134,15 @@ public:
     // area entry that stands for the whole city (asked for as area "0").
     static constexpr std::string_view kPowerFailCityName = "city.powerFailName";
     static constexpr std::string_view kPowerFailWholeCityArea = "city.powerFailWholeCity";
+    // The payment-outlet screens' positions where no fix is stored yet: one
+    // for the electricity outlets and one for the water outlets (they
+    // differ), and the web directions host the outlet map opens before
+    // system 6 ("/maps?daddr=…&saddr=…").
+    static constexpr std::string_view kElectricityOutletLatitude = "city.electricityOutletLatitude";
+    static constexpr std::string_view kElectricityOutletLongitude = "city.electricityOutletLongitude";
+    static constexpr std::string_view kWaterOutletLatitude = "city.waterOutletLatitude";
+    static constexpr std::string_view kWaterOutletLongitude = "city.waterOutletLongitude";
+    static constexpr std::string_view kWebDirectionsHost = "url.webDirections";
     // Secrets.
     // The application id the live host's token service knows the
     // application by, and the twelve characters agreed with the advert host

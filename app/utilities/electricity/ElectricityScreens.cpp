@@ -4,6 +4,7 @@
 #include "app/utilities/electricity/account/GridSearchViewController.h"
 #include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
 #include "app/utilities/electricity/notices/PowerFailViewController.h"
+#include "app/utilities/electricity/outlets/PowerNotilViewController.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 #include "app/utilities/electricity/usage/UsageScreens.h"
 
@@ -42,5 +43,11 @@ void registerElectricityScreens() {
                                    screen->setType(properties.findInt("type").value_or(
                                        QVDianLiNewsListViewController::kNewsKind));
                                    return screen;
+                               });
+    // The payment outlets nearby: reachable by name only (their opener, the
+    // electricity main screen, is not built).
+    ScreenTable::registerMaker(PowerNotilViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return PowerNotilViewController::create();
                                });
 }

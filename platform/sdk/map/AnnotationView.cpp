@@ -4,7 +4,9 @@
 
 #include "platform/base/Format.h"
 #include "platform/sdk/map/Annotation.h"
+#include "platform/sdk/map/MapView.h"
 #include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/views/Control.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Layer.h"
@@ -17,6 +19,8 @@ constexpr double kCalloutGap = 4;
 constexpr double kCalloutMaxTextWidth = 200;
 constexpr double kCalloutTitleHeight = 18;
 constexpr double kCalloutSubtitleHeight = 16;
+// The name of the action that hands an accessory's tap to the map.
+constexpr const char* kCalloutAccessoryAction = "calloutAccessoryTapped";
 
 const char* pinColorName(PinColor color) {
     switch (color) {
@@ -139,11 +143,30 @@ void AnnotationView::updateCallout() {
         return;
     }
     if (!callout_) callout_ = CalloutView::create();
+    wireAccessory(leftAccessory_);
+    wireAccessory(rightAccessory_);
     callout_->show(annotation_ ? annotation_->title() : std::string(),
                    annotation_ ? annotation_->subtitle() : std::string(), leftAccessory_, rightAccessory_);
     addSubview(callout_);
     setNeedsLayout();
     layoutIfNeeded();
+}
+
+void AnnotationView::wireAccessory(const std::shared_ptr<ui::View>& accessory) {
+    auto control = std::dynamic_pointer_cast<ui::Control>(accessory);
+    if (!control) return;
+    control->removeAction(kCalloutAccessoryAction, ui::ControlEvent::TouchUpInside);
+    std::weak_ptr<AnnotationView> weak = sharedFromThis<AnnotationView>();
+    control->addAction(
+        kCalloutAccessoryAction,
+        [weak](ui::Control& sender, const ui::Event*) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto map = std::dynamic_pointer_cast<MapView>(self->superview())) {
+                map->calloutAccessoryTapped(*self, sender);
+            }
+        },
+        ui::ControlEvent::TouchUpInside);
 }
 
 void AnnotationView::prepareForReuse() {

@@ -12,6 +12,11 @@
 //
 // PinAnnotationView draws the standard pin in one of three colours; it can
 // drop onto the map with an animation as it is added.
+//
+// A tap on a callout accessory that is a control (a button) reaches the
+// map's delegate as calloutAccessoryControlTapped, with the mark's view and
+// the control. Subclasses may override hitTest to route touches on a
+// callout of their own.
 
 #include <memory>
 #include <string>
@@ -81,9 +86,12 @@ public:
     void setDraggable(bool draggable) { draggable_ = draggable; }
 
     // Selected views with canShowCallout show their callout (built from the
-    // mark and the accessories as they are at that moment).
+    // mark and the accessories as they are at that moment). A subclass that
+    // shows its own callout overrides setSelected and calls this first; the
+    // map selects and deselects through it.
     bool isSelected() const { return selected_; }
-    void setSelected(bool selected);
+    virtual void setSelected(bool selected);
+    void setSelected(bool selected, ui::Animated) { setSelected(selected); }
     // The open callout, or null.
     const std::shared_ptr<CalloutView>& callout() const { return callout_; }
 
@@ -100,6 +108,8 @@ protected:
 
 private:
     void updateCallout();
+    // Sends a control accessory's taps to the map's delegate.
+    void wireAccessory(const std::shared_ptr<ui::View>& accessory);
 
     std::shared_ptr<Annotation> annotation_;
     std::string reuseIdentifier_;

@@ -78,6 +78,36 @@ LocationCoordinate2D MapView::convertPoint(ui::Point p) const {
     return {center_.latitude - dy * latitudePerPoint(), center_.longitude + dx * longitudePerPoint()};
 }
 
+ui::Point MapView::convertCoordinateToPointToView(LocationCoordinate2D coordinate, const ui::View* view) const {
+    return convertPointToView(convertCoordinate(coordinate), view);
+}
+
+LocationCoordinate2D MapView::convertPointToCoordinateFromView(ui::Point point, const ui::View* view) const {
+    return convertPoint(convertPointFromView(point, view));
+}
+
+ui::Rect MapView::convertRegionToRectToView(const CoordinateRegion& region, const ui::View* view) const {
+    const LocationCoordinate2D c = region.center;
+    const ui::Point topLeft = convertCoordinateToPointToView(
+        {c.latitude + region.span.latitudeDelta / 2, c.longitude - region.span.longitudeDelta / 2}, view);
+    const ui::Point bottomRight = convertCoordinateToPointToView(
+        {c.latitude - region.span.latitudeDelta / 2, c.longitude + region.span.longitudeDelta / 2}, view);
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+CoordinateRegion MapView::convertRectToRegionFromView(const ui::Rect& rect, const ui::View* view) const {
+    const LocationCoordinate2D topLeft = convertPointToCoordinateFromView(rect.origin, view);
+    const LocationCoordinate2D bottomRight = convertPointToCoordinateFromView(
+        {rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}, view);
+    return {{(topLeft.latitude + bottomRight.latitude) / 2, (topLeft.longitude + bottomRight.longitude) / 2},
+            {topLeft.latitude - bottomRight.latitude, bottomRight.longitude - topLeft.longitude}};
+}
+
+void MapView::calloutAccessoryTapped(AnnotationView& view, ui::Control& control) {
+    auto self = sharedFromThis<MapView>();
+    if (auto d = delegate()) d->calloutAccessoryControlTapped(*this, view, control);
+}
+
 void MapView::changeRegion(LocationCoordinate2D center, double zoom, ui::Animated animated) {
     if (center == center_ && zoom == zoomLevel_) return;
     auto self = sharedFromThis<MapView>();

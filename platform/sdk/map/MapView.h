@@ -38,6 +38,10 @@
 #include "platform/sdk/map/UserLocation.h"
 #include "platform/ui/views/View.h"
 
+namespace ui {
+class Control;
+}
+
 namespace sdk {
 
 class AnnotationView;
@@ -60,6 +64,8 @@ public:
     virtual void didFinishLoadingMap(MapView& map) {}
     virtual void didSelectAnnotation(MapView& map, const std::shared_ptr<Annotation>& annotation) {}
     virtual void didDeselectAnnotation(MapView& map, const std::shared_ptr<Annotation>& annotation) {}
+    // A control of a mark's callout (its accessory) was tapped.
+    virtual void calloutAccessoryControlTapped(MapView& map, AnnotationView& view, ui::Control& control) {}
 };
 
 enum class UserTrackingMode { None = 0, Follow = 1, FollowWithHeading = 2 };
@@ -90,6 +96,14 @@ public:
     // Screen arithmetic within the view's bounds.
     ui::Point convertCoordinate(LocationCoordinate2D coordinate) const;
     LocationCoordinate2D convertPoint(ui::Point point) const;
+    // The same in another view's coordinates (null: the window's), and
+    // between regions and rectangles: a region's rectangle spans its
+    // centre ± half its span; a rectangle's region is centred on its
+    // middle and spans its corners.
+    ui::Point convertCoordinateToPointToView(LocationCoordinate2D coordinate, const ui::View* view) const;
+    LocationCoordinate2D convertPointToCoordinateFromView(ui::Point point, const ui::View* view) const;
+    ui::Rect convertRegionToRectToView(const CoordinateRegion& region, const ui::View* view) const;
+    CoordinateRegion convertRectToRegionFromView(const ui::Rect& rect, const ui::View* view) const;
 
     // --- own position -------------------------------------------------
     bool showsUserLocation() const { return showsUserLocation_; }
@@ -132,6 +146,9 @@ public:
     // A view of a removed mark kept under the identifier, prepared for
     // reuse; null when none waits.
     std::shared_ptr<AnnotationView> dequeueReusableAnnotationView(const std::string& reuseIdentifier);
+    // Hands a tap on a callout's control to the delegate (nothing without
+    // one). Mark views and their callouts call it.
+    void calloutAccessoryTapped(AnnotationView& view, ui::Control& control);
 
     // --- overlays -------------------------------------------------------
     void addOverlay(const std::shared_ptr<Overlay>& overlay);
