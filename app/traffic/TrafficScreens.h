@@ -12,5 +12,7 @@
 // "streetName", "collectArray") and "TrafficMyTopicController"; the violation
 // menu "WeiZhangMainViewController" (opened by name only) and the accident
 // help menu "AccidentHelpViewController"; and the interface file
-// "AccidentFourView" of the accident confirmation page.
+// "AccidentFourView" of the accident confirmation page; the module's page 2
+// "AccidentMainViewController" (the minor-accident self-handling) with the
+// interface files "AccidentThreeView" and "AccidentIMGView".
 void registerTrafficScreens();
