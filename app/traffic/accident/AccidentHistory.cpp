@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kHistoryRowHeight = 85;
+constexpr double kAccidentHistoryRowHeight = 85;
 constexpr const char* kHistoryTimeZone = "Asia/Shanghai";
 
 std::string historyTimeText(const base::Value& row) {
@@ -124,7 +124,7 @@ long AccidentMainViewController::numberOfRowsInSection(ui::TableView&, long) {
 }
 
 std::optional<double> AccidentMainViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return kHistoryRowHeight;
+    return kAccidentHistoryRowHeight;
 }
 
 ui::TableViewCellPtr AccidentMainViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {

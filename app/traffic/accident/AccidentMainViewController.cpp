@@ -164,7 +164,8 @@ void AccidentMainViewController::viewDidLoad() {
     initUpData();
     reloadAccidentCodeView1();
     locate();
-    presentSignInWhenSignedOut();
+    // Presenting needs the page in a window: the sign-in comes as it first appears.
+    signInOnAppearance_ = InforResource::signedInUserId().empty();
 }
 
 void AccidentMainViewController::viewWillAppear(bool animated) {
@@ -180,6 +181,10 @@ void AccidentMainViewController::viewWillDisappear(bool animated) {
 void AccidentMainViewController::viewDidAppear(bool animated) {
     BaseOfBelvoViewController::viewDidAppear(animated);
     sdk::AppAnalytics::beginLogPageView(className());
+    if (signInOnAppearance_) {
+        signInOnAppearance_ = false;
+        presentSignInWhenSignedOut();
+    }
 }
 
 void AccidentMainViewController::viewDidDisappear(bool animated) {
@@ -278,6 +283,7 @@ void AccidentMainViewController::switchChannel(ui::Button& sender) {
     if (tag == kProgressTabTag) {
         if (presentSignInWhenSignedOut()) {
             myScrollView_->setContentOffset(ui::Point(0, 0));
+            differIn_ = 0;
             return;
         }
         reloadAccidentCodeViewHistory();
@@ -310,18 +316,20 @@ void AccidentMainViewController::switchChannel(ui::Button& sender) {
 void AccidentMainViewController::changeboolNow() { boolNow_ = true; }
 
 void AccidentMainViewController::loadScrollViewWithPage(long page) {
-    if (boolNow_ && page != currentPage_) {
-        const std::string& title = myArray_.at(static_cast<std::size_t>(page)).second;
-        for (const auto& button : tabButtons_) {
-            auto shown = button->titleForState(ui::ControlState::Normal);
-            if (shown && *shown == title) {
-                differIn_ = 1;
-                switchChannel(*button);
-                break;
-            }
+    // Taken before the switch, so a switch that sends the pager back (tab 2
+    // refused to a signed-out user) leaves the page it was sent back to.
+    const long previous = currentPage_;
+    currentPage_ = page;
+    if (!boolNow_ || page == previous) return;
+    const std::string& title = myArray_.at(static_cast<std::size_t>(page)).second;
+    for (const auto& button : tabButtons_) {
+        auto shown = button->titleForState(ui::ControlState::Normal);
+        if (shown && *shown == title) {
+            differIn_ = 1;
+            switchChannel(*button);
+            break;
         }
     }
-    currentPage_ = page;
 }
 
 void AccidentMainViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -356,12 +364,12 @@ void AccidentMainViewController::reloadAccidentCodeView1() {
     accidentConditionLine(panel, 62, "1、Belvo市区范内两车事故；", 10, 2);
     const std::string prefix = RankingPostData::platePrefix();
     const std::string second = "2、双方车辆为";
-    accidentConditionLine(panel, 87, second + prefix + "牌照；", base::utf16Length(second), base::utf16Length(prefix));
+    accidentConditionLine(panel, 87, second + prefix + "牌照；", base::text::utf16Length(second), base::text::utf16Length(prefix));
     accidentConditionLine(panel, 112, "3、车能动、人未伤、无饮酒吸毒；", 0, 0);
     accidentConditionLine(panel, 137, "4、驾驶证、行驶证、交强险有效；", 0, 0);
     accidentConditionLine(panel, 167, "处理时间：07：00-19.00", 0, 0);
     const std::string note = "注：伪造现场、虚构事实，将被依法追究责任";
-    accidentConditionLine(panel, 192, note, 0, base::utf16Length(note));
+    accidentConditionLine(panel, 192, note, 0, base::text::utf16Length(note));
 
     auto self = sharedFromThis<AccidentMainViewController>();
     auto go = accidentStepButton(panel, ui::Rect(15, 240, 290, 50), "满足以上条件，继续",
@@ -594,9 +602,9 @@ void AccidentMainViewController::showAlertView(const std::string& message, const
 
 void AccidentMainViewController::comeToFourView(ui::Button&) {
     const auto& fields = threeScrollView_->fields();
-    const bool plateA = base::utf16Length(fields[0]->text()) == 5;
+    const bool plateA = base::text::utf16Length(fields[0]->text()) == 5;
     const bool phoneA = Utility::validateUserPhone(fields[1]->text());
-    const bool plateB = base::utf16Length(fields[2]->text()) == 5;
+    const bool plateB = base::text::utf16Length(fields[2]->text()) == 5;
     const bool phoneB = Utility::validateUserPhone(fields[3]->text());
     if (!plateA) return showAlertView(kPlateError, fields[0]);
     if (!phoneA) return showAlertView(kPhoneError, fields[1]);

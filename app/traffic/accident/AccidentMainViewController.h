@@ -260,4 +260,5 @@ private:
     std::uint64_t locateRun_ = 0;
     std::shared_ptr<ui::AlertView> hoursAlert_;
     bool observesKeyboard_ = false;
+    bool signInOnAppearance_ = false;
 };

@@ -14,6 +14,7 @@
 #include "app/traffic/models/TrafficServerReply.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/SearchPaths.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -30,7 +31,7 @@ constexpr double kPhotoJpegQuality = 0.5;
 constexpr double kPreviewFade = 0.3;
 constexpr double kPreviewPhotoTop = 84;
 constexpr int kCameraVideoQuality = 5;  // iFrame 960 x 540
-constexpr const char* kUploadFailedToast = "图片上传失败！请重新选取图片";
+constexpr const char* kAccidentUploadFailedToast = "图片上传失败！请重新选取图片";
 constexpr const char* kSubmitFailedMessage = "提交失败，请重试";
 
 }  // namespace
@@ -131,10 +132,12 @@ void AccidentMainViewController::finishUploadTrafficImageData(const std::optiona
     hideProgress();
     const std::size_t index = slotIndex(cameraTag_);
     if (answer && trafficReplySucceeded(*answer)) {
-        imageURs_[index] = trafficReplyData(*answer)["url"].description();
+        const base::Value data = trafficReplyData(*answer);
+        const std::string* url = data.findString("url");
+        imageURs_[index] = url ? *url : std::string();
         return;
     }
-    sdk::Toast::show(kUploadFailedToast);
+    sdk::Toast::show(kAccidentUploadFailedToast);
     auto& files = fnd::FileManager::defaultManager();
     const std::string path = photoFilePath(cameraTag_);
     if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);

@@ -44,12 +44,12 @@
 
 namespace {
 
-constexpr const char* kUploadPath = "/api/usercenter/file_upload";
-constexpr const char* kSubmitPath = "/api/accident/user_sub";
-constexpr const char* kHistoryPath = "/api/accident/user_history";
-constexpr const char* kUploadedUrl = "http://upload.traffic.quvimarsk.test/files/images/accident-1.jpg";
-constexpr const char* kUser = "78009";
-constexpr const char* kPlaceAddress = "海曙区中山东路100号(鼓楼)";
+constexpr const char* kAccidentUploadPath = "/api/usercenter/file_upload";
+constexpr const char* kAccidentSubmitPath = "/api/accident/user_sub";
+constexpr const char* kAccidentHistoryPath = "/api/accident/user_history";
+constexpr const char* kAccidentUploadedUrl = "http://upload.traffic.quvimarsk.test/files/images/accident-1.jpg";
+constexpr const char* kAccidentUser = "78009";
+constexpr const char* kAccidentPlaceAddress = "海曙区中山东路100号(鼓楼)";
 
 class TrafficAccidentTest : public traffic_test::TrafficScreenTest {
 protected:
@@ -134,7 +134,7 @@ protected:
     }
 
     std::shared_ptr<AccidentMainViewController> open(bool signedIn = true) {
-        if (signedIn) signIn(kUser);
+        if (signedIn) signIn(kAccidentUser);
         auto screen = std::dynamic_pointer_cast<AccidentMainViewController>(
             ScreenTable::makeScreen("AccidentMainViewController"));
         EXPECT_TRUE(screen);
@@ -166,8 +166,19 @@ protected:
         ASSERT_TRUE(screen.secScrollView());
     }
 
+    // What the screen (or its stack) presents, if anything.
+    std::shared_ptr<ui::ViewController> presented(AccidentMainViewController& screen) const {
+        auto shown = screen.presentedViewController();
+        return shown ? shown : navigation->presentedViewController();
+    }
+
     std::shared_ptr<media::ImagePickerController> presentedPicker(AccidentMainViewController& screen) const {
-        return std::dynamic_pointer_cast<media::ImagePickerController>(screen.presentedViewController());
+        return std::dynamic_pointer_cast<media::ImagePickerController>(presented(screen));
+    }
+
+    void dismissPresented(AccidentMainViewController& screen) {
+        if (auto shown = presented(screen)) shown->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
     }
 
     // Taps the slot and takes a photo with the camera.
@@ -278,11 +289,10 @@ TEST_F(TrafficAccidentTest, TheSecondButtonDialsTheIncomingPoliceNumber) {
 
 TEST_F(TrafficAccidentTest, NobodySignedInGetsTheSignInScreenBackPostsTheDismissalAndHelpPushesTheMenu) {
     auto screen = open(false);
-    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
-    ASSERT_TRUE(presented);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(presented->topViewController()));
-    screen->dismissViewControllerAnimated(ui::Animated::No);
-    finish();
+    auto signIn = std::dynamic_pointer_cast<ui::NavigationController>(presented(*screen));
+    ASSERT_TRUE(signIn);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signIn->topViewController()));
+    dismissPresented(*screen);
 
     int posted = 0;
     auto observer = std::make_shared<int>();
@@ -305,9 +315,9 @@ TEST_F(TrafficAccidentTest, TheStoredPositionIsLookedUpAndShownAsDistrictStreetN
     auto screen = open();
     EXPECT_EQ(screen->lat(), "29.8745560000");
     EXPECT_EQ(screen->lng(), "121.5503570000");
-    EXPECT_EQ(screen->currentAddress(), kPlaceAddress);
+    EXPECT_EQ(screen->currentAddress(), kAccidentPlaceAddress);
     toStepTwo(*screen);
-    EXPECT_EQ(screen->locationLabel()->text(), std::string("当前位置：") + kPlaceAddress);
+    EXPECT_EQ(screen->locationLabel()->text(), std::string("当前位置：") + kAccidentPlaceAddress);
 }
 
 TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep2FollowsTheAddress) {
@@ -315,7 +325,10 @@ TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep
     auto screen = open();
     EXPECT_TRUE(sdk::StandInLog::shared().events("map").empty());
     EXPECT_EQ(screen->currentAddress(), "");
-    toStepTwo(*screen);
+    // The progress view covers the page while locating: the action directly.
+    screen->comeToSecView(*named<ui::Button>(screen->firScrollView(), "accidentContinue"));
+    finish();
+    ASSERT_TRUE(screen->secScrollView());
     EXPECT_EQ(screen->locationLabel()->text(), "当前位置：");
 
     storePosition();
@@ -324,8 +337,8 @@ TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep
     const auto lookups = sdk::StandInLog::shared().events("map");
     ASSERT_EQ(lookups.size(), 1u);
     EXPECT_NEAR(lookups[0].details["latitude"].doubleValue(), 29.874556, 1e-4);
-    EXPECT_EQ(screen->currentAddress(), kPlaceAddress);
-    EXPECT_EQ(screen->locationLabel()->text(), std::string("当前位置：") + kPlaceAddress);
+    EXPECT_EQ(screen->currentAddress(), kAccidentPlaceAddress);
+    EXPECT_EQ(screen->locationLabel()->text(), std::string("当前位置：") + kAccidentPlaceAddress);
 }
 
 TEST_F(TrafficAccidentTest, AFixThatNeverComesEndsInTheLocatingErrorAndStepThreeStaysClosed) {
@@ -357,10 +370,10 @@ TEST_F(TrafficAccidentTest, ASlotOpensTheCameraWithItsGuideWritesItsFileUploadsA
     ASSERT_TRUE(media::ImagePickerDriver(picker).pickImage(photoImage));
     finish();
 
-    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_FALSE(presented(*screen));
     EXPECT_TRUE(photoFileExists(11));
-    EXPECT_EQ(screen->imageUR(0), kUploadedUrl);
-    const auto uploads = requestsFor(kUploadPath);
+    EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
+    const auto uploads = requestsFor(kAccidentUploadPath);
     ASSERT_EQ(uploads.size(), 1u);
     auto parts = uploads[0].multipartParts();
     ASSERT_TRUE(parts);
@@ -370,7 +383,7 @@ TEST_F(TrafficAccidentTest, ASlotOpensTheCameraWithItsGuideWritesItsFileUploadsA
               fields.end());
     EXPECT_NE(std::find(fields.begin(), fields.end(), std::make_pair(std::string("filetype"), std::string("image"))),
               fields.end());
-    EXPECT_NE(std::find(fields.begin(), fields.end(), std::make_pair(std::string("uid"), std::string(kUser))),
+    EXPECT_NE(std::find(fields.begin(), fields.end(), std::make_pair(std::string("uid"), std::string(kAccidentUser))),
               fields.end());
     EXPECT_NE(screen->slotButton(11)->backgroundImageForState(ui::ControlState::Normal),
               ui::Image::imageNamed("Traffic_Accident_Photo1.png"));
@@ -439,7 +452,7 @@ TEST_F(TrafficAccidentTest, ARefusedOrUnansweredUploadRestoresThePlaceholderFile
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sdk::Toast::clearRecord();
-        server.route("host.trafficUpload", "POST", kUploadPath, c.reply);
+        server.route("host.trafficUpload", "POST", kAccidentUploadPath, c.reply);
         takePhoto(*screen, 55);
         EXPECT_EQ(sdk::Toast::lastText(), "图片上传失败！请重新选取图片");
         EXPECT_FALSE(photoFileExists(55));
@@ -481,7 +494,7 @@ TEST_F(TrafficAccidentTest, StepThreeNeedsPhotosOneToFourBeforeALocatedAddress) 
 
     tap(named(screen->secScrollView(), "accidentLocate"));
     finish();
-    EXPECT_EQ(screen->currentAddress(), kPlaceAddress);
+    EXPECT_EQ(screen->currentAddress(), kAccidentPlaceAddress);
     tap(next);
     finish();
     EXPECT_FALSE(ui::AlertDriver::top());
@@ -538,7 +551,7 @@ TEST_F(TrafficAccidentTest, TheFourChecksRunInOrderAndPutTheFocusIntoTheOffendin
     finish();
     ASSERT_TRUE(screen->fourScrollView());
     EXPECT_EQ(screen->fourScrollView()->fourLabel1()->text(), "甲乙丙丁戊");
-    EXPECT_EQ(screen->fourScrollView()->fourAddressLabel()->text(), kPlaceAddress);
+    EXPECT_EQ(screen->fourScrollView()->fourAddressLabel()->text(), kAccidentPlaceAddress);
 }
 
 TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsAndRaiseThePanelBy63And113Points) {
@@ -598,17 +611,17 @@ TEST_F(TrafficAccidentTest, TheCaseIsSentWithPrefixedPlatesTheGpsPositionTwiceEm
     tap(screen->fourScrollView()->sureBTN());
     finish();
 
-    const auto bodies = bodiesFor(kSubmitPath);
+    const auto bodies = bodiesFor(kAccidentSubmitPath);
     ASSERT_EQ(bodies.size(), 1u);
     const base::Value& body = bodies[0];
-    const std::string expectedSign = base::digest::md5Hex(base::digest::md5Hex(kUser) + "qvsalt");
+    const std::string expectedSign = base::digest::md5Hex(base::digest::md5Hex(kAccidentUser) + "qvsalt");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"uid", kUser},           {"img_fore", kUploadedUrl},  {"img_back", kUploadedUrl},
-        {"img_crash", kUploadedUrl}, {"img_license", kUploadedUrl}, {"img_license2", ""},
+        {"uid", kAccidentUser},           {"img_fore", kAccidentUploadedUrl},  {"img_back", kAccidentUploadedUrl},
+        {"img_crash", kAccidentUploadedUrl}, {"img_license", kAccidentUploadedUrl}, {"img_license2", ""},
         {"img_more", ""},         {"a_plate", "浙B12345"},     {"a_phone", "13800000001"},
         {"b_plate", "浙BA6789"},  {"b_phone", "13800000002"},  {"map_type", "1"},
         {"baidu_lat", "29.8745560000"}, {"baidu_lng", "121.5503570000"}, {"gps_lat", "29.8745560000"},
-        {"gps_lng", "121.5503570000"},  {"address", kPlaceAddress},      {"sign", expectedSign},
+        {"gps_lng", "121.5503570000"},  {"address", kAccidentPlaceAddress},      {"sign", expectedSign},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(body[key].description(), value) << key;
 
@@ -654,7 +667,7 @@ TEST_F(TrafficAccidentTest, ARefusedOrUnansweredCaseSaysSoAndKeepsStepFour) {
     toStepFour(*screen);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        server.route("host.traffic", "POST", kSubmitPath, c.reply);
+        server.route("host.traffic", "POST", kAccidentSubmitPath, c.reply);
         tap(screen->fourScrollView()->sureBTN());
         finish();
         auto alert = ui::AlertDriver::top();
@@ -663,7 +676,7 @@ TEST_F(TrafficAccidentTest, ARefusedOrUnansweredCaseSaysSoAndKeepsStepFour) {
         EXPECT_EQ(alert->message, "提交失败，请重试");
         ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
         ASSERT_TRUE(screen->fourScrollView());
-        EXPECT_EQ(screen->imageUR(0), kUploadedUrl);
+        EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
         EXPECT_TRUE(photoFileExists(11));
     }
 }
@@ -672,15 +685,15 @@ TEST_F(TrafficAccidentTest, ARefusedOrUnansweredCaseSaysSoAndKeepsStepFour) {
 
 TEST_F(TrafficAccidentTest, NobodySignedInAtTabTwoGetsTheSignInAndThePagerReturns) {
     auto screen = open(false);
-    screen->dismissViewControllerAnimated(ui::Animated::No);
-    finish();
+    dismissPresented(*screen);
+    EXPECT_FALSE(presented(*screen));
     screen->myScrollView()->setContentOffset(ui::Point(AccidentMainViewController::kPageWidth, 0));
     finish();
-    EXPECT_TRUE(screen->presentedViewController());
+    EXPECT_TRUE(presented(*screen));
     EXPECT_EQ(screen->myScrollView()->contentOffset().x, 0);
     EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kFirstTabTag);
     EXPECT_FALSE(screen->myTableView());
-    EXPECT_TRUE(requestsFor(kHistoryPath).empty());
+    EXPECT_TRUE(requestsFor(kAccidentHistoryPath).empty());
 }
 
 TEST_F(TrafficAccidentTest, RowsShowTheDealOrSentTimeInShanghaiAndTheStateIcons) {
@@ -690,10 +703,10 @@ TEST_F(TrafficAccidentTest, RowsShowTheDealOrSentTimeInShanghaiAndTheStateIcons)
     finish();
     EXPECT_EQ(screen->curChannelId(), AccidentMainViewController::kProgressTabTag);
     EXPECT_EQ(screen->myScrollView()->contentOffset().x, AccidentMainViewController::kPageWidth);
-    const auto bodies = bodiesFor(kHistoryPath);
+    const auto bodies = bodiesFor(kAccidentHistoryPath);
     ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0]["uid"].description(), kUser);
-    EXPECT_EQ(bodies[0]["sign"].description(), base::digest::md5Hex(base::digest::md5Hex(kUser) + "qvsalt"));
+    EXPECT_EQ(bodies[0]["uid"].description(), kAccidentUser);
+    EXPECT_EQ(bodies[0]["sign"].description(), base::digest::md5Hex(base::digest::md5Hex(kAccidentUser) + "qvsalt"));
     ASSERT_EQ(screen->historyArray().size(), 3u);
 
     struct Row {
@@ -725,18 +738,18 @@ TEST_F(TrafficAccidentTest, ASecondSelectionDoesNotReloadAPullDoesAndARefusalKee
     EXPECT_EQ(screen->myScrollView()->contentOffset().x, 0);
     tap(named(screen->upScrollView(), "accidentTab2"));
     finish();
-    EXPECT_EQ(requestsFor(kHistoryPath).size(), 1u);
+    EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 1u);
 
-    server.route("host.traffic", "POST", kHistoryPath, backend::Reply::json(R"({"errorCode":"1002","data":{}})"));
+    server.route("host.traffic", "POST", kAccidentHistoryPath, backend::Reply::json(R"({"errorCode":"1002","data":{}})"));
     ui::ScrollDriver::pull(screen->myTableView(), 90);
     finish();
-    EXPECT_EQ(requestsFor(kHistoryPath).size(), 2u);
+    EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 2u);
     EXPECT_EQ(screen->historyArray().size(), 3u);
 
-    server.route("host.traffic", "POST", kHistoryPath, backend::Reply::json(R"({"errorCode":0,"data":{"list":[]}})"));
+    server.route("host.traffic", "POST", kAccidentHistoryPath, backend::Reply::json(R"({"errorCode":0,"data":{"list":[]}})"));
     ui::ScrollDriver::pull(screen->myTableView(), 90);
     finish();
-    EXPECT_EQ(requestsFor(kHistoryPath).size(), 3u);
+    EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 3u);
     EXPECT_TRUE(screen->historyArray().empty());
 }
 
