@@ -92,7 +92,8 @@ void AccidentMainViewController::finishAccidentHistoryData(const std::optional<b
     hideProgress();
     if (answer && trafficReplySucceeded(*answer)) {
         historyArray_.clear();
-        if (const base::Array* rows = trafficReplyData(*answer)["list"].asArray()) {
+        const base::Value data = trafficReplyData(*answer);
+        if (const base::Array* rows = data["list"].asArray()) {
             historyArray_.assign(rows->begin(), rows->end());
         }
         myTableView_->reloadData();

@@ -361,7 +361,8 @@ void AccidentMainViewController::reloadAccidentCodeView1() {
     ui::View& panel = *firScrollView_;
 
     accidentLabel(panel, ui::Rect(10, 20, 300, 30), "第一步：是否满足快撤条件", ui::Font::boldSystemFontOfSize(17));
-    accidentConditionLine(panel, 62, "1、Belvo市区范内两车事故；", 10, 2);
+    const std::string first = "1、Belvo市区范内";
+    accidentConditionLine(panel, 62, first + "两车事故；", base::text::utf16Length(first), 2);
     const std::string prefix = RankingPostData::platePrefix();
     const std::string second = "2、双方车辆为";
     accidentConditionLine(panel, 87, second + prefix + "牌照；", base::text::utf16Length(second), base::text::utf16Length(prefix));

@@ -143,8 +143,16 @@ protected:
         return screen;
     }
 
+    // Taps the view, first scrolling the panel that holds it into view as a
+    // user would when it lies below the page's bottom.
     static void tap(const std::shared_ptr<ui::View>& view) {
         ASSERT_TRUE(view);
+        if (ui::TouchDriver::tap(*view)) return;
+        if (auto panel = std::dynamic_pointer_cast<ui::ScrollView>(view->superview())) {
+            const double top = std::clamp(view->frame().origin.y - 100, panel->minimumContentOffset().y,
+                                          panel->maximumContentOffset().y);
+            panel->setContentOffset(ui::Point(panel->contentOffset().x, top));
+        }
         ASSERT_TRUE(ui::TouchDriver::tap(*view));
     }
 
@@ -209,6 +217,15 @@ protected:
         ASSERT_TRUE(screen.fourScrollView());
     }
 
+    // The reverse-geocoding searches started, in order.
+    static std::vector<sdk::StandInEvent> geocodeLookups() {
+        std::vector<sdk::StandInEvent> found;
+        for (const auto& event : sdk::StandInLog::shared().events("map")) {
+            if (event.name == "reverseGeoCode") found.push_back(event);
+        }
+        return found;
+    }
+
     static std::string topAlertMessage() {
         auto top = ui::AlertDriver::top();
         return top ? top->message : std::string();
@@ -258,7 +275,8 @@ TEST_F(TrafficAccidentTest, StepTwoOpensFromSevenToBeforeEightInTheEveningAndThe
         setLocalTime(c.hour, c.minute);
         tap(named(screen->firScrollView(), "accidentContinue"));
         finish();
-        EXPECT_EQ(screen->secScrollView() != nullptr, c.opens);
+        const bool shown = screen->secScrollView() && screen->secScrollView()->alpha() == 1;
+        EXPECT_EQ(shown, c.opens);
         if (c.opens) {
             EXPECT_FALSE(ui::AlertDriver::top());
             tap(named(screen->secScrollView(), "accidentStep2Back"));
@@ -323,7 +341,7 @@ TEST_F(TrafficAccidentTest, TheStoredPositionIsLookedUpAndShownAsDistrictStreetN
 TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep2FollowsTheAddress) {
     fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(QvbvLocalMagnder::kStoreKey);
     auto screen = open();
-    EXPECT_TRUE(sdk::StandInLog::shared().events("map").empty());
+    EXPECT_TRUE(geocodeLookups().empty());
     EXPECT_EQ(screen->currentAddress(), "");
     // The progress view covers the page while locating: the action directly.
     screen->comeToSecView(*named<ui::Button>(screen->firScrollView(), "accidentContinue"));
@@ -334,7 +352,7 @@ TEST_F(TrafficAccidentTest, WithoutAStoredPositionTheLookupWaitsForTheFixAndStep
     storePosition();
     fnd::NotificationCenter::defaultCenter().postNotificationName(QvbvLocalMagnder::kNotification);
     finish();
-    const auto lookups = sdk::StandInLog::shared().events("map");
+    const auto lookups = geocodeLookups();
     ASSERT_EQ(lookups.size(), 1u);
     EXPECT_NEAR(lookups[0].details["latitude"].doubleValue(), 29.874556, 1e-4);
     EXPECT_EQ(screen->currentAddress(), kAccidentPlaceAddress);
@@ -346,7 +364,7 @@ TEST_F(TrafficAccidentTest, AFixThatNeverComesEndsInTheLocatingErrorAndStepThree
     auto screen = open();
     loop.advance(AccidentMainViewController::kFixWaitSeconds + 1);
     finish();
-    EXPECT_TRUE(sdk::StandInLog::shared().events("map").empty());
+    EXPECT_TRUE(geocodeLookups().empty());
     EXPECT_EQ(screen->currentAddress(), AccidentMainViewController::kGeocodeErrorText);
 }
 
@@ -741,13 +759,13 @@ TEST_F(TrafficAccidentTest, ASecondSelectionDoesNotReloadAPullDoesAndARefusalKee
     EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 1u);
 
     server.route("host.traffic", "POST", kAccidentHistoryPath, backend::Reply::json(R"({"errorCode":"1002","data":{}})"));
-    ui::ScrollDriver::pull(screen->myTableView(), 90);
+    ui::ScrollDriver::pull(screen->myTableView(), -90);
     finish();
     EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 2u);
     EXPECT_EQ(screen->historyArray().size(), 3u);
 
     server.route("host.traffic", "POST", kAccidentHistoryPath, backend::Reply::json(R"({"errorCode":0,"data":{"list":[]}})"));
-    ui::ScrollDriver::pull(screen->myTableView(), 90);
+    ui::ScrollDriver::pull(screen->myTableView(), -90);
     finish();
     EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 3u);
     EXPECT_TRUE(screen->historyArray().empty());
