@@ -5,6 +5,9 @@
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/traffic/accident/AccidentFourView.h"
 #include "app/traffic/accident/AccidentHelpViewController.h"
+#include "app/traffic/accident/AccidentIMGView.h"
+#include "app/traffic/accident/AccidentMainViewController.h"
+#include "app/traffic/accident/AccidentThreeView.h"
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
 #include "app/traffic/more/ScreeningMainViewController.h"
 #include "app/traffic/more/SittingTopicViewController.h"
@@ -91,4 +94,10 @@ void registerTrafficScreens() {
         screen->setCurrentTrafficId(trafficId);
         return screen;
     });
+    // The module's page 2, the minor-accident self-handling, and the
+    // interface files of its step 3 and its photo preview.
+    ScreenTable::registerMaker("AccidentMainViewController",
+                               [](const ScreenTable::Properties&) { return AccidentMainViewController::create(); });
+    AccidentThreeView::registerInterfaceFile();
+    AccidentIMGView::registerInterfaceFile();
 }

@@ -12,8 +12,10 @@
 // "streetName", "collectArray") and "TrafficMyTopicController"; the violation
 // menu "WeiZhangMainViewController" (opened by name only) and the accident
 // help menu "AccidentHelpViewController"; and the interface file
-// "AccidentFourView" of the accident confirmation page; and the sending
+// "AccidentFourView" of the accident confirmation page; the sending
 // screens "TrafficDiscloseViewController" (the road report) and
 // "Traffic_Replay_ViewController" ("currentTrafficId"), which is also the
-// report detail's reply screen.
+// report detail's reply screen; and the module's page 2
+// "AccidentMainViewController" (the minor-accident self-handling) with the
+// interface files "AccidentThreeView" and "AccidentIMGView".
 void registerTrafficScreens();

@@ -34,6 +34,8 @@ protected:
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         registerTrafficScreens();
+        // The accident page asks a signed-out user to sign in over the module.
+        signIn("78009");
     }
 
     void resetState() override {

@@ -1,0 +1,41 @@
+#pragma once
+
+// The accident flow's photo preview: the photo (backIMG) over the page
+// grey, a bottom bar (downIMG) where the flow adds its "重拍" button, and a
+// close button (DismissBTN). The interface file "AccidentIMGView" builds it
+// with its parts; the flow's main screen loads it and lays it out.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/views/View.h"
+
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
+
+class AccidentIMGView : public ui::View {
+public:
+    static constexpr const char* kInterfaceFileName = "AccidentIMGView";
+
+    static std::shared_ptr<AccidentIMGView> create(const ui::Rect& frame = {});
+    std::string className() const override { return "AccidentIMGView"; }
+
+    static void registerInterfaceFile();
+    static std::shared_ptr<AccidentIMGView> loadFromInterfaceFile();
+
+    const std::shared_ptr<ui::ImageView>& downIMG() const { return downIMG_; }
+    const std::shared_ptr<ui::ImageView>& backIMG() const { return backIMG_; }
+    const std::shared_ptr<ui::Button>& DismissBTN() const { return DismissBTN_; }
+
+protected:
+    explicit AccidentIMGView(const ui::Rect& frame) : ui::View(frame) {}
+
+private:
+    friend struct AccidentIMGViewBuilder;
+
+    std::shared_ptr<ui::ImageView> downIMG_;
+    std::shared_ptr<ui::ImageView> backIMG_;
+    std::shared_ptr<ui::Button> DismissBTN_;
+};

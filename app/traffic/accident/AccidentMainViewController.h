@@ -1,0 +1,264 @@
+#pragma once
+
+// Page 2 of the smart-traffic module, titled "Norvekt交通": a driver in a
+// minor two-car accident settles it without waiting for the police. Two
+// tabs over a horizontal pager: "获取事故编号", the four-step flow
+// (conditions and hours, the located address and six photos uploaded as
+// they are taken, both parties' plates and mobiles, confirmation and
+// submission), and "查看事故进度", the signed-in user's cases.
+//
+// The steps are panels laid over tab 1's page; steps 2 to 4 are built on
+// first reaching them and keep their content while hidden, until an
+// accepted submission forgets them. The photos live under Documents as
+// "11" … "66" (a slot has a photo exactly when its file exists); they are
+// deleted when the screen loads and after an accepted submission.
+//
+// The code is split by concern over three files: AccidentMainViewController
+// (tabs, steps, hours, locating, checks), AccidentPhotos (the camera, the
+// photo files, uploads, the preview and the submission) and AccidentHistory
+// (the progress list). Blocking requests run on detached threads and come
+// back through base::guard, so a screen that has gone drops them.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/kit/frame/BaseOfBelvoViewController.h"
+#include "app/kit/lists/GlimRefreshNewTableHeaderView.h"
+#include "platform/base/Value.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/runloop/Timer.h"
+#include "platform/sdk/map/MapSearch.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/textinput/TextField.h"
+
+namespace fnd {
+struct Notification;
+}
+namespace sdk {
+class ProgressHUD;
+}
+namespace web {
+class WebView;
+}
+class AccidentFourView;
+class AccidentIMGView;
+class AccidentThreeView;
+class QvbvLocalMagnder;
+
+class AccidentMainViewController : public BaseOfBelvoViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate,
+                                   public ui::TextFieldDelegate,
+                                   public ui::AlertViewDelegate,
+                                   public sdk::GeoCodeSearchDelegate,
+                                   public media::ImagePickerControllerDelegate,
+                                   public GlimRefreshNewTableHeaderDelegate {
+public:
+    static constexpr const char* kTitle = "Norvekt交通";
+    static constexpr const char* kGeocodeErrorText = "抱歉！定位出错，请从新定位！";
+    // How long the address lookup waits for the fix it started when no
+    // position is stored yet.
+    static constexpr double kFixWaitSeconds = 30;
+    // Tags of the step panels inside tab 1's page.
+    static constexpr long kStepOneTag = 111;
+    static constexpr long kStepTwoTag = 2222;
+    static constexpr long kTabStripTag = 222222;
+    static constexpr long kFirstTabTag = 11;
+    static constexpr long kProgressTabTag = 12;
+    static constexpr double kPageWidth = 320;
+    // The message of an accepted case; from this UTF-16 index (its line
+    // break) to the end it is red.
+    static constexpr const char* kAcceptedMessage =
+        "您的信息已提交，请自行撤离事故现场，保持电话畅通，等待事故处理人员与您联系。\n"
+        "注：对不自行撤离造成交通阻塞的，将依法处以200元以上500元以下的罚款";
+    static constexpr std::size_t kAcceptedRedFrom = 38;
+
+    // The six photo slots: the button tag (also the Documents file name),
+    // the label under the button, the placeholder, the framing guide over
+    // the camera ("" for none) and whether step 3 needs it.
+    struct PhotoSlot {
+        long tag;
+        const char* label;
+        const char* placeholder;
+        const char* guide;
+        bool required;
+    };
+    static const std::array<PhotoSlot, 6> kSlots;
+
+    static std::shared_ptr<AccidentMainViewController> create();
+    ~AccidentMainViewController() override;
+    std::string className() const override { return "AccidentMainViewController"; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void leftButtonPressed(ui::Button& sender) override;
+
+    // ---- actions ----
+    void comeToSecView(ui::Button& sender);
+    void ClickPhoneBTN(ui::Button& sender);
+    void popToFirstView(ui::Button& sender);
+    void comeToThreeView(ui::Button& sender);
+    void popSecondView(ui::Button& sender);
+    void comeToFourView(ui::Button& sender);
+    void popThreeView(ui::Button& sender);
+    void startLocationServer(ui::Button& sender);
+    void pushHelpView(ui::Button& sender);
+    void switchChannel(ui::Button& sender);
+    void comeToSystemPhotoView(ui::Button& sender);
+    void dismissPhotoIMGView(ui::Button& sender);
+    void reTakePhotoView(ui::Button& sender);
+    void requestSubmitData(ui::Button& sender);
+
+    // ---- delegates ----
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    void clickedButtonAtIndex(ui::AlertView& alertView, long index) override;
+    void onGetReverseGeoCodeResult(sdk::GeoCodeSearch& search, const sdk::ReverseGeoCodeResult& result,
+                                   sdk::SearchErrorCode error) override;
+    void didFinishPickingMediaWithInfo(media::ImagePickerController& picker,
+                                       const media::PickedMediaInfo& info) override;
+    void imagePickerControllerDidCancel(media::ImagePickerController& picker) override;
+    void keyboardHeightChanged(const fnd::Notification& notification);
+
+    long numberOfRowsInSection(ui::TableView& table, long section) override;
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    void glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshNewTableHeaderView& view) override;
+    bool glimRefreshTableHeaderDataSourceIsLoading(GlimRefreshNewTableHeaderView& view) override;
+    base::Date glimRefreshTableHeaderDataSourceLastUpdated(GlimRefreshNewTableHeaderView& view) override;
+    bool respondsToLastUpdated() const override { return true; }
+
+    // ---- state, for tests ----
+    const std::string& currentAddress() const { return currentAddress_; }
+    const std::string& lat() const { return lat_; }
+    const std::string& lng() const { return lng_; }
+    // The uploaded address of slot index 0 … 5.
+    const std::string& imageUR(std::size_t index) const { return imageURs_.at(index); }
+    long cameraTag() const { return cameraTag_; }
+    long curChannelId() const { return curChannelId_; }
+    const std::shared_ptr<ui::ScrollView>& upScrollView() const { return upScrollView_; }
+    const std::shared_ptr<ui::ScrollView>& myScrollView() const { return myScrollView_; }
+    const std::vector<std::shared_ptr<ui::ScrollView>>& bottomListArray() const { return bottomListArray_; }
+    const std::shared_ptr<ui::ScrollView>& firScrollView() const { return firScrollView_; }
+    const std::shared_ptr<ui::ScrollView>& secScrollView() const { return secScrollView_; }
+    const std::shared_ptr<AccidentThreeView>& threeScrollView() const { return threeScrollView_; }
+    const std::shared_ptr<AccidentFourView>& fourScrollView() const { return fourScrollView_; }
+    const std::shared_ptr<AccidentIMGView>& customerIMGView() const { return customerIMGView_; }
+    const std::shared_ptr<ui::Label>& locationLabel() const { return locationLabel_; }
+    const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
+    const std::vector<base::Value>& historyArray() const { return historyArray_; }
+    const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
+    // The step-2 button of a slot; nothing before step 2 is built.
+    std::shared_ptr<ui::Button> slotButton(long tag) const;
+    // Documents/<tag>.
+    static std::string photoFilePath(long tag);
+
+protected:
+    AccidentMainViewController() = default;
+
+private:
+    // ---- tabs (AccidentMainViewController.cpp) ----
+    void initUpData();
+    void addChannleList(const std::vector<std::pair<std::string, std::string>>& channels);
+    void loadScrollViewWithPage(long page);
+    void changeboolNow();
+    std::shared_ptr<ui::Button> tabButton(long tag) const;
+    double pagerHeight() const;
+    std::shared_ptr<ui::ScrollView> firstPage() const { return bottomListArray_.at(0); }
+    bool presentSignInWhenSignedOut();
+
+    // ---- steps ----
+    void reloadAccidentCodeView1();
+    void reloadAccidentCodeView2();
+    void reloadAccidentCodeView3();
+    void reloadAccidentCodeView4();
+    void addSlotButtons(ui::ScrollView& panel);
+    void dial110();
+    void showAlertView(const std::string& message, const std::shared_ptr<ui::TextField>& field);
+    void raiseThreePanel(double by);
+
+    // ---- locating ----
+    void locate();
+    void reloadLocationAddress();
+    void geocodeStoredPosition();
+    void fixArrived(const fnd::Notification& notification);
+    void fixWaitEnded();
+    void setCurrentAddress(std::string address);
+    void showProgress();
+    void hideProgress();
+
+    // ---- photos and submission (AccidentPhotos.cpp) ----
+    void openCamera(long tag);
+    std::shared_ptr<ui::View> cameraOverlayAddedTo(long tag);
+    void saveImage(const ui::Image& image, const std::string& name);
+    void uploadTrafficImageData(std::shared_ptr<const ui::Image> image);
+    void finishUploadTrafficImageData(const std::optional<base::Value>& answer);
+    void openPreview(long tag);
+    void closePreview(std::function<void()> then);
+    void finishPostSubmitData(const std::optional<base::Value>& answer);
+    void resetFlowAfterAcceptance();
+    static void deletePhotoFiles();
+    static std::size_t slotIndex(long tag);
+
+    // ---- progress list (AccidentHistory.cpp) ----
+    void reloadAccidentCodeViewHistory();
+    void requestHistoryData();
+    void finishAccidentHistoryData(const std::optional<base::Value>& answer);
+    void doneLoadingTableViewData();
+
+    std::string currentAddress_;
+    std::string lat_ = "0";
+    std::string lng_ = "0";
+    std::array<std::string, 6> imageURs_;
+    long cameraTag_ = 0;
+
+    std::shared_ptr<ui::ScrollView> firScrollView_;
+    std::shared_ptr<ui::ScrollView> secScrollView_;
+    std::shared_ptr<AccidentThreeView> threeScrollView_;
+    std::shared_ptr<AccidentFourView> fourScrollView_;
+    std::shared_ptr<AccidentIMGView> customerIMGView_;
+    std::shared_ptr<ui::Label> locationLabel_;
+
+    // Tabs and pager.
+    std::vector<std::pair<std::string, std::string>> myArray_;
+    std::vector<std::shared_ptr<ui::ScrollView>> bottomListArray_;
+    std::shared_ptr<ui::ScrollView> necessarysView_;
+    std::shared_ptr<ui::ScrollView> upScrollView_;
+    std::shared_ptr<ui::ScrollView> myScrollView_;
+    std::shared_ptr<ui::ImageView> buttonBackground_;
+    std::vector<double> pointArray_;
+    std::vector<double> everyArray_;
+    std::vector<std::shared_ptr<ui::Button>> tabButtons_;
+    long curChannelId_ = -1;
+    long currentPage_ = 0;
+    bool boolNow_ = true;
+    int differIn_ = 0;
+    bool imageBool_ = false;
+
+    // Progress list.
+    std::shared_ptr<ui::TableView> myTableView_;
+    std::vector<base::Value> historyArray_;
+    std::shared_ptr<GlimRefreshNewTableHeaderView> refreshHeaderView_;
+    bool reloading_ = false;
+    std::shared_ptr<ui::View> footView_;
+
+    std::shared_ptr<web::WebView> phoneCallWebView_;
+    std::shared_ptr<sdk::GeoCodeSearch> geocodesearch_;
+    std::shared_ptr<QvbvLocalMagnder> locak_;
+    std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    // The bounded wait for a first fix; a newer locating run replaces it.
+    std::shared_ptr<rt::Timer> fixWait_;
+    std::uint64_t locateRun_ = 0;
+    std::shared_ptr<ui::AlertView> hoursAlert_;
+    bool observesKeyboard_ = false;
+    bool signInOnAppearance_ = false;
+};

@@ -1,0 +1,264 @@
+// The accident flow's six photos (camera, files under Documents, uploads,
+// the preview) and the submission of the case: the part of
+// AccidentMainViewController behind step 2's slot buttons and step 4's
+// submit button.
+
+#include "app/account/InforResource.h"
+#include "app/kit/frame/QVAlertView.h"
+#include "app/requests/PublicForm_SendImageRequest.h"
+#include "app/traffic/accident/AccidentFourView.h"
+#include "app/traffic/accident/AccidentIMGView.h"
+#include "app/traffic/accident/AccidentMainViewController.h"
+#include "app/traffic/accident/AccidentThreeView.h"
+#include "app/traffic/client/TrafficRequest.h"
+#include "app/traffic/models/TrafficServerReply.h"
+#include "platform/base/Guard.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/SearchPaths.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Thread.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/text/AttributedString.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+
+namespace {
+
+constexpr double kPhotoJpegQuality = 0.5;
+constexpr double kPreviewFade = 0.3;
+constexpr double kPreviewPhotoTop = 84;
+constexpr int kCameraVideoQuality = 5;  // iFrame 960 x 540
+constexpr const char* kAccidentUploadFailedToast = "图片上传失败！请重新选取图片";
+constexpr const char* kSubmitFailedMessage = "提交失败，请重试";
+
+}  // namespace
+
+std::size_t AccidentMainViewController::slotIndex(long tag) {
+    for (std::size_t i = 0; i < kSlots.size(); ++i) {
+        if (kSlots[i].tag == tag) return i;
+    }
+    // Any other tag counts as the last slot.
+    return kSlots.size() - 1;
+}
+
+void AccidentMainViewController::deletePhotoFiles() {
+    auto& files = fnd::FileManager::defaultManager();
+    for (const auto& slot : kSlots) {
+        const std::string path = photoFilePath(slot.tag);
+        if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);
+    }
+}
+
+// ---- taking a photo ----
+
+void AccidentMainViewController::comeToSystemPhotoView(ui::Button& sender) {
+    if (fnd::FileManager::defaultManager().fileExistsAtPath(photoFilePath(sender.tag()))) {
+        openPreview(sender.tag());
+        return;
+    }
+    openCamera(sender.tag());
+}
+
+void AccidentMainViewController::openCamera(long tag) {
+    if (!media::ImagePickerController::isSourceTypeAvailable(media::ImagePickerSourceType::Camera)) {
+        ui::AlertView::create("系统提示", "当前设备不支持相机拍照功能。", {}, "确定")->show();
+        return;
+    }
+    cameraTag_ = tag;
+    auto picker = media::ImagePickerController::create();
+    picker->setSourceType(media::ImagePickerSourceType::Camera);
+    picker->navigationBar()->setBarStyle(ui::BarStyle::Black);
+    picker->setDelegate(std::weak_ptr<media::ImagePickerControllerDelegate>(sharedFromThis<AccidentMainViewController>()));
+    picker->setAllowsEditing(true);
+    picker->setVideoQuality(kCameraVideoQuality);
+    picker->setCameraOverlayView(cameraOverlayAddedTo(tag));
+    presentViewController(picker, ui::Animated::Yes);
+}
+
+std::shared_ptr<ui::View> AccidentMainViewController::cameraOverlayAddedTo(long tag) {
+    const ui::Rect bounds = baseContentView_->bounds();
+    auto overlay = ui::View::create(bounds);
+    overlay->setName("accidentCameraOverlay");
+    overlay->setBackgroundColor(ui::Color::clearColor());
+    overlay->setUserInteractionEnabled(false);
+    auto guide = ui::ImageView::create(
+        ui::Rect((bounds.size.width - 320) / 2, (bounds.size.height - 160) / 2, 320, 160));
+    guide->setName("accidentCameraGuide");
+    const std::string guideName = kSlots[slotIndex(tag)].guide;
+    if (!guideName.empty()) guide->setImage(ui::Image::imageNamed(guideName));
+    overlay->addSubview(guide);
+    return overlay;
+}
+
+void AccidentMainViewController::imagePickerControllerDidCancel(media::ImagePickerController& picker) {
+    picker.dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void AccidentMainViewController::didFinishPickingMediaWithInfo(media::ImagePickerController& picker,
+                                                               const media::PickedMediaInfo& info) {
+    picker.dismissViewControllerAnimated(ui::Animated::Yes);
+    const ui::ImagePtr photo = info.editedImage ? info.editedImage : info.originalImage;
+    if (!photo) return;
+    saveImage(*photo, std::to_string(cameraTag_));
+    if (auto button = slotButton(cameraTag_)) button->setBackgroundImage(photo, ui::ControlState::Normal);
+    auto saved = ui::Image::imageWithContentsOfFile(photoFilePath(cameraTag_));
+    if (!saved) return;
+    showProgress();
+    uploadTrafficImageData(saved);
+}
+
+void AccidentMainViewController::saveImage(const ui::Image& image, const std::string& name) {
+    auto bytes = image.jpegRepresentation(kPhotoJpegQuality);
+    if (!bytes) return;
+    fnd::writeDataToFile(*bytes, fnd::documentsDirectory() + "/" + name, fnd::Atomically::No);
+}
+
+// ---- uploading ----
+
+void AccidentMainViewController::uploadTrafficImageData(std::shared_ptr<const ui::Image> image) {
+    std::weak_ptr<AccidentMainViewController> weak = sharedFromThis<AccidentMainViewController>();
+    rt::Thread::detach([weak, image = std::move(image), uid = InforResource::signedInUserId()] {
+        auto answer = PublicForm_SendImageRequest().uploadPhotoImageToUid(uid, image, "accident", "image");
+        rt::DispatchQueue::main()->async(base::guard(weak, [answer = std::move(answer)](AccidentMainViewController& self) {
+            self.finishUploadTrafficImageData(answer);
+        }));
+    });
+}
+
+void AccidentMainViewController::finishUploadTrafficImageData(const std::optional<base::Value>& answer) {
+    hideProgress();
+    const std::size_t index = slotIndex(cameraTag_);
+    if (answer && trafficReplySucceeded(*answer)) {
+        const base::Value data = trafficReplyData(*answer);
+        const std::string* url = data.findString("url");
+        imageURs_[index] = url ? *url : std::string();
+        return;
+    }
+    sdk::Toast::show(kAccidentUploadFailedToast);
+    auto& files = fnd::FileManager::defaultManager();
+    const std::string path = photoFilePath(cameraTag_);
+    if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);
+    if (auto button = slotButton(cameraTag_)) {
+        button->setBackgroundImage(ui::Image::imageNamed(kSlots[index].placeholder), ui::ControlState::Normal);
+    }
+    imageURs_[index].clear();
+}
+
+// ---- the preview ----
+
+void AccidentMainViewController::openPreview(long tag) {
+    auto photo = ui::Image::imageWithContentsOfFile(photoFilePath(tag));
+    if (!photo) return;
+    if (customerIMGView_) customerIMGView_->removeFromSuperview();
+    customerIMGView_ = AccidentIMGView::loadFromInterfaceFile();
+    if (!customerIMGView_) return;
+    const ui::Size screenSize = view()->frame().size;
+    customerIMGView_->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+    customerIMGView_->setFrame(ui::Rect(0, 0, screenSize.width, screenSize.height - 49));
+    const double previewHeight = customerIMGView_->frame().size.height;
+    const double width = customerIMGView_->frame().size.width;
+    customerIMGView_->downIMG()->setFrame(ui::Rect(0, previewHeight - 60, width, 60));
+    const double downTop = previewHeight - 60;
+    const double photoHeight = photo->size().height * width / photo->size().width;
+    customerIMGView_->backIMG()->setImage(photo);
+    customerIMGView_->backIMG()->setFrame(
+        ui::Rect(0, (downTop - kPreviewPhotoTop - photoHeight) / 2 + kPreviewPhotoTop, width, photoHeight));
+
+    auto self = sharedFromThis<AccidentMainViewController>();
+    customerIMGView_->DismissBTN()->addTarget(self, &AccidentMainViewController::dismissPhotoIMGView,
+                                              ui::ControlEvent::TouchUpInside);
+    auto retake = ui::Button::create(ui::Rect(110, 20, 100, 20));
+    retake->setName("accidentRetake");
+    retake->setTitle(std::string("重拍"), ui::ControlState::Normal);
+    retake->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    retake->setTag(tag);
+    retake->addTarget(self, &AccidentMainViewController::reTakePhotoView, ui::ControlEvent::TouchUpInside);
+    customerIMGView_->downIMG()->addSubview(retake);
+
+    customerIMGView_->setAlpha(0);
+    view()->addSubview(customerIMGView_);
+    auto preview = customerIMGView_;
+    ui::View::animateWithDuration(kPreviewFade, [preview] { preview->setAlpha(1); });
+}
+
+void AccidentMainViewController::closePreview(std::function<void()> then) {
+    auto preview = customerIMGView_;
+    if (!preview) return;
+    ui::View::animateWithDuration(
+        kPreviewFade, [preview] { preview->setAlpha(0); },
+        [preview, then = std::move(then)](bool) {
+            preview->removeFromSuperview();
+            if (then) then();
+        });
+}
+
+void AccidentMainViewController::dismissPhotoIMGView(ui::Button&) { closePreview({}); }
+
+void AccidentMainViewController::reTakePhotoView(ui::Button& sender) {
+    const long tag = sender.tag();
+    std::weak_ptr<AccidentMainViewController> weak = sharedFromThis<AccidentMainViewController>();
+    closePreview([weak, tag] {
+        if (auto self = weak.lock()) self->openCamera(tag);
+    });
+}
+
+// ---- the submission ----
+
+void AccidentMainViewController::requestSubmitData(ui::Button&) {
+    if (!fourScrollView_) return;
+    showProgress();
+    AccidentSubmission submission;
+    submission.uid = InforResource::signedInUserId();
+    submission.imgFore = imageURs_[0];
+    submission.imgBack = imageURs_[1];
+    submission.imgCrash = imageURs_[2];
+    submission.imgLicense = imageURs_[3];
+    submission.imgLicense2 = imageURs_[4];
+    submission.imgMore = imageURs_[5];
+    submission.aPlate = fourScrollView_->fourLabel1()->text();
+    submission.aPhone = fourScrollView_->fourLabel2()->text();
+    submission.bPlate = fourScrollView_->fourLabel3()->text();
+    submission.bPhone = fourScrollView_->fourLabel4()->text();
+    submission.latitude = lat_;
+    submission.longitude = lng_;
+    submission.address = currentAddress_;
+    startTrafficRequest<AccidentMainViewController>(
+        sharedFromThis<AccidentMainViewController>(),
+        [submission](RankingPostData& client) mutable {
+            submission.sign = RankingPostData::accidentSign(submission.uid);
+            return client.getDataSubmit(submission);
+        },
+        [](AccidentMainViewController& self, const RankingPostData::Reply& answer) { self.finishPostSubmitData(answer); });
+}
+
+void AccidentMainViewController::finishPostSubmitData(const std::optional<base::Value>& answer) {
+    hideProgress();
+    // No answer is a failure too: the user is told and may send again.
+    if (!answer || !trafficReplySucceeded(*answer)) {
+        ui::AlertView::create("提示", kSubmitFailedMessage, {}, "确定")->show();
+        return;
+    }
+    resetFlowAfterAcceptance();
+    auto alert = QVAlertView::create("提示", kAcceptedMessage, {}, std::nullopt, {"确定"});
+    ui::AttributedString message(kAcceptedMessage);
+    message.addFont(alert->messageLabel()->font(), 0, message.length());
+    message.addForegroundColor(ui::Color::redColor(), kAcceptedRedFrom, message.length() - kAcceptedRedFrom);
+    alert->messageLabel()->setAttributedText(message);
+    alert->show();
+}
+
+void AccidentMainViewController::resetFlowAfterAcceptance() {
+    deletePhotoFiles();
+    for (const auto& panel : std::initializer_list<std::shared_ptr<ui::View>>{secScrollView_, threeScrollView_,
+                                                                               fourScrollView_}) {
+        if (panel) panel->removeFromSuperview();
+    }
+    secScrollView_.reset();
+    threeScrollView_.reset();
+    fourScrollView_.reset();
+    locationLabel_.reset();
+    for (auto& address : imageURs_) address.clear();
+}
