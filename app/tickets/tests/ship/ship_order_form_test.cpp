@@ -191,17 +191,10 @@ TEST_F(ShipOrderFormTest, WithoutAUserSubmittingPresentsTheSignInScreenAndSendsN
     choosePassengers(*form, {0});
     for (const char* user : {"", "(null)"}) {
         SCOPED_TRACE(user);
-        if (*user) {
-            signIn(user);
-        } else {
-            fnd::FileManager::defaultManager().removeItemAtPath(
-                InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
-        }
+        signInUnusable(user);
         form->submitOrder();
         finishTransitions();
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        ASSERT_TRUE(presented);
-        auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
+        auto login = presentedSignIn();
         ASSERT_TRUE(login);
         EXPECT_TRUE(login->isComeFromTraffic());
         navigation->dismissViewControllerAnimated(ui::Animated::No);

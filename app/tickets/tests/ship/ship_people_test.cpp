@@ -127,17 +127,9 @@ TEST_F(ShipPeopleTest, AnEntryWithoutAMobileShowsAnEmptyMobileLine) {
 TEST_F(ShipPeopleTest, WithoutAUserTheChooserPresentsTheSignInScreenAndAsksNothing) {
     for (const char* user : {"", "(null)"}) {
         SCOPED_TRACE(user);
-        if (*user) {
-            signIn(user);
-        } else {
-            fnd::FileManager::defaultManager().removeItemAtPath(
-                InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
-        }
+        signInUnusable(user);
         auto chooser = openChooser(PeopleChooser::kPassengerMode);
-        // The stack's root presents it.
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        ASSERT_TRUE(presented);
-        auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
+        auto login = presentedSignIn();
         ASSERT_TRUE(login);
         EXPECT_TRUE(login->isComeFromTraffic());
         EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
