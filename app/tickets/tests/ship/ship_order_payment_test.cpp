@@ -181,3 +181,14 @@ TEST_F(ShipOrderPaymentTest, AFailedCancelStaysSilently) {
     EXPECT_TRUE(toasts().empty());
     EXPECT_FALSE(ui::AlertDriver::top());
 }
+
+TEST_F(ShipOrderPaymentTest, CancellingWithoutAUserPresentsTheSignInScreenAndSendsNothing) {
+    auto payment = openPayment();
+    ASSERT_TRUE(payment);
+    signInUnusable("(null)");
+    payment->cancelOrderRequest();
+    finishTransitions();
+    EXPECT_TRUE(presentedSignIn());
+    settleRequests();
+    EXPECT_TRUE(requestsFor(kOrderCancelPath).empty());
+}
