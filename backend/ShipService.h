@@ -25,6 +25,22 @@ class Server;
 // and two collectors. The service checks what is saved itself: an empty
 // name, an identity-card number that is not 17 digits and a digit or "X",
 // an unknown identifier or a missing "uid" is refused with a message.
+//
+// Orders (kept per "uid"; each order reads as one dictionary with its
+// sailing under "BILLSTATE" and its passengers under "PASSENGERLISTS"):
+//   /systemapi_v38/ship/orderPay      type, uid, BOOKINGID, ticketNum, planId,
+//        PASSENGERID ("P1,P2"), gradeId → the new order, "BOOK_STATE"
+//        "未支付", "COUNT" the passengers and "TOTAL" the fare times them
+//        (numbers); the collector and passengers must be the user's own,
+//        one to five, as many as ticketNum; the sailing's ports are those
+//        its day was listed for
+//   /systemapi_v38/ship/orderPost     payType, BILL_ID → "sign": for "1" the
+//        Alipay order text, for "2" {"sn": the UnionPay transaction number};
+//        issuing it counts the order as paid ("已支付"), so asking again
+//        gives an empty one; a cancelled or unknown order is refused
+//   /systemapi_v38/ship/orderQuxiao   uid, BILL_ID → cancels ("已取消") an
+//        unpaid order of that user; anything else is refused
+//   /systemapi_v38/ship/orderMyLists  uid → the user's orders, newest first
 class ShipService {
 public:
     // Registers a fresh store's routes on the server.

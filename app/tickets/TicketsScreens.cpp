@@ -8,6 +8,7 @@
 #include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/hub/ShipTicketModule.h"
+#include "app/tickets/ship/QVShipSpaceOrderViewController.h"
 #include "app/tickets/ship/QVShipViewController.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 
@@ -37,4 +38,9 @@ void registerTicketsScreens() {
     });
     ScreenTable::registerMaker("QVTrainOnSaleViewController",
                                [](const ScreenTable::Properties&) { return QVTrainOnSaleViewController::create(); });
+    // The berth order form, which a sailing's cabin list opens with the
+    // cabin class and the sailing as dictionaries and the two ports.
+    ScreenTable::registerMaker("QVShipSpaceOrderViewController", [](const ScreenTable::Properties& properties) {
+        return QVShipSpaceOrderViewController::fromProperties(properties);
+    });
 }

@@ -83,3 +83,76 @@ TEST_F(ShipServiceTest, each_user_keeps_lists_of_their_own_that_saves_add_to_or_
 }
 
 }  // namespace
+
+namespace {
+
+class ShipOrderServiceTest : public ShipServiceTest {
+protected:
+    // Three of user "a"'s passengers in the business class of a listed
+    // sailing of 2 March 2027.
+    nlohmann::json order() {
+        post("shipsList", {{"starsite", "Marsk"}, {"endsite", "Holmeyja"}, {"departureDate", "2027-03-02"}});
+        const auto passengers = post("passengerList", {{"uid", "a"}})["data"];
+        const auto collectors = post("ticketsLists", {{"uid", "a"}})["data"];
+        const std::string ids = passengers[0]["PASSENGERID"].get<std::string>() + "," +
+                                passengers[1]["PASSENGERID"].get<std::string>() + "," +
+                                passengers[2]["PASSENGERID"].get<std::string>();
+        return {{"type", "1"}, {"uid", "a"}, {"BOOKINGID", collectors[0]["BOOKINGID"]}, {"ticketNum", "3"},
+                {"planId", "SP2027030202"}, {"PASSENGERID", ids}, {"gradeId", "G1"}};
+    }
+};
+
+TEST_F(ShipOrderServiceTest, an_order_names_its_sailing_collector_passengers_count_and_total) {
+    const auto reply = post("orderPay", order());
+    ASSERT_EQ(reply["errorCode"], 0) << reply.dump();
+    const auto& made = reply["data"];
+    EXPECT_EQ(made["BOOK_STATE"], "未支付");
+    EXPECT_EQ(made["COUNT"], 3);
+    EXPECT_EQ(made["TOTAL"], 780) << "260 times three";
+    EXPECT_EQ(made["BOOKING_NAME"], "林海");
+    ASSERT_EQ(made["PASSENGERLISTS"].size(), 3u);
+    EXPECT_EQ(made["PASSENGERLISTS"][1]["PASSENGER_NAME"], "周晴");
+    EXPECT_EQ(made["BILLSTATE"]["SHIP_NAME"], "海鸥号");
+    EXPECT_EQ(made["BILLSTATE"]["SEAROUTE_ALISE"], "Marsk");
+    EXPECT_EQ(made["BILLSTATE"]["DEPARTURE_TIME"], "2027-03-02 10:30");
+    EXPECT_EQ(made["BILLSTATE"]["BUNK_GRADE_NAME"], "贵宾舱");
+}
+
+TEST_F(ShipOrderServiceTest, an_order_of_someone_elses_people_or_a_wrong_count_is_refused) {
+    const auto good = order();
+    const std::pair<const char*, nlohmann::json> changes[] = {
+        {"uid", "b"}, {"ticketNum", "2"}, {"PASSENGERID", ""}, {"gradeId", "G9"}, {"planId", "SP2027030209"},
+        {"BOOKINGID", "B1"},
+    };
+    for (const auto& [key, value] : changes) {
+        auto body = good;
+        body[key] = value;
+        EXPECT_EQ(post("orderPay", body)["errorCode"], 1) << key;
+    }
+}
+
+TEST_F(ShipOrderServiceTest, a_payment_string_is_issued_once_and_the_list_then_reports_the_order_paid) {
+    const std::string bill = post("orderPay", order())["data"]["BILL_ID"];
+    EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "未支付");
+    const auto union_pay = post("orderPost", {{"payType", "2"}, {"BILL_ID", bill}});
+    EXPECT_EQ(union_pay["data"]["sign"]["sn"], "TN" + bill);
+    EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "已支付");
+    EXPECT_TRUE(post("orderMyLists", {{"uid", "b"}})["data"].empty());
+    EXPECT_EQ(post("orderPost", {{"payType", "1"}, {"BILL_ID", bill}})["data"]["sign"], "") << "nothing left to pay";
+    EXPECT_EQ(post("orderQuxiao", {{"uid", "a"}, {"BILL_ID", bill}})["errorCode"], 1) << "a paid order stays";
+
+    const std::string second = post("orderPay", order())["data"]["BILL_ID"];
+    const auto alipay = post("orderPost", {{"payType", "1"}, {"BILL_ID", second}});
+    EXPECT_NE(alipay["data"]["sign"].get<std::string>().find(second), std::string::npos);
+}
+
+TEST_F(ShipOrderServiceTest, only_the_owner_cancels_an_unpaid_order_which_then_cannot_be_paid) {
+    const std::string bill = post("orderPay", order())["data"]["BILL_ID"];
+    EXPECT_EQ(post("orderQuxiao", {{"uid", "b"}, {"BILL_ID", bill}})["errorCode"], 1);
+    EXPECT_EQ(post("orderQuxiao", {{"uid", "a"}, {"BILL_ID", bill}})["errorCode"], 0);
+    EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "已取消");
+    EXPECT_EQ(post("orderPost", {{"payType", "1"}, {"BILL_ID", bill}})["errorCode"], 1);
+    EXPECT_EQ(post("orderPost", {{"payType", "3"}, {"BILL_ID", bill}})["errorCode"], 1);
+}
+
+}  // namespace

@@ -68,6 +68,10 @@ inline void writeTicketArtwork(const std::string& folder) {
                                        {"circleNoSelect", 20, 20, ui::Color::grey255(200)},
                                        {"cirleSelected", 20, 20, blue},
                                        {"deletePerson", 42, 42, ui::Color::rgb255(225, 60, 60)},
+                                       // The ship order screens' pictures.
+                                       {"longArrow", 80, 6, grey},
+                                       {"addperson", 28, 28, ui::Color::rgb255(250, 145, 39)},
+                                       {"addGetTicketPerson", 28, 28, blue},
                                    });
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/addressbook/NewPersonViewController.h"
+#include "platform/sdk/addressbook/PeoplePicker.h"
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -56,6 +57,7 @@ protected:
         sdk::StandInLog::shared().clear();
         AddressBook::resetForTesting();
         NewPersonViewController::resetForTesting();
+        sdk::PeoplePickerNavigationController::resetForTesting();
     }
     std::shared_ptr<NewPersonViewController> pushNewPerson(const std::shared_ptr<Person>& person) {
         auto contact = NewPersonViewController::create();
@@ -119,6 +121,115 @@ TEST_F(AddressBookTest, the_new_contact_screen_reports_the_person_on_save_and_no
     EXPECT_EQ(sdk::StandInLog::shared().names(AddressBook::kFacility),
               (std::vector<std::string>{"newPerson", "newPersonFinished", "newPerson", "newPersonFinished", "add",
                                         "save"}));
+}
+
+// A screen that presents the people picker and records the delegate calls;
+// it dismisses the picker on a cancel, and on a chosen phone when told to.
+class PickerScreen : public ui::ViewController, public sdk::PeoplePickerNavigationControllerDelegate {
+public:
+    static std::shared_ptr<PickerScreen> create() { return std::shared_ptr<PickerScreen>(new PickerScreen()); }
+    void peoplePickerDidSelectPerson(sdk::PeoplePickerNavigationController&, const std::shared_ptr<Person>& p) override {
+        calls.push_back("person " + sdk::personDisplayName(*p));
+    }
+    void peoplePickerDidSelectPersonProperty(sdk::PeoplePickerNavigationController&, const std::shared_ptr<Person>& p,
+                                             sdk::PersonMultiProperty, sdk::MultiValueIdentifier id) override {
+        calls.push_back("phone " + sdk::personDisplayName(*p) + " " + std::to_string(id));
+        if (dismissOnPhone) dismissViewControllerAnimated(ui::Animated::Yes);
+    }
+    bool peoplePickerShouldContinueAfterSelectingPerson(sdk::PeoplePickerNavigationController&,
+                                                        const std::shared_ptr<Person>&) override {
+        calls.push_back("continue person");
+        return true;
+    }
+    bool peoplePickerShouldContinueAfterSelectingPersonProperty(sdk::PeoplePickerNavigationController&,
+                                                                const std::shared_ptr<Person>&, sdk::PersonMultiProperty,
+                                                                sdk::MultiValueIdentifier id) override {
+        calls.push_back("continue phone " + std::to_string(id));
+        return false;
+    }
+    void peoplePickerNavigationControllerDidCancel(sdk::PeoplePickerNavigationController&) override {
+        calls.push_back("cancel");
+        dismissViewControllerAnimated(ui::Animated::Yes);
+    }
+    std::vector<std::string> calls;
+    bool dismissOnPhone = true;
+};
+
+class PeoplePickerTest : public AddressBookTest {
+protected:
+    PeoplePickerTest() {
+        zhang = savedPerson("张", "三", {"138-0000-1111", "010-1234"});
+        li = savedPerson("李", "四", {});
+        picker_screen = PickerScreen::create();
+        navigation->pushViewController(picker_screen, ui::Animated::No);
+        finishTransitions();
+    }
+    static std::shared_ptr<Person> savedPerson(const std::string& family, const std::string& given,
+                                               const std::vector<std::string>& phones) {
+        auto person = Person::create();
+        person->setValue(sdk::PersonProperty::LastName, family);
+        person->setValue(sdk::PersonProperty::FirstName, given);
+        sdk::MultiValue numbers;
+        for (const auto& phone : phones) numbers.push_back({std::string(sdk::kPersonPhoneMobileLabel), base::Value(phone)});
+        if (!phones.empty()) person->setMultiValue(sdk::PersonMultiProperty::Phone, numbers);
+        auto book = AddressBook::create();
+        book->addRecord(person);
+        book->save();
+        return person;
+    }
+    std::shared_ptr<sdk::PeoplePickerNavigationController> presentPicker(bool withFalsePredicate) {
+        auto picker = sdk::PeoplePickerNavigationController::create();
+        picker->setPeoplePickerDelegate(picker_screen);
+        if (withFalsePredicate) picker->setPredicateForSelectionOfPerson([](const Person&) { return false; });
+        picker_screen->presentViewController(picker, ui::Animated::Yes);
+        finishTransitions();
+        return picker;
+    }
+    std::shared_ptr<Person> zhang, li;
+    std::shared_ptr<PickerScreen> picker_screen;
+};
+
+TEST_F(PeoplePickerTest, a_false_person_predicate_opens_the_person_whose_phone_the_delegate_receives) {
+    auto picker = presentPicker(true);
+    sdk::PeoplePickerDriver driver(picker);
+    EXPECT_FALSE(driver.pickPhone(0)) << "the list is on top";
+    ASSERT_TRUE(driver.pickPerson(zhang));
+    finishTransitions();
+    auto person = std::dynamic_pointer_cast<sdk::PersonViewController>(picker->topViewController());
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->displayedPerson(), zhang);
+    EXPECT_FALSE(driver.pickPhone(2)) << "no third number";
+    picker_screen->dismissOnPhone = false;
+    ASSERT_TRUE(driver.pickPhone(1));
+    EXPECT_EQ(picker_screen->calls, (std::vector<std::string>{"phone 张三 1"}));
+    EXPECT_EQ(navigation->presentedViewController(), picker) << "the picker waits for its presenter";
+    EXPECT_EQ(sdk::multiValueEntry(zhang->multiValue(sdk::PersonMultiProperty::Phone), 1)->value, base::Value("010-1234"));
+    EXPECT_FALSE(sdk::multiValueEntry(zhang->multiValue(sdk::PersonMultiProperty::Phone), -1));
+}
+
+TEST_F(PeoplePickerTest, without_a_predicate_the_person_is_chosen_whole_and_cancel_tells_the_delegate) {
+    auto picker = presentPicker(false);
+    sdk::PeoplePickerDriver driver(picker);
+    ASSERT_TRUE(driver.pickPerson(li));
+    finishTransitions();
+    EXPECT_EQ(picker->viewControllers().size(), 1u);
+    ASSERT_TRUE(driver.cancel());
+    finishTransitions();
+    EXPECT_EQ(picker_screen->calls, (std::vector<std::string>{"person 李四", "cancel"}));
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_EQ(sdk::StandInLog::shared().names(AddressBook::kFacility),
+              (std::vector<std::string>{"add", "save", "add", "save", "peoplePicker", "peoplePickerPerson",
+                                        "peoplePickerCancel"}));
+}
+
+TEST_F(PeoplePickerTest, on_earlier_systems_the_delegate_is_asked_whether_to_continue) {
+    sdk::PeoplePickerNavigationController::setSystem(sdk::PeoplePickerSystem::Earlier);
+    auto picker = presentPicker(true);
+    sdk::PeoplePickerDriver driver(picker);
+    ASSERT_TRUE(driver.pickPerson(zhang));
+    finishTransitions();
+    ASSERT_TRUE(driver.pickPhone(0));
+    EXPECT_EQ(picker_screen->calls, (std::vector<std::string>{"continue person", "continue phone 0"}));
 }
 
 }  // namespace

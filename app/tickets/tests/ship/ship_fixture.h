@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../tickets_fixture.h"
+#include "app/account/signin/NewLoginViewController.h"
 #include "app/coach/base/bus_tickets_NavigationController.h"
 #include "app/coach/base/bus_tickets_TabBar.h"
 #include "app/coach/base/bus_tickets_TabBarViewController.h"
@@ -20,6 +21,7 @@
 #include "app/util/Utility.h"
 #include "backend/ShipService.h"
 #include "platform/base/Json.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
 
@@ -96,6 +98,23 @@ protected:
     static bool tapBack(ui::ViewController& screen) {
         auto item = screen.navigationItem()->leftBarButtonItem();
         return item && item->customView() && ui::TouchDriver::tap(*item->customView());
+    }
+
+    // A user without a usable id: none at all ("") or the given one.
+    static void signInUnusable(const std::string& user) {
+        if (!user.empty()) {
+            signIn(user);
+            return;
+        }
+        fnd::FileManager::defaultManager().removeItemAtPath(
+            InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
+    }
+
+    // The sign-in screen the stack's root presents, nothing when there is none.
+    std::shared_ptr<NewLoginViewController> presentedSignIn() const {
+        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        return presented ? std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front())
+                         : nullptr;
     }
 
     std::shared_ptr<ui::ViewController> home;

@@ -15,24 +15,24 @@ using namespace ship_test;
 
 namespace {
 
-using Chooser = QVGeneralPassagerViewController;
+using PeopleChooser = QVGeneralPassagerViewController;
 
 class ShipPeopleTest : public ShipTest {
 protected:
     // The chooser of the mode pushed over a placeholder order form; what it
     // hands back lands in `handedBack`.
-    std::shared_ptr<Chooser> openChooser(const std::string& mode, Chooser::Passengers chosen = {}) {
-        auto chooser = Chooser::create();
+    std::shared_ptr<PeopleChooser> openChooser(const std::string& mode, PeopleChooser::Passengers chosen = {}) {
+        auto chooser = PeopleChooser::create();
         chooser->sourceStr = mode;
         chooser->selectPassagerArry = std::move(chosen);
-        chooser->returnSelectPassager = [this](const Chooser::Chosen& people) { handedBack = people; };
+        chooser->returnSelectPassager = [this](const PeopleChooser::Chosen& people) { handedBack = people; };
         showInShipStack(ui::ViewController::create());
         push(chooser);
         return chooser;
     }
 
     // The row's cell, scrolled on screen.
-    std::shared_ptr<QVGeneralPassagerTableViewCell> rowCell(Chooser& chooser, long row) {
+    std::shared_ptr<QVGeneralPassagerTableViewCell> rowCell(PeopleChooser& chooser, long row) {
         chooser.passageT()->scrollToRowAtIndexPath({0, row}, ui::TableScrollPosition::Middle, ui::Animated::No);
         EXPECT_TRUE(loop.settle());
         return std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
@@ -40,24 +40,24 @@ protected:
     }
 
     // A touch on the row's circle.
-    bool toggle(Chooser& chooser, long row) {
+    bool toggle(PeopleChooser& chooser, long row) {
         auto cell = rowCell(chooser, row);
         return cell && ui::TouchDriver::tap(*cell->selectButton());
     }
 
-    static std::vector<std::string> namesOf(const Chooser::Passengers& passengers) {
+    static std::vector<std::string> namesOf(const PeopleChooser::Passengers& passengers) {
         std::vector<std::string> names;
         for (const auto& one : passengers) names.push_back(one->PASSENGER_NAME);
         return names;
     }
 
-    std::optional<Chooser::Chosen> handedBack;
+    std::optional<PeopleChooser::Chosen> handedBack;
 };
 
 }  // namespace
 
 TEST_F(ShipPeopleTest, SixMarkedPassengersAreTooManyAndFiveAreHandedBackInListOrder) {
-    auto chooser = openChooser(Chooser::kPassengerMode);
+    auto chooser = openChooser(PeopleChooser::kPassengerMode);
     ASSERT_EQ(chooser->passagerArry().size(), 6u);
     EXPECT_EQ(bodiesOf(kPassengersPath), (std::vector<base::Value>{base::Value(base::Dictionary{{"uid", kUser}})}));
     for (long row = 5; row >= 0; --row) ASSERT_TRUE(toggle(*chooser, row));
@@ -77,7 +77,7 @@ TEST_F(ShipPeopleTest, SixMarkedPassengersAreTooManyAndFiveAreHandedBackInListOr
 }
 
 TEST_F(ShipPeopleTest, TwoMarkedCollectorsAreTooMany) {
-    auto chooser = openChooser(Chooser::kCollectorMode);
+    auto chooser = openChooser(PeopleChooser::kCollectorMode);
     EXPECT_EQ(chooser->titleNav(), "常用取票人");
     ASSERT_EQ(chooser->getTicketArry().size(), 2u);
     EXPECT_EQ(requestsFor(kPassengersPath).size(), 0u);
@@ -98,7 +98,7 @@ TEST_F(ShipPeopleTest, TwoMarkedCollectorsAreTooMany) {
 TEST_F(ShipPeopleTest, APassengerHandedInAsChosenStaysMarked) {
     auto chosen = std::make_shared<QVPassagerInfoModel>();
     chosen->PASSENGERID = "P102";
-    auto chooser = openChooser(Chooser::kPassengerMode, {chosen});
+    auto chooser = openChooser(PeopleChooser::kPassengerMode, {chosen});
     EXPECT_EQ(chooser->passagerArry()[1]->flag, "1");
     EXPECT_EQ(chooser->passagerArry()[0]->flag, "0");
     ASSERT_TRUE(toggle(*chooser, 1));
@@ -108,7 +108,7 @@ TEST_F(ShipPeopleTest, APassengerHandedInAsChosenStaysMarked) {
 }
 
 TEST_F(ShipPeopleTest, ConfirmingWithNothingMarkedHandsBackAnEmptyListAndPops) {
-    auto chooser = openChooser(Chooser::kPassengerMode);
+    auto chooser = openChooser(PeopleChooser::kPassengerMode);
     ASSERT_TRUE(ui::TouchDriver::tap(*chooser->confirmButton()));
     finishTransitions();
     ASSERT_TRUE(handedBack);
@@ -117,7 +117,7 @@ TEST_F(ShipPeopleTest, ConfirmingWithNothingMarkedHandsBackAnEmptyListAndPops) {
 }
 
 TEST_F(ShipPeopleTest, AnEntryWithoutAMobileShowsAnEmptyMobileLine) {
-    auto chooser = openChooser(Chooser::kPassengerMode);
+    auto chooser = openChooser(PeopleChooser::kPassengerMode);
     auto cell = rowCell(*chooser, 3);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->nameL()->text(), "王岛");
@@ -127,17 +127,9 @@ TEST_F(ShipPeopleTest, AnEntryWithoutAMobileShowsAnEmptyMobileLine) {
 TEST_F(ShipPeopleTest, WithoutAUserTheChooserPresentsTheSignInScreenAndAsksNothing) {
     for (const char* user : {"", "(null)"}) {
         SCOPED_TRACE(user);
-        if (*user) {
-            signIn(user);
-        } else {
-            fnd::FileManager::defaultManager().removeItemAtPath(
-                InforResource::dataFilePath(InforResource::kPersonalInfoFileName));
-        }
-        auto chooser = openChooser(Chooser::kPassengerMode);
-        // The stack's root presents it.
-        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        ASSERT_TRUE(presented);
-        auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
+        signInUnusable(user);
+        auto chooser = openChooser(PeopleChooser::kPassengerMode);
+        auto login = presentedSignIn();
         ASSERT_TRUE(login);
         EXPECT_TRUE(login->isComeFromTraffic());
         EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
@@ -151,7 +143,7 @@ TEST_F(ShipPeopleTest, WithoutAUserTheChooserPresentsTheSignInScreenAndAsksNothi
 // ---- the editors ----
 
 TEST_F(ShipPeopleTest, ANewPassengerGoesWithoutAnIdentifierAndTheChooserShowsItAfterTheSave) {
-    auto chooser = openChooser(Chooser::kPassengerMode);
+    auto chooser = openChooser(PeopleChooser::kPassengerMode);
     chooser->addPassager();
     finishTransitions();
     auto editor = std::dynamic_pointer_cast<QVAddPassengerViewController>(top());
@@ -185,13 +177,13 @@ TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
         base::Dictionary expected;
     };
     const Case cases[] = {
-        {Chooser::kPassengerMode, kPassengerAddPath, "编辑乘客",
+        {PeopleChooser::kPassengerMode, kPassengerAddPath, "编辑乘客",
          {{"uid", kUser},
           {"PASSENGER_NAME", "周晴"},
           {"PERSON_CARD_ID", "330200199001011002"},
           {"PASSENGER_MOBILE", "13900000000"},
           {"PASSENGERID", "P102"}}},
-        {Chooser::kCollectorMode, kCollectorAddPath, "编辑取票人",
+        {PeopleChooser::kCollectorMode, kCollectorAddPath, "编辑取票人",
          {{"uid", kUser},
           {"BOOKING_NAME", "周晴"},
           {"BOOKING_ID", "330200199001011002"},
@@ -219,7 +211,7 @@ TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
 }
 
 TEST_F(ShipPeopleTest, ARefusedSaveLeavesTheFormAsTyped) {
-    auto chooser = openChooser(Chooser::kCollectorMode);
+    auto chooser = openChooser(PeopleChooser::kCollectorMode);
     chooser->addPassager();
     finishTransitions();
     auto editor = std::dynamic_pointer_cast<QVAddGetTicketPeopleViewController>(top());

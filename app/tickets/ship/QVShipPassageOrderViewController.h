@@ -1,0 +1,110 @@
+#pragma once
+
+// The payment screen of a new ship order, titled "订单支付": the booking
+// confirmed (order number, agent, "￥TOTAL(COUNT人)", the order's state and
+// the 45-minute notice) over the sailing, then the order's passengers
+// ("乘船人COUNT位") and its ticket collector. "取消订单" cancels the order
+// on the ship service (the user must be signed in) and returns to the ship
+// tab's first screen; a failed cancel stays silently. "提交订单" offers
+// "支付宝" and "银联支付": the service's payment string goes to the Alipay
+// client (scheme "LMPayAliPay"; a result other than "9000" toasts
+// "支付失败！") or starts the UnionPay client (scheme "QVOstrelTV", mode
+// "00"); an empty string toasts "支付链接不能为空" and starts nothing.
+//
+// What a payment client says is never taken as the order's state: once the
+// Alipay client has answered, or the application is active again after
+// the UnionPay hand-off, the screen shows its progress indicator, asks the
+// ship service for the user's orders and shows the state that list gives
+// this order. Main thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/tickets/ship/ShipScreen.h"
+#include "app/tickets/ship/models/QVShipCustomerModel.h"
+#include "app/tickets/ship/models/QVShipInfoModel.h"
+#include "app/tickets/ship/models/QVShipOrderModel.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/sdk/payment/UnionPayClient.h"
+#include "platform/ui/alerts/ActionSheet.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/views/Label.h"
+
+class QVShipPassageOrderViewController : public ShipScreen,
+                                         public ui::TableViewDataSource,
+                                         public ui::TableViewDelegate,
+                                         public ui::ActionSheetDelegate,
+                                         public sdk::UnionPayDelegate {
+public:
+    static constexpr const char* kTitle = "订单支付";
+    static constexpr const char* kAlipayType = "1";
+    static constexpr const char* kUnionPayType = "2";
+    static constexpr const char* kAlipayScheme = "LMPayAliPay";
+    static constexpr const char* kUnionPayScheme = "QVOstrelTV";
+    static constexpr const char* kUnionPayMode = "00";
+    static constexpr const char* kEmptyPayment = "支付链接不能为空";
+    static constexpr const char* kAlipayFailed = "支付失败！";
+    static constexpr const char* kAgent = "MarskQuvi";
+    static constexpr double kBottomBarHeight = 49;
+
+    static std::shared_ptr<QVShipPassageOrderViewController> create();
+    std::string className() const override { return "QVShipPassageOrderViewController"; }
+
+    // Set by the order form before the push.
+    std::shared_ptr<QVShipOrderModel> model;
+    std::shared_ptr<QVShipInfoModel> shipInfoModel;
+    std::shared_ptr<QVShipCustomerModel> customeModel;
+    std::string startCityStr, endCityStr;
+
+    std::optional<std::string> titleNav() override { return std::string(kTitle); }
+    void viewDidLoad() override;
+
+    // ---- operations ----
+    void cancelOrderRequest();
+    void submitOrder();
+    void aliPayRequest(const std::string& payType);
+
+    const std::string& payUrl() const { return payUrl_; }
+    const std::shared_ptr<ui::Label>& bookStateL() const { return bookStateL_; }
+    const std::shared_ptr<ui::TableView>& shipTicketOrderT() const { return shipTicketOrderT_; }
+    const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
+    bool isCheckingPayment() const { return checking_; }
+
+    // ---- action sheet and UnionPay ----
+    void clickedButtonAtIndex(ui::ActionSheet&, long index) override;
+    // The plug-in's result: the order's state comes from the service.
+    void paymentResult(const std::string&) override {}
+
+    // ---- table ----
+    long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    long numberOfRowsInSection(ui::TableView&, long section) override;
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
+    std::optional<double> heightForHeaderInSection(ui::TableView&, long) override;
+    std::optional<double> heightForFooterInSection(ui::TableView&, long section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, long section) override;
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView& table, long section) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+
+private:
+    QVShipPassageOrderViewController() = default;
+    std::shared_ptr<ui::View> createTableHeader(double width);
+    std::shared_ptr<ui::View> createConfirmationPanel(double width);
+    void createBottomBar(const ui::Size& screen);
+    void observeReturnFromPayment();
+    void startPayment(const std::string& payType);
+    void alipayFinished(const base::Dictionary& result);
+    // Asks the service for the order's state after a payment client.
+    void checkOrderState();
+    void showOrderState(const base::Value* orders);
+
+    std::string payUrl_;
+    std::shared_ptr<ui::View> totalHeaderV_;
+    std::shared_ptr<ui::Label> bookStateL_;
+    std::shared_ptr<ui::TableView> shipTicketOrderT_;
+    std::shared_ptr<sdk::ProgressHUD> publicProgress_;
+    // The UnionPay application has the user until this one is active again.
+    bool awaitingUnionPay_ = false;
+    bool checking_ = false;
+};

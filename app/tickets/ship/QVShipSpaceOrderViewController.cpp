@@ -1,0 +1,370 @@
+#include "app/tickets/ship/QVShipSpaceOrderViewController.h"
+
+#include <algorithm>
+
+#include "app/network/NullSafe.h"
+#include "app/network/QVHTTPRequestEngine.h"
+#include "app/tickets/ship/QVGeneralPassagerViewController.h"
+#include "app/tickets/ship/QVPassengerTableViewCell.h"
+#include "app/tickets/ship/QVShipPassageOrderViewController.h"
+#include "app/tickets/ship/ShipOrderLook.h"
+#include "app/tickets/ship/models/QVShipOrderModel.h"
+#include "platform/base/Format.h"
+#include "platform/base/Guard.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/image/Image.h"
+
+namespace {
+
+constexpr double kPassengerHeaderHeight = 74;
+constexpr double kCollectorHeaderHeight = 44;
+constexpr double kFooterHeight = 64;
+
+// A white header strip with the title at the left and the add button
+// (image "addperson") at the right.
+std::shared_ptr<ui::View> peopleHeader(const std::string& name, const ui::Rect& frame, const std::string& title,
+                                       std::function<void()> add) {
+    auto strip = ui::View::create(frame);
+    strip->setName(name);
+    strip->setBackgroundColor(ui::Color::whiteColor());
+    const double width = frame.size.width;
+    strip->addSubview(ship::ticketLabel(name + "Title", ui::Rect(15, 0, 160, frame.size.height), 15, 0,
+                                        ship::kAccentOrange, title));
+    auto button = ship::actionButton(name + "Add", ui::Rect(width - 50, (frame.size.height - 40) / 2, 40, 40),
+                                     std::move(add));
+    button->setImage(ui::Image::imageNamed("addperson"), ui::ControlState::Normal);
+    strip->addSubview(button);
+    strip->addSubview(ship::hairline(name + "Line", ui::Rect(0, frame.size.height - 0.5, width, 0.5)));
+    return strip;
+}
+
+// The text's length in characters (UTF-8 lead bytes).
+std::size_t characterCount(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+std::shared_ptr<QVShipSpaceOrderViewController> QVShipSpaceOrderViewController::create() {
+    return std::shared_ptr<QVShipSpaceOrderViewController>(new QVShipSpaceOrderViewController());
+}
+
+std::shared_ptr<QVShipSpaceOrderViewController> QVShipSpaceOrderViewController::fromProperties(
+    const ScreenTable::Properties& properties) {
+    auto form = create();
+    form->customeModel = QVShipCustomerModel::initWithDic(base::Value(dictionaryObjectForKey(properties, "customeModel")));
+    form->model = QVShipInfoModel::initWithDic(base::Value(dictionaryObjectForKey(properties, "model")));
+    form->startCityStr = stringObjectForKey(properties, "startCityStr");
+    form->endCityStr = stringObjectForKey(properties, "endCityStr");
+    return form;
+}
+
+void QVShipSpaceOrderViewController::viewDidLoad() {
+    ShipScreen::viewDidLoad();
+    const ui::Size screen = ui::Screen::mainScreen().bounds().size;
+    const auto self = sharedFromThis<QVShipSpaceOrderViewController>();
+    shipTicketOrderT_ = ui::TableView::create(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight));
+    shipTicketOrderT_->setName("shipTicketOrderT");
+    shipTicketOrderT_->setDataSource(self);
+    shipTicketOrderT_->setDelegate(self);
+    shipTicketOrderT_->setBackgroundColor(ui::Color::clearColor());
+    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::None);
+    shipTicketOrderT_->registerClass(QVPassengerTableViewCell::kReuseIdentifier,
+                                     [](const std::string&) { return QVPassengerTableViewCell::create(); });
+    shipTicketOrderT_->setTableHeaderView(createTableHeader(screen.width));
+    shipTicketOrderT_->setTableFooterView(createTableFooter(screen.width));
+    view()->addSubview(shipTicketOrderT_);
+    createBottomBar(screen);
+    passagerArry_.clear();
+    getTicketArry_.clear();
+    publicProgress_ = sdk::ProgressHUD::initWithView(view());
+    publicProgress_->setName("publicProgress");
+    view()->addSubview(publicProgress_);
+}
+
+std::shared_ptr<ui::View> QVShipSpaceOrderViewController::createTableHeader(double width) {
+    const QVShipInfoModel sailing = model ? *model : QVShipInfoModel();
+    const QVShipCustomerModel fare = customeModel ? *customeModel : QVShipCustomerModel();
+    auto header = ship::sailingPanel(width, {.title = sailing.SHIP_NAME,
+                                             .startCity = startCityStr,
+                                             .startNote = sailing.SEAROUTE_ALISE,
+                                             .departure = sailing.DEPARTURE_TIME,
+                                             .endCity = endCityStr,
+                                             .endNote = sailing.BERTH_NAME,
+                                             .departureLine = sailing.DEPARTURE_TIME,
+                                             .gradeName = fare.BUNK_GRADE_NAME,
+                                             .price = fare.PRICE});
+    header->setFrame(ui::Rect(0, 0, width, ship::kSailingPanelHeight + 10));
+    return header;
+}
+
+std::shared_ptr<ui::View> QVShipSpaceOrderViewController::createTableFooter(double width) {
+    auto footer = ui::View::create(ui::Rect(0, 0, width, kFooterHeight));
+    footer->setName("phoneFooter");
+    auto strip = ui::View::create(ui::Rect(0, 10, width, 44));
+    strip->setBackgroundColor(ui::Color::whiteColor());
+    strip->addSubview(ship::ticketLabel("phoneCaption", ui::Rect(15, 0, 60, 44), 15, 0, ship::kDarkGrey, "手机号:"));
+    phoneT_ = ui::TextField::create(ui::Rect(75, 7, width - 135, 30));
+    phoneT_->setName("phoneT");
+    phoneT_->setPlaceholder("接收取票信息");
+    phoneT_->setFont(ui::Font::systemFontOfSize(15));
+    // Shown only: the number is neither typed nor sent.
+    phoneT_->setEnabled(false);
+    strip->addSubview(phoneT_);
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    auto contacts = ship::actionButton("selectContact", ui::Rect(width - 52, 2, 40, 40),
+                                       base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.selectContact(); }));
+    contacts->setImage(ui::Image::imageNamed("addGetTicketPerson"), ui::ControlState::Normal);
+    strip->addSubview(contacts);
+    footer->addSubview(strip);
+    return footer;
+}
+
+void QVShipSpaceOrderViewController::createBottomBar(const ui::Size& screen) {
+    const double top = screen.height - 64 - kBottomBarHeight;
+    auto bar = ui::View::create(ui::Rect(0, top, screen.width, kBottomBarHeight));
+    bar->setName("bottomBar");
+    bar->setBackgroundColor(ui::Color::whiteColor());
+    bar->addSubview(ship::hairline("bottomBarLine", ui::Rect(0, 0, screen.width, 0.5)));
+    bar->addSubview(ship::ticketLabel("totalCaption", ui::Rect(15, 0, 45, kBottomBarHeight), 15, 0, ship::kDarkGrey, "总价:"));
+    totalPriceContentL_ =
+        ship::ticketLabel("totalPriceContentL", ui::Rect(60, 0, 120, kBottomBarHeight), 18, 0, ship::kAccentOrange, "0");
+    bar->addSubview(totalPriceContentL_);
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    auto submit = ship::actionButton("submitOrder", ui::Rect(screen.width - 110, 0, 110, kBottomBarHeight),
+                                     base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.submitOrder(); }));
+    submit->setBackgroundColor(ship::kAccentOrange);
+    submit->setTitle("提交订单", ui::ControlState::Normal);
+    submit->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    submit->titleLabel()->setFont(ui::Font::systemFontOfSize(17));
+    bar->addSubview(submit);
+    view()->addSubview(bar);
+}
+
+// ---- people ----
+
+void QVShipSpaceOrderViewController::addPassenger() {
+    auto chooser = QVGeneralPassagerViewController::create();
+    chooser->sourceStr = QVGeneralPassagerViewController::kPassengerMode;
+    chooser->selectPassagerArry = passagerArry_;
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    chooser->returnSelectPassager = base::guard(
+        weak, [](QVShipSpaceOrderViewController& self, const QVGeneralPassagerViewController::Chosen& chosen) {
+            self.passagerArry_ = chosen.passengers;
+            self.reloadPeople();
+        });
+    pushScreen(chooser);
+}
+
+void QVShipSpaceOrderViewController::addGetTicketPeople() {
+    auto chooser = QVGeneralPassagerViewController::create();
+    chooser->sourceStr = QVGeneralPassagerViewController::kCollectorMode;
+    chooser->selectGetTicketArry = getTicketArry_;
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    chooser->returnSelectPassager = base::guard(
+        weak, [](QVShipSpaceOrderViewController& self, const QVGeneralPassagerViewController::Chosen& chosen) {
+            self.getTicketArry_ = chosen.collectors;
+            self.reloadPeople();
+            // An empty choice leaves the number that was there.
+            if (!chosen.collectors.empty()) self.phoneT_->setText(chosen.collectors.front()->BOOKING_PHONE);
+        });
+    pushScreen(chooser);
+}
+
+void QVShipSpaceOrderViewController::setTotal() {
+    const std::string fare = customeModel ? customeModel->PRICE : std::string();
+    totalPriceContentL_->setText(ship::fareTimes(fare, passagerArry_.size()));
+}
+
+void QVShipSpaceOrderViewController::reloadPeople() {
+    setTotal();
+    shipTicketOrderT_->reloadData();
+}
+
+// ---- table ----
+
+long QVShipSpaceOrderViewController::numberOfRowsInSection(ui::TableView&, long section) {
+    return static_cast<long>(section == 0 ? passagerArry_.size() : getTicketArry_.size());
+}
+
+ui::TableViewCellPtr QVShipSpaceOrderViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                           const ui::IndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<QVPassengerTableViewCell>(
+        table.dequeueReusableCellWithIdentifier(QVPassengerTableViewCell::kReuseIdentifier, ip));
+    if (!cell) return cell;
+    const auto row = static_cast<std::size_t>(ip.row);
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    if (ip.section == 0 && row < passagerArry_.size()) {
+        cell->setCellContent(passagerArry_[row]);
+        cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
+        cell->deletePassager = base::guard(
+            weak, [](QVShipSpaceOrderViewController& self, const std::shared_ptr<QVPassagerInfoModel>& passenger) {
+                std::erase(self.passagerArry_, passenger);
+                self.reloadPeople();
+            });
+    } else if (ip.section == 1 && row < getTicketArry_.size()) {
+        cell->setContentCell(getTicketArry_[row]);
+        cell->setAccessoryType(ui::CellAccessoryType::None);
+        cell->deleteGetTicket = base::guard(
+            weak, [](QVShipSpaceOrderViewController& self, const std::shared_ptr<QVGetTicketPeopleModel>& collector) {
+                std::erase(self.getTicketArry_, collector);
+                self.shipTicketOrderT_->reloadData();
+            });
+    }
+    return cell;
+}
+
+std::optional<double> QVShipSpaceOrderViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return QVPassengerTableViewCell::kHeight;
+}
+
+std::optional<double> QVShipSpaceOrderViewController::heightForHeaderInSection(ui::TableView&, long section) {
+    return section == 0 ? kPassengerHeaderHeight : kCollectorHeaderHeight + 10;
+}
+
+std::shared_ptr<ui::View> QVShipSpaceOrderViewController::viewForHeaderInSection(ui::TableView& table, long section) {
+    const double width = table.bounds().size.width;
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    if (section == 1) {
+        auto header = ui::View::create(ui::Rect(0, 0, width, kCollectorHeaderHeight + 10));
+        header->addSubview(peopleHeader(
+            "collectorHeader", ui::Rect(0, 10, width, kCollectorHeaderHeight), "取票人",
+            base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.addGetTicketPeople(); })));
+        return header;
+    }
+    auto header = ui::View::create(ui::Rect(0, 0, width, kPassengerHeaderHeight));
+    header->setName("passengerSection");
+    header->addSubview(ship::ticketLabel("fillIn", ui::Rect(15, 0, width - 30, 30), 13, 0, ship::kCaptionGrey,
+                                         "填写乘船信息"));
+    auto strip = peopleHeader("passengerHeader", ui::Rect(0, 30, width, kPassengerHeaderHeight - 30), "",
+                              base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.addPassenger(); }));
+    passengerCountL_ = ship::ticketLabel("passengerCountL", ui::Rect(15, 0, 100, 44), 15, 0, ship::kAccentOrange);
+    if (passagerArry_.empty()) {
+        passengerCountL_->setText("乘船人");
+        passengerCountL_->setTextColor(ship::kCaptionGrey);
+    } else {
+        passengerCountL_->setAttributedText(ship::passengerCountText(std::to_string(passagerArry_.size())));
+    }
+    strip->addSubview(passengerCountL_);
+    strip->addSubview(ship::ticketLabel("limitNote", ui::Rect(115, 0, width - 175, 44), 12, 0, ship::kNoteGrey,
+                                        "单次预定限票5张"));
+    header->addSubview(strip);
+    return header;
+}
+
+void QVShipSpaceOrderViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+}
+
+// ---- address book ----
+
+void QVShipSpaceOrderViewController::selectContact() {
+    auto picker = sdk::PeoplePickerNavigationController::create();
+    picker->setPeoplePickerDelegate(sharedFromThis<QVShipSpaceOrderViewController>());
+    // Choosing a person opens their details, where a number is chosen.
+    picker->setPredicateForSelectionOfPerson([](const sdk::Person&) { return false; });
+    presentViewController(picker, ui::Animated::Yes);
+}
+
+bool QVShipSpaceOrderViewController::takePhoneNumber(const sdk::Person& person, sdk::PersonMultiProperty property,
+                                                     sdk::MultiValueIdentifier identifier) {
+    const sdk::MultiValue phones = person.multiValue(sdk::PersonMultiProperty::Phone);
+    const auto entry = property == sdk::PersonMultiProperty::Phone ? sdk::multiValueEntry(phones, identifier)
+                                                                   : std::nullopt;
+    // Another kind of entry leaves the field and the picker as they are.
+    if (!entry) return false;
+    const std::string* text = entry->value.asString();
+    std::string number = text ? *text : std::string();
+    std::erase(number, '-');
+    phoneT_->setText(number);
+    if (characterCount(number) == kPhoneLength) {
+        dismissViewControllerAnimated(ui::Animated::Yes);
+        return true;
+    }
+    ui::AlertView::create(std::string(kWrongPhoneTitle), std::string(kWrongPhoneMessage), {}, std::string("确定"))->show();
+    return false;
+}
+
+void QVShipSpaceOrderViewController::peoplePickerDidSelectPerson(sdk::PeoplePickerNavigationController& picker,
+                                                                 const std::shared_ptr<sdk::Person>& person) {
+    auto details = sdk::PersonViewController::create();
+    details->setDisplayedPerson(person);
+    picker.pushViewController(details, ui::Animated::Yes);
+}
+
+void QVShipSpaceOrderViewController::peoplePickerDidSelectPersonProperty(sdk::PeoplePickerNavigationController&,
+                                                                         const std::shared_ptr<sdk::Person>& person,
+                                                                         sdk::PersonMultiProperty property,
+                                                                         sdk::MultiValueIdentifier identifier) {
+    if (person) takePhoneNumber(*person, property, identifier);
+}
+
+bool QVShipSpaceOrderViewController::peoplePickerShouldContinueAfterSelectingPersonProperty(
+    sdk::PeoplePickerNavigationController&, const std::shared_ptr<sdk::Person>& person,
+    sdk::PersonMultiProperty property, sdk::MultiValueIdentifier identifier) {
+    return !(person && takePhoneNumber(*person, property, identifier));
+}
+
+void QVShipSpaceOrderViewController::peoplePickerNavigationControllerDidCancel(sdk::PeoplePickerNavigationController&) {
+    dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+// ---- submitting ----
+
+void QVShipSpaceOrderViewController::submitOrder() { submitOrderRequest(); }
+
+void QVShipSpaceOrderViewController::submitOrderRequest() {
+    const auto uid = signedInUserOrSignIn();
+    if (!uid) return;
+    if (getTicketArry_.empty()) {
+        sdk::Toast::show(kNoCollector);
+        return;
+    }
+    if (passagerArry_.empty()) {
+        sdk::Toast::show(kNoPassenger);
+        return;
+    }
+    std::string passengerIds;
+    for (const auto& passenger : passagerArry_) {
+        if (!passengerIds.empty()) passengerIds += ",";
+        passengerIds += passenger->PASSENGERID;
+    }
+    const base::Dictionary parameters{
+        {"type", "1"},
+        {"uid", *uid},
+        {"BOOKINGID", getTicketArry_.front()->BOOKINGID},
+        {"ticketNum", std::to_string(passagerArry_.size())},
+        {"planId", model ? model->PLAN_ID : std::string()},
+        {"PASSENGERID", passengerIds},
+        {"gradeId", customeModel ? customeModel->BUNK_GRADE_ID : std::string()},
+    };
+    publicProgress_->show(ui::Animated::Yes);
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    QVHTTPRequestEngine::getInstance()->submitOrder(
+        parameters,
+        base::guard(weak,
+                    [](QVShipSpaceOrderViewController& self, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        self.publicProgress_->hide(ui::Animated::Yes);
+                        const base::Value* data = reply ? reply->find("data") : nullptr;
+                        self.openPayment(data ? *data : base::Value());
+                    }),
+        base::guard(weak, [](QVShipSpaceOrderViewController& self, const QVHTTPRequestOperation::Pointer&,
+                             const fnd::Error& error) {
+            self.publicProgress_->hide(ui::Animated::Yes);
+            sdk::Toast::show(error.localizedDescription());
+        }));
+}
+
+void QVShipSpaceOrderViewController::openPayment(const base::Value& order) {
+    auto payment = QVShipPassageOrderViewController::create();
+    payment->startCityStr = startCityStr;
+    payment->endCityStr = endCityStr;
+    payment->model = QVShipOrderModel::initWithDic(order);
+    payment->customeModel = customeModel;
+    payment->shipInfoModel = model;
+    pushScreen(payment);
+}
