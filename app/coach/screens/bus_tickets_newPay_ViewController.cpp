@@ -218,10 +218,10 @@ void Screen::creatNewMiddleView() {
 void Screen::creatNewDownView() {
     auto down = whiteBlock("downView", ui::Rect(0, 295, 320, 4 * kPayRowHeight));
     myScrollView_->addSubview(down);
-    addOptionRow(UnionPay, 0, "Film_unionpay.png", "银联手机在线支付");
-    addOptionRow(Balance, kPayRowHeight, "", "账户余额支付");
-    addOptionRow(BankPage, 2 * kPayRowHeight, "", "建设银行网上支付");
-    addOptionRow(WeChatPay, 3 * kPayRowHeight, "", "微信支付");
+    addOptionRow(*down, UnionPay, 0, "Film_unionpay.png", "银联手机在线支付");
+    addOptionRow(*down, Balance, kPayRowHeight, "", "账户余额支付");
+    addOptionRow(*down, BankPage, 2 * kPayRowHeight, "", "建设银行网上支付");
+    addOptionRow(*down, WeChatPay, 3 * kPayRowHeight, "", "微信支付");
     userMoneyLabel_ = coach::orderLabel("userMoneyLabel", ui::Rect(130, kPayRowHeight + 10, 110, 30), 14);
     userMoneyLabel_->setTextColor(payOrange());
     down->addSubview(userMoneyLabel_);
@@ -229,25 +229,25 @@ void Screen::creatNewDownView() {
     btnClick(*BTN2_);
 }
 
-void Screen::addOptionRow(Option option, double y, const std::string& image, const std::string& caption) {
-    auto down = myScrollView_->subviews().back();
+void Screen::addOptionRow(ui::View& down, Option option, double y, const std::string& image,
+                          const std::string& caption) {
     double textX = 10;
     if (!image.empty()) {
         auto logo = ui::ImageView::create(ui::Rect(10, y + 11, 40, 28));
         logo->setImage(ui::Image::imageNamed(image));
-        down->addSubview(logo);
+        down.addSubview(logo);
         textX = 56;
     }
-    down->addSubview(coach::orderLabel(base::format("caption%d", static_cast<int>(option)),
-                                       ui::Rect(textX, y + 10, 180, 30), 15, caption));
-    if (y > 0) down->addSubview(dashedRule(y));
+    down.addSubview(coach::orderLabel(base::format("caption%d", static_cast<int>(option)),
+                                      ui::Rect(textX, y + 10, 115, 30), 15, caption));
+    if (y > 0) down.addSubview(dashedRule(y));
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setName(base::format("BTN%d", static_cast<int>(option)));
     button->setTag(option);
     button->setFrame(ui::Rect(320 - 72, y + 14, 50, 22));
     button->setBackgroundImage(ui::Image::imageNamed(kNotChosenImage), ui::ControlState::Normal);
     button->addTarget(sharedFromThis<Screen>(), &Screen::btnClick, ui::ControlEvent::TouchUpInside);
-    down->addSubview(button);
+    down.addSubview(button);
     std::shared_ptr<ui::Button>* slots[] = {&BTN1_, &BTN2_, &BTN3_, &BTN4_};
     *slots[option - 1] = button;
 }

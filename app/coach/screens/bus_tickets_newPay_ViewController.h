@@ -43,6 +43,7 @@ class Button;
 class Label;
 class ScrollView;
 class TextField;
+class View;
 }  // namespace ui
 class ProgressPanel;
 
@@ -137,7 +138,7 @@ private:
     void creatNewUpView();
     void creatNewMiddleView();
     void creatNewDownView();
-    void addOptionRow(Option option, double y, const std::string& image, const std::string& caption);
+    void addOptionRow(ui::View& down, Option option, double y, const std::string& image, const std::string& caption);
     void observeNotifications();
     void startCountdown();
     void stopCountdown();

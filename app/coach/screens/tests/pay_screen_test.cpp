@@ -87,14 +87,9 @@ protected:
         return pay;
     }
 
-    // Lets the worker threads' replies reach the main loop without moving
-    // the clock a whole second.
-    void settleRequests() {
-        for (int turn = 0; turn < 20; ++turn) {
-            loop.advance(0.01);
-            settleWithPictures();
-        }
-    }
+    // Lets the worker threads' replies (and what they start) reach the main
+    // loop; the clock stands still.
+    void settleRequests() { settleWithPictures(); }
 
     std::vector<std::shared_ptr<ui::AlertView>> systemAlerts() const {
         std::vector<std::shared_ptr<ui::AlertView>> shown;
@@ -206,14 +201,15 @@ TEST_F(PayScreenTest, ThePaidStatesOpenTheConfirmationAndAnyOtherEndsTheWait) {
         made.clear();
         auto pay = shownPay(kBalance50, c.order);
         payWithPassword(pay, "123456");
-        closeSystemAlerts();
         finish();
         if (!c.confirmed) {
             EXPECT_TRUE(confirmations().empty());
-            EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kConfirmingMessage});
+            EXPECT_EQ(takeSystemAlerts(),
+                      (std::vector<std::string>{PayScreen::kSubmittedMessage, PayScreen::kConfirmingMessage}));
             EXPECT_FALSE(pay->progress()->isShowing()) << "the panel does not stay up";
             continue;
         }
+        EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kSubmittedMessage});
         ASSERT_EQ(confirmations().size(), 1u);
         auto confirmation = confirmations()[0];
         EXPECT_EQ(confirmation->properties["barTag"].intValue(), 1);
