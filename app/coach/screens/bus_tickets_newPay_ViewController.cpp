@@ -40,7 +40,7 @@
 
 namespace {
 
-using Screen = bus_tickets_newPay_ViewController;
+using CoachPayScreen = bus_tickets_newPay_ViewController;
 
 constexpr double kKeyboardRiseSeconds = 0.5;
 constexpr double kPanelFocusSeconds = 0.3;
@@ -73,12 +73,12 @@ std::shared_ptr<ui::ImageView> dashedRule(double y) {
 }
 
 // "%@" of a reply value, "" without one.
-std::string textOf(const base::Value* value) { return value ? base::format("%@", value) : std::string(); }
+std::string replyText(const base::Value* value) { return value ? base::format("%@", value) : std::string(); }
 
 // The engine's coach order detail as an order record.
 bus_tickets_order_center_orderdetail orderFromEngineDetail(const base::Value& data) {
     bus_tickets_order_center_orderdetail order;
-    auto field = [&](const char* key) { return std::optional<std::string>(textOf(data.find(key))); };
+    auto field = [&](const char* key) { return std::optional<std::string>(replyText(data.find(key))); };
     const base::Value* fullPrice = data.find("fullprice");
     const base::Value* seats = data.find("seatnum");
     const float fare = fullPrice ? fullPrice->floatValue() : 0;
@@ -95,9 +95,9 @@ bus_tickets_order_center_orderdetail orderFromEngineDetail(const base::Value& da
     if (const base::Array* contacts = data.find("contacts") ? data.find("contacts")->asArray() : nullptr;
         contacts && !contacts->empty()) {
         const base::Value& first = contacts->front();
-        order.userName = textOf(first.find("name"));
-        order.userIdCard = textOf(first.find("cardno"));
-        order.userTell = textOf(first.find("mobile"));
+        order.userName = replyText(first.find("name"));
+        order.userIdCard = replyText(first.find("cardno"));
+        order.userTell = replyText(first.find("mobile"));
     }
     order.travelNumber = field("orderno");
     order.ticketPwd = field("verificationcode");
@@ -112,18 +112,18 @@ bool isPaidState(int state) { return state == 1 || state == 2 || state == 3; }
 
 }  // namespace
 
-std::shared_ptr<Screen> Screen::create() { return std::shared_ptr<Screen>(new Screen()); }
+std::shared_ptr<CoachPayScreen> CoachPayScreen::create() { return std::shared_ptr<CoachPayScreen>(new CoachPayScreen()); }
 
-Screen::~bus_tickets_newPay_ViewController() {
+CoachPayScreen::~bus_tickets_newPay_ViewController() {
     // The observers are held weakly and go with the screen.
     if (timerD_) timerD_->invalidate();
 }
 
-std::string Screen::navBarBGImageName() { return coach::orderBarImage(wantsFullScreen(), "bus_tickets_navbar_bg_alt.png"); }
+std::string CoachPayScreen::navBarBGImageName() { return coach::orderBarImage(wantsFullScreen(), "bus_tickets_navbar_bg_alt.png"); }
 
 // ---- loading ----
 
-void Screen::viewDidLoad() {
+void CoachPayScreen::viewDidLoad() {
     bus_tickets_BaseViewController::viewDidLoad();
     view()->setBackgroundColor(payGrey());
     myScrollView_ = ui::ScrollView::create(view()->bounds());
@@ -147,7 +147,7 @@ void Screen::viewDidLoad() {
     payBTN_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     payBTN_->setTitleColor(ui::Color::grey255(220), ui::ControlState::Disabled);
     payBTN_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(18));
-    payBTN_->addTarget(sharedFromThis<Screen>(), &Screen::payClickBTN, ui::ControlEvent::TouchUpInside);
+    payBTN_->addTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::payClickBTN, ui::ControlEvent::TouchUpInside);
     myScrollView_->addSubview(payBTN_);
 
     progress_ = ProgressPanel::initWithDiscloseView(view());
@@ -158,7 +158,7 @@ void Screen::viewDidLoad() {
     inputView_ = FilmInputPasswardView::loadFromInterfaceFile();
     if (inputView_) {
         inputView_->setLineNumMax(4);
-        inputView_->setDelegate(std::weak_ptr<FilmInputPasswardViewDelegate>(sharedFromThis<Screen>()));
+        inputView_->setDelegate(std::weak_ptr<FilmInputPasswardViewDelegate>(sharedFromThis<CoachPayScreen>()));
     }
     contentView_ = ui::TextField::create();
     contentView_->setName("contentView");
@@ -168,25 +168,25 @@ void Screen::viewDidLoad() {
     startRequestUserMoney();
 }
 
-void Screen::observeNotifications() {
+void CoachPayScreen::observeNotifications() {
     auto& centre = fnd::NotificationCenter::defaultCenter();
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
-    centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](Screen& self, const fnd::Notification&) {
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
+    centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](CoachPayScreen& self, const fnd::Notification&) {
                            self.getJianHangBuyTickets();
                        }),
                        kBankLeftNotification);
-    centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](Screen& self, const fnd::Notification&) {
+    centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](CoachPayScreen& self, const fnd::Notification&) {
                            self.getJianHangBuyTickets();
                        }),
                        kWeChatReturnNotification);
     // A pay password set up from this screen: the balance reply says so.
-    centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](Screen& self, const fnd::Notification&) {
+    centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](CoachPayScreen& self, const fnd::Notification&) {
                            self.startRequestUserMoney();
                        }),
                        kPayPasswordOpenedNotification);
 }
 
-void Screen::creatNewUpView() {
+void CoachPayScreen::creatNewUpView() {
     auto up = whiteBlock("upView", ui::Rect(0, 0, 320, 100));
     myScrollView_->addSubview(up);
     up->addSubview(dashedRule(49));
@@ -201,7 +201,7 @@ void Screen::creatNewUpView() {
     oldMoney_ = static_cast<float>(coach::floatValue(payMoneyStr_));
 }
 
-void Screen::creatNewMiddleView() {
+void CoachPayScreen::creatNewMiddleView() {
     auto middle = whiteBlock("middleView", ui::Rect(0, 150, 320, 50));
     myScrollView_->addSubview(middle);
     middle->addSubview(coach::orderLabel("captionExtra", ui::Rect(10, 10, 80, 30), 15, "还需支付"));
@@ -215,7 +215,7 @@ void Screen::creatNewMiddleView() {
     myScrollView_->addSubview(timeLabel_);
 }
 
-void Screen::creatNewDownView() {
+void CoachPayScreen::creatNewDownView() {
     auto down = whiteBlock("downView", ui::Rect(0, 295, 320, 4 * kPayRowHeight));
     myScrollView_->addSubview(down);
     addOptionRow(*down, UnionPay, 0, "Film_unionpay.png", "银联手机在线支付");
@@ -229,7 +229,7 @@ void Screen::creatNewDownView() {
     btnClick(*BTN2_);
 }
 
-void Screen::addOptionRow(ui::View& down, Option option, double y, const std::string& image,
+void CoachPayScreen::addOptionRow(ui::View& down, Option option, double y, const std::string& image,
                           const std::string& caption) {
     double textX = 10;
     if (!image.empty()) {
@@ -246,18 +246,18 @@ void Screen::addOptionRow(ui::View& down, Option option, double y, const std::st
     button->setTag(option);
     button->setFrame(ui::Rect(320 - 72, y + 14, 50, 22));
     button->setBackgroundImage(ui::Image::imageNamed(kNotChosenImage), ui::ControlState::Normal);
-    button->addTarget(sharedFromThis<Screen>(), &Screen::btnClick, ui::ControlEvent::TouchUpInside);
+    button->addTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::btnClick, ui::ControlEvent::TouchUpInside);
     down.addSubview(button);
     std::shared_ptr<ui::Button>* slots[] = {&BTN1_, &BTN2_, &BTN3_, &BTN4_};
     *slots[option - 1] = button;
 }
 
-const std::shared_ptr<ui::Button>& Screen::optionButton(Option option) const {
+const std::shared_ptr<ui::Button>& CoachPayScreen::optionButton(Option option) const {
     const std::shared_ptr<ui::Button>* slots[] = {&BTN1_, &BTN2_, &BTN3_, &BTN4_};
     return *slots[option - 1];
 }
 
-void Screen::viewWillAppear(bool animated) {
+void CoachPayScreen::viewWillAppear(bool animated) {
     bus_tickets_BaseViewController::viewWillAppear(animated);
     // Back from the pay-password setup, the bank page or WeChat Pay: the
     // user may pay again while there is time left.
@@ -265,28 +265,28 @@ void Screen::viewWillAppear(bool animated) {
     startCountdown();
 }
 
-void Screen::viewDidDisappear(bool animated) {
+void CoachPayScreen::viewDidDisappear(bool animated) {
     bus_tickets_BaseViewController::viewDidDisappear(animated);
     stopCountdown();
 }
 
 // ---- the countdown ----
 
-void Screen::startCountdown() {
+void CoachPayScreen::startCountdown() {
     if (timerD_ || expired_) return;
     timerD_ = rt::Timer::scheduledTimer(
-        1.0, rt::Repeats::Yes, base::guard(std::weak_ptr<Screen>(sharedFromThis<Screen>()), [](Screen& self, auto&&...) {
+        1.0, rt::Repeats::Yes, base::guard(std::weak_ptr<CoachPayScreen>(sharedFromThis<CoachPayScreen>()), [](CoachPayScreen& self, auto&&...) {
             self.startDaoJiShi();
         }));
 }
 
-void Screen::stopCountdown() {
+void CoachPayScreen::stopCountdown() {
     if (!timerD_) return;
     timerD_->invalidate();
     timerD_.reset();
 }
 
-void Screen::startDaoJiShi() {
+void CoachPayScreen::startDaoJiShi() {
     --count_;
     timeLabel_->setText(timeFormatted(count_));
     if (count_ > 0) return;
@@ -296,13 +296,13 @@ void Screen::startDaoJiShi() {
     ui::AlertView::create(std::string("消息"), std::string("时间到,订单已过期"), {}, std::string("确定"))->show();
 }
 
-std::string Screen::timeFormatted(int seconds) {
+std::string CoachPayScreen::timeFormatted(int seconds) {
     return base::format("%02d:%02d", seconds / 60 - (seconds / 3600) * 60, seconds % 60);
 }
 
 // ---- options ----
 
-void Screen::btnClick(ui::Button& sender) {
+void CoachPayScreen::btnClick(ui::Button& sender) {
     const int tag = static_cast<int>(sender.tag());
     if (tag == Balance) {
         chooseOption(Balance, !isUserMoney_);
@@ -315,14 +315,14 @@ void Screen::btnClick(ui::Button& sender) {
     for (Option other : {UnionPay, BankPage, WeChatPay}) chooseOption(other, !wasChosen && other == option);
 }
 
-void Screen::chooseOption(Option option, bool chosen) {
+void CoachPayScreen::chooseOption(Option option, bool chosen) {
     bool* flags[] = {&isUserMoney_, &isUserUnity_, &isUserJianHang_, &isUserWeiXin_};
     *flags[option - 1] = chosen;
     optionButton(option)->setBackgroundImage(ui::Image::imageNamed(chosen ? kChosenImage : kNotChosenImage),
                                              ui::ControlState::Normal);
 }
 
-void Screen::showExtraMoney() {
+void CoachPayScreen::showExtraMoney() {
     if (!isUserMoney_) {
         extraMoneyLabel_->setText(base::format("%.2f元", oldMoney_));
     } else if (oldMoney_ <= balanceMoney_) {
@@ -334,31 +334,31 @@ void Screen::showExtraMoney() {
 
 // ---- the account balance ----
 
-void Screen::startRequestUserMoney() {
+void CoachPayScreen::startRequestUserMoney() {
     if (!CheckNetwork::isExistenceNetwork()) {
         sdk::Toast::show(kNoNetworkToast);
         return;
     }
     showProgress();
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     rt::Thread::detach([weak, uid = InforResource::signedInUserId()] {
         auto reply = GetUserCenterData().getdeposit(uid);
         rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](Screen& self) { self.finishRequestAccountMoney(reply); }));
+            base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestAccountMoney(reply); }));
     });
 }
 
-void Screen::finishRequestAccountMoney(const std::optional<base::Dictionary>& reply) {
+void CoachPayScreen::finishRequestAccountMoney(const std::optional<base::Dictionary>& reply) {
     if (auto retry = view()->viewWithTag(kRetryTag)) retry->removeFromSuperview();
     hideProgress();
     const bool counts = reply && ((reply->findString("errorMsg") && reply->findString("errorMsg")->empty()) ||
-                                  textOf(reply->find("errorCode")) == "0");
+                                  replyText(reply->find("errorCode")) == "0");
     const base::Dictionary* data = counts ? reply->findDictionary("data") : nullptr;
     if (!data) {
         requestError();
         return;
     }
-    userMoney_ = textOf(data->find("user_money"));
+    userMoney_ = replyText(data->find("user_money"));
     userMoneyLabel_->setText(base::format("%@元", userMoney_));
     balanceMoney_ = static_cast<float>(coach::floatValue(userMoney_));
     BTN1_->setEnabled(balanceMoney_ != 0);
@@ -370,19 +370,19 @@ void Screen::finishRequestAccountMoney(const std::optional<base::Dictionary>& re
     isOpenX_ = open && open->intValue() != 0;
 }
 
-void Screen::requestError() {
+void CoachPayScreen::requestError() {
     auto retry = ui::Button::buttonWithType(ui::ButtonType::Custom);
     retry->setName("retryButton");
     retry->setTag(kRetryTag);
     retry->setFrame(ui::Rect(71, (view()->bounds().size.height - 112) / 2, 173, 112));
     retry->setImage(ui::Image::imageNamed("Film_refImage.png"), ui::ControlState::Normal);
-    retry->addTarget(sharedFromThis<Screen>(), &Screen::startRequestUserMoney, ui::ControlEvent::TouchUpInside);
+    retry->addTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::startRequestUserMoney, ui::ControlEvent::TouchUpInside);
     view()->addSubview(retry);
 }
 
 // ---- paying ----
 
-void Screen::payClickBTN() {
+void CoachPayScreen::payClickBTN() {
     if (!bus_tickets_CommonMgr::networkAvailable()) {
         ViewControllerBusTickets::showNetworkNotAvailableAlert();
         return;
@@ -417,61 +417,61 @@ void Screen::payClickBTN() {
 
 // ---- the pay password ----
 
-void Screen::askForPayPassword() {
+void CoachPayScreen::askForPayPassword() {
     contentView_->becomeFirstResponder();
     rt::DispatchQueue::main()->asyncAfter(
-        kKeyboardRiseSeconds, base::guard(std::weak_ptr<Screen>(sharedFromThis<Screen>()), [](Screen& self) {
+        kKeyboardRiseSeconds, base::guard(std::weak_ptr<CoachPayScreen>(sharedFromThis<CoachPayScreen>()), [](CoachPayScreen& self) {
             self.keyboardDidShow();
         }));
 }
 
-void Screen::keyboardDidShow() {
+void CoachPayScreen::keyboardDidShow() {
     rt::DispatchQueue::main()->asyncAfter(
-        kPanelFocusSeconds, base::guard(std::weak_ptr<Screen>(sharedFromThis<Screen>()), [](Screen& self) {
+        kPanelFocusSeconds, base::guard(std::weak_ptr<CoachPayScreen>(sharedFromThis<CoachPayScreen>()), [](CoachPayScreen& self) {
             self.inputViewBecomeFrist();
         }));
 }
 
-void Screen::inputViewBecomeFrist() {
+void CoachPayScreen::inputViewBecomeFrist() {
     if (inputView_ && inputView_->contentTextField()) inputView_->contentTextField()->becomeFirstResponder();
     if (overlayView_) return;
     overlayView_ = RaskTouchView::create(view()->bounds());
     overlayView_->setName("overlayView");
-    overlayView_->setDelegate(std::weak_ptr<RaskTouchViewDelegate>(sharedFromThis<Screen>()));
+    overlayView_->setDelegate(std::weak_ptr<RaskTouchViewDelegate>(sharedFromThis<CoachPayScreen>()));
     view()->addSubview(overlayView_);
 }
 
-void Screen::resignFirstWhenTaped() {
+void CoachPayScreen::resignFirstWhenTaped() {
     if (inputView_ && inputView_->contentTextField()) inputView_->contentTextField()->resignFirstResponder();
     contentView_->resignFirstResponder();
     rt::DispatchQueue::main()->asyncAfter(
-        kKeyboardFallSeconds, base::guard(std::weak_ptr<Screen>(sharedFromThis<Screen>()), [](Screen& self) {
+        kKeyboardFallSeconds, base::guard(std::weak_ptr<CoachPayScreen>(sharedFromThis<CoachPayScreen>()), [](CoachPayScreen& self) {
             self.keyboardDidHide();
         }));
 }
 
-void Screen::keyboardDidHide() {
+void CoachPayScreen::keyboardDidHide() {
     if (!overlayView_) return;
     overlayView_->removeFromSuperview();
     overlayView_.reset();
 }
 
-void Screen::touchedInView(RaskTouchView&) {
+void CoachPayScreen::touchedInView(RaskTouchView&) {
     resignFirstWhenTaped();
     payBTN_->setEnabled(!expired_);
 }
 
-void Screen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::Button&) {
+void CoachPayScreen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::Button&) {
     resignFirstWhenTaped();
     payBTN_->setEnabled(!expired_);
 }
 
-void Screen::filmInputSendButtonSelect(FilmInputPasswardView&, ui::Button&) {
+void CoachPayScreen::filmInputSendButtonSelect(FilmInputPasswardView&, ui::Button&) {
     resignFirstWhenTaped();
     commentSend();
 }
 
-void Screen::commentSend() {
+void CoachPayScreen::commentSend() {
     if (!CheckNetwork::isExistenceNetwork()) {
         sdk::Toast::show(kNoNetworkToast);
         payBTN_->setEnabled(!expired_);
@@ -483,27 +483,27 @@ void Screen::commentSend() {
                           {"ordernum", "4" + orderNum_}};
     if (field) field->setText("");
     showProgress();
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     rt::Thread::detach([weak, body = std::move(body)] {
         auto reply = NewPublicNetWorkClass().getBusTicketsUserMoneyData(body);
         rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](Screen& self) { self.finishRequestPayTicket(reply); }));
+            base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestPayTicket(reply); }));
     });
 }
 
-void Screen::finishRequestPayTicket(const std::optional<base::Value>& reply) {
+void CoachPayScreen::finishRequestPayTicket(const std::optional<base::Value>& reply) {
     hideProgress();
     if (!reply) {
         payBTN_->setEnabled(!expired_);
         return;
     }
-    if (textOf(reply->find("status")) != "1") {
+    if (replyText(reply->find("status")) != "1") {
         payBTN_->setEnabled(!expired_);
-        showAlertMessage(textOf(reply->find("msg")));
+        showAlertMessage(replyText(reply->find("msg")));
         return;
     }
     const base::Value* data = reply->find("data");
-    if (textOf(data ? data->find("is_fulluse") : nullptr) == "1") {
+    if (replyText(data ? data->find("is_fulluse") : nullptr) == "1") {
         getJianHangBuyTickets();
         showAlertMessage(kSubmittedMessage);
     } else if (isUserWeiXin_) {
@@ -516,7 +516,7 @@ void Screen::finishRequestPayTicket(const std::optional<base::Value>& reply) {
 
 // ---- the bank page ----
 
-void Screen::openBankPage() {
+void CoachPayScreen::openBankPage() {
     const std::string address =
         ServerSettings::value(ServerSettings::kBankPageHost) + "/api/ccbpay/index?OrderNum=4" + orderNum_;
     auto page = ScreenTable::makeScreen(kBankPageScreen,
@@ -526,43 +526,43 @@ void Screen::openBankPage() {
 
 // ---- UnionPay ----
 
-void Screen::payByUnionPay() {
+void CoachPayScreen::payByUnionPay() {
     const auto order = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail().value_or(
         bus_tickets_order_center_orderdetail());
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     QVHTTPTicketEngine::getInstance()->getPayTN(
         order.orderNumber.value_or(orderNum_), order.orderTitle.value_or(stationStr_),
-        base::guard(weak, [](Screen& self, const auto&, const auto& reply) { self.unionPayNumberArrived(reply); }),
-        base::guard(weak, [](Screen& self, const auto&, const auto&) { self.payBTN_->setEnabled(!self.expired_); }));
+        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto& reply) { self.unionPayNumberArrived(reply); }),
+        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.payBTN_->setEnabled(!self.expired_); }));
 }
 
-void Screen::unionPayNumberArrived(const std::optional<base::Value>& reply) {
+void CoachPayScreen::unionPayNumberArrived(const std::optional<base::Value>& reply) {
     payBTN_->setEnabled(!expired_);
     const base::Value* data = reply ? reply->find("data") : nullptr;
-    const std::string tn = textOf(data ? data->find("tn") : nullptr);
+    const std::string tn = replyText(data ? data->find("tn") : nullptr);
     if (tn.empty()) {
         showAlertMessage("获取银联流水号失败");
         return;
     }
-    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<Screen>(),
-                                           std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<Screen>()));
+    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<CoachPayScreen>(),
+                                           std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
 }
 
-void Screen::paymentResult(const std::string& result) {
+void CoachPayScreen::paymentResult(const std::string& result) {
     if (result != sdk::kUnionPayResultSuccess) {
         showAlertMessage("未完成支付!");
         return;
     }
     // The plug-in's word is not proof: the order's own state decides.
     showProgress();
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     QVHTTPTicketEngine::getInstance()->getBusTicketOrderDetail(
-        orderNum_, base::guard(weak, [](Screen& self, const auto&, const auto& reply) { self.unionPayDetailArrived(reply); }),
-        base::guard(weak, [](Screen& self, const auto&, const auto&) { self.giveUpWaiting(); }));
+        orderNum_, base::guard(weak, [](CoachPayScreen& self, const auto&, const auto& reply) { self.unionPayDetailArrived(reply); }),
+        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.giveUpWaiting(); }));
     showAlertMessage(kSubmittedMessage);
 }
 
-void Screen::unionPayDetailArrived(const std::optional<base::Value>& reply) {
+void CoachPayScreen::unionPayDetailArrived(const std::optional<base::Value>& reply) {
     const base::Value* data = reply ? reply->find("data") : nullptr;
     if (!data || !data->isDictionary()) {
         giveUpWaiting();
@@ -578,27 +578,27 @@ void Screen::unionPayDetailArrived(const std::optional<base::Value>& reply) {
 
 // ---- WeChat Pay ----
 
-void Screen::startWeiXinPay() {
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
+void CoachPayScreen::startWeiXinPay() {
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     rt::Thread::detach([weak, orderText = "4" + orderNum_] {
         auto reply = NewPublicNetWorkClass().getWeiXinprepayID(orderText);
         rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](Screen& self) { self.finishRequestPayWeiXin(reply); }));
+            base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestPayWeiXin(reply); }));
     });
 }
 
-void Screen::finishRequestPayWeiXin(const std::optional<base::Value>& reply) {
+void CoachPayScreen::finishRequestPayWeiXin(const std::optional<base::Value>& reply) {
     hideProgress();
     if (!reply) return;
-    if (textOf(reply->find("status")) != "1") {
-        showAlertMessage(textOf(reply->find("msg")));
+    if (replyText(reply->find("status")) != "1") {
+        showAlertMessage(replyText(reply->find("msg")));
         return;
     }
     const base::Value* data = reply->find("data");
     sdk::PayReq request;
     const std::string timeStamp = genTimeStamp();
     request.partnerId = ServerSettings::value(ServerSettings::kWechatPayPartnerId);
-    request.prepayId = textOf(data ? data->find("prepayid") : nullptr);
+    request.prepayId = replyText(data ? data->find("prepayid") : nullptr);
     request.package = "Sign=WXPay";
     request.nonceStr = genNonceStr();
     request.timeStamp = static_cast<std::uint32_t>(std::stoul(timeStamp));
@@ -612,7 +612,7 @@ void Screen::finishRequestPayWeiXin(const std::optional<base::Value>& reply) {
     sdk::WeChatPayClient::shared().sendReq(request);
 }
 
-std::string Screen::genSign(const std::map<std::string, std::string>& values) {
+std::string CoachPayScreen::genSign(const std::map<std::string, std::string>& values) {
     std::vector<const std::pair<const std::string, std::string>*> sorted;
     for (const auto& entry : values) sorted.push_back(&entry);
     std::sort(sorted.begin(), sorted.end(),
@@ -625,7 +625,7 @@ std::string Screen::genSign(const std::map<std::string, std::string>& values) {
     return base::digest::sha1Hex(text);
 }
 
-std::string Screen::genNonceStr() {
+std::string CoachPayScreen::genNonceStr() {
     std::uint8_t bytes[16];
     base::Random::fill(bytes, sizeof bytes);
     std::string text;
@@ -633,27 +633,27 @@ std::string Screen::genNonceStr() {
     return Utility::creat32Md5(text);
 }
 
-std::string Screen::genTimeStamp() { return base::format("%.0f", rt::now().timeIntervalSince1970()); }
+std::string CoachPayScreen::genTimeStamp() { return base::format("%.0f", rt::now().timeIntervalSince1970()); }
 
 // ---- the order's state ----
 
-void Screen::getJianHangBuyTickets() {
+void CoachPayScreen::getJianHangBuyTickets() {
     showProgress();
     getBuyTickets();
 }
 
-void Screen::getBuyTickets() {
-    const std::weak_ptr<Screen> weak = sharedFromThis<Screen>();
+void CoachPayScreen::getBuyTickets() {
+    const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     rt::Thread::detach([weak, order = orderNum_] {
         auto reply = GetUserCenterData().getBuyTickets(order);
         rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](Screen& self) { self.finishRequestBuyTickets(reply); }));
+            base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestBuyTickets(reply); }));
     });
 }
 
-void Screen::finishRequestBuyTickets(const std::optional<base::Dictionary>& reply) {
+void CoachPayScreen::finishRequestBuyTickets(const std::optional<base::Dictionary>& reply) {
     const std::string* message = reply ? reply->findString("msg") : nullptr;
-    const base::Dictionary* data = reply && textOf(reply->find("status")) == "1" && message && message->empty()
+    const base::Dictionary* data = reply && replyText(reply->find("status")) == "1" && message && message->empty()
                                        ? reply->findDictionary("data")
                                        : nullptr;
     if (!data) {
@@ -668,18 +668,18 @@ void Screen::finishRequestBuyTickets(const std::optional<base::Dictionary>& repl
     if (order.status == 0 && requestInt_ == 0) {
         rt::DispatchQueue::main()->asyncAfter(
             kRecheckSeconds,
-            base::guard(std::weak_ptr<Screen>(sharedFromThis<Screen>()), [](Screen& self) { self.getOrderState(); }));
+            base::guard(std::weak_ptr<CoachPayScreen>(sharedFromThis<CoachPayScreen>()), [](CoachPayScreen& self) { self.getOrderState(); }));
         return;
     }
     giveUpWaiting();
 }
 
-void Screen::getOrderState() {
+void CoachPayScreen::getOrderState() {
     requestInt_ = 1;
     getBuyTickets();
 }
 
-void Screen::openConfirmation(bus_tickets_order_center_orderdetail order) {
+void CoachPayScreen::openConfirmation(bus_tickets_order_center_orderdetail order) {
     hideProgress();
     requestInt_ = 0;
     auto manager = bus_tickets_CoreMgr::instance();
@@ -691,7 +691,7 @@ void Screen::openConfirmation(bus_tickets_order_center_orderdetail order) {
     presentViewController(ui::NavigationController::create(confirmation), ui::Animated::Yes);
 }
 
-void Screen::giveUpWaiting() {
+void CoachPayScreen::giveUpWaiting() {
     requestInt_ = 0;
     hideProgress();
     payBTN_->setEnabled(!expired_);
@@ -700,14 +700,14 @@ void Screen::giveUpWaiting() {
 
 // ---- small pieces ----
 
-void Screen::showProgress() {
+void CoachPayScreen::showProgress() {
     view()->bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
 }
 
-void Screen::hideProgress() { progress_->hide(ui::Animated::Yes); }
+void CoachPayScreen::hideProgress() { progress_->hide(ui::Animated::Yes); }
 
-void Screen::showAlertMessage(const std::string& message) {
+void CoachPayScreen::showAlertMessage(const std::string& message) {
     ui::AlertView::create(std::string(ViewControllerBusTickets::kAlertTitle), message, {},
                           std::string(ViewControllerBusTickets::kAlertButton))
         ->show();
