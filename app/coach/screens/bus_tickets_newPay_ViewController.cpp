@@ -46,6 +46,12 @@ constexpr double kKeyboardRiseSeconds = 0.5;
 constexpr double kPanelFocusSeconds = 0.3;
 constexpr double kKeyboardFallSeconds = 0.5;
 constexpr double kPayRowHeight = 50;
+// The blocks from the top: the order (0), what is still to pay, the
+// options' caption with the countdown, the four option rows and pay under
+// them, all within a 4-inch screen below the bar.
+constexpr double kMiddleTop = 110;
+constexpr double kChooseTop = 165;
+constexpr double kOptionsTop = 200;
 constexpr const char* kChosenImage = "BusTicket_DiscountSelect.png";
 constexpr const char* kNotChosenImage = "BusTicket_DiscountNOsele.png";
 constexpr const char* kNoNetworkToast = "暂无网络";
@@ -141,7 +147,7 @@ void CoachPayScreen::viewDidLoad() {
 
     payBTN_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     payBTN_->setName("payBTN");
-    payBTN_->setFrame(ui::Rect(5, 295 + 4 * kPayRowHeight + 15, 310, 50));
+    payBTN_->setFrame(ui::Rect(5, kOptionsTop + 4 * kPayRowHeight + 15, 310, 50));
     payBTN_->setBackgroundImage(ui::Image::imageNamed("bus_tickets_checkorder_btnconfirm.png"), ui::ControlState::Normal);
     payBTN_->setTitle("确认支付", ui::ControlState::Normal);
     payBTN_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
@@ -202,27 +208,27 @@ void CoachPayScreen::creatNewUpView() {
 }
 
 void CoachPayScreen::creatNewMiddleView() {
-    auto middle = whiteBlock("middleView", ui::Rect(0, 150, 320, 50));
+    auto middle = whiteBlock("middleView", ui::Rect(0, kMiddleTop, 320, 50));
     myScrollView_->addSubview(middle);
     middle->addSubview(coach::orderLabel("captionExtra", ui::Rect(10, 10, 80, 30), 15, "还需支付"));
     extraMoneyLabel_ = coach::orderLabel("extraMoneyLabel", ui::Rect(90, 10, 220, 30), 15, payMoneyStr_);
     extraMoneyLabel_->setTextColor(payOrange());
     middle->addSubview(extraMoneyLabel_);
-    myScrollView_->addSubview(coach::orderLabel("captionChoose", ui::Rect(10, 260, 120, 30), 15, "请选择："));
-    timeLabel_ = coach::orderLabel("timeLabel", ui::Rect(260, 260, 60, 30), 15, timeFormatted(count_));
+    myScrollView_->addSubview(coach::orderLabel("captionChoose", ui::Rect(10, kChooseTop, 120, 30), 15, "请选择："));
+    timeLabel_ = coach::orderLabel("timeLabel", ui::Rect(260, kChooseTop, 60, 30), 15, timeFormatted(count_));
     timeLabel_->setTextColor(payOrange());
     timeLabel_->setFont(ui::Font::systemFontOfSize(15));
     myScrollView_->addSubview(timeLabel_);
 }
 
 void CoachPayScreen::creatNewDownView() {
-    auto down = whiteBlock("downView", ui::Rect(0, 295, 320, 4 * kPayRowHeight));
+    auto down = whiteBlock("downView", ui::Rect(0, kOptionsTop, 320, 4 * kPayRowHeight));
     myScrollView_->addSubview(down);
     addOptionRow(*down, UnionPay, 0, "Film_unionpay.png", "银联手机在线支付");
     addOptionRow(*down, Balance, kPayRowHeight, "", "账户余额支付");
     addOptionRow(*down, BankPage, 2 * kPayRowHeight, "", "建设银行网上支付");
     addOptionRow(*down, WeChatPay, 3 * kPayRowHeight, "", "微信支付");
-    userMoneyLabel_ = coach::orderLabel("userMoneyLabel", ui::Rect(130, kPayRowHeight + 10, 110, 30), 14);
+    userMoneyLabel_ = coach::orderLabel("userMoneyLabel", ui::Rect(160, kPayRowHeight + 10, 80, 30), 14);
     userMoneyLabel_->setTextColor(payOrange());
     down->addSubview(userMoneyLabel_);
     BTN1_->setEnabled(false);
@@ -239,7 +245,7 @@ void CoachPayScreen::addOptionRow(ui::View& down, Option option, double y, const
         textX = 56;
     }
     down.addSubview(coach::orderLabel(base::format("caption%d", static_cast<int>(option)),
-                                      ui::Rect(textX, y + 10, 115, 30), 15, caption));
+                                      ui::Rect(textX, y + 10, 150, 30), 15, caption));
     if (y > 0) down.addSubview(dashedRule(y));
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setName(base::format("BTN%d", static_cast<int>(option)));

@@ -20,6 +20,7 @@
 #include "platform/sdk/payment/UnionPayClient.h"
 #include "platform/sdk/payment/WeChatPayClient.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
@@ -92,9 +93,11 @@ protected:
     void settleRequests() { settleWithPictures(); }
 
     std::vector<std::shared_ptr<ui::AlertView>> systemAlerts() const {
+        // The system alerts stand in the modal stack (front first); in the
+        // order shown.
         std::vector<std::shared_ptr<ui::AlertView>> shown;
-        for (const auto& alert : ui::query::findAll<ui::AlertView>(window)) {
-            if (alert->isVisible()) shown.push_back(alert);
+        for (const auto& item : ui::ModalStack::shared().items()) {
+            if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(item)) shown.insert(shown.begin(), alert);
         }
         return shown;
     }
@@ -214,7 +217,7 @@ TEST_F(PayScreenTest, ThePaidStatesOpenTheConfirmationAndAnyOtherEndsTheWait) {
         auto confirmation = confirmations()[0];
         EXPECT_EQ(confirmation->properties["barTag"].intValue(), 1);
         EXPECT_TRUE(confirmation->properties["shareBool"].boolValue());
-        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(pay->presentedViewController());
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
         ASSERT_TRUE(navigation) << "in a navigation of its own";
         EXPECT_EQ(navigation->viewControllers().front(), confirmation);
         const auto order = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail();
@@ -222,7 +225,7 @@ TEST_F(PayScreenTest, ThePaidStatesOpenTheConfirmationAndAnyOtherEndsTheWait) {
         EXPECT_EQ(order->orderNumber, c.order);
         EXPECT_TRUE(bus_tickets_CoreMgr::instance()->dealingMyOrderDetail());
         EXPECT_FALSE(pay->progress()->isShowing());
-        pay->dismissViewControllerAnimated(ui::Animated::No);
+        topPresented()->dismissViewControllerAnimated(ui::Animated::No);
         finish();
     }
 }
