@@ -317,12 +317,11 @@ TEST_F(PayScreenTest, ARefusedOrEmptyBalanceLeavesTheBalanceOffAndRetryAsksAgain
 
 TEST_F(PayScreenTest, TheCountdownTicksEachSecondAndTheEndDisablesPayForGood) {
     auto pay = shownPay(kBalance50);
-    const int before = pay->count();
-    EXPECT_EQ(pay->timeLabel()->text(), PayScreen::timeFormatted(before));
+    EXPECT_EQ(pay->timeLabel()->text(), "15:00");
     loop.advance(1);
     loop.settle();
-    EXPECT_EQ(pay->count(), before - 1);
-    EXPECT_EQ(PayScreen::timeFormatted(899), "14:59");
+    EXPECT_EQ(pay->timeLabel()->text(), "14:59");
+    EXPECT_EQ(PayScreen::timeFormatted(3725), "02:05") << "whole hours drop out of the minutes";
     loop.advance(pay->count() - 1);
     loop.settle();
     EXPECT_EQ(pay->timeLabel()->text(), "00:01");
