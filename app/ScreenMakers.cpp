@@ -2,6 +2,7 @@
 
 #include "app/account/signin/AccountScreens.h"
 #include "app/coach/screens/CoachScreens.h"
+#include "app/coach/screens/CoachWeChatPayReturn.h"
 #include "app/disclose/DiscloseScreens.h"
 #include "app/news/NewsScreens.h"
 #include "app/news/detail/NewsDetailScreens.h"
@@ -60,4 +61,8 @@ void registerScreenMakers() {
     registerTicketBillScreens();
 }
 
-void installURLHandlers() { installCashierURLHandler(); }
+void installURLHandlers() {
+    installCashierURLHandler();
+    // WeChat Pay's answers to the coach payment, after the cashier's step.
+    CoachWeChatPayReturn::install();
+}

@@ -130,6 +130,13 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kAppStoreId, "1012345678", Secret::Yes},
 
     {ServerSettings::kTrafficAuthorityHost, "http://wx.trafficpolice.test", Secret::No},
+
+    // The coach payment's bank page host and WeChat Pay merchant values.
+    {ServerSettings::kBankPageHost, "http://content.quvimarsk.test:8001", Secret::No},
+    {ServerSettings::kWechatPayAppKey,
+     "Qv7mK2xR9pL4wT8nB3cF6hJ1sD5gA0zE7yU2iO9kM4vN8bX3qW6eR1tY5uP0aS7dQv7mK2xR9pL4wT8nB3cF6hJ1sD5gA0zE7yU2iO9kM4vN8bX3qW6eR1tY5uP0aS7d",
+     Secret::Yes},
+    {ServerSettings::kWechatPayPartnerId, "1230004567", Secret::Yes},
 };
 
 const Default* findDefault(std::string_view key) {

@@ -198,6 +198,13 @@ public:
     // The provincial traffic authority's web host: the violation menu's four
     // web forms ("/wechatService/webForm/…") live there.
     static constexpr std::string_view kTrafficAuthorityHost = "host.trafficAuthority";
+    // The coach payment: the bank's payment page host (the content host on
+    // port 8001, "/api/ccbpay/index"), and the WeChat Pay merchant's
+    // application key (128 letters and digits; it enters only the request's
+    // sign, never a request or a log) and partner id (10 digits).
+    static constexpr std::string_view kBankPageHost = "host.bankPage";
+    static constexpr std::string_view kWechatPayAppKey = "key.wechatPayAppKey";
+    static constexpr std::string_view kWechatPayPartnerId = "key.wechatPayPartnerId";
 
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);

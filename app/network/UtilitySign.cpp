@@ -47,6 +47,8 @@ std::string Utility::UpperCaseStringWithMD5(std::string_view text) {
     return stringWithMD5(text);
 }
 
+std::string Utility::creat32Md5(std::string_view text) { return base::digest::md5Hex(text); }
+
 std::string Utility::dictionaryToMD5String(const base::Dictionary& parameters, std::string_view appSecret) {
     std::string text(appSecret);
     for (const auto* entry : sortedByKey(parameters)) {

@@ -143,6 +143,14 @@ std::optional<base::Value> NewPublicNetWorkClass::getServerTime() {
     return SynchronousPost::parsedJson(httpConnectModath_->sendNewPublicPostRequestWithURL(address));
 }
 
+std::optional<base::Value> NewPublicNetWorkClass::getBusTicketsUserMoneyData(const base::Dictionary& body) {
+    return postParsed(ServerSettings::kNewHost, "/serviceapi/coach/balancepay", body);
+}
+
+std::optional<base::Value> NewPublicNetWorkClass::getWeiXinprepayID(const std::string& orderText) {
+    return postParsed(ServerSettings::kNewHost, "/serviceapi/coach/wxprepay", base::Dictionary{{"ordernum", orderText}});
+}
+
 std::optional<base::Value> NewPublicNetWorkClass::saveWeiBoComment(std::string_view comment, std::string_view userID,
                                                                   std::string_view userName,
                                                                   std::string_view weiBoId) {

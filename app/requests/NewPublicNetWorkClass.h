@@ -56,6 +56,14 @@ public:
     // The server's clock for the coach orders: "/serviceapi/coach/servertime",
     // answered {"errorCode", "errorMsg", "data": {"time": seconds since 1970}}.
     std::optional<base::Value> getServerTime();
+    // The coach payment's two operations, answered {"status" ("1" accepted),
+    // "msg", "data"}: the balance payment of an order with the pay password
+    // ({"paypassword": its sign, "ordernum"} to "/serviceapi/coach/balancepay",
+    // "is_fulluse" inside "data" "1" when the balance paid it all), and the
+    // WeChat Pay prepay id of an order ({"ordernum"} to
+    // "/serviceapi/coach/wxprepay", "prepayid" inside "data").
+    std::optional<base::Value> getBusTicketsUserMoneyData(const base::Dictionary& body);
+    std::optional<base::Value> getWeiXinprepayID(const std::string& orderText);
 
     // ---- weibo, on the current web-service host ----
     std::optional<base::Value> saveWeiBoComment(std::string_view comment, std::string_view userID,

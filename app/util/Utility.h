@@ -199,6 +199,9 @@ public:
     static std::string stringWithMD5(std::string_view text);
     // The same digits (upper-cased again: identical).
     static std::string UpperCaseStringWithMD5(std::string_view text);
+    // 32 lower-case hex digits of the MD5 of the text's UTF-8 bytes (the
+    // WeChat Pay request's nonce is made from a random text with it).
+    static std::string creat32Md5(std::string_view text);
     // The upper-case digest of: the secret, then each key (ascending by the
     // platform's default comparison) immediately followed by the text form of
     // its value, then the secret again. Nothing is escaped: this is a digest

@@ -6,6 +6,7 @@
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_LinkPersonMgr_ViewController.h"
 #include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
+#include "app/coach/screens/bus_tickets_newPay_ViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
 void registerCoachScreens() {
@@ -25,5 +26,19 @@ void registerCoachScreens() {
     });
     ScreenTable::registerMaker("bus_tickets_LinkPersonMgr_ViewController", [](const ScreenTable::Properties&) {
         return bus_tickets_LinkPersonMgr_ViewController::create();
+    });
+    // The module's own payment screen: reachable by name only, with the
+    // order's number, description and amount ("orderNum", "stationStr",
+    // "payMoneyStr").
+    ScreenTable::registerMaker("bus_tickets_newPay_ViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = bus_tickets_newPay_ViewController::create();
+        auto text = [&](const char* key) {
+            const base::Value* value = properties.find(key);
+            return value ? value->description() : std::string();
+        };
+        screen->setOrderNum(text("orderNum"));
+        screen->setStationStr(text("stationStr"));
+        screen->setPayMoneyStr(text("payMoneyStr"));
+        return screen;
     });
 }

@@ -98,3 +98,13 @@ TEST_F(SignTest, the_sorted_query_string_puts_its_pairs_behind_the_base_with_or_
 }
 
 }  // namespace
+
+TEST_F(SignTest, the_wechat_pay_nonce_digest_is_32_lower_case_hex_digits_and_the_merchant_key_is_secret) {
+    EXPECT_EQ(Utility::creat32Md5("1234"), "81dc9bdb52d04dc20036dbd8313ed055");
+    EXPECT_EQ(Utility::creat32Md5("").size(), 32u);
+    EXPECT_EQ(ServerSettings::value(ServerSettings::kWechatPayAppKey).size(), 128u);
+    EXPECT_EQ(ServerSettings::value(ServerSettings::kWechatPayPartnerId).size(), 10u);
+    EXPECT_TRUE(ServerSettings::isSecret(ServerSettings::kWechatPayAppKey));
+    EXPECT_TRUE(ServerSettings::isSecret(ServerSettings::kWechatPayPartnerId));
+    EXPECT_EQ(ServerSettings::value(ServerSettings::kBankPageHost), "http://content.quvimarsk.test:8001");
+}

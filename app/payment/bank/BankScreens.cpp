@@ -2,7 +2,7 @@
 
 #include "app/kit/nav/ScreenTable.h"
 #include "app/payment/bank/CCBWebViewController.h"
-#include "app/payment/bank/FilmInputPasswardView.h"
+#include "app/kit/widgets/FilmInputPasswardView.h"
 
 namespace {
 

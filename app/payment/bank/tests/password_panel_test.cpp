@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payment/bank/FilmInputPasswardView.h"
+#include "app/kit/widgets/FilmInputPasswardView.h"
 #include "bank_fixture.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"

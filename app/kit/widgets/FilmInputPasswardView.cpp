@@ -1,4 +1,4 @@
-#include "app/payment/bank/FilmInputPasswardView.h"
+#include "app/kit/widgets/FilmInputPasswardView.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/views/Button.h"
