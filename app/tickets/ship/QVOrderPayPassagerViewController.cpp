@@ -51,17 +51,10 @@ ui::TableViewCellPtr QVOrderPayPassagerViewController::cellForRowAtIndexPath(ui:
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
         const auto row = static_cast<std::size_t>(ip.row);
-        if (cell && row < model->passagerListArry.size()) {
-            cell->nameL()->setText(model->passagerListArry[row]->PASSENGER_NAME);
-            cell->IDL()->setText(model->passagerListArry[row]->PERSON_CARD_ID);
-        }
+        if (cell && row < model->passagerListArry.size()) cell->setPassenger(*model->passagerListArry[row]);
         return cell;
     }
-    auto collector = std::make_shared<QVGetTicketPeopleModel>();
-    collector->BOOKING_NAME = model->BOOKING_NAME;
-    collector->BOOKING_ID = model->BOOKING_ID;
-    collector->BOOKING_PHONE = model->BOOKING_PHONE;
-    return ship::summaryCollectorRow(table, ip, collector);
+    return ship::summaryCollectorRow(table, ip, model->collector());
 }
 
 std::optional<double> QVOrderPayPassagerViewController::heightForRowAtIndexPath(ui::TableView&,

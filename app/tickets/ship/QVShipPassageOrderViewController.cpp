@@ -270,20 +270,13 @@ ui::TableViewCellPtr QVShipPassageOrderViewController::cellForRowAtIndexPath(ui:
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
         const auto row = static_cast<std::size_t>(ip.row);
-        if (cell && row < model->passagerListArry.size()) {
-            cell->nameL()->setText(model->passagerListArry[row]->PASSENGER_NAME);
-            cell->IDL()->setText(model->passagerListArry[row]->PERSON_CARD_ID);
-        }
+        if (cell && row < model->passagerListArry.size()) cell->setPassenger(*model->passagerListArry[row]);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip));
     if (cell) {
-        auto collector = std::make_shared<QVGetTicketPeopleModel>();
-        collector->BOOKING_NAME = model->BOOKING_NAME;
-        collector->BOOKING_ID = model->BOOKING_ID;
-        collector->BOOKING_PHONE = model->BOOKING_PHONE;
-        cell->setCellTicketContent(collector);
+        cell->setCellTicketContent(model->collector());
         cell->circleImageV()->setHidden(true);
         cell->selectButton()->setHidden(true);
     }
