@@ -78,6 +78,7 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kWaterServicePhone, "96390", Secret::No},
     {ServerSettings::kShipDeparturePort, "Marsk", Secret::No},
     {ServerSettings::kShipArrivalPorts, "Vesthavn|Nordby|Holmeyja|Sundvik", Secret::No},
+    {ServerSettings::kShipHotline, "0574-55501234", Secret::No},
     // The payment outlets' default positions and the web directions host.
     {ServerSettings::kElectricityOutletLatitude, "29.868336", Secret::No},
     {ServerSettings::kElectricityOutletLongitude, "121.543990", Secret::No},

@@ -122,6 +122,9 @@ public:
     // offered (the first the default, the third the island port).
     static constexpr std::string_view kShipDeparturePort = "city.shipDeparturePort";
     static constexpr std::string_view kShipArrivalPorts = "city.shipArrivalPorts";
+    // The ship service's customer hotline, a local fixed-line number that
+    // the ship notes' "客服" row calls.
+    static constexpr std::string_view kShipHotline = "city.shipHotline";
     // The electricity bills screen's sample account: the customer's name,
     // the account number shown, the account number its query sends (ten
     // digits each) and the address; neutral placeholders.

@@ -9,6 +9,7 @@
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/hub/ShipTicketModule.h"
 #include "app/tickets/ship/QVShipSpaceOrderViewController.h"
+#include "app/tickets/ship/ShipTabScreens.h"
 #include "app/tickets/ship/QVShipViewController.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 
@@ -43,4 +44,6 @@ void registerTicketsScreens() {
     ScreenTable::registerMaker("QVShipSpaceOrderViewController", [](const ScreenTable::Properties& properties) {
         return QVShipSpaceOrderViewController::fromProperties(properties);
     });
+    // The ship module's other tabs, and the vehicle screens opened by name.
+    registerShipTabScreens();
 }

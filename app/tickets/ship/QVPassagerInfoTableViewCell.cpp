@@ -22,3 +22,8 @@ void QVPassagerInfoTableViewCell::didCreate() {
     contentView()->addSubview(nameL_);
     contentView()->addSubview(IDL_);
 }
+
+void QVPassagerInfoTableViewCell::setPassenger(const QVShipPassagerModel& passenger) {
+    nameL_->setText(passenger.PASSENGER_NAME);
+    IDL_->setText(passenger.PERSON_CARD_ID);
+}

@@ -1,12 +1,13 @@
 #pragma once
 
 // A passenger of an order summary, 60 points high: the name and the
-// identity-card number under their captions. Its users set the texts of
-// nameL and IDL themselves.
+// identity-card number under their captions, set from an order's
+// passenger.
 
 #include <memory>
 #include <string>
 
+#include "app/tickets/ship/models/QVPassagerInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Label.h"
 
@@ -17,6 +18,8 @@ public:
 
     static std::shared_ptr<QVPassagerInfoTableViewCell> create();
     std::string className() const override { return "QVPassagerInfoTableViewCell"; }
+
+    void setPassenger(const QVShipPassagerModel& passenger);
 
     const std::shared_ptr<ui::Label>& nameL() const { return nameL_; }
     const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }

@@ -30,16 +30,6 @@ ui::AttributedString captionedText(const std::string& caption, const std::string
     return Utility::setStringdiffrentColor(caption, ship::kCaptionGrey, caption + value);
 }
 
-// A line of the confirmation panel: the caption in grey, the value in the
-// colour.
-std::shared_ptr<ui::Label> confirmationLine(const std::string& name, double y, double width,
-                                            const std::string& caption, const std::string& value,
-                                            const ui::Color& colour = ship::kDarkGrey) {
-    auto label = ship::ticketLabel(name, ui::Rect(15, y, width - 30, 20), 14, 0, colour);
-    label->setAttributedText(captionedText(caption, value));
-    return label;
-}
-
 // A grey section heading.
 std::shared_ptr<ui::View> sectionHeading(const std::string& name, double width, std::shared_ptr<ui::Label> label) {
     auto header = ui::View::create(ui::Rect(0, 0, width, kSectionHeaderHeight));
@@ -87,11 +77,11 @@ std::shared_ptr<ui::View> QVShipPassageOrderViewController::createConfirmationPa
     panel->setBackgroundColor(ui::Color::whiteColor());
     panel->addSubview(ship::ticketLabel("booked", ui::Rect(15, 10, width - 30, 22), 16, 0, ship::kDarkGrey,
                                         "您好,您的船票已预订成功!"));
-    panel->addSubview(confirmationLine("billId", 38, width, "订单号:", model->BILL_ID));
-    panel->addSubview(confirmationLine("agent", 60, width, "代理商:", kAgent));
-    panel->addSubview(confirmationLine("total", 82, width, "总价:",
+    panel->addSubview(ship::confirmationLine("billId", 38, width, "订单号:", model->BILL_ID));
+    panel->addSubview(ship::confirmationLine("agent", 60, width, "代理商:", kAgent));
+    panel->addSubview(ship::confirmationLine("total", 82, width, "总价:",
                                        base::format("￥%@(%@人)", model->TOTAL, model->COUNT), ship::kAccentOrange));
-    bookStateL_ = confirmationLine("bookStateL", 104, width, kStateCaption, model->BOOK_STATE);
+    bookStateL_ = ship::confirmationLine("bookStateL", 104, width, kStateCaption, model->BOOK_STATE);
     panel->addSubview(bookStateL_);
     auto notice = ship::ticketLabel("notice", ui::Rect(15, 128, width - 30, 36), 12, 0, kNoticeBlue,
                                     "请在45分钟内完成订单支付，逾期未支付，系统自动取消订单，谢谢");
@@ -280,20 +270,13 @@ ui::TableViewCellPtr QVShipPassageOrderViewController::cellForRowAtIndexPath(ui:
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
         const auto row = static_cast<std::size_t>(ip.row);
-        if (cell && row < model->passagerListArry.size()) {
-            cell->nameL()->setText(model->passagerListArry[row]->PASSENGER_NAME);
-            cell->IDL()->setText(model->passagerListArry[row]->PERSON_CARD_ID);
-        }
+        if (cell && row < model->passagerListArry.size()) cell->setPassenger(*model->passagerListArry[row]);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip));
     if (cell) {
-        auto collector = std::make_shared<QVGetTicketPeopleModel>();
-        collector->BOOKING_NAME = model->BOOKING_NAME;
-        collector->BOOKING_ID = model->BOOKING_ID;
-        collector->BOOKING_PHONE = model->BOOKING_PHONE;
-        cell->setCellTicketContent(collector);
+        cell->setCellTicketContent(model->collector());
         cell->circleImageV()->setHidden(true);
         cell->selectButton()->setHidden(true);
     }

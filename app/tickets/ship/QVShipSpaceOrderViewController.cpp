@@ -20,31 +20,6 @@ namespace {
 
 constexpr double kPassengerHeaderHeight = 74;
 constexpr double kCollectorHeaderHeight = 44;
-constexpr double kFooterHeight = 64;
-
-// A white header strip with the title at the left and the add button
-// (image "addperson") at the right.
-std::shared_ptr<ui::View> peopleHeader(const std::string& name, const ui::Rect& frame, const std::string& title,
-                                       std::function<void()> add) {
-    auto strip = ui::View::create(frame);
-    strip->setName(name);
-    strip->setBackgroundColor(ui::Color::whiteColor());
-    const double width = frame.size.width;
-    strip->addSubview(ship::ticketLabel(name + "Title", ui::Rect(15, 0, 160, frame.size.height), 15, 0,
-                                        ship::kAccentOrange, title));
-    auto button = ship::actionButton(name + "Add", ui::Rect(width - 50, (frame.size.height - 40) / 2, 40, 40),
-                                     std::move(add));
-    button->setImage(ui::Image::imageNamed("addperson"), ui::ControlState::Normal);
-    strip->addSubview(button);
-    strip->addSubview(ship::hairline(name + "Line", ui::Rect(0, frame.size.height - 0.5, width, 0.5)));
-    return strip;
-}
-
-// The text's length in characters (UTF-8 lead bytes).
-std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 }  // namespace
 
@@ -102,46 +77,19 @@ std::shared_ptr<ui::View> QVShipSpaceOrderViewController::createTableHeader(doub
 }
 
 std::shared_ptr<ui::View> QVShipSpaceOrderViewController::createTableFooter(double width) {
-    auto footer = ui::View::create(ui::Rect(0, 0, width, kFooterHeight));
-    footer->setName("phoneFooter");
-    auto strip = ui::View::create(ui::Rect(0, 10, width, 44));
-    strip->setBackgroundColor(ui::Color::whiteColor());
-    strip->addSubview(ship::ticketLabel("phoneCaption", ui::Rect(15, 0, 60, 44), 15, 0, ship::kDarkGrey, "手机号:"));
-    phoneT_ = ui::TextField::create(ui::Rect(75, 7, width - 135, 30));
-    phoneT_->setName("phoneT");
-    phoneT_->setPlaceholder("接收取票信息");
-    phoneT_->setFont(ui::Font::systemFontOfSize(15));
+    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
+    phoneT_ = ui::TextField::create();
     // Shown only: the number is neither typed nor sent.
     phoneT_->setEnabled(false);
-    strip->addSubview(phoneT_);
-    const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
-    auto contacts = ship::actionButton("selectContact", ui::Rect(width - 52, 2, 40, 40),
-                                       base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.selectContact(); }));
-    contacts->setImage(ui::Image::imageNamed("addGetTicketPerson"), ui::ControlState::Normal);
-    strip->addSubview(contacts);
-    footer->addSubview(strip);
-    return footer;
+    return ship::phoneFooter(width, phoneT_,
+                             base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.selectContact(); }));
 }
 
 void QVShipSpaceOrderViewController::createBottomBar(const ui::Size& screen) {
-    const double top = screen.height - 64 - kBottomBarHeight;
-    auto bar = ui::View::create(ui::Rect(0, top, screen.width, kBottomBarHeight));
-    bar->setName("bottomBar");
-    bar->setBackgroundColor(ui::Color::whiteColor());
-    bar->addSubview(ship::hairline("bottomBarLine", ui::Rect(0, 0, screen.width, 0.5)));
-    bar->addSubview(ship::ticketLabel("totalCaption", ui::Rect(15, 0, 45, kBottomBarHeight), 15, 0, ship::kDarkGrey, "总价:"));
-    totalPriceContentL_ =
-        ship::ticketLabel("totalPriceContentL", ui::Rect(60, 0, 120, kBottomBarHeight), 18, 0, ship::kAccentOrange, "0");
-    bar->addSubview(totalPriceContentL_);
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
-    auto submit = ship::actionButton("submitOrder", ui::Rect(screen.width - 110, 0, 110, kBottomBarHeight),
-                                     base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.submitOrder(); }));
-    submit->setBackgroundColor(ship::kAccentOrange);
-    submit->setTitle("提交订单", ui::ControlState::Normal);
-    submit->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    submit->titleLabel()->setFont(ui::Font::systemFontOfSize(17));
-    bar->addSubview(submit);
-    view()->addSubview(bar);
+    totalPriceContentL_ = ship::ticketLabel("totalPriceContentL", {}, 18, 0, ship::kAccentOrange, "0");
+    view()->addSubview(ship::totalBar(screen, kBottomBarHeight, totalPriceContentL_,
+                                      base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.submitOrder(); })));
 }
 
 // ---- people ----
@@ -230,7 +178,7 @@ std::shared_ptr<ui::View> QVShipSpaceOrderViewController::viewForHeaderInSection
     const std::weak_ptr<QVShipSpaceOrderViewController> weak = sharedFromThis<QVShipSpaceOrderViewController>();
     if (section == 1) {
         auto header = ui::View::create(ui::Rect(0, 0, width, kCollectorHeaderHeight + 10));
-        header->addSubview(peopleHeader(
+        header->addSubview(ship::peopleHeader(
             "collectorHeader", ui::Rect(0, 10, width, kCollectorHeaderHeight), "取票人",
             base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.addGetTicketPeople(); })));
         return header;
@@ -239,7 +187,7 @@ std::shared_ptr<ui::View> QVShipSpaceOrderViewController::viewForHeaderInSection
     header->setName("passengerSection");
     header->addSubview(ship::ticketLabel("fillIn", ui::Rect(15, 0, width - 30, 30), 13, 0, ship::kCaptionGrey,
                                          "填写乘船信息"));
-    auto strip = peopleHeader("passengerHeader", ui::Rect(0, 30, width, kPassengerHeaderHeight - 30), "",
+    auto strip = ship::peopleHeader("passengerHeader", ui::Rect(0, 30, width, kPassengerHeaderHeight - 30), "",
                               base::guard(weak, [](QVShipSpaceOrderViewController& self) { self.addPassenger(); }));
     passengerCountL_ = ship::ticketLabel("passengerCountL", ui::Rect(15, 0, 100, 44), 15, 0, ship::kAccentOrange);
     if (passagerArry_.empty()) {
@@ -262,54 +210,7 @@ void QVShipSpaceOrderViewController::didSelectRowAtIndexPath(ui::TableView& tabl
 // ---- address book ----
 
 void QVShipSpaceOrderViewController::selectContact() {
-    auto picker = sdk::PeoplePickerNavigationController::create();
-    picker->setPeoplePickerDelegate(sharedFromThis<QVShipSpaceOrderViewController>());
-    // Choosing a person opens their details, where a number is chosen.
-    picker->setPredicateForSelectionOfPerson([](const sdk::Person&) { return false; });
-    presentViewController(picker, ui::Animated::Yes);
-}
-
-bool QVShipSpaceOrderViewController::takePhoneNumber(const sdk::Person& person, sdk::PersonMultiProperty property,
-                                                     sdk::MultiValueIdentifier identifier) {
-    const sdk::MultiValue phones = person.multiValue(sdk::PersonMultiProperty::Phone);
-    const auto entry = property == sdk::PersonMultiProperty::Phone ? sdk::multiValueEntry(phones, identifier)
-                                                                   : std::nullopt;
-    // Another kind of entry leaves the field and the picker as they are.
-    if (!entry) return false;
-    const std::string* text = entry->value.asString();
-    std::string number = text ? *text : std::string();
-    std::erase(number, '-');
-    phoneT_->setText(number);
-    if (characterCount(number) == kPhoneLength) {
-        dismissViewControllerAnimated(ui::Animated::Yes);
-        return true;
-    }
-    ui::AlertView::create(std::string(kWrongPhoneTitle), std::string(kWrongPhoneMessage), {}, std::string("确定"))->show();
-    return false;
-}
-
-void QVShipSpaceOrderViewController::peoplePickerDidSelectPerson(sdk::PeoplePickerNavigationController& picker,
-                                                                 const std::shared_ptr<sdk::Person>& person) {
-    auto details = sdk::PersonViewController::create();
-    details->setDisplayedPerson(person);
-    picker.pushViewController(details, ui::Animated::Yes);
-}
-
-void QVShipSpaceOrderViewController::peoplePickerDidSelectPersonProperty(sdk::PeoplePickerNavigationController&,
-                                                                         const std::shared_ptr<sdk::Person>& person,
-                                                                         sdk::PersonMultiProperty property,
-                                                                         sdk::MultiValueIdentifier identifier) {
-    if (person) takePhoneNumber(*person, property, identifier);
-}
-
-bool QVShipSpaceOrderViewController::peoplePickerShouldContinueAfterSelectingPersonProperty(
-    sdk::PeoplePickerNavigationController&, const std::shared_ptr<sdk::Person>& person,
-    sdk::PersonMultiProperty property, sdk::MultiValueIdentifier identifier) {
-    return !(person && takePhoneNumber(*person, property, identifier));
-}
-
-void QVShipSpaceOrderViewController::peoplePickerNavigationControllerDidCancel(sdk::PeoplePickerNavigationController&) {
-    dismissViewControllerAnimated(ui::Animated::Yes);
+    openContactPicker(sharedFromThis<QVShipSpaceOrderViewController>());
 }
 
 // ---- submitting ----

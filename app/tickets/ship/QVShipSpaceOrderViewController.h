@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/tickets/ship/ShipContactPicking.h"
 #include "app/tickets/ship/ShipScreen.h"
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
 #include "app/tickets/ship/models/QVShipCustomerModel.h"
 #include "app/tickets/ship/models/QVShipInfoModel.h"
-#include "platform/sdk/addressbook/PeoplePicker.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/textinput/TextField.h"
@@ -30,14 +30,11 @@
 class QVShipSpaceOrderViewController : public ShipScreen,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate,
-                                       public sdk::PeoplePickerNavigationControllerDelegate {
+                                       public ShipContactPicking {
 public:
     static constexpr const char* kTitle = "舱位";
     static constexpr const char* kNoCollector = "请选择取票人！";
     static constexpr const char* kNoPassenger = "请选择乘客！";
-    static constexpr const char* kWrongPhoneTitle = "错误提示";
-    static constexpr const char* kWrongPhoneMessage = "请选择正确手机号";
-    static constexpr std::size_t kPhoneLength = 11;
     static constexpr double kBottomBarHeight = 49;
 
     static std::shared_ptr<QVShipSpaceOrderViewController> create();
@@ -79,30 +76,15 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, long section) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
-    // ---- address book ----
-    void peoplePickerDidSelectPerson(sdk::PeoplePickerNavigationController& picker,
-                                     const std::shared_ptr<sdk::Person>& person) override;
-    void peoplePickerDidSelectPersonProperty(sdk::PeoplePickerNavigationController& picker,
-                                             const std::shared_ptr<sdk::Person>& person,
-                                             sdk::PersonMultiProperty property,
-                                             sdk::MultiValueIdentifier identifier) override;
-    bool peoplePickerShouldContinueAfterSelectingPersonProperty(sdk::PeoplePickerNavigationController& picker,
-                                                                const std::shared_ptr<sdk::Person>& person,
-                                                                sdk::PersonMultiProperty property,
-                                                                sdk::MultiValueIdentifier identifier) override;
-    void peoplePickerNavigationControllerDidCancel(sdk::PeoplePickerNavigationController& picker) override;
-
 private:
     QVShipSpaceOrderViewController() = default;
+    ui::ViewController& contactScreen() override { return *this; }
+    ui::TextField& contactPhoneField() override { return *phoneT_; }
     std::shared_ptr<ui::View> createTableHeader(double width);
     std::shared_ptr<ui::View> createTableFooter(double width);
     void createBottomBar(const ui::Size& screen);
     void setTotal();
     void reloadPeople();
-    // Puts the chosen number into the phone field; true when it is a
-    // usable phone number (the picker then closes), else the alert.
-    bool takePhoneNumber(const sdk::Person& person, sdk::PersonMultiProperty property,
-                         sdk::MultiValueIdentifier identifier);
     void openPayment(const base::Value& order);
 
     std::vector<std::shared_ptr<QVPassagerInfoModel>> passagerArry_;

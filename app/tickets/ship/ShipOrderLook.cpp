@@ -82,4 +82,63 @@ std::string fareTimes(std::string_view fare, std::size_t count) {
     return std::to_string(cents / 100) + (part < 10 ? ".0" : ".") + std::to_string(part);
 }
 
+std::shared_ptr<ui::Label> confirmationLine(const std::string& name, double y, double width,
+                                            const std::string& caption, const std::string& value,
+                                            const ui::Color& colour) {
+    auto label = ticketLabel(name, ui::Rect(15, y, width - 30, 20), 14, 0, colour);
+    label->setAttributedText(Utility::setStringdiffrentColor(caption, kCaptionGrey, caption + value));
+    return label;
+}
+
+std::shared_ptr<ui::View> peopleHeader(const std::string& name, const ui::Rect& frame, const std::string& title,
+                                       std::function<void()> add) {
+    auto strip = ui::View::create(frame);
+    strip->setName(name);
+    strip->setBackgroundColor(ui::Color::whiteColor());
+    const double width = frame.size.width;
+    strip->addSubview(ticketLabel(name + "Title", ui::Rect(15, 0, 160, frame.size.height), 15, 0, kAccentOrange, title));
+    auto button = actionButton(name + "Add", ui::Rect(width - 50, (frame.size.height - 40) / 2, 40, 40), std::move(add));
+    button->setImage(ui::Image::imageNamed("addperson"), ui::ControlState::Normal);
+    strip->addSubview(button);
+    strip->addSubview(hairline(name + "Line", ui::Rect(0, frame.size.height - 0.5, width, 0.5)));
+    return strip;
+}
+
+std::shared_ptr<ui::View> phoneFooter(double width, const std::shared_ptr<ui::TextField>& phone,
+                                      std::function<void()> contacts) {
+    auto footer = ui::View::create(ui::Rect(0, 0, width, kPhoneFooterHeight));
+    footer->setName("phoneFooter");
+    auto strip = ui::View::create(ui::Rect(0, 10, width, 44));
+    strip->setBackgroundColor(ui::Color::whiteColor());
+    strip->addSubview(ticketLabel("phoneCaption", ui::Rect(15, 0, 60, 44), 15, 0, kDarkGrey, "手机号:"));
+    phone->setFrame(ui::Rect(75, 7, width - 135, 30));
+    phone->setName("phoneT");
+    phone->setPlaceholder("接收取票信息");
+    phone->setFont(ui::Font::systemFontOfSize(15));
+    strip->addSubview(phone);
+    auto button = actionButton("selectContact", ui::Rect(width - 52, 2, 40, 40), std::move(contacts));
+    button->setImage(ui::Image::imageNamed("addGetTicketPerson"), ui::ControlState::Normal);
+    strip->addSubview(button);
+    footer->addSubview(strip);
+    return footer;
+}
+
+std::shared_ptr<ui::View> totalBar(const ui::Size& screen, double height, const std::shared_ptr<ui::Label>& total,
+                                   std::function<void()> submit) {
+    auto bar = ui::View::create(ui::Rect(0, screen.height - 64 - height, screen.width, height));
+    bar->setName("bottomBar");
+    bar->setBackgroundColor(ui::Color::whiteColor());
+    bar->addSubview(hairline("bottomBarLine", ui::Rect(0, 0, screen.width, 0.5)));
+    bar->addSubview(ticketLabel("totalCaption", ui::Rect(15, 0, 45, height), 15, 0, kDarkGrey, "总价:"));
+    total->setFrame(ui::Rect(60, 0, 120, height));
+    bar->addSubview(total);
+    auto button = actionButton("submitOrder", ui::Rect(screen.width - 110, 0, 110, height), std::move(submit));
+    button->setBackgroundColor(kAccentOrange);
+    button->setTitle("提交订单", ui::ControlState::Normal);
+    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    button->titleLabel()->setFont(ui::Font::systemFontOfSize(17));
+    bar->addSubview(button);
+    return bar;
+}
+
 }  // namespace ship

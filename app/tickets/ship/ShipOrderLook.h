@@ -5,12 +5,14 @@
 // "乘船人N位" heading and the exact amount of a fare times its passengers.
 // Main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/tickets/ship/ShipLook.h"
 #include "platform/ui/text/AttributedString.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
 namespace ship {
@@ -42,5 +44,29 @@ ui::AttributedString passengerCountText(const std::string& count);
 // count, exactly: a whole amount as an integer ("840"), any other with two
 // decimals ("841.50").
 std::string fareTimes(std::string_view fare, std::size_t count);
+
+// A line of a confirmation panel, 20 points high at `y`: the caption in
+// grey, the value after it in the colour.
+std::shared_ptr<ui::Label> confirmationLine(const std::string& name, double y, double width,
+                                            const std::string& caption, const std::string& value,
+                                            const ui::Color& colour = kDarkGrey);
+
+// A white header strip of a form's people section: the title (orange) at
+// the left, the add button (image "addperson") at the right, a hairline
+// at the bottom.
+std::shared_ptr<ui::View> peopleHeader(const std::string& name, const ui::Rect& frame, const std::string& title,
+                                       std::function<void()> add);
+
+// The form's table footer: "手机号:", the phone field (placed here, with
+// the placeholder "接收取票信息") and the address-book button (image
+// "addGetTicketPerson") that runs `contacts`.
+inline constexpr double kPhoneFooterHeight = 64;
+std::shared_ptr<ui::View> phoneFooter(double width, const std::shared_ptr<ui::TextField>& phone,
+                                      std::function<void()> contacts);
+
+// The form's bottom bar over the screen's foot: "总价:", the total label
+// (placed here) and the orange "提交订单" button that runs `submit`.
+std::shared_ptr<ui::View> totalBar(const ui::Size& screen, double height, const std::shared_ptr<ui::Label>& total,
+                                   std::function<void()> submit);
 
 }  // namespace ship

@@ -127,9 +127,12 @@ TEST_F(TicketHubTest, ShipTicketPresentsTheShipModuleWithItsThreeTabs) {
     }
     EXPECT_TRUE(render::snapshotScreen("ship_ticket_module", goldenOptions()));
 
-    // The ship screens open by name; until they are built the tabs say so.
-    auto top = std::dynamic_pointer_cast<ui::NavigationController>(module->viewControllers()[1])->topViewController();
-    EXPECT_TRUE(ui::query::findByText(top->view(), "QVMyShipOrderViewController"));
+    // The other two tabs hold my ship orders and the purchase notes, by name.
+    auto tabTop = [&](std::size_t tab) {
+        return std::dynamic_pointer_cast<ui::NavigationController>(module->viewControllers()[tab])->topViewController();
+    };
+    EXPECT_EQ(tabTop(1)->className(), "QVMyShipOrderViewController");
+    EXPECT_EQ(tabTop(2)->className(), "QVShipTipViewController");
 }
 
 TEST_F(TicketHubTest, TheShipModuleOpensByNameAsTheHubMakesIt) {

@@ -48,3 +48,11 @@ std::shared_ptr<QVShipOrderModel> QVShipOrderModel::initWithDic(const base::Valu
 std::vector<std::shared_ptr<QVShipOrderModel>> QVShipOrderModel::listFrom(const base::Value* array) {
     return ship_records::listFrom<QVShipOrderModel>(array);
 }
+
+std::shared_ptr<QVGetTicketPeopleModel> QVShipOrderModel::collector() const {
+    auto record = std::make_shared<QVGetTicketPeopleModel>();
+    record->BOOKING_NAME = BOOKING_NAME;
+    record->BOOKING_ID = BOOKING_ID;
+    record->BOOKING_PHONE = BOOKING_PHONE;
+    return record;
+}

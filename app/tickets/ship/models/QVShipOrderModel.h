@@ -55,6 +55,8 @@ struct QVShipOrderModel {
     std::vector<std::shared_ptr<QVShipPassagerModel>> passagerListArry;
 
     static std::shared_ptr<QVShipOrderModel> initWithDic(const base::Value& order);
+    // The order's ticket collector as a collector record.
+    std::shared_ptr<QVGetTicketPeopleModel> collector() const;
     // One record per element of the array, in order (none when it is not one).
     static std::vector<std::shared_ptr<QVShipOrderModel>> listFrom(const base::Value* array);
 };

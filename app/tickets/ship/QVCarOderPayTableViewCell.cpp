@@ -1,0 +1,22 @@
+#include "app/tickets/ship/QVCarOderPayTableViewCell.h"
+
+#include "app/tickets/ship/ShipLook.h"
+#include "platform/ui/app/Screen.h"
+
+std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::create() {
+    return adopt(new QVCarOderPayTableViewCell());
+}
+
+QVCarOderPayTableViewCell::QVCarOderPayTableViewCell()
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+
+void QVCarOderPayTableViewCell::didCreate() {
+    ui::TableViewCell::didCreate();
+    setSelectionStyle(ui::CellSelectionStyle::None);
+    const double width = ui::Screen::mainScreen().bounds().size.width;
+    titleLabel_ = ship::ticketLabel("titleLabel", ui::Rect(15, 10, 80, 20), 15, 0, ship::kNoteGrey);
+    contentLabel_ =
+        ship::ticketLabel("contentLabel", ui::Rect(95, 10, width - 110, 20), 15, 0, ship::kDarkGrey, kPlaceholder);
+    contentView()->addSubview(titleLabel_);
+    contentView()->addSubview(contentLabel_);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// One of the user's ship orders as a card of "我的订单": a white panel under
+// a grey gap with the route and "客票", "订单日期:", "总价:" (the order's
+// TOTAL) and "订单状态:" with the state at the right. Main thread.
+
+#include <memory>
+#include <string>
+
+#include "app/tickets/ship/models/QVShipOrderModel.h"
+#include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/views/Label.h"
+
+class QVOnlineOrderTableViewCell : public ui::TableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "QVOnlineOrderTableViewCell";
+    static constexpr const char* kTicketType = "客票";
+    static constexpr double kGap = 10;
+    static constexpr double kHeight = 110;
+
+    static std::shared_ptr<QVOnlineOrderTableViewCell> create();
+    std::string className() const override { return "QVOnlineOrderTableViewCell"; }
+
+    // Fills the card from the order.
+    void setContentCell(const QVShipOrderModel& order);
+
+    const std::shared_ptr<ui::Label>& routLabel() const { return routLabel_; }
+    const std::shared_ptr<ui::Label>& ticketTypeL() const { return ticketTypeL_; }
+    const std::shared_ptr<ui::Label>& orderDateL() const { return orderDateL_; }
+    const std::shared_ptr<ui::Label>& totalPriceL() const { return totalPriceL_; }
+    const std::shared_ptr<ui::Label>& orderStatusL() const { return orderStatusL_; }
+
+protected:
+    QVOnlineOrderTableViewCell();
+    void didCreate() override;
+
+private:
+    std::shared_ptr<ui::Label> routLabel_, ticketTypeL_, orderDateL_, totalPriceL_, orderStatusL_;
+};
