@@ -49,7 +49,6 @@ std::shared_ptr<LifePayMapViewController> LifePayMapViewController::create() {
 }
 
 LifePayMapViewController::~LifePayMapViewController() {
-    if (locak_) locak_->stopLocationServices();
     if (callAlert_) callAlert_->setDelegate({});
 }
 
@@ -86,7 +85,12 @@ void LifePayMapViewController::initNavigationView() {
     view()->addSubview(refreBtn_);
 }
 
-void LifePayMapViewController::popSuperView(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }
+// Back is the screen's only way out, so the location helper stops here
+// rather than at destruction, which may come as late as the process's exit.
+void LifePayMapViewController::popSuperView(ui::Button&) {
+    if (locak_) locak_->stopLocationServices();
+    dismissViewControllerAnimated(ui::Animated::Yes);
+}
 
 void LifePayMapViewController::takePosition() {
     lat_ = "0";
