@@ -11,6 +11,7 @@ std::shared_ptr<ui::Label> weatherRowLabel(const ui::Rect& frame, const std::str
     label->setFont(ui::Font::fontWithName("Helvetica Neue", 15));
     label->setTextColor(ui::Color::grey255(51));
     label->setBackgroundColor(ui::Color::clearColor());
+    label->setText(QVWeatherTableViewCell::kPlaceholder);
     return label;
 }
 
@@ -27,8 +28,10 @@ void QVWeatherTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     const double width = ui::Screen::mainScreen().bounds().size.width;
     const double contentLeft = kCaptionLeft + kCaptionWidth;
-    titleLabel_ = weatherRowLabel(ui::Rect(kCaptionLeft, 0, kCaptionWidth, height_), "titleLabel");
-    contentLabel_ = weatherRowLabel(ui::Rect(contentLeft, 0, width - kRightMargin - contentLeft, height_), "contentLabel");
+    setFrame(ui::Rect(0, 0, width, height_));
+    titleLabel_ = weatherRowLabel(ui::Rect(kCaptionLeft, kLabelTop, kCaptionWidth, kLabelHeight), "titleLabel");
+    contentLabel_ = weatherRowLabel(ui::Rect(contentLeft, kLabelTop, width - kRightMargin - contentLeft, kLabelHeight),
+                                    "contentLabel");
     contentView()->addSubview(titleLabel_);
     contentView()->addSubview(contentLabel_);
 }

@@ -2,8 +2,9 @@
 
 // A caption and value row of the weather screens: `titleLabel` 15 points
 // from the left and 80 wide, `contentLabel` right after it up to 20 points
-// before the right edge, both 15-point grey 51. The screen that uses it
-// adds its own lines and selection look. Main thread.
+// before the right edge, both 20 points high 10 below the cell's top,
+// 15-point grey 51, showing "经济舱Q" until the user sets them. The screen
+// that uses it adds its own lines and selection look. Main thread.
 
 #include <memory>
 #include <string>
@@ -17,8 +18,11 @@ public:
     static constexpr double kCaptionLeft = 15;
     static constexpr double kCaptionWidth = 80;
     static constexpr double kRightMargin = 20;
+    static constexpr double kLabelTop = 10;
+    static constexpr double kLabelHeight = 20;
+    static constexpr const char* kPlaceholder = "经济舱Q";
 
-    // A cell `height` points high (its labels fill it).
+    // A cell `height` points high.
     static std::shared_ptr<QVWeatherTableViewCell> create(double height = 44);
     std::string className() const override { return "QVWeatherTableViewCell"; }
 

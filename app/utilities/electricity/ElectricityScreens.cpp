@@ -5,6 +5,9 @@
 #include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
 #include "app/utilities/electricity/notices/PowerFailViewController.h"
 #include "app/utilities/electricity/outlets/PowerNotilViewController.h"
+#include "app/utilities/electricity/outlets/LifePayMapViewController.h"
+#include "app/utilities/electricity/mailbox/ElectricCallViewController.h"
+#include "app/utilities/electricity/mailbox/PromptViewController.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 #include "app/utilities/electricity/usage/UsageScreens.h"
 
@@ -49,5 +52,25 @@ void registerElectricityScreens() {
     ScreenTable::registerMaker(PowerNotilViewController::kClassName,
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return PowerNotilViewController::create();
+                               });
+    // A utility's outlet map, the notice mailbox and the fault hotline:
+    // reachable by name only. The outlet map takes its list's path from
+    // "requestUrl" (the sample list without one) and the kind of outlets
+    // from "netDotType" (0 without one).
+    ScreenTable::registerMaker(LifePayMapViewController::kClassName,
+                               [](const ScreenTable::Properties& properties) -> std::shared_ptr<ui::ViewController> {
+                                   auto screen = LifePayMapViewController::create();
+                                   const std::string* path = properties.findString("requestUrl");
+                                   screen->setRequestUrl(path ? *path : LifePayMapViewController::kSampleOutletPath);
+                                   screen->setNetDotType(properties.findInt("netDotType").value_or(0));
+                                   return screen;
+                               });
+    ScreenTable::registerMaker(PromptViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return PromptViewController::create();
+                               });
+    ScreenTable::registerMaker(ElectricCallViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return ElectricCallViewController::create();
                                });
 }

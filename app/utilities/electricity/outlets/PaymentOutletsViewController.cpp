@@ -5,6 +5,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/ReachabilityManager.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/notices/GlobalStyle.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -69,6 +70,36 @@ std::string PaymentOutletsViewController::telephoneAddress(const std::string& nu
            });
 }
 
+std::shared_ptr<ui::Label> PaymentOutletsViewController::makeMessageLabel(double viewHeight, const std::string& message) {
+    auto label = ui::Label::create({20, (viewHeight - kMessageLabelHeight) / 2, kMessageLabelWidth, kMessageLabelHeight});
+    label->setTag(kMessageLabelTag);
+    label->setName("messageLabel");
+    label->setBackgroundColor(ui::Color::grey255(200));
+    label->layer().setCornerRadius(10);
+    label->setClipsToBounds(true);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setTextColor(GlobalStyle::titleTextColor());
+    label->setFont(ui::Font::boldSystemFontOfSize(20));
+    label->setMinimumFontSize(10);
+    label->setNumberOfLines(0);
+    label->setText(message);
+    return label;
+}
+
+std::shared_ptr<ui::Button> PaymentOutletsViewController::makeRefreshButton(double top) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    button->setName("refreBtn");
+    button->setFrame({270, top, 50, kit::kBarHeight});
+    button->setTitle("刷新", ui::ControlState::Normal);
+    button->titleLabel()->setFont(ui::Font::fontWithName("Arial", 15));
+    button->setTitleColor(headerBlue(), ui::ControlState::Normal);
+    button->setTitleColor(ui::Color::rgb255(239, 239, 239).colorWithAlphaComponent(0.94), ui::ControlState::Highlighted);
+    for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted}) {
+        button->setBackgroundImage(ui::Image::imageNamed("Public_navRight_Image.png"), state);
+    }
+    return button;
+}
+
 PaymentOutletsViewController::~PaymentOutletsViewController() {
     if (PF_) PF_->dismissPopoverAnimated(ui::Animated::No);
     if (callAlert_) callAlert_->setDelegate({});
@@ -114,9 +145,7 @@ void PaymentOutletsViewController::initNavigationView() {
     const double top = kit::statusBarOffset();
     auto self = sharedFromThis<PaymentOutletsViewController>();
 
-    headBg_ = ui::ImageView::create({0, 0, kOutletHeaderWidth, top + kit::kBarHeight});
-    headBg_->setName("headBg");
-    headBg_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
+    headBg_ = electricity::detailHeaderImage({0, 0, kOutletHeaderWidth, top + kit::kBarHeight});
     view()->addSubview(headBg_);
 
     showTitleLable_ = ui::Label::create({50, top, 220, kit::kBarHeight});
@@ -133,24 +162,11 @@ void PaymentOutletsViewController::initNavigationView() {
     hidenBtn_->addTarget(self, &PaymentOutletsViewController::selctDisBtn, ui::ControlEvent::TouchUpInside);
     view()->addSubview(hidenBtn_);
 
-    backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    backButton_->setName("backButton");
-    backButton_->setFrame({0, top, 50, kit::kBarHeight});
-    backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
-    backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
+    backButton_ = electricity::detailBackButton(top);
     backButton_->addTarget(self, &PaymentOutletsViewController::backClick, ui::ControlEvent::TouchUpInside);
     view()->addSubview(backButton_);
 
-    refreBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    refreBtn_->setName("refreBtn");
-    refreBtn_->setFrame({270, top, 50, kit::kBarHeight});
-    refreBtn_->setTitle("刷新", ui::ControlState::Normal);
-    refreBtn_->titleLabel()->setFont(ui::Font::fontWithName("Arial", 15));
-    refreBtn_->setTitleColor(headerBlue(), ui::ControlState::Normal);
-    refreBtn_->setTitleColor(ui::Color::rgb255(239, 239, 239).colorWithAlphaComponent(0.94), ui::ControlState::Highlighted);
-    for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted}) {
-        refreBtn_->setBackgroundImage(ui::Image::imageNamed("Public_navRight_Image.png"), state);
-    }
+    refreBtn_ = makeRefreshButton(top);
     refreBtn_->addTarget(self, &PaymentOutletsViewController::refBtn, ui::ControlEvent::TouchUpInside);
     view()->addSubview(refreBtn_);
 }
@@ -219,18 +235,7 @@ void PaymentOutletsViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
     removeMessageLabel();
     const double height = view()->bounds().size.height;
-    auto label = ui::Label::create({20, (height - kMessageLabelHeight) / 2, kMessageLabelWidth, kMessageLabelHeight});
-    label->setTag(kMessageLabelTag);
-    label->setName("messageLabel");
-    label->setBackgroundColor(ui::Color::grey255(200));
-    label->layer().setCornerRadius(10);
-    label->setClipsToBounds(true);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setTextColor(GlobalStyle::titleTextColor());
-    label->setFont(ui::Font::boldSystemFontOfSize(20));
-    label->setMinimumFontSize(10);
-    label->setNumberOfLines(0);
-    label->setText(message);
+    auto label = makeMessageLabel(height, message);
     view()->addSubview(label);
 
     const bool chooseAnotherRange = message == kNoOutletsMessage;

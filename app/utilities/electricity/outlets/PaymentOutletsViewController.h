@@ -79,6 +79,12 @@ public:
     // The "tel://" address of a number: the number percent-encoded as one
     // component, so a server's text cannot become another address.
     static std::string telephoneAddress(const std::string& number);
+    // The outlet screens' message label (tag kMessageLabelTag): 280 by 80,
+    // vertically centred in a view `viewHeight` high, white bold 20 on grey
+    // 200 with rounded corners.
+    static std::shared_ptr<ui::Label> makeMessageLabel(double viewHeight, const std::string& message);
+    // The header's "刷新" button at (270, top), 50 by 44, without an action.
+    static std::shared_ptr<ui::Button> makeRefreshButton(double top);
 
     ~PaymentOutletsViewController() override;
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// The pieces of the electricity detail screens' header: the header picture
+// "Public_navDetail_Image.png" and the 50 by 44 back button with its two
+// pictures. The screen adds them and gives the button its action.
+
+#include <memory>
+
+#include "platform/ui/geometry/Geometry.h"
+
+namespace ui {
+class Button;
+class ImageView;
+}  // namespace ui
+
+namespace electricity {
+
+std::shared_ptr<ui::ImageView> detailHeaderImage(const ui::Rect& frame);
+// The back button at (0, top).
+std::shared_ptr<ui::Button> detailBackButton(double top);
+
+}  // namespace electricity
