@@ -130,6 +130,8 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kAppStoreId, "1012345678", Secret::Yes},
 
     {ServerSettings::kTrafficAuthorityHost, "http://wx.trafficpolice.test", Secret::No},
+    // The water utility's web host.
+    {ServerSettings::kWaterWebHost, "http://www.waterworks.test", Secret::No},
 };
 
 const Default* findDefault(std::string_view key) {

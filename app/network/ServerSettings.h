@@ -199,6 +199,10 @@ public:
     // web forms ("/wechatService/webForm/…") live there.
     static constexpr std::string_view kTrafficAuthorityHost = "host.trafficAuthority";
 
+    // The water utility's web host: the water menu's web page
+    // ("/new/index.html") lives there.
+    static constexpr std::string_view kWaterWebHost = "host.waterWeb";
+
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);
     // Replaces the value of a known setting; false (and nothing changes) for
