@@ -90,11 +90,6 @@ void QualityListView::requestFirstPage(const std::string& path, const std::strin
         }));
 }
 
-std::string QualityListView::rowField(const base::Value& row, std::string_view key) {
-    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
-    return value && !value->isNull() ? value->stringValue() : std::string();
-}
-
 ui::TableViewCellPtr QualityListView::reusableRow(ui::TableView& table, double height) {
     if (auto cell = table.dequeueReusableCellWithIdentifier(kReuseIdentifier)) return cell;
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kReuseIdentifier);
@@ -124,7 +119,7 @@ ui::TableViewCellPtr DrainageQualityView::cellForRowAtIndexPath(ui::TableView& t
     auto cell = reusableRow(table, 44);
     cell->textLabel()->setFont(ui::Font::systemFontOfSize(15));
     const auto index = static_cast<std::size_t>(ip.row);
-    cell->textLabel()->setText(index < offArray().size() ? rowField(offArray()[index], "title") : std::string());
+    cell->textLabel()->setText(index < offArray().size() ? water_look::rowText(offArray()[index], "title") : std::string());
     return cell;
 }
 
@@ -156,9 +151,9 @@ ui::TableViewCellPtr ElectricQualityView::cellForRowAtIndexPath(ui::TableView& t
     }
     const auto index = static_cast<std::size_t>(ip.row);
     const base::Value row = index < offArray().size() ? offArray()[index] : base::Value();
-    setOutageText(*cell, kOutageTitleTag, rowField(row, "title"));
-    setOutageText(*cell, kOutageDigestTag, rowField(row, "digest"));
-    setOutageText(*cell, kOutageDateTag, rowField(row, "date"));
+    setOutageText(*cell, kOutageTitleTag, water_look::rowText(row, "title"));
+    setOutageText(*cell, kOutageDigestTag, water_look::rowText(row, "digest"));
+    setOutageText(*cell, kOutageDateTag, water_look::rowText(row, "date"));
     return cell;
 }
 
@@ -166,7 +161,7 @@ void ElectricQualityView::didSelectRowAtIndexPath(ui::TableView&, const ui::Inde
     const auto index = static_cast<std::size_t>(ip.row);
     auto screen = delegate();
     if (!screen || index >= offArray().size()) return;
-    const std::string link = base::text::replaceOccurrences(rowField(offArray()[index], "link"), "&amp;", "&");
+    const std::string link = base::text::replaceOccurrences(water_look::rowText(offArray()[index], "link"), "&amp;", "&");
     screen->ToPushNextView(base::Value(link));
 }
 

@@ -59,7 +59,6 @@ protected:
     virtual const base::Value* rowsOf(const base::Dictionary& reply) const = 0;
     // Asks the new-host list of a channel's first page.
     void requestFirstPage(const std::string& path, const std::string& channel);
-    static std::string rowField(const base::Value& row, std::string_view key);
     std::shared_ptr<ToDrainageQualityViewDelegate> delegate() const { return delegate_.lock(); }
     ui::TableViewCellPtr reusableRow(ui::TableView& table, double height);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/account/InforResource.h"
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/ServerSettings.h"
 #include "app/utilities/water/WaterLook.h"
@@ -40,6 +41,7 @@ std::string ShuiWuInforDetailViewController::sizeScript(std::int64_t size) {
 
 void ShuiWuInforDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     const ui::Size size = view()->bounds().size;
     const double top = kit::statusBarOffset();
     view()->setBackgroundColor(ui::Color::whiteColor());

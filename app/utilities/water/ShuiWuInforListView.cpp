@@ -20,11 +20,6 @@ constexpr long kInforSummaryTag = 2;
 constexpr long kInforDateTag = 3;
 constexpr double kArrowTurn = 3.14;
 
-std::string inforField(const base::Value& row, std::string_view key) {
-    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
-    return value && !value->isNull() ? value->stringValue() : std::string();
-}
-
 std::shared_ptr<ui::Label> inforLabel(ui::TableViewCell& cell, long tag) {
     return std::dynamic_pointer_cast<ui::Label>(cell.contentView()->viewWithTag(tag));
 }
@@ -124,8 +119,8 @@ ui::TableViewCellPtr ShuiWuInforListView::cellForRowAtIndexPath(ui::TableView& t
     const auto index = static_cast<std::size_t>(ip.row);
     if (index >= dataArray_.size()) return cell;
     const base::Value& row = dataArray_[index];
-    inforLabel(*cell, kInforTitleTag)->setText(inforField(row, "title"));
-    const std::string summary = shortSummary(inforField(row, "content"));
+    inforLabel(*cell, kInforTitleTag)->setText(water_look::rowText(row, "title"));
+    const std::string summary = shortSummary(water_look::rowText(row, "content"));
     auto summaryLabel = inforLabel(*cell, kInforSummaryTag);
     const double needed =
         ui::TextMetrics::sizeWithFont(summary, ui::Font::systemFontOfSize(14), ui::Size{280, 1e9},
@@ -133,7 +128,7 @@ ui::TableViewCellPtr ShuiWuInforListView::cellForRowAtIndexPath(ui::TableView& t
             .height;
     summaryLabel->setFrame({10, 25, 280, needed > 18 ? 40.0 : 20.0});
     summaryLabel->setText(summary);
-    inforLabel(*cell, kInforDateTag)->setText(inforField(row, "date"));
+    inforLabel(*cell, kInforDateTag)->setText(water_look::rowText(row, "date"));
     return cell;
 }
 
@@ -144,9 +139,9 @@ void ShuiWuInforListView::didSelectRowAtIndexPath(ui::TableView& table, const ui
     if (!control || index >= dataArray_.size()) return;
     const base::Value& row = dataArray_[index];
     auto detail = ShuiWuInforDetailViewController::create();
-    detail->setInforId(inforField(row, "newsId"));
-    detail->setCurrentTitle(inforField(row, "title"));
-    detail->setCurrentContent(inforField(row, "content"));
+    detail->setInforId(water_look::rowText(row, "newsId"));
+    detail->setCurrentTitle(water_look::rowText(row, "title"));
+    detail->setCurrentContent(water_look::rowText(row, "content"));
     control->presentViewController(detail, ui::Animated::Yes);
 }
 

@@ -1,5 +1,6 @@
 #include "app/utilities/water/ShuiWuInforViewController.h"
 
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Channel.h"
 #include "app/utilities/water/ShuiWuGetDataClass.h"
@@ -22,6 +23,7 @@ std::shared_ptr<ShuiWuInforViewController> ShuiWuInforViewController::create() {
 
 void ShuiWuInforViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     const ui::Size size = view()->bounds().size;
     const double top = kit::statusBarOffset();
     view()->setBackgroundColor(water_look::background());
@@ -87,7 +89,7 @@ void ShuiWuInforViewController::finishRequestUpViewData(const std::optional<base
     if (!list || !list->isArray()) return;
     std::vector<std::shared_ptr<Channel>> fetched;
     for (const auto& element : *list->asArray()) {
-        if (auto channel = Channel::elementWithDic(&element)) fetched.push_back(channel);
+        if (auto channel = DicElement::elementWithDic<Channel>(&element)) fetched.push_back(channel);
     }
     channelsLocalArray_.insert(channelsLocalArray_.end(), fetched.begin(), fetched.end());
     addChannleList(fetched);

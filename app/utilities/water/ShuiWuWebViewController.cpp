@@ -1,5 +1,6 @@
 #include "app/utilities/water/ShuiWuWebViewController.h"
 
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/water/WaterLook.h"
 #include "platform/net/URL.h"
@@ -8,21 +9,13 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
-namespace {
-
-// A notice's address comes from the server's reply: only a web page loads.
-bool isWaterWebAddress(const std::optional<net::URL>& url) {
-    return url && (url->hasScheme("http") || url->hasScheme("https")) && url->host() && !url->host()->empty();
-}
-
-}  // namespace
-
 std::shared_ptr<ShuiWuWebViewController> ShuiWuWebViewController::create() {
     return std::shared_ptr<ShuiWuWebViewController>(new ShuiWuWebViewController());
 }
 
 void ShuiWuWebViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
     const ui::Size size = view()->bounds().size;
     const double top = iosVerFloat_;
@@ -54,8 +47,8 @@ void ShuiWuWebViewController::viewDidLoad() {
     hud_->setLabelText("正在请求数据...");
     view()->addSubview(hud_);
 
-    const auto url = net::URL::withString(loadStr_);
-    if (isWaterWebAddress(url)) webView_->loadRequest(net::URLRequest(url));
+    // A notice's address comes from the server's reply: only a web page loads.
+    if (water_look::isWebAddress(loadStr_)) webView_->loadRequest(net::URLRequest(net::URL::withString(loadStr_)));
 }
 
 void ShuiWuWebViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -1,5 +1,6 @@
 #include "app/utilities/water/SuiWuMainViewController.h"
 
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/BrwWebViewController.h"
 #include "app/network/ServerSettings.h"
@@ -19,6 +20,7 @@ std::shared_ptr<SuiWuMainViewController> SuiWuMainViewController::create() {
 
 void SuiWuMainViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     const ui::Size size = view()->bounds().size;
     view()->setBackgroundColor(water_look::background());

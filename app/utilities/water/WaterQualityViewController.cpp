@@ -1,5 +1,6 @@
 #include "app/utilities/water/WaterQualityViewController.h"
 
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/utilities/water/ShuiWuWebViewController.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kTabBarHeight = 38;
+constexpr double kNoticeTabsHeight = 38;
 
 // The bar of the notice screens: the picture, the title across the full
 // width and the back button. Gives the back button.
@@ -36,17 +37,6 @@ std::shared_ptr<ui::Button> addNoticeBar(ui::View& onto, double top, const std::
     return back;
 }
 
-// Only a web page opens: the link comes from the server's reply.
-bool isNoticeWebAddress(const std::string& link) {
-    const auto url = net::URL::withString(link);
-    return url && (url->hasScheme("http") || url->hasScheme("https")) && url->host() && !url->host()->empty();
-}
-
-std::string noticeField(const base::Value& row, std::string_view key) {
-    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
-    return value && !value->isNull() ? value->stringValue() : std::string();
-}
-
 }  // namespace
 
 // ---- water quality ----
@@ -57,6 +47,7 @@ std::shared_ptr<WaterQualityViewController> WaterQualityViewController::create()
 
 void WaterQualityViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
     const ui::Size size = view()->bounds().size;
     const double top = iosVerFloat_;
@@ -67,7 +58,7 @@ void WaterQualityViewController::viewDidLoad() {
     view()->setBackgroundColor(water_look::background());
 
     const double tabsTop = top + kit::kBarHeight;
-    view()->addSubview(water_look::picture(0, tabsTop, size.width, kTabBarHeight, "Public-TopBlue-Bar.png"));
+    view()->addSubview(water_look::picture(0, tabsTop, size.width, kNoticeTabsHeight, "Public-TopBlue-Bar.png"));
     const double half = size.width / 2;
     offButton_ = tabButton(kSupplyTag, 0, half, "供水水质");
     outButton_ = tabButton(kDrainageTag, half, half, "排水水质");
@@ -77,7 +68,7 @@ void WaterQualityViewController::viewDidLoad() {
     buttonBackground_->setBackgroundColor(water_look::underlineBlue());
     view()->addSubview(buttonBackground_);
 
-    const double contentTop = tabsTop + kTabBarHeight;
+    const double contentTop = tabsTop + kNoticeTabsHeight;
     contentView_ = ui::View::create({0, contentTop, size.width, size.height - contentTop});
     contentView_->setBackgroundColor(water_look::background());
     view()->addSubview(contentView_);
@@ -96,7 +87,7 @@ std::shared_ptr<ui::Button> WaterQualityViewController::tabButton(long tag, doub
                                                                   const std::string& title) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setTag(tag);
-    button->setFrame({x, iosVerFloat_ + kit::kBarHeight, width, kTabBarHeight});
+    button->setFrame({x, iosVerFloat_ + kit::kBarHeight, width, kNoticeTabsHeight});
     button->setTitle(title, ui::ControlState::Normal);
     button->setTitleColor(ui::Color::blackColor(), ui::ControlState::Normal);
     button->setTitleColor(water_look::titleBlue(), ui::ControlState::Selected);
@@ -127,12 +118,12 @@ void WaterQualityViewController::buttonPressed(ui::Button& button) {
 void WaterQualityViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 void WaterQualityViewController::ToPushNextView(const base::Value& row) {
-    const std::string link = noticeField(row, "link");
-    if (!isNoticeWebAddress(link)) return;
+    const std::string link = water_look::rowText(row, "link");
+    if (!water_look::isWebAddress(link)) return;
     auto page = ShuiWuWebViewController::create();
     page->setLoadStr(link);
-    page->setTitleStr(noticeField(row, "title"));
-    page->setDateValue(noticeField(row, "date"));
+    page->setTitleStr(water_look::rowText(row, "title"));
+    page->setDateValue(water_look::rowText(row, "date"));
     presentViewController(page, ui::Animated::Yes);
 }
 
@@ -144,6 +135,7 @@ std::shared_ptr<ElectricQualityViewController> ElectricQualityViewController::cr
 
 void ElectricQualityViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    kit::sizeViewToScreen(*this);
     iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
     const ui::Size size = view()->bounds().size;
     const double top = iosVerFloat_;
@@ -165,7 +157,7 @@ void ElectricQualityViewController::popSuperView() { dismissViewControllerAnimat
 
 void ElectricQualityViewController::ToPushNextView(const base::Value& link) {
     const std::string address = link.isString() ? link.stringValue() : std::string();
-    if (!isNoticeWebAddress(address)) return;
+    if (!water_look::isWebAddress(address)) return;
     base::Dictionary properties;
     properties.set("linkURL", base::Value(address));
     presentViewController(ScreenTable::makeScreen(kDetailScreen, properties), ui::Animated::Yes);

@@ -185,6 +185,7 @@ TEST_F(WaterInformationTest, AtFortyRowsTheBottomAsksPageThreeOnePageAtATime) {
     auto list = loadedList(20);
     server.route("host.old", "POST", kNewsPath, backend::Reply::json(inforPage(21, 20)));
     scrollToBottom(*list);
+    list->tableView()->setContentOffset({0, 0});
     scrollToBottom(*list);  // a second bottom while page 2 is asked sends nothing
     ASSERT_TRUE(loop.runUntil([&] { return list->dataArray().size() == 40; }));
     EXPECT_TRUE(list->isEnd());

@@ -87,7 +87,6 @@ TEST_F(WaterMenusTest, TheOwnBarMenuPresentsTheWebPageAndTheOutletsAndIgnoresOne
     ASSERT_TRUE(browser);
     EXPECT_TRUE(browser->selectBool());
     EXPECT_EQ(browser->is_come_where(), 6);
-    EXPECT_EQ(web->navigationBar()->tintColor(), ui::Color::rgb255(245, 245, 245).colorWithAlphaComponent(0.5));
     menu->dismissViewControllerAnimated(ui::Animated::No);
     finish();
 

@@ -96,6 +96,7 @@ TEST_F(WaterNewsTabsTest, TypeFourShowsTheTwoQualityTabsAskingChannelsFiveAndSix
 }
 
 TEST_F(WaterNewsTabsTest, TypeOneShowsFourTabsInOrderAndOtherTypesNone) {
+    server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(1, 6, true)));
     auto screen = openTabs(QVShuiWuNewsListViewController::kNewsType);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->channelNameArray(), (std::vector<std::string>{"企业动态", "停水公告", "排水检修", "用水常识"}));
@@ -105,7 +106,7 @@ TEST_F(WaterNewsTabsTest, TypeOneShowsFourTabsInOrderAndOtherTypesNone) {
 
     auto none = QVShuiWuNewsListViewController::create();
     none->setType(2);
-    none->loadViewIfNeeded();
+    ASSERT_TRUE(none->view());
     EXPECT_TRUE(none->listViews().empty());
 }
 

@@ -22,10 +22,10 @@ namespace {
 constexpr const char* kWaterListPath = "/water/main/RegularNewsList";
 constexpr const char* kOutageListPath = "/dianli/main/RegularNewsList";
 
-constexpr const char* kQualityRows = R"({"errorCode": 0, "errorMsg": "", "isend": true, "data": {"list": [
+constexpr const char* kQualityRows = R"json({"errorCode": 0, "errorMsg": "", "isend": true, "data": {"list": [
     {"title": "六月供水水质公告", "date": "2014-06-30", "link": "http://www.waterworks.test/new/index.html"},
     {"title": "五月供水水质公告", "date": "2014-05-31"},
-    {"title": "四月供水水质公告", "date": "2014-04-30", "link": "javascript:alert(1)"}]}})";
+    {"title": "四月供水水质公告", "date": "2014-04-30", "link": "javascript:alert(1)"}]}})json";
 
 class RecordedOutageDetail : public ui::ViewController {
 public:
