@@ -138,6 +138,9 @@ constexpr Default kDefaults[] = {
      "Qv7mK2xR9pL4wT8nB3cF6hJ1sD5gA0zE7yU2iO9kM4vN8bX3qW6eR1tY5uP0aS7dQv7mK2xR9pL4wT8nB3cF6hJ1sD5gA0zE7yU2iO9kM4vN8bX3qW6eR1tY5uP0aS7d",
      Secret::Yes},
     {ServerSettings::kWechatPayPartnerId, "1230004567", Secret::Yes},
+
+    // The water utility's web host.
+    {ServerSettings::kWaterWebHost, "http://www.waterworks.test", Secret::No},
 };
 
 const Default* findDefault(std::string_view key) {

@@ -209,6 +209,10 @@ public:
     static constexpr std::string_view kWechatPayAppKey = "key.wechatPayAppKey";
     static constexpr std::string_view kWechatPayPartnerId = "key.wechatPayPartnerId";
 
+    // The water utility's web host: the water menu's web page
+    // ("/new/index.html") lives there.
+    static constexpr std::string_view kWaterWebHost = "host.waterWeb";
+
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);
     // Replaces the value of a known setting; false (and nothing changes) for

@@ -1,6 +1,7 @@
 #include "app/utilities/water/WaterLook.h"
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/net/URL.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -68,6 +69,16 @@ std::shared_ptr<ui::View> sectionHeader(double width, const std::string& text) {
     auto header = label(0, 0, width, 60, text, ui::Font::boldSystemFontOfSize(17));
     header->setBackgroundColor(background());
     return header;
+}
+
+bool isWebAddress(const std::string& address) {
+    const auto url = net::URL::withString(address);
+    return url && (url->hasScheme("http") || url->hasScheme("https")) && url->host() && !url->host()->empty();
+}
+
+std::string rowText(const base::Value& row, std::string_view key) {
+    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
+    return value && !value->isNull() ? value->stringValue() : std::string();
 }
 
 }  // namespace water_look

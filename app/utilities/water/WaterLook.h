@@ -48,6 +48,12 @@ std::shared_ptr<ui::Label> greyNote(double x, double y, double width, const std:
 // A grouped table's section header: bold 17, 60 points high.
 std::shared_ptr<ui::View> sectionHeader(double width, const std::string& text);
 
+// Whether an address from a server's reply may load: http or https with a
+// host, nothing else (no script, no file).
+bool isWebAddress(const std::string& address);
+// A reply row's field as text; empty when the row lacks it or it is null.
+std::string rowText(const base::Value& row, std::string_view key);
+
 // Runs the request on a thread of its own and hands its reply to `done` on
 // the main thread, while the receiver lives.
 template <class Receiver, class Done>

@@ -61,7 +61,7 @@ void QVDianLiListView::loadListViewWithPage(std::int64_t page) {
     parameters.set("page", base::Value(page));
     std::weak_ptr<QVDianLiListView> weak = sharedFromThis<QVDianLiListView>();
     QVHTTPRequestEngine::getInstance()->GET(
-        ServerSettings::value(ServerSettings::kNewHost) + "/dianli/main/RegularNewsList", parameters,
+        ServerSettings::value(ServerSettings::kNewHost) + listPath(), parameters,
         base::guard(weak, [page](QVDianLiListView& list, const QVHTTPRequestOperation::Pointer&,
                                  const QVHTTPRequestOperation::ResponseObject& reply) {
             list.pageLoaded(page, reply ? &*reply : nullptr);
@@ -120,7 +120,7 @@ void QVDianLiListView::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPa
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= newsList_.size()) return;
     base::Dictionary userInfo;
     userInfo.set(kLinkKey, base::Value(newsField(newsList_[static_cast<std::size_t>(ip.row)], "link")));
-    fnd::NotificationCenter::defaultCenter().postNotificationName(kShowDetailNotification, base::Value(),
+    fnd::NotificationCenter::defaultCenter().postNotificationName(detailNotification(), base::Value(),
                                                                   base::Value(std::move(userInfo)));
 }
 

@@ -19,6 +19,9 @@ class RefreshFooterView;
 // "已经是最后一页"). A failed load leaves the rows as they were. A tap
 // posts "QVDianliShowDetailViewController" with the row's "linkURL" for the
 // tab screen to open.
+//
+// The water news tabs use the same list with their own path and
+// notification (QVShuiWuListView overrides the two).
 class QVDianLiListView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr const char* kShowDetailNotification = "QVDianliShowDetailViewController";
@@ -51,6 +54,10 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView&) override;
     void scrollViewDidEndDragging(ui::ScrollView&, bool willDecelerate) override;
+
+    // The list's path on the new API host and the notification a tap posts.
+    virtual std::string listPath() const { return "/dianli/main/RegularNewsList"; }
+    virtual std::string detailNotification() const { return kShowDetailNotification; }
 
 protected:
     QVDianLiListView() : ui::View({}) {}

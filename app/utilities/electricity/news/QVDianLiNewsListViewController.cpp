@@ -25,27 +25,20 @@ std::shared_ptr<QVDianLiNewsListViewController> QVDianLiNewsListViewController::
 void QVDianLiNewsListViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
     titleBarView_->setTitle("");
-    if (type_ == kOutageKind) {
-        channelNameArray_ = {"停电公告"};
-        channelIDArray_ = {"5"};
-        titleBarView_->setTitle("停电公告");
-    } else if (type_ == kNewsKind) {
-        channelNameArray_ = {"资讯要闻", "用电常识", "用电指南", "更多频道"};
-        channelIDArray_ = {"2", "1", "3", "4"};
-    }
+    chooseTabs();
 
     std::vector<QVModelChannel> channels;
     std::vector<QVInfoContent> contents;
     for (std::size_t i = 0; i < channelNameArray_.size(); ++i) {
         channels.push_back({channelNameArray_[i], channelIDArray_[i]});
-        auto list = QVDianLiListView::create();
+        auto list = makeList();
         list->setChannelID(channelIDArray_[i]);
         listViews_.push_back(list);
         contents.emplace_back(std::static_pointer_cast<ui::View>(list));
     }
 
     ui::Rect frame = contentView_->bounds();
-    const bool oneTab = channels.size() == 1;
+    const bool oneTab = channels.size() == 1 && hidesSingleTabBar();
     if (oneTab) {
         // The tab bar sits above the content and is clipped away, so the
         // one list fills the content view.
@@ -58,12 +51,33 @@ void QVDianLiNewsListViewController::viewDidLoad() {
         container_->setTabbarViewHidden(true);
         container_->tabBar()->setHidden(true);
     }
-    container_->setScrollEnable(false);
+    container_->setScrollEnable(swipesBetweenPages());
     contentView_->addSubview(container_);
 
     fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<QVDianLiNewsListViewController>(),
                                                          &QVDianLiNewsListViewController::showDetailViewWithLinkURL,
-                                                         QVDianLiListView::kShowDetailNotification);
+                                                         detailNotification());
+}
+
+void QVDianLiNewsListViewController::chooseTabs() {
+    if (type_ == kOutageKind) {
+        channelNameArray_ = {"停电公告"};
+        channelIDArray_ = {"5"};
+        titleBarView_->setTitle("停电公告");
+    } else if (type_ == kNewsKind) {
+        channelNameArray_ = {"资讯要闻", "用电常识", "用电指南", "更多频道"};
+        channelIDArray_ = {"2", "1", "3", "4"};
+    }
+}
+
+std::shared_ptr<QVDianLiListView> QVDianLiNewsListViewController::makeList() const { return QVDianLiListView::create(); }
+
+std::string QVDianLiNewsListViewController::detailNotification() const {
+    return QVDianLiListView::kShowDetailNotification;
+}
+
+void QVDianLiNewsListViewController::showDetail(const std::shared_ptr<ui::ViewController>& detail) {
+    presentViewController(detail, ui::Animated::Yes);
 }
 
 void QVDianLiNewsListViewController::showDetailViewWithLinkURL(const fnd::Notification& notification) {
@@ -71,5 +85,5 @@ void QVDianLiNewsListViewController::showDetailViewWithLinkURL(const fnd::Notifi
     if (!isWebAddress(link)) return;
     base::Dictionary properties;
     properties.set(QVDianLiListView::kLinkKey, base::Value(link));
-    presentViewController(ScreenTable::makeScreen(kDetailScreen, properties), ui::Animated::Yes);
+    showDetail(ScreenTable::makeScreen(kDetailScreen, properties));
 }

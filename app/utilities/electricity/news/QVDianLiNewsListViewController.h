@@ -19,6 +19,9 @@ class QVInfoViewContainer;
 // no tabs. Swiping between pages is off (the tabs switch them). A tapped
 // row's link opens the news detail through the screen table, when it is a
 // web address. The kind is set before the view loads. Back dismisses.
+//
+// The water news tabs (QVShuiWuNewsListViewController) are this screen with
+// their own tab sets, list, notification and tab rules: the hooks below.
 class QVDianLiNewsListViewController : public QVBasicViewController {
 public:
     static constexpr const char* kClassName = "QVDianLiNewsListViewController";
@@ -41,12 +44,24 @@ public:
     const std::shared_ptr<QVInfoViewContainer>& container() const { return container_; }
     const std::vector<std::shared_ptr<QVDianLiListView>>& listViews() const { return listViews_; }
 
-private:
+protected:
     QVDianLiNewsListViewController() = default;
 
-    std::int64_t type_ = 0;
+    // Fills the tab titles and channel ids (and the title) of the kind.
+    virtual void chooseTabs();
+    virtual std::shared_ptr<QVDianLiListView> makeList() const;
+    virtual std::string detailNotification() const;
+    // A single tab hides the tab bar; pages switch by tab only.
+    virtual bool hidesSingleTabBar() const { return true; }
+    virtual bool swipesBetweenPages() const { return false; }
+    // Shows the news detail screen made for a tapped row.
+    virtual void showDetail(const std::shared_ptr<ui::ViewController>& detail);
+
     std::vector<std::string> channelNameArray_;
     std::vector<std::string> channelIDArray_;
+
+private:
+    std::int64_t type_ = 0;
     std::shared_ptr<QVInfoViewContainer> container_;
     std::vector<std::shared_ptr<QVDianLiListView>> listViews_;
 };

@@ -1,0 +1,3 @@
+#include "app/utilities/water/QVShuiWuListView.h"
+
+std::shared_ptr<QVShuiWuListView> QVShuiWuListView::create() { return adopt(new QVShuiWuListView()); }
