@@ -5,8 +5,10 @@
 namespace sdk {
 
 StandInLog& StandInLog::shared() {
-    static StandInLog log;
-    return log;
+    // Lives for the process: screens and services that go while it ends
+    // (held by other statics) still record their last calls here.
+    static auto* log = new StandInLog();
+    return *log;
 }
 
 void StandInLog::record(std::string facility, std::string name, base::Value details) {

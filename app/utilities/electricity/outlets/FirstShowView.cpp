@@ -60,8 +60,10 @@ sdk::LocationCoordinate2D directionsTarget(const base::Value& record) {
 
 std::shared_ptr<FirstShowView> FirstShowView::create(const ui::Rect& frame) { return adopt(new FirstShowView(frame)); }
 
+// The location service goes with the view (the device holds its clients
+// weakly); it is not stopped here, where the process may be ending.
 FirstShowView::~FirstShowView() {
-    if (locationService_) locationService_->stopUserLocationService();
+    if (locationService_) locationService_->setDelegate({});
     if (mMapView_) mMapView_->setDelegate({});
     if (routeAlert_) routeAlert_->setDelegate({});
 }
