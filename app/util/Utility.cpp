@@ -116,6 +116,14 @@ std::optional<base::Date> Utility::mfDateFromDotNetJSONString(std::string_view t
 
 // ---- input checks ----
 
+std::string Utility::telephoneAddress(std::string_view number) {
+    std::string dialled;
+    for (const char c : number) {
+        if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == '-') dialled.push_back(c);
+    }
+    return dialled.empty() ? std::string() : "tel:" + dialled;
+}
+
 bool Utility::validateUserPhone(std::string_view text) {
     // Every mobile number has 11 digits; the operator patterns alone would
     // also take 10 digits after "14" or "17".

@@ -220,9 +220,15 @@ std::uint64_t RunLoop::collectActiveSources(RunLoopMode mode, std::vector<std::s
     return sourcesVersion_.load();
 }
 
+std::size_t RunLoop::sourceIndexLocked(const std::shared_ptr<FdSource>& source) const {
+    const auto it =
+        std::find_if(sources_.begin(), sources_.end(), [&](const SourceEntry& e) { return e.source == source; });
+    return static_cast<std::size_t>(it - sources_.begin());
+}
+
 bool RunLoop::isStillAdded(const std::shared_ptr<FdSource>& source) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(sources_.begin(), sources_.end(), [&](const SourceEntry& e) { return e.source == source; });
+    return sourceIndexLocked(source) < sources_.size();
 }
 
 RunLoop::SourceScan RunLoop::takeSourceScan() {
@@ -486,10 +492,9 @@ void RunLoop::addSource(const std::shared_ptr<FdSource>& source, RunLoopMode mod
     if (!source) return;
     {
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(sources_.begin(), sources_.end(),
-                               [&](const SourceEntry& e) { return e.source == source; });
-        if (it != sources_.end()) {
-            it->modes.add(mode);
+        const std::size_t index = sourceIndexLocked(source);
+        if (index < sources_.size()) {
+            sources_[index].modes.add(mode);
         } else {
             sources_.push_back(SourceEntry{source, ModeSet(mode)});
             sourceCount_.store(sources_.size());
@@ -504,11 +509,10 @@ void RunLoop::removeSource(const std::shared_ptr<FdSource>& source) {
     {
         std::lock_guard lock(mutex_);
         // A source is added once (addSource merges modes), so one entry at most.
-        const auto it = std::find_if(sources_.begin(), sources_.end(),
-                                     [&](const SourceEntry& e) { return e.source == source; });
-        if (it == sources_.end()) return;
-        removed = std::move(it->source);
-        sources_.erase(it);
+        const std::size_t index = sourceIndexLocked(source);
+        if (index == sources_.size()) return;
+        removed = std::move(sources_[index].source);
+        sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(index));
         sourceCount_.store(sources_.size());
         sourcesVersion_.fetch_add(1);
     }

@@ -165,6 +165,8 @@ private:
     // were read from.
     std::uint64_t collectActiveSources(RunLoopMode mode, std::vector<std::shared_ptr<FdSource>>& into) const;
     bool isStillAdded(const std::shared_ptr<FdSource>& source) const;
+    // Where the source stands in sources_, or sources_.size(); mutex_ held.
+    std::size_t sourceIndexLocked(const std::shared_ptr<FdSource>& source) const;
     // One look at the sources: which were active, their version, and what
     // poll said of each. Kept between turns so a steady loop allocates nothing.
     struct SourceScan {

@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "app/util/Utility.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/web/WebView.h"
 
-std::string PhoneCaller::telephoneAddress(std::string_view number) {
-    std::string dialled;
-    for (const char c : number) {
-        if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == '-') dialled.push_back(c);
-    }
-    return dialled.empty() ? std::string() : "tel:" + dialled;
-}
+std::string PhoneCaller::telephoneAddress(std::string_view number) { return Utility::telephoneAddress(number); }
 
 bool PhoneCaller::deviceCanCall() {
     static constexpr std::array<std::string_view, 3> kWithoutTelephone = {"iPod touch", "iPad", "iPhone Simulator"};

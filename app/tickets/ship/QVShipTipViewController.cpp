@@ -1,11 +1,9 @@
 #include "app/tickets/ship/QVShipTipViewController.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "app/network/ServerSettings.h"
 #include "app/tickets/ship/ShipLook.h"
 #include "app/tickets/ship/ShipNotePages.h"
+#include "app/util/Utility.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -15,16 +13,6 @@ namespace {
 constexpr const char* kTipCell = "shipTipCell";
 constexpr double kTipLineInset = 15;
 constexpr long kTipLineTag = 881;
-
-// The "tel:" address of the number's dialling characters; empty when it has
-// none.
-std::string hotlineAddress(std::string_view number) {
-    constexpr std::string_view kDialSymbols = "+*#-";
-    std::string dialled;
-    std::copy_if(number.begin(), number.end(), std::back_inserter(dialled),
-                 [&](char c) { return (c >= '0' && c <= '9') || kDialSymbols.find(c) != std::string_view::npos; });
-    return dialled.empty() ? std::string() : "tel:" + dialled;
-}
 
 }  // namespace
 
@@ -81,7 +69,7 @@ void QVShipTipViewController::didSelectRowAtIndexPath(ui::TableView& table, cons
 }
 
 void QVShipTipViewController::CallPhone(const std::string& number) {
-    const std::string address = hotlineAddress(number);
+    const std::string address = Utility::telephoneAddress(number);
     if (address.empty()) return;
     if (!phoneCallWebView_) {
         phoneCallWebView_ = web::WebView::create(ui::Rect());

@@ -14,6 +14,7 @@
 #include "app/traffic/list/TrafficRowParts.h"
 #include "app/traffic/models/TrafficServerReply.h"
 #include "app/traffic/reports/TrafficDetailHeaderView.h"
+#include "app/traffic/send/TrafficSendViewController.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -23,7 +24,6 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/canvas/ImageContext.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextMetrics.h"
@@ -50,15 +50,6 @@ TrafficListDetailViewController::ReplyScreenMaker& replyScreenMaker() {
 std::shared_ptr<ui::ViewController> makeReplyScreen(const ui::ImagePtr& background, const std::string& trafficId) {
     if (const auto& maker = replyScreenMaker()) return maker(background, trafficId);
     return ScreenTable::makeScreen("Traffic_Replay_ViewController", base::Dictionary{{"currentTrafficId", trafficId}});
-}
-
-// The screen's view drawn into an opaque picture at the device's scale.
-ui::ImagePtr pictureOf(ui::View& view) {
-    ui::beginImageContextWithOptions(view.bounds().size, ui::Opacity::Opaque, 0);
-    if (ui::Canvas* canvas = ui::currentContext()) view.layer().renderInContext(*canvas);
-    ui::ImagePtr picture = ui::imageFromCurrentImageContext();
-    ui::endImageContext();
-    return picture;
 }
 
 }  // namespace traffic_detail_screen
@@ -458,7 +449,7 @@ void TrafficListDetailViewController::commentButtonPressed(ui::Button&) {
         account::presentSignIn(self);
         return;
     }
-    presentViewController(traffic_detail_screen::makeReplyScreen(traffic_detail_screen::pictureOf(*view()), trafficID_),
+    presentViewController(traffic_detail_screen::makeReplyScreen(TrafficSendViewController::pictureOf(*view()), trafficID_),
                           ui::Animated::Yes);
 }
 
