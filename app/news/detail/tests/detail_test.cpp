@@ -40,12 +40,16 @@ std::shared_ptr<News> item(const std::string& id, const std::string& title, cons
 
 class NewsDetailTest : public DetailTest {
 protected:
-    // Opens the page by name, as the news lists do, over a host.
+    // Opens the page by name, as the news lists do, over a host, and waits
+    // for the item's page: its load runs beside the main loop, so settling
+    // alone does not wait for it.
     std::shared_ptr<NewsDetailViewController> openByName(const base::Dictionary& properties) {
         auto screen = std::dynamic_pointer_cast<NewsDetailViewController>(
             ScreenTable::makeScreen("NewsDetailViewController", properties));
         EXPECT_TRUE(screen);
-        if (screen) presentOverHost(screen);
+        if (!screen) return screen;
+        presentOverHost(screen);
+        if (screen->curWebView()) waitForPage(screen->curWebView());
         return screen;
     }
 
