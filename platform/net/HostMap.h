@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     static void clear();
     // The entries, most specific first (host and port, then host, then every host).
     static std::vector<Entry> entries();
+    // A number that changes with every change of the table, so a reader can
+    // keep what it made of the entries until they change.
+    static std::uint64_t version();
 
     // Installs "every host → 127.0.0.1:port" for its lifetime (a test fixture
     // member), then empties the table.

@@ -49,12 +49,52 @@ void URLConnection::start() {
     State expected = State::Created;
     if (!state_.compare_exchange_strong(expected, State::Loading)) return;
     if (URLStubs::lookup(request_.url())) return deliverStub();
-    auto transfer = std::make_shared<internal::Transfer>(shared_from_this(), request_);
+    auto transfer = std::make_shared<internal::Transfer>(shared_from_this());
     {
         std::lock_guard lock(mutex_);
         transfer_ = transfer;
     }
     internal::Loader::shared().add(std::move(transfer));
+}
+
+template <class Deliver>
+void URLConnection::post(Deliver call, Delivery kind) {
+    std::shared_ptr<rt::RunLoop> loop;
+    rt::ModeSet modes;
+    std::uint64_t modeKey;
+    {
+        std::lock_guard lock(mutex_);
+        loop = loop_.lock();
+        modes = modes_;
+        modeKey = modeKey_;
+    }
+    if (!loop) return;  // the scheduled thread has gone: nobody to tell
+    // One task per call: a nested run started by one call (a modal panel)
+    // goes on with the next ones in order, as the loop keeps tasks FIFO.
+    internal::DeliveryBatch::post(loop, modes, modeKey,
+                                  [self = shared_from_this(), call = std::move(call), kind] { self->run(kind, call); });
+}
+
+template <class Deliver>
+void URLConnection::run(Delivery kind, const Deliver& call) {
+    if (state_.load() != State::Loading) return;
+    if (challengeCancelled_ && kind != Delivery::ChallengeCancelled) return;
+    if (challengePending_) {
+        heldBack_.emplace_back(kind, Call(call));
+        return;
+    }
+    std::shared_ptr<URLConnectionDelegate> delegate;
+    if (kind == Delivery::Terminal || kind == Delivery::ChallengeCancelled) {
+        State expected = State::Loading;
+        if (!state_.compare_exchange_strong(expected, State::Finished)) return;
+        std::lock_guard lock(mutex_);
+        delegate = std::move(delegate_);  // the delegate is let go once done
+    } else {
+        delegate = this->delegate();
+    }
+    if (!delegate) return;
+    if (kind == Delivery::Challenge) challengePending_ = true;  // set first: the answer may come at once
+    call(*this, *delegate);
 }
 
 void URLConnection::deliverStub() {
@@ -88,44 +128,6 @@ void URLConnection::cancel() {
 std::shared_ptr<URLConnectionDelegate> URLConnection::delegate() const {
     std::lock_guard lock(mutex_);
     return delegate_;
-}
-
-void URLConnection::post(Call call, Delivery kind) {
-    std::shared_ptr<rt::RunLoop> loop;
-    rt::ModeSet modes;
-    std::uint64_t modeKey;
-    {
-        std::lock_guard lock(mutex_);
-        loop = loop_.lock();
-        modes = modes_;
-        modeKey = modeKey_;
-    }
-    if (!loop) return;  // the scheduled thread has gone: nobody to tell
-    // One task per call: a nested run started by one call (a modal panel)
-    // goes on with the next ones in order, as the loop keeps tasks FIFO.
-    internal::DeliveryBatch::post(loop, modes, modeKey,
-                                  [self = shared_from_this(), call = std::move(call), kind] { self->run(kind, call); });
-}
-
-void URLConnection::run(Delivery kind, const Call& call) {
-    if (state_.load() != State::Loading) return;
-    if (challengeCancelled_ && kind != Delivery::ChallengeCancelled) return;
-    if (challengePending_) {
-        heldBack_.emplace_back(kind, call);
-        return;
-    }
-    std::shared_ptr<URLConnectionDelegate> delegate;
-    if (kind == Delivery::Terminal || kind == Delivery::ChallengeCancelled) {
-        State expected = State::Loading;
-        if (!state_.compare_exchange_strong(expected, State::Finished)) return;
-        std::lock_guard lock(mutex_);
-        delegate = std::move(delegate_);  // the delegate is let go once done
-    } else {
-        delegate = this->delegate();
-    }
-    if (!delegate) return;
-    if (kind == Delivery::Challenge) challengePending_ = true;  // set first: the answer may come at once
-    call(*this, *delegate);
 }
 
 void URLConnection::deliverResponse(std::shared_ptr<const URLResponse> response) {

@@ -159,10 +159,14 @@ private:
     void deliverFinish();
     void deliverFailure(fnd::Error error);
     void deliverServerTrustChallenge(const URL& url);
-    void post(Call call, Delivery kind);
+    // `call` is any callable taking (URLConnection&, URLConnectionDelegate&):
+    // it travels in the posted task itself, one allocation per delivery.
+    template <class Deliver>
+    void post(Deliver call, Delivery kind);
     // On the scheduled loop: runs a posted call, or holds it back while a
     // challenge waits for its answer.
-    void run(Delivery kind, const Call& call);
+    template <class Deliver>
+    void run(Delivery kind, const Deliver& call);
     void resumeAfterChallenge();
     std::shared_ptr<URLConnectionDelegate> delegate() const;
     void deliverStub();

@@ -342,7 +342,7 @@ void RunLoop::waitUntil(RunLoopMode mode, base::Date limit) {
 void RunLoop::waitForWork(RunLoopMode mode, std::chrono::steady_clock::time_point deadline) {
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return;
-    blockForEvents(mode, std::chrono::duration_cast<std::chrono::nanoseconds>(left));
+    blockForEvents(mode, std::chrono::duration_cast<std::chrono::nanoseconds>(left), true);
 }
 
 bool RunLoop::spinForPost() const {
@@ -357,18 +357,18 @@ bool RunLoop::spinForPost() const {
     return false;
 }
 
-bool RunLoop::blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout) {
+bool RunLoop::blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout, bool watchOutside) {
     waitedReadiness_.fresh = false;
     const bool willBlock = !timeout || timeout->count() > 0;
     if (willBlock && spinForPost() && hasPendingTasks(mode)) return true;
-    const bool arrived = pollSources(mode, timeout);
+    const bool arrived = pollSources(mode, timeout, watchOutside);
     // Unless the wait ended with a ready source, the sources are let go at
     // once: a source removed later must not live on in here.
     if (!waitedReadiness_.fresh) waitedReadiness_.sources.clear();
     return arrived;
 }
 
-bool RunLoop::pollSources(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout) {
+bool RunLoop::pollSources(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout, bool watchOutside) {
     auto& sources = waitedReadiness_.sources;
     const std::uint64_t version = collectActiveSources(mode, sources);
     pollFds_.clear();
@@ -378,8 +378,9 @@ bool RunLoop::pollSources(RunLoopMode mode, std::optional<std::chrono::nanosecon
         // Posters wake the loop only while it waits (see post()); the flag is
         // set under the same lock that guards the queue, so no post is missed.
         std::lock_guard lock(mutex_);
-        if (hasPendingTasksLocked(mode) || std::exchange(changedOutside_, false)) return true;
+        if (hasPendingTasksLocked(mode) || (watchOutside && std::exchange(changedOutside_, false))) return true;
         waiting_ = true;
+        waitingForOutside_ = watchOutside;
     }
     timespec ts{};
     if (timeout) ts = toTimespec(*timeout);
@@ -387,6 +388,7 @@ bool RunLoop::pollSources(RunLoopMode mode, std::optional<std::chrono::nanosecon
     {
         std::lock_guard lock(mutex_);
         waiting_ = false;
+        waitingForOutside_ = false;
     }
     if (n <= 0) return false;
     if (pollFds_[0].revents & POLLIN) drainWakeup();
@@ -409,7 +411,9 @@ void RunLoop::noteOutsideChange() {
     {
         std::lock_guard lock(mutex_);
         changedOutside_ = true;
-        wake = std::exchange(waiting_, false);
+        // A run()/runMode() wait is not woken: nothing it does looks at such
+        // a change, and a network thread notes one for every load it starts.
+        wake = waitingForOutside_ && std::exchange(waiting_, false);
     }
     if (wake) wakeUp();
 }

@@ -96,8 +96,10 @@ public:
     // Wakes the loop if it is waiting. Any thread.
     void wakeUp();
     // Something this loop's runners look at changed elsewhere: wakes the loop
-    // if it waits, else its next wait returns at once. Unlike wakeUp() it
-    // makes no system call while the loop is busy. Any thread.
+    // if it waits in waitForWork(), else the next waitForWork() returns at
+    // once. Unlike wakeUp() it makes no system call while the loop is busy,
+    // and none while it runs in run()/runMode(), whose waits end only for
+    // the loop's own work. Any thread.
     void noteOutsideChange();
 
     // Invalidates the delayed performs of this loop aimed at `target`
@@ -114,8 +116,9 @@ public:
     bool hasPendingTasks(RunLoopMode mode) const;
     // Whether anything (task, timer, source, port) is scheduled in `mode`.
     bool hasScheduledWork(RunLoopMode mode) const;
-    // Blocks for real time until a post, a wake-up or a ready source in `mode`,
-    // or until `deadline`. Never moves any clock.
+    // Blocks for real time until a post, a wake-up, a ready source in `mode`
+    // or a change noted from outside, or until `deadline`. Never moves any
+    // clock.
     void waitForWork(RunLoopMode mode, std::chrono::steady_clock::time_point deadline);
     // Drops every task, timer, source and port (timers are invalidated, which
     // releases their targets). The test kit calls it between tests.
@@ -158,8 +161,9 @@ private:
     bool fireDueTimers(RunLoopMode mode);
     void waitUntil(RunLoopMode mode, base::Date limit);
     // True when something arrived (a post, a wake-up, a ready source).
-    bool blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout);
-    bool pollSources(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout);
+    // `watchOutside`: a change noted from outside ends the wait too.
+    bool blockForEvents(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout, bool watchOutside = false);
+    bool pollSources(RunLoopMode mode, std::optional<std::chrono::nanoseconds> timeout, bool watchOutside);
     bool spinForPost() const;
     // The sources active in `mode`, and the version of the source list they
     // were read from.
@@ -225,7 +229,8 @@ private:
     std::vector<PortEntry> ports_;
     std::uint64_t nextSequence_ = 0;
     bool waiting_ = false;
-    bool changedOutside_ = false;  // guarded by mutex_, like waiting_
+    bool waitingForOutside_ = false;  // the wait under way watches outside changes
+    bool changedOutside_ = false;     // guarded by mutex_, like waiting_
     std::atomic<int> stopRequests_{0};
     std::vector<RunLoopMode> modeStack_;  // touched by the loop's thread only
 };

@@ -1,8 +1,10 @@
 #include "platform/net/internal/Easy.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "platform/net/HTTPCookieStorage.h"
@@ -157,9 +159,8 @@ EasyTransfer::~EasyTransfer() {
             curl_easy_cleanup(curl_);
         }
     }
-    // After the handle has let go of them (reset or freed).
+    // After the handle has let go of it (reset or freed).
     curl_slist_free_all(headers_);
-    curl_slist_free_all(connectTo_);
 }
 
 std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
@@ -169,8 +170,7 @@ std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
     if (!url_->isFileURL() && (!url_->host() || url_->host()->empty())) return urlError(kURLErrorUnsupportedURL, url_);
     curl_ = pool_ != nullptr ? pool_->take() : curl_easy_init();
     if (curl_ == nullptr) return urlError(kURLErrorUnknown, url_);
-    urlText_ = url_->absoluteString();
-    curl_easy_setopt(curl_, CURLOPT_URL, urlText_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_URL, url_->absoluteString().c_str());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // Redirects are followed here, not by libcurl, so each hop's Set-Cookie
     // lines are stored before the next request picks its cookies.
@@ -200,24 +200,70 @@ std::optional<fnd::Error> EasyTransfer::configure(const URLRequest& request) {
     return std::nullopt;
 }
 
+namespace {
+
+// "Name:" removes a header libcurl would add on its own: none of Accept,
+// Expect: 100-continue, Content-Type or Accept-Encoding goes out unless
+// the caller set it.
+constexpr std::array<const char*, 4> kRemovedUnlessSet = {"Accept:", "Content-Type:", "Accept-Encoding:", "Expect:"};
+
+// The header list of a request without headers or cookies: the removals
+// alone. Built once and never freed; libcurl only reads it.
+const curl_slist* removalsOnly() {
+    static const curl_slist* const list = [] {
+        curl_slist* removals = nullptr;
+        for (const char* line : kRemovedUnlessSet) removals = curl_slist_append(removals, line);
+        return removals;
+    }();
+    return list;
+}
+
+// libcurl's connect-to lines for the host map as it stands, remade only when
+// the map has changed since the last transfer asked.
+std::shared_ptr<const curl_slist> connectToLines() {
+    struct Cache {
+        std::mutex mutex;
+        std::optional<std::uint64_t> version;
+        std::shared_ptr<const curl_slist> lines;
+    };
+    static Cache* const cache = new Cache();  // never destroyed: loads may run during exit
+    std::lock_guard lock(cache->mutex);
+    const std::uint64_t version = HostMap::version();
+    if (cache->version == version) return cache->lines;
+    curl_slist* lines = nullptr;
+    for (const auto& entry : HostMap::entries()) {
+        const std::string line = entry.host + ":" + (entry.port ? std::to_string(*entry.port) : std::string()) + ":" +
+                                 entry.connectHost + ":" + std::to_string(entry.connectPort);
+        lines = curl_slist_append(lines, line.c_str());
+    }
+    cache->version = version;
+    cache->lines = lines == nullptr ? nullptr
+                                    : std::shared_ptr<const curl_slist>(lines, [](const curl_slist* list) {
+                                          curl_slist_free_all(const_cast<curl_slist*>(list));
+                                      });
+    return cache->lines;
+}
+
+}  // namespace
+
 void EasyTransfer::configureHeaders(const URLRequest& request) {
+    const bool sendsCookies = request.httpShouldHandleCookies() && !hasHeader(request, "Cookie") && !url_->isFileURL();
+    const auto cookies = sendsCookies ? HTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(*url_)
+                                      : std::nullopt;
+    if (request.allHTTPHeaderFields().empty() && !cookies) {
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, removalsOnly());
+        return;
+    }
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
         // "Name;" is libcurl's way to send a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         headers_ = curl_slist_append(headers_, line.c_str());
     }
-    // "Name:" removes a header libcurl would add on its own: none of Accept,
-    // Expect: 100-continue, Content-Type or Accept-Encoding goes out unless
-    // the caller set it.
-    if (request.httpShouldHandleCookies() && !hasHeader(request, "Cookie") && !url_->isFileURL()) {
-        if (const auto cookies = HTTPCookieStorage::sharedHTTPCookieStorage().cookieHeaderForURL(*url_)) {
-            headers_ = curl_slist_append(headers_, ("Cookie: " + *cookies).c_str());
-        }
+    if (cookies) headers_ = curl_slist_append(headers_, ("Cookie: " + *cookies).c_str());
+    for (const char* removal : kRemovedUnlessSet) {
+        const std::string_view line(removal);
+        if (!hasHeader(request, line.substr(0, line.size() - 1))) headers_ = curl_slist_append(headers_, removal);
     }
-    for (const char* name : {"Accept", "Content-Type", "Accept-Encoding"}) {
-        if (!hasHeader(request, name)) headers_ = curl_slist_append(headers_, (std::string(name) + ":").c_str());
-    }
-    if (!hasHeader(request, "Expect")) headers_ = curl_slist_append(headers_, "Expect:");
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
 }
 
@@ -256,12 +302,8 @@ void EasyTransfer::useLibcurlIdleTimeout() {
 }
 
 void EasyTransfer::configureRouting() {
-    for (const auto& entry : HostMap::entries()) {
-        const std::string line = entry.host + ":" + (entry.port ? std::to_string(*entry.port) : std::string()) + ":" +
-                                 entry.connectHost + ":" + std::to_string(entry.connectPort);
-        connectTo_ = curl_slist_append(connectTo_, line.c_str());
-    }
-    if (connectTo_ != nullptr) curl_easy_setopt(curl_, CURLOPT_CONNECT_TO, connectTo_);
+    connectTo_ = connectToLines();
+    if (connectTo_ != nullptr) curl_easy_setopt(curl_, CURLOPT_CONNECT_TO, connectTo_.get());
     // Verification of peer and host name stays on (libcurl's default); an
     // extra CA is trusted beside the system store, never instead of checks.
     if (const auto caFile = NetworkSettings::additionalCertificateAuthorityFile()) {

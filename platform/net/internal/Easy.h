@@ -71,7 +71,9 @@ private:
 };
 
 // One easy handle configured for a request, and everything it points into.
-// With a pool, the handle comes from it and goes back to it.
+// With a pool, the handle comes from it and goes back to it. The request is
+// read, not copied: whoever makes the transfer keeps it alive until the
+// transfer has gone.
 class EasyTransfer {
 public:
     EasyTransfer(const URLRequest& request, TransferSink& sink, EasyHandlePool* pool = nullptr);
@@ -127,13 +129,16 @@ private:
 
     TransferSink& sink_;
     EasyHandlePool* const pool_;
-    const URLRequest request_;
+    const URLRequest& request_;
+    const std::optional<URL>& url_;
     std::optional<URLRequest> redirect_;
     CURL* curl_ = nullptr;
+    // The header lines this request needs of its own; a request with no
+    // headers and no cookies uses one shared list instead (null here).
     curl_slist* headers_ = nullptr;
-    curl_slist* connectTo_ = nullptr;
-    std::optional<URL> url_;
-    std::string urlText_;
+    // The host map's connect-to lines, shared by the transfers started while
+    // the map is unchanged.
+    std::shared_ptr<const curl_slist> connectTo_;
     base::Data body_;
     std::optional<fnd::Error> setupError_;
     // The header block being received.

@@ -76,12 +76,11 @@ void DeliveryBatch::flush() {
 
 // --- Transfer ------------------------------------------------------------------
 
-Transfer::Transfer(std::shared_ptr<URLConnection> connection, URLRequest request)
-    : connection_(std::move(connection)), request_(std::move(request)) {}
+Transfer::Transfer(std::shared_ptr<URLConnection> connection) : connection_(std::move(connection)) {}
 
 bool Transfer::prepare() {
     easy_.reset();  // its handle goes back to the pool first
-    easy_ = std::make_unique<EasyTransfer>(request_, *this, &Loader::shared().handles());
+    easy_ = std::make_unique<EasyTransfer>(request(), *this, &Loader::shared().handles());
     if (const auto& error = easy_->setupError()) {
         fail(*error);
         return false;
@@ -122,7 +121,8 @@ void Transfer::complete(CURLcode code) {
 
 void Transfer::followRedirect(URLRequest next) {
     if (++redirects_ > kMaximumRedirects) return fail(urlError(kURLErrorHTTPTooManyRedirects, next.url()));
-    request_ = std::move(next);
+    easy_.reset();  // it reads the request about to be replaced
+    redirected_ = std::move(next);
     if (prepare()) Loader::shared().reattach(shared_from_this());
 }
 

@@ -31,14 +31,16 @@ enum class FdEvents : unsigned;
 namespace net::internal {
 
 // One connection's load on the network thread. It retains its connection
-// until the load ends, as the platform's loader does.
+// for as long as it lives (it reads the connection's request in place);
+// once the load has ended or been cancelled nothing more reaches the
+// connection.
 // Its easy handles are made, driven and freed on the network thread only:
 // libcurl allocates as it drives a handle, and memory that one thread
 // allocates and another frees costs both of them allocator locks.
 // A redirect is followed by the same Transfer with a fresh easy handle.
 class Transfer final : public TransferSink, public std::enable_shared_from_this<Transfer> {
 public:
-    Transfer(std::shared_ptr<URLConnection> connection, URLRequest request);
+    explicit Transfer(std::shared_ptr<URLConnection> connection);
 
     // Network thread: makes the easy handle for the request; false (and the
     // load has failed) when the request cannot be loaded.
@@ -46,7 +48,7 @@ public:
     bool isPrepared() const { return easy_ != nullptr; }
     EasyTransfer& easy() { return *easy_; }
     CURL* handle() const { return easy_ ? easy_->handle() : nullptr; }
-    bool isCancelled() const { return connection_ == nullptr || connection_->isCancelled(); }
+    bool isCancelled() const { return released_ || connection_->isCancelled(); }
     // Where the load stands among the loads started so far (1 for the
     // first); set once when the loader first starts it, kept across
     // redirects.
@@ -58,18 +60,23 @@ public:
     void onData(const char* bytes, std::size_t size) override;
     void onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, std::int64_t totalExpected) override;
     void onSecureConnection(const URL& url) override;
-    // The end of the load: one terminal call, then the connection is let go.
+    // The end of the load: one terminal call, then nothing more.
     void complete(CURLcode code);
     void fail(fnd::Error error);
-    void release() { connection_.reset(); }
+    void release() { released_ = true; }
 
 private:
     // On the network thread, after the easy handle has left the multi handle.
     void followRedirect(URLRequest next);
 
-    std::shared_ptr<URLConnection> connection_;
-    URLRequest request_;  // the next request to send
-    std::unique_ptr<EasyTransfer> easy_;
+    // The request to send next: the connection's own, or the one a redirect
+    // asked for.
+    const URLRequest& request() const { return redirected_ ? *redirected_ : connection_->originalRequest(); }
+
+    const std::shared_ptr<URLConnection> connection_;
+    std::optional<URLRequest> redirected_;
+    bool released_ = false;
+    std::unique_ptr<EasyTransfer> easy_;  // reads request(): declared after it, so it goes first
     int redirects_ = 0;
     bool trustReported_ = false;
     std::uint64_t startOrder_ = 0;
