@@ -11,6 +11,8 @@
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
 #include "app/traffic/more/ScreeningMainViewController.h"
 #include "app/traffic/more/SittingTopicViewController.h"
+#include "app/traffic/parking/AddressSearchViewController.h"
+#include "app/traffic/parking/QVBVHelpViewController.h"
 #include "app/traffic/ranking/RankingViewController.h"
 #include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/reports/TrafficMyTopicController.h"
@@ -100,4 +102,10 @@ void registerTrafficScreens() {
                                [](const ScreenTable::Properties&) { return AccidentMainViewController::create(); });
     AccidentThreeView::registerInterfaceFile();
     AccidentIMGView::registerInterfaceFile();
+
+    // The parking finder's destination search and its location help page.
+    ScreenTable::registerMaker("AddressSearchViewController",
+                               [](const ScreenTable::Properties&) { return AddressSearchViewController::create(); });
+    ScreenTable::registerMaker("QVBVHelpViewController",
+                               [](const ScreenTable::Properties&) { return QVBVHelpViewController::create(); });
 }

@@ -18,4 +18,6 @@
 // report detail's reply screen; and the module's page 2
 // "AccidentMainViewController" (the minor-accident self-handling) with the
 // interface files "AccidentThreeView" and "AccidentIMGView".
+// The parking finder's destination search "AddressSearchViewController"
+// and its location help page "QVBVHelpViewController".
 void registerTrafficScreens();

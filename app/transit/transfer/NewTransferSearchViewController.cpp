@@ -16,10 +16,6 @@ namespace {
 
 const ui::Color kBarBlue = ui::Color::rgb255(88, 120, 201);
 
-// A position as the history keeps it: written as "%f" and read back in
-// single precision.
-double storedForm(double coordinate) { return base::Value(base::format("%f", coordinate)).floatValue(); }
-
 std::shared_ptr<ui::Label> placeLabel(const char* name, const ui::Rect& frame) {
     auto label = ui::Label::create(frame);
     label->setName(name);
@@ -206,16 +202,7 @@ void NewTransferSearchViewController::requestSearchByAddress(const std::string& 
 void NewTransferSearchViewController::onGetPoiResult(sdk::PoiSearch&, const sdk::PoiResult& result,
                                                      sdk::SearchErrorCode error) {
     if (error != sdk::SearchErrorCode::NoError) return;
-    std::vector<std::shared_ptr<POI>> places;
-    for (const auto& info : result.poiInfoList) {
-        auto place = std::make_shared<POI>();
-        place->name = info.name;
-        if (!info.address.empty()) place->address = info.address;
-        place->x = info.pt.latitude;
-        place->y = info.pt.longitude;
-        places.push_back(std::move(place));
-    }
-    responseForSearchPOI(std::move(places));
+    responseForSearchPOI(PlaceHistoryStore::placesOf(result));
 }
 
 void NewTransferSearchViewController::responseForSearchPOI(std::vector<std::shared_ptr<POI>> places) {
@@ -258,16 +245,7 @@ void NewTransferSearchViewController::didSelectRowAtIndexPath(ui::TableView& tab
 }
 
 void NewTransferSearchViewController::rememberPlace(const std::shared_ptr<POI>& place) {
-    TransferAddressDataCache store;
-    // No history yet (or none readable): this place starts it.
-    auto history = store.DeptmentList().value_or(std::vector<std::shared_ptr<POI>>());
-    const double x = storedForm(place->x);
-    const double y = storedForm(place->y);
-    for (const auto& known : history) {
-        if (storedForm(known->x) == x && storedForm(known->y) == y) return;
-    }
-    history.push_back(place);
-    store.cacheDeptmentList(history);
+    TransferAddressDataCache().rememberPlace(place);
 }
 
 // ---- leaving ----
