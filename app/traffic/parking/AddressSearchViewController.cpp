@@ -1,9 +1,9 @@
 #include "app/traffic/parking/AddressSearchViewController.h"
 
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/network/ServerSettings.h"
 #include "app/traffic/parking/ParkingAddressSearch.h"
 #include "app/transit/map/POI.h"
+#include "app/transit/map/PlaceSearchParts.h"
 #include "app/transit/map/PublicBusSearchRecord.h"
 #include "platform/base/Format.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -46,13 +46,6 @@ std::shared_ptr<ui::TableViewCell> makeParkingPlaceCell() {
     line->setImage(ui::Image::imageNamed("Public-segmentationLine.png"));
     cell->contentView()->addSubview(line);
     return cell;
-}
-
-ui::Label* parkingCellLabel(ui::TableViewCell& cell, const std::string& name) {
-    for (const auto& child : cell.contentView()->subviews()) {
-        if (child->name() == name) return dynamic_cast<ui::Label*>(child.get());
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -175,26 +168,11 @@ void AddressSearchViewController::registerForKeyboardNotifications() {
 }
 
 void AddressSearchViewController::keyboardWasShown(const fnd::Notification& notification) {
-    if (auto frame = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey)) {
-        keyboardSizeShow_ = frame->size;
-    }
+    if (auto size = place_search::keyboardBeginSize(notification)) keyboardSizeShow_ = *size;
 }
 
 void AddressSearchViewController::keyboardWasHidden(const fnd::Notification& notification) {
-    if (auto frame = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey)) {
-        keyboardSizeH_ = frame->size;
-    }
-}
-
-void AddressSearchViewController::setTableHeight(double height) {
-    std::weak_ptr<ui::TableView> table = searchTableView_;
-    ui::View::animateWithDuration(kKeyboardAnimation, [table, height] {
-        if (auto list = table.lock()) {
-            auto frame = list->frame();
-            frame.size.height = height;
-            list->setFrame(frame);
-        }
-    });
+    if (auto size = place_search::keyboardBeginSize(notification)) keyboardSizeH_ = *size;
 }
 
 // ---- searching ----
@@ -204,7 +182,7 @@ bool AddressSearchViewController::textFieldShouldBeginEditing(ui::TextField& fie
     registerForKeyboardNotifications();
     // The keyboard's height is the one it had when it last showed: zero the
     // first time, so the list keeps its full height then.
-    setTableHeight(fullTableHeight() - keyboardSizeShow_.height);
+    place_search::animateListHeight(searchTableView_, fullTableHeight() - keyboardSizeShow_.height);
     if (!field.text().empty() && POIList_.empty()) requestSearchByAddress(field.text());
     return true;
 }
@@ -212,18 +190,13 @@ bool AddressSearchViewController::textFieldShouldBeginEditing(ui::TextField& fie
 bool AddressSearchViewController::textFieldShouldReturn(ui::TextField& field) {
     if (&field != contentField_.get()) return true;
     field.resignFirstResponder();
-    setTableHeight(fullTableHeight());
+    place_search::animateListHeight(searchTableView_, fullTableHeight());
     requestSearchByAddress(field.text());
     return true;
 }
 
 void AddressSearchViewController::requestSearchByAddress(const std::string& text) {
-    sdk::PoiCitySearchOption option;
-    option.pageIndex = 0;
-    option.pageCapacity = kPageCapacity;
-    option.city = ServerSettings::value(ServerSettings::kCityMapName);
-    option.keyword = text;
-    poisearch_->poiSearchInCity(option);
+    poisearch_->poiSearchInCity(place_search::inServiceCity(text));
 }
 
 void AddressSearchViewController::onGetPoiResult(sdk::PoiSearch&, const sdk::PoiResult& result,
@@ -266,8 +239,8 @@ ui::TableViewCellPtr AddressSearchViewController::cellForRowAtIndexPath(ui::Tabl
     auto cell = table.dequeueReusableCellWithIdentifier(kPlaceCellIdentifier);
     if (!cell) cell = makeParkingPlaceCell();
     const auto& place = POIList_[static_cast<std::size_t>(ip.row)];
-    if (auto* name = parkingCellLabel(*cell, "nameLabel")) name->setText(place->name.value_or(""));
-    if (auto* address = parkingCellLabel(*cell, "addressLabel")) {
+    if (auto* name = place_search::cellLabel(*cell, "nameLabel")) name->setText(place->name.value_or(""));
+    if (auto* address = place_search::cellLabel(*cell, "addressLabel")) {
         address->setText(base::format("地址：%@", place->address.value_or(POI::kUnknownDistrict)));
     }
     return cell;

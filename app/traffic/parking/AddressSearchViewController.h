@@ -91,7 +91,6 @@ private:
     void registerForKeyboardNotifications();
     void keyboardWasShown(const fnd::Notification& notification);
     void keyboardWasHidden(const fnd::Notification& notification);
-    void setTableHeight(double height);
     double fullTableHeight();
     void clearHistory();
     void choosePlace(const std::shared_ptr<POI>& place);
