@@ -13,6 +13,7 @@
 #include "app/traffic/accident/AccidentInsuranceController.h"
 #include "app/traffic/accident/AccidentScrollController.h"
 #include "app/traffic/map/TrafficMapViewController.h"
+#include "app/network/ServerSettings.h"
 #include "app/traffic/tests/traffic_reports_fixture.h"
 #include "backend/Reply.h"
 #include "platform/foundation/FileManager.h"
@@ -24,6 +25,7 @@
 #include "platform/sdk/map/MapItem.h"
 #include "platform/sdk/map/UserLocation.h"
 #include "platform/sdk/openurl/OpenURL.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/image/Image.h"
@@ -281,6 +283,23 @@ TEST_F(TrafficClaimsTest, DirectionsHandThePlaceToTheMapsWithDrivingAndTraffic) 
     EXPECT_EQ(openings[0].launchOptions,
               (base::Dictionary{{"MKLaunchOptionsDirectionsModeKey", "MKLaunchOptionsDirectionsModeDriving"},
                                 {"MKLaunchOptionsShowsTrafficKey", true}}));
+    EXPECT_TRUE(sdk::OpenURL::openedURLs().empty());
+}
+
+TEST_F(TrafficClaimsTest, BeforeSystemSixDirectionsOpenTheWebMapFromTheUsersPosition) {
+    ui::DeviceProfile profile = ui::DeviceProfile::current();
+    profile.systemVersion = "5.1";
+    ui::ScopedDeviceProfile device(profile);
+    auto screen = std::dynamic_pointer_cast<TrafficMapViewController>(
+        ScreenTable::makeScreen("TrafficMapViewController", {{"latitude", 29.868336}, {"longitude", 121.54399}}));
+    ASSERT_TRUE(screen);
+    showInNavigation(screen);
+    giveUserPosition(*screen, {29.874556, 121.550357});
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->directionsButton()));
+    EXPECT_TRUE(sdk::MapItem::openingsForTesting().empty());
+    EXPECT_EQ(sdk::OpenURL::openedURLs(),
+              std::vector<std::string>{ServerSettings::value(ServerSettings::kWebDirectionsHost) +
+                                       "/maps?saddr=29.874556,121.550357&daddr=29.868336,121.543990"});
 }
 
 TEST_F(TrafficClaimsTest, TheLocationButtonClosesInThenWidensAndDoesNothingWithoutAPosition) {
