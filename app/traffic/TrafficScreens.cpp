@@ -6,11 +6,16 @@
 #include "app/traffic/accident/AccidentFourView.h"
 #include "app/traffic/accident/AccidentHelpViewController.h"
 #include "app/traffic/accident/AccidentIMGView.h"
+#include "app/traffic/accident/AccidentInsuranceController.h"
 #include "app/traffic/accident/AccidentMainViewController.h"
+#include "app/traffic/accident/AccidentScrollController.h"
 #include "app/traffic/accident/AccidentThreeView.h"
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
+#include "app/traffic/map/TrafficMapViewController.h"
 #include "app/traffic/more/ScreeningMainViewController.h"
 #include "app/traffic/more/SittingTopicViewController.h"
+#include "app/traffic/parking/AddressSearchViewController.h"
+#include "app/traffic/parking/QVBVHelpViewController.h"
 #include "app/traffic/ranking/RankingViewController.h"
 #include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/reports/TrafficMyTopicController.h"
@@ -100,4 +105,23 @@ void registerTrafficScreens() {
                                [](const ScreenTable::Properties&) { return AccidentMainViewController::create(); });
     AccidentThreeView::registerInterfaceFile();
     AccidentIMGView::registerInterfaceFile();
+
+    // The accident help menu's guide pages and claims centres, and the map
+    // detail ("latitude", "longitude") the claims centres open.
+    ScreenTable::registerMaker("AccidentScrollController",
+                               [](const ScreenTable::Properties&) { return AccidentScrollController::create(); });
+    ScreenTable::registerMaker("AccidentInsuranceController",
+                               [](const ScreenTable::Properties&) { return AccidentInsuranceController::create(); });
+    ScreenTable::registerMaker("TrafficMapViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = TrafficMapViewController::create();
+        screen->setLatitude(properties.get("latitude").doubleValue());
+        screen->setLongitude(properties.get("longitude").doubleValue());
+        return screen;
+    });
+
+    // The parking finder's destination search and its location help page.
+    ScreenTable::registerMaker("AddressSearchViewController",
+                               [](const ScreenTable::Properties&) { return AddressSearchViewController::create(); });
+    ScreenTable::registerMaker("QVBVHelpViewController",
+                               [](const ScreenTable::Properties&) { return QVBVHelpViewController::create(); });
 }

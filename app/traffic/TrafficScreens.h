@@ -18,4 +18,9 @@
 // report detail's reply screen; and the module's page 2
 // "AccidentMainViewController" (the minor-accident self-handling) with the
 // interface files "AccidentThreeView" and "AccidentIMGView".
+// The accident help's "AccidentScrollController" (the guide pages) and
+// "AccidentInsuranceController" (the claims centres), and the map detail
+// "TrafficMapViewController" ("latitude", "longitude").
+// The parking finder's destination search "AddressSearchViewController"
+// and its location help page "QVBVHelpViewController".
 void registerTrafficScreens();

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/storage/stores/SmallSqliteStore.h"
+#include "app/transit/map/PlaceHistoryStore.h"
 
-class POI;
 
 // Routes and stops: the same operations over their own table. Rows come
 // back as {<objectKey>: the unarchived object, "pid": PID as text}; a row
@@ -46,17 +46,8 @@ public:
     StationCollectDataCache();
 };
 
-class TransferAddressDataCache : public NewBusDataBase {
+// The transfer search's places, under "poiArray" in "TransferAddressTable".
+class TransferAddressDataCache : public PlaceHistoryStore {
 public:
     TransferAddressDataCache();
-
-    // Stores the places of "poiArray" (POI records) as the whole history:
-    // name, address, and x and y as "%f" texts under "X" and "Y".
-    bool cacheDeptmentList(const std::vector<std::shared_ptr<POI>>& poiArray);
-    // {"poiArray": new POI records}; nothing when there is no row or its
-    // archive cannot be read.
-    std::optional<std::vector<std::shared_ptr<POI>>> DeptmentList();
-    std::int64_t hasCached();
-    bool deleteTableContent();
-    bool dropTable() override;
 };

@@ -1,10 +1,10 @@
 #include "app/transit/transfer/NewTransferSearchViewController.h"
 
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/network/ServerSettings.h"
 #include "app/transit/BusHistoryStores.h"
 #include "app/transit/bus/BusNavigation.h"
 #include "app/transit/map/POI.h"
+#include "app/transit/map/PlaceSearchParts.h"
 #include "app/transit/map/PublicBusSearchRecord.h"
 #include "platform/base/Format.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -15,10 +15,6 @@
 namespace {
 
 const ui::Color kBarBlue = ui::Color::rgb255(88, 120, 201);
-
-// A position as the history keeps it: written as "%f" and read back in
-// single precision.
-double storedForm(double coordinate) { return base::Value(base::format("%f", coordinate)).floatValue(); }
 
 std::shared_ptr<ui::Label> placeLabel(const char* name, const ui::Rect& frame) {
     auto label = ui::Label::create(frame);
@@ -42,13 +38,6 @@ std::shared_ptr<ui::TableViewCell> makePlaceCell() {
     line->setImage(ui::Image::imageNamed("Bus_searchCellLine.png"));
     cell->contentView()->addSubview(line);
     return cell;
-}
-
-ui::Label* cellLabel(ui::TableViewCell& cell, const std::string& name) {
-    for (const auto& child : cell.contentView()->subviews()) {
-        if (child->name() == name) return dynamic_cast<ui::Label*>(child.get());
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -170,22 +159,13 @@ bool NewTransferSearchViewController::textFieldShouldBeginEditing(ui::TextField&
     }
     // The keyboard's size is the one it had when it last showed: zero the
     // first time, so the list keeps its full height then.
-    const double height = view()->bounds().size.height - (ios7Hight_ + kit::kBarHeight) - keyboardSizeShow_.height;
-    std::weak_ptr<ui::TableView> table = searchTableView_;
-    ui::View::animateWithDuration(kKeyboardAnimation, [table, height] {
-        if (auto list = table.lock()) {
-            auto frame = list->frame();
-            frame.size.height = height;
-            list->setFrame(frame);
-        }
-    });
+    place_search::animateListHeight(searchTableView_, view()->bounds().size.height - (ios7Hight_ + kit::kBarHeight) -
+                                                          keyboardSizeShow_.height);
     return true;
 }
 
 void NewTransferSearchViewController::keyboardDidShow(const fnd::Notification& notification) {
-    if (auto frame = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey)) {
-        keyboardSizeShow_ = frame->size;
-    }
+    if (auto size = place_search::keyboardBeginSize(notification)) keyboardSizeShow_ = *size;
 }
 
 bool NewTransferSearchViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -195,27 +175,13 @@ bool NewTransferSearchViewController::textFieldShouldReturn(ui::TextField& field
 }
 
 void NewTransferSearchViewController::requestSearchByAddress(const std::string& keyword) {
-    sdk::PoiCitySearchOption option;
-    option.pageIndex = 0;
-    option.pageCapacity = kPageCapacity;
-    option.city = ServerSettings::value(ServerSettings::kCityMapName);
-    option.keyword = keyword;
-    poiSearch_->poiSearchInCity(option);
+    poiSearch_->poiSearchInCity(place_search::inServiceCity(keyword));
 }
 
 void NewTransferSearchViewController::onGetPoiResult(sdk::PoiSearch&, const sdk::PoiResult& result,
                                                      sdk::SearchErrorCode error) {
     if (error != sdk::SearchErrorCode::NoError) return;
-    std::vector<std::shared_ptr<POI>> places;
-    for (const auto& info : result.poiInfoList) {
-        auto place = std::make_shared<POI>();
-        place->name = info.name;
-        if (!info.address.empty()) place->address = info.address;
-        place->x = info.pt.latitude;
-        place->y = info.pt.longitude;
-        places.push_back(std::move(place));
-    }
-    responseForSearchPOI(std::move(places));
+    responseForSearchPOI(PlaceHistoryStore::placesOf(result));
 }
 
 void NewTransferSearchViewController::responseForSearchPOI(std::vector<std::shared_ptr<POI>> places) {
@@ -240,8 +206,8 @@ ui::TableViewCellPtr NewTransferSearchViewController::cellForRowAtIndexPath(ui::
     auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) cell = makePlaceCell();
     const auto& place = POIList_[static_cast<std::size_t>(ip.row)];
-    if (auto* name = cellLabel(*cell, "nameLabel")) name->setText(place->name.value_or(""));
-    if (auto* address = cellLabel(*cell, "addressLabel")) {
+    if (auto* name = place_search::cellLabel(*cell, "nameLabel")) name->setText(place->name.value_or(""));
+    if (auto* address = place_search::cellLabel(*cell, "addressLabel")) {
         address->setText(base::format("地址：%@", place->address ? *place->address : std::string(POI::kUnknownDistrict)));
     }
     return cell;
@@ -258,16 +224,7 @@ void NewTransferSearchViewController::didSelectRowAtIndexPath(ui::TableView& tab
 }
 
 void NewTransferSearchViewController::rememberPlace(const std::shared_ptr<POI>& place) {
-    TransferAddressDataCache store;
-    // No history yet (or none readable): this place starts it.
-    auto history = store.DeptmentList().value_or(std::vector<std::shared_ptr<POI>>());
-    const double x = storedForm(place->x);
-    const double y = storedForm(place->y);
-    for (const auto& known : history) {
-        if (storedForm(known->x) == x && storedForm(known->y) == y) return;
-    }
-    history.push_back(place);
-    store.cacheDeptmentList(history);
+    TransferAddressDataCache().rememberPlace(place);
 }
 
 // ---- leaving ----

@@ -1,0 +1,43 @@
+#pragma once
+
+// The page that shows how to switch location services on, presented over
+// the parking finder when the user asks for help from the location-off
+// alert: a bar titled "开启定位服务" with a back button that dismisses the
+// page, and the help picture filling the rest of the screen.
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/controllers/ViewController.h"
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace ui
+
+class QVBVHelpViewController : public ui::ViewController {
+public:
+    static constexpr const char* kTitle = "开启定位服务";
+    static constexpr const char* kHelpImage = "Location-help-img.png";
+
+    static std::shared_ptr<QVBVHelpViewController> create();
+    std::string className() const override { return "QVBVHelpViewController"; }
+
+    void viewDidLoad() override;
+    void initNavigationView();
+    // The back button: dismisses the page, animated.
+    void popSuperView();
+
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<ui::ImageView>& helpImageView() const { return helpImageView_; }
+
+protected:
+    QVBVHelpViewController() = default;
+
+private:
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Button> backButton_;
+    std::shared_ptr<ui::ImageView> helpImageView_;
+};
