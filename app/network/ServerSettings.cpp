@@ -141,6 +141,12 @@ constexpr Default kDefaults[] = {
 
     // The water utility's web host.
     {ServerSettings::kWaterWebHost, "http://www.waterworks.test", Secret::No},
+
+    // The service city's area box.
+    {ServerSettings::kCityAreaSouth, "29.500000", Secret::No},
+    {ServerSettings::kCityAreaNorth, "30.300000", Secret::No},
+    {ServerSettings::kCityAreaWest, "121.000000", Secret::No},
+    {ServerSettings::kCityAreaEast, "122.200000", Secret::No},
 };
 
 const Default* findDefault(std::string_view key) {

@@ -213,6 +213,14 @@ public:
     // ("/new/index.html") lives there.
     static constexpr std::string_view kWaterWebHost = "host.waterWeb";
 
+    // The service city's area as a latitude/longitude box (degrees, six
+    // decimals, both bounds exclusive): the parking finder searches only
+    // inside it.
+    static constexpr std::string_view kCityAreaSouth = "city.areaSouth";
+    static constexpr std::string_view kCityAreaNorth = "city.areaNorth";
+    static constexpr std::string_view kCityAreaWest = "city.areaWest";
+    static constexpr std::string_view kCityAreaEast = "city.areaEast";
+
     // The current value; the empty text for a key that is not a setting.
     static std::string value(std::string_view key);
     // Replaces the value of a known setting; false (and nothing changes) for

@@ -16,6 +16,7 @@
 #include "app/traffic/more/SittingTopicViewController.h"
 #include "app/traffic/parking/AddressSearchViewController.h"
 #include "app/traffic/parking/QVBVHelpViewController.h"
+#include "app/traffic/parking/VideoMonitoringMainViewController.h"
 #include "app/traffic/ranking/RankingViewController.h"
 #include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/reports/TrafficMyTopicController.h"
@@ -124,4 +125,9 @@ void registerTrafficScreens() {
                                [](const ScreenTable::Properties&) { return AddressSearchViewController::create(); });
     ScreenTable::registerMaker("QVBVHelpViewController",
                                [](const ScreenTable::Properties&) { return QVBVHelpViewController::create(); });
+
+    // The parking finder, reachable by name only.
+    ScreenTable::registerMaker(VideoMonitoringMainViewController::kClassName, [](const ScreenTable::Properties&) {
+        return VideoMonitoringMainViewController::create();
+    });
 }

@@ -23,4 +23,5 @@
 // "TrafficMapViewController" ("latitude", "longitude").
 // The parking finder's destination search "AddressSearchViewController"
 // and its location help page "QVBVHelpViewController".
+// The parking finder "VideoMonitoringMainViewController".
 void registerTrafficScreens();

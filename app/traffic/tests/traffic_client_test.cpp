@@ -122,7 +122,7 @@ TEST_F(TrafficClientTest, CarParksGoLongitudeFirstToTheMakerHostWithoutDevicePar
     ASSERT_EQ(requestsFor("/parking_v38/main/index").size(), 1u);
     EXPECT_EQ(requestsFor("/parking_v38/main/index")[0].role, "host.makerApi");
     expectBody("/parking_v38/main/index", {{"lon", "121.55"}, {"lat", "29.87"}}, false);
-    EXPECT_EQ(reply->asDictionary()->findDictionary("data")->findArray("dataList")->size(), 2u);
+    EXPECT_EQ(reply->asDictionary()->findDictionary("data")->findArray("dataList")->size(), 3u);
 }
 
 TEST_F(TrafficClientTest, TheTopicCodesComeFromTheFilterFileInItsKeyOrder) {

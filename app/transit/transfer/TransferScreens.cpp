@@ -4,6 +4,7 @@
 #include "app/transit/transfer/NewTransferDetailViewConrtroller.h"
 #include "app/transit/transfer/NewTransferSearchView.h"
 #include "app/transit/transfer/NewTransferSearchViewController.h"
+#include "app/transit/transfer/TransferMapViewController.h"
 
 void registerTransferScreens() {
     ScreenTable::registerMaker("NewTransferSearchViewController", [](const ScreenTable::Properties& properties) {
@@ -17,6 +18,10 @@ void registerTransferScreens() {
         if (const base::Array* steps = properties.findArray("stepsArray")) screen->setStepsArray(*steps);
         return screen;
     });
+    // The route map: the bus screens push it by name for the transfer
+    // pane's pushLocationViewContro.
+    ScreenTable::registerMaker(TransferMapViewController::kClassName,
+                               [](const ScreenTable::Properties&) { return TransferMapViewController::create(); });
     TransferSearchPane::setMaker(
         [](const ui::Rect& frame, std::weak_ptr<TransferSearchViewDelegate> delegate) -> std::shared_ptr<TransferSearchPane> {
             auto pane = NewTransferSearchView::create(frame);

@@ -1,0 +1,188 @@
+// The transfer route map: the fixed pin, the centring on the stored
+// position one second after opening, the address of each stop in a pin's
+// callout, and how quick moves and the mark's own centring are handled.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/kit/nav/ScreenTable.h"
+#include "app/transit/map/QVBaiduMapView.h"
+#include "app/transit/transfer/TransferMapViewController.h"
+#include "app/transit/transfer/tests/TransferFixture.h"
+#include "platform/render/Snapshot.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
+#include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/sdk/map/AnnotationView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+
+namespace {
+
+using transfer_test::TransferTest;
+
+sdk::ReverseGeoCodeResult address(double lat, double lng, const std::string& district, const std::string& street,
+                                  const std::string& number) {
+    sdk::ReverseGeoCodeResult place;
+    place.error = sdk::SearchErrorCode::NoError;
+    place.location = {lat, lng};
+    place.addressDetail.district = district;
+    place.addressDetail.streetName = street;
+    place.addressDetail.streetNumber = number;
+    return place;
+}
+
+class TransferRouteMapTest : public TransferTest {
+protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        sdk::AppAnalytics::resetForTesting();
+        auto& table = sdk::SearchTable::shared();
+        table.addPlace(address(29.876, 121.553, "海曙区", "中山东路", "188号"));
+        table.addPlace(address(29.90, 121.60, "江北区", "人民路", "1号"));
+    }
+
+    void writeArtwork(const std::string& folder) override {
+        TransferTest::writeArtwork(folder);
+        for (const char* name : {"location", "Car_refreshMap_Image", "Car_refreshMap_Image_On",
+                                 "ShuiWu_PushMark_Image", "Bus_navImageBack", "Public_navDetailBack_Image"}) {
+            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name + "@2x.png",
+                                       folder + "/" + name + "@2x.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    std::shared_ptr<TransferMapViewController> open() {
+        auto screen = TransferMapViewController::create();
+        showInNavigation(screen);
+        return screen;
+    }
+
+    // The second after opening, and every lookup it starts answered.
+    void passTheCentringDelay() {
+        loop.advance(centre_pin::kCentreDelaySeconds);
+        ASSERT_TRUE(loop.settle());
+    }
+
+    static std::vector<std::string> markTitles(TransferMapViewController& screen) {
+        std::vector<std::string> titles;
+        for (const auto& mark : screen.mapView()->_mapView()->annotations()) titles.push_back(mark->title());
+        return titles;
+    }
+
+    static sdk::MapView& map(TransferMapViewController& screen) { return *screen.mapView()->_mapView(); }
+};
+
+TEST_F(TransferRouteMapTest, AfterOneSecondTheMapCentresOnTheStoredPositionAndShowsItsAddressInAPinsCallout) {
+    storePosition("29.8760000000", "121.5530000000");
+    auto screen = open();
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"TransferMapViewController"});
+    EXPECT_TRUE(mapSearches("reverseGeoCode").empty());
+    EXPECT_TRUE(markTitles(*screen).empty());
+
+    passTheCentringDelay();
+    // Centred on the stored position, then on the mark placed there.
+    EXPECT_EQ(map(*screen).centerCoordinate().latitude, static_cast<double>(29.876f));
+    EXPECT_EQ(map(*screen).centerCoordinate().longitude, static_cast<double>(121.553f));
+    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
+    EXPECT_FALSE(screen->progressLoad()->isShowing());
+    // Placing the mark centres the map on it, at the mark's single
+    // precision; that is the place just looked up, so it is not looked up
+    // again.
+    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 1u);
+    const auto& mark = map(*screen).annotations()[0];
+    EXPECT_EQ(mark->coordinate().latitude, static_cast<double>(29.876f));
+    EXPECT_EQ(mark->coordinate().longitude, static_cast<double>(121.553f));
+
+    // A red pin with a right-hand callout button; the pin picture stays over
+    // the map's middle.
+    auto pin = std::dynamic_pointer_cast<sdk::PinAnnotationView>(map(*screen).viewForAnnotation(mark));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->pinColor(), sdk::PinColor::Red);
+    EXPECT_TRUE(pin->canShowCallout());
+    EXPECT_TRUE(pin->rightCalloutAccessoryView());
+    const ui::Rect mapFrame = screen->mapView()->frame();
+    EXPECT_EQ(screen->pinView()->center().x, mapFrame.origin.x + mapFrame.size.width / 2);
+    EXPECT_EQ(screen->pinView()->center().y, mapFrame.origin.y + mapFrame.size.height / 2);
+    EXPECT_EQ(screen->pinView()->frame().size, (ui::Size{194, 199}));
+
+    map(*screen).selectAnnotation(mark);
+    settleWithPictures();
+    EXPECT_TRUE(render::snapshotScreen("transit_transfer_route_map", goldenOptions()));
+}
+
+TEST_F(TransferRouteMapTest, WithoutAStoredPositionNothingMovesNothingIsLookedUpAndRefreshDoesNothing) {
+    auto screen = open();
+    const sdk::LocationCoordinate2D before = map(*screen).centerCoordinate();
+    passTheCentringDelay();
+    screen->refreshButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(map(*screen).centerCoordinate(), before);
+    EXPECT_TRUE(mapSearches("reverseGeoCode").empty());
+    EXPECT_TRUE(markTitles(*screen).empty());
+}
+
+TEST_F(TransferRouteMapTest, QuickMovesLeaveOnlyTheMarkOfTheLastCentre) {
+    storePosition("29.8760000000", "121.5530000000");
+    auto screen = open();
+    passTheCentringDelay();
+
+    // Three stops before any answer: each is looked up, the indicator shows
+    // until the answers are in, and only the newest stop's answer counts,
+    // in whatever order the answers come.
+    map(*screen).panBy({-40, 30});
+    map(*screen).panBy({-40, 30});
+    map(*screen).panBy({-40, 30});
+    EXPECT_TRUE(screen->progressLoad()->isShowing());
+    const sdk::LocationCoordinate2D last = map(*screen).centerCoordinate();
+    ASSERT_TRUE(loop.settle());
+
+    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 4u);
+    ASSERT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
+    const auto& mark = map(*screen).annotations()[0];
+    EXPECT_EQ(mark->coordinate().latitude, static_cast<double>(static_cast<float>(screen->latFloat())));
+    EXPECT_NEAR(screen->latFloat(), last.latitude, 5e-7);
+    EXPECT_NEAR(screen->lngFloat(), last.longitude, 5e-7);
+    EXPECT_FALSE(screen->progressLoad()->isShowing());
+}
+
+TEST_F(TransferRouteMapTest, TheRefreshButtonReturnsToTheStoredPositionAndShowsItsAddressAgain) {
+    storePosition("29.8760000000", "121.5530000000");
+    auto screen = open();
+    passTheCentringDelay();
+    map(*screen).setCenterCoordinate({29.90, 121.60});
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"江北区人民路1号"});
+
+    screen->refreshButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(map(*screen).centerCoordinate().latitude, static_cast<double>(29.876f));
+    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
+    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 3u);
+}
+
+TEST_F(TransferRouteMapTest, AnAnswerAfterTheScreenWasPoppedIsDroppedAndThePageEnds) {
+    storePosition("29.8760000000", "121.5530000000");
+    auto first = open();
+    navigation->pushViewController(TransferMapViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    auto screen = std::dynamic_pointer_cast<TransferMapViewController>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    map(*screen).panBy({-40, 30});
+    std::weak_ptr<TransferMapViewController> gone = screen;
+    screen.reset();
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(markTitles(*first).empty());
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"TransferMapViewController"});
+}
+
+TEST_F(TransferRouteMapTest, TheScreenTableMakesTheRouteMapByName) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<TransferMapViewController>(
+        ScreenTable::makeScreen("TransferMapViewController")));
+}
+
+}  // namespace
