@@ -5,7 +5,6 @@
 #include "app/coach/screens/CoachTicketModule.h"
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
-#include "app/coach/screens/bus_tickets_KnowledgebaseDashboard_ViewController.h"
 #include "app/coach/screens/bus_tickets_LinkPersonMgr_ViewController.h"
 #include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
 #include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
@@ -63,8 +62,5 @@ void registerCoachScreens() {
             screen->setHidesBottomBarWhenPushed(hides->boolValue());
         }
         return screen;
-    });
-    ScreenTable::registerMaker("bus_tickets_KnowledgebaseDashboard_ViewController", [](const ScreenTable::Properties&) {
-        return bus_tickets_KnowledgebaseDashboard_ViewController::create();
     });
 }
