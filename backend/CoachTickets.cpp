@@ -388,24 +388,29 @@ private:
                     {"user_tell", order.passenger.mobile}, {"travel_number", order.travelNumber}};
     }
 
+    // "fullprice" is one ticket's fare (the client multiplies it by
+    // "seatnum"); an order recorded without a passenger has no "contacts".
     static Json engineRecord(const Order& order) {
-        Json contacts = Json::array(
-            {{{"name", order.passenger.name}, {"cardno", order.passenger.cardno}, {"mobile", order.passenger.mobile}}});
-        return Json{{"order_sn", order.number},
-                    {"fullprice", order.totalPrice},
+        Json record{{"order_sn", order.number},
+                    {"fullprice", order.price},
                     {"seatnum", order.tickets},
                     {"schedulecode", order.scheduleCode},
                     {"ordertitle", order.title},
                     {"departdate", order.date},
                     {"departtime", order.time},
                     {"beginstation", order.from},
-                    {"endstation", order.to},
-                    {"contacts", std::move(contacts)},
-                    {"orderno", order.travelNumber},
-                    {"verificationcode", order.ticketPassword},
-                    {"ticketentrance", order.gate + "号检票口"},
-                    {"seatno", order.seats},
-                    {"state", order.state}};
+                    {"endstation", order.to}};
+        if (!order.passenger.name.empty()) {
+            record["contacts"] = Json::array({{{"name", order.passenger.name},
+                                               {"cardno", order.passenger.cardno},
+                                               {"mobile", order.passenger.mobile}}});
+        }
+        record["orderno"] = order.travelNumber;
+        record["verificationcode"] = order.ticketPassword;
+        record["ticketentrance"] = order.gate + "号检票口";
+        record["seatno"] = order.seats;
+        record["state"] = order.state;
+        return record;
     }
 
     std::mutex mutex_;

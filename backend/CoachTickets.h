@@ -38,7 +38,11 @@ class Server;
 //   POST /pay/sandpay/purchase, /pay/norvektpay/purchase  (JSON) ordersn,
 //        ordertitle → {"tn"}
 //   POST /pay/main/coachorderlist         (JSON) uid → the user's orders
+//        ("fullprice" one ticket's fare with "seatnum"; no "contacts" for an
+//        order recorded without a passenger)
 //   POST /pay/main/coachorder             (JSON) ordersn → one order with "routename"
+//   GET  /serviceapi/coach/instruction, /coach/web/procedure  the knowledge
+//        pages (files under data/host.new)
 //   POST /serviceapi/coach/servertime     → {"time": the server's seconds since 1970}
 //
 // Orders placed with confirmOrder or recorded with order/create go into the

@@ -85,6 +85,16 @@ std::shared_ptr<ui::Button> orderButton(const std::string& name, const ui::Rect&
     return button;
 }
 
+std::shared_ptr<ui::Label> addCaptionedValue(ui::View& card, const std::string& caption, const std::string& name,
+                                             double y, double height) {
+    auto captionLabel = orderLabel("caption", ui::Rect(14, y, 80, height), 14, caption);
+    captionLabel->setTextColor(ui::Color::grey255(120));
+    card.addSubview(captionLabel);
+    auto value = orderLabel(name, ui::Rect(96, y, card.bounds().size.width - 110, height), 15);
+    card.addSubview(value);
+    return value;
+}
+
 long integerValue(std::string_view text) { return std::strtol(std::string(text).c_str(), nullptr, 10); }
 
 double floatValue(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }

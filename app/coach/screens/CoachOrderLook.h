@@ -47,6 +47,11 @@ std::shared_ptr<ui::View> orderCard(const std::string& name, const ui::Rect& fra
 // A blue (or red) button with a white title.
 std::shared_ptr<ui::Button> orderButton(const std::string& name, const ui::Rect& frame, const std::string& title);
 
+// A grey caption at the card's left and, beside it, the value label named
+// `name`, one row of `height` points at `y`; returns the value label.
+std::shared_ptr<ui::Label> addCaptionedValue(ui::View& card, const std::string& caption, const std::string& name,
+                                             double y, double height = 30);
+
 // A text's leading whole number (spaces, a sign, digits), 0 without one.
 long integerValue(std::string_view text);
 // A text's leading decimal number, 0 without one.

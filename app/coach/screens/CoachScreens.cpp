@@ -4,7 +4,10 @@
 #include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/coach/screens/CoachTicketModule.h"
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
+#include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_LinkPersonMgr_ViewController.h"
+#include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
+#include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
 #include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_newPay_ViewController.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -39,6 +42,25 @@ void registerCoachScreens() {
         screen->setOrderNum(text("orderNum"));
         screen->setStationStr(text("stationStr"));
         screen->setPayMoneyStr(text("payMoneyStr"));
+        return screen;
+    });
+    // The order tab's screens. The order detail takes "barTag" (1: shown in
+    // a presentation of its own, without the module tab bar), "shareBool"
+    // (its back button closes the presentation) and
+    // "hidesBottomBarWhenPushed"; it reads the order from the coach manager.
+    ScreenTable::registerMaker("bus_tickets_OrderManagement_ViewController", [](const ScreenTable::Properties&) {
+        return bus_tickets_OrderManagement_ViewController::create();
+    });
+    ScreenTable::registerMaker("bus_tickets_MyOrders_ViewController", [](const ScreenTable::Properties&) {
+        return bus_tickets_MyOrders_ViewController::create();
+    });
+    ScreenTable::registerMaker("bus_tickets_ConfirmOrder_ViewController", [](const ScreenTable::Properties& properties) {
+        auto screen = bus_tickets_ConfirmOrder_ViewController::create();
+        if (const base::Value* tag = properties.find("barTag")) screen->setBarTag(tag->intValue());
+        if (const base::Value* share = properties.find("shareBool")) screen->setShareBool(share->boolValue());
+        if (const base::Value* hides = properties.find("hidesBottomBarWhenPushed")) {
+            screen->setHidesBottomBarWhenPushed(hides->boolValue());
+        }
         return screen;
     });
 }

@@ -4,5 +4,7 @@
 // dashboard ("bus_tickets_OrderDashboard_ViewController") makes the module's
 // tab container with the dashboard in its tab "在线订单" and registers it
 // with the theme manager; the opener presents it. The order form, the order
-// check and the passenger manager are registered by their names too.
+// check and the passenger manager are registered by their names too, and
+// so are the orders hub, the order list and the order detail (with
+// "barTag", "shareBool" and "hidesBottomBarWhenPushed").
 void registerCoachScreens();

@@ -4,7 +4,9 @@
 #include "app/coach/base/bus_tickets_TabBar.h"
 #include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/base/bus_tickets_ThemeMgr.h"
+#include "app/coach/screens/bus_tickets_KnowledgebaseDashboard_ViewController.h"
 #include "app/coach/screens/bus_tickets_OrderDashboard_ViewController.h"
+#include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
 
 namespace coach {
 namespace {
@@ -28,7 +30,14 @@ std::shared_ptr<bus_tickets_TabBarViewController> makeCoachTicketModule() {
     auto navigation = bus_tickets_NavigationController::create(bus_tickets_OrderDashboard_ViewController::create());
     navigation->view()->setBackgroundColor(ui::Color::whiteColor());
     bus_tickets_ThemeMgr::configureTabBarItemWithImageName("bus_tickets_tabbar_order", "在线订单", navigation);
-    container->setViewControllers({navigation});
+    // The orders hub brings its own tab item ("我的订单").
+    auto orders = bus_tickets_NavigationController::create(bus_tickets_OrderManagement_ViewController::create());
+    orders->view()->setBackgroundColor(ui::Color::whiteColor());
+    auto knowledge =
+        bus_tickets_NavigationController::create(bus_tickets_KnowledgebaseDashboard_ViewController::create());
+    knowledge->view()->setBackgroundColor(ui::Color::whiteColor());
+    bus_tickets_ThemeMgr::configureTabBarItemWithImageName("bus_tickets_tabbar_kb", "购票须知", knowledge);
+    container->setViewControllers({navigation, orders, knowledge});
     container->setSelectedIndex(0);
     setCoachTabBarLook();
     return container;

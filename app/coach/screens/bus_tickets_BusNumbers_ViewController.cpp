@@ -9,6 +9,7 @@
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/core/bus_tickets_CommonMgr.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
+#include "app/coach/screens/CoachSignIn.h"
 #include "app/coach/screens/CoachTravelDay.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -539,7 +540,5 @@ void bus_tickets_BusNumbers_ViewController::didSelectRowAtIndexPath(ui::TableVie
         if (auto navigation = navigationController()) navigation->pushViewController(form, ui::Animated::Yes);
         return;
     }
-    auto signIn = ScreenTable::makeScreen(
-        kSignInScreen, base::Dictionary{{"isComeFromTraffic", true}, {"backType", std::int64_t{0}}});
-    kit::presentInNavigation(signIn, sharedFromThis<ui::ViewController>());
+    coach::presentSignIn(sharedFromThis<ui::ViewController>());
 }

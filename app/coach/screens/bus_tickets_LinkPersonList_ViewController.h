@@ -17,9 +17,8 @@
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 #include "app/coach/core/bus_tickets_link_person.h"
+#include "app/coach/screens/CoachSignIn.h"
 #include "app/coach/screens/bus_tickets_LinkPersonDetail_ViewController.h"
-#include "platform/base/Guard.h"
-#include "platform/runloop/Dispatch.h"
 #include "platform/ui/table/TableView.h"
 
 namespace ui {
@@ -88,12 +87,5 @@ private:
 template <class Result>
 void bus_tickets_LinkPersonList_ViewController::onWorker(
     std::function<Result()> request, std::function<void(bus_tickets_LinkPersonList_ViewController&, Result)> answer) {
-    std::weak_ptr<ui::Responder> weak = weak_from_this();
-    rt::DispatchQueue::global()->async([weak, request = std::move(request), answer = std::move(answer)] {
-        Result result = request();
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [result = std::move(result), answer](ui::Responder& screen) {
-                answer(static_cast<bus_tickets_LinkPersonList_ViewController&>(screen), result);
-            }));
-    });
+    coach::onWorker<bus_tickets_LinkPersonList_ViewController, Result>(*this, std::move(request), std::move(answer));
 }

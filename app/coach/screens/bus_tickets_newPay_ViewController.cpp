@@ -10,6 +10,7 @@
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/core/bus_tickets_CommonMgr.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
+#include "app/coach/screens/CoachEngineOrder.h"
 #include "app/coach/screens/CoachOrderLook.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -80,39 +81,6 @@ std::shared_ptr<ui::ImageView> dashedRule(double y) {
 
 // "%@" of a reply value, "" without one.
 std::string replyText(const base::Value* value) { return value ? base::format("%@", value) : std::string(); }
-
-// The engine's coach order detail as an order record.
-bus_tickets_order_center_orderdetail orderFromEngineDetail(const base::Value& data) {
-    bus_tickets_order_center_orderdetail order;
-    auto field = [&](const char* key) { return std::optional<std::string>(replyText(data.find(key))); };
-    const base::Value* fullPrice = data.find("fullprice");
-    const base::Value* seats = data.find("seatnum");
-    const float fare = fullPrice ? fullPrice->floatValue() : 0;
-    order.orderNumber = field("order_sn");
-    order.price = base::format("%.2f", fare);
-    order.totalPrice = base::format("%.2f", (seats ? seats->intValue() : 0) * fare);
-    order.totalTicket = field("seatnum");
-    order.busNumber = field("schedulecode");
-    order.orderTitle = field("routename");
-    order.startDate = field("departdate");
-    order.startTime = field("departtime");
-    order.fromSite = field("beginstation");
-    order.destName = field("endstation");
-    if (const base::Array* contacts = data.find("contacts") ? data.find("contacts")->asArray() : nullptr;
-        contacts && !contacts->empty()) {
-        const base::Value& first = contacts->front();
-        order.userName = replyText(first.find("name"));
-        order.userIdCard = replyText(first.find("cardno"));
-        order.userTell = replyText(first.find("mobile"));
-    }
-    order.travelNumber = field("orderno");
-    order.ticketPwd = field("verificationcode");
-    order.gate = field("ticketentrance");
-    order.seatNumber = field("seatno");
-    const base::Value* state = data.find("state");
-    order.status = state ? state->intValue() : 0;
-    return order;
-}
 
 bool isPaidState(int state) { return state == 1 || state == 2 || state == 3; }
 
@@ -574,7 +542,7 @@ void CoachPayScreen::unionPayDetailArrived(const std::optional<base::Value>& rep
         giveUpWaiting();
         return;
     }
-    auto order = orderFromEngineDetail(*data);
+    auto order = coach::orderFromEngineRecord(*data, "routename");
     if (isPaidState(order.status)) {
         openConfirmation(std::move(order));
         return;

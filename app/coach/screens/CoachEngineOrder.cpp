@@ -1,0 +1,50 @@
+#include "app/coach/screens/CoachEngineOrder.h"
+
+#include <optional>
+#include <string>
+
+#include "app/coach/screens/CoachOrderLook.h"
+#include "platform/base/Format.h"
+
+namespace coach {
+namespace {
+
+std::optional<std::string> engineText(const base::Value& record, const char* key) {
+    const base::Value* value = record.find(key);
+    if (!value || value->isNull()) return std::nullopt;
+    return value->stringValue();
+}
+
+}  // namespace
+
+bus_tickets_order_center_orderdetail orderFromEngineRecord(const base::Value& record, const char* titleKey) {
+    bus_tickets_order_center_orderdetail order;
+    const double fare = floatValue(engineText(record, "fullprice").value_or(""));
+    const long count = integerValue(engineText(record, "seatnum").value_or(""));
+    order.orderNumber = engineText(record, "order_sn");
+    order.price = base::format("%.2f", fare);
+    order.totalPrice = base::format("%.2f", static_cast<double>(count) * fare);
+    order.totalTicket = engineText(record, "seatnum");
+    order.busNumber = engineText(record, "schedulecode");
+    order.orderTitle = engineText(record, titleKey);
+    order.startDate = engineText(record, "departdate");
+    order.startTime = engineText(record, "departtime");
+    order.fromSite = engineText(record, "beginstation");
+    order.destName = engineText(record, "endstation");
+    const base::Value* contacts = record.find("contacts");
+    const base::Array* passengers = contacts ? contacts->asArray() : nullptr;
+    if (passengers && !passengers->empty()) {
+        const base::Value& first = passengers->front();
+        order.userName = engineText(first, "name");
+        order.userIdCard = engineText(first, "cardno");
+        order.userTell = engineText(first, "mobile");
+    }
+    order.travelNumber = engineText(record, "orderno");
+    order.ticketPwd = engineText(record, "verificationcode");
+    order.gate = engineText(record, "ticketentrance");
+    order.seatNumber = engineText(record, "seatno");
+    order.status = record["state"].intValue();
+    return order;
+}
+
+}  // namespace coach
