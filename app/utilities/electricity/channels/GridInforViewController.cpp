@@ -41,7 +41,7 @@ GridInforViewController::GridInforViewController(std::string nibName)
     setupInternal();
 }
 
-GridInforViewController::~GridInforViewController() { DownloadOperation::cancelDownloadByDelegate(this); }
+GridInforViewController::~GridInforViewController() = default;
 
 void GridInforViewController::viewDidLoad() {
     ChannelPagerViewController::viewDidLoad();
@@ -119,6 +119,10 @@ void GridInforViewController::viewWillAppear(bool animated) {
 void GridInforViewController::viewDidDisappear(bool animated) {
     ChannelPagerViewController::viewDidDisappear(animated);
     sdk::AppAnalytics::endLogPageView(kClassName);
+    // Going away, the channel call is cancelled (its delegate is weak, so a
+    // late reply would be dropped anyway). Not from the destructor: at exit
+    // the download manager may already be gone.
+    if (isBeingDismissed() || isMovingFromParentViewController()) DownloadOperation::cancelDownloadByDelegate(this);
 }
 
 void GridInforViewController::viewDidUnload() {

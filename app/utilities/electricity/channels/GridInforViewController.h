@@ -17,8 +17,8 @@ class NewsListView;
 // loaded again lays them out after 0.1 s without a new call. A failed call
 // or a reply without channels leaves the bar empty, silently, and is not
 // repeated. Back leaves the grid channel, posts "stop" {"key": "2"} and
-// dismisses. Each load records a visit (screen "18"). Presented modally;
-// portrait only.
+// dismisses; going away cancels the channel call. Each load records a
+// visit (screen "18"). Presented modally; portrait only.
 class GridInforViewController : public ChannelPagerViewController, public WSOperationDelegate {
 public:
     static constexpr const char* kClassName = "GridInforViewController";

@@ -18,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
@@ -97,6 +98,39 @@ TEST_F(GridInforTest, TheChannelCallReachesTheGridServerAndOnlyTheFirstOfThreePa
     EXPECT_EQ(askedNewsChannels(), (std::vector<std::string>{"101"}));
     EXPECT_FALSE(screen->orderBtn()->isHidden());
     EXPECT_TRUE(render::snapshotScreen("electricity_grid_information", goldenOptions()));
+}
+
+TEST_F(GridInforTest, AFailedChannelCallOrAReplyWithoutChannelsLeavesTheBarEmptyAndIsNotRepeated) {
+    struct FailureCase {
+        const char* name;
+        backend::Reply reply;
+    };
+    const std::vector<FailureCase> cases = {
+        {"refused", backend::Reply::html(R"({"errorCode": 1, "errorMessage": "维护中"})")},
+        {"no channels", backend::Reply::html(R"({"errorCode": 0, "list": []})")},
+        {"server error", backend::Reply::text("down", 500)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearLog();
+        server.clearRoutes();
+        server.route("host.grid", "POST", "/Json", c.reply);
+        home = ui::ViewController::create();
+        window->setRootViewController(home);
+        ASSERT_TRUE(loop.settle());
+        GlobalStatus::enterGridChannel();
+        auto screen = GridInforViewController::create();
+        home->presentViewController(screen, ui::Animated::No);
+        ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/Json").empty(); }));
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_TRUE(screen->pageViews().empty());
+        EXPECT_FALSE(screen->channelButton(11));
+        EXPECT_TRUE(screen->buttonBackground()->isHidden());
+        EXPECT_EQ(requestsFor("/Json").size(), 1u);
+        EXPECT_TRUE(requestsFor(kRegularNewsPath).empty());
+        EXPECT_TRUE(ui::ModalStack::shared().items().empty());
+    }
 }
 
 TEST_F(GridInforTest, ATapMovesUnderlineAndPageAndASwipeToARepeatedTitleHighlightsItsFirstButton) {

@@ -232,6 +232,11 @@ TEST_F(ElectricityMainScreenTest, StopOneRearmsTheScreenOtherKeysStopItAndBackLe
     EXPECT_FALSE(GlobalStatus::stayInGridChannel());
     EXPECT_FALSE(home->presentedViewController());
     EXPECT_FALSE(accelerometer.delegate()) << "a screen that went stops listening";
+    std::weak_ptr<DianlinSiXinViewController> gone = screen;
+    screen.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(gone.expired());
+    postStop("1");  // nobody observes any more, and nothing breaks
 }
 
 TEST_F(ElectricityMainScreenTest, AShakeSwingsTheBallsEightyTicksWithTwoDingsAndThenAcceptsShakesAgain) {
