@@ -2,6 +2,8 @@
 
 #include "app/kit/nav/ScreenTable.h"
 #include "app/utilities/electricity/account/GridSearchViewController.h"
+#include "app/utilities/electricity/channels/GridInforViewController.h"
+#include "app/utilities/electricity/main/DianlinSiXinViewController.h"
 #include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
 #include "app/utilities/electricity/notices/PowerFailViewController.h"
 #include "app/utilities/electricity/outlets/PowerNotilViewController.h"
@@ -72,5 +74,15 @@ void registerElectricityScreens() {
     ScreenTable::registerMaker(ElectricCallViewController::kClassName,
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return ElectricCallViewController::create();
+                               });
+    // The electricity main screen and the power-grid information channels:
+    // nothing opens them, reachable by name only.
+    ScreenTable::registerMaker(DianlinSiXinViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return DianlinSiXinViewController::create();
+                               });
+    ScreenTable::registerMaker(GridInforViewController::kClassName,
+                               [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
+                                   return GridInforViewController::create();
                                });
 }

@@ -1,6 +1,7 @@
 #include "app/utilities/water/WaterScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/utilities/water/DianliInforViewController.h"
 #include "app/utilities/water/QVShuiWuMainViewController.h"
 #include "app/utilities/water/QVShuiWuNewsListViewController.h"
 #include "app/utilities/water/ShuiWuInforDetailViewController.h"
@@ -57,4 +58,8 @@ void registerWaterScreens() {
                                [](const ScreenTable::Properties&) { return WaterQualityViewController::create(); });
     ScreenTable::registerMaker(ElectricQualityViewController::kClassName,
                                [](const ScreenTable::Properties&) { return ElectricQualityViewController::create(); });
+    // The electricity information (its pages are the water information
+    // lists): nothing opens it, reachable by name only.
+    ScreenTable::registerMaker(DianliInforViewController::kClassName,
+                               [](const ScreenTable::Properties&) { return DianliInforViewController::create(); });
 }

@@ -7,5 +7,6 @@
 // "QVShuiWuNewsListViewController", the menus "SuiWuMainViewController" and
 // "QVShuiWuMainViewController", the notice page "ShuiWuWebViewController"
 // and the notices "WaterQualityViewController" and
-// "ElectricQualityViewController".
+// "ElectricQualityViewController", and the electricity information
+// "DianliInforViewController".
 void registerWaterScreens();

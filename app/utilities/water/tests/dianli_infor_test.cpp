@@ -1,0 +1,161 @@
+// The electricity information screen: the channel pager over the grid
+// server's sub-channels with one water information list per channel.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/news/Channel.h"
+#include "app/utilities/electricity/tests/outlet_test_support.h"
+#include "app/utilities/water/DianliInforViewController.h"
+#include "app/utilities/water/ShuiWuInforListView.h"
+#include "app/utilities/water/WaterScreens.h"
+#include "app/utilities/water/tests/water_fixture.h"
+#include "platform/sdk/toast/Toast.h"
+#include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+
+namespace {
+
+constexpr const char* kInforNewsPath = "/serviceapi/wateraffairs/news";
+
+std::string subChannels(int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        if (!list.empty()) list += ",";
+        list += R"({"channel_id": )" + std::to_string(41 + i) + R"(, "channel_name": "频道)" + std::to_string(i + 1) +
+                R"("})";
+    }
+    return R"({"list": [)" + list + "]}";
+}
+
+class DianliInforTest : public water_test::WaterScreenTest {
+protected:
+    void writeArtwork(const std::string& folder) override {
+        WaterScreenTest::writeArtwork(folder);
+        kit_test::writeArtwork(folder, {{"Public-TopBlue-slidingLine", 73, 2, ui::Color::rgb255(77, 188, 230)},
+                                        {"Disclose-leftarrow", 7, 10, ui::Color::grayColor()},
+                                        {"Disclose-rightArrow", 7, 10, ui::Color::grayColor()}});
+    }
+
+    // The screen made by name and presented, its channels answered.
+    std::shared_ptr<DianliInforViewController> openScreen() {
+        server.route("host.old", "POST", kInforNewsPath,
+                     backend::Reply::json(R"({"errorCode": "0", "errorMsg": "", "list": [
+                         {"newsId": "1", "title": "夏季用电高峰提示", "content": "请错峰用电。", "date": "2014-06-01"}]})"));
+        showHome();
+        registerWaterScreens();
+        auto screen = std::dynamic_pointer_cast<DianliInforViewController>(
+            ScreenTable::makeScreen(DianliInforViewController::kClassName, {}));
+        EXPECT_TRUE(screen);
+        if (!screen) return nullptr;
+        home->presentViewController(screen, ui::Animated::No);
+        EXPECT_TRUE(loop.runUntil([&] { return !requestsFor("/Json").empty(); }));
+        finish();
+        return screen;
+    }
+
+    std::vector<std::string> askedChannels() const {
+        std::vector<std::string> channels;
+        for (const auto& form : outlet_test::formsOf(requestsFor(kInforNewsPath))) {
+            channels.push_back(form.get("channelId").stringValue());
+        }
+        return channels;
+    }
+
+    static ui::Color titleColour(const DianliInforViewController& screen, long tag) {
+        return screen.channelButton(tag)->titleColorForState(ui::ControlState::Normal).value_or(ui::Color::clearColor());
+    }
+};
+
+TEST_F(DianliInforTest, ThreeSubChannelsGiveThreeButtonsTheFirstHighlightedAndOnlyTheFirstPageAsked) {
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    const auto channels = queriesFor("/Json");
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].get("method").description(), "GetElectricitySubChannels");
+
+    ASSERT_EQ(screen->pageViews().size(), 3u);
+    for (long i = 0; i < 3; ++i) {
+        auto button = screen->channelButton(11 + i);
+        ASSERT_TRUE(button) << i;
+        EXPECT_EQ(button->frame(), ui::Rect(73.0 * static_cast<double>(i), 0, 73, 38));
+        EXPECT_EQ(screen->pageAt(static_cast<std::size_t>(i))->typeType(), "1");
+        EXPECT_EQ(screen->pageAt(static_cast<std::size_t>(i))->frame().origin.x, 320.0 * static_cast<double>(i));
+    }
+    EXPECT_EQ(screen->channelButton(11)->currentTitle(), "停电公告");
+    EXPECT_EQ(screen->channelButton(13)->currentTitle(), "电价政策");
+    EXPECT_EQ(titleColour(*screen, 11), ui::Color::rgb255(77, 188, 230));
+    EXPECT_EQ(titleColour(*screen, 12), ui::Color::blackColor());
+    EXPECT_EQ(screen->newsListView(), screen->pageAt(0));
+    EXPECT_EQ(askedChannels(), (std::vector<std::string>{"31"}));
+    EXPECT_FALSE(screen->buttonBackground()->isHidden());
+    EXPECT_TRUE(screen->leftImage()->isHidden());
+    EXPECT_TRUE(screen->rightImage()->isHidden()) << "all three buttons fit in the bar";
+    EXPECT_TRUE(render::snapshotScreen("electricity_information_channels", goldenOptions()));
+}
+
+TEST_F(DianliInforTest, ATapShowsItsPageAtOnceSlidesTheUnderlineAndASwipeBackHighlightsTheFirst) {
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->channelButton(12)));
+    EXPECT_EQ(screen->myScrollView()->contentOffset().x, 320) << "the page shows at once";
+    EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_EQ(screen->curChannelId(), 12);
+    EXPECT_FALSE(screen->boolNow());
+    loop.advance(0.1);
+    EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(73, 36, 73, 2));
+    EXPECT_TRUE(screen->boolNow());
+    finish();
+    EXPECT_EQ(askedChannels(), (std::vector<std::string>{"31", "32"}));
+    EXPECT_EQ(titleColour(*screen, 11), ui::Color::blackColor());
+    EXPECT_EQ(titleColour(*screen, 12), ui::Color::rgb255(77, 188, 230));
+
+    screen->myScrollView()->setContentOffset({0, 0});
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 11);
+    EXPECT_EQ(screen->currentPage(), 0);
+    EXPECT_EQ(titleColour(*screen, 11), ui::Color::rgb255(77, 188, 230));
+    EXPECT_EQ(titleColour(*screen, 12), ui::Color::blackColor());
+    EXPECT_EQ(screen->buttonBackground()->frame().origin.x, 0);
+    EXPECT_EQ(askedChannels(), (std::vector<std::string>{"31", "32"})) << "a page with rows asks nothing again";
+}
+
+TEST_F(DianliInforTest, SwipingSwitchesAmongTheFirstSixPagesOnlyAndTheBarFollows) {
+    server.route("host.grid", "GET", "/Json", backend::Reply::json(subChannels(8)));
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->pageViews().size(), 8u);
+    EXPECT_FALSE(screen->rightImage()->isHidden()) << "eight buttons do not fit";
+
+    screen->myScrollView()->setContentOffset({320 * 6, 0});
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 11) << "the seventh page leaves the bar";
+    EXPECT_EQ(screen->currentPage(), 0);
+
+    screen->myScrollView()->setContentOffset({320 * 5, 0});
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 16);
+    EXPECT_EQ(screen->currentPage(), 5);
+    EXPECT_EQ(screen->upScrollView()->contentOffset().x, 146) << "the bar follows a button past its right end";
+    EXPECT_EQ(askedChannels(), (std::vector<std::string>{"41", "46"}));
+}
+
+TEST_F(DianliInforTest, AFailedChannelRequestLeavesAnEmptyBarAndNoMessage) {
+    server.route("host.grid", "GET", "/Json", backend::Reply::text("down", 500));
+    sdk::Toast::clearRecord();
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->pageViews().empty());
+    EXPECT_FALSE(screen->channelButton(11));
+    EXPECT_TRUE(screen->buttonBackground()->isHidden());
+    EXPECT_TRUE(requestsFor(kInforNewsPath).empty());
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    EXPECT_TRUE(ui::ModalStack::shared().items().empty());
+}
+
+}  // namespace
