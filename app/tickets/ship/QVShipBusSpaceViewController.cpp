@@ -1,5 +1,6 @@
 #include "app/tickets/ship/QVShipBusSpaceViewController.h"
 
+#include "app/kit/frame/KTGeneralControl.h"
 #include "app/tickets/ship/QVCarInfoTableViewCell.h"
 #include "app/tickets/ship/QVGeneralCarViewController.h"
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
@@ -36,12 +37,8 @@ void QVShipBusSpaceViewController::viewDidLoad() {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipBusSpaceViewController>();
     const std::weak_ptr<QVShipBusSpaceViewController> weak = self;
-    shipTicketOrderT_ = ui::TableView::create(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight));
+    shipTicketOrderT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
-    shipTicketOrderT_->setDataSource(self);
-    shipTicketOrderT_->setDelegate(self);
-    shipTicketOrderT_->setBackgroundColor(ui::Color::clearColor());
-    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::None);
     shipTicketOrderT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVCarInfoTableViewCell::create(); });
     shipTicketOrderT_->registerClass(QVPassengerTableViewCell::kReuseIdentifier,

@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/frame/KTGeneralControl.h"
 #include "app/tickets/ship/QVCarInfoTableViewCell.h"
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/QVShipBusSpaceViewController.h"
@@ -32,13 +33,8 @@ void QVShipOrderViewController::viewDidLoad() {
     const double top = ios7Hight_ + kit::kBarHeight;
     const double width = kit::screenWidth();
     const auto self = sharedFromThis<QVShipOrderViewController>();
-    shipTicketOrderT_ = ui::TableView::create(ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight),
-                                              ui::TableViewStyle::Grouped);
+    shipTicketOrderT_ = KTGeneralControl::createGroupTableView(ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
-    shipTicketOrderT_->setDataSource(self);
-    shipTicketOrderT_->setDelegate(self);
-    shipTicketOrderT_->setBackgroundColor(ui::Color::clearColor());
-    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::None);
     shipTicketOrderT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVCarInfoTableViewCell::create(); });
     shipTicketOrderT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,

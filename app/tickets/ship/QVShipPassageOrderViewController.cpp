@@ -1,6 +1,7 @@
 #include "app/tickets/ship/QVShipPassageOrderViewController.h"
 
 #include "app/account/InforResource.h"
+#include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
@@ -50,13 +51,8 @@ void QVShipPassageOrderViewController::viewDidLoad() {
     if (!model) model = std::make_shared<QVShipOrderModel>();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipPassageOrderViewController>();
-    shipTicketOrderT_ = ui::TableView::create(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight),
-                                              ui::TableViewStyle::Grouped);
+    shipTicketOrderT_ = KTGeneralControl::createGroupTableView(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
-    shipTicketOrderT_->setDataSource(self);
-    shipTicketOrderT_->setDelegate(self);
-    shipTicketOrderT_->setBackgroundColor(ui::Color::clearColor());
-    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::None);
     shipTicketOrderT_->registerClass(QVPassagerInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVPassagerInfoTableViewCell::create(); });
     shipTicketOrderT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,

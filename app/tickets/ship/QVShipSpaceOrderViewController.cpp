@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
@@ -41,12 +42,8 @@ void QVShipSpaceOrderViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipSpaceOrderViewController>();
-    shipTicketOrderT_ = ui::TableView::create(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight));
+    shipTicketOrderT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
-    shipTicketOrderT_->setDataSource(self);
-    shipTicketOrderT_->setDelegate(self);
-    shipTicketOrderT_->setBackgroundColor(ui::Color::clearColor());
-    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::None);
     shipTicketOrderT_->registerClass(QVPassengerTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVPassengerTableViewCell::create(); });
     shipTicketOrderT_->setTableHeaderView(createTableHeader(screen.width));
