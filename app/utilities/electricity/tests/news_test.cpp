@@ -13,10 +13,10 @@
 #include "app/utilities/electricity/news/QVDianLiListView.h"
 #include "app/utilities/electricity/news/QVDianLiNewsListViewController.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "app/utilities/electricity/tests/news_list_test_support.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/refresh/RefreshFooterView.h"
-#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/views/Label.h"
 
@@ -68,21 +68,8 @@ protected:
         EXPECT_TRUE(loop.settle());
     }
 
-    // Each list request as "channelid/page".
-    std::vector<std::string> newsRequests() const {
-        std::vector<std::string> seen;
-        for (const auto& query : queriesFor(kNewsListPath)) {
-            seen.push_back(query.get("channelid").description() + "/" + query.get("page").description());
-        }
-        return seen;
-    }
+    std::vector<std::string> newsRequests() const { return news_list_test::channelPages(queriesFor(kNewsListPath)); }
 
-    // Pulls the list up 60 points past its end and lets go.
-    void pullUp(QVDianLiListView& list) {
-        auto table = list.tableView();
-        const double end = std::max(table->contentSize().height - table->frame().size.height, 0.0);
-        ui::ScrollDriver::drag(table, {0, end + 60});
-    }
 
     std::shared_ptr<ui::ViewController> home;
 };
@@ -126,17 +113,17 @@ TEST_F(ElectricityNewsTest, PullingUpAsksPageTwoThenThreeAndAfterTheLastPageOnly
     auto screen = openNews(QVDianLiNewsListViewController::kNewsKind);
     ASSERT_TRUE(screen);
     auto list = screen->listViews()[0];
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     waitForRequests(2);
     EXPECT_EQ(list->newsList().size(), 20u);
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     waitForRequests(3);
     EXPECT_EQ(newsRequests(), (std::vector<std::string>{"2/1", "2/2", "2/3"}));
     EXPECT_EQ(list->newsList().size(), 24u);
     EXPECT_TRUE(list->isEnd());
     EXPECT_FALSE(list->footer()->isRefreshing());
 
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(sdk::Toast::lastText(), "已经是最后一页");
     EXPECT_FALSE(list->footer()->isRefreshing());
@@ -151,7 +138,7 @@ TEST_F(ElectricityNewsTest, AnEmptyFirstPageEmptiesTheListAndAFailedPageKeepsThe
 
     server.route("host.new", "GET", std::string(kNewsListPath) + "?page=2",
                  backend::Reply::json(R"({"errorCode":1,"errorMsg":"busy"})", 500));
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     waitForRequests(2);
     EXPECT_EQ(list->newsList().size(), 10u);
     EXPECT_EQ(list->page(), 1);

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/kit/banners/QVInfoViewContainer.h"
+#include "app/utilities/electricity/tests/news_list_test_support.h"
 #include "app/utilities/water/QVShuiWuListView.h"
 #include "app/utilities/water/QVShuiWuNewsListViewController.h"
 #include "app/utilities/water/WaterScreens.h"
@@ -15,7 +15,6 @@
 #include "platform/sdk/refresh/RefreshFooterView.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 
 namespace {
@@ -66,19 +65,8 @@ protected:
         EXPECT_TRUE(loop.settle());
     }
 
-    std::vector<std::string> newsRequests() const {
-        std::vector<std::string> seen;
-        for (const auto& query : queriesFor(kWaterNewsPath)) {
-            seen.push_back(query.get("channelid").description() + "/" + query.get("page").description());
-        }
-        return seen;
-    }
+    std::vector<std::string> newsRequests() const { return news_list_test::channelPages(queriesFor(kWaterNewsPath)); }
 
-    void pullUp(QVDianLiListView& list) {
-        auto table = list.tableView();
-        const double end = std::max(table->contentSize().height - table->frame().size.height, 0.0);
-        ui::ScrollDriver::drag(table, {0, end + 60});
-    }
 
     std::shared_ptr<ui::NavigationController> navigation;
 };
@@ -118,22 +106,22 @@ TEST_F(WaterNewsTabsTest, PullUpsAskTwoThenThreeAFailedPageIsAskedAgainAndIsendT
     ASSERT_EQ(list->newsList().size(), 10u);
 
     server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(R"({"errorCode":1,"errorMsg":"busy"})", 500));
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     waitForRequests(2);
     EXPECT_EQ(list->page(), 1);
     EXPECT_EQ(list->newsList().size(), 10u);
 
     server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(11, 10, false)));
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     waitForRequests(3);
     server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(21, 4, true)));
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     waitForRequests(4);
     EXPECT_EQ(newsRequests(), (std::vector<std::string>{"5/1", "5/2", "5/2", "5/3"}));
     EXPECT_EQ(list->newsList().size(), 24u);
     EXPECT_TRUE(list->isEnd());
 
-    pullUp(*list);
+    news_list_test::pullUp(*list);
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(sdk::Toast::lastText(), "已经是最后一页");
     EXPECT_EQ(requestsFor(kWaterNewsPath).size(), 4u);
