@@ -1,6 +1,7 @@
 #include "platform/runloop/RunLoop.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ FdEvents readinessFrom(short revents) {
 
 // Checks for a new post before a wait that would block (a few microseconds).
 constexpr int kSpinsBeforeWait = 2000;
+
+// Looking for a post before sleeping only pays when the poster can run
+// meanwhile: where this thread may use a single core, the poster waits for
+// the look to end, so the loop sleeps at once.
+int spinsBeforeWaitHere() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return kSpinsBeforeWait;
+    return CPU_COUNT(&allowed) > 1 ? kSpinsBeforeWait : 0;
+}
+
 // Posted-task buffers larger than this are freed once they run dry instead
 // of being kept for the next posts.
 constexpr std::size_t kKeptTaskCapacity = 4096;
@@ -79,7 +90,8 @@ private:
 
 }  // namespace
 
-RunLoop::RunLoop(bool isMain) : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+RunLoop::RunLoop(bool isMain)
+    : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), spinsBeforeWait_(spinsBeforeWaitHere()) {}
 
 RunLoop::~RunLoop() {
     std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
@@ -348,7 +360,7 @@ void RunLoop::waitForWork(RunLoopMode mode, std::chrono::steady_clock::time_poin
 bool RunLoop::spinForPost() const {
     // A loop fed by a busy poster would otherwise sleep and be woken for
     // nearly every post; a few microseconds of looking first avoids that.
-    for (int i = 0; i < kSpinsBeforeWait; ++i) {
+    for (int i = 0; i < spinsBeforeWait_; ++i) {
         if (hasPosts_.load(std::memory_order_acquire)) return true;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();

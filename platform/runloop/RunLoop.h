@@ -198,6 +198,9 @@ private:
 
     const bool isMain_;
     const int wakeupFd_;
+    // How often a wait looks for a post before it sleeps; none where the
+    // thread that made the loop could use one core only.
+    const int spinsBeforeWait_;
     mutable std::mutex mutex_;
     std::vector<PostedTask> tasks_;
     // Tasks a turn has taken out of tasks_; those from takenHead_ on have not
