@@ -1,11 +1,14 @@
 #pragma once
 
-// What every benchmark program shares: timing, medians, the two sides of a
-// comparison measured in interleaved rounds, and the closing
+// What every benchmark program shares: timing (wall and processor time),
+// medians, the two sides of a comparison measured in interleaved rounds,
+// confining a comparison to one core, and the closing
 // "bench NAME VALUE TARGET" line that scripts/run-bench gathers (lower is
 // better). Google Benchmark gives DoNotOptimize and ClobberMemory.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +33,39 @@ double timeMilliseconds(Work&& work) {
     const auto start = Clock::now();
     std::forward<Work>(work)();
     return millisecondsSince(start);
+}
+
+// The processor time every thread of this process has used so far, in
+// milliseconds.
+inline double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor time the process spends on one call, in milliseconds: the
+// work done, whatever share of a busy machine the process gets meanwhile.
+template <class Work>
+double cpuMilliseconds(Work&& work) {
+    const double start = processCpuMilliseconds();
+    std::forward<Work>(work)();
+    return processCpuMilliseconds() - start;
+}
+
+// Confines the calling thread, and every thread (or process) it starts from
+// now on, to the core it is running on. Threads that hand work to each other
+// do so differently on an idle machine, where each has a core and they pass
+// cache lines and wake-ups back and forth, than on a busy one, where they
+// take turns; two sides of a comparison answer that change differently, so
+// such a comparison runs both sides on one core, the same way on any machine.
+// False when the system refuses.
+inline bool confineToOneCore() {
+    const int core = sched_getcpu();
+    if (core < 0) return false;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
 }
 
 // The middle value (the upper one of an even count); 0 for none.

@@ -1,17 +1,21 @@
 // The application's start: `quvimarsk --exit-when-settled` started as a new
-// process against the local backend (served by this program), timed from
-// the process's start until it says the home page has settled (no
-// background work, no waiting task, no picture download left); against the
-// bare process `quvimarsk --help`, the same program, which loads the same
-// shared libraries and runs the same static initialisers, then prints its
-// usage and exits, timed from its start to its exit. Both run with the same
-// application folder, which a first, untimed start fills. The rounds of the
-// two interleave; the figure is the ratio of the median times (lower is
-// better, target 4), printed with the times themselves.
+// process against the local backend (served by this program) until it says
+// the home page has settled (no background work, no waiting task, no picture
+// download left) and exits; against the bare process `quvimarsk --help`, the
+// same program, which loads the same shared libraries and runs the same
+// static initialisers, then prints its usage and exits. Both run with the
+// same application folder, which a first, untimed start fills. Everything
+// runs on one core and each start is timed in the processor time its process
+// used, so the figure does not move with the machine's load; the rounds of
+// the two interleave and the figure is the ratio of the median times (lower
+// is better, target 4), printed with the times themselves and the wall-clock
+// medians (start to the "settled" line, start to exit).
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +31,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
 constexpr double kTarget = 4;
 constexpr const char* kApp = QV_APP_PROGRAM;
 
@@ -81,31 +85,49 @@ bool readUntil(int output, Until until) {
     }
 }
 
-bool exitedWell(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+double milliseconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
 }
 
-// Milliseconds from the start of the process to its "settled" line or to
-// its exit; a negative figure when it failed.
-double timeStart(const std::vector<std::string>& command, Until until) {
+// Waits for the child; the processor time it used (user and system), or a
+// negative figure when it did not exit with 0.
+double waitForExit(pid_t pid) {
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+// One start: the processor milliseconds of the process, and the wall-clock
+// milliseconds from its start to its "settled" line or to its exit; negative
+// figures when it failed.
+struct Start {
+    double processorMs = -1;
+    double wallMs = -1;
+};
+
+Start timeStart(const std::vector<std::string>& command, Until until) {
     const auto start = benchkit::Clock::now();
     std::optional<Child> child = spawn(command);
-    if (!child) return -1;
+    if (!child) return {};
     const bool ended = readUntil(child->output, until);
-    const bool exited = until == Until::Exit && exitedWell(child->pid);
-    const double ms = benchkit::millisecondsSince(start);
+    double wallMs = benchkit::millisecondsSince(start);
     ::close(child->output);
-    const bool ok = ended && (until == Until::Exit ? exited : exitedWell(child->pid));
-    if (!ok) std::fprintf(stderr, "app_start: %s %s failed\n", command[0].c_str(), command[1].c_str());
-    return ok ? ms : -1;
+    const double processorMs = waitForExit(child->pid);
+    if (until == Until::Exit) wallMs = benchkit::millisecondsSince(start);
+    if (!ended || processorMs < 0) {
+        std::fprintf(stderr, "app_start: %s %s failed\n", command[0].c_str(), command[1].c_str());
+        return {};
+    }
+    return Start{processorMs, wallMs};
 }
 
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("app_start: running on every core\n", stderr);
     backend::Server server(backend::ServerOptions{.log = backend::RequestLog::Off});
     if (!server.start()) {
         std::fprintf(stderr, "backend: %s\n", server.lastError().c_str());
@@ -119,23 +141,29 @@ int main() {
     const std::vector<std::string> app{kApp, "--exit-when-settled", "--timeout", "30"};
     const std::vector<std::string> bare{kApp, "--help"};
     // Fills the application folder and warms the page cache.
-    const double firstStart = timeStart(app, Until::SettledLine);
+    const Start firstStart = timeStart(app, Until::SettledLine);
     timeStart(bare, Until::Exit);
+    std::vector<double> appWallMs;
+    std::vector<double> bareWallMs;
+    const auto timed = [](const Start& start, std::vector<double>& wallTimes) {
+        wallTimes.push_back(start.wallMs);
+        return start.processorMs;
+    };
     const benchkit::Comparison rounds = benchkit::compareInterleaved(
-        kRounds, [&] { return timeStart(app, Until::SettledLine); }, [&] { return timeStart(bare, Until::Exit); });
+        kRounds, [&] { return timed(timeStart(app, Until::SettledLine), appWallMs); },
+        [&] { return timed(timeStart(bare, Until::Exit), bareWallMs); });
     server.stop();
     std::filesystem::remove_all(root);
 
     const auto failed = [](const std::vector<double>& times) {
-        for (double t : times) {
-            if (t < 0) return true;
-        }
-        return false;
+        return std::ranges::any_of(times, [](double t) { return t < 0; });
     };
-    if (firstStart < 0 || failed(rounds.ours) || failed(rounds.bare)) return 1;
-    std::printf("application start to a settled home page: median %.1f ms over %d rounds (first start %.1f ms); "
-                "quvimarsk --help, loading the same libraries: %.1f ms\n",
-                rounds.oursMedian(), kRounds, firstStart, rounds.bareMedian());
+    if (firstStart.processorMs < 0 || failed(rounds.ours) || failed(rounds.bare)) return 1;
+    std::printf("application start to a settled home page and exit: median %.1f processor ms over %d rounds (first "
+                "start %.1f); wall clock to \"settled\" %.1f ms\n",
+                rounds.oursMedian(), kRounds, firstStart.processorMs, benchkit::median(appWallMs));
+    std::printf("quvimarsk --help, loading the same libraries: median %.1f processor ms; wall clock to exit %.1f ms\n",
+                rounds.bareMedian(), benchkit::median(bareWallMs));
     benchkit::printSummary("app_start", rounds.ratio(), kTarget);
     return 0;
 }

@@ -1,8 +1,9 @@
 // Main-queue post-and-run: one thread posts N blocks to the main queue while
 // the main thread runs its loop until all have run; against a bare queue of a
-// mutex, a condition variable and a deque doing the same. The rounds of the
-// two sides interleave; the figure is the ratio of their median times (lower
-// is better, target 1.5).
+// mutex, a condition variable and a deque doing the same. Both sides run on
+// one core and are timed in processor time, so the figure does not move with
+// the machine's load; the rounds of the two interleave and the figure is the
+// ratio of their median times (lower is better, target 1.5).
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -19,24 +20,21 @@
 
 namespace {
 
-constexpr int kPosts = 200000;
-constexpr int kRounds = 101;
+constexpr int kPosts = 20000;
+constexpr int kRounds = 301;
 
-using benchkit::Clock;
-
-// Milliseconds.
+// Processor milliseconds, both threads together.
 double runMainQueueRound() {
-    int ran = 0;
-    const auto start = Clock::now();
-    std::thread producer([&ran] {
-        auto main = rt::DispatchQueue::main();
-        for (int i = 0; i < kPosts; ++i) main->async([&ran] { ++ran; });
+    return benchkit::cpuMilliseconds([] {
+        int ran = 0;
+        std::thread producer([&ran] {
+            auto main = rt::DispatchQueue::main();
+            for (int i = 0; i < kPosts; ++i) main->async([&ran] { ++ran; });
+        });
+        rt::RunLoop& loop = rt::RunLoop::main();
+        while (ran < kPosts) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
+        producer.join();
     });
-    rt::RunLoop& loop = rt::RunLoop::main();
-    while (ran < kPosts) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
-    const double elapsed = benchkit::millisecondsSince(start);
-    producer.join();
-    return elapsed;
 }
 
 // The baseline: what one would write by hand.
@@ -67,31 +65,31 @@ private:
 };
 
 double runBareRound() {
-    BareQueue queue;
-    int ran = 0;
-    const auto start = Clock::now();
-    std::thread producer([&] {
-        for (int i = 0; i < kPosts; ++i) queue.post([&ran] { ++ran; });
+    return benchkit::cpuMilliseconds([] {
+        BareQueue queue;
+        int ran = 0;
+        std::thread producer([&] {
+            for (int i = 0; i < kPosts; ++i) queue.post([&ran] { ++ran; });
+        });
+        while (ran < kPosts) queue.runOne();
+        producer.join();
     });
-    while (ran < kPosts) queue.runOne();
-    const double elapsed = benchkit::millisecondsSince(start);
-    producer.join();
-    return elapsed;
 }
 
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("main_queue_post: running on every core\n", stderr);
     rt::Thread::makeCurrentThreadMain();
     runMainQueueRound();  // warm up threads and allocator
     runBareRound();
     const benchkit::Comparison rounds = benchkit::compareInterleaved(kRounds, runMainQueueRound, runBareRound);
     const double mainQueue = rounds.oursMedian();
     const double bare = rounds.bareMedian();
-    std::printf("main queue post-and-run: %d posts in %.2f ms (%.0f ns each), median of %d rounds\n", kPosts,
-                mainQueue, mainQueue / kPosts * 1e6, kRounds);
-    std::printf("bare mutex+condvar queue: %d posts in %.2f ms (%.0f ns each), median of %d rounds\n", kPosts, bare,
-                bare / kPosts * 1e6, kRounds);
+    std::printf("main queue post-and-run: %d posts in %.2f processor ms (%.0f ns each), median of %d rounds\n",
+                kPosts, mainQueue, mainQueue / kPosts * 1e6, kRounds);
+    std::printf("bare mutex+condvar queue: %d posts in %.2f processor ms (%.0f ns each), median of %d rounds\n",
+                kPosts, bare, bare / kPosts * 1e6, kRounds);
     benchkit::printSummary("main_queue_post", rounds.ratio(), 1.5);
     return 0;
 }
