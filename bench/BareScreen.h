@@ -244,15 +244,16 @@ private:
 // The screen (the window on it) drawn `rounds` times at the scale through
 // a kept render::ScreenRenderer and by the bare replay of its display list,
 // the rounds interleaved, after one untimed frame each (the canvas made, the
-// font caches warm). Default allocator; no status bar on either side.
+// font caches warm), each frame timed in processor time. Default allocator;
+// no status bar on either side.
 inline Comparison compareWithRenderer(const ui::View& window, double scale, int rounds) {
     BareScreen bare(recordTree(window), window.bounds().size, scale);
     render::ScreenRenderer renderer({scale, render::StatusBar::Hidden});
     renderer.renderFrame();
     bare.draw();
     return compareInterleaved(
-        rounds, [&] { return timeMilliseconds([&] { renderer.renderFrame(); }); },
-        [&] { return timeMilliseconds([&] { bare.draw(); }); });
+        rounds, [&] { return cpuMilliseconds([&] { renderer.renderFrame(); }); },
+        [&] { return cpuMilliseconds([&] { bare.draw(); }); });
 }
 
 }  // namespace benchkit

@@ -53,12 +53,13 @@ double cpuMilliseconds(Work&& work) {
 }
 
 // Confines the calling thread, and every thread (or process) it starts from
-// now on, to the core it is running on. Threads that hand work to each other
-// do so differently on an idle machine, where each has a core and they pass
-// cache lines and wake-ups back and forth, than on a busy one, where they
-// take turns; two sides of a comparison answer that change differently, so
-// such a comparison runs both sides on one core, the same way on any machine.
-// False when the system refuses.
+// now on, to the core it is running on. Every comparison runs so: both sides
+// on the same core, never one of them on a slower one; and threads that
+// hand work to each other do so the same way on any machine, where on an
+// idle one each would have a core and pass cache lines and wake-ups back and
+// forth, and on a busy one they would take turns, a change the two sides
+// answer differently. With the sides timed in processor time, the load of
+// the rest of the machine then changes little. False when the system refuses.
 inline bool confineToOneCore() {
     const int core = sched_getcpu();
     if (core < 0) return false;

@@ -1,7 +1,8 @@
 // JSON reply → base::Value against the bare parser of the same library
 // (nlohmann::json::parse into its own tree). The reply is a ~1 MB news list
 // as the content platform sends it; each side parses it a few times per
-// round and the rounds of the two interleave. Ends with:
+// round and the rounds of the two interleave, on one core, each timed in
+// processor time. Ends with:
 //   bench json_to_value <Value median / nlohmann median> 1.5
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ constexpr int kRounds = 31;
 
 double parseIntoValue() {
     const std::string& text = reply();
-    return benchkit::timeMilliseconds([&] {
+    return benchkit::cpuMilliseconds([&] {
         for (int i = 0; i < kParsesPerRound; ++i) {
             auto v = base::json::parse(text);
             benchmark::DoNotOptimize(v);
@@ -64,7 +65,7 @@ double parseIntoValue() {
 
 double parseWithNlohmann() {
     const std::string& text = reply();
-    return benchkit::timeMilliseconds([&] {
+    return benchkit::cpuMilliseconds([&] {
         for (int i = 0; i < kParsesPerRound; ++i) {
             auto j = nlohmann::json::parse(text);
             benchmark::DoNotOptimize(j);
@@ -75,6 +76,7 @@ double parseWithNlohmann() {
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("json_to_value: running on every core\n", stderr);
     const std::string& text = reply();
     auto v = base::json::parse(text);
     auto j = nlohmann::json::parse(text);

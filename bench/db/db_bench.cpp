@@ -3,7 +3,8 @@
 // API, each on its own database file in the same folder with the same
 // settings (the default rollback journal, synchronous OFF while a page is
 // saved in one transaction and FULL otherwise). Rounds of 50 pages per side
-// interleave; the figure is the ratio of the median round times. Then prunes
+// interleave, on one core, each timed in processor time; the figure is the
+// ratio of the median round times. Then prunes
 // 100 000 outdated news rows (printed only). Ends with:
 //   bench news_page_db <DataBase median / bare median> 1.3
 
@@ -73,12 +74,12 @@ public:
 
     double round() {
         std::size_t read = 0;
-        const auto start = Clock::now();
-        for (int i = 0; i < kPagesPerRound; ++i, ++next_) {
-            store_.savePage(pages_[static_cast<std::size_t>(next_)], channelId(next_));
-            read += store_.readList(channelId(next_));
-        }
-        const double ms = millisecondsSince(start);
+        const double ms = benchkit::cpuMilliseconds([&] {
+            for (int i = 0; i < kPagesPerRound; ++i, ++next_) {
+                store_.savePage(pages_[static_cast<std::size_t>(next_)], channelId(next_));
+                read += store_.readList(channelId(next_));
+            }
+        });
         if (read != static_cast<std::size_t>(kPagesPerRound * kPageSize)) std::printf("%s read %zu rows!\n", name_, read);
         return ms;
     }
@@ -247,6 +248,7 @@ double prune(DataBase& db, const std::string& path) {
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("news_page_db: running on every core\n", stderr);
     const auto folder = std::filesystem::temp_directory_path() / base::format("qv-db-bench-%d", static_cast<int>(::getpid()));
     std::filesystem::create_directories(folder);
     fnd::ApplicationRoot::setPath(folder.string());

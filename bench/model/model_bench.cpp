@@ -2,7 +2,8 @@
 // parsed 1 MB reply through the declarative field registry, against the same
 // fields of the same parsed Value assigned by hand, with the same
 // conversions, into plain structs. The reply is parsed once, outside the
-// timing; the rounds of the two sides interleave. Ends with
+// timing; the rounds of the two sides interleave, on one core, each timed
+// in processor time. Ends with
 // "bench model_fill RATIO 1.5": the ratio of the median times.
 
 #include <benchmark/benchmark.h>
@@ -134,7 +135,7 @@ constexpr int kRounds = 41;
 
 template <class Model, class Fill>
 double fillRound(const base::Array& records, Fill fill) {
-    return benchkit::timeMilliseconds([&] {
+    return benchkit::cpuMilliseconds([&] {
         for (int pass = 0; pass < kFillsPerRound; ++pass) {
             std::vector<std::shared_ptr<Model>> models;
             models.reserve(records.size());
@@ -160,6 +161,7 @@ double fillPlainStructs(const base::Array& records) { return fillRound<PlainNews
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("model_fill: running on every core\n", stderr);
     auto parsed = base::json::parse(reply());
     const base::Array* records = parsed ? parsed->get("data").findArray("dataList") : nullptr;
     if (records == nullptr) {

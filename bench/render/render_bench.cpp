@@ -3,7 +3,8 @@
 // buttons with titles) drawn at scale 2 through the renderer's kept canvas
 // (render::ScreenRenderer), against bare cairo and pango drawing the same
 // display list into a kept surface (bench/BareScreen.h). Default allocator;
-// the rounds of the two sides interleave; the figure is the ratio of the
+// the rounds of the two sides interleave, on one core, each timed in
+// processor time; the figure is the ratio of the
 // median times (lower is better, target 1.5). Printed beside it: a one-off
 // snapshot's render (a fresh canvas and the image copy) and its PNG
 // encoding.
@@ -82,6 +83,7 @@ void printSnapshotCosts() {
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("render_screen: running on every core\n", stderr);
     ui::ScopedDeviceProfile profile(ui::DeviceProfile::iPhone4Inch());
     render::installPinnedFonts();
     auto window = buildScreen();

@@ -12,7 +12,7 @@
 //
 // The baseline is given the screen as a display list recorded once from the
 // same view tree (not timed) and replays it (bench/BareScreen.h). The rounds
-// of the two sides interleave.
+// of the two sides interleave, on one core, each timed in processor time.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -70,6 +70,7 @@ std::shared_ptr<ui::Window> launchHomePage(backend::Server& server) {
 }  // namespace
 
 int main() {
+    if (!benchkit::confineToOneCore()) std::fputs("window_frame: running on every core\n", stderr);
     ui::ScopedDeviceProfile profile(ui::DeviceProfile::iPhone4Inch());
     render::installPinnedFonts();
     fnd::testing::TempAppRoot appRoot;
