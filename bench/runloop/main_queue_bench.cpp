@@ -20,6 +20,8 @@
 
 namespace {
 
+// A round lasts about a millisecond, so a busy core seldom splits one
+// between the two threads differently from the next.
 constexpr int kPosts = 20000;
 constexpr int kRounds = 301;
 
