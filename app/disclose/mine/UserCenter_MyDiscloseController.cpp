@@ -97,7 +97,10 @@ void UserCenter_MyDiscloseController::withOpt(PublicHttpNetworkRequest& request,
 void UserCenter_MyDiscloseController::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
     if (request.requestType() != kListRequestType) return;
     // The page that failed is asked for again by the next load.
-    if (reloading_ && pageNum_ > 1) --pageNum_;
+    if (reloading_ && pageNum_ > 1) {
+        --pageNum_;
+        failedPageWaitsForDrag_ = true;
+    }
     doneLoadingTableViewData();
     publicProgress_->hide(ui::Animated::Yes);
     sdk::Toast::show(kFailureToast);
@@ -148,8 +151,12 @@ void UserCenter_MyDiscloseController::didSelectRowAtIndexPath(ui::TableView& tab
 
 void UserCenter_MyDiscloseController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_) loadMore();
+    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_ && !failedPageWaitsForDrag_) {
+        loadMore();
+    }
 }
+
+void UserCenter_MyDiscloseController::scrollViewWillBeginDragging(ui::ScrollView&) { failedPageWaitsForDrag_ = false; }
 
 void UserCenter_MyDiscloseController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);

@@ -95,7 +95,10 @@ void DiscloseInforListView::withOpt(PublicHttpNetworkRequest& request, const bas
 void DiscloseInforListView::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
     if (request.requestType() != kListRequestType) return;
     // The page that failed is asked for again by the next load.
-    if (reloading_ && pageNum_ > 1) --pageNum_;
+    if (reloading_ && pageNum_ > 1) {
+        --pageNum_;
+        failedPageWaitsForDrag_ = true;
+    }
     doneLoadingTableViewData();
     publicProgress_->hide(ui::Animated::Yes);
     sdk::Toast::show(kFailureToast);
@@ -155,8 +158,12 @@ void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellMo
 
 void DiscloseInforListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_) loadMore();
+    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_ && !failedPageWaitsForDrag_) {
+        loadMore();
+    }
 }
+
+void DiscloseInforListView::scrollViewWillBeginDragging(ui::ScrollView&) { failedPageWaitsForDrag_ = false; }
 
 void DiscloseInforListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);

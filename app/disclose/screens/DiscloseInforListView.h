@@ -77,6 +77,7 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
     // Refresh header.
@@ -111,4 +112,7 @@ private:
     std::weak_ptr<ui::ViewController> superControll_;
     std::uint64_t pageNum_ = 1;
     bool reloading_ = false;
+    // A failed next page waits for the next drag: the scrolling of the drag
+    // that asked for it (bouncing back past the end) asks nothing more.
+    bool failedPageWaitsForDrag_ = false;
 };

@@ -131,6 +131,27 @@ TEST_F(MyTipOffsTest, LoadMoreAsksForTheNextPageAFailedPageIsAskedAgainAndAPullS
     EXPECT_EQ(rows(*screen), 3) << "two tip-offs and the load-more row again";
 }
 
+TEST_F(MyTipOffsTest, AFailedPageWaitsForTheNextDragNotTheScrollingOfTheOneThatAskedForIt) {
+    server.route("host.new", "POST", std::string(kOwnListPath) + "?page=2", backend::Reply::text("", 500));
+    auto screen = openList();
+    const auto& table = screen->discloseTableView();
+    const double end = std::max(0.0, table->contentSize().height - table->bounds().size.height);
+    ui::ScrollDriver::drag(table, ui::Point(0, end + 8));
+    settle();
+    ASSERT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
+    // The table still moving past its end after the failure (as it bounces
+    // back on a busy machine) asks nothing more.
+    table->setContentOffset(ui::Point(0, end + 7));
+    table->setContentOffset(ui::Point(0, end + 6));
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"网络请求失败！"});
+    loop.advance(1);
+    settle();
+    pullPastEnd(*screen, 8);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"})) << "a new drag asks again";
+}
+
 TEST_F(MyTipOffsTest, AUserWithoutTipOffsSeesTheToastAndTheLoadMoreRowAlone) {
     server.route("host.new", "POST", kOwnListPath, listReply("0", "[]"));
     auto screen = openList();
