@@ -191,12 +191,14 @@ public:
     // Forks the child and waits for its port; call before this process
     // starts any thread. False (with a message) when the server did not start.
     bool start() {
-        int toParent[2];
-        int fromParent[2];
-        if (::pipe(toParent) != 0) return false;
-        if (::pipe(fromParent) != 0) return false;
-        pid_ = ::fork();
-        if (pid_ < 0) return false;
+        int toParent[2] = {-1, -1};
+        int fromParent[2] = {-1, -1};
+        if (::pipe(toParent) != 0 || ::pipe(fromParent) != 0 || (pid_ = ::fork()) < 0) {
+            for (int end : {toParent[0], toParent[1], fromParent[0], fromParent[1]}) {
+                if (end >= 0) ::close(end);
+            }
+            return false;
+        }
         if (pid_ == 0) {
             ::close(toParent[0]);
             ::close(fromParent[1]);

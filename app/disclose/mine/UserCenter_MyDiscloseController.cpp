@@ -6,7 +6,6 @@
 #include "app/account/PersonalInfo.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
 #include "app/disclose/mine/User_myDiscloseCustomCell.h"
-#include "app/disclose/screens/DiscloseLoadMoreRow.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
@@ -99,7 +98,7 @@ void UserCenter_MyDiscloseController::withOpt(PublicHttpNetworkRequest& request,
     // The page that failed is asked for again by the next load.
     if (reloading_ && pageNum_ > 1) {
         --pageNum_;
-        failedPageWaitsForDrag_ = true;
+        nextPageGate_.pageFailed();
     }
     doneLoadingTableViewData();
     publicProgress_->hide(ui::Animated::Yes);
@@ -151,12 +150,10 @@ void UserCenter_MyDiscloseController::didSelectRowAtIndexPath(ui::TableView& tab
 
 void UserCenter_MyDiscloseController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_ && !failedPageWaitsForDrag_) {
-        loadMore();
-    }
+    if (nextPageGate_.opens(scrollView, showsLoadMoreRow(), reloading_)) loadMore();
 }
 
-void UserCenter_MyDiscloseController::scrollViewWillBeginDragging(ui::ScrollView&) { failedPageWaitsForDrag_ = false; }
+void UserCenter_MyDiscloseController::scrollViewWillBeginDragging(ui::ScrollView&) { nextPageGate_.dragBegan(); }
 
 void UserCenter_MyDiscloseController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);

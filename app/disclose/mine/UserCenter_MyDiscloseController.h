@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/disclose/models/Disclose_ListMainModel.h"
+#include "app/disclose/screens/DiscloseLoadMoreRow.h"
 #include "app/kit/frame/BaseOfDravinViewController.h"
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
 #include "app/requests/SendPublicNetworkRequest.h"
@@ -88,7 +89,5 @@ private:
     std::optional<ui::IndexPath> currentIndexPath_;
     std::uint64_t pageNum_ = 1;
     bool reloading_ = false;
-    // A failed next page waits for the next drag: the scrolling of the drag
-    // that asked for it (bouncing back past the end) asks nothing more.
-    bool failedPageWaitsForDrag_ = false;
+    disclose_list::NextPageGate nextPageGate_;
 };

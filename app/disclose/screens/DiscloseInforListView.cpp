@@ -97,7 +97,7 @@ void DiscloseInforListView::withOpt(PublicHttpNetworkRequest& request, const std
     // The page that failed is asked for again by the next load.
     if (reloading_ && pageNum_ > 1) {
         --pageNum_;
-        failedPageWaitsForDrag_ = true;
+        nextPageGate_.pageFailed();
     }
     doneLoadingTableViewData();
     publicProgress_->hide(ui::Animated::Yes);
@@ -158,12 +158,10 @@ void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellMo
 
 void DiscloseInforListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
-    if (disclose_list::isPulledPastEnd(scrollView) && showsLoadMoreRow() && !reloading_ && !failedPageWaitsForDrag_) {
-        loadMore();
-    }
+    if (nextPageGate_.opens(scrollView, showsLoadMoreRow(), reloading_)) loadMore();
 }
 
-void DiscloseInforListView::scrollViewWillBeginDragging(ui::ScrollView&) { failedPageWaitsForDrag_ = false; }
+void DiscloseInforListView::scrollViewWillBeginDragging(ui::ScrollView&) { nextPageGate_.dragBegan(); }
 
 void DiscloseInforListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);

@@ -112,7 +112,5 @@ private:
     std::weak_ptr<ui::ViewController> superControll_;
     std::uint64_t pageNum_ = 1;
     bool reloading_ = false;
-    // A failed next page waits for the next drag: the scrolling of the drag
-    // that asked for it (bouncing back past the end) asks nothing more.
-    bool failedPageWaitsForDrag_ = false;
+    disclose_list::NextPageGate nextPageGate_;
 };

@@ -37,7 +37,8 @@ void QVShipBusSpaceViewController::viewDidLoad() {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipBusSpaceViewController>();
     const std::weak_ptr<QVShipBusSpaceViewController> weak = self;
-    shipTicketOrderT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
+    shipTicketOrderT_ = KTGeneralControl::createTableView(
+        ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
     shipTicketOrderT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVCarInfoTableViewCell::create(); });

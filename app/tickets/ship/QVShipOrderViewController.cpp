@@ -33,7 +33,8 @@ void QVShipOrderViewController::viewDidLoad() {
     const double top = ios7Hight_ + kit::kBarHeight;
     const double width = kit::screenWidth();
     const auto self = sharedFromThis<QVShipOrderViewController>();
-    shipTicketOrderT_ = KTGeneralControl::createGroupTableView(ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight), self, self);
+    shipTicketOrderT_ = KTGeneralControl::createGroupTableView(
+        ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
     shipTicketOrderT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVCarInfoTableViewCell::create(); });

@@ -51,7 +51,8 @@ void QVShipPassageOrderViewController::viewDidLoad() {
     if (!model) model = std::make_shared<QVShipOrderModel>();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipPassageOrderViewController>();
-    shipTicketOrderT_ = KTGeneralControl::createGroupTableView(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
+    shipTicketOrderT_ = KTGeneralControl::createGroupTableView(
+        ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
     shipTicketOrderT_->registerClass(QVPassagerInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVPassagerInfoTableViewCell::create(); });

@@ -42,7 +42,8 @@ void QVShipSpaceOrderViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
     const auto self = sharedFromThis<QVShipSpaceOrderViewController>();
-    shipTicketOrderT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
+    shipTicketOrderT_ = KTGeneralControl::createTableView(
+        ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
     shipTicketOrderT_->registerClass(QVPassengerTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVPassengerTableViewCell::create(); });

@@ -70,7 +70,6 @@ protected:
 
     std::vector<std::string> newsRequests() const { return news_list_test::channelPages(queriesFor(kNewsListPath)); }
 
-
     std::shared_ptr<ui::ViewController> home;
 };
 

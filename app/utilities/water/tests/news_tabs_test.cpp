@@ -67,7 +67,6 @@ protected:
 
     std::vector<std::string> newsRequests() const { return news_list_test::channelPages(queriesFor(kWaterNewsPath)); }
 
-
     std::shared_ptr<ui::NavigationController> navigation;
 };
 
