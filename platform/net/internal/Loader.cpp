@@ -178,24 +178,10 @@ void Loader::cancel(std::weak_ptr<Transfer> transfer) {
 
 void Loader::attach(const std::shared_ptr<Transfer>& transfer) {
     noteDrivingThread();
-    holdDeliveriesForThisTurn();
+    DeliveryBatch::begin();
     attachBatched(transfer);
     applyCurlTimer();
-}
-
-void Loader::holdDeliveriesForThisTurn() {
-    if (holdingDeliveries_) return;
-    holdingDeliveries_ = true;
-    DeliveryBatch::begin();
-    // The posted flush runs as soon as the loop has handled the rest of this
-    // turn's events: their delegate calls go out in one post, and the main
-    // loop is woken once for them instead of once per event.
-    thread_->runLoop().post(
-        [this] {
-            holdingDeliveries_ = false;
-            DeliveryBatch::flush();
-        },
-        rt::kDefaultMode);
+    DeliveryBatch::flush();
 }
 
 void Loader::attachBatched(const std::shared_ptr<Transfer>& transfer) {
@@ -288,11 +274,12 @@ void Loader::timerFired() {
 
 void Loader::drive(curl_socket_t socket, int events) {
     noteDrivingThread();
-    holdDeliveriesForThisTurn();
+    DeliveryBatch::begin();
     int running = 0;
     curl_multi_socket_action(multi_, socket, events, &running);
     collectFinished();
     applyCurlTimer();
+    DeliveryBatch::flush();
 }
 
 void Loader::collectFinished() {
@@ -326,11 +313,12 @@ void Loader::checkIdleTimeouts() {
     // Loads found idle in one look fail in the order they started, not in
     // the table's hash order.
     std::ranges::sort(expired, {}, &Transfer::startOrder);
-    if (!expired.empty()) holdDeliveriesForThisTurn();
+    DeliveryBatch::begin();
     for (const auto& transfer : expired) {
         detach(transfer->handle());
         transfer->complete(CURLE_OPERATION_TIMEDOUT);
     }
+    DeliveryBatch::flush();
 }
 
 void Loader::noteDrivingThread() {

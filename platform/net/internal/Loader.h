@@ -82,9 +82,9 @@ private:
     std::uint64_t startOrder_ = 0;
 };
 
-// Delegate calls made while the network thread handles one turn of its loop
-// go to each target loop in one post (one lock, at most one wake-up), each
-// call still a task of its own there.
+// Delegate calls made while the network thread handles one event go to each
+// target loop in one post (one lock, at most one wake-up), each call still a
+// task of its own there.
 class DeliveryBatch {
 public:
     // On the network thread while batching: queued; elsewhere: posted at once.
@@ -128,9 +128,6 @@ private:
     void collectFinished();
     void checkIdleTimeouts();
     void noteDrivingThread();
-    // Queues the delegate calls made from now until the rest of this run
-    // loop turn has been handled, then posts them together.
-    void holdDeliveriesForThisTurn();
     void applyCurlTimer();
     void sizeConnectionPool();
 
@@ -149,7 +146,6 @@ private:
     std::thread::id drivingThread_;
     std::size_t pooledForPeak_ = 0;
     long appliedPoolSize_ = -1;
-    bool holdingDeliveries_ = false;
 
     mutable std::mutex statsMutex_;
     URLConnection::LoaderStatistics stats_;
