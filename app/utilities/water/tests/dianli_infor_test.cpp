@@ -13,6 +13,7 @@
 #include "app/utilities/water/ShuiWuInforListView.h"
 #include "app/utilities/water/WaterScreens.h"
 #include "app/utilities/water/tests/water_fixture.h"
+#include "platform/net/NetworkActivity.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/drivers/ViewQuery.h"
@@ -55,6 +56,10 @@ protected:
         if (!screen) return nullptr;
         home->presentViewController(screen, ui::Animated::No);
         EXPECT_TRUE(loop.runUntil([&] { return !requestsFor("/Json").empty(); }));
+        // The server has the request; its reply may still be on its way, which
+        // settling does not wait for.
+        EXPECT_TRUE(loop.runUntil(
+            [&] { return !screen->pageViews().empty() || net::NetworkActivity::loadsInProgress() == 0; }));
         finish();
         return screen;
     }
