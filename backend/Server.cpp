@@ -226,8 +226,9 @@ private:
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::thread acceptor_;
-    std::unique_ptr<ConnectionPool> pool_;
+    // Before the pool, so that it outlives every connection thread.
     std::unique_ptr<BodyBudget> bodyBudget_;
+    std::unique_ptr<ConnectionPool> pool_;
 };
 
 bool Server::Impl::fail(std::string message) {
