@@ -39,6 +39,12 @@ public:
     RecordedRequest take();
     // Whether any byte of a request has been taken (for a time-out mid-request).
     bool started() const { return stage_ != Stage::BeforeRequest || pendingLine_ > 0; }
+    // The body bytes the reader holds and those it has been told are coming
+    // next: the rest of a Content-Length body, or of the current chunk.
+    std::size_t bodyBytesToHold() const {
+        const bool announced = stage_ == Stage::Body || stage_ == Stage::ChunkData;
+        return request_.body.size() + (announced ? remaining_ : 0);
+    }
 
 private:
     enum class Stage { BeforeRequest, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Done, Failed };

@@ -9,13 +9,26 @@ namespace backend {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSecretNameEndings{"key", "sign", "password", "token"};
+// Names ending in one of these hold secrets: keys, signatures, passwords,
+// tokens, session ids ("session", "sessionid", "PHPSESSID") and the signed
+// logins the web pages get ("authcode").
+constexpr std::array<std::string_view, 7> kSecretNameEndings{"key",     "sign",      "password", "token",
+                                                             "session", "sessionid", "sessid"};
+// Names that are secrets only as a whole: an OAuth authorisation code and
+// the mall's signed login are both sent as "code" ("areacode" is not secret);
+// "authcode" is the containers' signed login.
+constexpr std::array<std::string_view, 2> kSecretNames{"code", "authcode"};
 constexpr std::string_view kHidden = "***";
 
 bool namesASecret(std::string_view name) {
     const auto decoded = text::lowercase(percentDecode(name));
     for (const auto ending : kSecretNameEndings) {
         if (std::string_view(decoded).ends_with(ending)) {
+            return true;
+        }
+    }
+    for (const auto secret : kSecretNames) {
+        if (decoded == secret) {
             return true;
         }
     }

@@ -11,8 +11,9 @@
 namespace backend {
 
 // The target with the value of every query pair whose name ends in "key",
-// "sign", "password" or "token" (any case: "appKey", "deviceToken") shown as
-// "***".
+// "sign", "password", "token", "session", "sessionid" or "sessid" (any case:
+// "appKey", "deviceToken", "PHPSESSID"), or is "code" or "authcode", shown
+// as "***".
 std::string redactedTarget(std::string_view target);
 
 // "POST api.quvimarsk.test /path?sign=*** -> 200 (host.new)"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -80,6 +81,53 @@ void limitBlockingCalls(int fd, std::chrono::milliseconds idleTimeout) {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
+// The bytes that request bodies being received hold, over all connections,
+// against ServerOptions::maxBufferedBodyBytes.
+class BodyBudget {
+public:
+    explicit BodyBudget(std::size_t cap) : cap_(cap) {}
+
+    // Takes `bytes` more; false (taking nothing) when that would pass the cap.
+    bool take(std::size_t bytes) {
+        auto used = used_.load();
+        do {
+            if (bytes > cap_ - used) return false;
+        } while (!used_.compare_exchange_weak(used, used + bytes));
+        return true;
+    }
+    void giveBack(std::size_t bytes) { used_ -= bytes; }
+
+private:
+    const std::size_t cap_;
+    std::atomic<std::size_t> used_{0};
+};
+
+// What one connection holds of the budget: its request's body so far. Given
+// back when the request has been answered, or the connection ends.
+class BodyLease {
+public:
+    explicit BodyLease(BodyBudget& budget) : budget_(budget) {}
+    ~BodyLease() { release(); }
+    BodyLease(const BodyLease&) = delete;
+    BodyLease& operator=(const BodyLease&) = delete;
+
+    // Grows the lease to `bytes`; false when the budget has no room.
+    bool growTo(std::size_t bytes) {
+        if (bytes <= held_) return true;
+        if (!budget_.take(bytes - held_)) return false;
+        held_ = bytes;
+        return true;
+    }
+    void release() {
+        budget_.giveBack(held_);
+        held_ = 0;
+    }
+
+private:
+    BodyBudget& budget_;
+    std::size_t held_ = 0;
+};
+
 Reply plainError(std::string_view text, int status) {
     return Reply::text("quvimarsk-backend: " + std::string(text) + "\n", status);
 }
@@ -145,15 +193,25 @@ private:
     enum class Accepted { One, None, OutOfResources };
     Accepted acceptOn(int listenFd, bool secure);
     void serve(PooledConnection& connection);
-    enum class Received { Request, Closed, Bad, TimedOutMidRequest };
+    enum class Received { Request, Closed, Bad, TimedOutMidRequest, BodiesFull };
+    using Clock = std::chrono::steady_clock;
     struct Receiving {
         PooledConnection& connection;
         tls::Stream& stream;
+        BodyLease body;
+        // When the request now expected must have come in whole.
+        Clock::time_point deadline;
+        // Whether `deadline` is set (from the connection's start for the
+        // first request, from the first byte for a later one).
+        bool deadlineSet = true;
         std::string buffer;  // received and not yet taken by the reader
         wire::RequestReader reader;
         std::string problem;  // why a request was bad
     };
     Received receive(Receiving& from, RecordedRequest& request);
+    // How long receive() may wait for the next bytes: the idle time-out, or
+    // less when the request's deadline comes first; 0 when it has passed.
+    int receiveWaitMs(const Receiving& from) const;
     void answerAndClose(tls::Stream& stream, const Reply& reply);
     std::string keyFor(const RecordedRequest& request) const;
     Reply resolve(const RecordedRequest& request) const;
@@ -168,6 +226,8 @@ private:
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     std::thread acceptor_;
+    // Before the pool, so that it outlives every connection thread.
+    std::unique_ptr<BodyBudget> bodyBudget_;
     std::unique_ptr<ConnectionPool> pool_;
 };
 
@@ -229,6 +289,7 @@ bool Server::Impl::start() {
     }
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
+    bodyBudget_ = std::make_unique<BodyBudget>(options_.maxBufferedBodyBytes);
     pool_ = std::make_unique<ConnectionPool>(options_.maxConnections,
                                              [this](PooledConnection& connection) { serve(connection); });
     {
@@ -354,11 +415,33 @@ Server::Impl::Accepted Server::Impl::acceptOn(int listenFd, bool secure) {
     return Accepted::One;
 }
 
+int Server::Impl::receiveWaitMs(const Receiving& from) const {
+    auto wait = options_.idleTimeout;
+    if (from.deadlineSet) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(from.deadline - Clock::now());
+        if (left.count() <= 0) {
+            return 0;
+        }
+        wait = std::min(wait, left);
+    }
+    return asPollTimeout(wait);
+}
+
 Server::Impl::Received Server::Impl::receive(Receiving& from, RecordedRequest& request) {
     for (;;) {
         if (!from.buffer.empty()) {
             const auto outcome = from.reader.read(from.buffer);
             from.buffer.erase(0, outcome.consumed);
+            if (!from.deadlineSet && from.reader.started()) {
+                from.deadline = Clock::now() + options_.requestDeadline;
+                from.deadlineSet = true;
+            }
+            // The body, with what its head or chunk announces, counts against
+            // the budget of every connection: an announced body that does
+            // not fit is refused before it is sent.
+            if (outcome.result != wire::Parse::Bad && !from.body.growTo(from.reader.bodyBytesToHold())) {
+                return Received::BodiesFull;
+            }
             if (outcome.result == wire::Parse::Complete) {
                 request = from.reader.take();
                 return Received::Request;
@@ -369,15 +452,19 @@ Server::Impl::Received Server::Impl::receive(Receiving& from, RecordedRequest& r
             }
         }
         if (!from.stream.hasBuffered()) {
+            const int waitMs = receiveWaitMs(from);
+            if (waitMs == 0) {
+                return from.reader.started() ? Received::TimedOutMidRequest : Received::Closed;
+            }
             pollfd fds[2] = {{from.stream.fd(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, asPollTimeout(options_.idleTimeout));
+            const int ready = ::poll(fds, 2, waitMs);
             if (ready < 0) {
                 continue;  // EINTR
             }
             if (fds[1].revents != 0) {
                 return Received::Closed;
             }
-            if (ready == 0) {
+            if (ready == 0) {  // the idle time-out or the deadline
                 return from.reader.started() ? Received::TimedOutMidRequest : Received::Closed;
             }
             from.connection.setAwaitingNextRequest(false);
@@ -401,7 +488,7 @@ void Server::Impl::serve(PooledConnection& connection) {
     if (connection.secure() && !stream.acceptTls(*tlsContext_)) {
         return;
     }
-    Receiving from{connection, stream, {}, {}, {}};
+    Receiving from{connection, stream, BodyLease(*bodyBudget_), Clock::now() + options_.requestDeadline, true, {}, {}, {}};
     for (bool answered = false;; answered = true) {
         // Between requests, a connection kept alive may be closed to make room.
         connection.setAwaitingNextRequest(answered && from.buffer.empty());
@@ -411,6 +498,8 @@ void Server::Impl::serve(PooledConnection& connection) {
             answerAndClose(stream, plainError("malformed request: " + from.problem, 400));
         } else if (received == Received::TimedOutMidRequest) {
             answerAndClose(stream, plainError("the rest of the request did not come in time", 408));
+        } else if (received == Received::BodiesFull) {
+            answerAndClose(stream, plainError("too many request bodies are coming in at once; try again", 503));
         }
         if (received != Received::Request) {
             return;
@@ -424,6 +513,9 @@ void Server::Impl::serve(PooledConnection& connection) {
         if (answer(stream, request, reply) == wire::ConnectionAfter::Close) {
             return;
         }
+        from.body.release();
+        // The next request's deadline starts with its first byte.
+        from.deadlineSet = false;
     }
 }
 

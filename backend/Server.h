@@ -51,6 +51,18 @@ struct ServerOptions {
     // a pool. Further clients wait in the listen backlog; to make room, the
     // connection that has waited longest for its next request is closed.
     std::size_t maxConnections = 256;
+    // A request must come in whole within this time, however steadily its
+    // bytes trickle in: counted from the connection's start for its first
+    // request and from the first byte of each later one. Past it a started
+    // request is answered "408 Request Timeout"; either way the connection
+    // closes, so slow clients cannot keep every pool thread for long.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
+    // The bodies of requests being received, over all connections, hold at
+    // most this many bytes at once (it is counted as each piece arrives, and
+    // a body is counted until its request is answered). A request whose body
+    // would pass it is answered "503 Service Unavailable" and its connection
+    // closed. Keep it at least wire::kMaxBodyBytes so one largest body fits.
+    std::size_t maxBufferedBodyBytes = std::size_t{512} * 1024 * 1024;
 };
 
 using Handler = std::function<Reply(const RecordedRequest&)>;

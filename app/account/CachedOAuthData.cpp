@@ -15,10 +15,10 @@ std::optional<base::Value> CachedOAuthData::cached() {
     return fnd::KeyedUnarchiver::unarchiveObjectWithData(*archive);
 }
 
-void CachedOAuthData::remove() {
-    fnd::Keychain::deletePassword(kKey, kKey);
+bool CachedOAuthData::remove() {
+    const bool keychainClear = !fnd::Keychain::passwordData(kKey, kKey) || fnd::Keychain::deletePassword(kKey, kKey);
     auto defaults = fnd::UserDefaults::standardUserDefaults();
-    if (!defaults->objectForKey(kKey)) return;
+    if (!defaults->objectForKey(kKey)) return keychainClear;
     defaults->removeObjectForKey(kKey);
-    defaults->synchronize();
+    return defaults->synchronize() && keychainClear;
 }

@@ -21,6 +21,7 @@ public:
     // The cached object; nothing when none is kept or it cannot be read.
     static std::optional<base::Value> cached();
     // Removes the cached object from the keychain and any older copy from
-    // the user defaults.
-    static void remove();
+    // the user defaults; false when either is still kept (the keychain or
+    // the defaults file could not be rewritten, as on a full disk).
+    static bool remove();
 };

@@ -58,17 +58,24 @@ std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
     return info;
 }
 
-void InforResource::logOut() {
+bool InforResource::logOut() {
+    // Every removal is tried, so a second attempt has less to do.
+    bool secretsGone = removeSecret("password");
+    secretsGone = removeSecret("payPassWord") && secretsGone;
+    secretsGone = CachedOAuthData::remove() && secretsGone;
+    if (!secretsGone) return false;
+
     const std::string path = personalInfoFilePath();
-    if (fnd::FileManager::defaultManager().fileExistsAtPath(path)) {
-        if (auto values = fnd::dictionaryWithContentsOfFile(path)) {
-            for (std::string_view key : kSignedInKeys) values->erase(key);
-            writePersonalInfoFile(*values);
-        }
-    }
-    setSecretValue(std::nullopt, "password");
-    setSecretValue(std::nullopt, "payPassWord");
-    CachedOAuthData::remove();
+    auto& files = fnd::FileManager::defaultManager();
+    if (!files.fileExistsAtPath(path)) return true;
+    auto values = fnd::dictionaryWithContentsOfFile(path);
+    if (!values) return true;  // unreadable: nobody is signed in
+    for (std::string_view key : kSignedInKeys) values->erase(key);
+    return writePersonalInfoFile(*values) || files.removeItemAtPath(path);
+}
+
+bool InforResource::removeSecret(std::string_view key) {
+    return !secretValue(key) || fnd::Keychain::deletePassword(kSecretService, key);
 }
 
 std::string InforResource::dataFilePath(std::string_view fileName) {

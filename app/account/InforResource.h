@@ -32,14 +32,23 @@ public:
     // That user's id; empty when nobody is signed in.
     static std::string signedInUserId();
 
-    // Signs the user out on this device: removes the user's keys from the
-    // file ("userType", "username", "password", "userId", "filmMuid",
-    // "sinaKey", "sinaSecret", "sinaUserId", "payPassWord", "sessionid"),
-    // keeping the others (nickname, avatar, switches), removes both password
-    // digests from the keychain, and removes the cached social authorisation
-    // ("authData", CachedOAuthData) from the keychain.
-    // Tells no server. A missing or unreadable file is left as it is.
-    static void logOut();
+    // Signs the user out on this device. The secrets go first: both password
+    // digests and the cached social authorisation ("authData",
+    // CachedOAuthData) are removed from the keychain. Then the user's keys
+    // are removed from the file ("userType", "username", "password",
+    // "userId", "filmMuid", "sinaKey", "sinaSecret", "sinaUserId",
+    // "payPassWord", "sessionid"), keeping the others (nickname, avatar,
+    // switches); when the smaller file cannot be written (a full disk) the
+    // file is removed instead, which needs no space, and the others go with
+    // it. Tells no server. A missing or unreadable file is left as it is.
+    //
+    // True when it worked: nobody is signed in and no secret is kept. False
+    // when a secret could not be removed (the file is then left alone, so
+    // the user stays signed in) or the file could be neither rewritten nor
+    // removed: the caller tells the user (kSignOutFailedMessage), who may
+    // try again.
+    static bool logOut();
+    static constexpr const char* kSignOutFailedMessage = "退出登录失败，请清理手机存储空间后重试";
 
     // The path of a file of that name in the documents folder. Creates no
     // file and cannot fail.
@@ -55,4 +64,9 @@ public:
     // Writes the whole file atomically, readable by the owner only. Secret
     // keys are dropped on the way. False when it could not be written.
     static bool writePersonalInfoFile(const base::Dictionary& values);
+
+private:
+    // Removes a password digest from the keychain; true when none is kept
+    // afterwards.
+    static bool removeSecret(std::string_view key);
 };

@@ -8,6 +8,7 @@
 #include "platform/base/Guard.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
@@ -257,8 +258,12 @@ void SocialBandSettingViewController::btnPressed(ui::Button& sender) {
             }
             break;
         case kSignOutTag:
-            InforResource::logOut();
-            showSignedOut();
+            // The user area changes only once the user is really signed out.
+            if (InforResource::logOut()) {
+                showSignedOut();
+            } else {
+                ui::AlertView::create("提示", InforResource::kSignOutFailedMessage, {}, "确定")->show();
+            }
             break;
         case kBackTag:
             leave();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -189,6 +190,116 @@ TEST(HostileClientsBound, out_of_file_descriptors_the_server_waits_without_spinn
     }
 }
 
+TEST(HostileClientsBound, a_normal_client_is_served_while_slow_clients_trickle_their_heads_past_the_deadline) {
+    constexpr std::size_t kMaxConnections = 4;
+    // The idle time-out alone would keep the slow clients: each sends a
+    // byte far more often than it.
+    backend::Server server(backend::ServerOptions{
+        .dataDir = {}, .idleTimeout = 10s, .maxConnections = kMaxConnections, .requestDeadline = 300ms});
+    server.route("api.quvimarsk.test", "GET", "/normal", Reply::text("served"));
+    ASSERT_TRUE(server.start());
+
+    // The slow clients take every pool thread first.
+    std::vector<int> slow;
+    for (std::size_t i = 0; i < kMaxConnections; ++i) {
+        const int fd = testclient::connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(testclient::sendText(fd, "GET /slow HTTP/1.1\r\nHost: api.quvimarsk.test\r\n"));
+        slow.push_back(fd);
+    }
+    const int normal = testclient::connectTo(server.port());
+    ASSERT_GE(normal, 0);
+    ASSERT_TRUE(testclient::sendText(normal, "GET /normal HTTP/1.1\r\nHost: api.quvimarsk.test\r\nConnection: close\r\n\r\n"));
+
+    // Every 20 ms each slow client sends one more header line, until the
+    // normal client's answer starts to arrive (at most 5 s).
+    bool answered = false;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 250 && !answered; ++round) {
+        pollfd readable{normal, POLLIN, 0};
+        answered = ::poll(&readable, 1, 20) > 0;
+        for (int fd : slow) ::send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(answered) << "the slow clients kept every thread";
+    EXPECT_LT(waited, 3s);
+    const auto received = testclient::receiveUntilClosed(normal);
+    std::size_t consumed = 0;
+    const auto response = testclient::parseResponse(received.bytes, consumed);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "served");
+    ::close(normal);
+
+    // Each slow client was told its request came too late, and never reached a route.
+    for (int fd : slow) {
+        const auto late = testclient::receiveUntilClosed(fd);
+        EXPECT_TRUE(late.closed);
+        EXPECT_EQ(testclient::parseResponse(late.bytes, consumed).status, 408);
+        ::close(fd);
+    }
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].path(), "/normal");
+}
+
+TEST(HostileClientsBound, request_bodies_over_all_connections_stay_under_the_cap) {
+    constexpr std::size_t kCap = 1024 * 1024;
+    backend::Server server(backend::ServerOptions{.dataDir = {}, .maxBufferedBodyBytes = kCap});
+    // The first upload's handler waits until the test lets it go: its body
+    // stays counted until it is answered.
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    server.handle("api.quvimarsk.test", "POST", "/held", [&](const RecordedRequest& request) {
+        entered.set_value();
+        released.wait_for(10s);
+        return Reply::text(std::to_string(request.body.size()));
+    });
+    server.handle("api.quvimarsk.test", "POST", "/size", [](const RecordedRequest& request) {
+        return Reply::text(std::to_string(request.body.size()));
+    });
+    ASSERT_TRUE(server.start());
+    const auto post = [](const std::string& path, std::size_t length) {
+        return "POST " + path + " HTTP/1.1\r\nHost: api.quvimarsk.test\r\nConnection: close\r\nContent-Length: " +
+               std::to_string(length) + "\r\n\r\n";
+    };
+    const auto statusOf = [](int fd) {
+        const auto received = testclient::receiveUntilClosed(fd);
+        std::size_t consumed = 0;
+        return testclient::parseResponse(received.bytes, consumed);
+    };
+
+    const std::size_t held = 700 * 1024;
+    const int first = testclient::connectTo(server.port());
+    ASSERT_TRUE(testclient::sendText(first, post("/held", held) + std::string(held, 'a')));
+    ASSERT_EQ(entered.get_future().wait_for(10s), std::future_status::ready);
+
+    // Bodies that would pass the cap are refused as soon as they are
+    // announced, by length or by chunk size.
+    const std::string refused[] = {
+        post("/size", 400 * 1024),
+        "POST /size HTTP/1.1\r\nHost: api.quvimarsk.test\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "10\r\n0123456789abcdef\r\n64000\r\n",
+    };
+    for (const auto& head : refused) {
+        const int fd = testclient::connectTo(server.port());
+        ASSERT_TRUE(testclient::sendText(fd, head));
+        const auto response = statusOf(fd);
+        ::close(fd);
+        EXPECT_EQ(response.status, 503) << head;
+        EXPECT_EQ(response.body, "quvimarsk-backend: too many request bodies are coming in at once; try again\n");
+    }
+    // One that fits is taken meanwhile.
+    EXPECT_EQ(testclient::exchange(server.port(), post("/size", 200 * 1024) + std::string(200 * 1024, 'b')).body,
+              std::to_string(200 * 1024));
+
+    release.set_value();
+    EXPECT_EQ(statusOf(first).body, std::to_string(held));
+    ::close(first);
+    // Answered, the first body no longer counts.
+    EXPECT_EQ(testclient::exchange(server.port(), post("/size", 900 * 1024) + std::string(900 * 1024, 'c')).body,
+              std::to_string(900 * 1024));
+}
+
 TEST(HostileClientsLog, the_log_line_hides_secret_values_and_the_recorded_request_keeps_them) {
     backend::Server server(backend::ServerOptions{.dataDir = {}});
     std::vector<std::string> lines;
@@ -208,6 +319,21 @@ TEST(HostileClientsLog, the_log_line_hides_secret_values_and_the_recorded_reques
               "GET api.quvimarsk.test /pay?sign=***&appKey=***&keyword=bus&Token=***&payPassWord=***&page=1"
               "&device%54oken=***&&flag -> 404 (api.quvimarsk.test)");
     EXPECT_EQ(server.requests().at(0).target, target);
+}
+
+TEST(HostileClientsLog, session_ids_and_signed_logins_are_hidden_and_names_that_only_contain_them_are_not) {
+    const struct {
+        const char* target;
+        const char* logged;
+    } cases[] = {
+        {"/webapp/vote.html?&session=ab12", "/webapp/vote.html?&session=***"},
+        {"/u?sessionid=ab12&SESSION=cd&PHPSESSID=ef", "/u?sessionid=***&SESSION=***&PHPSESSID=***"},
+        {"/webapp/page.html?from=home&authcode=Zm9v%2Bbar", "/webapp/page.html?from=home&authcode=***"},
+        {"/mobile/index.php?code=Zm9v&AuthCode=x", "/mobile/index.php?code=***&AuthCode=***"},
+        {"/oauth/access_token?code=c1&client_id=app", "/oauth/access_token?code=***&client_id=app"},
+        {"/weather?areacode=330200&sessionCount=2&codes=1", "/weather?areacode=330200&sessionCount=2&codes=1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(backend::redactedTarget(c.target), c.logged) << c.target;
 }
 
 }  // namespace

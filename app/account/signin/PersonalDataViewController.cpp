@@ -607,18 +607,23 @@ void PersonalDataViewController::clickedButtonAtIndex(ui::AlertView&, long index
 }
 
 // Forgets the user on this device (with the social accounts bound for
-// sharing) and unbinds the push identity from the user; the unbinding needs the push service's user id and is skipped
-// without one.
+// sharing) and unbinds the push identity from the user; the unbinding needs
+// the push service's user id and is skipped without one. When the device
+// cannot forget the user (a full disk), the user stays signed in, is told,
+// and stays on the screen to try again.
 void PersonalDataViewController::confirmSignOut() {
+    const std::string uid = InforResource::signedInUserId();
+    if (!InforResource::logOut()) {
+        ui::AlertView::create("提示", InforResource::kSignOutFailedMessage, {}, "确定")->show();
+        return;
+    }
     fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(UserCenterViewController::kCacheKey);
     const std::string pushUserId = sdk::ChannelPushService::getUserId();
-    const std::string uid = InforResource::signedInUserId();
     if (!pushUserId.empty()) {
         base::Dictionary body{{"user_id", pushUserId}, {"uid", uid}};
         // The reply is not used.
         rt::Thread::detach([body = std::move(body)] { NewPublicNetWorkClass().sendCancelBindInformation(body); });
     }
-    InforResource::logOut();
     SocialSignOut::run();
     popSuperView();
 }

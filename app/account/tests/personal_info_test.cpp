@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 
 namespace {
@@ -137,6 +138,42 @@ TEST_F(PersonalInfoTest, log_out_without_a_readable_file_writes_nothing_but_stil
     InforResource::logOut();
     EXPECT_EQ(fnd::dataWithContentsOfFile(file_()), base::toData("not a plist"));
     EXPECT_FALSE(defaults->objectForKey(InforResource::kAuthDataKey).has_value());
+}
+
+TEST_F(PersonalInfoTest, log_out_on_a_full_disk_signs_out_by_removing_the_file_or_says_it_failed) {
+    // Without secrets: the smaller file cannot be written, so the file goes.
+    write(base::Dictionary{{"userId", "7"}, {"nickname", "小明"}});
+    bool signedOut = false;
+    {
+        fnd::testing::FullDisk full;
+        signedOut = InforResource::logOut();
+    }
+    EXPECT_TRUE(signedOut);
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(file_()));
+
+    // With secrets the keychain cannot be rewritten: it fails and the user
+    // stays signed in, with the file as it was.
+    write(base::Dictionary{{"userId", "8"}, {"nickname", "小红"}});
+    ASSERT_TRUE(InforResource::setSecretValue(std::string("d1"), "password"));
+    ASSERT_TRUE(CachedOAuthData::store(base::Value("t-1")));
+    {
+        fnd::testing::FullDisk full;
+        signedOut = InforResource::logOut();
+    }
+    EXPECT_FALSE(signedOut);
+    ASSERT_NE(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "8");
+
+    // Once there is space again, it works and keeps the nickname.
+    EXPECT_TRUE(InforResource::logOut());
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_FALSE(InforResource::secretValue("password").has_value());
+    EXPECT_FALSE(CachedOAuthData::cached().has_value());
+    auto kept = fnd::dictionaryWithContentsOfFile(file_());
+    ASSERT_TRUE(kept);
+    ASSERT_NE(kept->findString("nickname"), nullptr);
+    EXPECT_EQ(*kept->findString("nickname"), "小红");
 }
 
 TEST_F(PersonalInfoTest, the_cached_authorisation_is_a_keychain_secret_that_signing_out_removes) {

@@ -107,6 +107,13 @@ bool WebLinkPolicy::isSignedHost(std::string_view address) {
 
 void WebLinkPolicy::addSignedHost(std::string host) { state().extraHosts.push_back(std::move(host)); }
 
+bool WebLinkPolicy::mayRunBridgeAction(std::string_view request, std::string_view page, const AddressRule& alsoTrusted) {
+    const auto trusted = [&](std::string_view address) {
+        return isSignedHost(address) || (alsoTrusted && alsoTrusted(address));
+    };
+    return trusted(request) && (page.empty() || trusted(page));
+}
+
 std::string WebLinkPolicy::appendUserSign(const std::string& link, const std::string& uid) {
     const std::string sign = VekOauthCommon::md5HexDigest(base::Value(uid));
     const char* format = link.find('?') != std::string::npos ? "%@&uid=%@&sign=%@" : "%@?uid=%@&sign=%@";

@@ -11,10 +11,15 @@
 // - Signing: the user id and its sign are appended only to links on the
 //   application maker's hosts (the server settings' hosts, plus hosts added
 //   here), never to other hosts, which would otherwise learn the user id.
+// - Bridge: a page-to-app bridge request runs its action only when the
+//   request and the page that sends it both lie on the maker's hosts (or a
+//   container's own trusted host), so a page elsewhere that the user has
+//   followed a link to cannot pay, sign in, share or open applications.
 //
 // Hosts compare without regard to case; a port, when the host entry names
 // one, must match too.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +51,14 @@ public:
     static bool isSignedHost(std::string_view address);
     // Adds a host name ("host" or "host:port").
     static void addSignedHost(std::string host);
+
+    // Whether a bridge request may run its action: `request` (the bridge
+    // address) and `page` (the address of the page the web view shows; ""
+    // before the first page) each lie on one of the maker's hosts or pass
+    // `alsoTrusted`.
+    using AddressRule = std::function<bool(std::string_view)>;
+    static bool mayRunBridgeAction(std::string_view request, std::string_view page,
+                                   const AddressRule& alsoTrusted = {});
 
     // The link with "uid" and "sign" appended ("&" when it already holds a
     // "?", else "?") when it lies on one of the maker's hosts; unchanged

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/account/InforResource.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/backend_screen_fixture.h"
@@ -25,6 +26,7 @@
 #include "app/util/Util.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/sdk/toast/Toast.h"
@@ -164,6 +166,26 @@ TEST_F(SocialScreensTest, TheUserAreaShowsTheLogoAndNameOfTheAccountKind) {
     tap(screen->loginBtn());
     ASSERT_TRUE(loginProperties.has_value());
     EXPECT_EQ(loginProperties->find("backType")->intValue(), 1);
+}
+
+TEST_F(SocialScreensTest, ASignOutThatFailsOnAFullDiskSaysSoAndKeepsTheUserShown) {
+    signInAs("0");
+    ASSERT_TRUE(InforResource::setSecretValue(std::string("digest"), "password"));
+    auto screen = pushBinding();
+    {
+        fnd::testing::FullDisk full;
+        tap(screen->logoutBtn());
+    }
+    ASSERT_TRUE(ui::AlertDriver::top());
+    EXPECT_EQ(ui::AlertDriver::top()->message, InforResource::kSignOutFailedMessage);
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    EXPECT_NE(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_TRUE(screen->loginBtn()->isHidden());
+    EXPECT_FALSE(screen->logoutBtn()->isHidden());
+
+    tap(screen->logoutBtn());
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_FALSE(screen->loginBtn()->isHidden());
 }
 
 TEST_F(SocialScreensTest, ABoundButtonOffersTheRemovalAndAnUnboundOneTheLogin) {

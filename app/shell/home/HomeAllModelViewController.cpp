@@ -7,6 +7,7 @@
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/util/Util.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/sdk/toast/Toast.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -35,18 +36,17 @@ void HomeAllModelViewController::toPushNextController(const base::Dictionary& re
 }
 
 void HomeAllModelViewController::leftButtonPressed(ui::Button&) {
-    writeFileHomeModelData();
+    if (!writeFileHomeModelData()) sdk::Toast::show(kNotSavedToast);
     saveModelChange();
     dismissViewControllerAnimated(ui::Animated::Yes);
 }
 
-void HomeAllModelViewController::writeFileHomeModelData() {
+bool HomeAllModelViewController::writeFileHomeModelData() {
     storageDic_.set("com_app", modelView_->getOneArrayWithLocation("up"));
     storageDic_.set("other_app", modelView_->getOneArrayWithLocation("down"));
     const auto path = Util::documentFilePath(QVHomePageViewController::kModuleCacheFile);
-    if (!path) return;
-    fnd::writePropertyListToFile(base::Value(base::Dictionary{{"storageDic", storageDic_}}), *path,
-                                 fnd::Atomically::Yes);
+    return path && fnd::writePropertyListToFile(base::Value(base::Dictionary{{"storageDic", storageDic_}}), *path,
+                                                fnd::Atomically::Yes);
 }
 
 void HomeAllModelViewController::saveModelChange() {

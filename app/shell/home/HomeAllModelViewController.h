@@ -11,11 +11,14 @@
 // presents: the arrangement view over the module lists the home page hands
 // over ("allModeDic": "com_app" and "other_app"). Closing it always saves:
 // the lists go to the module cache "HomeModeData.plist" (which the home page
-// shows at its next appearance) and to the server.
+// shows at its next appearance) and to the server. When the cache cannot be
+// written (a full disk) a toast says so; the screen still closes and the
+// server still gets the arrangement.
 class HomeAllModelViewController : public BaseOfBelvoViewController, public HomeModelMovingViewDelegate {
 public:
     static constexpr const char* kTitle = "全部分类";
     static constexpr const char* kBackImage = "HomePage_ModelBack_Image.png";
+    static constexpr const char* kNotSavedToast = "分类排列未能保存，请清理手机存储空间后重试";
 
     static std::shared_ptr<HomeAllModelViewController> create();
     std::string className() const override { return "HomeAllModelViewController"; }
@@ -27,8 +30,9 @@ public:
     void leftButtonPressed(ui::Button& sender) override;
     void toPushNextController(const base::Dictionary& record) override;
 
-    // The arrangement to the module cache, then to the server.
-    void writeFileHomeModelData();
+    // The arrangement to the module cache, then to the server. False when
+    // the cache could not be written.
+    bool writeFileHomeModelData();
     void saveModelChange();
 
     const std::shared_ptr<HomeModelMovingView>& modelView() const { return modelView_; }

@@ -10,8 +10,11 @@
 #include "app/shell/home/HomeModuleSave.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/util/Util.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/toast/Toast.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -312,6 +315,31 @@ TEST_F(ArrangementTest, a_save_the_server_did_not_take_goes_again_before_the_nex
     EXPECT_EQ(paths, (std::vector<std::string>{kSavePath, kModuleListPath}));
     EXPECT_EQ(*bodyOf(requestsFor(kSavePath)[0]).findString("ico_data"), "2,3,1,4,5,6,7,8,9,10,11");
     EXPECT_FALSE(HomeModuleSave::pending());
+}
+
+TEST_F(ArrangementTest, a_cache_that_cannot_be_written_says_so_and_the_server_still_gets_the_arrangement) {
+    auto screen = openArrangement();
+    play(*screen->modelView(), drag(homeSlot(0), homeSlot(2)));
+    sdk::Toast::clearRecord();
+    {
+        fnd::testing::FullDisk full;
+        screen->leftButtonPressed(*screen->leftButton());
+        settle();
+    }
+    EXPECT_EQ(sdk::Toast::lastText(), HomeAllModelViewController::kNotSavedToast);
+    EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(*Util::documentFilePath("HomeModeData.plist")));
+    EXPECT_FALSE(presenter->presentedViewController()) << "closed";
+    const auto saves = requestsFor(kSavePath);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(*bodyOf(saves[0]).findString("ico_data"), "2,3,1,4,5,6,7,8,9,10,11");
+
+    // Written, nothing is said.
+    screen = openArrangement();
+    sdk::Toast::clearRecord();
+    screen->leftButtonPressed(*screen->leftButton());
+    settle();
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    EXPECT_TRUE(fnd::FileManager::defaultManager().fileExistsAtPath(*Util::documentFilePath("HomeModeData.plist")));
 }
 
 TEST_F(ArrangementTest, ids_leave_out_records_without_one) {

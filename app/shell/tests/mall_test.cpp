@@ -18,6 +18,7 @@
 #include "app/util/AuthcodeKeys.h"
 #include "app/util/TextURLConversions.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/web/PageFixtures.h"
 
 namespace {
 
@@ -68,13 +69,23 @@ protected:
         return AuthBase64::authCodeEncoded(json, AuthcodeKeys::webLoginKey()).value_or("");
     }
 
+    void resetState() override {
+        shell_test::ShellTest::resetState();
+        web::PageFixtures::clear();
+    }
+
+    // The bridge request of an action, on `host` ("" for a link relative to
+    // the page).
+    static std::string bridgeLink(const std::string& action, const std::string& paramsJson,
+                                  const std::string& host = "") {
+        const std::string data = R"({"action":")" + action + R"(","params":)" + paramsJson + "}";
+        return host + "/action.php?data=" + VekEncodingAdditon::URLEncodedString001(data).value_or("");
+    }
+
     // A mall page whose only link is the bridge request.
     void routeBridgePage(const std::string& action, const std::string& paramsJson) {
-        const std::string data = R"({"action":")" + action + R"(","params":)" + paramsJson + "}";
-        const std::string link =
-            "/action.php?data=" + VekEncodingAdditon::URLEncodedString001(data).value_or("");
         server.route("host.mall", "GET", "/mobile/bridge.php",
-                     backend::Reply::html("<title>桥</title><a href=\"" + link + "\">go</a>"));
+                     backend::Reply::html("<title>桥</title><a href=\"" + bridgeLink(action, paramsJson) + "\">go</a>"));
     }
     void openBridgePage(LMMallWebView& mall) {
         mall.refreshWebView("http://mall.quvimarsk.test/mobile/bridge.php");
@@ -248,6 +259,52 @@ TEST_F(MallTest, ATokenWithoutAMallReturnAddressStillOpensTheCashierButItsResult
     EXPECT_TRUE(gone.expired()) << "the cashier's delegate does not keep the mall";
     delegate->lmpayResult(LMPayDelegate::kResultSuccess);
     settle();
+}
+
+TEST_F(MallTest, APageElsewhereDrivesNothingWhileTheMakersPagesStillDo) {
+    auto mall = openMall();
+    ASSERT_NE(mall, nullptr);
+    const std::string token = orderToken(R"({"app_syn_url":")" + std::string(kReturnAddress) + R"("})");
+    const std::string pay = R"({"tn":")" + token + R"("})";
+    const std::string login = R"({"apiurl":"http://mall.quvimarsk.test/mobile/user.php","url":"x"})";
+    const std::string mallHost = "http://mall.quvimarsk.test";
+    // Each action as a link of the page elsewhere, and as a link from it to
+    // the mall's own bridge address.
+    const std::string links[][2] = {
+        {"付款", bridgeLink("pay", pay)},           {"付款到商城", bridgeLink("pay", pay, mallHost)},
+        {"登录", bridgeLink("login", login)},       {"登录到商城", bridgeLink("login", login, mallHost)},
+        {"关闭", bridgeLink("close", "{}")},        {"关闭商城", bridgeLink("close", "{}", mallHost)},
+    };
+    std::string html = "<title>旅游商城</title>";
+    for (const auto& [text, link] : links) html += "<a href=\"" + link + "\">" + text + "</a>";
+    web::PageFixtures::set("http://www.tourism.test/shop.html", {.html = html});
+    mall->refreshWebView("http://www.tourism.test/shop.html");
+    waitForLoad(mall->webview());
+    ASSERT_EQ(mall->webview()->pageTitle(), "旅游商城");
+
+    const auto stack = navigation->presentedViewController();
+    for (const auto& [text, link] : links) {
+        SCOPED_TRACE(text);
+        click(mall->webview(), text);
+        finishTransitions();
+        EXPECT_TRUE(cashierProperties.empty());
+        EXPECT_EQ(mall->lmpay_syn_url(), "");
+        EXPECT_EQ(overMall(*mall), nullptr) << "no cashier and no sign-in";
+        EXPECT_EQ(navigation->presentedViewController(), stack) << "not closed";
+        EXPECT_EQ(mall->webview()->pageTitle(), "旅游商城");
+    }
+    EXPECT_TRUE(requestsFor("/action.php").empty()) << "refused, not loaded";
+
+    // A page of the maker's still pays.
+    web::PageFixtures::set("http://content.quvimarsk.test/shop.html",
+                           {.html = "<title>城市商城</title><a href=\"" + bridgeLink("pay", pay) + "\">付款</a>"});
+    mall->refreshWebView("http://content.quvimarsk.test/shop.html");
+    waitForLoad(mall->webview());
+    click(mall->webview(), "付款");
+    finishTransitions();
+    ASSERT_NE(cashierProperties.findString("pay_sn"), nullptr);
+    EXPECT_EQ(*cashierProperties.findString("pay_sn"), token);
+    EXPECT_NE(overMall(*mall), nullptr);
 }
 
 TEST_F(MallTest, AnotherBridgeActionLoadsLikeAPage) {

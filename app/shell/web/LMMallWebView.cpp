@@ -1,9 +1,13 @@
 #include "app/shell/web/LMMallWebView.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/account/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/LMPayDelegate.h"
+#include "app/kit/nav/WebLinkPolicy.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/ServerSettings.h"
@@ -133,7 +137,7 @@ void LMMallWebView::refreshWebView(const std::string& address) {
 
 bool LMMallWebView::shouldStartLoadWithRequest(web::WebView&, const net::URLRequest& request, web::NavigationType) {
     const std::string address = request.url() ? request.url()->absoluteString() : std::string();
-    if (auto bridge = WebBridgeRequest::parse(address); bridge && handleBridge(*bridge)) return false;
+    if (auto bridge = WebBridgeRequest::parse(address); bridge && handleBridge(*bridge, address)) return false;
     waitingIndicator_->stopAnimating();
     return true;
 }
@@ -142,15 +146,19 @@ void LMMallWebView::webViewDidStartLoad(web::WebView&) { waitingIndicator_->star
 
 void LMMallWebView::webViewDidFinishLoad(web::WebView&) { waitingIndicator_->stopAnimating(); }
 
-bool LMMallWebView::handleBridge(const WebBridgeRequest& bridge) {
+bool LMMallWebView::handleBridge(const WebBridgeRequest& bridge, const std::string& address) {
+    static constexpr std::string_view kActions[] = {"login", "pay", "close"};
+    if (std::find(std::begin(kActions), std::end(kActions), bridge.action) == std::end(kActions)) return false;
+    // A page elsewhere cannot drive the mall: the request runs nothing and
+    // is not loaded.
+    const std::string page = webview_ ? webview_->pageURL() : std::string();
+    if (!WebLinkPolicy::mayRunBridgeAction(address, page, &LMMallWebView::isMallAddress)) return true;
     if (bridge.action == "login") {
         loginFromBridge(bridge.params);
     } else if (bridge.action == "pay") {
         payFromBridge(bridge.params);
-    } else if (bridge.action == "close") {
-        closeContainer();
     } else {
-        return false;
+        closeContainer();
     }
     return true;
 }

@@ -30,9 +30,12 @@ struct WebBridgeRequest;
 // Any other bridge request loads like a page. The screen has no control of
 // its own to leave: the page closes it.
 //
-// The user's login goes only to the configured mall host: an "apiurl"
-// elsewhere is neither signed nor loaded, and a return address elsewhere is
-// not loaded. A cashier result is the client's word only: "success" tells
+// Only the mall's and the maker's own pages drive the container
+// (WebLinkPolicy::mayRunBridgeAction, as in the hybrid web container): a
+// "login", "pay" or "close" request from a page elsewhere, or aimed at
+// another host, runs nothing and is not loaded. The user's login goes only
+// to the configured mall host: an "apiurl" elsewhere is neither signed nor
+// loaded, and a return address elsewhere is not loaded. A cashier result is the client's word only: "success" tells
 // the shop's page to ask its own server about the order, it marks nothing
 // as paid.
 //
@@ -89,7 +92,7 @@ protected:
 private:
     // Whether the bridge request was the container's to answer (it is then
     // not loaded).
-    bool handleBridge(const WebBridgeRequest& bridge);
+    bool handleBridge(const WebBridgeRequest& bridge, const std::string& address);
     void loginFromBridge(const base::Dictionary& params);
     void payFromBridge(const base::Dictionary& params);
     void closeContainer();

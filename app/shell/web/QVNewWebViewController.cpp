@@ -310,7 +310,7 @@ bool QVNewWebViewController::handleBridge(const WebBridgeRequest& bridge, const 
     // A page elsewhere cannot drive the application: the request runs
     // nothing and is not loaded.
     const std::string page = webview_ ? webview_->pageURL() : std::string();
-    if (!WebLinkPolicy::isSignedHost(address) || (!page.empty() && !WebLinkPolicy::isSignedHost(page))) return true;
+    if (!WebLinkPolicy::mayRunBridgeAction(address, page)) return true;
 
     const std::string& action = bridge.action;
     if (action == "share") {

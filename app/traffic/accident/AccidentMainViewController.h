@@ -77,6 +77,9 @@ public:
         "您的信息已提交，请自行撤离事故现场，保持电话畅通，等待事故处理人员与您联系。\n"
         "注：对不自行撤离造成交通阻塞的，将依法处以200元以上500元以下的罚款";
     static constexpr std::size_t kAcceptedRedFrom = 38;
+    // Said when a photo could not be saved (a full disk); the slot keeps its
+    // placeholder and may be taken again.
+    static constexpr const char* kPhotoNotSavedMessage = "照片保存失败，请清理手机存储空间后重拍";
 
     // The six photo slots: the button tag (also the Documents file name),
     // the label under the button, the placeholder, the framing guide over
@@ -199,9 +202,13 @@ private:
     // ---- photos and submission (AccidentPhotos.cpp) ----
     void openCamera(long tag);
     std::shared_ptr<ui::View> cameraOverlayAddedTo(long tag);
-    void saveImage(const ui::Image& image, const std::string& name);
+    // Writes the photo as the slot's file, atomically; false (and no file)
+    // when it could not be written.
+    bool saveImage(const ui::Image& image, const std::string& name);
     void uploadTrafficImageData(std::shared_ptr<const ui::Image> image);
     void finishUploadTrafficImageData(const std::optional<base::Value>& answer);
+    // The slot back to its placeholder, without file or uploaded address.
+    void clearSlot(long tag);
     void openPreview(long tag);
     void closePreview(std::function<void()> then);
     void finishPostSubmitData(const std::optional<base::Value>& answer);

@@ -55,10 +55,15 @@ void AccidentMainViewController::deletePhotoFiles() {
 // ---- taking a photo ----
 
 void AccidentMainViewController::comeToSystemPhotoView(ui::Button& sender) {
-    if (fnd::FileManager::defaultManager().fileExistsAtPath(photoFilePath(sender.tag()))) {
+    const std::string path = photoFilePath(sender.tag());
+    auto& files = fnd::FileManager::defaultManager();
+    if (ui::Image::imageWithContentsOfFile(path)) {
         openPreview(sender.tag());
         return;
     }
+    // A file that holds no photo (cut short on a full disk) does not keep
+    // the slot from being taken again.
+    if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);
     openCamera(sender.tag());
 }
 
@@ -102,18 +107,26 @@ void AccidentMainViewController::didFinishPickingMediaWithInfo(media::ImagePicke
     picker.dismissViewControllerAnimated(ui::Animated::Yes);
     const ui::ImagePtr photo = info.editedImage ? info.editedImage : info.originalImage;
     if (!photo) return;
-    saveImage(*photo, std::to_string(cameraTag_));
-    if (auto button = slotButton(cameraTag_)) button->setBackgroundImage(photo, ui::ControlState::Normal);
+    // Written atomically: a failed write leaves the slot as it was (its
+    // earlier photo, or the placeholder), never an empty file.
+    if (!saveImage(*photo, std::to_string(cameraTag_))) {
+        ui::AlertView::create("系统提示", kPhotoNotSavedMessage, {}, "确定")->show();
+        return;
+    }
     auto saved = ui::Image::imageWithContentsOfFile(photoFilePath(cameraTag_));
-    if (!saved) return;
+    if (!saved) {
+        clearSlot(cameraTag_);
+        ui::AlertView::create("系统提示", kPhotoNotSavedMessage, {}, "确定")->show();
+        return;
+    }
+    if (auto button = slotButton(cameraTag_)) button->setBackgroundImage(photo, ui::ControlState::Normal);
     showProgress();
     uploadTrafficImageData(saved);
 }
 
-void AccidentMainViewController::saveImage(const ui::Image& image, const std::string& name) {
+bool AccidentMainViewController::saveImage(const ui::Image& image, const std::string& name) {
     auto bytes = image.jpegRepresentation(kPhotoJpegQuality);
-    if (!bytes) return;
-    fnd::writeDataToFile(*bytes, fnd::documentsDirectory() + "/" + name, fnd::Atomically::No);
+    return bytes && fnd::writeDataToFile(*bytes, fnd::documentsDirectory() + "/" + name, fnd::Atomically::Yes);
 }
 
 // ---- uploading ----
@@ -138,10 +151,15 @@ void AccidentMainViewController::finishUploadTrafficImageData(const std::optiona
         return;
     }
     sdk::Toast::show(kAccidentUploadFailedToast);
+    clearSlot(cameraTag_);
+}
+
+void AccidentMainViewController::clearSlot(long tag) {
     auto& files = fnd::FileManager::defaultManager();
-    const std::string path = photoFilePath(cameraTag_);
+    const std::string path = photoFilePath(tag);
     if (files.fileExistsAtPath(path)) files.removeItemAtPath(path);
-    if (auto button = slotButton(cameraTag_)) {
+    const std::size_t index = slotIndex(tag);
+    if (auto button = slotButton(tag)) {
         button->setBackgroundImage(ui::Image::imageNamed(kSlots[index].placeholder), ui::ControlState::Normal);
     }
     imageURs_[index].clear();

@@ -27,6 +27,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/map/MapSearch.h"
@@ -478,6 +479,61 @@ TEST_F(TrafficAccidentTest, ARefusedOrUnansweredUploadRestoresThePlaceholderFile
         EXPECT_EQ(screen->slotButton(55)->backgroundImageForState(ui::ControlState::Normal),
                   ui::Image::imageNamed("Traffic_Accident_Photo6.png"));
     }
+}
+
+TEST_F(TrafficAccidentTest, APhotoThatCannotBeSavedSaysSoKeepsTheSlotFreeAndTheFlowGoesOnOnceThereIsSpace) {
+    auto screen = open();
+    toStepTwo(*screen);
+    const auto placeholder = ui::Image::imageNamed("Traffic_Accident_Photo1.png");
+    tap(screen->slotButton(11));
+    finish();
+    ASSERT_TRUE(presentedPicker(*screen));
+    {
+        fnd::testing::FullDisk full;
+        ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).pickImage(ui::Image::filled(280, 212, ui::Color::redColor())));
+        finish();
+    }
+    EXPECT_EQ(topAlertMessage(), AccidentMainViewController::kPhotoNotSavedMessage);
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    EXPECT_FALSE(photoFileExists(11)) << "no empty file";
+    EXPECT_EQ(screen->slotButton(11)->backgroundImageForState(ui::ControlState::Normal), placeholder);
+    EXPECT_TRUE(requestsFor(kAccidentUploadPath).empty());
+
+    // A file that holds no photo does not block its slot either.
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view(), AccidentMainViewController::photoFilePath(22), fnd::Atomically::Yes));
+    tap(screen->slotButton(22));
+    finish();
+    EXPECT_FALSE(screen->customerIMGView());
+    ASSERT_TRUE(presentedPicker(*screen)) << "the camera, not the preview";
+    ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).cancel());
+    finish();
+    EXPECT_FALSE(photoFileExists(22));
+
+    // With space again every slot takes its photo and the flow goes on.
+    for (long tag : {11L, 22L, 33L, 44L}) takePhoto(*screen, tag);
+    EXPECT_TRUE(photoFileExists(11));
+    EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
+
+    // A retake that cannot be saved keeps the photo taken before.
+    tap(screen->slotButton(11));
+    finish();
+    tap(named(screen->customerIMGView(), "accidentRetake"));
+    finish();
+    ASSERT_TRUE(presentedPicker(*screen));
+    {
+        fnd::testing::FullDisk full;
+        ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).pickImage(ui::Image::filled(280, 212, ui::Color::blueColor())));
+        finish();
+    }
+    EXPECT_EQ(topAlertMessage(), AccidentMainViewController::kPhotoNotSavedMessage);
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    EXPECT_TRUE(ui::Image::imageWithContentsOfFile(AccidentMainViewController::photoFilePath(11)));
+    EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
+
+    tap(named(screen->secScrollView(), "accidentStep2Next"));
+    finish();
+    EXPECT_FALSE(ui::AlertDriver::top());
+    EXPECT_TRUE(screen->threeScrollView());
 }
 
 TEST_F(TrafficAccidentTest, WithoutACameraTheSlotSaysSo) {

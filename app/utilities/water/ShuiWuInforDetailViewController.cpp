@@ -12,6 +12,7 @@
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
 #include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/sdk/toast/Toast.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -101,11 +102,11 @@ void ShuiWuInforDetailViewController::readStoredSize() {
     }
 }
 
-void ShuiWuInforDetailViewController::storeSize() const {
+bool ShuiWuInforDetailViewController::storeSize() const {
     const std::string path = InforResource::dataFilePath(kSizeFileName);
     base::Dictionary stored = fnd::dictionaryWithContentsOfFile(path).value_or(base::Dictionary());
     stored.set(kSizeKey, base::Value(static_cast<double>(fontSize_)));
-    fnd::writePropertyListToFile(base::Value(std::move(stored)), path, fnd::Atomically::Yes);
+    return fnd::writePropertyListToFile(base::Value(std::move(stored)), path, fnd::Atomically::Yes);
 }
 
 void ShuiWuInforDetailViewController::buttonPressed(ui::Button& button) {
@@ -119,7 +120,7 @@ void ShuiWuInforDetailViewController::buttonPressed(ui::Button& button) {
         return;  // share takes no action
     }
     setFontSize();
-    storeSize();
+    if (!storeSize()) sdk::Toast::show(kSizeNotSavedToast);
 }
 
 void ShuiWuInforDetailViewController::setFontSize() {

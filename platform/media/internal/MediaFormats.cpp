@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace media::internal {
 
@@ -27,6 +29,16 @@ std::optional<double> leadingNumber(std::string_view text) {
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
     if (end == copy.c_str() || !std::isfinite(value) || value < 0) return std::nullopt;
+    return value;
+}
+
+// A media sequence number: a decimal integer that fits std::int64_t;
+// nothing for anything else ("1e30", "-1", "7.5", "abc").
+std::optional<std::int64_t> sequenceNumber(std::string_view text) {
+    text = trim(text);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
     return value;
 }
 
@@ -218,7 +230,9 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
         } else if (startsWith(line, "#EXT-X-TARGETDURATION:")) {
             playlist.targetDuration = leadingNumber(line.substr(22)).value_or(0);
         } else if (startsWith(line, "#EXT-X-MEDIA-SEQUENCE:")) {
-            playlist.mediaSequence = static_cast<std::int64_t>(leadingNumber(line.substr(22)).value_or(0));
+            const auto sequence = sequenceNumber(line.substr(22));
+            if (!sequence) return std::nullopt;
+            playlist.mediaSequence = *sequence;
         } else if (line == "#EXT-X-ENDLIST") {
             playlist.ended = true;
         } else if (line.front() == '#') {
@@ -227,7 +241,10 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
             playlist.variants.push_back(resolveReference(base, line));
             pendingVariant = false;
         } else if (pendingDuration) {
-            const auto sequence = playlist.mediaSequence + static_cast<std::int64_t>(playlist.segments.size());
+            const auto index = static_cast<std::int64_t>(playlist.segments.size());
+            // The segments' numbers must fit too.
+            if (playlist.mediaSequence > std::numeric_limits<std::int64_t>::max() - index) return std::nullopt;
+            const auto sequence = playlist.mediaSequence + index;
             playlist.segments.push_back({resolveReference(base, line), *pendingDuration, sequence});
             pendingDuration.reset();
         } else {

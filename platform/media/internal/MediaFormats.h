@@ -39,8 +39,10 @@ struct Playlist {
 };
 
 // The playlist in `text`, its references resolved against `base`; nothing
-// when the text does not start with "#EXTM3U" or a segment lacks its
-// "#EXTINF" duration.
+// when the text does not start with "#EXTM3U", a segment lacks its
+// "#EXTINF" duration, or "#EXT-X-MEDIA-SEQUENCE" is not a decimal integer
+// from 0 to 2^63 - 1 (less the number of segments, so that every segment's
+// number fits).
 std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base);
 
 // A reference of a playlist made absolute: kept when it has a scheme, else

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,36 @@ TEST(PlaylistTest, AListWithoutAnEndIsLiveAndNotPlaylistsAreRefused) {
     EXPECT_FALSE(readPlaylist("#EXTM3U\n#EXTINF:-1,\na.ts\n", base)) << "a negative duration";
     EXPECT_FALSE(readPlaylist("#EXTM3U\n#EXTINF:abc,\na.ts\n", base));
     EXPECT_TRUE(looksLikePlaylist("\xEF\xBB\xBF#EXTM3U\n"));
+}
+
+TEST(PlaylistTest, AMediaSequenceThatIsNotAnIntegerInRangeRefusesTheList) {
+    const net::URL base = url("http://hls.test/live.m3u8");
+    const auto withSequence = [](const std::string& sequence) {
+        return "#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:" + sequence + "\n#EXTINF:2,\na.ts\n#EXTINF:2,\nb.ts\n";
+    };
+    const struct {
+        const char* sequence;
+        std::optional<std::int64_t> second;  // the second segment's number; nothing: refused
+    } cases[] = {
+        {"0", 1},
+        {" 41 ", 42},
+        {"9223372036854775806", 9223372036854775807},
+        {"9223372036854775807", std::nullopt},  // the second segment's number would not fit
+        {"9223372036854775808", std::nullopt},
+        {"1e30", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-1", std::nullopt},
+        {"7.5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto list = readPlaylist(withSequence(c.sequence), base);
+        ASSERT_EQ(list.has_value(), c.second.has_value()) << c.sequence;
+        if (list) {
+            EXPECT_EQ(list->segments.at(1).sequence, *c.second) << c.sequence;
+        }
+    }
 }
 
 TEST(PlaylistTest, ReferencesResolveAgainstThePlaylistsAddress) {

@@ -13,6 +13,7 @@
 #include "app/account/signin/tests/account_fixture.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/views/ImageView.h"
@@ -283,6 +284,32 @@ TEST_F(SignOutTest, cancel_keeps_the_user_and_confirm_signs_out_unbinds_and_pops
     ASSERT_EQ(unbinds.size(), 1u);
     EXPECT_EQ(memberOf(unbinds[0], "user_id"), "push-user");
     EXPECT_EQ(memberOf(unbinds[0], "uid"), "20001");
+}
+
+TEST_F(SignOutTest, on_a_full_disk_with_a_password_kept_it_says_so_keeps_the_screen_and_works_once_there_is_space) {
+    bindPushService();
+    auto screen = open("20001");
+    InforResource::setSecretValue("digest", "password");
+    tapNamed(screen->view(), "signOut");
+    {
+        fnd::testing::FullDisk full;
+        ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+        finish();
+    }
+    ASSERT_TRUE(ui::AlertDriver::top());
+    EXPECT_EQ(ui::AlertDriver::top()->message, InforResource::kSignOutFailedMessage);
+    EXPECT_EQ(InforResource::signedInUserId(), "20001");
+    EXPECT_FALSE(popped(*screen));
+    EXPECT_TRUE(requestsFor(kUnbindPath).empty()) << "the push identity stays with the user";
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    finish();
+
+    tapNamed(screen->view(), "signOut");
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    finish();
+    EXPECT_FALSE(InforResource::getPersonalInfo());
+    EXPECT_FALSE(InforResource::secretValue("password"));
+    EXPECT_TRUE(popped(*screen));
 }
 
 TEST_F(SignOutTest, without_a_push_user_id_nothing_is_unbound) {

@@ -20,6 +20,8 @@
 #include "app/utilities/water/tests/water_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/testing/FullDisk.h"
+#include "platform/sdk/toast/Toast.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/views/Button.h"
@@ -165,6 +167,25 @@ TEST_F(WaterInformationTest, AStoredSizeOf3Point7OpensInNewsthrAndLargerGoesToNe
     page->buttonPressed(*page->bigButton());
     EXPECT_EQ(page->webView()->evaluatedScripts().back(),
               "window.document.getElementById('contid').className='newsfou'");
+}
+
+TEST_F(WaterInformationTest, ASizeThatCannotBeKeptSaysSoAndThePageStillShowsIt) {
+    auto page = openNewsPage("9301");
+    ASSERT_TRUE(page);
+    sdk::Toast::clearRecord();
+    {
+        fnd::testing::FullDisk full;
+        page->buttonPressed(*page->bigButton());
+    }
+    EXPECT_EQ(sdk::Toast::lastText(), ShuiWuInforDetailViewController::kSizeNotSavedToast);
+    EXPECT_EQ(page->fontSize(), 1);
+    EXPECT_EQ(page->webView()->evaluatedScripts().back(), "window.document.getElementById('contid').className='newsone'");
+    EXPECT_FALSE(fnd::dictionaryWithContentsOfFile(sizeFile()));
+
+    sdk::Toast::clearRecord();
+    page->buttonPressed(*page->bigButton());
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    EXPECT_EQ(fnd::dictionaryWithContentsOfFile(sizeFile())->get("fontSize").doubleValue(), 2.0);
 }
 
 TEST_F(WaterInformationTest, TwentyRowsKeepPagingAndNineteenStopIt) {
