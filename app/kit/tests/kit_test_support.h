@@ -76,6 +76,21 @@ inline void writeArtwork(const std::string& folder, const std::vector<Artwork>& 
     }
 }
 
+// Links every picture of the application's bundle `resources` and its
+// picture bundles ("MapSDK.bundle") into `folder` (those not there yet), for
+// a bundle of a test's own that still shows the application's pictures.
+inline void linkAppPictures(const std::string& folder, const std::string& resources) {
+    for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+        const std::filesystem::path& from = entry.path();
+        const std::string ext = from.extension().string();
+        const std::filesystem::path to = std::filesystem::path(folder) / from.filename();
+        const bool picture = ext == ".png" || ext == ".jpg" || ext == ".gif" || ext == ".bundle";
+        if (picture && !std::filesystem::exists(std::filesystem::symlink_status(to))) {
+            std::filesystem::create_symlink(from, to);
+        }
+    }
+}
+
 // The base of the kit's screen fixtures. A fixture writes its artwork into
 // makeBundleFolder(), then calls openScreen(); the shared state is reset
 // again in TearDown, before the fixture's own members go.
@@ -148,14 +163,7 @@ protected:
     // their bundle; pass it to openAppScreen. Write only new names here:
     // writing to a linked name would write into the repository.
     const std::string& makeAppPicturesFolder(const std::string& resources) {
-        makeBundleFolder();
-        for (const auto& entry : std::filesystem::directory_iterator(resources)) {
-            const std::filesystem::path& from = entry.path();
-            const std::string ext = from.extension().string();
-            if (ext == ".png" || ext == ".jpg" || ext == ".gif" || ext == ".bundle") {
-                std::filesystem::create_symlink(from, bundlePath + "/" + from.filename().string());
-            }
-        }
+        linkAppPictures(makeBundleFolder(), resources);
         return bundlePath;
     }
 
