@@ -14,6 +14,11 @@ namespace {
 constexpr const char* kRenderingRules = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
+  <!-- Every family asked for is the text family: the symbol family below
+       only fills in the characters the text family lacks. -->
+  <match target="pattern">
+    <edit name="family" mode="assign_replace"><string>WenQuanYi Micro Hei</string></edit>
+  </match>
   <match target="font">
     <edit name="antialias" mode="assign"><bool>true</bool></edit>
     <edit name="hinting" mode="assign"><bool>false</bool></edit>
