@@ -14,6 +14,11 @@ namespace {
 constexpr const char* kRenderingRules = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
+  <!-- Every family asked for is the text family: the symbol family below
+       only fills in the characters the text family lacks. -->
+  <match target="pattern">
+    <edit name="family" mode="assign_replace"><string>WenQuanYi Micro Hei</string></edit>
+  </match>
   <match target="font">
     <edit name="antialias" mode="assign"><bool>true</bool></edit>
     <edit name="hinting" mode="assign"><bool>false</bool></edit>
@@ -40,6 +45,14 @@ constexpr const char* kRenderingRules = R"(<?xml version="1.0"?>
     </edit>
     <edit name="slant" mode="assign"><const>oblique</const></edit>
   </match>
+  <!-- The family maps the degree signs U+2103 "℃" and U+2109 "℉" to empty
+       glyphs: taken out of its coverage, they come from kSymbolFamily. -->
+  <match target="scan">
+    <test name="family"><string>WenQuanYi Micro Hei</string></test>
+    <edit name="charset" mode="assign">
+      <minus><name>charset</name><charset><int>0x2103</int><int>0x2109</int></charset></minus>
+    </edit>
+  </match>
 </fontconfig>
 )";
 
@@ -48,10 +61,10 @@ struct PinnedConfig {
     std::string file;
 };
 
-// Finds kTextFamily through the system configuration; empty when fontconfig
-// substitutes another family for it.
-std::string findFamilyFile() {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kTextFamily));
+// Finds a family's file through the system configuration; empty when
+// fontconfig substitutes another family for it.
+std::string findFamilyFile(const char* wanted) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -60,7 +73,7 @@ std::string findFamilyFile() {
     FcChar8* family = nullptr;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string(reinterpret_cast<const char*>(family)) == kTextFamily &&
+        std::string(reinterpret_cast<const char*>(family)) == wanted &&
         FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
     }
@@ -71,7 +84,7 @@ std::string findFamilyFile() {
 
 PinnedConfig makePinnedConfig() {
     PinnedConfig pinned;
-    pinned.file = findFamilyFile();
+    pinned.file = findFamilyFile(kTextFamily);
     if (pinned.file.empty()) {
         std::fprintf(stderr, "render: font family \"%s\" is not installed (package fonts-wqy-microhei); "
                              "text uses fontconfig's default and snapshots will differ\n", kTextFamily);
@@ -80,6 +93,13 @@ PinnedConfig makePinnedConfig() {
     FcConfig* config = FcConfigCreate();
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRenderingRules), FcTrue);
     FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(pinned.file.c_str()));
+    const std::string symbols = findFamilyFile(kSymbolFamily);
+    if (symbols.empty()) {
+        std::fprintf(stderr, "render: font family \"%s\" is not installed (package fonts-dejavu-core); "
+                             "\"℃\" and \"℉\" draw as nothing\n", kSymbolFamily);
+    } else {
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(symbols.c_str()));
+    }
     pinned.config = config;
     return pinned;
 }

@@ -6,10 +6,12 @@
 
 #include "platform/render/DrawContext.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/internal/BuiltinDrawers.h"
 #include "platform/render/internal/StatusBarPainter.h"
 #include "platform/render/internal/TextPainter.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/canvas/Path.h"
+#include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
@@ -108,6 +110,7 @@ private:
         layer.drawInContext(canvas_);
         drawSublayers(layer);
         drawSubviews(view);
+        if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view)) detail::drawCellAccessory(*cell, context_);
         cairo_restore(cr_);
         paintBorder(layer);
     }

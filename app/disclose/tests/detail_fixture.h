@@ -27,34 +27,12 @@
 
 namespace disclose_test {
 
-// The detail's and the comments screen's pictures, as plain shapes.
-inline void writeDetailArtwork(const std::string& folder) {
-    writeArtwork(folder);
-    kit_test::writeArtwork(folder, {
-                                       {"TableBar_Background_Image", 8, 8, ui::Color::rgb255(236, 236, 236)},
-                                       {"Public_commentMark_Image", 60, 15, ui::Color::rgb255(255, 255, 255)},
-                                       {"disclosure_share1", 45, 43, ui::Color::rgb255(77, 188, 230)},
-                                       {"Comment_jubao_image", 44, 21, ui::Color::rgb255(230, 120, 110)},
-                                       {"Disclose_reply_Image", 35, 21, ui::Color::rgb255(88, 120, 201)},
-                                       {"disclosure_comment_person", 12, 12, ui::Color::rgb255(88, 120, 201)},
-                                       {"Program_sepLine", 8, 1, ui::Color::rgb255(210, 210, 210)},
-                                       {"Comment_upBackground_image", 8, 12, ui::Color::rgb255(244, 245, 249)},
-                                       {"Comment_bottomBackground_image", 8, 4, ui::Color::rgb255(225, 226, 230)},
-                                       {"Comment_TitleBack_Image", 8, 8, ui::Color::rgb255(255, 255, 255)},
-                                       {"Comment_MarkNew_Image", 8, 34, ui::Color::rgb255(77, 188, 230)},
-                                       {"Public_NoCommentObj_Image", 320, 120, ui::Color::rgb255(220, 220, 220)},
-                                       {"Icon", 57, 57, ui::Color::rgb255(88, 120, 201)},
-                                   });
-}
-
 class DetailTest : public DiscloseTest {
 protected:
     static constexpr const char* kShowPath = "/disclosure/main/show";
     static constexpr const char* kCommentsPath = "/disclosure/main/getcomment";
     static constexpr const char* kSendPath = "/disclosure/main/comment";
     static constexpr const char* kCountPath = "/disclosure/main/getcommentnum";
-
-    void writeArtwork(const std::string& folder) override { writeDetailArtwork(folder); }
 
     void resetState() override {
         DiscloseTest::resetState();

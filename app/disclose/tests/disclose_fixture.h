@@ -2,8 +2,8 @@
 
 // The fixture of the tip-off community's tests: the kit's backend screen
 // fixture (the local backend with its reply folder, every host mapped to
-// it) with generated artwork as the bundle, a gate that holds a reply, and
-// the shared state the screens touch reset.
+// it) over the application's own bundle and bar background, a gate that
+// holds a reply, and the shared state the screens touch reset.
 
 #include <gtest/gtest.h>
 
@@ -62,59 +62,6 @@ inline ui::PixelBuffer discPixels(int size, std::uint32_t colour) {
     return px;
 }
 
-// A white "<" in the left part of a clear w×h picture (the back button's).
-inline ui::PixelBuffer backPixels(int w, int h) {
-    ui::PixelBuffer px(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const double dy = std::abs(y + 0.5 - h / 2.0);
-            const double edge = 30 + dy * 0.8;
-            if (dy < h * 0.25 && x + 0.5 >= edge && x + 0.5 <= edge + 6) {
-                px.pixels[static_cast<std::size_t>(y * w + x)] = argb(255, 255, 255);
-            }
-        }
-    }
-    return px;
-}
-
-// A triangle pointing right (or left), filling a w×h picture.
-inline ui::PixelBuffer trianglePixels(int w, int h, bool right, std::uint32_t colour) {
-    ui::PixelBuffer px(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const double along = right ? x + 0.5 : w - x - 0.5;
-            if (std::abs(y + 0.5 - h / 2.0) <= (w - along) * (h / 2.0) / w) {
-                px.pixels[static_cast<std::size_t>(y * w + x)] = colour;
-            }
-        }
-    }
-    return px;
-}
-
-// The screens' artwork as plain shapes (the bundle has none yet).
-inline void writeArtwork(const std::string& folder) {
-    auto png = [&](const std::string& name, ui::PixelBuffer px) {
-        kit_test::writePng(folder + "/" + name + "@2x.png", ui::Image::imageWithPixels(std::move(px), 2));
-    };
-    auto solid = [&](const std::string& name, int w, int h, std::uint32_t colour) {
-        png(name, kit_test::solidPixels(w, h, colour));
-    };
-    solid("Public-NarBar-Image", 8, 8, argb(88, 120, 201));
-    solid("Public-TopBlue-Bar", 8, 8, argb(232, 240, 250));
-    png("Public-BackBtn", backPixels(100, 88));
-    png("Disclose-PersonBTN", discPixels(40, argb(255, 255, 255)));
-    png("Violation-rightArrow", trianglePixels(18, 32, true, argb(88, 120, 201)));
-    png("Violation-leftarrow", trianglePixels(18, 32, false, argb(88, 120, 201)));
-    solid("Disclose_listUp_backImage", 8, 8, argb(255, 255, 255));
-    solid("Disclose_listCenter_backImage", 8, 8, argb(255, 255, 255));
-    solid("Disclose_listBottom_backImage", 8, 8, argb(242, 242, 242));
-    png("Disclose-comment", discPixels(36, argb(150, 150, 150)));
-    solid("default_174_130", 8, 8, argb(210, 210, 210));
-    solid("vedioDefault", 8, 8, argb(60, 60, 60));
-    png("infoNews_bf", discPixels(100, argb(255, 255, 255)));
-    png("Disclose-MyBTN", discPixels(152, argb(77, 188, 230)));
-}
-
 // Holds a reply on the server until the test lets it go, so that requests
 // queued behind it wait on the one shared queue.
 class Gate {
@@ -143,7 +90,7 @@ protected:
     static constexpr const char* kListPath = "/disclosure/main/list";
     static constexpr const char* kCategoryPath = "/disclosure/main/getcategory";
 
-    void writeArtwork(const std::string& folder) override { disclose_test::writeArtwork(folder); }
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
 
     void TearDown() override {
         gate.open();

@@ -41,16 +41,6 @@ protected:
         });
     }
 
-    void writeArtwork(const std::string& folder) override {
-        writeDetailArtwork(folder);
-        kit_test::writeArtwork(folder, {
-                                           {"Disclose-MarkView", 16, 16, ui::Color::rgb255(236, 240, 246)},
-                                           {"Public_SureOK_Image", 50, 44, ui::Color::rgb255(255, 255, 255)},
-                                           {"Disclose_OKState_Image", 17, 17, ui::Color::rgb255(255, 90, 0)},
-                                           {"Disclose_ EditorState_Image", 17, 17, ui::Color::rgb255(150, 150, 150)},
-                                       });
-    }
-
     void resetState() override {
         DetailTest::resetState();
         media::ImagePickerController::resetForTesting();

@@ -29,6 +29,10 @@ class BackendScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         startBackend();
+        if (auto resources = appBundle()) {
+            openAppScreen(*resources);
+            return;
+        }
         writeArtwork(makeBundleFolder());
         openScreen(bundlePath);
     }
@@ -40,6 +44,11 @@ protected:
         resetState();
     }
 
+    // The application's own bundle folder (QV_RESOURCES_DIR, or a folder
+    // of its pictures from makeAppPicturesFolder) when the screens open
+    // over it and the application's appearance (openAppScreen); otherwise
+    // they open over a folder of the pictures writeArtwork() writes.
+    virtual std::optional<std::string> appBundle() { return std::nullopt; }
     // The screens' pictures, written into the bundle folder before it opens.
     virtual void writeArtwork(const std::string& folder) {}
 

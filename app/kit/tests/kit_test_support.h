@@ -1,10 +1,11 @@
 #pragma once
 
 // What every screen test of the interface kit starts from: a fresh
-// application root, a bundle folder of generated artwork, the shared screen
-// state reset, a full-screen key window (on a chosen device when the test
-// needs one), the main loop on a virtual clock, and the golden-image
-// folders. Each family's fixture adds its own artwork and singletons.
+// application root, a bundle (the application's own, resources/, with the
+// appearance the launched application sets up, or a folder the fixture
+// fills), the shared screen state reset, a full-screen key window (on a
+// chosen device when the test needs one), the main loop on a virtual clock,
+// and the golden-image folders. Each family's fixture adds its singletons.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/kit/nav/NavigationBarBackground.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/render/Snapshot.h"
@@ -74,6 +76,21 @@ inline void writeArtwork(const std::string& folder, const std::vector<Artwork>& 
     }
 }
 
+// Links every picture of the application's bundle `resources` and its
+// picture bundles ("MapSDK.bundle") into `folder` (those not there yet), for
+// a bundle of a test's own that still shows the application's pictures.
+inline void linkAppPictures(const std::string& folder, const std::string& resources) {
+    for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+        const std::filesystem::path& from = entry.path();
+        const std::string ext = from.extension().string();
+        const std::filesystem::path to = std::filesystem::path(folder) / from.filename();
+        const bool picture = ext == ".png" || ext == ".jpg" || ext == ".gif" || ext == ".bundle";
+        if (picture && !std::filesystem::exists(std::filesystem::symlink_status(to))) {
+            std::filesystem::create_symlink(from, to);
+        }
+    }
+}
+
 // The base of the kit's screen fixtures. A fixture writes its artwork into
 // makeBundleFolder(), then calls openScreen(); the shared state is reset
 // again in TearDown, before the fixture's own members go.
@@ -92,6 +109,12 @@ protected:
     }
 
     void TearDown() override {
+        if (usesAppBundle_) {
+            EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string>{})
+                << "pictures the screens asked for that the application's bundle lacks";
+        }
+        ui::Image::clearMissingNames();
+        usesAppBundle_ = false;
         window.reset();
         ui::ModalStack::shared().reset();
         ui::Application::resetForTesting();
@@ -112,12 +135,35 @@ protected:
         ui::ModalStack::shared().reset();
         ui::AnimationLog::shared().clear();
         ui::NavigationBar::setDrawHook({});
+        // The launched application draws every bar with the house image.
+        if (usesAppBundle_) NavigationBarBackground::install();
+    }
+
+    // Opens the key window over the application's own bundle (the
+    // repository's resources/ folder, which the test program knows as
+    // QV_RESOURCES_DIR) with the appearance the launched application sets
+    // up. Every picture the test's screens ask for must be in it: TearDown
+    // fails on any name the bundle lacks.
+    void openAppScreen(const std::string& resources, const std::optional<ui::DeviceProfile>& device = std::nullopt) {
+        usesAppBundle_ = true;
+        ui::Image::clearMissingNames();
+        openScreen(resources, device);
     }
 
     // An empty "bundle" folder in the application root, kept as bundlePath.
     const std::string& makeBundleFolder() {
         bundlePath = appRoot.path() + "/bundle";
         std::filesystem::create_directories(bundlePath);
+        return bundlePath;
+    }
+
+    // A bundle folder of the test's own (makeBundleFolder) that links every
+    // picture of the application's bundle `resources` and its picture
+    // bundles ("MapSDK.bundle"), for tests that write settings or pages into
+    // their bundle; pass it to openAppScreen. Write only new names here:
+    // writing to a linked name would write into the repository.
+    const std::string& makeAppPicturesFolder(const std::string& resources) {
+        linkAppPictures(makeBundleFolder(), resources);
         return bundlePath;
     }
 
@@ -164,6 +210,7 @@ private:
     }
 
     std::optional<ui::ScopedDeviceProfile> profile_;
+    bool usesAppBundle_ = false;
 };
 
 }  // namespace kit_test

@@ -105,7 +105,7 @@ protected:
         ServerSettings::resetToDefaults();
         ASSERT_TRUE(server.start()) << server.lastError();
         hosts.emplace(server.port());
-        openScreen(QV_RESOURCES_DIR);
+        openAppScreen(QV_RESOURCES_DIR);
     }
 
     void TearDown() override {
@@ -242,12 +242,14 @@ protected:
         return delegate;
     }
 
-    // A bundle whose short version is `version`.
+    // A bundle whose short version is `version`, with the application's
+    // pictures.
     void useBundleVersion(const std::string& version) {
         const std::string folder = appRoot.path() + "/bundle-" + version;
         std::filesystem::create_directories(folder);
         base::Dictionary info{{"CFBundleIdentifier", "com.QVBelvoTV.app"}, {"CFBundleShortVersionString", version}};
         ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(info), folder + "/Info.plist", fnd::Atomically::Yes));
+        kit_test::linkAppPictures(folder, QV_RESOURCES_DIR);
         fnd::Bundle::setMainBundlePath(folder);
     }
 };

@@ -45,17 +45,8 @@ std::shared_ptr<POI> destination(double x, double y) {
 
 class ParkingFinderTest : public traffic_test::TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        art.push_back({"Location-help-img", 320, 480, ui::Color::rgb255(200, 225, 240)});
-        return art;
-    }
-
     void SetUp() override {
         TrafficReportsTest::SetUp();
-        traffic_test::copyResourcePictures(bundlePath, {"Public-BackBtn", "Pin", "btn-position", "Parking_no", "Parking_noData",
-                                                        "Norvekt_parkongSearchLog", "Norvekt_parkongSearchLogPU",
-                                                        "ShuiWu_PushMark_Image"});
         ReachabilityManager::sharedInstance()->setStatus(true);
         sdk::OpenURL::install();
     }

@@ -48,20 +48,6 @@ inline std::shared_ptr<POI> parkingPlace(const std::string& name, double x, doub
 
 class ParkingTest : public TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        const std::vector<kit_test::Artwork> more = {
-            {"Public_navDetail_Image", 320, 64, ui::Color::rgb255(245, 245, 245)},
-            {"Location-help-img", 320, 480, ui::Color::rgb255(200, 225, 240)},
-            {"Norvekt_searchBarBackground", 290, 25, ui::Color::grey255(236)},
-            {"Norvekt_search_log", 25, 25, ui::Color::rgb255(120, 160, 220)},
-            {"Norvekt_cancelBtn", 15, 15, ui::Color::grey255(170)},
-            {"norvekt_cell_log", 9, 13, ui::Color::rgb255(230, 90, 60)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
-    }
-
     void resetState() override {
         TrafficReportsTest::resetState();
         sdk::LocationServices::shared().resetForTesting();

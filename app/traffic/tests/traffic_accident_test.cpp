@@ -54,31 +54,6 @@ constexpr const char* kAccidentPlaceAddress = "海曙区中山东路100号(鼓�
 
 class TrafficAccidentTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = traffic_test::smartTrafficArtwork();
-        const std::vector<kit_test::Artwork> accident = {
-            {"Traffic_Accident_Photo1", 140, 106, ui::Color::rgb255(200, 220, 240)},
-            {"Traffic_Accident_Photo2", 140, 106, ui::Color::rgb255(200, 240, 220)},
-            {"Traffic_Accident_Photo3", 140, 106, ui::Color::rgb255(240, 220, 200)},
-            {"Traffic_Accident_Photo4", 140, 106, ui::Color::rgb255(230, 200, 240)},
-            {"Traffic_Accident_Photo6", 140, 106, ui::Color::rgb255(220, 220, 220)},
-            {"Traffic_Accident_PhotoBack1", 320, 160, ui::Color::rgb255(255, 255, 255)},
-            {"Traffic_Accident_PhotoBack2", 320, 160, ui::Color::rgb255(250, 250, 250)},
-            {"Traffic_Accident_PhotoBack3", 320, 160, ui::Color::rgb255(245, 245, 245)},
-            {"Traffic_Accident_Main_BTN1", 290, 50, ui::Color::rgb255(87, 189, 235)},
-            {"Traffic_Accident_Main_BTN1ON", 290, 50, ui::Color::rgb255(60, 160, 210)},
-            {"Traffic_Accident_Main_BTN2", 290, 50, ui::Color::rgb255(247, 150, 80)},
-            {"Traffic_Accident_Main_BTN2ON", 290, 50, ui::Color::rgb255(220, 120, 60)},
-            {"Traffic_Accident_Location_BTN", 36, 30, ui::Color::rgb255(87, 189, 235)},
-            {"Traffic_Accident_Status1", 69, 30, ui::Color::rgb255(240, 170, 40)},
-            {"Traffic_Accident_Status2", 69, 30, ui::Color::rgb255(90, 190, 90)},
-            {"Traffic_Accident_Status3", 69, 30, ui::Color::rgb255(87, 189, 235)},
-            {"GameCentre-Line", 320, 1, ui::Color::grey255(210)},
-        };
-        art.insert(art.end(), accident.begin(), accident.end());
-        return art;
-    }
-
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         registerTrafficScreens();

@@ -41,31 +41,6 @@ constexpr const char* kClaimsPath = "/api/accident/claims_list";
 
 class TrafficClaimsTest : public traffic_test::TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        const std::vector<kit_test::Artwork> more = {
-            {"Public_navDetail_Image", 320, 64, ui::Color::rgb255(245, 245, 245)},
-            {"GameCentre-Line", 320, 1, ui::Color::grey255(200)},
-            {"Accident-Location-BTN", 30, 41, ui::Color::rgb255(70, 150, 230)},
-            {"Accident-Tele-BTN", 30, 41, ui::Color::rgb255(60, 180, 90)},
-            {"Accident-DaoHang-DownBTN-", 320, 52, ui::Color::rgb255(87, 189, 235)},
-            {"Traffic_location_Image", 48, 48, ui::Color::grey255(240)},
-            {"Traffic_location_ImageON", 48, 48, ui::Color::grey255(200)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
-    }
-
-    void writeArtwork(const std::string& folder) override {
-        TrafficReportsTest::writeArtwork(folder);
-        for (int page = 1; page <= 4; ++page) {
-            const auto picture = ui::Image::filled(640, 900, ui::Color::rgb255(60 * page, 120, 200 - 30 * page), 2.0);
-            ASSERT_TRUE(fnd::writeDataToFile(*picture->jpegRepresentation(0.8),
-                                             folder + "/accidentScroll" + std::to_string(page) + "@2x.jpg",
-                                             fnd::Atomically::Yes));
-        }
-    }
-
     void SetUp() override {
         TrafficReportsTest::SetUp();
         sdk::OpenURL::reset();

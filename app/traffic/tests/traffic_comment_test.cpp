@@ -62,13 +62,6 @@ public:
     std::vector<std::uint64_t> deleted;
 };
 
-std::vector<kit_test::Artwork> commentArtwork() {
-    auto art = traffic_test::smartTrafficArtwork();
-    art.push_back({"Comment_jubao_image", 44, 21, ui::Color::rgb255(240, 150, 150)});
-    art.push_back({"Traffic_DPhotoDelete_Image", 15, 15, ui::Color::rgb255(220, 40, 40)});
-    return art;
-}
-
 const ui::View* findNamed(const ui::View& root, const std::string& name) {
     for (const auto& child : root.subviews()) {
         if (child->name() == name) return child.get();
@@ -85,8 +78,6 @@ int countNamed(const ui::View& root, const std::string& name) {
 
 class CommentRowTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override { return commentArtwork(); }
-
     std::shared_ptr<Traffic_Replay_Cell> shown(const base::Dictionary& record) {
         auto cell = Traffic_Replay_Cell::create();
         cell->setDelegate(listener);

@@ -37,14 +37,6 @@ namespace {
 
 class TrafficHelpMenusTest : public traffic_test::TrafficReportsTest {
 protected:
-    // The menus' own pictures.
-    void writeArtwork(const std::string& folder) override {
-        TrafficReportsTest::writeArtwork(folder);
-        traffic_test::copyResourcePictures(folder, {"WeiZhang_Xinxichaxun", "WeiZhang_11", "WeiZhang_11On", "WeiZhang_12",
-                                                    "WeiZhang_12On", "WeiZhang_21", "WeiZhang_21On", "WeiZhang_22",
-                                                    "WeiZhang_22On", "GameCentre-Line"});
-    }
-
     void resetState() override {
         TrafficReportsTest::resetState();
         sdk::AppAnalytics::resetForTesting();

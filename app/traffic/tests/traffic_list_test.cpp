@@ -66,12 +66,6 @@ int countViewsNamed(const ui::View& root, const std::string& name) {
 
 class VoiceListTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = traffic_test::smartTrafficArtwork();
-        art.push_back({"Traffic_listAdBg_Image", 320, 37, ui::Color::rgb255(60, 60, 60)});
-        return art;
-    }
-
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         sdk::SpeechUtility::createUtility("appid=test,timeout=20000");

@@ -48,36 +48,8 @@ constexpr const char* kPath = "/api/traffic/get_traffic_by_location";
 constexpr const char* kAdvert = "路况播报由城市交通广播为您提供";
 const sdk::LocationCoordinate2D kHere{29.875, 121.551};
 
-std::vector<kit_test::Artwork> mainScreenArtwork() {
-    auto art = traffic_test::smartTrafficArtwork();
-    const std::vector<kit_test::Artwork> more = {
-        {"norvekt_search_Nav", 220, 34, ui::Color::rgb255(230, 236, 250)},
-        {"Traffic_selectedMap_Image", 30, 30, ui::Color::rgb255(250, 250, 250)},
-        {"Traffic_selectedList_Image", 30, 30, ui::Color::rgb255(220, 230, 250)},
-        {"Traffic_ListType_BGImage", 298, 48, ui::Color::rgb255(60, 60, 60)},
-        {"Traffic_ListType_BGImageON", 298, 48, ui::Color::rgb255(230, 120, 40)},
-        {"Traffic_location_Image", 48, 48, ui::Color::rgb255(255, 255, 255)},
-        {"Traffic_location_ImageON", 48, 48, ui::Color::grey255(200)},
-        {"Traffic_listAdBg_Image", 320, 37, ui::Color::rgb255(60, 60, 60)},
-        {"Traffic_mapVoice_GImage", 30, 30, ui::Color::rgb255(40, 160, 60)},
-        {"ShuiWu_PushMark_Image", 23, 23, ui::Color::rgb255(88, 120, 201)},
-        {"Public-BackBtnOn", 50, 44, ui::Color::rgb255(100, 130, 210)},
-    };
-    art.insert(art.end(), more.begin(), more.end());
-    static const std::vector<std::string> marks = {
-        "Traffic_MapMark_Image0", "Traffic_MapMark_Image1", "Traffic_MapMark_Image2", "Traffic_MapMark_Image3",
-        "Traffic_MapMark_Image4", "Traffic_MapMark_Image5", "Traffic_MapMark_Image6", "Traffic_MapMark_Image7"};
-    for (std::size_t topic = 0; topic < marks.size(); ++topic) {
-        art.push_back({marks[topic].c_str(), 24, 30,
-                       ui::Color::rgb255(200 - static_cast<int>(topic) * 20, 60 + static_cast<int>(topic) * 20, 60)});
-    }
-    return art;
-}
-
 class TrafficMainTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override { return mainScreenArtwork(); }
-
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         sdk::SpeechUtility::createUtility("appid=test,timeout=20000");

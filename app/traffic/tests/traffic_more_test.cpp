@@ -32,16 +32,8 @@
 
 namespace {
 
-std::vector<kit_test::Artwork> moreArtwork() {
-    auto art = traffic_test::smartTrafficArtwork();
-    art.push_back({"Public-BackBtnOn", 50, 44, ui::Color::rgb255(100, 130, 210)});
-    return art;
-}
-
 class TrafficMoreTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override { return moreArtwork(); }
-
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         registerTrafficScreens();

@@ -77,14 +77,6 @@ private:
 
 class TrafficRecorderTest : public traffic_test::TrafficReportsTest {
 protected:
-    // The recorder's own pictures: its marks stand over its backgrounds.
-    void writeArtwork(const std::string& folder) override {
-        TrafficReportsTest::writeArtwork(folder);
-        traffic_test::copyResourcePictures(folder, {"Traffic_DVbg_Image", "Traffic_DVbg_ImageON", "Traffic_DVMark_Image",
-                                                    "Traffic_DVMark_ImageON", "Traffic_DVPlay_Image",
-                                                    "Traffic_DVstop_Image"});
-    }
-
     void SetUp() override {
         TrafficReportsTest::SetUp();
         screen = VoicePanelScreen::create();

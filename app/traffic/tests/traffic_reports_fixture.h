@@ -25,25 +25,6 @@ namespace traffic_test {
 
 class TrafficReportsTest : public TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = smartTrafficArtwork();
-        const std::vector<kit_test::Artwork> more = {
-            {"btn_back_white", 50, 44, ui::Color::rgb255(110, 140, 215)},
-            {"Public_navDetailBack_Image", 50, 44, ui::Color::rgb255(87, 189, 235)},
-            {"Public_navDetailBack_ImageON", 50, 44, ui::Color::rgb255(60, 160, 210)},
-            {"Traffic_share_Image", 50, 44, ui::Color::rgb255(240, 240, 255)},
-            {"Traffic_RoutCollect_Image", 50, 44, ui::Color::grey255(190)},
-            {"Traffic_RoutCollect_ImageON", 50, 44, ui::Color::rgb255(250, 180, 40)},
-            {"Comment_jubao_image", 44, 21, ui::Color::rgb255(230, 90, 90)},
-            {"default_174_130", 174, 130, ui::Color::grey255(215)},
-            {"Traffic_Detail_bottomBG", 320, 59, ui::Color::grey255(236)},
-            {"Traffic_Comment_BG", 290, 40, ui::Color::rgb255(88, 120, 201)},
-            {"icon", 40, 40, ui::Color::rgb255(200, 60, 60)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
-    }
-
     void SetUp() override {
         TrafficScreenTest::SetUp();
         sdk::SpeechUtility::createUtility("appid=test,timeout=20000");

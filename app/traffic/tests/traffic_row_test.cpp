@@ -50,8 +50,6 @@ public:
 
 class VoiceRowTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override { return traffic_test::smartTrafficArtwork(); }
-
     void TearDown() override {
         fnd::TimeZone::setSystemTimeZone(*fnd::TimeZone::timeZoneWithName(fnd::TimeZone::kDefaultSystemZoneName));
         traffic_test::TrafficScreenTest::TearDown();

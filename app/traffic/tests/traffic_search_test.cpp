@@ -35,22 +35,6 @@ using traffic_test::resultFragment;
 
 class TrafficSearchTest : public traffic_test::TrafficReportsTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        auto art = TrafficReportsTest::artwork();
-        const std::vector<kit_test::Artwork> more = {
-            {"norvekt_search_NavOn", 220, 34, ui::Color::whiteColor()},
-            {"norvekt_search_Voice", 34, 34, ui::Color::rgb255(240, 160, 40)},
-            {"norvekt_search_VoiceOn", 34, 34, ui::Color::rgb255(250, 210, 120)},
-            {"norvekt_search_Cancel", 50, 34, ui::Color::rgb255(200, 215, 245)},
-            {"norvekt_search_CancelOn", 50, 34, ui::Color::rgb255(170, 190, 230)},
-            {"norvekt_search_Confirm", 50, 34, ui::Color::rgb255(90, 200, 120)},
-            {"norvekt_search_ConfirmOn", 50, 34, ui::Color::rgb255(60, 170, 90)},
-            {"norvekt_search_CheckMark", 15, 15, ui::Color::rgb255(90, 180, 90)},
-        };
-        art.insert(art.end(), more.begin(), more.end());
-        return art;
-    }
-
     void resetState() override {
         TrafficReportsTest::resetState();
         sdk::SpeechRecognizer::destroy();

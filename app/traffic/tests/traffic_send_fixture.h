@@ -43,25 +43,6 @@ inline const sdk::LocationCoordinate2D kHere{29.875, 121.551};
 
 class TrafficSendTest : public TrafficReportsTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        TrafficReportsTest::writeArtwork(folder);
-        // The screens' own pictures, as the goldens show them.
-        std::vector<std::string> pictures = {
-            "Traffic_DVbg_Image", "Traffic_DVbg_ImageON", "Traffic_DVMark_Image", "Traffic_DVMark_ImageON",
-            "Traffic_DVPlay_Image", "Traffic_DVstop_Image", "Traffic_DTop_BgImage", "Traffic_DBottom_BgImage",
-            "Traffic_DVoiceMark_Image", "Traffic_DVoiceMark_ImageON", "Traffic_DPhotoMark_Image",
-            "Traffic_DPhotoMark_ImageON", "Traffic_DKeybordMark_Image", "Traffic_DUploadeDE_Image",
-            "Traffic_DUploadeE_Image", "Traffic_DPhotoAdd_Image", "Traffic_DPhotoDelete_Image", "Traffic_DDop_Image",
-            "Traffic_DiscloseText_Image", "Traffic_DiscloseVoiceGL_Image", "Traffic_DiscloseVoiceGR_Image"};
-        for (int level = 0; level < 4; ++level) {
-            pictures.push_back("Traffic_DiscloseVoiceRL_Image" + std::to_string(level));
-            pictures.push_back("Traffic_DiscloseVoiceRR_Image" + std::to_string(level));
-        }
-        copyResourcePictures(folder, pictures);
-        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/voiceSucces.mp3", folder + "/voiceSucces.mp3",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
     void SetUp() override {
         TrafficReportsTest::SetUp();
         signIn("5001");

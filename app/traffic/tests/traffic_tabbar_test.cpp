@@ -29,8 +29,6 @@ namespace {
 
 class TrafficTabBarTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override { return traffic_test::smartTrafficArtwork(); }
-
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         registerTrafficScreens();

@@ -51,8 +51,6 @@ public:
 
 class VoicePlayerTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override { return {}; }
-
     void SetUp() override {
         traffic_test::TrafficScreenTest::SetUp();
         sdk::SpeechUtility::createUtility("appid=test,timeout=20000");

@@ -22,13 +22,6 @@ inline constexpr const char* kThreeViolations = R"({"result":{"hphm":"浙B12345"
 
 class ViolationTest : public traffic_test::TrafficScreenTest {
 protected:
-    std::vector<kit_test::Artwork> artwork() const override {
-        return {
-            {"Public-NarBar-Image", 8, 8, ui::Color::rgb255(88, 120, 201)},
-            {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)},
-            {"IIIegal", 36, 36, ui::Color::rgb255(170, 190, 230)},
-        };
-    }
 };
 
 }  // namespace violation_test

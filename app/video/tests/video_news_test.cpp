@@ -31,28 +31,9 @@ namespace {
 constexpr const char* kStreamAddress = "http://hls.bcs.test/tv00002/live.m3u8";
 constexpr const char* kDetailLink = "http://api.quvimarsk.test/news/main/videoNewsDetail?id=20101";
 
-// The pictures the video news screens name, in plain colours.
-const std::vector<kit_test::Artwork>& videoNewsArtwork() {
-    static const std::vector<kit_test::Artwork> all = {
-        {"Public-NarBar-Image", 320, 64, ui::Color::rgb255(88, 120, 201)},
-        {"Public-BackBtn", 50, 44, ui::Color::rgb255(70, 100, 180)},
-        {"Public_search", 50, 44, ui::Color::rgb255(70, 100, 180)},
-        {"default_174_130", 87, 65, ui::Color::rgb255(210, 210, 210)},
-        {"default_640_328", 320, 164, ui::Color::rgb255(190, 190, 190)},
-        {"default_244_308", 122, 154, ui::Color::rgb255(210, 210, 210)},
-        {"Infor_Comment_BackImage", 55, 24, ui::Color::rgb255(60, 90, 170)},
-        {"Infor_commentNull_Image", 50, 44, ui::Color::rgb255(60, 90, 170)},
-        {"infoNews_jt", 10, 14, ui::Color::rgb255(170, 170, 170)},
-        {"Traffic_upMove_Image", 107, 38, ui::Color::rgb255(235, 245, 250)},
-        {"no_result", 64, 64, ui::Color::rgb255(200, 200, 200)},
-    };
-    return all;
-}
-
 class VideoNewsTest : public video_test::VideoTest {
 protected:
     void SetUp() override {
-        kit_test::writeArtwork(bundlePath, videoNewsArtwork());
         VideoTest::SetUp();
         backend::NewsCommunity::install(server);
         for (const char* name : {"InforCommentViewController"}) {

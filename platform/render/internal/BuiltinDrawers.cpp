@@ -1,11 +1,13 @@
 #include "platform/render/internal/BuiltinDrawers.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/render/internal/TextPainter.h"
 #include "platform/base/Text.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/textinput/TextField.h"
@@ -27,6 +29,12 @@ const ui::Color kPlaceholderGrey = ui::Color::rgb255(199, 199, 205);
 const ui::Color kFieldBorder = ui::Color::rgb255(180, 180, 180);
 // Where the platform starts a plain table's separators.
 constexpr double kSeparatorInset = 15;
+// The platform's accessory marks: a grey chevron, and the tint (system blue
+// unless a view on the way up sets one) for the check mark and the info
+// button.
+const ui::Color kChevronGrey = ui::Color::rgb255(199, 199, 204);
+const ui::Color kSystemTint = ui::Color::rgb255(0, 122, 255);
+constexpr double kAccessoryRightMargin = 15;
 
 cairo_t* cairoOf(DrawContext& c) { return static_cast<cairo_t*>(c.canvas().nativeHandle()); }
 
@@ -143,6 +151,57 @@ void drawTableViewCell(ui::TableViewCell& cell, DrawContext& c) {
                      table->separatorColor().value_or(kCellSeparator));
 }
 
+// The bar's own background image (setBackgroundImage:, or the appearance's
+// one it was made with) lies over what the application draws for every bar.
+void drawNavigationBar(ui::NavigationBar& bar, DrawContext& c) {
+    if (bar.drawsContent()) c.drawViewRect(bar);
+    if (ui::ImagePtr image = bar.backgroundImage(ui::BarMetrics::Default)) c.drawImage(*image, bar.bounds());
+}
+
+ui::Color tintOf(const ui::View& view) {
+    for (const ui::View* v = &view; v; v = v->superview().get()) {
+        if (v->tintColor()) return *v->tintColor();
+    }
+    return kSystemTint;
+}
+
+void strokeAccessoryPath(cairo_t* cr, const ui::Color& color, double width) {
+    cairo_set_source_rgba(cr, color.red(), color.green(), color.blue(), color.alpha());
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+// ">" 8 × 13 points, its tip `right` from the left.
+void drawChevron(cairo_t* cr, double right, double midY) {
+    cairo_move_to(cr, right - 7, midY - 6.5);
+    cairo_line_to(cr, right, midY);
+    cairo_line_to(cr, right - 7, midY + 6.5);
+    strokeAccessoryPath(cr, kChevronGrey, 2);
+}
+
+// A 22-point ring with an "i", the info button of a detail disclosure.
+void drawInfoMark(cairo_t* cr, double centreX, double midY, const ui::Color& tint) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, centreX, midY, 10.5, 0, 2 * M_PI);
+    strokeAccessoryPath(cr, tint, 1);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, centreX, midY - 5, 1.2, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, tint.red(), tint.green(), tint.blue(), tint.alpha());
+    cairo_fill(cr);
+    cairo_move_to(cr, centreX, midY - 1.5);
+    cairo_line_to(cr, centreX, midY + 5.5);
+    strokeAccessoryPath(cr, tint, 2);
+}
+
+void drawCheckmark(cairo_t* cr, double right, double midY, const ui::Color& tint) {
+    cairo_move_to(cr, right - 14, midY);
+    cairo_line_to(cr, right - 9, midY + 5);
+    cairo_line_to(cr, right, midY - 5.5);
+    strokeAccessoryPath(cr, tint, 2);
+}
+
 // The border of its style, then the text (bullets when secure) or else the
 // placeholder in grey, one line in the text rectangle.
 void drawTextField(ui::TextField& field, DrawContext& c) {
@@ -194,6 +253,23 @@ void addBuiltin(ClassRegistry<Drawer>& registry, void (*draw)(T&, DrawContext&))
 
 }  // namespace
 
+void drawCellAccessory(ui::TableViewCell& cell, DrawContext& c) {
+    if (cell.accessoryView() || cell.showingDeleteConfirmation()) return;
+    const ui::Rect b = cell.bounds();
+    const double right = b.maxX() - kAccessoryRightMargin;
+    const double midY = b.midY();
+    cairo_t* cr = cairoOf(c);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    switch (cell.accessoryType()) {
+        case ui::CellAccessoryType::None: break;
+        case ui::CellAccessoryType::DisclosureIndicator: drawChevron(cr, right, midY); break;
+        case ui::CellAccessoryType::DetailDisclosureButton: drawInfoMark(cr, right - 11, midY, tintOf(cell)); break;
+        case ui::CellAccessoryType::Checkmark: drawCheckmark(cr, right, midY, tintOf(cell)); break;
+    }
+    cairo_restore(cr);
+}
+
 void addBuiltinDrawers(ClassRegistry<Drawer>& registry) {
     addBuiltin<ui::Button>(registry, &drawButton);
     addBuiltin<ui::Label>(registry, &drawLabel);
@@ -202,6 +278,7 @@ void addBuiltinDrawers(ClassRegistry<Drawer>& registry) {
     addBuiltin<ui::TableViewCell>(registry, &drawTableViewCell);
     addBuiltin<ui::TextField>(registry, &drawTextField);
     addBuiltin<ui::TextView>(registry, &drawTextView);
+    addBuiltin<ui::NavigationBar>(registry, &drawNavigationBar);
 }
 
 }  // namespace render::detail

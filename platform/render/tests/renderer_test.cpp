@@ -10,6 +10,8 @@
 #include "platform/ui/canvas/ImageContext.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/controllers/Bars.h"
+#include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -136,6 +138,77 @@ TEST_F(ScreenRenderTest, ImagesAndLayerContentsDrawTheirPixelsAndMissingArtworkA
     ui::Rgba fill = pixelAtPoint(*image, 112, 12);
     EXPECT_TRUE(near(fill, ui::Rgba{236, 236, 236, 255})) << show(fill);
     EXPECT_GT(inkPixels(*image, ui::Rect(112, 12, 116, 36), fill), 20) << "the name is written in the box";
+}
+
+TEST_F(ScreenRenderTest, CellAccessoriesDrawAtTheRightAboveTheCellsBackgroundView) {
+    auto window = makeWindow();
+    struct Case {
+        ui::CellAccessoryType type;
+        ui::Rgba ink;  // the mark's colour
+    };
+    const Case cases[] = {{ui::CellAccessoryType::DisclosureIndicator, {199, 199, 204, 255}},
+                          {ui::CellAccessoryType::DetailDisclosureButton, {0, 122, 255, 255}},
+                          {ui::CellAccessoryType::Checkmark, {0, 122, 255, 255}},
+                          {ui::CellAccessoryType::None, {}}};
+    double y = 0;
+    for (const Case& c : cases) {
+        auto cell = ui::TableViewCell::create();
+        cell->setFrame(ui::Rect(0, y, 320, 44));
+        cell->setBackgroundView(coloured(ui::Rect(0, 0, 320, 44), ui::Color::whiteColor()));
+        cell->setAccessoryType(c.type);
+        cell->layoutSubviews();
+        window->addSubview(cell);
+        y += 44;
+    }
+    // An accessory view takes the place of the mark.
+    auto withView = ui::TableViewCell::create();
+    withView->setFrame(ui::Rect(0, y, 320, 44));
+    withView->setAccessoryType(ui::CellAccessoryType::Checkmark);
+    withView->setAccessoryView(coloured(ui::Rect(0, 0, 10, 10), ui::Color::redColor()));
+    withView->layoutSubviews();
+    window->addSubview(withView);
+
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    y = 0;
+    for (const Case& c : cases) {
+        const ui::Rect mark(320 - 40, y + 4, 40, 36);
+        const int ink = inkPixels(*image, mark, ui::Rgba{255, 255, 255, 255});
+        if (c.type == ui::CellAccessoryType::None) {
+            EXPECT_EQ(ink, 0);
+        } else {
+            EXPECT_GT(ink, 20) << "accessory " << static_cast<int>(c.type);
+            bool found = false;
+            for (double px = mark.minX(); px < mark.maxX() && !found; px += 0.5) {
+                for (double py = mark.minY(); py < mark.maxY() && !found; py += 0.5) {
+                    found = near(pixelAtPoint(*image, px, py), c.ink, 12);
+                }
+            }
+            EXPECT_TRUE(found) << "accessory " << static_cast<int>(c.type) << " in its colour";
+        }
+        y += 44;
+    }
+    EXPECT_TRUE(near(pixelAtPoint(*image, 320 - 15, y + 22), kRed));
+    EXPECT_EQ(inkPixels(*image, ui::Rect(320 - 40, y + 4, 20, 10), ui::Rgba{255, 255, 255, 255}), 0)
+        << "no check mark beside the accessory view";
+}
+
+TEST_F(ScreenRenderTest, ABarsOwnBackgroundImageLiesOverTheApplicationsBarDrawing) {
+    auto window = makeWindow();
+    ui::NavigationBar::setDrawHook([](ui::NavigationBar&, ui::Canvas& canvas, const ui::Rect& rect) {
+        canvas.setFillColor(ui::Color::blueColor());
+        canvas.fillRect(rect);
+    });
+    auto plain = ui::NavigationBar::create(ui::Rect(0, 0, 320, 44));
+    window->addSubview(plain);
+    auto own = ui::NavigationBar::create(ui::Rect(0, 100, 320, 44));
+    own->setBackgroundImage(ui::Image::filled(4, 4, ui::Color::greenColor(), 2), ui::BarMetrics::Default);
+    window->addSubview(own);
+
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    ui::NavigationBar::setDrawHook({});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 5, 5), kBlue));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 5, 105), kGreen));
+    EXPECT_TRUE(near(pixelAtPoint(*image, 300, 140), kGreen)) << "stretched over the whole bar";
 }
 
 class SwatchView : public ui::View {

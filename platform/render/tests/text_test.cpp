@@ -1,4 +1,7 @@
 #include "platform/render/Fonts.h"
+
+#include <vector>
+
 #include "platform/render/ScreenRegistry.h"
 #include "platform/render/tests/RenderFixture.h"
 #include "platform/ui/views/Label.h"
@@ -86,6 +89,24 @@ TEST_F(TextRenderTest, TextNeverDrawsOutsideItsLabelIntoANeighbour) {
         int outside = inkPixels(*image, around, kWhite) - inkPixels(*image, f, kWhite);
         EXPECT_EQ(outside, 0) << label->text();
     }
+}
+
+TEST_F(TextRenderTest, TheDegreeSignsTheTextFamilyDrawsEmptyGetInk) {
+    auto window = makeWindow();
+    // As the weather page sets them: a 12-point sign in a box lower than
+    // its line.
+    std::vector<std::shared_ptr<ui::Label>> labels;
+    double x = 20;
+    for (const char* sign : {"℃", "℉", "15℃"}) {
+        auto label = ui::Label::create(ui::Rect(x, 100, 40, 10));
+        label->setFont(ui::Font::systemFontOfSize(12));
+        label->setText(sign);
+        window->addSubview(label);
+        labels.push_back(label);
+        x += 60;
+    }
+    ui::ImagePtr image = renderScreen({2, StatusBar::Hidden});
+    for (const auto& label : labels) EXPECT_GT(inkPixels(*image, label->frame(), kWhite), 10) << label->text();
 }
 
 TEST_F(TextRenderTest, RenderingTheSameScreenTwiceGivesTheSamePixels) {

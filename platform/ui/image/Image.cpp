@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <variant>
 
 #include "platform/foundation/Bundle.h"
@@ -19,6 +20,7 @@ namespace {
 struct NamedCache {
     std::mutex mutex;
     std::map<std::pair<std::string, double>, ImagePtr> images;
+    std::set<std::string> missing;
 };
 
 NamedCache& namedCache() {
@@ -110,6 +112,8 @@ ImagePtr Image::imageNamed(std::string_view name) {
     ImagePtr image = loadNamed(name, scale);
     if (image) {
         cache.images.emplace(key, image);
+    } else if (!name.empty()) {
+        cache.missing.emplace(name);
     }
     return image;
 }
@@ -118,6 +122,18 @@ void Image::clearNamedCache() {
     NamedCache& cache = namedCache();
     std::lock_guard lock(cache.mutex);
     cache.images.clear();
+}
+
+std::vector<std::string> Image::missingNames() {
+    NamedCache& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    return {cache.missing.begin(), cache.missing.end()};
+}
+
+void Image::clearMissingNames() {
+    NamedCache& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    cache.missing.clear();
 }
 
 ImageDecodeResult Image::decode(std::string_view bytes, double scale) {

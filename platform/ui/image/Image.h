@@ -65,6 +65,14 @@ public:
     static std::shared_ptr<const Image> imageNamed(std::string_view name);
     static void clearNamedCache();
 
+    // Every non-empty name imageNamed() was asked for and gave nothing for
+    // (no such file in the main bundle, or a file that does not decode),
+    // sorted, each once, since the last clearMissingNames(). Tests and the
+    // application walk check that it stays empty; clearNamedCache() leaves
+    // it alone.
+    static std::vector<std::string> missingNames();
+    static void clearMissingNames();
+
     // imageWithData: / imageWithData:scale: — PNG, JPEG or GIF (first frame).
     // Bytes declaring more than kMaxImagePixels, or too large for the memory
     // at hand, give nothing (decode() says why).

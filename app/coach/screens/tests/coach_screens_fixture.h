@@ -1,8 +1,8 @@
 #pragma once
 
 // The coach screens against the local backend (the ticket endpoints, the
-// coach operator and the advert), on the virtual clock, with the module's
-// artwork from the repository's resources as the bundle. The screens of
+// coach operator and the advert), on the virtual clock, over the
+// application's own bundle and bar background. The screens of
 // other features that the coach screens open by name (sign-in, the web
 // container, the order form, the order confirmation) are stand-ins that
 // keep the properties they were made with. Each test starts with a fresh
@@ -82,15 +82,7 @@ protected:
         kit_test::BackendScreenTest::TearDown();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        namespace fs = std::filesystem;
-        for (const auto& entry : fs::directory_iterator(QV_RESOURCES_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("bus_tickets_", 0) == 0 || name.rfind("Public_navDetailBack_Image", 0) == 0) {
-                fs::copy_file(entry.path(), fs::path(folder) / name, fs::copy_options::overwrite_existing);
-            }
-        }
-    }
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
 
     static void resetShared() {
         bus_tickets_CoreMgr::releaseInstance();

@@ -60,16 +60,6 @@ protected:
         sdk::WeChatPayClient::shared().resetForTesting();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        CoachOrderTest::writeArtwork(folder);
-        namespace fs = std::filesystem;
-        for (const char* name : {"Film_unionpay@2x.png", "Film_refImage@2x.png", "BusTicket_DiscountNOsele@2x.png",
-                                 "BusTicket_DiscountSelect@2x.png"}) {
-            fs::copy_file(fs::path(QV_RESOURCES_DIR) / name, fs::path(folder) / name,
-                          fs::copy_options::overwrite_existing);
-        }
-    }
-
     // The payment screen for the order, by name as an opener makes it,
     // pushed in the module for the signed-in user; its balance has come.
     std::shared_ptr<PayScreen> shownPay(const std::string& user, const std::string& order = "DL900",

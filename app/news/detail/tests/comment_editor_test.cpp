@@ -32,13 +32,6 @@ protected:
         VekSMController::resetForTesting();
         ReadingTest::TearDown();
     }
-    void writeArtwork(const std::string& folder) override {
-        ReadingTest::writeArtwork(folder);
-        // The Tencent client's addresses, for a bound account that posts.
-        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/QQWeiBoClient.plist",
-                                   folder + "/QQWeiBoClient.plist");
-    }
-
     std::shared_ptr<CommentReplyViewController> openEditor(std::int64_t order = 0, bool fromOther = false) {
         base::Dictionary properties{{"news", base::Dictionary{{"newsId", "345"}, {"title", "城市快讯"}}},
                                     {"order", order},

@@ -4,8 +4,8 @@
 // screen tests: the backend fixture (the local backend on port 0, every host
 // mapped to it, a full-screen key window, the main loop on a virtual clock)
 // with the news community's comment and favourite stores installed, the
-// screens of this library in the screen table, the screens' pictures drawn
-// in plain colours, and the database schema in the bundle.
+// screens of this library in the screen table, over the application's own
+// bundle (its pictures and database schema) and bar background.
 
 #include <gtest/gtest.h>
 
@@ -42,46 +42,6 @@
 
 namespace detail_test {
 
-inline const std::vector<kit_test::Artwork>& artwork() {
-    static const std::vector<kit_test::Artwork> pictures = {
-        {"bus_tickets_navbar_bg_transparentIOS7", 320, 64, ui::Color::rgb255(38, 112, 196)},
-        {"Public-BackBtn", 50, 44, ui::Color::rgb255(90, 150, 220)},
-        {"Public_navDetail_Image", 320, 64, ui::Color::grey255(236)},
-        {"Public_navDetailBack_Image", 50, 44, ui::Color::grey255(190)},
-        {"Infor_Comment_BackImage", 55, 24, ui::Color::rgb255(240, 130, 40)},
-        {"Infor_commentNull_Image", 50, 44, ui::Color::rgb255(90, 150, 220)},
-        {"Infor_DetailBottom_Image", 320, 46, ui::Color::grey255(242)},
-        {"infoNews_last", 24, 24, ui::Color::rgb255(120, 120, 120)},
-        {"infoNews_next", 24, 24, ui::Color::rgb255(120, 120, 120)},
-        {"infoNews_share", 24, 24, ui::Color::rgb255(60, 170, 90)},
-        {"infoNews_comments", 24, 24, ui::Color::rgb255(240, 130, 40)},
-        {"infoNews_scWNew", 24, 24, ui::Color::rgb255(200, 200, 200)},
-        {"infoNews_scWNewOn", 24, 24, ui::Color::rgb255(230, 180, 30)},
-        {"infoNews_fontShrink", 24, 24, ui::Color::rgb255(70, 110, 200)},
-        {"infoNews_fontEnlarge", 24, 24, ui::Color::rgb255(40, 80, 170)},
-        {"infoNews_write", 24, 24, ui::Color::rgb255(200, 70, 70)},
-        {"Comment_TitleBack_Image", 320, 40, ui::Color::grey255(250)},
-        {"Comment_MarkNew_Image", 4, 16, ui::Color::rgb255(38, 112, 196)},
-        {"Comment_replaceButton_Image", 45, 21, ui::Color::rgb255(77, 188, 230)},
-        {"Comment_jubao_image", 44, 21, ui::Color::rgb255(220, 90, 80)},
-        {"Public_InputBackGround_Image", 300, 30, ui::Color::whiteColor()},
-        {"Public_InputMark_Image", 16, 16, ui::Color::grey255(180)},
-        {"Public-segmentationLine", 320, 1, ui::Color::grey255(215)},
-        {"Comment_upBackground_image", 290, 12, ui::Color::rgb255(244, 245, 249)},
-        {"Comment_bottomBackground_image", 290, 12, ui::Color::rgb255(244, 245, 249)},
-        {"Public_NoCommentObj_Image", 320, 120, ui::Color::grey255(225)},
-        {"Public_NoNetworkObj_Image", 320, 120, ui::Color::grey255(205)},
-        {"comment_jubao_send", 50, 44, ui::Color::rgb255(60, 170, 90)},
-        {"comment_jubao_sendDisable", 50, 44, ui::Color::grey255(200)},
-        {"titlebar_line", 320, 1, ui::Color::grey255(200)},
-        {"jb", 320, 156, ui::Color::rgb255(252, 236, 214)},
-        {"Font_ChangeMark_EnlargeImage", 60, 60, ui::Color::rgb255(40, 80, 170)},
-        {"Font_ChangeMark_ShrinkImage", 60, 60, ui::Color::rgb255(70, 110, 200)},
-        {"UserCenter_collcetTimer_date_dot", 16, 16, ui::Color::rgb255(87, 189, 235)},
-    };
-    return pictures;
-}
-
 // The JSON body of a recorded request as a dictionary (empty when it is
 // none).
 inline base::Dictionary jsonBodyOf(const backend::RecordedRequest& request) {
@@ -111,10 +71,7 @@ protected:
         kit_test::BackendScreenTest::TearDown();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        kit_test::writeArtwork(folder, artwork());
-        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/db_struct.sql", folder + "/db_struct.sql");
-    }
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

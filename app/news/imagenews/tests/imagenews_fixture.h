@@ -2,8 +2,8 @@
 
 // The fixture of the picture grid's and the gallery's tests: the backend
 // fixture with the news community's favourites installed, this library's
-// screens in the screen table, the screens' pictures in plain colours, and
-// the shared state the gallery touches (the favourites store, the album,
+// screens in the screen table, the application's bundle and bar background,
+// and the shared state the gallery touches (the favourites store, the album,
 // toasts, the share sheet) reset.
 
 #include <gtest/gtest.h>
@@ -34,18 +34,10 @@
 
 namespace imagenews_test {
 
-inline const std::vector<kit_test::Artwork>& artwork() {
-    static const std::vector<kit_test::Artwork> pictures = {
-        {"Public-NarBar-Image", 2, 44, ui::Color::rgb255(88, 120, 201)},
-        {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)},
-        {"default_174_130", 87, 65, ui::Color::grey255(200)},
-        {"news_list_pic", 70, 70, ui::Color::grey255(180)},
-    };
-    return pictures;
-}
-
 class ImageNewsTest : public kit_test::BackendScreenTest {
 protected:
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
+
     void SetUp() override {
         kit_test::BackendScreenTest::SetUp();
         backend::NewsCommunity::install(server);
@@ -57,8 +49,6 @@ protected:
         sdk::WebImageManager::sharedManager().cancelAll();
         kit_test::BackendScreenTest::TearDown();
     }
-
-    void writeArtwork(const std::string& folder) override { kit_test::writeArtwork(folder, artwork()); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

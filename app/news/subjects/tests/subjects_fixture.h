@@ -1,8 +1,9 @@
 #pragma once
 
 // The fixture of the subject and activities screens' tests: the backend
-// fixture with this library's screens in the screen table, the screens'
-// pictures in plain colours and the database schema in the bundle.
+// fixture with this library's screens in the screen table, over the
+// application's own bundle (its pictures and database schema) and bar
+// background.
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,10 @@
 
 namespace subjects_test {
 
-inline const std::vector<kit_test::Artwork>& artwork() {
-    static const std::vector<kit_test::Artwork> pictures = {
-        {"Public-NarBar-Image", 2, 44, ui::Color::rgb255(88, 120, 201)},
-        {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)},
-        {"bg_topicdetails", 320, 70, ui::Color::rgb255(250, 244, 232)},
-        {"Infor_listHighlight_Image", 320, 70, ui::Color::grey255(220)},
-        {"Public-segmentationLine", 320, 1, ui::Color::grey255(215)},
-        {"default_174_130", 87, 65, ui::Color::grey255(200)},
-        {"default_subject", 87, 65, ui::Color::grey255(190)},
-        {"Home_Back_ButImage", 50, 44, ui::Color::rgb255(120, 150, 220)},
-    };
-    return pictures;
-}
-
 class SubjectsTest : public kit_test::BackendScreenTest {
 protected:
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
+
     void SetUp() override {
         kit_test::BackendScreenTest::SetUp();
         registerSubjectScreens();
@@ -55,11 +44,6 @@ protected:
         loop.settle();
         sdk::WebImageManager::sharedManager().cancelAll();
         kit_test::BackendScreenTest::TearDown();
-    }
-
-    void writeArtwork(const std::string& folder) override {
-        kit_test::writeArtwork(folder, artwork());
-        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/db_struct.sql", folder + "/db_struct.sql");
     }
 
     void resetState() override {

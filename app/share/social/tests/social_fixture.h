@@ -1,10 +1,11 @@
 #pragma once
 
 // What the social kit's tests start from: a temporary application root, a
-// bundle of the fixture artwork and settings files, the main loop on a
-// virtual clock, the network clients' settings files, the in-process backend with the fixture OAuth provider and
-// every host mapped to it, an empty cookie jar and page table, and a
-// full-screen key window.
+// bundle of the fixture settings files with the application's pictures, the
+// main loop on a virtual clock, the network clients' settings files, the
+// in-process backend with the fixture OAuth provider and every host mapped to
+// it, an empty cookie jar and page table, and a full-screen key window. A
+// picture the screens ask for that the application lacks fails the test.
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,19 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(QV_SOCIAL_FIXTURES)) {
             std::filesystem::copy_file(entry.path(), bundlePath + "/" + entry.path().filename().string());
         }
-        // The network clients' own settings, as the application carries them.
+        // The network clients' own settings, as the application carries
+        // them, and the application's pictures (linked: tests write only
+        // settings files here).
         for (const auto& entry : std::filesystem::directory_iterator(QV_RESOURCES_DIR)) {
             const std::string name = entry.path().filename().string();
-            if (name.ends_with("Client.plist")) std::filesystem::copy_file(entry.path(), bundlePath + "/" + name);
+            const std::string target = bundlePath + "/" + name;
+            if (name.ends_with("Client.plist")) std::filesystem::copy_file(entry.path(), target);
+            if (name.ends_with(".png") || name.ends_with(".gif") || name.ends_with(".jpg")) {
+                std::filesystem::create_symlink(entry.path(), target);
+            }
         }
         fnd::Bundle::setMainBundlePath(bundlePath);
+        ui::Image::clearMissingNames();
         resetSharedState();
         net::HTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
         net::URLStubs::clear();
@@ -64,6 +72,9 @@ protected:
 
     void TearDown() override {
         loop.settle();
+        EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string>{})
+            << "pictures the screens asked for that the application's bundle lacks";
+        ui::Image::clearMissingNames();
         window.reset();
         resetSharedState();
         net::HTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();

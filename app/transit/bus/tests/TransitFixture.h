@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of the transit screens' tests: the kit's backend screen
-// fixture with the screens' artwork, the keyboard put away between tests,
-// the JSON bodies of the requests and a label finder.
+// fixture over the application's own bundle and bar background, the keyboard
+// put away between tests, the JSON bodies of the requests and a label finder.
 
 #include <gtest/gtest.h>
 
@@ -29,25 +29,9 @@ inline const ui::Label* labelNamed(const ui::View& root, const std::string& name
     return nullptr;
 }
 
-// The shipped back arrow, and the other pictures as plain shapes.
-inline void writeTransitArtwork(const std::string& folder) {
-    std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/Public-BackBtn@2x.png",
-                               folder + "/Public-BackBtn@2x.png");
-    kit_test::writeArtwork(folder, {
-                                       {"seach", 18, 18, ui::Color::grey255(180)},
-                                       {"bus", 23, 32, ui::Color::rgb255(88, 120, 201)},
-                                       {"bus_search", 18, 18, ui::Color::rgb255(88, 120, 201)},
-                                       {"twoDirect", 27, 18, ui::Color::grey255(170)},
-                                       {"地铁_03", 31, 31, ui::Color::rgb255(220, 60, 60)},
-                                       {"地铁_06", 31, 31, ui::Color::rgb255(60, 160, 60)},
-                                       {"地铁_08", 31, 31, ui::Color::rgb255(230, 170, 40)},
-                                       {"地铁_10", 31, 31, ui::Color::rgb255(60, 90, 200)},
-                                   });
-}
-
 class TransitTest : public kit_test::BackendScreenTest {
 protected:
-    void writeArtwork(const std::string& folder) override { writeTransitArtwork(folder); }
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
 
     // A search field left editing keeps the keyboard up for the next test.
     void resetState() override {

@@ -69,30 +69,6 @@ protected:
         BusServiceTest::TearDown();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        BusServiceTest::writeArtwork(folder);
-        const ui::Color sky = ui::Color::rgb255(87, 189, 235);
-        const ui::Color orange = ui::Color::rgb255(255, 144, 14);
-        kit_test::writeArtwork(folder, {
-                                           {"Bus_detailLineS", 2, 60, ui::Color::grey255(200)},
-                                           {"Bus_detailUserNearStation", 24, 24, sky},
-                                           {"Bus_detailNumStation", 24, 24, ui::Color::grey255(215)},
-                                           {"Bus_detailNewStation", 34, 34, orange},
-                                           {"Bus_routeDetailTop", 320, 60, ui::Color::whiteColor()},
-                                           {"Bus_FromToLog", 8, 6, ui::Color::rgb255(88, 120, 201)},
-                                           {"Bus_detailRightTop", 109, 8, ui::Color::grey255(60)},
-                                           {"Bus_detailRightBackI", 109, 44, ui::Color::grey255(60)},
-                                           {"Btn_detailMapBtn", 60, 20, sky},
-                                           {"Btn_detailListBtn", 60, 20, ui::Color::rgb255(46, 160, 90)},
-                                           {"Bus_cancelSaveBtnOn", 60, 20, ui::Color::grey255(200)},
-                                           {"Bus_cancelSaveBtn", 60, 20, orange},
-                                           {"Btn_detailJubaoBtn", 60, 20, ui::Color::rgb255(219, 50, 54)},
-                                       });
-        const std::string images = folder + "/MapSDK.bundle/images";
-        std::filesystem::create_directories(images);
-        kit_test::writeArtwork(images, {{"icon_nav_bus", 20, 20, ui::Color::rgb255(60, 90, 200)}});
-    }
-
     std::shared_ptr<NewRouteDetailViewController> makeDetail(const std::string& id, bool fromStop = false) {
         auto screen = NewRouteDetailViewController::create();
         screen->setRouteGuid(id);

@@ -93,23 +93,6 @@ protected:
         sdk::LocationServices::shared().resetForTesting();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        transit_test::writeTransitArtwork(folder);
-        kit_test::writeArtwork(folder, {
-                                           {"Bus_TransferLine", 290, 91, ui::Color::whiteColor()},
-                                           {"Bus_TransferLogBtn", 50, 50, ui::Color::rgb255(88, 120, 201)},
-                                           {"Bus_TransferLogBtnOn", 50, 50, ui::Color::rgb255(60, 90, 170)},
-                                           {"Bus_CellBackG", 290, 70, ui::Color::whiteColor()},
-                                           {"Bus_CellBackGOn", 290, 70, ui::Color::grey255(220)},
-                                           {"Bus_FromToLog", 8, 6, ui::Color::rgb255(88, 120, 201)},
-                                           {"Bus_searchLog", 16, 15, ui::Color::grey255(150)},
-                                           {"Bus_searchDelete", 30, 30, ui::Color::grey255(190)},
-                                           {"Bus_searchCellLine", 300, 1, ui::Color::grey255(120)},
-                                           {"Bus_LeftCancelBtn", 50, 44, ui::Color::grey255(235)},
-                                           {"Bus_LeftCancelBtnOn", 50, 44, ui::Color::grey255(200)},
-                                       });
-    }
-
     // The stored position as the location helper writes it.
     static void storePosition(const std::string& lat, const std::string& lng) {
         fnd::UserDefaults::standardUserDefaults()->setObject(

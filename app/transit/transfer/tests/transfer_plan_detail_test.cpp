@@ -55,35 +55,6 @@ protected:
         ui::AnimationLog::shared().clear();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        TransferTest::writeArtwork(folder);
-        const ui::Color blue = ui::Color::rgb255(88, 120, 201);
-        kit_test::writeArtwork(folder, {
-                                           {"Public-NarBar-Image", 320, 44, blue},
-                                           {"Bus_navRightBtn", 22, 16, ui::Color::whiteColor()},
-                                           {"Bus_detailLineS", 2, 13, ui::Color::grey255(190)},
-                                           {"Bus_ThransferFrom", 25, 25, ui::Color::rgb255(46, 170, 80)},
-                                           {"Bus_ThransferEnd", 25, 25, ui::Color::rgb255(219, 50, 54)},
-                                           {"Bus_ThransferWolk", 25, 25, ui::Color::grey255(150)},
-                                           {"BusIcon_bus_defalut", 25, 25, ui::Color::grey255(100)},
-                                           {"BusIcon_subway_pressed", 25, 25, ui::Color::rgb255(60, 160, 60)},
-                                           {"Bus_ThransferBus", 25, 25, blue},
-                                           {"Bus_detailRightTop", 109, 8, ui::Color::grey255(60)},
-                                           {"Bus_detailRightBackI", 109, 44, ui::Color::grey255(60)},
-                                           {"Btn_detailMapBtn", 60, 20, ui::Color::rgb255(87, 189, 235)},
-                                           {"Btn_detailListBtn", 60, 20, ui::Color::rgb255(46, 160, 90)},
-                                           {"Bus_cancelSaveBtnOn", 60, 20, ui::Color::grey255(200)},
-                                           {"Bus_cancelSaveBtn", 60, 20, ui::Color::rgb255(255, 144, 14)},
-                                       });
-        const std::string images = folder + "/MapSDK.bundle/images";
-        std::filesystem::create_directories(images);
-        kit_test::writeArtwork(images, {
-                                           {"icon_nav_start", 25, 32, ui::Color::rgb255(46, 170, 80)},
-                                           {"icon_nav_end", 25, 32, ui::Color::rgb255(219, 50, 54)},
-                                           {"icon_nav_rail", 16, 16, ui::Color::rgb255(60, 90, 200)},
-                                       });
-    }
-
     std::shared_ptr<NewTransferDetailViewConrtroller> open(const base::Dictionary& plan) {
         auto screen = NewTransferDetailViewConrtroller::create();
         screen->setCollectDic(plan);

@@ -44,16 +44,6 @@ protected:
         table.addPlace(address(29.90, 121.60, "江北区", "人民路", "1号"));
     }
 
-    void writeArtwork(const std::string& folder) override {
-        TransferTest::writeArtwork(folder);
-        for (const char* name : {"location", "Car_refreshMap_Image", "Car_refreshMap_Image_On",
-                                 "ShuiWu_PushMark_Image", "Bus_navImageBack", "Public_navDetailBack_Image"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name + "@2x.png",
-                                       folder + "/" + name + "@2x.png",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
-
     std::shared_ptr<TransferMapViewController> open() {
         auto screen = TransferMapViewController::create();
         showInNavigation(screen);

@@ -31,14 +31,15 @@ const char* const kPages[] = {"1.htm", "2.htm", "联合缴费标准1.htm"};
 
 class PublicCauseTest : public kit_test::BackendScreenTest {
 protected:
-    // The bar artwork and the three joint-payment pages of the bundle.
-    void writeArtwork(const std::string& folder) override {
-        kit_test::writeArtwork(folder, {{"Public-NarBar-Image", 8, 8, ui::Color::rgb255(88, 120, 201)},
-                                        {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)}});
+    // The application's pictures and the three joint-payment pages, in a
+    // bundle of the test's own (a test removes a page).
+    std::optional<std::string> appBundle() override {
+        makeAppPicturesFolder(QV_RESOURCES_DIR);
         for (const char* page : kPages) {
             std::filesystem::copy_file(std::filesystem::path(QV_RESOURCES_DIR) / page,
-                                       std::filesystem::path(folder) / page);
+                                       std::filesystem::path(bundlePath) / page);
         }
+        return bundlePath;
     }
 
     void resetState() override {

@@ -36,13 +36,6 @@ std::string subChannels(int count) {
 
 class DianliInforTest : public water_test::WaterScreenTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        WaterScreenTest::writeArtwork(folder);
-        kit_test::writeArtwork(folder, {{"Public-TopBlue-slidingLine", 73, 2, ui::Color::rgb255(77, 188, 230)},
-                                        {"Disclose-leftarrow", 7, 10, ui::Color::grayColor()},
-                                        {"Disclose-rightArrow", 7, 10, ui::Color::grayColor()}});
-    }
-
     // The screen made by name and presented, its channels answered.
     std::shared_ptr<DianliInforViewController> openScreen() {
         server.route("host.old", "POST", kInforNewsPath,

@@ -46,17 +46,6 @@ std::string inforPage(int first, int count) {
 
 class WaterInformationTest : public water_test::WaterScreenTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        WaterScreenTest::writeArtwork(folder);
-        const ui::Color grey = ui::Color::rgb255(220, 226, 232);
-        kit_test::writeArtwork(folder, {{"Electric_DetailBottom_Image", 320, 46, grey},
-                                        {"ElectrictyEndViewT+", 106, 46, ui::Color::rgb255(200, 220, 235)},
-                                        {"ElectrictyEndViewT-", 106, 46, ui::Color::rgb255(190, 210, 230)},
-                                        {"ElectrictyEndViewShare", 106, 46, ui::Color::rgb255(180, 200, 225)},
-                                        {"Disclose-leftarrow", 7, 10, ui::Color::grayColor()},
-                                        {"Disclose-rightArrow", 7, 10, ui::Color::grayColor()}});
-    }
-
     std::shared_ptr<ShuiWuInforListView> placeList(const std::string& kind) {
         showHome();
         auto list = ShuiWuInforListView::create({0, 0, 320, 400});

@@ -28,20 +28,6 @@ namespace {
 
 class WaterMenusTest : public water_test::WaterScreenTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        WaterScreenTest::writeArtwork(folder);
-        const ui::Color blue = ui::Color::rgb255(92, 190, 233);
-        kit_test::writeArtwork(folder, {{"ShuiWu_mainBack_Image", 320, 568, ui::Color::rgb255(150, 210, 240)},
-                                        {"ShuiWu_mainMark_Image", 126, 131, ui::Color::rgb255(52, 140, 200)},
-                                        {"ShuiWu_Logo_Image", 128, 130, ui::Color::rgb255(52, 140, 200)},
-                                        {"ShuiWu_Infor_Image", 48, 60, blue},
-                                        {"ShuiWu_Query_Image", 48, 60, blue},
-                                        {"ShuiWu_Web_Image", 48, 60, blue},
-                                        {"ShuiWu_Report_Image", 48, 60, blue},
-                                        {"Public-NarBar-Image", 320, 64, blue},
-                                        {"Public-BackBtn", 50, 44, ui::Color::rgb255(70, 160, 210)}});
-    }
-
     template <class Screen>
     std::shared_ptr<Screen> presentByName(const char* name, bool inNavigation = false) {
         showHome();

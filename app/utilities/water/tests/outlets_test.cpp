@@ -38,15 +38,6 @@ protected:
         ReachabilityManager::sharedInstance()->setStatus(false);
         WaterScreenTest::TearDown();
     }
-    void writeArtwork(const std::string& folder) override {
-        WaterScreenTest::writeArtwork(folder);
-        for (const char* name : {"Public_navDetailBack_ImageON@2x.png", "Public_navRight_Image@2x.png",
-                                 "pf_messge_log@2x.png", "pf_messge_num_log@2x.png", "pf_tel_log@2x.png",
-                                 "localBtn@2x.png"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
-        }
-    }
-
     std::shared_ptr<ShuiWuNotilViewController> openOutlets(bool waitForFirstLoad = true) {
         showHome();
         registerWaterScreens();

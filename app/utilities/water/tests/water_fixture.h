@@ -1,8 +1,8 @@
 #pragma once
 
 // The water screens' fixture: the backend with the water replies, the
-// screens' pictures, a plain screen to present from, and a delegate that
-// records the accounts the binding screen reports.
+// application's bundle and bar background, a plain screen to present from,
+// and a delegate that records the accounts the binding screen reports.
 
 #include <memory>
 #include <string>
@@ -29,25 +29,7 @@ struct ReportedAccounts : SendShuiWuSearchDataDelegate, ToShuiWuBudingDelegate {
 
 class WaterScreenTest : public kit_test::BackendScreenTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        const ui::Color bar = ui::Color::rgb255(236, 240, 244);
-        const ui::Color blue = ui::Color::rgb255(77, 188, 230);
-        const ui::Color line = ui::Color::rgb255(201, 201, 201);
-        kit_test::writeArtwork(folder, {{"Public_navDetail_Image", 8, 8, bar},
-                                        {"Public_navDetailBack_Image", 50, 44, ui::Color::rgb255(200, 220, 235)},
-                                        {"ShuiWu_Text_BackImage", 290, 48, ui::Color::whiteColor()},
-                                        {"voited_close_btnOn", 290, 44, blue},
-                                        {"voited_close_btn", 290, 44, ui::Color::rgb255(60, 150, 200)},
-                                        {"ShuiWu_AlterBackGround_Image", 274, 100, ui::Color::whiteColor()},
-                                        {"ShuiWu_AlterCancel_Image", 137, 46, ui::Color::rgb255(235, 235, 235)},
-                                        {"ShuiWu_AlterSure_Image", 137, 46, ui::Color::rgb255(225, 240, 250)},
-                                        {"Public-TopBlue-Bar", 320, 38, ui::Color::rgb255(226, 236, 248)},
-                                        {"ShuiWu_PushMark_Image", 23, 23, line},
-                                        {"ShuiWu_Bank_Image", 320, 465, ui::Color::rgb255(214, 232, 244)},
-                                        {"Public-segmentationLine", 320, 1, line},
-                                        {"Public_dottedLine_Image", 320, 1, line},
-                                        {"Disclose-Interval", 320, 25, ui::Color::rgb255(238, 238, 238)}});
-    }
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

@@ -3,8 +3,8 @@
 // The fixture of the programme screens' tests: the backend screen fixture
 // (fresh application root, backend on port 0, hosts mapped, virtual clock
 // at Friday 2024-03-01 09:00 in Shanghai) with the programme screens and
-// the players in the screen table, plain-colour artwork for the pictures
-// the screens name, and the shared players, toasts and share centre reset.
+// the players in the screen table, over the application's own bundle and
+// bar background, and the shared players, toasts and share centre reset.
 
 #include <string>
 #include <vector>
@@ -25,43 +25,10 @@
 
 namespace programmes_test {
 
-inline const std::vector<kit_test::Artwork>& artwork() {
-    static const std::vector<kit_test::Artwork> all = {
-        {"Home_Back_ButImage", 20, 20, ui::Color::rgb255(140, 160, 210)},
-        {"Public-NarBar-Image", 40, 64, ui::Color::rgb255(245, 245, 245)},
-        {"Public_navDetail_Image", 40, 64, ui::Color::rgb255(245, 245, 245)},
-        {"Public_navDetailBack_Image", 20, 20, ui::Color::rgb255(92, 190, 233)},
-        {"default_640_328", 64, 33, ui::Color::rgb255(210, 210, 210)},
-        {"defaultList", 70, 35, ui::Color::rgb255(210, 210, 210)},
-        {"infoNews_bf", 38, 38, ui::Color::rgb255(255, 255, 255, 0.8)},
-        {"Infor_stop_Image", 38, 38, ui::Color::rgb255(230, 70, 60)},
-        {"infoNews_scWNew", 25, 22, ui::Color::rgb255(160, 160, 160)},
-        {"infoNews_scWNewOn", 25, 22, ui::Color::rgb255(240, 180, 40)},
-        {"infoNews_fxWNew", 25, 22, ui::Color::rgb255(92, 190, 233)},
-        {"pro_vote", 45, 14, ui::Color::rgb255(92, 190, 233)},
-        {"pro_voteON", 45, 14, ui::Color::rgb255(60, 150, 200)},
-        {"pro_result", 45, 14, ui::Color::rgb255(240, 180, 40)},
-        {"pro_resultON", 45, 14, ui::Color::rgb255(200, 150, 30)},
-        {"Public-Topsecond-Bar", 160, 20, ui::Color::rgb255(235, 235, 235)},
-        {"icon_tvvote", 9, 8, ui::Color::rgb255(92, 190, 233)},
-        {"icon_voter", 20, 20, ui::Color::rgb255(200, 200, 200)},
-        {"icon_voteright", 20, 20, ui::Color::rgb255(92, 190, 233)},
-        {"btn_dtail", 68, 18, ui::Color::rgb255(92, 190, 233)},
-        {"Bar-three-background", 160, 19, ui::Color::rgb255(240, 240, 240)},
-        {"Progrom-timeMenu", 53, 19, ui::Color::rgb255(250, 250, 250)},
-        {"titlebar_line", 160, 1, ui::Color::rgb255(220, 220, 220)},
-        {"programLive", 22, 15, ui::Color::rgb255(230, 70, 60)},
-        {"programReview", 22, 15, ui::Color::rgb255(92, 190, 233)},
-        {"icon_broadcast", 14, 14, ui::Color::rgb255(92, 190, 233)},
-        {"ico_hotTV", 25, 9, ui::Color::rgb255(230, 70, 60)},
-        {"live_icon_tv_favorites", 8, 12, ui::Color::rgb255(240, 180, 40)},
-        {"Public_NoCollectObj_Image", 160, 60, ui::Color::rgb255(225, 225, 225)},
-    };
-    return all;
-}
-
 class ProgrammesTest : public kit_test::BackendScreenTest {
 protected:
+    std::optional<std::string> appBundle() override { return QV_RESOURCES_DIR; }
+
     void SetUp() override {
         kit_test::BackendScreenTest::SetUp();
         ScreenTable::resetForTesting();
@@ -74,8 +41,6 @@ protected:
         kit_test::BackendScreenTest::TearDown();
         ScreenTable::resetForTesting();
     }
-
-    void writeArtwork(const std::string& folder) override { kit_test::writeArtwork(folder, artwork()); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();
