@@ -26,6 +26,7 @@
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/ShipService.h"
+#include "backend/UserAccounts.h"
 #include "backend/TestCertificates.h"
 
 namespace {
@@ -237,6 +238,8 @@ int main(int argc, char** argv) {
     backend::BusFavourites::install(server);
     // The ship service keeps each user's frequent passengers and collectors.
     backend::ShipService::install(server);
+    // Accounts registered in the run sign in and have their information.
+    backend::UserAccounts::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }
