@@ -20,6 +20,7 @@ constexpr long kFirstRegisteredUid = 10100;
 constexpr const char* kSeedPasswordDigest = "a901552378632ad90c02922d20197c1b";
 // The number the reply folder's sign-in knows; it cannot be registered again.
 constexpr const char* kFileAccount = "13800138000";
+constexpr const char* kRefusedCode = "000000";
 // The personal data the user-information update keeps, under the names the
 // information reply gives them ("vocationid" comes back as "vocation_id").
 constexpr std::pair<const char*, const char*> kPersonalFields[] = {
@@ -28,13 +29,13 @@ constexpr std::pair<const char*, const char*> kPersonalFields[] = {
 };
 
 struct Account {
-    std::string uid;
-    std::string name;
-    std::string passwordDigest;
-    std::string mobile;
-    std::string email;
+    std::string uid{};
+    std::string name{};
+    std::string passwordDigest{};
+    std::string mobile{};
+    std::string email{};
     // Personal data by the information reply's member names.
-    std::map<std::string, std::string> personal;
+    std::map<std::string, std::string> personal{};
     // A seed account whose information the reply folder holds.
     bool informationInFiles = false;
 };
@@ -140,6 +141,20 @@ public:
         return envelope(0, "");
     }
 
+    // The code "000000" is refused, as the reply files refuse it.
+    Reply bindMobile(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        std::lock_guard lock(mutex_);
+        Account* account = accountOf(request);
+        if (!account || account->informationInFiles) return Reply::passToFiles();
+        const std::string mobile = memberText(body, "mobile");
+        if (mobile.empty() || memberText(body, "verifycode") == kRefusedCode) return envelope(2, "验证码错误");
+        const Account* holder = accountNamed(mobile);
+        if (mobile == kFileAccount || (holder && holder != account)) return envelope(1, "该手机号已绑定");
+        account->mobile = mobile;
+        return envelope(0, "");
+    }
+
 private:
     static std::string sessionOf(const std::string& uid) { return "s" + uid; }
 
@@ -181,6 +196,7 @@ void UserAccounts::install(Server& server) {
     route("/ucenter/user/getmobilestatus", &AccountStore::mobileStatus);
     route("/ucenter/user/updateuname", &AccountStore::rename);
     route("/ucenter/user/updateuserinfo", &AccountStore::updateInformation);
+    route("/ucenter/user/bindmobile", &AccountStore::bindMobile);
 }
 
 }  // namespace backend

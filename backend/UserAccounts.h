@@ -24,6 +24,9 @@ class Server;
 //   POST /ucenter/user/updateuname  uid, uname → kept
 //   POST /ucenter/user/updateuserinfo  uid, realname, gender, byear, bmonth,
 //        bday, idcard, vocationid → the members sent are kept
+//   POST /ucenter/user/bindmobile  uid, mobile, verifycode → the number is
+//        bound (the code "000000" is refused with errorCode 2, a number of
+//        another account with errorCode 1)
 // Seed accounts kept in code (their account names cannot be file variants):
 //   "citizen@quvimarsk.test", password "qv123456": uid 10090, an e-mail
 //   account with no mobile number bound;

@@ -73,6 +73,11 @@ TEST_F(UserAccountsTest, the_seed_accounts_sign_in_and_the_rest_is_left_to_the_r
     EXPECT_EQ(email["data"]["uid"], "10090");
     EXPECT_EQ(post("getuserinfo", {{"uid", "10090"}})["data"]["email"], "citizen@quvimarsk.test");
     EXPECT_EQ(post("getmobilestatus", {{"uid", "10090"}})["data"]["isbind"], 0);
+    EXPECT_EQ(post("bindmobile", {{"uid", "10090"}, {"mobile", "13922223333"}, {"verifycode", "000000"}})["errorCode"],
+              2);
+    EXPECT_EQ(post("bindmobile", {{"uid", "10090"}, {"mobile", "13500135000"}, {"verifycode", "1234"}})["errorCode"], 1);
+    ASSERT_EQ(post("bindmobile", {{"uid", "10090"}, {"mobile", "13922223333"}, {"verifycode", "1234"}})["errorCode"], 0);
+    EXPECT_EQ(post("getmobilestatus", {{"uid", "10090"}})["data"]["mobile"], "13922223333");
 
     const auto questions = post("login", {{"account", "13500135000"}, {"password", kSeedDigest}});
     ASSERT_EQ(questions["errorCode"], 0);

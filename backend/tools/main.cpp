@@ -27,6 +27,7 @@
 #include "backend/Server.h"
 #include "backend/ShipService.h"
 #include "backend/UserAccounts.h"
+#include "backend/WeatherService.h"
 #include "backend/TestCertificates.h"
 
 namespace {
@@ -247,6 +248,10 @@ int main(int argc, char** argv) {
     std::string providerError;
     if (!backend::OAuthProvider::install(server, arguments.options.dataDir / "oauth-provider.json", &providerError)) {
         std::cerr << "quvimarsk-backend: warning: no OAuth provider: " << providerError << "\n";
+    }
+    // The forecast answers the cities asked for, from the weather reply files.
+    if (!backend::WeatherService::install(server, arguments.options.dataDir)) {
+        std::cerr << "quvimarsk-backend: warning: no weather service: the data folder has no weather replies\n";
     }
     if (!server.start()) {
         std::cerr << "quvimarsk-backend: " << server.lastError() << "\n";
