@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/account/client/GetUserCenterData.h"
@@ -155,13 +157,18 @@ void checkModuleList() {
     EXPECT_EQ(offered.size(), HomePushModel::moduleTable().size());
 }
 
+// The advert modules whose detail loads the item's own "link".
+constexpr std::string_view kItemPageModules[] = {"news", "video", "imgnews", "topic"};
+
 // What a detail advert opens is served: the page of a news, video, picture
 // or subject item, the tip-off, the programme, the web page.
-void expectAdvertTargetServed(const base::Dictionary& record, int kind) {
+void expectAdvertTargetServed(const base::Dictionary& record) {
     const base::Dictionary* linkData = record.findDictionary("link_data");
     const base::Dictionary* parma = linkData ? linkData->findDictionary("parma") : nullptr;
     ASSERT_TRUE(parma) << describe(record);
     const std::string module = textOf(*linkData, "module");
+    const bool detail = textOf(*linkData, "action") == "detail";
+    const bool itemPage = std::ranges::find(kItemPageModules, module) != std::end(kItemPageModules);
     if (module == "webview") {
         EXPECT_TRUE(served(textOf(*linkData, "weburl"))) << describe(record);
     } else if (module == "vote") {
@@ -169,12 +176,12 @@ void expectAdvertTargetServed(const base::Dictionary& record, int kind) {
             get(std::string(kNewHost) + "/Json?method=GetProgramScheduleById&programScheduleId=" +
                 textOf(*parma, "programScheduleId")));
         EXPECT_EQ(textOf(*recordsAt(programme, {"list", "schedule"}).at(0), "programId"), textOf(*parma, "id"));
-    } else if (textOf(*linkData, "action") == "detail" && module == "disclose") {
+    } else if (detail && module == "disclose") {
         const base::Value detail = fetch(get(std::string(kNewHost) + "/disclosure/main/show?id=" + textOf(*parma, "id")));
         const Records shown = recordsAt(detail, {"data"});
         ASSERT_EQ(shown.size(), 1u) << describe(record);
         EXPECT_EQ(textOf(*shown[0], "title"), textOf(*parma, "title"));
-    } else if (textOf(*linkData, "action") == "detail" && kind <= 4) {
+    } else if (detail && itemPage) {
         expectKeys({parma}, {"id", "title", "link"});
         EXPECT_TRUE(served(textOf(*parma, "link"))) << describe(record);
     }
@@ -199,13 +206,14 @@ void checkHomeAdverts() {
             if (const base::Array* pictures = record->findArray("img")) {
                 for (const auto& picture : *pictures) EXPECT_TRUE(served(picture.description())) << describe(*record);
             }
-            expectAdvertTargetServed(*record, kind);
+            expectAdvertTargetServed(*record);
         }
     }
-    // Every kind but "live" (6), which opens nothing.
+    // Every kind, from the first prefix to the last, but "live", which opens
+    // nothing.
     std::set<int> expected;
-    for (int kind = 1; kind <= 19; ++kind) {
-        if (kind != 6) expected.insert(kind);
+    for (int kind = HomePushModel::getAdPushNum("news"); kind <= HomePushModel::getAdPushNum("yingyong"); ++kind) {
+        if (kind != HomePushModel::getAdPushNum("live")) expected.insert(kind);
     }
     EXPECT_EQ(kinds, expected);
 }
