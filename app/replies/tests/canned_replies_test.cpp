@@ -23,6 +23,7 @@
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/tickets/flight/QVPlaneInfoModel.h"
+#include "app/traffic/models/TrafficReport.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/electricity/models/ElectricityModels.h"
 #include "backend/Server.h"
@@ -349,6 +350,35 @@ void checkTipOffs() {
     }
 }
 
+// Each traffic report of the road lists opens a detail of the same report.
+void checkTrafficReports() {
+    const std::string traffic = "http://traffic.quvimarsk.test/api/traffic/";
+    for (const std::string page : {"get_traffic_by_location?long_type=1&last_id=0",
+                                   "get_traffic_by_location?long_type=1&last_id=2103",
+                                   "get_traffic_by_location?long_type=2", "get_traffic_by_street?street_id=77&page=1",
+                                   "get_traffic_by_street?street_id=77&page=2"}) {
+        SCOPED_TRACE(page);
+        const auto mark = page.find('?');
+        const base::Value reply = fetch(postForm(traffic + page.substr(0, mark), page.substr(mark + 1)));
+        const auto* data = reply.asDictionary() ? reply.asDictionary()->findDictionary("data") : nullptr;
+        ASSERT_TRUE(data);
+        const base::Value* list = data->find("list");
+        ASSERT_TRUE(list);
+        const auto rows = TrafficReport::listFrom(*list);
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows) {
+            const base::Value detail =
+                fetch(postForm(traffic + "get_traffic_info", "traffic_id=" + row.id + "&page=1&size=10"));
+            const Records shown = recordsAt(detail, {"data"});
+            ASSERT_EQ(shown.size(), 1u) << row.id;
+            const TrafficReport report = TrafficReport::fromDictionary(*shown[0]);
+            EXPECT_EQ(report.id, row.id);
+            EXPECT_EQ(report.content, row.content) << row.id;
+            EXPECT_EQ(report.userName, row.userName) << row.id;
+        }
+    }
+}
+
 // Flight cabins give their discount in thousandths of the full fare, as the
 // cabin rows read it (1000 is the full fare).
 void checkFlightDiscounts() {
@@ -392,6 +422,7 @@ TEST_F(CannedRepliesTest, EveryReplyAScreenReadsHasTheKeysItsModelReadsAndAgrees
         {"the water and electricity information channels", checkInformationChannels},
         {"the weather of the stored cities", checkWeather},
         {"the tip-off lists and details", checkTipOffs},
+        {"the traffic report lists and details", checkTrafficReports},
         {"the flight cabins", checkFlightDiscounts},
         {"a user registered in the run", checkRegisteredUser},
     };
