@@ -350,6 +350,24 @@ void checkTipOffs() {
     }
 }
 
+// Each video news row of the channels opens the detail of the same item.
+void checkVideoNews() {
+    for (const std::string page : {"channelid=201&page=1", "channelid=201&page=2", "channelid=202&page=1"}) {
+        SCOPED_TRACE(page);
+        const base::Value reply = fetch(get(std::string(kNewHost) + "/news/main/videoNewsList?" + page));
+        Records rows = recordsAt(reply, {"data", "list"});
+        for (const auto* banner : recordsAt(reply, {"data", "banner"})) rows.push_back(banner);
+        expectKeys(rows, {"videonews_id", "title", "link"});
+        for (const auto* row : rows) {
+            const base::Value detail = fetch(get(textOf(*row, "link")));
+            const Records shown = recordsAt(detail, {"data"});
+            ASSERT_EQ(shown.size(), 1u) << describe(*row);
+            EXPECT_EQ(textOf(*shown[0], "videonews_id"), textOf(*row, "videonews_id"));
+            EXPECT_EQ(textOf(*shown[0], "title"), textOf(*row, "title"));
+        }
+    }
+}
+
 // Each traffic report of the road lists opens a detail of the same report.
 void checkTrafficReports() {
     const std::string traffic = "http://traffic.quvimarsk.test/api/traffic/";
@@ -423,6 +441,7 @@ TEST_F(CannedRepliesTest, EveryReplyAScreenReadsHasTheKeysItsModelReadsAndAgrees
         {"the weather of the stored cities", checkWeather},
         {"the tip-off lists and details", checkTipOffs},
         {"the traffic report lists and details", checkTrafficReports},
+        {"the video news lists and details", checkVideoNews},
         {"the flight cabins", checkFlightDiscounts},
         {"a user registered in the run", checkRegisteredUser},
     };
