@@ -126,7 +126,8 @@ TEST_F(HomePageTest, an_offline_first_start_shows_the_error_view_and_retry_fills
     EXPECT_EQ(home->homeTableView()->tableHeaderView(), home->tableHeaderView());
     EXPECT_FALSE(home->adScrollView()->isHidden());
     EXPECT_EQ(tileTitles(*home), (std::vector<std::string>{"新闻资讯", "直播", "点播", "路况", "地铁", "天气", "爆料", "更多"}));
-    EXPECT_EQ(home->homeTableView()->numberOfRowsInSection(0), 4);
+    // The seed's eleven news-block rows and the "more" row.
+    EXPECT_EQ(home->homeTableView()->numberOfRowsInSection(0), 12);
     // Both replies are cached for the next start.
     EXPECT_TRUE(Util::documentFilePath("HomeModeData.plist").has_value());
     auto modules = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("HomeModeData.plist"));
@@ -435,8 +436,8 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
     auto home = openSettled();
     const base::Dictionary& adverts = home->inforDic();
     auto first = [&](const char* key) { return *(*adverts.findArray(key))[0].asDictionary(); };
-    // The seed adverts are news details: the dispatcher opens the news
-    // detail screen with the item of the record's "link_data".
+    // The first advert of each seed block is a news detail: the dispatcher
+    // opens the news detail screen with the item of the record's "link_data".
     auto newsDetail = [](const base::Dictionary& record) {
         const base::Dictionary& parma = *record.findDictionary("link_data")->findDictionary("parma");
         return base::Dictionary{{"news", base::Dictionary{{"newsId", *parma.findString("id")},
@@ -490,7 +491,8 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
     EXPECT_EQ(sdk::EventAnalytics::events().back(), (sdk::EventAnalytics::Event{"新闻资讯", "首页", "列表"}));
     EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
     closePresented(*home);
-    ASSERT_TRUE(table.userSelectRow({0, 3}));
+    const long moreRow = static_cast<long>(adverts.findArray("pos6")->size());
+    ASSERT_TRUE(table.userSelectRow({0, moreRow}));
     finishTransitions();
     ASSERT_TRUE(presentedPlaceholder(*home));
     EXPECT_EQ(presentedPlaceholder(*home)->screenClassName(), "QVInfor_MainTabBarController");
