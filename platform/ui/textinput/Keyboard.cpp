@@ -12,6 +12,7 @@ namespace {
 
 // The light grey of the phone's keyboard.
 const Color kKeysPanelColour = Color::grey255(206);
+constexpr const char* kDefaultKeysName = "keyboard.keys";
 
 }  // namespace
 
@@ -93,22 +94,32 @@ void Keyboard::installViews() {
         window_->setWindowLevel(kWindowLevelNormal + 1);
         window_->setName("keyboard.window");
     }
-    while (!window_->subviews().empty()) window_->subviews().back()->removeFromSuperview();
+    const bool defaultKeys = !inputView_;
+    if (defaultKeys && (!keys_ || keys_->name() != kDefaultKeysName)) {
+        keys_ = View::create();
+        keys_->setName(kDefaultKeysName);
+        // The keys are not drawn, only the panel they sit on, so that a
+        // screen shows what the keyboard covers.
+        keys_->setBackgroundColor(kKeysPanelColour);
+    } else if (!defaultKeys) {
+        keys_ = inputView_;
+    }
+    // The last input's views that the new one does not show leave; those it
+    // shows again stay in the window, since the new input may lie inside its
+    // own accessory (a comment bar riding on the keyboard), and a view
+    // leaving the window takes first responder with it.
+    const auto shown = window_->subviews();
+    for (const auto& view : shown) {
+        if (view != accessory_ && view != keys_) view->removeFromSuperview();
+    }
     window_->setFrame(frame_);
     const double accessoryHeight = accessory_ ? accessory_->frame().size.height : 0;
     if (accessory_) {
         accessory_->setFrame({0, 0, frame_.size.width, accessoryHeight});
-        window_->addSubview(accessory_);
-    }
-    keys_ = inputView_ ? inputView_ : View::create();
-    if (!inputView_) {
-        keys_->setName("keyboard.keys");
-        // The keys are not drawn, only the panel they sit on, so that a
-        // screen shows what the keyboard covers.
-        keys_->setBackgroundColor(kKeysPanelColour);
+        if (accessory_->superview() != window_) window_->addSubview(accessory_);
     }
     keys_->setFrame({0, accessoryHeight, frame_.size.width, frame_.size.height - accessoryHeight});
-    window_->addSubview(keys_);
+    if (keys_->superview() != window_) window_->addSubview(keys_);
     window_->setHidden(false);
 }
 
