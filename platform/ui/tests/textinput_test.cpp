@@ -198,6 +198,23 @@ TEST_F(TextInputTest, AFieldLeavingTheWindowEndsEditingHidesTheKeyboardAndTapsRe
     EXPECT_FALSE(Keyboard::shared().isVisible());
 }
 
+TEST_F(TextInputTest, AFieldInsideTheKeyboardsAccessoryTakesTheKeyboardOverAndThePanelStays) {
+    // A password panel riding on the keys of a hidden field, as payment
+    // screens build it: its own field takes the typing.
+    auto panel = View::create({0, 0, 320, 44});
+    auto inner = TextField::create({10, 7, 300, 30});
+    panel->addSubview(inner);
+    field->setInputAccessoryView(panel);
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    ASSERT_EQ(Keyboard::shared().accessoryView(), panel);
+    ASSERT_TRUE(TouchDriver::tap(*inner));
+    EXPECT_TRUE(inner->isFirstResponder());
+    EXPECT_EQ(Keyboard::shared().accessoryView(), panel);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    TextInputDriver::type("2468");
+    EXPECT_EQ(inner->text(), "2468");
+}
+
 TEST_F(TextInputTest, ATextViewTypesReturnAsANewlineThroughShouldChange) {
     struct Limit : TextViewDelegate {
         std::vector<std::string> calls;

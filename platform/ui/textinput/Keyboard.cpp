@@ -123,7 +123,16 @@ void Keyboard::installViews() {
     window_->setHidden(false);
 }
 
-void Keyboard::inputBecameActive(const std::shared_ptr<View>& inputView, const std::shared_ptr<View>& accessory) {
+void Keyboard::inputBecameActive(const std::shared_ptr<View>& newInputView, const std::shared_ptr<View>& newAccessory) {
+    // An input lying inside the keyboard's own views (the field of a panel
+    // riding on the keys) keeps the views it lies in: they are where the
+    // user types, and taking them away would take the input off the screen.
+    auto input = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder());
+    const auto keepIfInside = [&](const std::shared_ptr<View>& fresh, const std::shared_ptr<View>& shown) {
+        return !fresh && visible_ && shown && input && input->isDescendantOfView(shown.get()) ? shown : fresh;
+    };
+    const std::shared_ptr<View> inputView = keepIfInside(newInputView, inputView_);
+    const std::shared_ptr<View> accessory = keepIfInside(newAccessory, accessory_);
     flushPending();
     if (handoffs_ > 0) activatedDuringHandoff_ = true;
     const double keys = inputView && inputView->frame().size.height > 0 ? inputView->frame().size.height : height_;
