@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/PersonalDataViewController.h"
@@ -396,8 +395,9 @@ TEST_F(AvatarTest, a_picked_picture_is_kept_shown_and_uploaded_scaled) {
 }
 
 TEST_F(AvatarTest, a_picture_tapped_in_the_librarys_grid_becomes_the_avatar_and_is_uploaded) {
-    std::filesystem::create_directories(bundlePath + "/SamplePhotos");
-    kit_test::writePng(bundlePath + "/SamplePhotos/photo-01.png", ui::Image::filled(120, 120, ui::Color::greenColor()));
+    // The first of the sample photos the application's bundle ships.
+    const auto sample = ui::Image::imageWithContentsOfFile(std::string(QV_RESOURCES_DIR) + "/SamplePhotos/photo-01.png");
+    ASSERT_TRUE(sample);
     auto screen = open("20001");
     openPanel(*screen);
     tapNamed(screen->changeHeadView(), "libraryRow");
@@ -410,7 +410,7 @@ TEST_F(AvatarTest, a_picture_tapped_in_the_librarys_grid_becomes_the_avatar_and_
     finish();
     EXPECT_FALSE(presentedPicker(*screen));
     ASSERT_TRUE(screen->headI()->image());
-    EXPECT_EQ(screen->headI()->image()->pixelWidth(), 120);
+    EXPECT_EQ(screen->headI()->image()->pixelWidth(), sample->pixelWidth());
     EXPECT_EQ(requestsFor(kAvatarPath).size(), 1u);
 }
 
