@@ -39,6 +39,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Settle.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/addressbook/AddressBook.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -145,10 +146,12 @@ void routeHostsToBackend() {
 
 // The application's launch, as the system does it: the screen table is
 // filled, the shell's AppDelegate finishes launching and the application
-// becomes active.
+// becomes active. The device's contacts are the bundle's sample ones, as a
+// phone has some for the people picker to list.
 void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
+    sdk::AddressBook::addSampleContacts();
     registerScreenMakers();
     installURLHandlers();
     ui::Application::shared().setDelegate(AppDelegate::create());

@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "platform/media/MediaLog.h"
+#include "platform/media/internal/ImagePickerScreens.h"
+#include "platform/media/internal/SampleMedia.h"
 
 namespace media {
 namespace {
@@ -34,9 +36,16 @@ std::string_view sourceTypeName(ImagePickerSourceType type) {
 
 std::shared_ptr<ImagePickerController> ImagePickerController::create() {
     std::shared_ptr<ImagePickerController> picker(new ImagePickerController());
-    // The panel's own screen: the album list or the camera.
-    picker->setViewControllers({ui::ViewController::create()});
+    picker->setSourceType(ImagePickerSourceType::PhotoLibrary);
     return picker;
+}
+
+void ImagePickerController::setSourceType(ImagePickerSourceType type) {
+    sourceType_ = type;
+    const bool camera = type == ImagePickerSourceType::Camera;
+    setViewControllers({camera ? internal::makeCameraScreen() : internal::makeLibraryScreen()});
+    // The camera fills the screen; the library has its bar with "取消".
+    setNavigationBarHidden(camera);
 }
 
 ImagePickerController::ImagePickerController() : NavigationController(nullptr) {}
@@ -70,47 +79,65 @@ void ImagePickerController::viewWillAppear(bool animated) {
     MediaLog::shared().record(std::string(kPickerFacility), "present", describeSettings());
 }
 
-bool ImagePickerDriver::usable(std::string_view mediaType) const {
-    if (!ImagePickerController::isSourceTypeAvailable(picker_->sourceType())) {
-        MediaLog::shared().record(std::string(kPickerFacility), "unavailableSource",
-                                  std::string(sourceTypeName(picker_->sourceType())));
+bool ImagePickerController::offers(std::string_view mediaType) const {
+    if (!isSourceTypeAvailable(sourceType_)) {
+        MediaLog::shared().record(std::string(kPickerFacility), "unavailableSource", std::string(sourceTypeName(sourceType_)));
         return false;
     }
-    const auto& types = picker_->mediaTypes();
-    return std::find(types.begin(), types.end(), mediaType) != types.end();
+    return std::find(mediaTypes_.begin(), mediaTypes_.end(), mediaType) != mediaTypes_.end();
 }
 
-bool ImagePickerDriver::pickImage(ui::ImagePtr original, ui::ImagePtr edited) {
-    if (!original || !usable(kUTTypeImage)) return false;
+bool ImagePickerController::finishPickingImage(ui::ImagePtr original, ui::ImagePtr edited) {
+    if (!original || !offers(kUTTypeImage)) return false;
     PickedMediaInfo info;
     info.mediaType = std::string(kUTTypeImage);
     info.originalImage = original;
-    if (picker_->allowsEditing()) {
+    if (allowsEditing_) {
         info.editedImage = edited ? edited : original;
         const ui::Size size = info.editedImage->size();
         info.cropRect = ui::Rect(0, 0, size.width, size.height);
     }
-    MediaLog::shared().record(std::string(kPickerFacility), "pickImage", picker_->allowsEditing() ? "edited" : "original");
-    auto keepAlive = picker_;
-    if (auto delegate = picker_->pickerDelegate()) delegate->didFinishPickingMediaWithInfo(*picker_, info);
+    MediaLog::shared().record(std::string(kPickerFacility), "pickImage", allowsEditing_ ? "edited" : "original");
+    auto keepAlive = sharedFromThis<ImagePickerController>();
+    if (auto delegate = pickerDelegate()) delegate->didFinishPickingMediaWithInfo(*this, info);
     return true;
 }
 
-bool ImagePickerDriver::pickMovie(const std::string& path) {
-    if (path.empty() || !usable(kUTTypeMovie)) return false;
+bool ImagePickerController::finishPickingMovie(const std::string& path) {
+    if (path.empty() || !offers(kUTTypeMovie)) return false;
     PickedMediaInfo info;
     info.mediaType = std::string(kUTTypeMovie);
     info.mediaURL = path.rfind("file://", 0) == 0 ? path : "file://" + path;
     MediaLog::shared().record(std::string(kPickerFacility), "pickMovie", info.mediaURL);
-    auto keepAlive = picker_;
-    if (auto delegate = picker_->pickerDelegate()) delegate->didFinishPickingMediaWithInfo(*picker_, info);
+    auto keepAlive = sharedFromThis<ImagePickerController>();
+    if (auto delegate = pickerDelegate()) delegate->didFinishPickingMediaWithInfo(*this, info);
     return true;
 }
 
-bool ImagePickerDriver::cancel() {
+void ImagePickerController::cancelPicking() {
     MediaLog::shared().record(std::string(kPickerFacility), "cancel");
-    auto keepAlive = picker_;
-    if (auto delegate = picker_->pickerDelegate()) delegate->imagePickerControllerDidCancel(*picker_);
+    auto keepAlive = sharedFromThis<ImagePickerController>();
+    if (auto delegate = pickerDelegate()) delegate->imagePickerControllerDidCancel(*this);
+}
+
+bool ImagePickerController::takePicture() {
+    if (sourceType_ != ImagePickerSourceType::Camera) return false;
+    const bool photos = std::find(mediaTypes_.begin(), mediaTypes_.end(), kUTTypeImage) != mediaTypes_.end();
+    if (!photos) {
+        const auto videos = internal::sampleVideos();
+        return !videos.empty() && finishPickingMovie(videos.front().path);
+    }
+    return finishPickingImage(internal::viewfinderPicture());
+}
+
+bool ImagePickerDriver::pickImage(ui::ImagePtr original, ui::ImagePtr edited) {
+    return picker_->finishPickingImage(std::move(original), std::move(edited));
+}
+
+bool ImagePickerDriver::pickMovie(const std::string& path) { return picker_->finishPickingMovie(path); }
+
+bool ImagePickerDriver::cancel() {
+    picker_->cancelPicking();
     return true;
 }
 

@@ -45,8 +45,19 @@ public:
 };
 
 // The system's photo and camera panel (UIImagePickerController): a
-// navigation controller the app presents. What the user picks comes from the
-// test (ImagePickerDriver); which sources the device has is a setting.
+// navigation controller the app presents. Its screen follows the source:
+//   photo library, saved photos album: a grid of the library's pictures
+//     (the sample photos shipped in the bundle's "SamplePhotos" folder, then
+//     the pictures saved to the album) and, when the caller asks for movies,
+//     the sample videos ("SampleVideos": each MP4 with a poster of the same
+//     name); "取消" on the bar; a tap on a picture picks it; an empty library
+//     says so;
+//   camera: a viewfinder showing the first sample photo under the caller's
+//     overlay, with a shutter (takePicture: the viewfinder's picture, or a
+//     sample video when only movies are asked for) and "取消", unless the
+//     caller hides the camera controls.
+// Tests pick directly through ImagePickerDriver; both reach the delegate
+// through the same calls. Which sources the device has is a setting.
 // Presenting and picking are written to the media log ("picker" facility).
 class ImagePickerController : public ui::NavigationController {
 public:
@@ -59,7 +70,8 @@ public:
     static void resetForTesting();
 
     ImagePickerSourceType sourceType() const { return sourceType_; }
-    void setSourceType(ImagePickerSourceType type) { sourceType_ = type; }
+    // The panel's screen follows the source (see above).
+    void setSourceType(ImagePickerSourceType type);
     // Default: images only.
     const std::vector<std::string>& mediaTypes() const { return mediaTypes_; }
     void setMediaTypes(std::vector<std::string> types) { mediaTypes_ = std::move(types); }
@@ -83,11 +95,25 @@ public:
 
     void viewWillAppear(bool animated) override;
 
+    // The camera's shutter (takePicture), also for a caller's own controls
+    // over the viewfinder: the viewfinder's picture goes to the delegate, or
+    // a sample video when the caller asks for movies only. False when the
+    // source is not the camera or the camera cannot offer it.
+    bool takePicture();
+
+    // What the user's choice does, from the panel's screens and the driver.
+    // Each returns false and tells the delegate nothing when the picker cannot
+    // offer it: its source is not available on the device, or its media types
+    // exclude the kind.
+    bool finishPickingImage(ui::ImagePtr original, ui::ImagePtr edited = nullptr);
+    bool finishPickingMovie(const std::string& path);
+    void cancelPicking();
+    bool offers(std::string_view mediaType) const;
+
 protected:
     ImagePickerController();
 
 private:
-    friend class ImagePickerDriver;
     std::string describeSettings() const;
 
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
@@ -115,7 +141,6 @@ public:
     bool cancel();
 
 private:
-    bool usable(std::string_view mediaType) const;
     std::shared_ptr<ImagePickerController> picker_;
 };
 

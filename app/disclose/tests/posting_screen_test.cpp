@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "form_fixture.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
@@ -95,6 +99,37 @@ TEST_F(PostingTest, AQuickTagIsAppendedInBracketsAndTheReturnKeyOnlyClosesTheKey
     ui::TextInputDriver::pressReturn();
     EXPECT_EQ(screen->textView()->text(), "路口【拥堵】");
     EXPECT_FALSE(screen->textView()->isFirstResponder());
+}
+
+TEST_F(PostingTest, APictureTappedInTheAlbumsGridBecomesThePostsPhoto) {
+    std::filesystem::create_directories(bundlePath + "/SamplePhotos");
+    kit_test::writePng(bundlePath + "/SamplePhotos/photo-01.png", ui::Image::filled(64, 48, ui::Color::rgb255(30, 140, 200)));
+    auto screen = openPosting();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->photoButton()));
+    ASSERT_TRUE(ui::AlertDriver::tapButton(DiscloseFormViewController::kAlbumChoice));
+    auto picker = presentedPicker();
+    ASSERT_TRUE(picker);
+    auto photo = ui::query::find<ui::Button>(picker->view(), "pickerItem");
+    ASSERT_TRUE(photo);
+    ASSERT_TRUE(ui::TouchDriver::tap(*photo));
+    waitForPhoto(*screen);
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_EQ(uploadedPhotoSizes(), (std::vector<ui::Size>{ui::Size(64, 48)}));
+}
+
+TEST_F(PostingTest, GoingBackAfterTypingTakesTheKeyboardAwayAndTapsReachTheScreenBelow) {
+    auto screen = openPosting();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->textView()));
+    ui::TextInputDriver::type("路口拥堵");
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->leftButton()));
+    settleTransitions();
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(ui::TextInputDriver::current(), nullptr);
+    const auto hit = ui::TouchDriver::hitTest({160, 500});  // where the keys were
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->isDescendantOfView(root->view().get()));
 }
 
 TEST_F(PostingTest, PicturesAreUploadedWithTheirLongerSideAtMost960) {

@@ -12,6 +12,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "tickets_fixture.h"
 
 using namespace tickets_test;
@@ -120,6 +121,24 @@ TEST_F(TrainOutletsTest, AProvincePickChangesAllThreeRowsWhileThePickerKeepsOffe
     tapAreaRow(*chooser, 0);
     EXPECT_EQ(chooser->selectRow(), Chooser::SelectRow::Provinces);
     EXPECT_EQ(pickerTitles(*chooser).size(), 12u);
+}
+
+TEST_F(TrainOutletsTest, AProvinceIsTurnedToByDraggingThePickerAndACityByTappingItsWheel) {
+    installShippedAreaList();
+    auto chooser = openChooser();
+    const ui::Rect wheel = ui::query::screenFrame(*chooser->picker());
+    const double row = ui::PickerView::kDefaultRowHeight;
+    const ui::Point middle{wheel.midX(), wheel.midY()};
+    ASSERT_EQ(ui::TouchDriver::hitTest(middle), chooser->picker());
+    ui::TouchDriver::drag(middle, {middle.x, middle.y + 2 * row});  // two provinces back, from 浙江省
+    EXPECT_EQ(chooser->rowTexts(), (Texts{"省:   江苏省", "市:  南京市", "区:  玄武区"}));
+
+    // The city list keeps the wheel's row where it can (the third city);
+    // a tap on the row above the middle line turns to the second.
+    tapAreaRow(*chooser, 1);
+    ASSERT_EQ(chooser->picker()->selectedRowInComponent(0), 2);
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(middle.x, middle.y - row)));
+    EXPECT_EQ(chooser->rowTexts(), (Texts{"省:   江苏省", "市:  苏州市", "区:  姑苏区"}));
 }
 
 TEST_F(TrainOutletsTest, ListsFollowTheNumbersOfTheirKeysAndAShortListStartsOnItsFirstEntries) {

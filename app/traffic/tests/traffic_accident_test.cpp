@@ -394,6 +394,35 @@ TEST_F(TrafficAccidentTest, ASlotOpensTheCameraWithItsGuideWritesItsFileUploadsA
     finish();
 }
 
+TEST_F(TrafficAccidentTest, ASlotsPhotoIsTakenWithTheCamerasShutterUnderItsGuideAndCancelLeavesTheSlotEmpty) {
+    auto screen = open();
+    toStepTwo(*screen);
+    tap(screen->slotButton(11));
+    finish();
+    auto picker = presentedPicker(*screen);
+    ASSERT_TRUE(picker);
+    auto guide = named<ui::ImageView>(picker->view(), "accidentCameraGuide");
+    ASSERT_TRUE(guide) << "the slot's guide lies over the viewfinder";
+    ASSERT_TRUE(named(picker->view(), "cameraViewfinder"));
+    tap(named(picker->view(), "cameraShutter"));
+    finish();
+    EXPECT_FALSE(presented(*screen));
+    EXPECT_TRUE(photoFileExists(11));
+    EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
+    EXPECT_NE(screen->slotButton(11)->backgroundImageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Traffic_Accident_Photo1.png"));
+
+    tap(screen->slotButton(22));
+    finish();
+    picker = presentedPicker(*screen);
+    ASSERT_TRUE(picker);
+    tap(named(picker->view(), "cameraCancel"));
+    finish();
+    EXPECT_FALSE(presented(*screen));
+    EXPECT_FALSE(photoFileExists(22));
+    EXPECT_EQ(requestsFor(kAccidentUploadPath).size(), 1u);
+}
+
 TEST_F(TrafficAccidentTest, ASlotWithAPhotoOpensThePreviewWhoseRetakeOpensTheCameraForTheSameSlot) {
     auto screen = open();
     toStepTwo(*screen);

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/TempAppRoot.h"
 #include "platform/media/AudioSession.h"
@@ -16,6 +18,11 @@
 #include "platform/media/SystemSounds.h"
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
 
 namespace {
@@ -279,6 +286,157 @@ TEST_F(PickerTest, a_device_without_a_camera_offers_nothing_from_it) {
     EXPECT_TRUE(delegate->picked.empty());
     EXPECT_EQ(window->rootViewController()->presentedViewController(), picker);  // the panel stays open
     EXPECT_EQ(media::MediaLog::shared().lines("picker").back(), "unavailableSource camera");
+}
+
+// --- the picker's own screens: what a person sees and taps ---------------------
+
+// Big-endian 32 bits, for the movie file below.
+std::string bigEndian32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string mp4Box(const std::string& kind, const std::string& payload) {
+    return bigEndian32(static_cast<std::uint32_t>(8 + payload.size())) + kind + payload;
+}
+
+// A movie file of `seconds`: a file-type box and a movie header only.
+std::string movieFile(int seconds) {
+    const std::string mvhd = bigEndian32(0) + bigEndian32(0) + bigEndian32(0) + bigEndian32(600) +
+                             bigEndian32(static_cast<std::uint32_t>(600 * seconds)) + bigEndian32(0x00010000) +
+                             std::string("\x01\x00", 2) + std::string(10 + 36 + 24, '\0') + bigEndian32(2);
+    return mp4Box("ftyp", "isom" + bigEndian32(0x200)) + mp4Box("moov", mp4Box("mvhd", mvhd));
+}
+
+// A bundle with two sample photos (a red and a blue one), a file that is no
+// picture, and a five-second sample video with its poster.
+class PickerScreensTest : public PickerTest {
+protected:
+    void SetUp() override {
+        const std::string bundle = root.path() + "/bundle";
+        auto& files = fnd::FileManager::defaultManager();
+        files.createDirectoryAtPath(bundle + "/SamplePhotos", fnd::Intermediates::Yes);
+        files.createDirectoryAtPath(bundle + "/SampleVideos", fnd::Intermediates::Yes);
+        writePng(bundle + "/SamplePhotos/photo-1.png", ui::Color::redColor());
+        writePng(bundle + "/SamplePhotos/photo-2.png", ui::Color::blueColor());
+        ASSERT_TRUE(fnd::writeDataToFile("notes", bundle + "/SamplePhotos/README.txt", fnd::Atomically::No));
+        ASSERT_TRUE(fnd::writeDataToFile(movieFile(5), bundle + "/SampleVideos/clip.mp4", fnd::Atomically::No));
+        writePng(bundle + "/SampleVideos/clip.png", ui::Color::greenColor());
+        videoPath = bundle + "/SampleVideos/clip.mp4";
+        fnd::Bundle::setMainBundlePath(bundle);
+    }
+    ~PickerScreensTest() override { fnd::Bundle::resetMainBundle(); }
+
+    static void writePng(const std::string& path, const ui::Color& colour) {
+        ASSERT_TRUE(fnd::writeDataToFile(*ui::Image::filled(48, 36, colour)->pngRepresentation(), path, fnd::Atomically::No));
+    }
+
+    // Presents the picker once the last dismissal has ended.
+    void presentSettled() {
+        loop.runUntilIdle();
+        present();
+        loop.runUntilIdle();
+    }
+
+    std::vector<std::shared_ptr<ui::Button>> gridItems() const {
+        std::vector<std::shared_ptr<ui::Button>> items;
+        for (auto& button : ui::query::findAll<ui::Button>(window)) {
+            if (button->name() == "pickerItem") items.push_back(button);
+        }
+        return items;
+    }
+
+    // The colour in the middle of a picture.
+    static ui::Rgba middleColour(const ui::ImagePtr& image) {
+        return image->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2);
+    }
+    static constexpr ui::Rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
+
+    std::string videoPath;
+};
+
+TEST_F(PickerScreensTest, the_library_shows_the_samples_then_the_saved_pictures_and_a_tapped_one_reaches_the_delegate) {
+    bool saved = false;
+    media::imageWriteToSavedPhotosAlbum(ui::Image::filled(48, 36, ui::Color::yellowColor()),
+                                        [&](const ui::ImagePtr&, const std::optional<fnd::Error>&) { saved = true; });
+    ASSERT_TRUE(loop.runUntil([&] { return saved; }));
+    presentSettled();
+    auto items = gridItems();
+    ASSERT_EQ(items.size(), 3u);  // two samples and the saved one; the text file is no picture
+    EXPECT_EQ(ui::query::find(window, "pickerEmpty"), nullptr);
+    EXPECT_EQ(ui::query::visibleTexts(window).size(), 2u);  // the title and "取消": no video strips
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*items[1]));
+    ASSERT_EQ(delegate->picked.size(), 1u);
+    EXPECT_EQ(delegate->picked[0].mediaType, media::kUTTypeImage);
+    EXPECT_EQ(middleColour(delegate->picked[0].originalImage), kBlue);
+    EXPECT_EQ(delegate->picked[0].editedImage, nullptr);
+    EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+
+    presentSettled();
+    ASSERT_EQ(window->rootViewController()->presentedViewController(), picker);
+    ASSERT_TRUE(ui::TouchDriver::tap(*gridItems()[2]));
+    ASSERT_EQ(delegate->picked.size(), 2u);
+    EXPECT_EQ(middleColour(delegate->picked[1].originalImage), kYellow);
+}
+
+TEST_F(PickerScreensTest, movies_asked_for_add_the_sample_video_and_cancel_on_the_bar_reaches_the_delegate) {
+    picker->setMediaTypes({std::string(media::kUTTypeImage), std::string(media::kUTTypeMovie)});
+    presentSettled();
+    auto items = gridItems();
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_TRUE(ui::query::findByText(items[2], "\u25B6  0:05 "));
+    ASSERT_TRUE(ui::TouchDriver::tap(*items[2]));
+    ASSERT_EQ(delegate->picked.size(), 1u);
+    EXPECT_EQ(delegate->picked[0].mediaType, media::kUTTypeMovie);
+    EXPECT_EQ(delegate->picked[0].mediaURL, "file://" + videoPath);
+
+    presentSettled();
+    auto cancel = ui::query::findByText(window, "取消");
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(ui::TouchDriver::tap(*cancel));
+    EXPECT_EQ(delegate->cancels, 1);
+    EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+}
+
+TEST_F(PickerScreensTest, an_empty_library_says_so_instead_of_showing_nothing) {
+    fnd::Bundle::setMainBundlePath(root.path());
+    presentSettled();
+    EXPECT_TRUE(gridItems().empty());
+    auto empty = std::dynamic_pointer_cast<ui::Label>(ui::query::find(window, "pickerEmpty"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), "没有照片或视频");
+    EXPECT_TRUE(ui::query::isShowing(*empty));
+}
+
+TEST_F(PickerScreensTest, the_camera_shows_its_viewfinder_under_the_overlay_and_the_shutter_takes_the_picture) {
+    picker->setSourceType(media::ImagePickerSourceType::Camera);
+    picker->setAllowsEditing(true);
+    auto overlay = ui::View::create({0, 0, 320, 568});
+    overlay->setUserInteractionEnabled(false);
+    picker->setCameraOverlayView(overlay);
+    presentSettled();
+    EXPECT_TRUE(picker->isNavigationBarHidden());
+    auto viewfinder = std::dynamic_pointer_cast<ui::ImageView>(ui::query::find(window, "cameraViewfinder"));
+    ASSERT_TRUE(viewfinder && viewfinder->image());
+    EXPECT_EQ(middleColour(viewfinder->image()), kRed);  // the first sample photo
+    EXPECT_TRUE(overlay->isDescendantOfView(window.get()));
+    auto shutter = ui::query::find<ui::Button>(window, "cameraShutter");
+    ASSERT_TRUE(shutter);
+    ASSERT_TRUE(ui::TouchDriver::tap(*shutter));
+    ASSERT_EQ(delegate->picked.size(), 1u);
+    EXPECT_EQ(middleColour(delegate->picked[0].originalImage), kRed);
+    EXPECT_EQ(delegate->picked[0].editedImage, delegate->picked[0].originalImage);
+
+    // Recording only: the shutter hands over the sample video; "取消" cancels.
+    picker->setMediaTypes({std::string(media::kUTTypeMovie)});
+    picker->setSourceType(media::ImagePickerSourceType::Camera);
+    presentSettled();
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(window, "cameraShutter")));
+    ASSERT_EQ(delegate->picked.size(), 2u);
+    EXPECT_EQ(delegate->picked[1].mediaURL, "file://" + videoPath);
+    presentSettled();
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(window, "cameraCancel")));
+    EXPECT_EQ(delegate->cancels, 1);
 }
 
 // --- photo album -------------------------------------------------------------------------------

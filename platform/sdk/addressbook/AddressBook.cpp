@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/sdk/StandInLog.h"
 
 namespace sdk {
@@ -108,5 +110,48 @@ bool AddressBook::save() {
 std::vector<std::shared_ptr<Person>> AddressBook::savedPeople() { return deviceContacts(); }
 
 void AddressBook::resetForTesting() { deviceContacts().clear(); }
+
+namespace {
+
+// One contact of the sample list; nothing when the entry has no name.
+std::shared_ptr<Person> sampleContact(const base::Value& entry) {
+    auto person = Person::create();
+    bool named = false;
+    for (const auto& [key, property] : {std::pair{"lastName", PersonProperty::LastName},
+                                        std::pair{"firstName", PersonProperty::FirstName},
+                                        std::pair{"organization", PersonProperty::Organization}}) {
+        if (const std::string* text = entry.findString(key); text && !text->empty()) {
+            person->setValue(property, *text);
+            named = true;
+        }
+    }
+    if (!named) return nullptr;
+    MultiValue phones;
+    if (const base::Array* list = entry.findArray("phones")) {
+        for (const base::Value& phone : *list) {
+            const std::string* number = phone.findString("number");
+            if (!number) continue;
+            const std::string* label = phone.findString("label");
+            phones.push_back({label ? *label : std::string(kPersonPhoneMobileLabel), base::Value(*number)});
+        }
+    }
+    if (!phones.empty()) person->setMultiValue(PersonMultiProperty::Phone, std::move(phones));
+    return person;
+}
+
+}  // namespace
+
+std::size_t AddressBook::addSampleContacts() {
+    const auto path = fnd::Bundle::mainBundle()->pathForResource(kSampleContactsFile, "plist");
+    const auto list = path ? fnd::arrayWithContentsOfFile(*path) : std::nullopt;
+    if (!list) return 0;
+    auto book = create();
+    for (const base::Value& entry : *list) {
+        if (auto person = sampleContact(entry)) book->addRecord(person);
+    }
+    const std::size_t added = book->pending_.size();
+    book->save();
+    return added;
+}
 
 }  // namespace sdk

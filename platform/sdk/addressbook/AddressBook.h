@@ -7,6 +7,7 @@
 // reset. Adds and saves go to the stand-in log (facility "addressbook").
 // Main thread.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,16 @@ public:
     // The device's contacts, in the order saved.
     static std::vector<std::shared_ptr<Person>> savedPeople();
     static void resetForTesting();
+
+    // A phone comes with contacts; the application's window gives the
+    // stand-in the bundle's sample ones ("SampleContacts.plist": an array of
+    // dictionaries with "lastName", "firstName" or "organization" and
+    // "phones", an array of {"label", "number"}; a label defaults to
+    // mobile), added and saved as records are. Entries without a name are
+    // left out. Returns how many were added: none when the file is missing
+    // or is no array. Tests start with no contacts and add their own.
+    static constexpr const char* kSampleContactsFile = "SampleContacts";
+    static std::size_t addSampleContacts();
 
 protected:
     AddressBook() = default;

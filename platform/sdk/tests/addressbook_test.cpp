@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/foundation/Bundle.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/addressbook/NewPersonViewController.h"
 #include "platform/sdk/addressbook/PeoplePicker.h"
@@ -9,6 +15,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Window.h"
 
 namespace {
@@ -230,6 +237,43 @@ TEST_F(PeoplePickerTest, on_earlier_systems_the_delegate_is_asked_whether_to_con
     finishTransitions();
     ASSERT_TRUE(driver.pickPhone(0));
     EXPECT_EQ(picker_screen->calls, (std::vector<std::string>{"continue person", "continue phone 0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two named contacts and one entry without a name.
+constexpr const char* kSampleContacts = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array>
+<dict><key>lastName</key><string>王</string><key>firstName</key><string>芳</string>
+  <key>phones</key><array><dict><key>number</key><string>13800000002</string></dict></array></dict>
+<dict><key>phones</key><array><dict><key>number</key><string>110</string></dict></array></dict>
+<dict><key>organization</key><string>市民服务热线</string>
+  <key>phones</key><array><dict><key>label</key><string>_$!&lt;Work&gt;!$_</string><key>number</key><string>12345</string></dict></array></dict>
+</array></plist>)";
+
+TEST_F(PeoplePickerTest, the_bundles_sample_contacts_join_the_device_and_the_picker_lists_them) {
+    const auto bundle = std::filesystem::temp_directory_path() / ("qv-sample-contacts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bundle);
+    fnd::Bundle::setMainBundlePath(bundle.string());
+    EXPECT_EQ(AddressBook::addSampleContacts(), 0u);  // no list in the bundle
+    std::ofstream(bundle / "SampleContacts.plist") << kSampleContacts;
+    EXPECT_EQ(AddressBook::addSampleContacts(), 2u);
+    fnd::Bundle::resetMainBundle();
+    std::filesystem::remove_all(bundle);
+
+    const auto people = AddressBook::savedPeople();
+    ASSERT_EQ(people.size(), 4u);  // the fixture's two, then the samples
+    EXPECT_EQ(sdk::personDisplayName(*people[2]), "王芳");
+    EXPECT_EQ(people[2]->multiValue(sdk::PersonMultiProperty::Phone),
+              (sdk::MultiValue{{std::string(sdk::kPersonPhoneMobileLabel), base::Value("13800000002")}}));
+    EXPECT_EQ(people[3]->multiValue(sdk::PersonMultiProperty::Phone).front().label, sdk::kWorkLabel);
+    auto picker = presentPicker(false);
+    const auto texts = ui::query::visibleTexts(window);
+    for (const char* name : {"张三", "李四", "王芳", "市民服务热线"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
+    }
 }
 
 }  // namespace

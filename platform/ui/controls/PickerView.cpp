@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/controls/PickerWheels.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/views/Event.h"
 
 namespace ui {
 
@@ -60,6 +61,74 @@ bool PickerView::userSelectRow(long row, long component) {
     selectRow(row, component);
     if (auto d = delegate()) d->didSelectRow(*this, row, component);
     return true;
+}
+
+// --- the user's spin ---------------------------------------------------------
+
+std::vector<double> PickerView::columnWidths() {
+    std::vector<double> widths;
+    for (long component = 0; component < numberOfComponents(); ++component) {
+        widths.push_back(rowSizeForComponent(component).width);
+    }
+    return widths;
+}
+
+long PickerView::clampedRow(long row, long component) {
+    const long rows = numberOfRowsInComponent(component);
+    return std::clamp(row, 0L, std::max(0L, rows - 1));
+}
+
+void PickerView::showRow(long row, long component) {
+    auto& shown = selected_[static_cast<std::size_t>(component)];
+    if (shown == row) return;
+    shown = row;
+    setNeedsDisplay();
+}
+
+void PickerView::touchesBegan(const TouchSet& touches, const Event*) {
+    if (touches.empty() || !tracker_.begin(bounds(), columnWidths(), touches.front()->locationInView(this))) return;
+    const long component = static_cast<long>(tracker_.column());
+    if (numberOfRowsInComponent(component) == 0) {
+        tracker_.cancel();
+        return;
+    }
+    rowAtTouchDown_ = selectedRowInComponent(component);
+}
+
+void PickerView::touchesMoved(const TouchSet& touches, const Event*) {
+    if (touches.empty() || !tracker_.isTracking()) return;
+    const long component = static_cast<long>(tracker_.column());
+    const long rows = tracker_.rowsTurned(touches.front()->locationInView(this), rowSizeForComponent(component).height);
+    showRow(clampedRow(rowAtTouchDown_ + rows, component), component);
+}
+
+void PickerView::touchesEnded(const TouchSet& touches, const Event*) {
+    if (touches.empty() || !tracker_.isTracking()) return;
+    const long component = static_cast<long>(tracker_.column());
+    const long rows = tracker_.finish(touches.front()->locationInView(this), rowSizeForComponent(component).height);
+    const long settled = clampedRow(rowAtTouchDown_ + rows, component);
+    showRow(rowAtTouchDown_, component);
+    if (settled != rowAtTouchDown_) userSelectRow(settled, component);
+}
+
+void PickerView::touchesCancelled(const TouchSet&, const Event*) {
+    if (!tracker_.isTracking()) return;
+    tracker_.cancel();
+    showRow(rowAtTouchDown_, static_cast<long>(tracker_.column()));
+}
+
+bool PickerView::gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const {
+    return recognizer.view().get() == this;
+}
+
+bool PickerView::turnWheelAt(Point at, double dy) {
+    const auto column = pickerWheelAt(bounds(), columnWidths(), at.x);
+    if (!column) return false;
+    const long component = static_cast<long>(*column);
+    if (numberOfRowsInComponent(component) == 0) return false;
+    const long from = selectedRowInComponent(component);
+    const long to = clampedRow(from + pickerRowsForScroll(dy, rowSizeForComponent(component).height), component);
+    return to != from && userSelectRow(to, component);
 }
 
 std::string PickerView::titleForRow(long row, long component) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/PickerWheels.h"
 #include "platform/ui/views/View.h"
 
 namespace ui {
@@ -36,9 +37,13 @@ public:
 // Spinning columns of rows (UIPickerView), 216 points tall. Counts are
 // read on reloadAllComponents / reloadComponent (and at first use) and
 // cached; a selected row beyond a reloaded count moves to the last row.
-// selectRow() in code does not tell the delegate; a user's spin
-// (userSelectRow, the picker driver) selects and then tells didSelectRow.
-class PickerView : public View {
+// selectRow() in code does not tell the delegate; a user's spin selects and
+// then tells didSelectRow: a finger dragging a column (it follows a row at a
+// time and settles where the finger leaves), a tap on a row above or below
+// the middle line, the mouse wheel over a column (turnWheelAt), or
+// userSelectRow from code that plays the user. A spin that settles where it
+// began tells nothing.
+class PickerView : public View, public PickerWheelTurning {
 public:
     static std::shared_ptr<PickerView> create(const Rect& frame = {0, 0, 320, 216});
     std::string className() const override { return "UIPickerView"; }
@@ -63,6 +68,16 @@ public:
     bool showsSelectionIndicator() const { return showsIndicator_; }
     void setShowsSelectionIndicator(bool s) { showsIndicator_ = s; }
 
+    // A finger turns the column it came down on; recognisers of the views
+    // around the picker (a scroll view's pan, a screen's tap) do not take
+    // its touches.
+    void touchesBegan(const TouchSet& touches, const Event* event) override;
+    void touchesMoved(const TouchSet& touches, const Event* event) override;
+    void touchesEnded(const TouchSet& touches, const Event* event) override;
+    void touchesCancelled(const TouchSet& touches, const Event* event) override;
+    bool gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const override;
+    bool turnWheelAt(Point at, double dy) override;
+
     std::string describeContent() const override;
     // The titles of the rows around each chosen row (a row given as a view
     // by the delegate is not drawn).
@@ -75,12 +90,18 @@ protected:
 
 private:
     void loadIfNeeded();
+    std::vector<double> columnWidths();
+    long clampedRow(long row, long component);
+    // Shows the row on the middle line while a finger turns the column.
+    void showRow(long row, long component);
     std::weak_ptr<PickerViewDataSource> dataSource_;
     std::weak_ptr<PickerViewDelegate> delegate_;
     bool loaded_ = false;
     std::vector<long> rows_;
     std::vector<long> selected_;
     bool showsIndicator_ = false;
+    PickerWheelTracker tracker_;
+    long rowAtTouchDown_ = 0;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "platform/runloop/Clock.h"
 #include "platform/ui/controls/PickerWheels.h"
 #include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Event.h"
 
@@ -391,11 +392,11 @@ int daysInMonthOf(const fnd::Calendar& calendar, base::Date date) {
 
 }  // namespace
 
-void DatePicker::drawRect(Canvas& canvas, const Rect&) {
+std::vector<PickerWheel> DatePicker::wheelsShowing(base::Date date) const {
     const fnd::Calendar calendar;
     const auto units = fnd::CalendarUnit::Year | fnd::CalendarUnit::Month | fnd::CalendarUnit::Day |
                        fnd::CalendarUnit::Hour | fnd::CalendarUnit::Minute;
-    const fnd::DateComponents now = calendar.components(units, date_);
+    const fnd::DateComponents now = calendar.components(units, date);
     const int hour = now.hour.value_or(0);
     const int minute = now.minute.value_or(0);
     std::vector<PickerWheel> wheels;
@@ -405,10 +406,10 @@ void DatePicker::drawRect(Canvas& canvas, const Rect&) {
                               return std::optional<std::string>(numbered("%d年", year + static_cast<int>(offset)));
                           }});
         wheels.push_back(cyclingWheel(70, "%d月", now.month.value_or(1), 1, 12));
-        wheels.push_back(cyclingWheel(70, "%d日", now.day.value_or(1), 1, daysInMonthOf(calendar, date_)));
+        wheels.push_back(cyclingWheel(70, "%d日", now.day.value_or(1), 1, daysInMonthOf(calendar, date)));
         break;
     case DatePickerMode::DateAndTime:
-        wheels.push_back({130, kDateWheelRowHeight, [calendar, date = date_](long offset) {
+        wheels.push_back({130, kDateWheelRowHeight, [calendar, date](long offset) {
                               fnd::DateComponents step;
                               step.day = static_cast<int>(offset);
                               const auto day = calendar.dateByAddingComponents(step, date);
@@ -427,7 +428,109 @@ void DatePicker::drawRect(Canvas& canvas, const Rect&) {
         wheels.push_back(cyclingWheel(100, "%d 分钟", minute, 0, 60));
         break;
     }
-    drawPickerWheels(canvas, bounds(), wheels);
+    return wheels;
+}
+
+void DatePicker::drawRect(Canvas& canvas, const Rect&) {
+    drawPickerWheels(canvas, bounds(), wheelsShowing(turning_.value_or(date_)));
+}
+
+std::vector<double> DatePicker::columnWidths() const {
+    std::vector<double> widths;
+    for (const PickerWheel& wheel : wheelsShowing(date_)) widths.push_back(wheel.width);
+    return widths;
+}
+
+base::Date DatePicker::dateTurning(std::size_t column, long rows) const {
+    const fnd::Calendar calendar;
+    const auto units = fnd::CalendarUnit::Year | fnd::CalendarUnit::Month | fnd::CalendarUnit::Day |
+                       fnd::CalendarUnit::Hour | fnd::CalendarUnit::Minute | fnd::CalendarUnit::Second;
+    fnd::DateComponents parts = calendar.components(units, date_);
+    // The columns of each mode, left to right.
+    enum class Column { Year, Month, Day, DayOfYear, Hour, Minute };
+    std::vector<Column> columns;
+    switch (mode_) {
+        case DatePickerMode::Date: columns = {Column::Year, Column::Month, Column::Day}; break;
+        case DatePickerMode::DateAndTime: columns = {Column::DayOfYear, Column::Hour, Column::Minute}; break;
+        case DatePickerMode::Time:
+        case DatePickerMode::CountDownTimer: columns = {Column::Hour, Column::Minute}; break;
+    }
+    if (column >= columns.size() || rows == 0) return date_;
+    const int turns = static_cast<int>(rows);
+    switch (columns[column]) {
+        case Column::Year: parts.year = parts.year.value_or(1970) + turns; break;
+        case Column::Month: parts.month = cycled(parts.month.value_or(1), rows, 1, 12); break;
+        case Column::Day: parts.day = cycled(parts.day.value_or(1), rows, 1, daysInMonthOf(calendar, date_)); break;
+        case Column::Hour: parts.hour = cycled(parts.hour.value_or(0), rows, 0, 24); break;
+        case Column::Minute: parts.minute = cycled(parts.minute.value_or(0), rows, 0, 60); break;
+        case Column::DayOfYear: {
+            fnd::DateComponents step;
+            step.day = turns;
+            return clamp(calendar.dateByAddingComponents(step, date_).value_or(date_));
+        }
+    }
+    // A day the new month does not have becomes its last day.
+    fnd::DateComponents firstOfMonth;
+    firstOfMonth.year = parts.year;
+    firstOfMonth.month = parts.month;
+    firstOfMonth.day = 1;
+    if (const auto first = calendar.dateFromComponents(firstOfMonth)) {
+        parts.day = std::min(parts.day.value_or(1), daysInMonthOf(calendar, *first));
+    }
+    fnd::DateComponents wanted;
+    wanted.year = parts.year;
+    wanted.month = parts.month;
+    wanted.day = parts.day;
+    wanted.hour = parts.hour;
+    wanted.minute = parts.minute;
+    wanted.second = parts.second;
+    return clamp(calendar.dateFromComponents(wanted).value_or(date_));
+}
+
+void DatePicker::showTurning(std::optional<base::Date> date) {
+    if (turning_ == date) return;
+    turning_ = date;
+    setNeedsDisplay();
+}
+
+bool DatePicker::beginTracking(const Touch& touch, const Event*) {
+    return tracker_.begin(bounds(), columnWidths(), touch.locationInView(this));
+}
+
+bool DatePicker::continueTracking(const Touch& touch, const Event*) {
+    if (!tracker_.isTracking()) return false;
+    const long rows = tracker_.rowsTurned(touch.locationInView(this), kDateWheelRowHeight);
+    showTurning(dateTurning(tracker_.column(), rows));
+    return true;
+}
+
+void DatePicker::endTracking(const Touch* touch, const Event*) {
+    showTurning(std::nullopt);
+    if (!touch || !tracker_.isTracking()) {
+        tracker_.cancel();
+        return;
+    }
+    const long rows = tracker_.finish(touch->locationInView(this), kDateWheelRowHeight);
+    const base::Date settled = dateTurning(tracker_.column(), rows);
+    if (settled != date_) userSetDate(settled);
+}
+
+void DatePicker::cancelTracking(const Event*) {
+    tracker_.cancel();
+    showTurning(std::nullopt);
+}
+
+bool DatePicker::gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const {
+    return recognizer.view().get() == this;
+}
+
+bool DatePicker::turnWheelAt(Point at, double dy) {
+    const auto column = pickerWheelAt(bounds(), columnWidths(), at.x);
+    if (!column) return false;
+    const base::Date settled = dateTurning(*column, pickerRowsForScroll(dy, kDateWheelRowHeight));
+    if (settled == date_) return false;
+    userSetDate(settled);
+    return true;
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/ui/controllers/Bars.h"
+#include "platform/ui/controls/PickerWheels.h"
 #include "platform/ui/views/Control.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -226,9 +227,15 @@ private:
 enum class DatePickerMode { Time = 0, Date = 1, DateAndTime = 2, CountDownTimer = 3 };
 
 // A date picker (UIDatePicker): the date is kept within the minimum and
-// maximum; a user's change (userSetDate) sends value-changed, setDate in
-// code does not.
-class DatePicker : public Control {
+// maximum; a user's change sends value-changed, setDate in code does not.
+// The user changes it as on the phone: a finger drags one column (it
+// follows a row at a time and settles where the finger leaves), taps a row
+// above or below the middle line, or the mouse wheel turns the column under
+// the pointer; months, days, hours and minutes wrap round without moving
+// the column to their left, a day past the end of the new month becomes its
+// last day, and a date beyond the minimum or maximum settles on it.
+// userSetDate plays such a change from code.
+class DatePicker : public Control, public PickerWheelTurning {
 public:
     static std::shared_ptr<DatePicker> create(const Rect& frame = {0, 0, 320, 216});
     std::string className() const override { return "UIDatePicker"; }
@@ -241,20 +248,37 @@ public:
     const std::optional<base::Date>& maximumDate() const { return max_; }
     void setMaximumDate(std::optional<base::Date> d);
     void userSetDate(base::Date d);
+    // The date with one column (as drawn, left to right) turned by `rows`
+    // (positive: later), kept within the minimum and maximum.
+    base::Date dateTurning(std::size_t column, long rows) const;
 
     // The columns of its mode in the device's zone: year, month and day;
     // hour and minute; the day, hour and minute; hours and minutes.
     bool drawsContent() const override { return true; }
     void drawRect(Canvas& canvas, const Rect& rect) override;
 
+    bool beginTracking(const Touch& touch, const Event* event) override;
+    bool continueTracking(const Touch& touch, const Event* event) override;
+    void endTracking(const Touch* touch, const Event* event) override;
+    void cancelTracking(const Event* event) override;
+    bool gestureRecognizerShouldBegin(const GestureRecognizer& recognizer) const override;
+    bool turnWheelAt(Point at, double dy) override;
+
 protected:
     explicit DatePicker(const Rect& frame);
 
 private:
     base::Date clamp(base::Date d) const;
+    std::vector<PickerWheel> wheelsShowing(base::Date date) const;
+    std::vector<double> columnWidths() const;
+    // Shows `date` on the wheels while a finger turns them.
+    void showTurning(std::optional<base::Date> date);
+
     DatePickerMode mode_ = DatePickerMode::DateAndTime;
     base::Date date_;
     std::optional<base::Date> min_, max_;
+    PickerWheelTracker tracker_;
+    std::optional<base::Date> turning_;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/controls/PickerWheels.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -26,8 +27,27 @@ bool canMove(const ScrollView& view, double dx, double dy) {
            (dy > 0 && offset.y < max.y);
 }
 
-std::shared_ptr<ScrollView> scrollViewThatCanMove(Point screenPoint, double dx, double dy) {
+// The screen point in the coordinates of a view's bounds.
+Point pointInView(const View& view, Point screenPoint) {
+    auto window = view.window();
+    if (!window) return screenPoint;
+    const Rect f = window->frame(), b = window->bounds();
+    return view.convertFromRoot({screenPoint.x - f.origin.x + b.origin.x, screenPoint.y - f.origin.y + b.origin.y});
+}
+
+// The innermost picker or scroll view under the point that takes a wheel
+// step along (dx, dy): a picker turns there and then (true), a scroll view
+// that can move that way is returned to be dragged.
+std::shared_ptr<ScrollView> wheelTarget(Point screenPoint, double dx, double dy, bool& turnedPicker) {
+    turnedPicker = false;
     for (auto view = TouchDriver::hitTest(screenPoint); view; view = view->superview()) {
+        if (auto* picker = dynamic_cast<PickerWheelTurning*>(view.get()); picker && dy != 0) {
+            if (picker->turnWheelAt(pointInView(*view, screenPoint), dy)) {
+                turnedPicker = true;
+                return nullptr;
+            }
+            continue;
+        }
         auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
         if (scroll && canMove(*scroll, dx, dy)) return scroll;
     }
@@ -117,7 +137,9 @@ void ScrollDriver::swipe(const std::shared_ptr<ScrollView>& view, Point velocity
 }
 
 bool ScrollDriver::scrollAt(Point screenPoint, double dx, double dy) {
-    auto view = scrollViewThatCanMove(screenPoint, dx, dy);
+    bool turnedPicker = false;
+    auto view = wheelTarget(screenPoint, dx, dy, turnedPicker);
+    if (turnedPicker) return true;
     if (!view) return false;
     if (view->isPagingEnabled()) {
         swipe(view, {dx, dy});

@@ -50,8 +50,10 @@ public:
     // view under it that can move along (dx, dy) (offset points; positive
     // moves the content's offset right and down) is dragged there in one
     // step, kept inside its content, and let go without a flick; a paging
-    // one is swiped to the next page that way instead. False when no scroll
-    // view there can move that way.
+    // one is swiped to the next page that way instead. A picker or date
+    // picker nearer the point turns its column there by dy instead
+    // (PickerWheelTurning), when it can. False when nothing there can move
+    // that way.
     static bool scrollAt(Point screenPoint, double dx, double dy);
     // A pinch (or double tap) zoom to `scale`, centred on the visible area.
     static void zoom(const std::shared_ptr<ScrollView>& view, double scale);

@@ -245,9 +245,14 @@ void TableView::updateVisibleCells() {
     auto isVisible = [&](double top, double height) {
         return height > 0 && top + height > visible.minY() && top < visible.maxY();
     };
+    // The cell holding the first responder stays while its row is valid, as
+    // on the platform: a field scrolled out of sight keeps the keyboard, and
+    // it would lose it by leaving the window.
+    auto firstResponder = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder());
     auto cells = visible_;
     for (auto& [ip, cell] : cells) {
         const Rect r = rectForRowAtIndexPath(ip);
+        if (isRowValid(ip) && firstResponder && firstResponder->isDescendantOfView(cell.get())) continue;
         if (!isRowValid(ip) || !isVisible(r.origin.y, r.size.height)) {
             visible_.erase(ip);
             if (confirming_ == ip) confirming_.reset();

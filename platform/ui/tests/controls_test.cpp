@@ -1,11 +1,15 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Calendar.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace ui {
@@ -46,6 +50,129 @@ TEST_F(ControlsTest, PickerColumnsDependOnEachOtherThroughDidSelect) {
     EXPECT_EQ(picker->selectedRowInComponent(2), 27);  // kept within the new count
     EXPECT_EQ(picker->titleForRow(1, 1), "2月");
     EXPECT_FALSE(picker->userSelectRow(12, 1));
+}
+
+// The three columns of a 320-point picker are 100 points wide, 5 apart:
+// their centres lie at x 55, 160 and 265; its middle line at y 108.
+constexpr double kYearX = 55, kMonthX = 160, kDayX = 265;
+
+class PickerTouchTest : public ControlsTest {
+protected:
+    PickerTouchTest() {
+        picker->setDataSource(birthday);
+        picker->setDelegate(birthday);
+        window->addSubview(picker);
+    }
+    Point at(double x, double rowsBelowMiddle = 0) const {
+        return {x, picker->frame().origin.y + 108 + rowsBelowMiddle * PickerView::kDefaultRowHeight};
+    }
+
+    std::shared_ptr<PickerView> picker = PickerView::create({0, 300, 320, 216});
+    std::shared_ptr<Birthday> birthday = std::make_shared<Birthday>();
+};
+
+TEST_F(PickerTouchTest, AColumnFollowsTheFingerRowByRowAndTellsTheDelegateOnceWhereItSettles) {
+    // Dragging the month column up three rows: the wheel shows each row as
+    // the finger passes it, the delegate hears only where it settles.
+    auto finger = TouchDriver::down(at(kMonthX));
+    TouchDriver::move(finger, at(kMonthX, -1));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
+    TouchDriver::move(finger, at(kMonthX, -3));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 3);
+    EXPECT_TRUE(birthday->calls.empty());
+    TouchDriver::up(finger);
+    EXPECT_EQ(birthday->calls, (std::vector<std::string>{"1:3"}));
+    EXPECT_EQ(picker->numberOfRowsInComponent(2), 30);  // April, reloaded by the delegate
+
+    // A tap two rows below the middle line turns the year column to that row;
+    // a drag past the first row stops there; a drag that comes back where it
+    // began, or a cancelled one, tells nothing and leaves the row.
+    ASSERT_TRUE(TouchDriver::tap(at(kYearX, 2)));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    TouchDriver::drag(at(kYearX), at(kYearX, 6));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    TouchDriver::drag(at(kDayX), at(kDayX, -4));
+    EXPECT_EQ(picker->selectedRowInComponent(2), 4);
+    TouchDriver::drag(at(kDayX), at(kDayX, -2), 2);
+    auto back = TouchDriver::down(at(kDayX));
+    TouchDriver::move(back, at(kDayX, -2));
+    TouchDriver::move(back, at(kDayX));
+    TouchDriver::up(back);
+    auto cancelled = TouchDriver::down(at(kDayX));
+    TouchDriver::move(cancelled, at(kDayX, -3));
+    TouchDriver::cancel(cancelled);
+    EXPECT_EQ(picker->selectedRowInComponent(2), 6);
+    EXPECT_EQ(birthday->calls, (std::vector<std::string>{"1:3", "0:2", "0:0", "2:4", "2:6"}));
+}
+
+TEST_F(PickerTouchTest, InsideAScrollViewThePickerKeepsItsDragAndTheWheelTurnsTheColumnUnderThePointer) {
+    auto scroller = ScrollView::create({0, 0, 320, 568});
+    scroller->setContentSize({320, 2000});
+    window->addSubview(scroller);
+    scroller->addSubview(picker);
+    TouchDriver::drag(at(kMonthX), at(kMonthX, -2));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 2);
+    EXPECT_EQ(scroller->contentOffset(), Point(0, 0));
+
+    // A wheel notch (40 points) turns one row, a long step more; at the
+    // column's end the wheel goes on to the scroll view.
+    EXPECT_TRUE(ScrollDriver::scrollAt(at(kDayX), 0, 40));
+    EXPECT_TRUE(ScrollDriver::scrollAt(at(kDayX), 0, 100));
+    EXPECT_EQ(picker->selectedRowInComponent(2), 4);
+    EXPECT_FALSE(ScrollDriver::scrollAt(at(kYearX), 0, -40));  // the first year, the scroll view at its top
+    EXPECT_TRUE(ScrollDriver::scrollAt(at(kYearX), 0, 40));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+    picker->selectRow(49, 0);
+    EXPECT_TRUE(ScrollDriver::scrollAt(at(kYearX), 0, 40));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 49);
+    EXPECT_EQ(scroller->contentOffset(), Point(0, 40));
+    EXPECT_EQ(birthday->calls, (std::vector<std::string>{"1:2", "2:1", "2:4", "0:1"}));
+}
+
+// The date picker's columns in date mode: year 90, month 70 and day 70
+// points wide, 5 apart, centred in 320 points.
+TEST_F(ControlsTest, ADatePickerTurnsByDragTapAndWheelWithinItsRangeAndReportsEachSettledChange) {
+    const fnd::Calendar calendar;
+    auto dateOf = [&](int year, int month, int day) {
+        fnd::DateComponents parts;
+        parts.year = year;
+        parts.month = month;
+        parts.day = day;
+        parts.hour = 9;
+        return *calendar.dateFromComponents(parts);
+    };
+    constexpr double kYear = 85, kMonth = 170, kDay = 245, kMiddle = 300 + 108, kRow = 32;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        base::Date expected;
+    };
+    const std::vector<Case> cases = {
+        {"the month dragged up a row: the 31st becomes February's last day",
+         [&] { TouchDriver::drag({kMonth, kMiddle}, {kMonth, kMiddle - kRow}); }, dateOf(2024, 2, 29)},
+        {"the year dragged down a row", [&] { TouchDriver::drag({kYear, kMiddle}, {kYear, kMiddle + kRow}); },
+         dateOf(2023, 1, 31)},
+        {"the day below the middle line tapped: it wraps to the 1st of the same month",
+         [&] { TouchDriver::tap(Point(kDay, kMiddle + kRow)); }, dateOf(2024, 1, 1)},
+        {"the month turned back by the wheel wraps to December of the same year",
+         [&] { ScrollDriver::scrollAt({kMonth, kMiddle}, 0, -40); }, dateOf(2024, 12, 31)},
+        {"the year dragged past the maximum settles on it",
+         [&] { TouchDriver::drag({kYear, kMiddle}, {kYear, kMiddle - 3 * kRow}); }, dateOf(2025, 6, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto picker = DatePicker::create({0, 300, 320, 216});
+        picker->setDatePickerMode(DatePickerMode::Date);
+        picker->setMaximumDate(dateOf(2025, 6, 30));
+        picker->setDate(dateOf(2024, 1, 31));
+        window->addSubview(picker);
+        int changes = 0;
+        picker->addAction("c", [&](Control&, const Event*) { ++changes; }, ControlEvent::ValueChanged);
+        c.act();
+        EXPECT_EQ(picker->date(), c.expected);
+        EXPECT_EQ(changes, 1);
+        picker->removeFromSuperview();
+    }
 }
 
 TEST_F(ControlsTest, APageControlHasOneImageViewPerDotAndTapsStepThePage) {

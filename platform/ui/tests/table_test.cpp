@@ -5,9 +5,11 @@
 
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewController.h"
 #include "platform/ui/tests/UiTest.h"
+#include "platform/ui/textinput/TextField.h"
 
 namespace ui {
 namespace {
@@ -111,6 +113,22 @@ TEST_F(TableTest, AHundredRowsAskOnlyForVisibleCellsAndReuseThemWhileADragScroll
     EXPECT_EQ(source->heightQuestions, 100);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 15})->textLabel()->text(), "row 15");
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+}
+
+TEST_F(TableTest, ACellWhoseFieldIsBeingEditedStaysWhenScrolledOutOfSightAndKeepsTheKeyboard) {
+    table->reloadData();
+    auto cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(cell);
+    auto field = TextField::create({10, 7, 300, 30});
+    cell->contentView()->addSubview(field);
+    ASSERT_TRUE(TouchDriver::tap(*field));
+    ScrollDriver::drag(table, {0, 44 * 20});
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), cell);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    EXPECT_TRUE(field->resignFirstResponder());
+    ScrollDriver::drag(table, {0, 44 * 21});  // once it gives the keyboard up, it is reused
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), nullptr);
 }
 
 TEST_F(TableTest, ATableNeverReloadedLoadsAtItsFirstLayout) {

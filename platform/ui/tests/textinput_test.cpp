@@ -156,6 +156,65 @@ TEST_F(TextInputTest, OnlyAFieldInAWindowCanBeFocusedAndEndEditingResignsIt) {
     EXPECT_FALSE(Keyboard::shared().isVisible());
 }
 
+TEST_F(TextInputTest, AFieldLeavingTheWindowEndsEditingHidesTheKeyboardAndTapsReachWhatWasUnderIt) {
+    // A button under where the keyboard shows, and the field inside a panel
+    // that goes away (as a screen's view does when it is popped), or inside
+    // a text view moved out of the window.
+    int taps = 0;
+    auto under = Button::create({0, 400, 320, 168});
+    under->addAction("tap", [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
+    window->addSubview(under);
+    auto panel = View::create({0, 200, 320, 100});
+    window->addSubview(panel);
+    panel->addSubview(field);
+    field->setFrame({20, 30, 280, 30});
+    ASSERT_TRUE(TouchDriver::tap(*field));
+    ASSERT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    ASSERT_TRUE(TouchDriver::tap(Point(160, 500)));
+    EXPECT_EQ(taps, 0);  // the keyboard takes taps over its frame
+
+    fnd::testing::NotificationRecorder willHide(kKeyboardWillHideNotification);
+    panel->removeFromSuperview();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(delegate->calls.back(), "didEnd");
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_EQ(willHide.count(), 1u);
+    EXPECT_TRUE(TouchDriver::tap(Point(160, 500)));
+    EXPECT_EQ(taps, 1);
+
+    // A text view moved into a view outside any window gives it up too, and
+    // a view that stays in the window keeps it.
+    auto notes = TextView::create({20, 250, 280, 60});
+    window->addSubview(notes);
+    ASSERT_TRUE(TouchDriver::tap(*notes));
+    ASSERT_TRUE(notes->isFirstResponder());
+    window->bringSubviewToFront(notes);
+    EXPECT_TRUE(notes->isFirstResponder());
+    auto offscreen = View::create({0, 0, 320, 100});
+    offscreen->addSubview(notes);
+    EXPECT_FALSE(notes->isFirstResponder());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+TEST_F(TextInputTest, AFieldInsideTheKeyboardsAccessoryTakesTheKeyboardOverAndThePanelStays) {
+    // A password panel riding on the keys of a hidden field, as payment
+    // screens build it: its own field takes the typing.
+    auto panel = View::create({0, 0, 320, 44});
+    auto inner = TextField::create({10, 7, 300, 30});
+    panel->addSubview(inner);
+    field->setInputAccessoryView(panel);
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    ASSERT_EQ(Keyboard::shared().accessoryView(), panel);
+    ASSERT_TRUE(TouchDriver::tap(*inner));
+    EXPECT_TRUE(inner->isFirstResponder());
+    EXPECT_EQ(Keyboard::shared().accessoryView(), panel);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    TextInputDriver::type("2468");
+    EXPECT_EQ(inner->text(), "2468");
+}
+
 TEST_F(TextInputTest, ATextViewTypesReturnAsANewlineThroughShouldChange) {
     struct Limit : TextViewDelegate {
         std::vector<std::string> calls;

@@ -12,6 +12,7 @@ namespace {
 
 // The light grey of the phone's keyboard.
 const Color kKeysPanelColour = Color::grey255(206);
+constexpr const char* kDefaultKeysName = "keyboard.keys";
 
 }  // namespace
 
@@ -93,26 +94,45 @@ void Keyboard::installViews() {
         window_->setWindowLevel(kWindowLevelNormal + 1);
         window_->setName("keyboard.window");
     }
-    while (!window_->subviews().empty()) window_->subviews().back()->removeFromSuperview();
+    const bool defaultKeys = !inputView_;
+    if (defaultKeys && (!keys_ || keys_->name() != kDefaultKeysName)) {
+        keys_ = View::create();
+        keys_->setName(kDefaultKeysName);
+        // The keys are not drawn, only the panel they sit on, so that a
+        // screen shows what the keyboard covers.
+        keys_->setBackgroundColor(kKeysPanelColour);
+    } else if (!defaultKeys) {
+        keys_ = inputView_;
+    }
+    // The last input's views that the new one does not show leave; those it
+    // shows again stay in the window, since the new input may lie inside its
+    // own accessory (a comment bar riding on the keyboard), and a view
+    // leaving the window takes first responder with it.
+    const auto shown = window_->subviews();
+    for (const auto& view : shown) {
+        if (view != accessory_ && view != keys_) view->removeFromSuperview();
+    }
     window_->setFrame(frame_);
     const double accessoryHeight = accessory_ ? accessory_->frame().size.height : 0;
     if (accessory_) {
         accessory_->setFrame({0, 0, frame_.size.width, accessoryHeight});
-        window_->addSubview(accessory_);
-    }
-    keys_ = inputView_ ? inputView_ : View::create();
-    if (!inputView_) {
-        keys_->setName("keyboard.keys");
-        // The keys are not drawn, only the panel they sit on, so that a
-        // screen shows what the keyboard covers.
-        keys_->setBackgroundColor(kKeysPanelColour);
+        if (accessory_->superview() != window_) window_->addSubview(accessory_);
     }
     keys_->setFrame({0, accessoryHeight, frame_.size.width, frame_.size.height - accessoryHeight});
-    window_->addSubview(keys_);
+    if (keys_->superview() != window_) window_->addSubview(keys_);
     window_->setHidden(false);
 }
 
-void Keyboard::inputBecameActive(const std::shared_ptr<View>& inputView, const std::shared_ptr<View>& accessory) {
+void Keyboard::inputBecameActive(const std::shared_ptr<View>& newInputView, const std::shared_ptr<View>& newAccessory) {
+    // An input lying inside the keyboard's own views (the field of a panel
+    // riding on the keys) keeps the views it lies in: they are where the
+    // user types, and taking them away would take the input off the screen.
+    auto input = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder());
+    const auto keepIfInside = [&](const std::shared_ptr<View>& fresh, const std::shared_ptr<View>& shown) {
+        return !fresh && visible_ && shown && input && input->isDescendantOfView(shown.get()) ? shown : fresh;
+    };
+    const std::shared_ptr<View> inputView = keepIfInside(newInputView, inputView_);
+    const std::shared_ptr<View> accessory = keepIfInside(newAccessory, accessory_);
     flushPending();
     if (handoffs_ > 0) activatedDuringHandoff_ = true;
     const double keys = inputView && inputView->frame().size.height > 0 ? inputView->frame().size.height : height_;

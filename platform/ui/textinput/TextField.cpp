@@ -176,6 +176,8 @@ bool TextField::resignFirstResponder() { return endEditing(true); }
 
 void TextField::forceEndEditing() { endEditing(false); }
 
+void TextField::forceResignFirstResponder() { endEditing(false); }
+
 void TextField::endTracking(const Touch* touch, const Event*) {
     if (touch && isTouchInside()) becomeFirstResponder();
 }

@@ -113,6 +113,7 @@ public:
     bool hasText() const override { return !text_.empty(); }
     const std::string& inputText() const override { return text_; }
     void forceEndEditing() override;
+    void forceResignFirstResponder() override;
 
     // --- first responder -------------------------------------------------
     bool canBecomeFirstResponder() const override;

@@ -83,6 +83,8 @@ bool TextView::resignFirstResponder() { return endEditing(true); }
 
 void TextView::forceEndEditing() { endEditing(false); }
 
+void TextView::forceResignFirstResponder() { endEditing(false); }
+
 void TextView::touchesEnded(const TouchSet& touches, const Event* event) {
     if (isDragging()) return;
     if (editable_) becomeFirstResponder();

@@ -63,6 +63,7 @@ public:
     bool hasText() const override { return !text_.empty(); }
     const std::string& inputText() const override { return text_; }
     void forceEndEditing() override;
+    void forceResignFirstResponder() override;
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;

@@ -58,6 +58,12 @@ bool Responder::resignFirstResponder() {
     return true;
 }
 
+void Responder::forceResignFirstResponder() {
+    if (!isFirstResponder()) return;
+    resignFirstResponder();
+    if (isFirstResponder()) firstResponderSlot().reset();
+}
+
 bool Responder::isFirstResponder() const {
     auto current = firstResponderSlot().lock();
     return current && current.get() == this;

@@ -52,6 +52,11 @@ public:
     virtual bool canResignFirstResponder() const { return true; }
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
+    // Gives up first responder without asking anyone: its view is leaving
+    // the window, and a responder off screen must not keep the keyboard.
+    // Text inputs end editing by force; others resign and, if they refuse,
+    // lose it all the same.
+    virtual void forceResignFirstResponder();
     bool isFirstResponder() const;
     static std::shared_ptr<Responder> currentFirstResponder();
 

@@ -35,6 +35,13 @@ View::ControllerWindowHook& controllerWindowHook() {
     return hook;
 }
 
+// A view leaving its window takes first responder with it, as on the
+// platform: a field no longer on screen must not keep the keyboard up.
+void resignFirstResponderWithin(View& leaving) {
+    auto current = std::dynamic_pointer_cast<View>(Responder::currentFirstResponder());
+    if (current && current->isDescendantOfView(&leaving)) current->forceResignFirstResponder();
+}
+
 }  // namespace
 
 void View::setControllerWindowHook(ControllerWindowHook hook) { controllerWindowHook() = hook; }
@@ -114,6 +121,7 @@ void View::detachFromSuperview(bool notify) {
     }
     auto self = sharedFromThis<View>();
     Window* oldWindow = rootWindow();
+    if (notify && oldWindow) resignFirstResponderWithin(*this);
     if (notify) {
         parent->willRemoveSubview(*this);
         willMoveToSuperview(nullptr);
@@ -137,6 +145,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     Window* oldWindow = view->rootWindow();
     Window* newWindow = rootWindow();
     bool sameParent = view->superview_.lock().get() == this;
+    if (!sameParent && oldWindow && oldWindow != newWindow) resignFirstResponderWithin(*view);
     if (!sameParent) {
         view->willMoveToSuperview(this);
         view->notifyWindowChange(oldWindow, newWindow, false);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/controls/PickerView.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/textinput/Keyboard.h"
@@ -44,6 +46,15 @@ struct Rows : ui::TableViewDataSource {
         cell->textLabel()->setText("第 " + std::to_string(ip.row) + " 行 row");
         return cell;
     }
+};
+
+// One column of ten numbered rows that records the user's choices.
+struct Numbers : ui::PickerViewDataSource, ui::PickerViewDelegate {
+    std::vector<long> chosen;
+    long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    long numberOfRowsInComponent(ui::PickerView&, long) override { return 10; }
+    std::optional<std::string> titleForRow(ui::PickerView&, long row, long) override { return std::to_string(row); }
+    void didSelectRow(ui::PickerView&, long row, long) override { chosen.push_back(row); }
 };
 
 // Records what the field asks its delegate.
@@ -199,6 +210,25 @@ TEST_F(WindowTest, TheWheelScrollsTheTableUnderThePointerAndStopsAtItsEnds) {
     EXPECT_EQ(table->contentOffset().y, 0);
     wheel({160, 30}, -1);  // over the status bar, not the table
     EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+TEST_F(WindowTest, DraggingAPickerTurnsItRowByRowAndTheWheelTurnsItARowANotch) {
+    auto picker = ui::PickerView::create({0, 300, 320, 216});
+    auto numbers = std::make_shared<Numbers>();
+    picker->setDataSource(numbers);
+    picker->setDelegate(numbers);
+    screen->addSubview(picker);
+    const ui::Point middle{160, 300 + 108};
+
+    press(middle);
+    moveTo({160, middle.y - 40});
+    moveTo({160, middle.y - 64});
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    EXPECT_TRUE(numbers->chosen.empty()) << "told before the finger left";
+    release({160, middle.y - 64});
+    wheel(middle, -1);  // towards the user: the next row
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    EXPECT_EQ(numbers->chosen, (std::vector<long>{2, 3}));
 }
 
 TEST_F(WindowTest, HoldingTheButtonStillIsALongPress) {

@@ -16,6 +16,7 @@
 #include "platform/foundation/testing/FullDisk.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/ImageView.h"
 
 using namespace account_test;
@@ -418,6 +419,26 @@ TEST_F(AvatarTest, a_picked_picture_is_kept_shown_and_uploaded_scaled) {
         EXPECT_EQ(uploaded->pixelWidth(), static_cast<int>(side * PersonalDataViewController::kUploadScale));
         EXPECT_EQ(sdk::Toast::lastText(), "修改头像成功");
     }
+}
+
+TEST_F(AvatarTest, a_picture_tapped_in_the_librarys_grid_becomes_the_avatar_and_is_uploaded) {
+    // The first of the sample photos the application's bundle ships.
+    const auto sample = ui::Image::imageWithContentsOfFile(std::string(QV_RESOURCES_DIR) + "/SamplePhotos/photo-01.png");
+    ASSERT_TRUE(sample);
+    auto screen = open("20001");
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "libraryRow");
+    finish();
+    auto picker = presentedPicker(*screen);
+    ASSERT_TRUE(picker);
+    auto photo = ui::query::find(picker->view(), "pickerItem");
+    ASSERT_TRUE(photo);
+    ASSERT_TRUE(ui::TouchDriver::tap(*photo));
+    finish();
+    EXPECT_FALSE(presentedPicker(*screen));
+    ASSERT_TRUE(screen->headI()->image());
+    EXPECT_EQ(screen->headI()->image()->pixelWidth(), sample->pixelWidth());
+    EXPECT_EQ(requestsFor(kAvatarPath).size(), 1u);
 }
 
 TEST_F(AvatarTest, a_failed_upload_shows_the_panel_and_keeps_the_new_picture) {

@@ -11,6 +11,9 @@
 #include "app/kit/nav/ModalNavigation.h"
 #include "backend/UserAccounts.h"
 #include "platform/base/Digest.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 
 using namespace account_test;
 
@@ -310,6 +313,24 @@ TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_reset_when_a
     EXPECT_EQ(wheel.selectedRowInComponent(2), 0);
     EXPECT_EQ(wheel.numberOfRowsInComponent(2), 31);
     EXPECT_EQ(wheel.titleForRow(30, 2), "31");
+}
+
+TEST_F(RegistrationFormTest, a_birthday_is_turned_to_by_finger_and_wheel_and_written_by_the_locate_button) {
+    auto form = pushForm();
+    tapNamed(form->view(), "birthdayRow");
+    auto picker = form->picker();
+    ASSERT_TRUE(picker);
+    loop.advance(BirthdayPicker::kSlideSeconds);
+    // The wheel's three columns (100 points wide) and its middle line, on the screen.
+    const ui::Rect wheel = ui::query::screenFrame(*picker->locatePicker());
+    const double row = ui::PickerView::kDefaultRowHeight, middle = wheel.midY();
+    const double yearX = wheel.minX() + 55, monthX = wheel.minX() + 160, dayX = wheel.minX() + 265;
+    for (int flick = 0; flick < 5; ++flick) ui::TouchDriver::drag({yearX, middle}, {yearX, middle - 10 * row});
+    ui::TouchDriver::drag({monthX, middle}, {monthX, middle - 4 * row});
+    ASSERT_TRUE(ui::ScrollDriver::scrollAt({dayX, middle}, 0, 19 * row));
+    EXPECT_EQ(picker->birthdayV(), (YearAndMonthAndDay{"1990", "05", "20"}));
+    tapNamed(picker, "pickerLocate");
+    EXPECT_EQ(form->birthdayT()->text(), "1990-05-20");
 }
 
 TEST_F(RegistrationFormTest, either_picker_button_writes_the_shown_date_and_a_second_picker_cannot_open) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Label.h"
 
@@ -192,6 +193,17 @@ TEST_F(WeatherSettingsTest, TheSearchListsPopularCitiesThenCitiesByNamePinyinOrI
     ASSERT_TRUE(search->citySearchBar()->becomeFirstResponder());
     EXPECT_EQ(ui::TextInputDriver::deleteBackward(2), 2u);  // the text empty again: every city
     EXPECT_EQ(listedNames(*search).size(), 12u);
+}
+
+TEST_F(WeatherSettingsTest, OnceThePopularCitiesAreInATapOnTheSearchButtonOpensTheBarForTyping) {
+    fillAllCityTable();
+    auto search = openSearch(*openSettings());
+    ASSERT_EQ(listedNames(*search).size(), 8u);
+    ASSERT_TRUE(ui::TouchDriver::tap(*search->searchButton())) << "something lies over the search button";
+    EXPECT_FALSE(search->citySearchBar()->isHidden());
+    EXPECT_EQ(ui::TextInputDriver::current(), search->citySearchBar()->searchField().get());
+    ui::TextInputDriver::type("杭");
+    EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
 }
 
 TEST_F(WeatherSettingsTest, AnAddedCityIsStoredSentWhenSignedInAndOpensTheLastPage) {

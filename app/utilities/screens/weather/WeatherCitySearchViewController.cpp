@@ -84,7 +84,10 @@ void WeatherCitySearchViewController::reloadhotCityData() {
 
 void WeatherCitySearchViewController::finishRequesthotCityData(std::optional<base::Value> reply) {
     weatherProgress_->hide(ui::Animated::Yes);
-    view()->insertSubviewBelow(baseContentView_, searchTableView_);
+    // The content view holding the progress panel spans the screen: it goes
+    // back under the search bar and button (the first of the controls), or
+    // it would take their taps and the search could never be typed into.
+    view()->insertSubviewBelow(baseContentView_, citySearchBar_);
     if (!isAcceptedWeatherReply(reply)) return;
     if (const base::Array* cities = reply->findArray("data")) {
         for (const base::Value& city : *cities) allCityArray_.push_back(city);
