@@ -29,7 +29,7 @@ bool asksFor(const ImagePickerController& picker, std::string_view mediaType) {
 // "0:05": a movie's length as the library shows it.
 std::string lengthText(double seconds) {
     const long whole = std::lround(seconds);
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
     return text;
 }
