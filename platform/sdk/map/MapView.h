@@ -2,7 +2,10 @@
 
 // A minimal map view of the map SDK: a region (centre and zoom level) over
 // the view's size, the own position, and marks placed where their
-// coordinates fall. No tiles are drawn. Region arithmetic is Web-Mercator
+// coordinates fall. No tiles are loaded: the view draws the ground of
+// MapGround itself (plain land, the area's streets at the widths of the
+// zoom level), or nothing of its own while no ground area is set, so its
+// background shows. Region arithmetic is Web-Mercator
 // style: at zoom level z one point spans 360 / (256 · 2^z) degrees of
 // longitude, and latitude shrinks by the cosine of the centre's latitude.
 //
@@ -21,7 +24,8 @@
 //
 // Overlays lie above the map and below every mark, in the order added;
 // their views come from the delegate (a polyline without one gets the
-// map's own: a blue line 4 points wide).
+// map's own: a blue line 4 points wide; a circle a translucent blue disc
+// with a blue rim).
 //
 // The own position: while showsUserLocation is on and the last location
 // data holds a fix, a blue dot (userLocationView) stands on it.
@@ -55,7 +59,8 @@ public:
         return nullptr;
     }
     // The view that draws an overlay; null lets the map choose (polylines
-    // get its own line, other overlays are not drawn).
+    // get its own line, circles its own disc, other overlays are not
+    // drawn).
     virtual std::shared_ptr<OverlayView> viewForOverlay(MapView& map, const std::shared_ptr<Overlay>& overlay) {
         return nullptr;
     }
@@ -160,6 +165,8 @@ public:
 
     void layoutSubviews() override;
     void didMoveToWindow() override;
+    bool drawsContent() const override;
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
 protected:
     explicit MapView(const ui::Rect& frame) : ui::View(frame) {}
@@ -176,6 +183,7 @@ private:
         std::shared_ptr<Overlay> overlay;
         std::shared_ptr<OverlayView> view;
     };
+    static std::shared_ptr<OverlayView> defaultOverlayView(const std::shared_ptr<Overlay>& overlay);
     void placeMark(const Mark& mark) const;
     void placeShape(const Shape& shape) const;
     void placeUserLocation();
