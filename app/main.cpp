@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "app/ScreenMakers.h"
+#include "app/location/ServiceCityPlace.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -143,12 +144,13 @@ void routeHostsToBackend() {
     net::HostMap::mapEveryHostTo("127.0.0.1", number);
 }
 
-// The application's launch, as the system does it: the screen table is
-// filled, the shell's AppDelegate finishes launching and the application
-// becomes active.
+// The application's launch, as the system does it: the device stands in
+// the service city, the screen table is filled, the shell's AppDelegate
+// finishes launching and the application becomes active.
 void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
+    placeDeviceInServiceCity();
     registerScreenMakers();
     installURLHandlers();
     ui::Application::shared().setDelegate(AppDelegate::create());
