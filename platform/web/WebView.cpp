@@ -138,6 +138,10 @@ WebView::~WebView() {
 
 void WebView::didCreate() {
     View::didCreate();
+    // A page shows on white until it says otherwise, as the platform's web
+    // view does; a screen that wants its own background behind the page
+    // sets one.
+    setBackgroundColor(ui::Color::whiteColor());
     const ui::Rect area(0, 0, bounds().size.width, bounds().size.height);
     scrollView_ = ui::ScrollView::create(area);
     scrollView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
