@@ -93,14 +93,18 @@ void addLines(std::vector<Street>& streets, StreetKind kind, const Axis& lines, 
             make(position, along.visibleLow, along.visibleHigh);
             continue;
         }
+        // One cell of slack either side: the main roads bounding a cell may
+        // stray a little past its lattice lines.
         const double cellSpan = along.step * kLinesPerMainCell;
-        const int firstCell = std::max(0, static_cast<int>(std::floor((along.visibleLow - along.start) / cellSpan)));
+        const int firstCell =
+            std::max(0, static_cast<int>(std::floor((along.visibleLow - along.start) / cellSpan)) - 1);
         const int lastCell = std::min(kLinesPerSide / kLinesPerMainCell - 1,
-                                      static_cast<int>(std::floor((along.visibleHigh - along.start) / cellSpan)));
+                                      static_cast<int>(std::floor((along.visibleHigh - along.start) / cellSpan)) + 1);
         for (int cell = firstCell; cell <= lastCell; ++cell) {
             if (hashOf(lines.id, line, cell) % kGapEvery == 0) continue;
-            const double from = std::max(along.visibleLow, along.start + cell * cellSpan);
-            const double to = std::min(along.visibleHigh, along.start + (cell + 1) * cellSpan);
+            // From one main road to the next, where those roads really lie.
+            const double from = std::max(along.visibleLow, linePosition(along, cell * kLinesPerMainCell));
+            const double to = std::min(along.visibleHigh, linePosition(along, (cell + 1) * kLinesPerMainCell));
             if (to > from) make(position, from, to);
         }
     }
