@@ -10,6 +10,7 @@
 #include "platform/sdk/map/AnnotationView.h"
 #include "platform/sdk/map/MapGround.h"
 #include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/views/Layer.h"
 
 namespace sdk {
@@ -50,6 +51,17 @@ double streetWidth(StreetKind kind, double zoom) {
 }  // namespace
 
 std::shared_ptr<MapView> MapView::create(const ui::Rect& frame) { return adopt(new MapView(frame)); }
+
+void MapView::didCreate() {
+    ui::View::didCreate();
+    dragRecognizer_ = ui::PanGestureRecognizer::create(sharedFromThis<MapView>(), &MapView::dragged);
+    addGestureRecognizer(dragRecognizer_);
+}
+
+void MapView::setScrollEnabled(bool enabled) {
+    scrollEnabled_ = enabled;
+    dragRecognizer_->setEnabled(enabled);
+}
 
 std::string MapView::describeContent() const {
     return base::format("center=%.6f,%.6f zoom=%.2f marks=%d overlays=%d", center_.latitude, center_.longitude,
@@ -198,13 +210,35 @@ void MapView::viewWillDisappear() {
     StandInLog::shared().record("map", "mapViewWillDisappear");
 }
 
+LocationCoordinate2D MapView::centerMovedBy(ui::Point delta) const {
+    // Dragging the content right shows what lies to the west.
+    return {center_.latitude + delta.y * latitudePerPoint(), center_.longitude - delta.x * longitudePerPoint()};
+}
+
 bool MapView::panBy(ui::Point delta) {
     if (!scrollEnabled_) return false;
-    // Dragging the content right shows what lies to the west.
-    const LocationCoordinate2D center{center_.latitude + delta.y * latitudePerPoint(),
-                                      center_.longitude - delta.x * longitudePerPoint()};
-    changeRegion(center, zoomLevel_, ui::Animated::No);
+    changeRegion(centerMovedBy(delta), zoomLevel_, ui::Animated::No);
     return true;
+}
+
+void MapView::dragged(ui::PanGestureRecognizer& drag) {
+    auto self = sharedFromThis<MapView>();
+    const ui::GestureState state = drag.state();
+    if (state == ui::GestureState::Began) {
+        if (auto d = delegate()) d->regionWillChangeAnimated(*this, false);
+    }
+    // Each step moves the map by the finger's way since the last one.
+    const ui::Point step = drag.translationInView(this);
+    drag.setTranslation({0, 0}, this);
+    const LocationCoordinate2D center = centerMovedBy(step);
+    if (locationCoordinate2DIsValid(center) && !(center == center_)) {
+        center_ = center;
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
+    if (state == ui::GestureState::Ended || state == ui::GestureState::Cancelled) {
+        if (auto d = delegate()) d->regionDidChangeAnimated(*this, false);
+    }
 }
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {

@@ -29,6 +29,12 @@
 //
 // The own position: while showsUserLocation is on and the last location
 // data holds a fix, a blue dot (userLocationView) stands on it.
+//
+// A finger dragging across the map moves it with the finger (while
+// scrolling is on): the delegate hears regionWillChange when the drag
+// begins and regionDidChange once it ends, not at every move. With
+// scrolling off the map takes no drags, so a pan recogniser of a view
+// around it gets them.
 
 #include <memory>
 #include <vector>
@@ -44,7 +50,8 @@
 
 namespace ui {
 class Control;
-}
+class PanGestureRecognizer;
+}  // namespace ui
 
 namespace sdk {
 
@@ -124,16 +131,19 @@ public:
 
     // --- interaction and life -----------------------------------------
     bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    void setScrollEnabled(bool enabled);
     bool isZoomEnabled() const { return zoomEnabled_; }
     void setZoomEnabled(bool enabled) { zoomEnabled_ = enabled; }
     // The owning screen's appearance: a map off screen pauses its drawing.
     void viewWillAppear();
     void viewWillDisappear();
     bool isPaused() const { return paused_; }
-    // What a user's drag does: the centre moves by `delta` points (the map
-    // follows the finger). Ignored while scrolling is off.
+    // The centre moves by `delta` points as a drag would (the map follows
+    // the finger), telling the delegate as one change. Ignored while
+    // scrolling is off.
     bool panBy(ui::Point delta);
+    // The finger's drag recogniser (disabled while scrolling is off).
+    const std::shared_ptr<ui::PanGestureRecognizer>& dragRecognizer() const { return dragRecognizer_; }
 
     // --- marks ----------------------------------------------------------
     void addAnnotation(const std::shared_ptr<Annotation>& annotation);
@@ -170,6 +180,7 @@ public:
 
 protected:
     explicit MapView(const ui::Rect& frame) : ui::View(frame) {}
+    void didCreate() override;
 
 private:
     struct Mark {
@@ -179,6 +190,9 @@ private:
     double longitudePerPoint() const;
     double latitudePerPoint() const;
     void changeRegion(LocationCoordinate2D center, double zoom, ui::Animated animated);
+    // The centre `delta` points away, as the content follows a finger.
+    LocationCoordinate2D centerMovedBy(ui::Point delta) const;
+    void dragged(ui::PanGestureRecognizer& drag);
     struct Shape {
         std::shared_ptr<Overlay> overlay;
         std::shared_ptr<OverlayView> view;
@@ -196,6 +210,7 @@ private:
     UserTrackingMode trackingMode_ = UserTrackingMode::None;
     std::shared_ptr<UserLocation> userLocation_;
     bool scrollEnabled_ = true;
+    std::shared_ptr<ui::PanGestureRecognizer> dragRecognizer_;
     bool zoomEnabled_ = true;
     bool paused_ = false;
     bool loadReported_ = false;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Window.h"
 
 namespace {
@@ -29,6 +31,14 @@ using sdk::StreetKind;
 // A city-sized box (80 × 120 km), as the application's service city has.
 constexpr GroundArea kCity{29.5, 30.3, 121.0, 122.2};
 constexpr sdk::LocationCoordinate2D kCentre{29.874556, 121.550357};
+
+// The region changes a map reports, in order.
+class RegionRecorder : public sdk::MapViewDelegate {
+public:
+    void regionWillChangeAnimated(sdk::MapView&, bool) override { calls.push_back("will"); }
+    void regionDidChangeAnimated(sdk::MapView&, bool) override { calls.push_back("did"); }
+    std::vector<std::string> calls;
+};
 
 sdk::CoordinateRegion around(sdk::LocationCoordinate2D centre, double span) { return {centre, {span, span}}; }
 
@@ -169,4 +179,28 @@ TEST_F(MapGroundTest, TheMapDrawsStreetsRoutesCirclesMarksAndTheOwnPosition) {
     options.goldenDir = QV_RENDER_GOLDEN_DIR;
     options.outputDir = QV_RENDER_OUTPUT_DIR;
     EXPECT_TRUE(render::snapshotScreen("map_ground", options));
+}
+
+TEST_F(MapGroundTest, AFingerDragMovesTheMapWithItAndTellsTheDelegateOnce) {
+    MapGround::setArea(kCity);
+    shownMap(14);
+    auto recorder = std::make_shared<RegionRecorder>();
+    map->setDelegate(recorder);
+    const sdk::LocationCoordinate2D under = map->convertPoint({160, 300});
+    ui::TouchDriver::drag({160, 300}, {60, 250}, 8);
+    ASSERT_TRUE(loop.settle());
+    // What was under the finger is under it again where it let go.
+    const ui::Point now = map->convertCoordinateToPointToView(under, nullptr);
+    EXPECT_NEAR(now.x, 60, 0.5);
+    EXPECT_NEAR(now.y, 250, 0.5);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will", "did"}));
+
+    // With scrolling off a drag moves nothing and is not reported.
+    recorder->calls.clear();
+    map->setScrollEnabled(false);
+    const sdk::LocationCoordinate2D held = map->centerCoordinate();
+    ui::TouchDriver::drag({160, 300}, {60, 250}, 8);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(map->centerCoordinate(), held);
+    EXPECT_TRUE(recorder->calls.empty());
 }
