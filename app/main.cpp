@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "app/ScreenMakers.h"
+#include "app/location/ServiceCityPlace.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -144,13 +145,14 @@ void routeHostsToBackend() {
     net::HostMap::mapEveryHostTo("127.0.0.1", number);
 }
 
-// The application's launch, as the system does it: the screen table is
-// filled, the shell's AppDelegate finishes launching and the application
-// becomes active. The device's contacts are the bundle's sample ones, as a
-// phone has some for the people picker to list.
+// The application's launch, as the system does it: the device stands in
+// the service city with the bundle's sample contacts (as a phone has some
+// for the people picker to list), the screen table is filled, the shell's
+// AppDelegate finishes launching and the application becomes active.
 void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
+    placeDeviceInServiceCity();
     sdk::AddressBook::addSampleContacts();
     registerScreenMakers();
     installURLHandlers();

@@ -51,6 +51,12 @@ fnd::Error policyError(const std::optional<net::URL>& url) {
     return error;
 }
 
+fnd::Error httpStatusError(int status, const std::optional<net::URL>& url) {
+    fnd::Error error = fnd::Error::withDescription(kHTTPStatusErrorDomain, status, "HTTP " + std::to_string(status));
+    if (url) error.userInfo.set(std::string(net::kURLErrorFailingURLStringErrorKey), url->absoluteString());
+    return error;
+}
+
 // The page's text in UTF-8: the reply's charset, else UTF-8 when the bytes
 // are valid UTF-8, else the charset a <meta> names, else GB 18030 (pages of
 // this region without a declaration); the bytes as they are when none fits.
@@ -132,6 +138,10 @@ WebView::~WebView() {
 
 void WebView::didCreate() {
     View::didCreate();
+    // A page shows on white until it says otherwise, as the platform's web
+    // view does; a screen that wants its own background behind the page
+    // sets one.
+    setBackgroundColor(ui::Color::whiteColor());
     const ui::Rect area(0, 0, bounds().size.width, bounds().size.height);
     scrollView_ = ui::ScrollView::create(area);
     scrollView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
@@ -379,6 +389,10 @@ void WebView::loadReceivedResponse(std::uint64_t id, const std::shared_ptr<const
             pending_->request = std::move(redirected);
             pending_->body.clear();
         }
+        return;
+    }
+    if (status >= 400) {
+        endPending(httpStatusError(status, response->url()), false);
         return;
     }
     pending_->response = response;

@@ -45,6 +45,12 @@ enum class NavigationType {
 inline constexpr std::string_view kWebKitErrorDomain = "WebKitErrorDomain";
 inline constexpr std::int64_t kWebKitErrorFrameLoadInterruptedByPolicyChange = 102;
 
+// A page whose server answered with an HTTP error status (400 and above)
+// fails in this domain with the status as its code: the reply's body is
+// an error page of the server, not the page the screen asked for, so the
+// screen's own failure handling shows rather than that body as text.
+inline constexpr std::string_view kHTTPStatusErrorDomain = "WebViewHTTPStatusErrorDomain";
+
 // UIWebViewDelegate, plus the page's JavaScript panels. Every method is
 // optional; all are called on the main thread.
 class WebViewDelegate {

@@ -109,17 +109,38 @@ void Disclose_ListDetailViewController::loaddiscloseWithId(const std::optional<s
         base::guard(weak,
                     [](Disclose_ListDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject& reply) {
-                        if (reply) self.showDetail(reply->get("data"));
+                        if (reply) {
+                            self.showDetail(reply->get("data"));
+                        } else {
+                            self.showLoadFailure();
+                        }
                     }),
-        // A tip-off that cannot be read leaves the screen as it is.
-        nullptr);
+        base::guard(weak, [](Disclose_ListDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
+                             const fnd::Error&) { self.showLoadFailure(); }));
+}
+
+void Disclose_ListDetailViewController::showLoadFailure() {
+    // The screen is built first: the reply may come before it is shown.
+    view();
+    if (loadFailedNotice_) return;
+    const ui::Rect b = view()->bounds();
+    loadFailedNotice_ = makeLabel("loadFailedNotice", ui::Rect(0, b.size.height / 2 - 20, b.size.width, 40), 15,
+                                  ui::Color::grey255(128));
+    loadFailedNotice_->setTextAlignment(ui::TextAlignment::Center);
+    loadFailedNotice_->setText(kLoadFailedMessage);
+    view()->addSubview(loadFailedNotice_);
 }
 
 void Disclose_ListDetailViewController::showDetail(const base::Value& data) {
     auto record = Disclose_listCellModel::withReply(data);
-    if (!record) return;
+    if (!record) {
+        showLoadFailure();
+        return;
+    }
     // The screen is built (and its state set up) before the reply is shown.
     view();
+    if (loadFailedNotice_) loadFailedNotice_->removeFromSuperview();
+    loadFailedNotice_.reset();
     if (!detailCellModel_) detailCellModel_ = record;
     total_ = record->commentnum();
     shareLink_ = stringObjectForKey(data, "share_link");

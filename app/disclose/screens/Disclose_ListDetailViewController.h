@@ -14,7 +14,9 @@
 // The texts always come from the detail reply.
 //
 // A photo that fails to load stays at its placeholder and the next one is
-// still loaded.
+// still loaded. A tip-off that cannot be loaded (the request fails or its
+// reply holds no record) says so in the middle of the screen
+// ("loadFailedNotice") rather than leaving it blank.
 //
 // Main thread only.
 
@@ -40,6 +42,7 @@ public:
     static constexpr const char* kMissingIdTitle = "提示";
     static constexpr const char* kMissingIdMessage = "参数错误";
     static constexpr const char* kMissingIdButton = "确定";
+    static constexpr const char* kLoadFailedMessage = "网络请求失败,请重试";
     static constexpr const char* kPhotoPlaceholder = "default_174_130.png";
     static constexpr const char* kDefaultShareImage = "Icon.png";
     static constexpr const char* kPlayerClassName = "MPMoviePlayerNewViewController";
@@ -111,6 +114,7 @@ private:
 
     void buildBottomView();
     void showDetail(const base::Value& data);
+    void showLoadFailure();
     void buildHeaderViewWithModel(const Disclose_listCellModel& record);
     void buildTextBlock(const Disclose_listCellModel& record);
     void addDisclose_ImageWithImage(int count);
@@ -141,6 +145,7 @@ private:
     std::shared_ptr<ui::Label> disNumLabel_;
     std::shared_ptr<ui::Button> jubaoButton_;
     std::shared_ptr<ui::View> bottomView_;
+    std::shared_ptr<ui::Label> loadFailedNotice_;
     std::shared_ptr<ui::Button> commentBarButton_;
     std::shared_ptr<ui::Button> shareButton_;
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -391,6 +392,30 @@ TEST_F(TipOffDetailTest, CommentPagesLoadOnceAtOrPastTheMarkAndAFailedPageIsAske
     ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->bounds().size.height + 20));
     settle();
     EXPECT_EQ(queriesFor(kCommentsPath).size(), 3u);
+}
+
+TEST_F(TipOffDetailTest, ATipOffThatCannotBeLoadedSaysSoInsteadOfABlankScreen) {
+    struct Case {
+        const char* name;
+        backend::Reply reply;
+    };
+    const Case cases[] = {
+        {"server error", backend::Reply::text("", 500)},
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}},
+        {"reply without a record", backend::Reply::json(R"({"errorCode":0,"data":{}})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.new", "GET", std::string(kShowPath) + "?id=999", c.reply);
+        auto screen = openDetail("999");
+        ASSERT_TRUE(screen);
+        auto notice = ui::query::find<ui::Label>(screen->view(), "loadFailedNotice");
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->text(), "网络请求失败,请重试");
+        EXPECT_TRUE(notice->window() && ui::query::isShowing(*notice)) << "it shows on the screen";
+        EXPECT_FALSE(screen->commentTableView());
+        EXPECT_TRUE(requestsFor(kCommentsPath).empty());
+    }
 }
 
 TEST_F(TipOffDetailTest, AScreenThatGoesAwayDropsItsLateReplies) {

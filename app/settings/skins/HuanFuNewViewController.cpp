@@ -70,6 +70,10 @@ void HuanFuNewViewController::viewDidLoad() {
     pageControl_->setFrame(ui::Rect());
     pageControl_->setCenter(ui::Point(width / 2, height - kPageControlRise));
     view()->addSubview(pageControl_);
+    if (skin >= 0 && skin < kSkinCount) {
+        pagesView_->setContentOffset(ui::Point(skin * width, 0));
+        showPage(skin);
+    }
 }
 
 void HuanFuNewViewController::buildPages() {
@@ -111,6 +115,12 @@ void HuanFuNewViewController::changeHuanfu(ui::Button& sender) {
 void HuanFuNewViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
     const double width = scrollView.bounds().size.width;
     if (width <= 0) return;
-    pageControl_->setCurrentPage(static_cast<std::int64_t>(std::lround(scrollView.contentOffset().x / width)));
+    showPage(static_cast<int>(std::lround(scrollView.contentOffset().x / width)));
+}
+
+void HuanFuNewViewController::showPage(int skin) {
+    pageControl_->setCurrentPage(skin);
     pageControl_->updateCurrentPageDisplay();
+    // The title names the skin whose preview is in view.
+    setCurrentTitle(skin);
 }

@@ -16,8 +16,10 @@ class Label;
 
 // The skin chooser, titled with the current skin's name ("换肤" for a number
 // without one): three pages side by side in a paging scroll view, one per
-// skin with its preview and its apply button, and the page control under
-// them following the visible page. Applying another skin than the one
+// skin with its preview and its apply button, opening on the current
+// skin's page, and the page control under them following the visible page.
+// The title follows the visible page too, so it always names the skin
+// shown. Applying another skin than the one
 // chosen writes the skin file, posts kThemeDidChangeNotification and pops;
 // applying the chosen one does nothing.
 class HuanFuNewViewController : public kit::BaseScreen,
@@ -50,6 +52,8 @@ protected:
 
 private:
     void buildPages();
+    // The visible page's skin in the page control and the title.
+    void showPage(int skin);
 
     base::Dictionary huanFuDic_;
     std::shared_ptr<ui::Label> titleLabel_;

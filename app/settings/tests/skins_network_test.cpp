@@ -17,6 +17,7 @@
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
@@ -86,6 +87,22 @@ TEST_F(SkinsTest, ApplyingAnotherSkinWritesItNotifiesOnceAndCloses) {
     settings->view();
     settings->viewWillAppear(false);
     EXPECT_EQ(settings->colorLabel()->text(), "油彩");
+}
+
+TEST_F(SkinsTest, TheTitleNamesTheSkinOfThePageTheUserTurnsTo) {
+    skin_file::writeSkin(1);
+    auto chooser = openChooser();
+    EXPECT_EQ(chooser->titleLabel()->text(), "可爱");
+    EXPECT_EQ(chooser->pagesView()->contentOffset().x, chooser->pagesView()->bounds().size.width)
+        << "it opens on the chosen skin's page";
+    // A finger swipes to the next page, then back two pages.
+    for (const auto& [velocity, title] : {std::pair{1500.0, "油彩"}, std::pair{-1500.0, "可爱"}, std::pair{-1500.0, "经典"}}) {
+        ui::ScrollDriver::swipe(chooser->pagesView(), ui::Point(velocity, 0));
+        loop.advance(2);
+        EXPECT_EQ(chooser->titleLabel()->text(), title);
+        EXPECT_EQ(chooser->pageControl()->currentPage(),
+                  std::lround(chooser->pagesView()->contentOffset().x / chooser->pagesView()->bounds().size.width));
+    }
 }
 
 TEST_F(SkinsTest, Golden) {

@@ -172,7 +172,9 @@ void QVPlaneQueryViewController::searchPlane() {
 
 void QVPlaneQueryViewController::showMore() {
     siftView_ = KTCustomSiftView::create({kMenuTitles[0], kMenuTitles[1]}, {"", ""}, rightButton_);
-    siftView_->backView()->setBackgroundColor(ui::Color(0, 0, 0, 0.6));
+    // The menu covers the window: its own colour dims the form under the
+    // panel (the panel itself is drawn by its picture).
+    siftView_->setBackgroundColor(ui::Color(0, 0, 0, 0.6));
     siftView_->setDelegate(std::weak_ptr<KTCustomSiftViewDelegate>(sharedFromThis<QVPlaneQueryViewController>()));
     if (auto window = ui::Application::shared().keyWindow()) siftView_->showInView(window);
 }

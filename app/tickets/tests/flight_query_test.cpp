@@ -5,6 +5,7 @@
 
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/kit/widgets/KTCustomSiftView.h"
 #include "app/tickets/flight/QVPlaneQueryViewController.h"
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
 #include "app/tickets/flight/TicketQueryHistory.h"
@@ -286,6 +287,25 @@ TEST_F(FlightQueryTest, TheSwapButtonSwapsTheTexts) {
     ASSERT_TRUE(ui::TouchDriver::tap(*query->directButton()));
     EXPECT_EQ(query->departureText(), "北京");
     EXPECT_EQ(query->arrivalText(), "宁波");
+}
+
+TEST_F(FlightQueryTest, TheMenuDimsTheFormUnderItsPanelAndATapBesideItClosesIt) {
+    auto query = openQuery();
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->rightButton()));
+    loop.advance(KTCustomSiftView::kFadeDuration);
+    auto menu = query->moreMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->window());
+    EXPECT_EQ(menu->backgroundColor(), std::optional<ui::Color>(ui::Color(0, 0, 0, 0.6))) << "the form under it is dimmed";
+    EXPECT_EQ(ui::query::screenFrame(*menu), window->bounds());
+    EXPECT_EQ(menu->backView()->alpha(), 1);
+
+    // A tap on the dimmed form closes the menu and the form is as before.
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(40, 400)));
+    loop.advance(KTCustomSiftView::kFadeDuration);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(menu->superview());
+    EXPECT_EQ(top(), query);
 }
 
 TEST_F(FlightQueryTest, TheMenuOpensTheTicketLookupAndTheAirportWeatherWithTheCities) {

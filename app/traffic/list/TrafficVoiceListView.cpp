@@ -102,13 +102,15 @@ void TrafficVoiceListView::setIsReaderList(std::vector<std::string> readIds) {
 }
 
 void TrafficVoiceListView::setReportViewInfor(std::int64_t unreadCount) {
-    if (unreadCount == 0) {
-        reportView_->setHidden(true);
-        return;
-    }
-    reportLabel_->setText(base::format(kUnreadFormat, unreadCount));
-    reportView_->setHidden(false);
-    bringSubviewToFront(reportView_);
+    const bool shown = unreadCount != 0;
+    if (shown) reportLabel_->setText(base::format(kUnreadFormat, unreadCount));
+    reportView_->setHidden(!shown);
+    if (shown) bringSubviewToFront(reportView_);
+    // The list starts below the bar while it shows, so the bar covers
+    // neither the notice strip at the list's top nor its first row.
+    const ui::Size size = bounds().size;
+    const double top = shown ? kBannerHeight : 0;
+    listTableView_->setFrame(ui::Rect(0, top, size.width, size.height - top));
 }
 
 void TrafficVoiceListView::bulidListAdViewWsContent(const std::string& text) {
@@ -248,7 +250,7 @@ void TrafficVoiceListView::reportButtonPressed(ui::Button&) {
     stopListPlayback();
     TrafficByLocationParameter::shared().setRefreshBool(true);
     if (auto owner = delegate_.lock()) owner->reloadTrafficListData();
-    reportView_->setHidden(true);
+    setReportViewInfor(0);
 }
 
 void TrafficVoiceListView::adButtonPressed(ui::Button&) {

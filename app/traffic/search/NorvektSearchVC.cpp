@@ -85,6 +85,10 @@ void NorvektSearchVC::buildBarButtons() {
     leftButton_->setName("voiceToggle");
     leftButton_->setTag(kVoiceToggleTag);
     leftButton_->setFrame(ui::Rect(8, ios7Hight_ + 5, 34, 34));
+    // Only the microphone shows: the base's back arrow behind it would make
+    // the toggle read as a back button (the real one is at the right).
+    leftButton_->setBackgroundImage(nullptr, ui::ControlState::Normal);
+    leftButton_->setBackgroundImage(nullptr, ui::ControlState::Highlighted);
     leftButton_->setImage(ui::Image::imageNamed("norvekt_search_Voice.png"), ui::ControlState::Normal);
     leftButton_->setImage(ui::Image::imageNamed("norvekt_search_VoiceOn.png"), ui::ControlState::Selected);
     leftButton_->addTarget(self, &NorvektSearchVC::rightButtonPressed, ui::ControlEvent::TouchUpInside);

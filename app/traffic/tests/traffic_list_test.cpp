@@ -21,6 +21,7 @@
 #include "platform/sdk/speech/SpeechUtility.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -200,6 +201,7 @@ TEST_F(VoiceListTest, TheUnreadBannerCountsAndItsTapAsksForTheNewReports) {
     EXPECT_TRUE(TrafficByLocationParameter::shared().refreshBool());
     EXPECT_EQ(owner->reloads, 1);
     EXPECT_TRUE(list->reportView()->isHidden());
+    EXPECT_EQ(list->listTableView()->frame().origin.y, 0) << "the list moves back up";
 
     // The next refresh moves on to the newest report of the last reply.
     TrafficByLocationParameter::shared().setMaxId("1207");
@@ -250,6 +252,20 @@ TEST_F(VoiceListTest, BuildingTheStripTwiceLeavesOneStripAndOneTapArea) {
     EXPECT_EQ(countViewsNamed(*list, "noticeButton"), 0);
     EXPECT_EQ(list->listTableView()->tableHeaderView(), nullptr);
     EXPECT_FALSE(label->isStepping());
+}
+
+TEST_F(VoiceListTest, TheUnreadBannerLeavesTheNoticeStripAndTheFirstRowInView) {
+    fill({listReport("1207", "12", "中山东路往东方向车多拥堵", "")});
+    list->bulidListAdViewWsContent("中山东路今晚施工，请绕行");
+    list->setReportViewInfor(3);
+    list->layoutIfNeeded();
+    loop.settle();
+    const ui::Rect banner = ui::query::screenFrame(*list->reportView());
+    const ui::Rect strip = ui::query::screenFrame(*list->adView());
+    EXPECT_GE(strip.origin.y, banner.maxY()) << "the strip is below the banner, not under it";
+    EXPECT_EQ(ui::TouchDriver::hitTest(ui::Point(160, strip.origin.y + strip.size.height / 2))->name(), "noticeButton");
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, strip.origin.y + strip.size.height / 2)));
+    EXPECT_EQ(owner->stripTaps, 1) << "the strip still takes its taps";
 }
 
 TEST_F(VoiceListTest, TheFaceWithBannerAndStripLooksAsDrawn) {

@@ -189,6 +189,26 @@ TEST_F(TrafficSearchTest, TheVoiceToggleEmptiesTheFieldAndShowsThePopUp) {
     }
 }
 
+TEST_F(TrafficSearchTest, TheBarShowsTheMicrophoneAtTheLeftAndTheBackButtonAtTheRight) {
+    // Pushed over the smart-traffic screen, as its search bar does.
+    auto below = ui::ViewController::create();
+    showInNavigation(below);
+    auto screen = std::dynamic_pointer_cast<NorvektSearchVC>(ScreenTable::makeScreen("NorvektSearchVC", {}));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, ui::Animated::Yes);
+    settleTransitions();
+    const auto& toggle = screen->leftButton();
+    EXPECT_EQ(toggle->currentImage(), ui::Image::imageNamed("norvekt_search_Voice.png"));
+    EXPECT_FALSE(toggle->currentBackgroundImage()) << "no back arrow behind the microphone";
+    EXPECT_LT(ui::query::screenFrame(*toggle).origin.x, 50);
+    const auto& back = screen->backButton();
+    EXPECT_GT(ui::query::screenFrame(*back).origin.x, 200);
+    EXPECT_TRUE(ui::query::isShowing(*back));
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    settleTransitions();
+    EXPECT_EQ(navigation->topViewController(), below);
+}
+
 TEST_F(TrafficSearchTest, ARecognisedStreetFillsTheFieldWithoutItsFullStopAndHandsItTheKeyboard) {
     auto screen = openSearch();
     screen->rightButtonPressed(*screen->leftButton());

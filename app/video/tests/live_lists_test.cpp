@@ -5,6 +5,7 @@
 #include "app/video/screens/Live_ListCustomCell.h"
 #include "app/video/live/PZLiveDetailViewController.h"
 #include "app/video/screens/PZLiveMainViewController.h"
+#include "app/kit/frame/QVTitleBarView.h"
 #include "app/video/tests/video_fixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TreeDump.h"
@@ -178,6 +179,7 @@ TEST_F(LiveListsTest, BackDismissesTheModule) {
 TEST_F(LiveListsTest, TheTelevisionListLooksRight) {
     open();
     ASSERT_TRUE(bothListsLoaded());
+    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "直播") << "the bar names the module";
     const auto first = cell(screen->videoView(), 0);
     ASSERT_TRUE(loop.runUntil([&] {
         return first->liveImageView()->image() != ui::Image::imageNamed("Program_Image_BackImage.png");

@@ -8,6 +8,9 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/map/AnnotationView.h"
+#include "platform/sdk/map/MapGround.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/views/Layer.h"
 
 namespace sdk {
@@ -18,11 +21,47 @@ constexpr double kMapPi = 3.14159265358979323846;
 // The own-position dot and the map's own route line.
 constexpr double kUserDotSize = 14;
 constexpr double kDefaultLineWidth = 4;
+constexpr double kCircleRimWidth = 2;
 // How far above its place a dropping pin starts.
 constexpr double kPinDropHeight = 60;
+
+// The ground's colours: land outside the area, the town inside it, and each
+// street kind's surface over a darker casing.
+ui::Color landColor() { return ui::Color::rgb255(232, 229, 221); }
+ui::Color townColor() { return ui::Color::rgb255(244, 242, 237); }
+ui::Color casingColor(StreetKind kind) {
+    return kind == StreetKind::Arterial ? ui::Color::rgb255(222, 172, 88) : ui::Color::rgb255(212, 206, 196);
+}
+ui::Color surfaceColor(StreetKind kind) {
+    return kind == StreetKind::Arterial ? ui::Color::rgb255(255, 214, 138) : ui::Color::whiteColor();
+}
+
+// Street widths grow with the zoom level: minor streets are one point wide
+// at level 12 and one point wider a level, up to six.
+double minorStreetWidth(double zoom) { return std::clamp(zoom - 11, 1.0, 6.0); }
+
+double streetWidth(StreetKind kind, double zoom) {
+    switch (kind) {
+        case StreetKind::Arterial: return minorStreetWidth(zoom) + 4;
+        case StreetKind::Main: return minorStreetWidth(zoom) + 2;
+        case StreetKind::Minor: break;
+    }
+    return minorStreetWidth(zoom);
+}
 }  // namespace
 
 std::shared_ptr<MapView> MapView::create(const ui::Rect& frame) { return adopt(new MapView(frame)); }
+
+void MapView::didCreate() {
+    ui::View::didCreate();
+    dragRecognizer_ = ui::PanGestureRecognizer::create(sharedFromThis<MapView>(), &MapView::dragged);
+    addGestureRecognizer(dragRecognizer_);
+}
+
+void MapView::setScrollEnabled(bool enabled) {
+    scrollEnabled_ = enabled;
+    dragRecognizer_->setEnabled(enabled);
+}
 
 std::string MapView::describeContent() const {
     return base::format("center=%.6f,%.6f zoom=%.2f marks=%d overlays=%d", center_.latitude, center_.longitude,
@@ -116,6 +155,7 @@ void MapView::changeRegion(LocationCoordinate2D center, double zoom, ui::Animate
     center_ = center;
     zoomLevel_ = zoom;
     setNeedsLayout();
+    setNeedsDisplay();
     if (!isAnimated) {
         if (auto d = delegate()) d->regionDidChangeAnimated(*this, false);
         return;
@@ -170,13 +210,35 @@ void MapView::viewWillDisappear() {
     StandInLog::shared().record("map", "mapViewWillDisappear");
 }
 
+LocationCoordinate2D MapView::centerMovedBy(ui::Point delta) const {
+    // Dragging the content right shows what lies to the west.
+    return {center_.latitude + delta.y * latitudePerPoint(), center_.longitude - delta.x * longitudePerPoint()};
+}
+
 bool MapView::panBy(ui::Point delta) {
     if (!scrollEnabled_) return false;
-    // Dragging the content right shows what lies to the west.
-    const LocationCoordinate2D center{center_.latitude + delta.y * latitudePerPoint(),
-                                      center_.longitude - delta.x * longitudePerPoint()};
-    changeRegion(center, zoomLevel_, ui::Animated::No);
+    changeRegion(centerMovedBy(delta), zoomLevel_, ui::Animated::No);
     return true;
+}
+
+void MapView::dragged(ui::PanGestureRecognizer& drag) {
+    auto self = sharedFromThis<MapView>();
+    const ui::GestureState state = drag.state();
+    if (state == ui::GestureState::Began) {
+        if (auto d = delegate()) d->regionWillChangeAnimated(*this, false);
+    }
+    // Each step moves the map by the finger's way since the last one.
+    const ui::Point step = drag.translationInView(this);
+    drag.setTranslation({0, 0}, this);
+    const LocationCoordinate2D center = centerMovedBy(step);
+    if (locationCoordinate2DIsValid(center) && !(center == center_)) {
+        center_ = center;
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
+    if (state == ui::GestureState::Ended || state == ui::GestureState::Cancelled) {
+        if (auto d = delegate()) d->regionDidChangeAnimated(*this, false);
+    }
 }
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& annotation) {
@@ -249,14 +311,7 @@ void MapView::addOverlay(const std::shared_ptr<Overlay>& overlay) {
     auto self = sharedFromThis<MapView>();
     std::shared_ptr<OverlayView> view;
     if (auto d = delegate()) view = d->viewForOverlay(*this, overlay);
-    if (!view) {
-        if (auto line = std::dynamic_pointer_cast<Polyline>(overlay)) {
-            auto lineView = PolylineView::create(line);
-            lineView->setStrokeColor(ui::Color::rgb255(30, 136, 229));
-            lineView->setLineWidth(kDefaultLineWidth);
-            view = lineView;
-        }
-    }
+    if (!view) view = defaultOverlayView(overlay);
     overlays_.push_back(overlay);
     shapes_.push_back({overlay, view});
     if (!view) return;
@@ -265,6 +320,24 @@ void MapView::addOverlay(const std::shared_ptr<Overlay>& overlay) {
     for (const auto& shape : shapes_) drawn += shape.view && shape.view != view ? 1 : 0;
     insertSubviewAtIndex(view, drawn);
     placeShape(shapes_.back());
+}
+
+std::shared_ptr<OverlayView> MapView::defaultOverlayView(const std::shared_ptr<Overlay>& overlay) {
+    const ui::Color blue = ui::Color::rgb255(30, 136, 229);
+    if (auto line = std::dynamic_pointer_cast<Polyline>(overlay)) {
+        auto lineView = PolylineView::create(line);
+        lineView->setStrokeColor(blue);
+        lineView->setLineWidth(kDefaultLineWidth);
+        return lineView;
+    }
+    if (auto circle = std::dynamic_pointer_cast<Circle>(overlay)) {
+        auto circleView = CircleView::create(circle);
+        circleView->setFillColor(blue.colorWithAlphaComponent(0.2));
+        circleView->setStrokeColor(blue);
+        circleView->setLineWidth(kCircleRimWidth);
+        return circleView;
+    }
+    return nullptr;
 }
 
 void MapView::removeOverlay(const std::shared_ptr<Overlay>& overlay) {
@@ -352,6 +425,49 @@ void MapView::placeMark(const Mark& mark) const {
     // A plain view's bottom centre stands on its coordinate, as a pin does.
     const ui::Size size = mark.view->bounds().size;
     mark.view->setCenter({p.x, p.y - size.height / 2});
+}
+
+bool MapView::drawsContent() const { return MapGround::area().has_value(); }
+
+void MapView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+    const auto& area = MapGround::area();
+    if (!area) return;
+    const ui::Rect b = bounds();
+    canvas.saveGState();
+    canvas.clipToRect(b);
+    canvas.setFillColor(landColor());
+    canvas.fillRect(b);
+    const ui::Point northWest = convertCoordinate({area->north, area->west});
+    const ui::Point southEast = convertCoordinate({area->south, area->east});
+    canvas.setFillColor(townColor());
+    canvas.fillRect({northWest.x, northWest.y, southEast.x - northWest.x, southEast.y - northWest.y});
+
+    const std::vector<Street> streets = MapGround::streets(*area, region(), zoomLevel_);
+    canvas.setLineCap(ui::LineCap::Butt);
+    // Each kind in two passes, casings then surfaces, so a street's surface
+    // runs unbroken through crossings of its own kind.
+    std::size_t begin = 0;
+    while (begin < streets.size()) {
+        const StreetKind kind = streets[begin].kind;
+        std::size_t end = begin;
+        while (end < streets.size() && streets[end].kind == kind) ++end;
+        const double width = streetWidth(kind, zoomLevel_);
+        for (const auto& [color, lineWidth] :
+             {std::pair{casingColor(kind), width + 1.5}, std::pair{surfaceColor(kind), width}}) {
+            canvas.setStrokeColor(color);
+            canvas.setLineWidth(lineWidth);
+            canvas.beginPath();
+            for (std::size_t i = begin; i < end; ++i) {
+                const ui::Point from = convertCoordinate(streets[i].from);
+                const ui::Point to = convertCoordinate(streets[i].to);
+                canvas.moveToPoint(from.x, from.y);
+                canvas.addLineToPoint(to.x, to.y);
+            }
+            canvas.strokePath();
+        }
+        begin = end;
+    }
+    canvas.restoreGState();
 }
 
 void MapView::didMoveToWindow() {

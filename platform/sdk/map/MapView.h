@@ -2,7 +2,10 @@
 
 // A minimal map view of the map SDK: a region (centre and zoom level) over
 // the view's size, the own position, and marks placed where their
-// coordinates fall. No tiles are drawn. Region arithmetic is Web-Mercator
+// coordinates fall. No tiles are loaded: the view draws the ground of
+// MapGround itself (plain land, the area's streets at the widths of the
+// zoom level), or nothing of its own while no ground area is set, so its
+// background shows. Region arithmetic is Web-Mercator
 // style: at zoom level z one point spans 360 / (256 · 2^z) degrees of
 // longitude, and latitude shrinks by the cosine of the centre's latitude.
 //
@@ -21,10 +24,17 @@
 //
 // Overlays lie above the map and below every mark, in the order added;
 // their views come from the delegate (a polyline without one gets the
-// map's own: a blue line 4 points wide).
+// map's own: a blue line 4 points wide; a circle a translucent blue disc
+// with a blue rim).
 //
 // The own position: while showsUserLocation is on and the last location
 // data holds a fix, a blue dot (userLocationView) stands on it.
+//
+// A finger dragging across the map moves it with the finger (while
+// scrolling is on): the delegate hears regionWillChange when the drag
+// begins and regionDidChange once it ends, not at every move. With
+// scrolling off the map takes no drags, so a pan recogniser of a view
+// around it gets them.
 
 #include <memory>
 #include <vector>
@@ -40,7 +50,8 @@
 
 namespace ui {
 class Control;
-}
+class PanGestureRecognizer;
+}  // namespace ui
 
 namespace sdk {
 
@@ -55,7 +66,8 @@ public:
         return nullptr;
     }
     // The view that draws an overlay; null lets the map choose (polylines
-    // get its own line, other overlays are not drawn).
+    // get its own line, circles its own disc, other overlays are not
+    // drawn).
     virtual std::shared_ptr<OverlayView> viewForOverlay(MapView& map, const std::shared_ptr<Overlay>& overlay) {
         return nullptr;
     }
@@ -119,16 +131,19 @@ public:
 
     // --- interaction and life -----------------------------------------
     bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    void setScrollEnabled(bool enabled);
     bool isZoomEnabled() const { return zoomEnabled_; }
     void setZoomEnabled(bool enabled) { zoomEnabled_ = enabled; }
     // The owning screen's appearance: a map off screen pauses its drawing.
     void viewWillAppear();
     void viewWillDisappear();
     bool isPaused() const { return paused_; }
-    // What a user's drag does: the centre moves by `delta` points (the map
-    // follows the finger). Ignored while scrolling is off.
+    // The centre moves by `delta` points as a drag would (the map follows
+    // the finger), telling the delegate as one change. Ignored while
+    // scrolling is off.
     bool panBy(ui::Point delta);
+    // The finger's drag recogniser (disabled while scrolling is off).
+    const std::shared_ptr<ui::PanGestureRecognizer>& dragRecognizer() const { return dragRecognizer_; }
 
     // --- marks ----------------------------------------------------------
     void addAnnotation(const std::shared_ptr<Annotation>& annotation);
@@ -160,9 +175,12 @@ public:
 
     void layoutSubviews() override;
     void didMoveToWindow() override;
+    bool drawsContent() const override;
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
 protected:
     explicit MapView(const ui::Rect& frame) : ui::View(frame) {}
+    void didCreate() override;
 
 private:
     struct Mark {
@@ -172,10 +190,14 @@ private:
     double longitudePerPoint() const;
     double latitudePerPoint() const;
     void changeRegion(LocationCoordinate2D center, double zoom, ui::Animated animated);
+    // The centre `delta` points away, as the content follows a finger.
+    LocationCoordinate2D centerMovedBy(ui::Point delta) const;
+    void dragged(ui::PanGestureRecognizer& drag);
     struct Shape {
         std::shared_ptr<Overlay> overlay;
         std::shared_ptr<OverlayView> view;
     };
+    static std::shared_ptr<OverlayView> defaultOverlayView(const std::shared_ptr<Overlay>& overlay);
     void placeMark(const Mark& mark) const;
     void placeShape(const Shape& shape) const;
     void placeUserLocation();
@@ -188,6 +210,7 @@ private:
     UserTrackingMode trackingMode_ = UserTrackingMode::None;
     std::shared_ptr<UserLocation> userLocation_;
     bool scrollEnabled_ = true;
+    std::shared_ptr<ui::PanGestureRecognizer> dragRecognizer_;
     bool zoomEnabled_ = true;
     bool paused_ = false;
     bool loadReported_ = false;

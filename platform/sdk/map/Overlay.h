@@ -3,7 +3,7 @@
 // Shapes drawn on a map under its marks (the map SDK's overlays) and the
 // views that draw them. A Polyline keeps its points as map points (see
 // MapProjection.h), made either from coordinates or from map points as a
-// route search returns them. An overlay view covers the whole map; the map
+// route search returns them. A Circle is a centre and a radius in metres. An overlay view covers the whole map; the map
 // tells it where each map point falls on screen whenever the region or the
 // size changes.
 
@@ -37,6 +37,24 @@ public:
 private:
     explicit Polyline(std::vector<MapPoint> points) : points_(std::move(points)) {}
     std::vector<MapPoint> points_;
+};
+
+class Circle : public Overlay {
+public:
+    static std::shared_ptr<Circle> circleWithCenterCoordinate(LocationCoordinate2D center, double radiusMetres);
+    std::string className() const override { return "Circle"; }
+
+    LocationCoordinate2D coordinate() const { return center_; }
+    double radius() const { return radius_; }
+    // The points due north and due east of the centre at the radius: the
+    // map projects them to find the circle's size on screen.
+    LocationCoordinate2D northPoint() const;
+    LocationCoordinate2D eastPoint() const;
+
+private:
+    Circle(LocationCoordinate2D center, double radius) : center_(center), radius_(radius) {}
+    LocationCoordinate2D center_;
+    double radius_ = 0;
 };
 
 class OverlayView : public ui::View {
@@ -83,6 +101,26 @@ protected:
 
 private:
     std::vector<ui::Point> screenPoints_;
+};
+
+// Draws a Circle: filled in the fill colour, its rim in the stroke colour.
+class CircleView : public OverlayView {
+public:
+    static std::shared_ptr<CircleView> create(std::shared_ptr<Circle> circle);
+    std::string className() const override { return "CircleView"; }
+
+    // The circle's box on screen (an ellipse away from the equator's scale).
+    const ui::Rect& screenRect() const { return screenRect_; }
+    void updateScreenPoints(const ScreenPoint& toScreen) override;
+
+    bool drawsContent() const override { return true; }
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
+
+protected:
+    using OverlayView::OverlayView;
+
+private:
+    ui::Rect screenRect_;
 };
 
 }  // namespace sdk

@@ -6,6 +6,9 @@
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
 
@@ -62,6 +65,26 @@ TEST_F(ToastTest, PlacementsPutTheBubbleAtTheBottomTheRaisedCentreOrRaised) {
         EXPECT_DOUBLE_EQ(toast->center().y, c.expectedCenterY);
         EXPECT_NEAR(toast->center().x, 160, 0.5);
     }
+}
+
+TEST_F(ToastTest, WhileTheKeyboardShowsABottomToastStandsAboveIt) {
+    auto field = ui::TextField::create(ui::Rect(20, 100, 280, 30));
+    window->addSubview(field);
+    ASSERT_TRUE(ui::TouchDriver::tap(*field));
+    loop.advance(ui::Keyboard::kAnimationDuration);
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    auto toast = Toast::show("未开通城市");
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->frame().maxY(), ui::Keyboard::shared().frame().origin.y - Toast::kKeyboardGap);
+    EXPECT_EQ(ui::TouchDriver::hitTest(ui::Point(160, toast->frame().origin.y + 5)), toast->superview())
+        << "nothing of the keyboard lies over it (the toast itself takes no touches)";
+
+    // Without the keyboard it keeps its usual place.
+    field->resignFirstResponder();
+    loop.advance(ui::Keyboard::kAnimationDuration);
+    auto later = Toast::show("未开通城市");
+    EXPECT_EQ(later->frame().maxY(), window->bounds().size.height - Toast::kBottomMargin);
+    ui::Keyboard::shared().resetForTesting();
 }
 
 TEST_F(ToastTest, ANewToastReplacesTheOneStillShowingAndEveryTextIsRecorded) {

@@ -10,6 +10,7 @@
 #include "platform/ui/app/Application.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextMetrics.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
 
@@ -98,6 +99,16 @@ void ToastView::didCreate() {
 
 // --- Toast -------------------------------------------------------------------
 
+// The keyboard lies over every window: a toast that would fall under it
+// stands just above it instead, so its text is read.
+ui::Rect Toast::clearOfKeyboard(ui::Rect frame, const ui::View& host) {
+    const ui::Keyboard& keyboard = ui::Keyboard::shared();
+    if (!keyboard.isVisible()) return frame;
+    const double keyboardTop = host.convertPointFromView(keyboard.frame().origin, nullptr).y;
+    if (frame.maxY() + kKeyboardGap > keyboardTop) frame.origin.y = keyboardTop - kKeyboardGap - frame.size.height;
+    return frame;
+}
+
 std::shared_ptr<ToastView> Toast::show(const std::string& text, ToastPlacement placement, double duration) {
     return show(nullptr, text, placement, duration);
 }
@@ -119,7 +130,7 @@ std::shared_ptr<ToastView> Toast::show(const std::shared_ptr<ui::View>& view, co
         ui::TextMetrics::sizeWithFont(text, toast->label()->font(), maxTextWidth, ui::LineBreakMode::WordWrap);
     const ui::Size size{textSize.width + 2 * ToastView::kHorizontalPadding,
                         textSize.height + 2 * ToastView::kVerticalPadding};
-    toast->setFrame(frameFor(size, bounds, placement));
+    toast->setFrame(clearOfKeyboard(frameFor(size, bounds, placement), *host));
     toast->label()->setFrame(
         ui::Rect(ToastView::kHorizontalPadding, ToastView::kVerticalPadding, textSize.width, textSize.height));
     host->addSubview(toast);

@@ -64,6 +64,7 @@ private:
 // out (kFadeDuration) and removed, all on the main clock. A view shows one
 // toast at a time: a new one replaces the one still showing there.
 //
+// While the keyboard shows, a toast stands above it rather than under it.
 // Every text asked for is recorded (shownTexts(), lastText()) and written to
 // the stand-in log (facility "toast") with its placement, also when there is
 // no window to show it in. Main thread only.
@@ -93,6 +94,10 @@ public:
 
     // Where a toast of `size` goes in `bounds`.
     static ui::Rect frameFor(ui::Size size, const ui::Rect& bounds, ToastPlacement placement);
+    // While the keyboard shows, a toast it would cover stands kKeyboardGap
+    // above it (in `host`'s coordinates).
+    static constexpr double kKeyboardGap = 10;
+    static ui::Rect clearOfKeyboard(ui::Rect frame, const ui::View& host);
 };
 
 }  // namespace sdk

@@ -209,6 +209,10 @@ void NavigationBar::layoutSubviews() {
     if (!top) return;
     const Rect b = bounds();
     const double h = b.size.height;
+    // A bar without its size yet (an item set up before the bar is placed)
+    // lays nothing out: fitting the item views into no room would squash
+    // them for good, since later layouts keep a custom view's height.
+    if (h <= 0 || b.size.width <= 0) return;
     auto place = [&](const std::shared_ptr<View>& v, double x, double w) {
         double vh = v->frame().size.height > 0 && v->frame().size.height <= h ? v->frame().size.height : h - 8;
         v->setFrame({x, (h - vh) / 2, w, vh});

@@ -239,6 +239,41 @@ TEST_F(WebViewTest, failures_report_the_network_codes) {
     EXPECT_EQ(view->document(), nullptr);  // nothing was shown
 }
 
+TEST_F(WebViewTest, an_http_error_status_or_no_reply_fails_the_load_and_shows_no_body) {
+    struct Case {
+        const char* path;
+        Reply reply;
+        std::string domain;
+        std::int64_t code;
+    };
+    const Case cases[] = {
+        {"/missing", Reply{.status = 404, .contentType = "text/html", .body = "<h1>Not Found</h1>"},
+         std::string(web::kHTTPStatusErrorDomain), 404},
+        {"/broken", Reply{.status = 500, .contentType = "text/plain", .body = "oops"},
+         std::string(web::kHTTPStatusErrorDomain), 500},
+        {"/silent", Reply{.fault = backend::Fault::CloseWithoutReply}, std::string(net::kURLErrorDomain),
+         net::kURLErrorNetworkConnectionLost},
+    };
+    makeView();
+    int ends = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.route("host.new", "GET", c.path, c.reply);
+        const std::string url = std::string("http://api.quvimarsk.test") + c.path;
+        recorder->events.clear();
+        view->loadRequest(get(url));
+        ASSERT_TRUE(waitForEnds(++ends));
+        EXPECT_EQ(recorder->events, (Events{"should " + url + " other", "start", "fail " + std::to_string(c.code)}));
+        EXPECT_EQ(recorder->errors.back().domain, c.domain);
+        EXPECT_EQ(view->document(), nullptr) << "the reply's body is not shown";
+    }
+    // A page that loads after a failure shows as usual.
+    server.route("host.new", "GET", "/found", Reply{.contentType = "text/html", .body = "<title>ok</title>"});
+    view->loadRequest(get("http://api.quvimarsk.test/found"));
+    ASSERT_TRUE(waitForEnds(++ends));
+    EXPECT_EQ(recorder->events.back(), "finish");
+}
+
 TEST_F(WebViewTest, a_load_the_page_engine_cannot_show_or_a_scripted_failure_ends_with_its_code) {
     server.route("host.new", "GET", "/file.zip",
                  Reply{.contentType = "application/zip", .body = std::string("PK\x03\x04", 4)});

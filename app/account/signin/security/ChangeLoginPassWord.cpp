@@ -15,10 +15,8 @@
 
 namespace {
 
-// The form rests right under the bar and rises to the top of the screen
-// while the new password or its confirmation is edited.
+// The form rests right under the bar.
 constexpr double kLoginFormTop = 50;
-constexpr double kLoginFormEditingTop = -20;
 
 // The digest the device keeps of a login password: 32 lower-case hex digits
 // of the MD5 of its UTF-8 bytes.
@@ -139,12 +137,6 @@ void ChangeLoginPassWord::changeAnswered(const GetUserCenterData::Reply& reply) 
 }
 
 // ---- the keyboard ----
-
-void ChangeLoginPassWord::textFieldDidBeginEditing(ui::TextField& field) {
-    if (&field == newField_.get() || &field == repeatField_.get()) {
-        account_frame::moveFormScrollView(mainScrollView_, kLoginFormEditingTop);
-    }
-}
 
 bool ChangeLoginPassWord::textFieldShouldReturn(ui::TextField& field) {
     if (&field == oldField_.get()) {

@@ -27,6 +27,12 @@ class Button;
 // keychain stand-in (also when the screen has gone meanwhile), toasts
 // "设置成功" and pops; the user stays signed in. Any other reply shows its
 // message, or "网络不给力啊!" without one, and keeps what was typed.
+//
+// The form rests under the title bar and stays there while a field is
+// edited: the keyboard's top lies below the form's end on every screen, so
+// it has no reason to move, and rising would put the first field under the
+// bar. A scroll that comes to rest, or Return in the confirmation, gives up
+// the keyboard.
 class ChangeLoginPassWord : public kit::BaseScreen,
                             public ui::TextFieldDelegate,
                             public ui::ScrollViewDelegate,
@@ -62,7 +68,6 @@ public:
 
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
-    void textFieldDidBeginEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 

@@ -8,6 +8,9 @@
 
 #include "app/account/signin/security/AccountSafety.h"
 #include "app/account/signin/security/ChangeLoginPassWord.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "app/account/signin/tests/security_fixture.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -276,17 +279,24 @@ TEST_F(LoginPasswordTest, a_refused_or_missing_reply_shows_the_panel_and_keeps_t
     }
 }
 
-TEST_F(LoginPasswordTest, the_form_rises_for_the_new_fields_and_rests_again) {
+TEST_F(LoginPasswordTest, the_form_stays_under_the_bar_with_every_field_in_view_while_typing) {
     signInWithLoginDigest();
     auto screen = showChange();
     const double rest = screen->mainScrollView()->frame().origin.y;
     EXPECT_EQ(rest, 50);
-    ASSERT_TRUE(screen->newpasswordField()->becomeFirstResponder());
-    finish();
-    EXPECT_EQ(screen->mainScrollView()->frame().origin.y, -20);
-    screen->textFieldShouldReturn(*screen->newpasswordField());
-    EXPECT_TRUE(screen->repeatnewpasswordField()->isFirstResponder());
-    screen->textFieldShouldReturn(*screen->repeatnewpasswordField());
+    // The user taps each field in turn and types; the form does not move and
+    // the first field stays below the bar, above the keyboard.
+    for (const auto& field : {screen->oldpasswordField(), screen->newpasswordField(),
+                              screen->repeatnewpasswordField()}) {
+        ASSERT_TRUE(ui::TouchDriver::tap(*field));
+        ASSERT_TRUE(ui::TextInputDriver::type("abcdef"));
+        finish();
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_EQ(screen->mainScrollView()->frame().origin.y, rest);
+        EXPECT_GE(ui::query::screenFrame(*screen->oldpasswordField()).origin.y, 70) << "below the bar";
+        EXPECT_LE(ui::query::screenFrame(*screen->repeatnewpasswordField()).maxY(), 568 - 216) << "above the keyboard";
+    }
+    ui::TextInputDriver::pressReturn();
     finish();
     EXPECT_FALSE(screen->repeatnewpasswordField()->isFirstResponder());
     EXPECT_EQ(screen->mainScrollView()->frame().origin.y, rest);

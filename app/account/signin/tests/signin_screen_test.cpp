@@ -16,6 +16,7 @@
 #include "platform/base/Digest.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/drivers/TouchDriver.h"
 
 using namespace signin_test;
 
@@ -325,6 +326,36 @@ TEST_F(SignInScreenTest, ForgottenPasswordAndRegistrationOpenTheirScreens) {
     ASSERT_TRUE(registration);
     EXPECT_EQ(registration->screenClassName(), "RegisterOneViewController");
     EXPECT_EQ(base::Value(registration->properties()), base::Value(base::Dictionary{{"isComeFromTraffic", false}}));
+}
+
+TEST_F(SignInScreenTest, TheForgottenPasswordPageShowsItsPageUnderItsTitleAndBackButton) {
+    auto screen = presentSignIn(false);
+    tap(*screen, "忘记密码？");
+    loop.advance(kModalSeconds);
+    ASSERT_TRUE(loop.settle());
+    auto pages = std::dynamic_pointer_cast<ui::NavigationController>(
+        screen->ownNavigationController()->presentedViewController());
+    ASSERT_TRUE(pages);
+    auto page = std::dynamic_pointer_cast<BrwWebViewController>(pages->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loop.runUntil([&] { return page->mainWebView()->document() != nullptr; })) << "the page is served";
+    EXPECT_EQ(page->mainWebView()->backgroundColor(), std::optional<ui::Color>(ui::Color::whiteColor()))
+        << "the page shows on white, not on the window's black";
+
+    // The bar's title and back button keep their own sizes.
+    auto title = std::dynamic_pointer_cast<ui::Label>(page->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "找回密码");
+    EXPECT_GT(title->frame().size.width, 60);
+    EXPECT_GT(title->frame().size.height, 20);
+    auto back = page->navigationItem()->leftBarButtonItem()->customView();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->frame().size, ui::Size(50, 44));
+
+    // A tap on the back button closes the page.
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    loop.advance(kModalSeconds);
+    EXPECT_EQ(screen->ownNavigationController()->presentedViewController(), nullptr);
 }
 
 TEST_F(SignInScreenTest, AFeaturePresentsItInABarlessNavigationThatAloneHoldsThePair) {

@@ -11,7 +11,10 @@
 // (read on a worker thread, sent with "SaveComent"), "33" the video-activity
 // service, anything else the news-comment service with the integer value as
 // news type, or the activity-comment service when isHuodong is set. The news
-// list needs a signed-in user; the others load for anyone.
+// list needs a signed-in user; the others load for anyone. A signed-out
+// user sees a prompt in place of the news list ("signInPrompt") whose tap
+// opens the sign-in screen; the list loads when the screen shows again with
+// a user signed in.
 //
 // Paging: pulling the list 10 points or more past its end asks for the next
 // page while the last page said "isend" 0 and no page is on its way; the
@@ -54,6 +57,7 @@ public:
     static constexpr const char* kEmptyTextMessage = "请输入评论内容";
     static constexpr const char* kSentToast = "发送成功!";
     static constexpr const char* kSendFailedMessage = "发送失败!";
+    static constexpr const char* kSignInPrompt = "登录后查看评论";
     // The old web service's "SaveComent".
     static constexpr std::int32_t kSaveCommentMethod = 25;
     static constexpr double kBarContentHeight = 44;
@@ -80,6 +84,7 @@ public:
     void setIsHuodong(bool value) { isHuodong_ = value; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // Asks for page `page` of the list (1 starts over and replaces it).
     void reloadUpViewData(std::int64_t page);
@@ -133,6 +138,8 @@ private:
     void buildBottomBar();
     void loadProgrammePage(std::int64_t page, std::uint64_t token);
     void showEmptyPicture(bool show);
+    void showSignInPrompt(bool show);
+    void signInPromptTapped(ui::Button& sender);
     void sendToService(const std::string& text, const std::string& userId, const std::string& nickname);
     void sendSucceeded();
     void sendFailed();
@@ -158,5 +165,6 @@ private:
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<QVCommentView> commentView_;
     std::shared_ptr<ui::ImageView> reportImageV_;
+    std::shared_ptr<ui::Button> signInPrompt_;
     std::shared_ptr<sdk::ProgressHUD> commentProgress_;
 };

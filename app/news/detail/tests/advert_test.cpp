@@ -54,6 +54,8 @@ TEST_F(AdvertPageTest, TheAddressCarriesTheViewerTheirSignAndThePlatform) {
         {"123", "http://portal.quvimarsk.test/ad/a1.html?from=list",
          "http://portal.quvimarsk.test/ad/a1.html?from=list&uid=123&platform=1&sign=" + sign123},
     };
+    // The folder address is a page too (a missing page would fail the load).
+    server.route("url.fallbackPortal", "GET", "/ad//", backend::Reply{.contentType = "text/html", .body = "<title>ad</title>"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.linkUrl);
         std::filesystem::remove(InforResource::dataFilePath(InforResource::kPersonalInfoFileName));

@@ -322,6 +322,28 @@ TEST_F(CommentListTest, SignedOutTheNewsListStaysEmptyAndSendingOffersTheSignIn)
     EXPECT_EQ(alertMessages(), std::vector<std::string>{InforCommentViewController::kEmptyTextMessage});
 }
 
+TEST_F(CommentListTest, SignedOutTheNewsListPromptsASignInAndLoadsOnceTheUserIsBack) {
+    auto screen = presentList("1", "1", false, "345");
+    auto prompt = ui::query::find<ui::Button>(screen->view(), "signInPrompt");
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(ui::query::isShowing(*prompt));
+    EXPECT_EQ(prompt->titleForState(ui::ControlState::Normal), "登录后查看评论");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*prompt));
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
+
+    // The user signs in and the sign-in screen goes: the list loads.
+    signIn("123");
+    stack->dismissViewControllerAnimated(ui::Animated::Yes);
+    finishTransitions();
+    settleWithPictures();
+    EXPECT_EQ(requestsFor("/news/main/commentlist").size(), 1u);
+    EXPECT_FALSE(ui::query::find<ui::Button>(screen->view(), "signInPrompt"));
+}
+
 TEST_F(CommentListTest, ActivityCommentsLoadForAnyone) {
     auto screen = presentList("3", "1", true, "345");
     EXPECT_EQ(requestsFor("/huodong/main/commentlist").size(), 1u);
