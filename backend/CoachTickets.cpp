@@ -301,8 +301,9 @@ public:
         for (const char c : order.date) {
             if (c >= '0' && c <= '9') digits += c;
         }
-        char serial[8];
-        std::snprintf(serial, sizeof serial, "%04d", ++lastOrderSerial_);
+        // At least four digits, zero-padded.
+        std::string serial = std::to_string(++lastOrderSerial_);
+        if (serial.size() < 4) serial.insert(0, 4 - serial.size(), '0');
         order.number = "CO" + digits + serial;
         order.travelNumber = "DL" + digits + "8800" + serial + "01";
         order.from = kDepartures[0].name;

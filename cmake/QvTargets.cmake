@@ -13,12 +13,16 @@
 
 set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # GCC 12 reports std::string concatenation in optimised builds as an
-# overlapping memcpy (-Wrestrict), and a moved-from std::variant alternative
-# as "maybe uninitialized" depending on what it happened to inline: both
-# known false positives of that release.
+# overlapping memcpy (-Wrestrict) or, for "literal" + std::string, as a copy
+# beyond the largest object (-Wstringop-overflow, else -Warray-bounds), and a
+# moved-from std::variant alternative as "maybe uninitialized", depending on
+# what it happened to inline (which changes with the unity batches): all
+# known false positives of that release. The unoptimised build reports
+# neither of the copy warnings, so its flags stay as they were.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND QV_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
+  list(APPEND QV_WARNINGS -Wno-restrict -Wno-maybe-uninitialized
+       $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow> $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
 endif()
 
 # The sanitizer build (QV_SANITIZE) checks the system's code with

@@ -90,7 +90,8 @@ std::optional<std::string> Bundle::pathForResource(std::string_view name, std::s
     }
     std::string fileName(name);
     if (!type.empty()) {
-        fileName += (type.front() == '.' ? "" : ".") + std::string(type);
+        if (type.front() != '.') fileName += '.';
+        fileName += type;
     }
     std::string folder = subdirectory.empty() ? path_ : stringByAppendingPathComponent(path_, subdirectory);
     std::string path = stringByAppendingPathComponent(folder, fileName);

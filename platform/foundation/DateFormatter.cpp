@@ -36,6 +36,48 @@ void makeStrict(UDateFormat* format) {
     udat_setBooleanAttribute(format, UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, &status);
 }
 
+bool isPatternLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The pattern that parsing reads with: a two-letter number field (MM, dd,
+// HH, hh, kk, KK, mm, ss) standing between literals becomes its one-letter
+// form, which reads one or two digits. The library refuses one digit for
+// some two-letter fields ("mm" on "8:5", "dd" on "2024-3-1") where the
+// platform reads it; fields that abut another field keep their width, which
+// is what tells them apart. Formatting keeps the pattern as it is.
+std::u16string parsingPattern(const std::u16string& pattern) {
+    static constexpr std::u16string_view kNumberFields = u"MLdHhkKms";
+    std::u16string out;
+    out.reserve(pattern.size());
+    bool quoted = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i];
+        if (c == u'\'') quoted = !quoted;
+        const bool pair = !quoted && kNumberFields.find(c) != std::u16string_view::npos && i + 1 < pattern.size() &&
+                          pattern[i + 1] == c;
+        if (pair) {
+            const bool letterBefore = i > 0 && isPatternLetter(pattern[i - 1]);
+            const bool letterAfter = i + 2 < pattern.size() && isPatternLetter(pattern[i + 2]);
+            if (!letterBefore && !letterAfter) {
+                out.push_back(c);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+FormatPtr openStrictFormat(const std::u16string& pattern, const std::string& localeId, const std::u16string& zoneId) {
+    UErrorCode status = U_ZERO_ERROR;
+    FormatPtr format(udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.c_str(), zoneId.data(),
+                               static_cast<int32_t>(zoneId.size()), pattern.data(),
+                               static_cast<int32_t>(pattern.size()), &status));
+    if (U_FAILURE(status)) return nullptr;
+    makeStrict(format.get());
+    return format;
+}
+
 }  // namespace
 
 struct DateFormatter::State {
@@ -45,28 +87,30 @@ struct DateFormatter::State {
     DateFormatterStyle timeStyle = DateFormatterStyle::None;
     Locale locale = Locale::currentLocale();
     TimeZone zone = TimeZone::systemTimeZone();
-    mutable FormatPtr format;  // built on first use, dropped on any change
+    // Built on first use, dropped on any change.
+    mutable FormatPtr format;
+    mutable FormatPtr parseFormat;
 
     UDateFormat* formatLocked() const {
-        if (!format) {
-            std::u16string zoneId = icu::toUtf16(zone.name());
-            std::string localeId = locale.icuIdentifier();
-            UErrorCode status = U_ZERO_ERROR;
-            format.reset(udat_open(UDAT_PATTERN, UDAT_PATTERN, localeId.c_str(), zoneId.data(),
-                                   static_cast<int32_t>(zoneId.size()), pattern.data(),
-                                   static_cast<int32_t>(pattern.size()), &status));
-            if (U_FAILURE(status)) {
-                format.reset();
-                return nullptr;
-            }
-            makeStrict(format.get());
-        }
+        if (!format) format = openStrictFormat(pattern, locale.icuIdentifier(), icu::toUtf16(zone.name()));
         return format.get();
+    }
+
+    UDateFormat* parseFormatLocked() const {
+        if (!parseFormat) {
+            parseFormat = openStrictFormat(parsingPattern(pattern), locale.icuIdentifier(), icu::toUtf16(zone.name()));
+        }
+        return parseFormat.get();
+    }
+
+    void dropFormatsLocked() {
+        format.reset();
+        parseFormat.reset();
     }
 
     // The locale's pattern for the current styles.
     void applyStylesLocked() {
-        format.reset();
+        dropFormatsLocked();
         if (dateStyle == DateFormatterStyle::None && timeStyle == DateFormatterStyle::None) {
             pattern.clear();
             return;
@@ -94,7 +138,7 @@ DateFormatter::~DateFormatter() = default;
 void DateFormatter::setDateFormat(std::string_view format) {
     std::lock_guard lock(state_->mutex);
     state_->pattern = icu::toUtf16(format);
-    state_->format.reset();
+    state_->dropFormatsLocked();
 }
 
 std::string DateFormatter::dateFormat() const {
@@ -120,7 +164,7 @@ void DateFormatter::setLocale(Locale locale) {
     if (state_->dateStyle != DateFormatterStyle::None || state_->timeStyle != DateFormatterStyle::None) {
         state_->applyStylesLocked();
     }
-    state_->format.reset();
+    state_->dropFormatsLocked();
 }
 
 Locale DateFormatter::locale() const {
@@ -131,7 +175,7 @@ Locale DateFormatter::locale() const {
 void DateFormatter::setTimeZone(TimeZone zone) {
     std::lock_guard lock(state_->mutex);
     state_->zone = std::move(zone);
-    state_->format.reset();
+    state_->dropFormatsLocked();
 }
 
 TimeZone DateFormatter::timeZone() const {
@@ -163,7 +207,7 @@ std::string DateFormatter::stringFromDate(base::Date date) const {
 
 std::optional<base::Date> DateFormatter::dateFromString(std::string_view text) const {
     std::lock_guard lock(state_->mutex);
-    UDateFormat* format = state_->formatLocked();
+    UDateFormat* format = state_->parseFormatLocked();
     if (format == nullptr || text.empty()) {
         return std::nullopt;
     }

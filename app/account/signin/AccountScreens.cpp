@@ -1,6 +1,7 @@
 #include "app/account/signin/AccountScreens.h"
 
 #include "app/account/signin/ChangeDataViewController.h"
+#include "app/account/signin/ClauseWebViewController.h"
 #include "app/account/signin/MyCollectingViewController.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/account/signin/PersonalDataViewController.h"
@@ -96,6 +97,12 @@ void registerAccountScreens() {
     ScreenTable::registerMaker("ThirdBindController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
                                    return ThirdBindController::init();
+                               });
+    ScreenTable::registerMaker("ClauseWebViewController",
+                               [](const ScreenTable::Properties& properties) -> std::shared_ptr<ui::ViewController> {
+                                   auto screen = ClauseWebViewController::init();
+                                   screen->setUrl_string(textOf(properties, "url_string").value_or(""));
+                                   return screen;
                                });
     ScreenTable::registerMaker("ChangeDataViewController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {

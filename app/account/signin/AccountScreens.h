@@ -14,6 +14,8 @@
 // - "ThirdBindController" and "ChangeDataViewController", the social
 //   account binding and the personal-data editing form, which no screen
 //   opens: they are reached by name only;
+// - "ClauseWebViewController", the terms page for its "url_string", which
+//   no screen opens either;
 // - "UserBindingMobileViewController", mobile binding, with "loginType",
 //   "checkUser" and "isComeFromLogin" from the sign-in screen, or
 //   "str_head_url" (the avatar's address) from another opener;

@@ -497,7 +497,8 @@ void bus_tickets_SubmitOrder_ViewController::pushCheckOrder() {
 }
 
 void bus_tickets_SubmitOrder_ViewController::showCreateOrderFailure(const std::optional<std::string>& message) {
-    ViewControllerBusTickets::showAlert(message.value_or(kCreateFailed));
+    // An empty text says nothing either.
+    ViewControllerBusTickets::showAlert(message && !message->empty() ? *message : std::string(kCreateFailed));
 }
 
 // ---- the operator path ----

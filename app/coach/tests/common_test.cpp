@@ -88,11 +88,12 @@ TEST_F(CommonMgrTest, HexRepresentationGroupsFourBytesAndBreaksLinesAfterSixteen
 
 TEST_F(CommonMgrTest, OperatorDatesAndTimesAreNormalisedOrRefused) {
     const std::pair<std::string, std::optional<std::string>> times[] = {
-        {"8:05", "08:05"}, {"08:05", "08:05"}, {"23:59", "23:59"}, {"08:05:30", std::nullopt}, {"", std::nullopt},
-        {"noon", std::nullopt}};
+        {"8:05", "08:05"}, {"08:05", "08:05"}, {"23:59", "23:59"}, {"8:5", "08:05"}, {"08:05:30", std::nullopt},
+        {"", std::nullopt}, {"noon", std::nullopt}};
     for (const auto& [text, expected] : times) EXPECT_EQ(bus_tickets_CommonMgr::normalizeBusTime(text), expected) << text;
     const std::pair<std::string, std::optional<std::string>> dates[] = {
-        {"2024-03-15", "2024-03-15"}, {"2024/03/15", std::nullopt}, {"20240315", std::nullopt}};
+        {"2024-03-15", "2024-03-15"}, {"2024-3-1", "2024-03-01"}, {"2024/03/15", std::nullopt},
+        {"20240315", std::nullopt}};
     for (const auto& [text, expected] : dates) EXPECT_EQ(bus_tickets_CommonMgr::normalizeBusDate(text), expected) << text;
 
     EXPECT_EQ(bus_tickets_CommonMgr::dateFromDisplayDate("2024-03-15", "08:30"), march1(8, 30, 15));

@@ -20,4 +20,20 @@ ui::ImagePtr compressedImage(const ui::ImagePtr& image) {
     return result ? result : image;
 }
 
+double compressionQuality(const ui::Image& image) {
+    const auto best = image.jpegRepresentation(1.0);
+    const double length = best ? static_cast<double>(best->size()) : 0;
+    if (length <= kTargetBytes) return 1.0;
+    return 1.0 - kTargetBytes / length;
+}
+
+std::optional<std::string> compressedData(const ui::Image& image, double quality) {
+    if (!(quality >= 0 && quality <= 1.0)) return std::nullopt;
+    return image.jpegRepresentation(quality);
+}
+
+std::optional<std::string> compressedData(const ui::Image& image) {
+    return compressedData(image, compressionQuality(image));
+}
+
 }  // namespace disclose_compress

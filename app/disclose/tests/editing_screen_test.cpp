@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,13 @@ TEST_F(EditingTest, TheRecordOpensWithItsTextCategoryAndKeptPhotosWhichGoBackUnc
     // Kept photos in slots 0 and 1 show the server's thumbnails.
     ASSERT_EQ(screen->imageArray().size(), 2u);
     EXPECT_EQ(screen->imageArray()[1]->frame().origin.x, 32 + 72);
+    // The two thumbnails load at once: they may arrive in either order.
     const auto photoRequests = [&] {
         std::vector<std::string> paths;
         for (const auto& request : server.requests()) {
             if (request.path().rfind("/disclosure/photo/", 0) == 0) paths.emplace_back(request.path());
         }
+        std::sort(paths.begin(), paths.end());
         return paths;
     }();
     EXPECT_EQ(photoRequests,

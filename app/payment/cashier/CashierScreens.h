@@ -2,9 +2,8 @@
 
 // Adds the cashier to the kit's screen table: "LMPayViewController" with
 // the properties "pay_sn" (the encoded order token) and "delegate" (an
-// LMPayDelegate object, held weakly: the opener keeps it alive); the
-// opener presents it with
-// kit::presentInNavigation, as LMPay::startPay does.
+// LMPayDelegate object, kept by the cashier until it is freed); the opener
+// presents it with kit::presentInNavigation, as LMPay::startPay does.
 void registerCashierScreens();
 
 // Adds the cashier's handler of the payment clients' return addresses to

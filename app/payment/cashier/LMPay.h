@@ -3,7 +3,7 @@
 // The cashier's entry: presents the cashier for an encoded order token over
 // the caller's screen, in a navigation controller of its own with a hidden
 // bar. The caller hears back only through the delegate (LMPayDelegate.h),
-// which the cashier holds weakly: the caller keeps it alive.
+// which the cashier keeps until it is freed after its dismissal.
 // Other features reach it through the screen table as
 // "LMPayViewController" (CashierScreens.h).
 

@@ -54,11 +54,12 @@ public:
     // The order token as the caller passed it; set before the screen loads.
     const std::string& pay_sn() const { return pay_sn_; }
     void setPay_sn(std::string token) { pay_sn_ = std::move(token); }
-    // The caller's result delegate, held weakly: the caller keeps it alive
-    // for as long as it wants the result. An object that is no
-    // LMPayDelegate, or one that has gone, hears nothing.
-    std::shared_ptr<base::Object> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<base::Object> delegate) { delegate_ = std::move(delegate); }
+    // The caller's result delegate, held until the cashier is freed, so a
+    // delegate that nothing else keeps still hears the result. The cashier
+    // is freed once it has been dismissed, which ends the hold; an object
+    // that is no LMPayDelegate hears nothing.
+    std::shared_ptr<base::Object> delegate() const { return delegate_; }
+    void setDelegate(std::shared_ptr<base::Object> delegate) { delegate_ = std::move(delegate); }
 
     void viewDidLoad() override;
     // Cancel.
@@ -127,7 +128,7 @@ private:
     void notified(const fnd::Notification& note);
 
     std::string pay_sn_;
-    std::weak_ptr<base::Object> delegate_;
+    std::shared_ptr<base::Object> delegate_;
     std::optional<LMPayOrder> order_;
     // The "pay_sn" of the decoded token; empty when it has none.
     std::string orderPaySn_;

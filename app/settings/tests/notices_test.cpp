@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/settings/notices/PrivateViews.h"
 #include "app/settings/notices/PrivatesInfoDetailViewController.h"
 #include "app/settings/notices/PrivatesInfoSettingViewController.h"
+#include "platform/net/HostMap.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
@@ -111,6 +114,39 @@ TEST_F(NoticesTest, AnEmptyListEmptiesTheTableAndShowsTheServersCounts) {
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(list->privateInfoList().empty());
     EXPECT_EQ(list->textLab()->text(), "0封未读/共0封");
+}
+
+TEST_F(NoticesTest, AListThatCannotReachTheServerOrIsRefusedSaysSoAndKeepsItsRows) {
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->privateInfoList().size(), 4u);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Nothing listens on port 1: the connection is refused (-1004).
+        {"no connection", [] { net::HostMap::map("old.quvimarsk.test", std::nullopt, "127.0.0.1", 1); },
+         "网络连接失败，请检查网络状态！"},
+        {"refused", [this] { answer("GetMyNotice", R"({"errorCode":1,"errorMessage":"服务繁忙"})"); }, "服务繁忙"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        list->viewWillAppear(false);
+        ASSERT_TRUE(loop.settle());
+        auto alert = ui::AlertDriver::top();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, "");
+        EXPECT_EQ(alert->message, c.message);
+        EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
+        ui::AlertDriver::tapButton("确定");
+        EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"501", "502", "503", "504"}));
+        // Every host back to the local backend.
+        net::HostMap::clear();
+        net::HostMap::mapEveryHostTo("127.0.0.1", server.port());
+    }
 }
 
 TEST_F(NoticesTest, ADeletedRowStaysUntilTheServerConfirms) {

@@ -17,11 +17,13 @@
 #include "app/storage/Resource.h"
 #include "app/storage/cache/VekTaCache.h"
 #include "app/kit/nav/NavigationBarBackground.h"
+#include "app/location/LocationManager.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/social/VekSMController.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
+#include "app/utilities/City.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -33,6 +35,7 @@
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/imagecache/ImageCache.h"
+#include "platform/sdk/location/Location.h"
 #include "platform/sdk/location/LocationManager.h"
 #include "platform/sdk/map/MapManager.h"
 #include "platform/sdk/push/PushService.h"
@@ -179,6 +182,43 @@ void AppDelegate::setupApplocationWithOptions(const base::Value& launchOptions) 
     const base::Dictionary* payload = launchPayload ? launchPayload->asDictionary() : nullptr;
     const base::Value* mark = payload ? payload->find("m") : nullptr;
     if (mark && mark->description() == "1") showPushNews(*payload);
+
+    findNewLocation();
+}
+
+void AppDelegate::findNewLocation() {
+    fnd::NotificationCenter::defaultCenter().addObserver(shared_from_this(), &AppDelegate::locaitionFindFinished,
+                                                         LocationManager::kFindLocationFinishedNotification);
+    LocationManager::defaultManager()->startLocation(kCityLookupTimeOut);
+}
+
+// The first answer ends the lookup; the location service goes on naming the
+// fix's city and storing its record by itself.
+void AppDelegate::locaitionFindFinished(const fnd::Notification& note) {
+    LocationManager::defaultManager()->stopLocation();
+    fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this(),
+                                                            LocationManager::kFindLocationFinishedNotification);
+    const base::Dictionary* userInfo = note.userInfo.asDictionary();
+    // The reverse geocoder is asked synchronously: off the main thread.
+    rt::Thread::detach([self = shared_from_this(), userInfo = userInfo ? *userInfo : base::Dictionary()] {
+        self->getCityInfo(userInfo);
+    });
+}
+
+void AppDelegate::getCityInfo(const base::Dictionary& userInfo) {
+    const base::Value* carried = userInfo.find(LocationManager::kLocationKey);
+    auto location = carried ? carried->asObject<sdk::Location>() : nullptr;
+    std::shared_ptr<City> city;
+    if (location) {
+        const auto coordinate = location->coordinate();
+        city = std::make_shared<City>(City::Coordinate{coordinate.latitude, coordinate.longitude});
+    } else {
+        city = std::make_shared<City>();
+    }
+    // A failed lookup leaves the name empty.
+    city->cityName = city->getCNCityNameByCoord(city->coord);
+    // The shared resource is read on the main thread; the city joins it there.
+    rt::performOnMainThread([city] { Resource::sharedResource()->setCity(city); });
 }
 
 void AppDelegate::clearCacheForAppUpdate() {

@@ -10,6 +10,9 @@
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Application.h"
 
+namespace fnd {
+struct Notification;
+}  // namespace fnd
 namespace sdk {
 class LocationManager;
 class MapManager;
@@ -88,10 +91,20 @@ public:
     // application:handleOpenURL:, for systems without the entry above.
     bool handleOpenURL(ui::Application& application, const std::string& url);
 
+    static constexpr double kCityLookupTimeOut = 40;
+
     // ---- launch pieces ----
     void setupApplocationWithOptions(const base::Value& launchOptions);
     void clearCacheForAppUpdate();
     void reloadStatistics();
+    // The city lookup after launch: the shared location service runs until
+    // its first answer (a fix, a failure or its 40-second time-out); it
+    // names the city and stores the weather service's record of it for the
+    // weather screen. The fix's city, named by the reverse geocoder off the
+    // main thread, becomes the shared resource's city.
+    void findNewLocation();
+    void locaitionFindFinished(const fnd::Notification& note);
+    void getCityInfo(const base::Dictionary& userInfo);
     // The configuration request and what its reply sets.
     void requestConfiguration();
     void applyConfiguration(const base::Dictionary& data);

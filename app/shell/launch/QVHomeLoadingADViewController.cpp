@@ -61,11 +61,20 @@ void QVHomeLoadingADViewController::viewDidLoad() {
     startTimers();
     requestAdvert();
 
+    holdHomePageUnderTheAdvert();
+}
+
+// The home page lies under the advert picture from the start, so it appears
+// with this screen: it reads its caches and asks for its modules and adverts
+// while the advert shows (or the first-run guide is open), and is filled
+// when the advert uncovers it.
+void QVHomeLoadingADViewController::holdHomePageUnderTheAdvert() {
     homePageVc_ = QVHomePageViewController::create();
-    homePageVc_->view()->setFrame(view()->bounds());
-    homePageVc_->view()->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth |
-                                             ui::AutoresizingMask::FlexibleHeight);
     addChildViewController(homePageVc_);
+    auto homeView = homePageVc_->view();
+    homeView->setFrame(view()->bounds());
+    homeView->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    view()->insertSubviewAtIndex(homeView, 0);
     homePageVc_->didMoveToParentViewController(this);
 }
 
@@ -121,23 +130,15 @@ void QVHomeLoadingADViewController::startTimers() {
         base::guard(weak, [](QVHomeLoadingADViewController& self, rt::Timer&) { self.showJumpButton(); }));
 }
 
-bool QVHomeLoadingADViewController::isHomePageUncovered() const {
-    return homePageVc_ && homePageVc_->isViewLoaded() && homePageVc_->viewIfLoaded()->superview() == viewIfLoaded();
-}
+bool QVHomeLoadingADViewController::isHomePageUncovered() const { return homePageUncovered_; }
 
 void QVHomeLoadingADViewController::toHomePage() {
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
     }
-    auto root = view();
-    if (isHomePageUncovered()) {
-        root->bringSubviewToFront(homePageVc_->view());
-        return;
-    }
-    // The screen may have been resized since the home page was made.
-    homePageVc_->view()->setFrame(root->bounds());
-    root->addSubview(homePageVc_->view());
+    homePageUncovered_ = true;
+    view()->bringSubviewToFront(homePageVc_->view());
 }
 
 void QVHomeLoadingADViewController::showJumpButton() {
@@ -181,10 +182,10 @@ void QVHomeLoadingADViewController::requestAdvert() {
 }
 
 void QVHomeLoadingADViewController::advertReplyArrived(const base::Dictionary& data) {
-    // A reply without a list is not one we understand: the cache stays.
+    // A reply with no advert (no list, or an empty one) ends the cached one:
+    // the next launch shows the application's own picture.
     const base::Array* list = data.findArray("dataList");
-    if (!list) return;
-    if (list->empty()) {
+    if (!list || list->empty()) {
         fnd::FileManager::defaultManager().removeItemAtPath(cachedConfigPath());
         fnd::FileManager::defaultManager().removeItemAtPath(cachedImagePath());
         return;

@@ -20,7 +20,8 @@ class QVHomePageViewController;
 // home page. It shows the advert cached by an earlier launch for its
 // "show_time", offers a skip button from its "jump_time" on, opens the
 // advert's link on a tap, and then uncovers the home page, which it holds as
-// a child from the start. At the very first launch it presents the first-run
+// a child, its view under the advert picture, from the start (so the home
+// page loads and asks for its content while the advert shows). At the very first launch it presents the first-run
 // guide over itself.
 //
 // The cache is the folder "loadingAD" of the Documents folder: "loadingImage"
@@ -28,8 +29,8 @@ class QVHomePageViewController;
 // record of the last reply whose picture was saved, with that reply's
 // "lastTime"). Each launch asks "/systemapi_v38/loadingimg/info/" for the
 // current advert and refreshes the cache for the next launch: a reply with
-// the cached "lastTime" downloads nothing, an empty list deletes both files,
-// and a failure of any step keeps what is cached.
+// the cached "lastTime" downloads nothing, a reply with no advert in its list
+// deletes both files, and a failure of any step keeps what is cached.
 class QVHomeLoadingADViewController : public ui::ViewController {
 public:
     static constexpr const char* kAdvertPath = "/systemapi_v38/loadingimg/info/";
@@ -83,6 +84,7 @@ protected:
 
 private:
     void presentGuideAtFirstLaunch();
+    void holdHomePageUnderTheAdvert();
     void loadCachedAdvert();
     void startTimers();
     void requestAdvert();
@@ -99,4 +101,5 @@ private:
     std::shared_ptr<rt::Timer> timer_;
     std::shared_ptr<rt::Timer> jumpTimer_;
     bool guidePending_ = false;
+    bool homePageUncovered_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/kit/banners/VoteidPageControl.h"
 #include "app/shell/ShellScreens.h"
 #include "app/shell/launch/BeginnerViewController.h"
@@ -88,7 +90,15 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
     EXPECT_EQ(advert->adImgView()->image()->name(), "750.jpg");
     EXPECT_EQ(advert->loadingConfig(), (base::Dictionary{{"show_time", "5"}, {"jump_time", "3"}, {"link", ""}}));
     EXPECT_FALSE(advert->isHomePageUncovered());
-    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
+    // The home page lies under the advert from the start: it has appeared
+    // and asked for its modules and adverts before the guide covered it.
+    const auto& layers = advert->view()->subviews();
+    const auto depth = [&](const std::shared_ptr<ui::View>& view) {
+        return std::find(layers.begin(), layers.end(), view) - layers.begin();
+    };
+    EXPECT_LT(depth(advert->homePageVc()->view()), depth(advert->adImgView()));
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
     loop.advance(2.9);
     EXPECT_FALSE(advert->jumpButton());
     loop.advance(0.2);
@@ -102,16 +112,19 @@ TEST_F(AdvertTest, the_first_launch_presents_the_guide_at_once_and_the_home_page
     EXPECT_TRUE(advert->isHomePageUncovered());
     EXPECT_FALSE(advert->timer());
     EXPECT_EQ(navigation->presentedViewController(), guide);
-    // The home page is uncovered under the guide; it appears, and asks for
-    // its content, when the guide goes.
+    EXPECT_EQ(advert->view()->subviews().back(), advert->homePageVc()->view());
     guide->close();
     finishTransitions();
-    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
 
-    // A second launch presents no guide.
-    openAdvert();
+    // A second launch presents no guide; its home page asks for its content
+    // while the advert still shows.
+    server.clearLog();
+    auto second = openAdvert();
     settle();
     EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_FALSE(second->isHomePageUncovered());
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
 }
 
 TEST_F(AdvertTest, the_cached_advert_shows_its_picture_and_times_and_skip_uncovers_the_home_page_once) {
@@ -223,7 +236,7 @@ TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) 
          R"({"lastTime":101,"dataList":[)" + record("http://static.broadcaster.test/pics/gone.png") + "]}",
          Expect::Kept, 1},
         {"an empty list", R"({"lastTime":101,"dataList":[]})", Expect::Deleted, 0},
-        {"a reply without a list", R"({"lastTime":101})", Expect::Kept, 0},
+        {"a reply without a list", R"({"lastTime":101})", Expect::Deleted, 0},
         {"a failed request", std::nullopt, Expect::Kept, 0},
     };
     for (const auto& c : cases) {

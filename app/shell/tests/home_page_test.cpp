@@ -10,6 +10,7 @@
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
+#include "app/kit/banners/QV_LoopScrollerView.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/shell/home/HomeAdCells.h"
@@ -195,6 +196,55 @@ TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_c
     EXPECT_TRUE(home->inforDic().contains("pos1"));
     EXPECT_FALSE(home->adView_four()->isHidden());
     EXPECT_EQ(home->adView_four()->adTitleLabel()->text(), "滨江步道改造完成，市民可全天通行");
+}
+
+TEST_F(HomePageTest, a_changed_banner_list_starts_again_at_its_first_advert_and_an_equal_one_stays_put) {
+    // No automatic moves: the test turns the banner itself.
+    SystemConfiguration::getInstance().setHome_Ad1Time("0");
+    const std::string a = advertJson(1, "a");
+    const std::string b = advertJson(2, "b");
+    std::string bOtherLink = b;
+    bOtherLink.replace(bOtherLink.find(R"("link":"l2")"), 11, R"("link":"l9")");
+    answerAdverts(R"("pos1":[)" + a + "," + b + "]", 800);
+    auto home = openSettled();
+    auto banner = home->adScrollView();
+    ASSERT_TRUE(banner);
+    ASSERT_EQ(banner->advertCount(), 2u);
+
+    struct Case {
+        const char* name;
+        std::string entries;
+        std::size_t count;
+        std::uint64_t shownAfter;  // the advert shown after the reply
+    };
+    const std::vector<Case> cases = {
+        {"the same list keeps the advert shown", R"("pos1":[)" + a + "," + b + "]", 2, 1},
+        {"another link in one item", R"("pos1":[)" + a + "," + bOtherLink + "]", 2, 0},
+        {"another count", R"("pos1":[)" + a + "," + b + "," + advertJson(3, "c") + "]", 3, 0},
+    };
+    int stamp = 801;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The second advert showing.
+        for (int step = 0; step < 3 && banner->currentImage() != 1; ++step) {
+            banner->animalMoveImage();
+            loop.advance(AdvertLoopBanner::kSettleDelay + 0.1);
+        }
+        ASSERT_EQ(banner->currentImage(), 1u);
+        answerAdverts(c.entries, stamp++);
+        home->requestInformationData();
+        settle();
+        EXPECT_FALSE(banner->isHidden());
+        EXPECT_EQ(banner->advertCount(), c.count);
+        EXPECT_EQ(banner->currentImage(), c.shownAfter);
+    }
+
+    // Without "pos1" the banner goes and stops.
+    answerAdverts(R"("pos4":[)" + advertJson(4, "d") + "]", stamp);
+    home->requestInformationData();
+    settle();
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_FALSE(banner->moveTime());
 }
 
 TEST_F(HomePageTest, a_grid_built_before_the_first_header_moves_up_under_the_bar_when_no_banner_comes) {

@@ -11,9 +11,12 @@
 #include "app/share/social/VekSMClientData.h"
 #include "app/share/social/VekSMController.h"
 #include "app/shell/launch/AppDelegate.h"
+#include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/storage/QVDataSingleton.h"
+#include "app/storage/Resource.h"
+#include "app/utilities/City.h"
 #include "app/util/Util.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
@@ -22,6 +25,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/media/MediaLog.h"
+#include "platform/sdk/location/Location.h"
 #include "platform/sdk/map/MapManager.h"
 #include "platform/ui/drivers/AlertDriver.h"
 
@@ -93,16 +97,15 @@ TEST_F(LaunchTest, a_headless_launch_starts_the_clients_in_order_and_shows_the_h
     ASSERT_EQ(requestsFor("/main/stat/moduleclick").size(), 1u);
     EXPECT_NE(requestsFor("/main/stat/moduleclick")[0].target.find("module=1&"), std::string::npos);
     EXPECT_EQ(requestsFor("/systemapi_v38/loadingimg/info/").size(), 1u);
-    // Without a cached advert the home page is uncovered after five
-    // seconds; once the guide is closed it appears and asks for its content.
-    EXPECT_TRUE(requestsFor("/systemapi_v38/ucmodule/getmymodule/").empty());
+    // The home page, under the advert from the start, has asked for its
+    // content already; without a cached advert it is uncovered after five
+    // seconds, filled.
+    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
+    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
     loop.advance(5);
     settle();
     EXPECT_TRUE(advert->isHomePageUncovered());
-    delegate->rootNavigation()->dismissViewControllerAnimated(ui::Animated::No);
-    settle();
-    EXPECT_EQ(requestsFor("/systemapi_v38/ucmodule/getmymodule/").size(), 1u);
-    EXPECT_EQ(requestsFor("/systemapi_v38/ad/info/").size(), 1u);
+    EXPECT_FALSE(advert->homePageVc()->modelAllDic().empty());
     // The seed configuration is no newer than the bundle: no alert.
     EXPECT_TRUE(ui::AlertDriver::visible().empty());
     EXPECT_EQ(SystemConfiguration::getInstance().home_Ad1Time(), "5");
@@ -239,6 +242,55 @@ TEST_F(LaunchTest, the_same_version_keeps_the_database_and_the_user) {
     launch();
     EXPECT_EQ(fnd::dataWithContentsOfFile(dbPath()), base::toData("kept"));
     ASSERT_TRUE(InforResource::getPersonalInfo());
+}
+
+TEST_F(LaunchTest, the_launch_names_the_city_the_device_is_in_and_stores_its_weather_record) {
+    // The device is in Hangzhou, not in the service city.
+    sdk::LocationServices::shared().setCurrentLocation(sdk::Location({30.25, 120.17}));
+    server.route("host.geocoder", "GET", "/geocoder",
+                 backend::Reply::json(R"({"status":"OK","result":{"addressComponent":{"city":"杭州市"}}})"));
+    server.route("host.old", "POST", "/Json?method=GetCity",
+                 backend::Reply::html(R"({"errorCode":0,"list":[{"city":"杭州","cityid":"101210101"}]})"));
+    server.route("host.revGeocodeXml", "GET", "/maps/api/geocode/xml",
+                 backend::Reply::xml("<GeocodeResponse><result><address_component><short_name>杭州</short_name>"
+                                     "<type>locality</type></address_component></result></GeocodeResponse>"));
+    int cityNotes = 0;
+    auto observer = std::make_shared<int>(0);
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        observer, [&](const fnd::Notification&) { ++cityNotes; }, Resource::kCityNotification);
+
+    launch();
+    const std::string cityFile = *Util::documentFilePath(LocationManager::kCityFileName);
+    ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(cityFile) && cityNotes == 1; }));
+    settle();
+    // The weather screen's located city.
+    const auto stored = fnd::dictionaryWithContentsOfFile(cityFile);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->get(LocationManager::kCityKey),
+              base::Value(base::Dictionary{{"city", "杭州"}, {"cityid", "101210101"}}));
+    // The shared resource's city, named by the reverse geocoder.
+    auto city = Resource::sharedResource()->city();
+    ASSERT_TRUE(city);
+    EXPECT_DOUBLE_EQ(city->coord.latitude, 30.25);
+    EXPECT_DOUBLE_EQ(city->coord.longitude, 120.17);
+    EXPECT_EQ(city->cityName, "杭州");
+    // The first answer ended the lookup.
+    EXPECT_FALSE(LocationManager::defaultManager()->isLocationUpdating());
+}
+
+TEST_F(LaunchTest, a_lookup_without_a_position_ends_at_its_time_out_with_an_unnamed_city) {
+    // The reverse geocoder does not answer either.
+    server.route("host.revGeocodeXml", "GET", "/maps/api/geocode/xml", backend::Reply{.fault = backend::Fault::Reset});
+    launch();
+    EXPECT_TRUE(LocationManager::defaultManager()->isLocationUpdating());
+    loop.advance(AppDelegate::kCityLookupTimeOut);
+    settle();
+    EXPECT_FALSE(LocationManager::defaultManager()->isLocationUpdating());
+    auto city = Resource::sharedResource()->city();
+    ASSERT_TRUE(city);
+    EXPECT_TRUE(city->useDefaultInfo);
+    EXPECT_FALSE(city->cityName);
+    EXPECT_FALSE(std::filesystem::exists(*Util::documentFilePath(LocationManager::kCityFileName)));
 }
 
 TEST_F(LaunchTest, becoming_active_posts_stop_and_offline_shows_the_network_alert) {

@@ -16,6 +16,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/location/LocationManager.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
@@ -43,6 +44,7 @@
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/imagecache/ImageCache.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/sdk/location/LocationServices.h"
 #include "platform/sdk/push/PushService.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/testing/MainLoop.h"
@@ -128,6 +130,10 @@ protected:
         ReachabilityManager::sharedInstance()->setStatus(true);
         SystemConfiguration::getInstance().setDefaults();
         HomeAdJumpSingleton::getInstance().setCurrentJumpType(0);
+        // The launch starts the shared location service; the next test's
+        // device has no position until the test gives it one.
+        LocationManager::freeManager();
+        sdk::LocationServices::shared().resetForTesting();
     }
 
     // The home page as the root of a navigation stack with a hidden bar, in

@@ -49,6 +49,10 @@ public:
     std::string startCityStr, endCityStr;
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
+    // In the middle of an order: the module's tab container keeps this
+    // screen when it comes back on screen (after the address book, a
+    // sign-in or a payment client over it).
+    bool isOrderFlowScreen() override { return true; }
     void viewDidLoad() override;
 
     // ---- operations ----

@@ -5,6 +5,7 @@
 
 #include "app/kit/lists/EmptyControl.h"
 #include "app/tickets/train/QVSearchTrainModel.h"
+#include "app/tickets/train/QVTrainSearchModel.h"
 #include "app/tickets/train/QVTrainSearchTableViewCell.h"
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "platform/base/Json.h"
@@ -49,6 +50,22 @@ std::shared_ptr<QVSearchTrainModel> train(const std::string& json) {
 }
 
 }  // namespace
+
+TEST(TrainRecordTest, TheShorterRecordTakesTheTextOfEachKeyAndNothingForMissingOrNull) {
+    const auto parsed = base::json::parse(
+        R"({"trainOpp":"G7502","train_typename":"高铁","start_staion":"杭州东","end_station":"宁波",)"
+        R"("leave_time":"08:05","arrived_time":null,"mileage":155})");
+    ASSERT_TRUE(parsed);
+    const auto record = QVTrainSearchModel::initWithDic(*parsed);
+    EXPECT_EQ(record->trainOpp, "G7502");
+    EXPECT_EQ(record->train_typename, "高铁");
+    EXPECT_EQ(record->start_staion, "杭州东");
+    EXPECT_EQ(record->end_station, "宁波");
+    EXPECT_EQ(record->leave_time, "08:05");
+    EXPECT_EQ(record->arrived_time, "");
+    EXPECT_EQ(record->mileage, "155");
+    EXPECT_EQ(QVTrainSearchModel::initWithDic(base::Value())->trainOpp, "");
+}
 
 TEST_F(TrainListTest, TheQuerySendsTheGeneralKeyTheTextsAndTheDay) {
     auto screen = openTrains("宁波", "上海");

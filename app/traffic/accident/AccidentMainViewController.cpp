@@ -556,11 +556,17 @@ bool AccidentMainViewController::textFieldShouldReturn(ui::TextField& field) {
         raiseThreePanel(113);
     } else if (&field == fields[3].get()) {
         field.resignFirstResponder();
+        // The keyboard goes: the panel comes back down with the screen, or
+        // the top of step 3 would stay out of sight above the pager.
         auto screenView = view();
-        ui::View::animateWithDuration(kAccidentFade, [screenView] {
+        auto panel = threeScrollView_;
+        ui::View::animateWithDuration(kAccidentFade, [screenView, panel] {
             ui::Rect frame = screenView->frame();
             frame.origin = ui::Point(0, 0);
             screenView->setFrame(frame);
+            ui::Rect panelFrame = panel->frame();
+            panelFrame.origin = ui::Point(0, 0);
+            panel->setFrame(panelFrame);
         });
     }
     return true;

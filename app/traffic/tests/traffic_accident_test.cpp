@@ -30,6 +30,8 @@
 #include "platform/foundation/testing/FullDisk.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/StandInLog.h"
+#include "platform/sdk/location/LocationServices.h"
 #include "platform/sdk/map/MapSearch.h"
 #include "platform/sdk/openurl/OpenURL.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -344,6 +346,41 @@ TEST_F(TrafficAccidentTest, AFixThatNeverComesEndsInTheLocatingErrorAndStepThree
     EXPECT_EQ(screen->currentAddress(), AccidentMainViewController::kGeocodeErrorText);
 }
 
+TEST_F(TrafficAccidentTest, WithLocationOffOrDeniedTheScreenSaysSoAndLooksNothingUp) {
+    struct Case {
+        const char* name;
+        bool servicesOn;
+        sdk::AuthorizationStatus status;
+    };
+    const Case cases[] = {{"services off", false, sdk::AuthorizationStatus::AuthorizedAlways},
+                          {"access denied", true, sdk::AuthorizationStatus::Denied}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdk::StandInLog::shared().clear();
+        sdk::LocationServices::shared().setServicesEnabled(c.servicesOn);
+        sdk::LocationServices::shared().setAuthorizationStatus(c.status);
+        auto screen = open();
+        // At load, and again from step 2's location button.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto alert = ui::AlertDriver::top();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title, "提示");
+            EXPECT_EQ(alert->message, "您还未开启定位，请开启定位！");
+            EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
+            ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+            finish();
+            if (attempt == 0) {
+                toStepTwo(*screen);
+                tap(named(screen->secScrollView(), "accidentLocate"));
+                finish();
+            }
+        }
+        EXPECT_TRUE(geocodeLookups().empty());
+        EXPECT_EQ(screen->currentAddress(), "");
+        sdk::LocationServices::shared().resetForTesting();
+    }
+}
+
 // ---- step 2: the photos ----
 
 TEST_F(TrafficAccidentTest, ASlotOpensTheCameraWithItsGuideWritesItsFileUploadsAndShowsThePhoto) {
@@ -632,7 +669,7 @@ TEST_F(TrafficAccidentTest, TheFourChecksRunInOrderAndPutTheFocusIntoTheOffendin
     EXPECT_EQ(screen->fourScrollView()->fourAddressLabel()->text(), kAccidentPlaceAddress);
 }
 
-TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsAndRaiseThePanelBy63And113Points) {
+TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsRaiseThePanelBy63And113PointsAndTheLastLowersItAgain) {
     auto screen = open();
     toStepTwo(*screen);
     for (long tag : {11L, 22L, 33L, 44L}) takePhoto(*screen, tag);
@@ -660,6 +697,8 @@ TEST_F(TrafficAccidentTest, ReturnKeysWalkTheFieldsAndRaiseThePanelBy63And113Poi
     finish();
     EXPECT_FALSE(fields[3]->isFirstResponder());
     EXPECT_EQ(screen->view()->frame().origin, ui::Point(0, 0));
+    // The panel is back at the top of its page: step 3 shows from its top.
+    EXPECT_EQ(three->frame().origin, ui::Point(0, 0));
 }
 
 TEST_F(TrafficAccidentTest, GoingBackFromStepsThreeAndFourKeepsWhatWasEntered) {

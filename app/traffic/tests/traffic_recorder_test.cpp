@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/frame/QVAlertView.h"
 #include "app/traffic/tests/traffic_reports_fixture.h"
 #include "app/traffic/voice/TrafficMp3Encoder.h"
 #include "app/traffic/voice/TrafficRecordingAudioView.h"
@@ -388,10 +389,17 @@ TEST_F(TrafficRecorderTest, ARecognizerThatNeverStartsEndsWithRecordingStoppedWh
     ticks(3);
     EXPECT_EQ(recorder->secondsLabel()->text(), "00:03");
     lift(finger);
-    const auto alert = ui::AlertDriver::top();
+    // The house alert over the key window, not the system's.
+    EXPECT_FALSE(ui::AlertDriver::top());
+    std::shared_ptr<QVAlertView> alert;
+    for (const auto& view : window->subviews()) {
+        if (auto house = std::dynamic_pointer_cast<QVAlertView>(view)) alert = house;
+    }
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, TrafficRecordingAudioView::kStoppedTitle);
-    EXPECT_EQ(alert->message, TrafficRecordingAudioView::kStoppedMessage);
+    EXPECT_EQ(alert->titleLabel()->text(), TrafficRecordingAudioView::kStoppedTitle);
+    EXPECT_EQ(alert->messageLabel()->text(), TrafficRecordingAudioView::kStoppedMessage);
+    ASSERT_EQ(alert->buttons().size(), 1u);
+    EXPECT_EQ(alert->buttons()[0]->titleForState(ui::ControlState::Normal), "确定");
     EXPECT_EQ(recorder->secondsLabel()->text(), TrafficRecordingAudioView::kIdlePrompt);
     EXPECT_EQ(owner->calls, (std::vector<std::string>{"delete"}));
 }

@@ -1,6 +1,7 @@
 #include "app/traffic/voice/TrafficRecordingAudioView.h"
 
 #include "app/account/InforResource.h"
+#include "app/kit/frame/QVAlertView.h"
 #include "app/network/NullSafe.h"
 #include "app/requests/PublicForm_SendImageRequest.h"
 #include "app/traffic/models/TrafficServerReply.h"
@@ -17,7 +18,6 @@
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/speech/SpeechResultParser.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
@@ -197,7 +197,7 @@ void TrafficRecordingAudioView::stopListeningReloadVoice() {
     invalidateKeepTimer();
     stopBool_ = true;
     if (!recognizerIsListening()) {
-        ui::AlertView::create(kStoppedTitle, kStoppedMessage, {}, "确定")->show();
+        QVAlertView::create(std::string(kStoppedTitle), std::string(kStoppedMessage), {}, std::string("确定"))->show();
         markImageview_->setImage(recorderImage(kMarkImage));
         cancelButtonClick();
         return;

@@ -63,7 +63,7 @@ void JHPlayerView::didCreate() {
     ui::View::didCreate();
     setName("jhPlayer");
     setBackgroundColor(ui::Color::blackColor());
-    playerLayer_ = media::PlayerLayerView::create();
+    playerLayer_ = JHPlayerLayer::create();
     playerLayer_->setBackgroundColor(ui::Color::blackColor());
     addSubview(playerLayer_);
     coverImgView_ = ui::ImageView::create();
@@ -284,10 +284,13 @@ void JHPlayerView::play() {
     playNow();
 }
 
+// With nothing prepared there is no player to start, but the status still
+// becomes "playing" and the delegate hears of it, as after any play().
 void JHPlayerView::playNow() {
-    if (!player_) return;  // nothing prepared to play
-    if (status_ == JHPlayStatus::Finished) player_->seekToTime(0);
-    player_->play();
+    if (player_) {
+        if (status_ == JHPlayStatus::Finished) player_->seekToTime(0);
+        player_->play();
+    }
     setPlayStatus(JHPlayStatus::Playing);
 }
 
@@ -321,7 +324,7 @@ void JHPlayerView::setFullScreen(bool fullScreen) {
 
 void JHPlayerView::setVideoFillMode(const std::string& gravity) {
     videoFillMode_ = gravity;
-    playerLayer_->setVideoGravity(gravity);
+    playerLayer_->setVideoFillMode(gravity);
 }
 
 std::string JHPlayerView::title() const { return toolView_->title(); }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "app/video/players/JHPlayerLayer.h"
 #include "app/video/players/JHPlayerToolView.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/ui/views/View.h"
@@ -89,7 +90,7 @@ public:
 
     const std::shared_ptr<JHPlayerToolView>& toolView() const { return toolView_; }
     const std::shared_ptr<ui::ImageView>& coverImgView() const { return coverImgView_; }
-    const std::shared_ptr<media::PlayerLayerView>& playerLayer() const { return playerLayer_; }
+    const std::shared_ptr<JHPlayerLayer>& playerLayer() const { return playerLayer_; }
     const std::shared_ptr<media::Player>& player() const { return player_; }
     const std::shared_ptr<media::PlayerItem>& playerItem() const { return playerItem_; }
     bool preparing() const { return asset_ != nullptr; }
@@ -135,7 +136,7 @@ private:
     std::string videoFillMode_{media::kLayerVideoGravityResizeAspect};
     std::shared_ptr<JHPlayerToolView> toolView_;
     std::shared_ptr<ui::ImageView> coverImgView_;
-    std::shared_ptr<media::PlayerLayerView> playerLayer_;
+    std::shared_ptr<JHPlayerLayer> playerLayer_;
     std::shared_ptr<media::Player> player_;
     std::shared_ptr<media::PlayerItem> playerItem_;
     std::weak_ptr<JHPlayerViewDelegate> delegate_;

@@ -175,6 +175,31 @@ TEST_F(EmbeddedPlayerTest, a_new_address_cancels_the_preparation_under_way) {
     EXPECT_TRUE(ui::AlertDriver::visible().empty()) << "the cancelled load reports nothing";
 }
 
+TEST_F(EmbeddedPlayerTest, a_play_with_nothing_prepared_still_reports_playing) {
+    ASSERT_FALSE(player->player());
+    player->play();
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Playing);
+    EXPECT_EQ(recorder->statuses, (std::vector<JHPlayStatus>{JHPlayStatus::Playing}));
+    player->pause();
+    EXPECT_EQ(player->playStatus(), JHPlayStatus::Paused);
+}
+
+TEST_F(EmbeddedPlayerTest, the_picture_view_draws_the_player_in_the_fill_mode) {
+    auto picture = player->playerLayer();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->className(), "JHPlayerLayer");
+    EXPECT_EQ(picture->videoGravity(), media::kLayerVideoGravityResizeAspect);
+    player->setVideoFillMode(std::string(media::kLayerVideoGravityResizeAspectFill));
+    EXPECT_EQ(picture->videoGravity(), media::kLayerVideoGravityResizeAspectFill);
+
+    player->setUrlString(stream("/files/clip.mp4"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    EXPECT_EQ(picture->player(), player->player());
+    player->reset();
+    EXPECT_FALSE(picture->player());
+}
+
 TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {
     player->setToolBarHidden(true);
     player->layoutIfNeeded();

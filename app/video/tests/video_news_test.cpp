@@ -178,6 +178,49 @@ TEST_F(VideoNewsTest, SwipingSelectsEveryChannelsPage) {
     EXPECT_EQ(tab->contentArray()[4]->currentChannel()->channelId, "205");
 }
 
+TEST_F(VideoNewsTest, AFailedChannelListToastsAndLeavesNoChannelBar) {
+    sdk::Toast::clearRecord();
+    server.route("host.new", "GET", "/news/main/channellist", backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    auto tab = std::dynamic_pointer_cast<VideoNewsViewController>(ScreenTable::makeScreen("VideoNewsViewController"));
+    ASSERT_TRUE(tab);
+    navigation = ui::NavigationController::create(tab);
+    navigation->setNavigationBarHidden(true);
+    root->presentViewController(navigation, ui::Animated::No);
+    ASSERT_TRUE(loop.runUntil([&] { return sdk::Toast::lastText() == VideoNewsViewController::kChannelFailureToast; }));
+    loop.settle();
+    EXPECT_TRUE(tab->buttonArray().empty());
+    EXPECT_TRUE(tab->contentArray().empty());
+    EXPECT_EQ(countOf("/news/main/videoNewsList"), 0u);
+}
+
+TEST_F(VideoNewsTest, AFailedPageToastsKeepsTheRowsAndTheSamePageIsAskedNextTime) {
+    auto tab = openTab();
+    const auto list = tab->contentArray()[0];
+    auto table = list->videoTableView();
+    loop.runUntilIdle();
+    sdk::Toast::clearRecord();
+    server.route("host.new", "GET", "/news/main/videoNewsList?page=2",
+                 backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    const auto dragPastTheEnd = [&] {
+        table->setContentOffset(ui::Point(0, 0));
+        loop.runUntilIdle();
+        ui::ScrollDriver::drag(table, ui::Point(0, table->contentSize().height - table->frame().size.height + 20));
+    };
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        dragPastTheEnd();
+        ASSERT_TRUE(loop.runUntil([&] { return sdk::Toast::shownTexts().size() == attempt && !list->isLoading(); }));
+        loop.settle();
+        EXPECT_EQ(sdk::Toast::lastText(), VideoNewsListView::kFailureToast);
+        EXPECT_EQ(list->videoNewsList().size(), 24u);
+        EXPECT_EQ(list->nowPage(), 2);
+    }
+    // Every later request asked for page 2 again.
+    const auto asked = queries("/news/main/videoNewsList");
+    ASSERT_GE(asked.size(), 3u);
+    for (std::size_t i = 1; i < asked.size(); ++i) EXPECT_EQ(stringObjectForKey(asked[i], "page"), "2") << i;
+}
+
 TEST_F(VideoNewsTest, EmptyChannelAlertsAndANonRecordReplyStillEndsTheLoad) {
     auto tab = openTab();
     ui::TouchDriver::tap(*tab->buttonArray()[2]);
@@ -466,6 +509,32 @@ TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFo
         if (name == "title") titles.push_back(value);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"&title=light"}));
+}
+
+TEST_F(VideoNewsSearchTest, AFailedOrRefusedSearchToastsAndKeepsTheEarlierResults) {
+    auto search = openSearch();
+    searchFor(search, "light");
+    ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().size() == 4; }));
+    loop.settle();
+    struct Case {
+        const char* keyword;
+        backend::Reply reply;
+    };
+    const Case cases[] = {
+        {"broken", backend::Reply{.fault = backend::Fault::CloseWithoutReply}},
+        {"refused", backend::Reply::html(R"({"errorCode":1,"errorMessage":"busy"})")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        sdk::Toast::clearRecord();
+        server.route("host.old", "POST", std::string("/Json?method=GetVedionewsByTitle&title=") + c.keyword, c.reply);
+        searchFor(search, c.keyword);
+        ASSERT_TRUE(loop.runUntil([&] { return !sdk::Toast::shownTexts().empty(); }));
+        loop.settle();
+        EXPECT_EQ(sdk::Toast::lastText(), VideoNewsSearchViewController::kFailureToast);
+        EXPECT_EQ(search->videoNewsList().size(), 4u);
+        EXPECT_TRUE(search->loadingView()->isHidden());
+    }
 }
 
 // ---- what a person sees ----

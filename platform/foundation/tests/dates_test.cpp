@@ -158,6 +158,41 @@ TEST(DateFormatterTest, ParsingIsStrictAndDefaultsMissingFieldsToTheYear2000) {
     EXPECT_EQ(parsed->timeIntervalSince1970(), 946722600);  // 2000-01-01 10:30 UTC
 }
 
+TEST(DateFormatterTest, ParsingReadsOneDigitInATwoLetterNumberFieldAndWritesTwoBack) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        const char* written;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"HH:mm", "8:5", "08:05"},
+        {"HH:mm", "08:5", "08:05"},
+        {"HH:mm", "8:05", "08:05"},
+        {"yyyy-MM-dd", "2024-3-1", "2024-03-01"},
+        {"yyyy-MM-dd", "2024-03-1", "2024-03-01"},
+        {"yyyy-MM-dd HH:mm:ss", "2024-1-5 9:5:7", "2024-01-05 09:05:07"},
+        {"MM月dd日", "3月1日", "03月01日"},
+        {"HH:mm", "8:60", nullptr},
+        {"HH:mm", "8:", nullptr},
+        {"yyyy-MM-dd", "2024-2-30", nullptr},
+        // Fields that abut keep their width: it is what splits them.
+        {"yyyyMMdd", "20240301", "20240301"},
+        {"yyyyMMdd", "202431", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " on " + c.text);
+        DateFormatter formatter(c.pattern);
+        formatter.setTimeZone(TimeZone::GMT());
+        const auto parsed = formatter.dateFromString(c.text);
+        if (!c.written) {
+            EXPECT_FALSE(parsed);
+            continue;
+        }
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(formatter.stringFromDate(*parsed), c.written);
+    }
+}
+
 TEST(DateFormatterTest, ShortStylesFollowTheLocaleAndAFormatReplacesThem) {
     DateFormatter formatter;
     formatter.setTimeZone(*TimeZone::timeZoneWithName("Asia/Shanghai"));

@@ -107,8 +107,8 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
     codeHint_->setFont(ui::Font::systemFontOfSize(14));
     codeHint_->setTextColor(ui::Color::rgb255(102, 102, 102));
     codeHint_->setBackgroundColor(ui::Color::clearColor());
-    const std::string masked = account_frame::maskedMobileNumber(resetUserName());
-    if (!masked.empty()) codeHint_->setText(base::format(kResetCodeHintFormat, masked));
+    // A name too short to mask leaves a gap in the sentence, not the label empty.
+    codeHint_->setText(base::format(kResetCodeHintFormat, account_frame::maskedMobileNumber(resetUserName())));
     content.addSubview(codeHint_);
 
     questionField_ = ui::TextField::create(ui::Rect(75, 3, 185, 37));
@@ -168,7 +168,7 @@ void OthetTwoSeftyViewController::nextStep() {
 
 void OthetTwoSeftyViewController::checked(const GetUserCenterData::Reply& reply) {
     if (!account_reply::succeededWithZeroCode(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(question_reset::kNoReplyMessage));
+        requestError(question_reset::checkFailureMessage(reply));
         return;
     }
     if (auto navigation = navigationController()) {

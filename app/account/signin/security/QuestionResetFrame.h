@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/account/signin/AccountReplyValues.h"
 
 namespace ui {
 class Button;
@@ -18,6 +21,14 @@ namespace question_reset {
 inline constexpr const char* kTitle = "密保问题重置";
 inline constexpr const char* kErrorTitle = "设置密码结果";
 inline constexpr const char* kNoReplyMessage = "网络连接失败";
+
+// What the error panel says after a refused check: the reply's "errorMsg"
+// as it comes (nothing when it has none), or "网络连接失败" when no reply
+// came at all.
+inline std::string checkFailureMessage(const std::optional<base::Dictionary>& reply) {
+    if (!reply) return kNoReplyMessage;
+    return account_reply::messageOf(reply).value_or(std::string());
+}
 
 struct Frame {
     std::shared_ptr<ui::Button> back;

@@ -56,7 +56,7 @@ void TwoSefetyPassWordeViewController::nextStep() {
 
 void TwoSefetyPassWordeViewController::passwordChecked(const GetUserCenterData::Reply& reply) {
     if (!account_reply::succeededWithZeroCode(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(question_reset::kNoReplyMessage));
+        requestError(question_reset::checkFailureMessage(reply));
         return;
     }
     if (auto navigation = navigationController()) {

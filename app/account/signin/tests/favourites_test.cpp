@@ -7,6 +7,7 @@
 
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/MyCollectingViewController.h"
+#include "app/account/signin/SectionHeadView.h"
 #include "app/account/signin/tests/account_fixture.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
@@ -61,6 +62,31 @@ protected:
         return std::dynamic_pointer_cast<NotBuiltYetViewController>(screen.navigationController()->presentedViewController());
     }
 };
+
+TEST_F(FavouritesTest, a_tap_anywhere_on_a_section_head_hands_its_button_to_the_delegate) {
+    struct Listener : HeadViewDelegate {
+        void showSubClassTable(ui::Button& sender) override { tapped.push_back(&sender); }
+        std::vector<ui::Button*> tapped;
+    };
+    auto head = SectionHeadView::create(ui::Rect(0, 0, 320, 40));
+    window->addSubview(head);
+    auto listener = std::make_shared<Listener>();
+    head->setDelegate(listener);
+    EXPECT_EQ(head->bgButton()->frame(), head->bounds());
+    EXPECT_EQ(head->jiantou_image()->frame(), ui::Rect(290, 12, 16, 16));
+    // On the name and on the arrow: the button over the whole head takes both.
+    for (const auto& part : {std::static_pointer_cast<ui::View>(head->name()),
+                             std::static_pointer_cast<ui::View>(head->jiantou_image())}) {
+        const ui::Rect onScreen = part->convertRectToView(part->bounds(), nullptr);
+        ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(onScreen.midX(), onScreen.midY())));
+    }
+    EXPECT_EQ(listener->tapped, (std::vector<ui::Button*>{head->bgButton().get(), head->bgButton().get()}));
+
+    // A delegate that has gone hears nothing, and nothing breaks.
+    listener.reset();
+    EXPECT_TRUE(ui::TouchDriver::tap(*head->bgButton()));
+    head->removeFromSuperview();
+}
 
 TEST_F(FavouritesTest, lists_the_news_favourites_only_with_alternating_rows_and_the_placeholder_picture) {
     signIn(kWithFavourites);

@@ -112,6 +112,8 @@ TEST_F(QuestionResetTest, a_refused_pay_password_stays_with_the_message) {
         {"refused", backend::Reply::json(R"({"errorCode":1,"errorMsg":"支付密码不正确"})"), "支付密码不正确"},
         {"message with code 0", backend::Reply::json(R"({"errorCode":0,"errorMsg":"请稍后再试"})"), "请稍后再试"},
         {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, "网络连接失败"},
+        // A reply says what it says, even nothing.
+        {"reply without a message", backend::Reply::json(R"({"errorCode":1})"), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,10 +204,11 @@ TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_gets_no_code) 
     struct Case {
         std::string name, hint;
     };
-    // Only a name of at least 11 characters is shown masked.
+    // Only a name of at least 11 characters is shown masked; the sentence
+    // stays without it.
     const std::vector<Case> cases = {{"citizen@example.test", "请输入手机cit****@exa收到的短信验证码"},
-                                     {"1370013700", ""},
-                                     {"", ""}};
+                                     {"1370013700", "请输入手机收到的短信验证码"},
+                                     {"", "请输入手机收到的短信验证码"}};
     for (const auto& [name, hint] : cases) {
         SCOPED_TRACE(name);
         signIn(kResetUser, base::Dictionary{{"username", name}});
@@ -254,10 +257,27 @@ TEST_F(QuestionResetTest, offline_the_screens_are_covered_by_the_no_network_pict
     EXPECT_TRUE(cover->isUserInteractionEnabled());
 }
 
-TEST_F(QuestionResetTest, the_user_centre_opens_the_reset_or_the_security_centre_from_the_table) {
+TEST_F(QuestionResetTest, the_user_centres_security_row_opens_the_reset_or_the_security_centre) {
     registerAccountScreens();
-    EXPECT_EQ(ScreenTable::makeScreen("OneSefetViewController")->className(), "OneSefetViewController");
-    EXPECT_EQ(ScreenTable::makeScreen("AccountSafety")->className(), "AccountSafety");
+    struct Case {
+        std::string uid;
+        std::string opens;
+    };
+    // The user-centre service asks 10087 to renew its questions, not 10086.
+    for (const auto& c : std::vector<Case>{{kResetUser, "OneSefetViewController"}, {"10086", "AccountSafety"}}) {
+        SCOPED_TRACE(c.uid);
+        signIn(c.uid, base::Dictionary{{"username", kResetNumber}});
+        centre = UserCenterViewController::init();
+        showStack({centre});
+        finish();
+        tapNamed(centre->view(), "安全中心");
+        finish();
+        ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        EXPECT_EQ(navigation->topViewController()->className(), c.opens);
+        // The real screen, loaded, not a placeholder.
+        EXPECT_TRUE(navigation->topViewController()->isViewLoaded());
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<OneSefetViewController>(ScreenTable::makeScreen("OneSefetViewController")));
 }
 
 }  // namespace

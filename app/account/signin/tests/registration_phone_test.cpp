@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "app/account/signin/AccountScreens.h"
+#include "app/account/signin/ClauseWebViewController.h"
 #include "app/account/signin/RegisterOneViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/BrwWebViewController.h"
 #include "app/kit/nav/ModalNavigation.h"
+#include "app/kit/nav/ScreenTable.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/web/WebView.h"
 
 using namespace account_test;
 
@@ -45,6 +48,28 @@ protected:
         if (!code.empty()) ui::TextInputDriver::type(screen.securityCode(), code);
     }
 };
+
+TEST_F(RegistrationPhoneTest, the_terms_page_by_name_loads_its_address_under_its_own_bar_and_back_pops_it) {
+    registerAccountScreens();
+    auto page = std::dynamic_pointer_cast<ClauseWebViewController>(ScreenTable::makeScreen(
+        "ClauseWebViewController", base::Dictionary{{"url_string", "http://m.quvimarsk.test/clause.html"}}));
+    ASSERT_TRUE(page);
+    first = ui::ViewController::create();
+    navigation = ui::NavigationController::create(first);
+    window->setRootViewController(navigation);
+    navigation->pushViewController(page, ui::Animated::No);
+    finish();
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(ui::query::find<ui::Label>(page->view(), "title")->text(), "条款及隐私政策");
+    const auto request = page->iWebView()->request();
+    ASSERT_TRUE(request && request->url());
+    EXPECT_EQ(request->url()->absoluteString(), "http://m.quvimarsk.test/clause.html");
+    EXPECT_EQ(page->iWebView()->frame().origin.y, ClauseWebViewController::kBarHeight);
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(page->view(), "back")));
+    finish();
+    EXPECT_EQ(navigation->topViewController(), first);
+}
 
 TEST_F(RegistrationPhoneTest, an_empty_number_gets_its_message_and_neither_request_nor_countdown) {
     auto screen = pushPhoneStep();

@@ -175,6 +175,7 @@ TEST_F(OrderFormTest, ARefusedOrderShowsTheServersMessageOrCreateOrderFailed) {
     } cases[] = {
         {R"({"errorCode":1,"errorMsg":"余票不足","data":{}})", "余票不足"},
         {R"({"errorCode":1,"data":{}})", "创建订单失败"},
+        {R"({"errorCode":1,"errorMsg":"","data":{}})", "创建订单失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -141,3 +141,18 @@ void CommentRowView::showReply(const std::string& author, const std::string& tim
     const double textHeight = std::max(comments::kMinimumTextHeight, comments::textHeight(text, width - 20));
     contentLabel_->setFrame(ui::Rect(kReplyTextLeft, kReplyTextTop, width - 20, textHeight));
 }
+
+std::shared_ptr<CommentsPreview> CommentsPreview::create(const ui::Rect& frame) {
+    auto view = adopt(new CommentsPreview(frame));
+    view->build();
+    return view;
+}
+
+void CommentsPreview::build() {
+    usernameLbl_ = commentLabel("usernameLbl", ui::Rect(), ui::Font::boldSystemFontOfSize(16), ui::Color::blackColor());
+    usernameLbl_->setNumberOfLines(2);
+    addSubview(usernameLbl_);
+    commentLbl_ = commentLabel("commentLbl", ui::Rect(), ui::Font::systemFontOfSize(13), ui::Color::darkGrayColor());
+    commentLbl_->setNumberOfLines(0);
+    addSubview(commentLbl_);
+}

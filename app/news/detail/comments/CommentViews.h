@@ -2,7 +2,8 @@
 
 // The views of the comment list: the header of one top-level comment
 // (author, time, text, a reply and a report button carrying the section
-// index as tag) and the bubble of one reply row.
+// index as tag) and the bubble of one reply row; and a two-label preview of
+// one comment, which its owner lays out.
 
 #include <memory>
 #include <string>
@@ -82,4 +83,25 @@ private:
     std::shared_ptr<ui::View> leftLabel_;
     std::shared_ptr<ui::View> rightLabel_;
     std::shared_ptr<ui::Button> jubaoBtn_;
+};
+
+// A comment in two labels: the author (bold 16 points, black, at most two
+// lines) over the text (13 points, dark grey, as many lines as it needs),
+// both on a clear background. The owner places the labels.
+class CommentsPreview : public ui::View {
+public:
+    static std::shared_ptr<CommentsPreview> create(const ui::Rect& frame);
+    std::string className() const override { return "CommentsPreview"; }
+
+    const std::shared_ptr<ui::Label>& usernameLbl() const { return usernameLbl_; }
+    const std::shared_ptr<ui::Label>& commentLbl() const { return commentLbl_; }
+
+protected:
+    using ui::View::View;
+
+private:
+    void build();
+
+    std::shared_ptr<ui::Label> usernameLbl_;
+    std::shared_ptr<ui::Label> commentLbl_;
 };

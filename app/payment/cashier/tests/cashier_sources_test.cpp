@@ -41,10 +41,17 @@ TEST_F(CashierSourcesTest, TheTokenGivesTheTitleAndTheAmountInYuan) {
     EXPECT_EQ(delegate->results, (std::vector<long>{3}));
 }
 
-TEST_F(CashierSourcesTest, TheCashierHoldsItsDelegateWeaklyAndTellsNobodyOnceItHasGone) {
+TEST_F(CashierSourcesTest, ADelegateNothingElseKeepsHearsTheResultAndGoesWithTheCashier) {
+    // A relay the caller hands over and keeps no hold on.
+    struct Relay : LMPayDelegate {
+        explicit Relay(std::shared_ptr<std::vector<long>> heard) : heard(std::move(heard)) {}
+        void lmpayResult(long result) override { heard->push_back(result); }
+        std::shared_ptr<std::vector<long>> heard;
+    };
     answerPaySources(banksReply(kAlipaySource));
-    auto payer = std::make_shared<RecordingPayDelegate>(presenter);
-    std::weak_ptr<RecordingPayDelegate> held = payer;
+    auto heard = std::make_shared<std::vector<long>>();
+    auto payer = std::make_shared<Relay>(heard);
+    std::weak_ptr<Relay> held = payer;
     auto cashier = startCashier(orderToken("P1", "250"), payer);
     ASSERT_TRUE(cashier);
     // The sources' pictures arrive before the test goes on, so none is
@@ -52,11 +59,16 @@ TEST_F(CashierSourcesTest, TheCashierHoldsItsDelegateWeaklyAndTellsNobodyOnceItH
     ASSERT_EQ(sdk::settleMainLoopWithPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10)),
               rt::SettleResult::Settled);
     payer.reset();
-    EXPECT_TRUE(held.expired()) << "the cashier keeps its caller's delegate alive";
-    EXPECT_EQ(cashier->delegate(), nullptr);
+    ASSERT_FALSE(held.expired()) << "the cashier keeps the delegate it was given";
+    std::weak_ptr<LMPayViewController> shown = cashier;
     ASSERT_TRUE(ui::TouchDriver::tap(*cashier->titleBarView()->backButton()));
+    cashier.reset();
     finishTransitions();
     EXPECT_EQ(shownCashier(), nullptr);
+    EXPECT_EQ(*heard, (std::vector<long>{LMPayDelegate::kResultCancel}));
+    // Freed after its dismissal, the cashier lets the delegate go.
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(CashierSourcesTest, ThePaySourceRequestSendsTheTokenEscapedWithTheReservedCharactersAndPlatformTwo) {

@@ -218,6 +218,7 @@ TEST_F(StatementTest, past_99_points_the_list_takes_the_screen_and_a_pull_down_b
 
 TEST_F(StatementTest, the_close_button_dismisses_the_statement) {
     auto screen = present();
+    ASSERT_EQ(navigation->presentedViewController(), screen);
     tapButton(ui::query::find<ui::Button>(screen->view(), "close"));
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }

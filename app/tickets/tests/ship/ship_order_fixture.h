@@ -47,8 +47,9 @@ protected:
     }
 
     // The order form of the 10:30 sailing of 2 March 2027 from Marsk to
-    // Holmeyja, in the class "贵宾舱" at the fare, pushed over a root; the
-    // day's sailings were listed first, as the search does.
+    // Holmeyja, in the class "贵宾舱" at the fare, pushed over a root (the
+    // module's first tab once the module is open); the day's sailings were
+    // listed first, as the search does.
     std::shared_ptr<QVShipSpaceOrderViewController> openForm(const std::string& fare = "260") {
         QVHTTPRequestEngine::getInstance()->getShipList(
             base::Dictionary{{"starsite", "Marsk"}, {"endsite", "Holmeyja"}, {"departureDate", "2027-03-02"}},
@@ -67,7 +68,7 @@ protected:
             {"BUNK_GRADE_NAME", "贵宾舱"}, {"PRICE", fare}, {"BUNK_GRADE_ID", "G1"}, {"ORI_PRICE", "280"}}));
         form->startCityStr = "Marsk";
         form->endCityStr = "Holmeyja";
-        showInShipStack(ui::ViewController::create());
+        if (!module) showInShipStack(ui::ViewController::create());
         push(form);
         return form;
     }

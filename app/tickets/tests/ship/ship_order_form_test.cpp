@@ -185,6 +185,52 @@ TEST_F(ShipOrderFormTest, CancellingTheAddressBookClosesItAndKeepsTheField) {
     EXPECT_EQ(form->phoneT()->text(), "13800000000");
 }
 
+TEST_F(ShipOrderFormTest, InTheModulesTabTheFormAndItsPaymentStayWhenTheScreensOverTheModuleClose) {
+    savedContact({"13800001111"});
+    ASSERT_TRUE(openModule());
+    auto form = openForm();
+    ASSERT_EQ(navigation, module->viewControllers().front());
+    chooseCollector(*form, 0);
+    choosePassengers(*form, {0, 1});
+
+    // The address book over the module, left without a choice.
+    form->selectContact();
+    finishTransitions();
+    auto picker = std::dynamic_pointer_cast<sdk::PeoplePickerNavigationController>(module->presentedViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(sdk::PeoplePickerDriver(picker).cancel());
+    finishTransitions();
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->passagerArry().size(), 2u);
+    EXPECT_EQ(form->getTicketArry().size(), 1u);
+
+    // The sign-in over the module that a submit without a user opens, closed.
+    signInUnusable("");
+    form->submitOrder();
+    finishTransitions();
+    auto signInStack = std::dynamic_pointer_cast<ui::NavigationController>(module->presentedViewController());
+    ASSERT_TRUE(signInStack);
+    ASSERT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signInStack->viewControllers().front()));
+    module->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_EQ(top(), form);
+    EXPECT_EQ(form->passagerArry().size(), 2u);
+
+    // The payment screen, under a screen over the module that closes.
+    signIn(kUser);
+    form->submitOrder();
+    ASSERT_TRUE(loop.runUntil([this] { return !requestsFor(kOrderPayPath).empty(); }));
+    ASSERT_TRUE(loop.settle());
+    finishTransitions();
+    auto payment = std::dynamic_pointer_cast<QVShipPassageOrderViewController>(top());
+    ASSERT_TRUE(payment);
+    module->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    module->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_EQ(top(), payment);
+}
+
 TEST_F(ShipOrderFormTest, WithoutAUserSubmittingPresentsTheSignInScreenAndSendsNothing) {
     auto form = openForm();
     chooseCollector(*form, 0);

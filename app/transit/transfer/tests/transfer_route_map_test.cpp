@@ -123,6 +123,7 @@ TEST_F(TransferRouteMapTest, QuickMovesLeaveOnlyTheMarkOfTheLastCentre) {
     // until the answers are in, and only the newest stop's answer counts,
     // in whatever order the answers come.
     map(*screen).panBy({-40, 30});
+    const sdk::LocationCoordinate2D first = map(*screen).centerCoordinate();
     map(*screen).panBy({-40, 30});
     map(*screen).panBy({-40, 30});
     EXPECT_TRUE(screen->progressLoad()->isShowing());
@@ -136,6 +137,15 @@ TEST_F(TransferRouteMapTest, QuickMovesLeaveOnlyTheMarkOfTheLastCentre) {
     EXPECT_NEAR(screen->latFloat(), last.latitude, 5e-7);
     EXPECT_NEAR(screen->lngFloat(), last.longitude, 5e-7);
     EXPECT_FALSE(screen->progressLoad()->isShowing());
+
+    // The geocoder here names every stop alike, so the answers above look
+    // the same: an answer for the first stop that comes last, with an
+    // address of its own, is dropped too.
+    auto late = address(static_cast<float>(first.latitude), static_cast<float>(first.longitude), "江北区", "人民路",
+                        "1号");
+    auto search = sdk::GeoCodeSearch::create();
+    screen->onGetReverseGeoCodeResult(*search, late, sdk::SearchErrorCode::NoError);
+    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
 }
 
 TEST_F(TransferRouteMapTest, TheRefreshButtonReturnsToTheStoredPositionAndShowsItsAddressAgain) {

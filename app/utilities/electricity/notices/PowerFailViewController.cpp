@@ -413,16 +413,16 @@ void PowerFailViewController::cellSelectedIndex(long index) {
     }
     const base::Value& area = areadData_[static_cast<std::size_t>(index)];
     const std::string name = noticeField(area, "areaName");
-    // The whole city's entry asks for area "0", whatever its own id.
-    const std::string chosen =
-        name == ServerSettings::value(ServerSettings::kPowerFailWholeCityArea) ? std::string("0") : areaIdText(area);
-    if (chosen == areaId_) {
+    // The entry's own id is what tells whether the choice changed; the whole
+    // city's entry then asks for area "0", whatever its own id.
+    const std::string ownId = areaIdText(area);
+    if (ownId == areaId_) {
         dismiss();
         return;
     }
     changeBtn_->setEnabled(false);
     datas_.clear();
-    areaId_ = chosen;
+    areaId_ = name == ServerSettings::value(ServerSettings::kPowerFailWholeCityArea) ? std::string("0") : ownId;
     selectContentLabel_->setText(base::format("%@ ▼", name));
     pageIndex_ = 1;
     powerFailTableView_->setHidden(true);

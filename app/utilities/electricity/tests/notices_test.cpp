@@ -195,6 +195,55 @@ TEST_F(PowerFailTest, APullToRefreshAfterThreePagesKeepsPageOneAndTheNextLoadMor
     EXPECT_EQ(title(screen->datas()[10]), "second11");
 }
 
+TEST_F(PowerFailTest, AFailedLoadMoreAsksForNothingMoreUntilAPullToRefreshStartsThePagesAgain) {
+    server.route("host.new", "POST", std::string(kNoticesPath) + "?StartNum=11",
+                 backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    dragPastTheEnd(*screen);
+    waitForNoticeRequests(2);
+    ASSERT_TRUE(loop.runUntil([&] { return errorText(*screen) != nullptr; }));
+    EXPECT_EQ(*errorText(*screen), "网络请求失败,请重试");
+    EXPECT_EQ(screen->changeBtn()->tag(), PowerFailViewController::kRetryTag);
+    // The rows stay; a further drag starts no second load-more.
+    EXPECT_EQ(screen->datas().size(), 10u);
+    dragPastTheEnd(*screen);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor(kNoticesPath).size(), 2u);
+
+    // A pull-to-refresh brings page one back and the pages start over.
+    server.route("host.new", "POST", std::string(kNoticesPath) + "?StartNum=11",
+                 backend::Reply::json(noticeReply("second", 11, 10, true)));
+    ui::ScrollDriver::pull(screen->powerFailTableView(), -70);
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->refreshView()->isLoading(); }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(errorText(*screen), nullptr);
+    ASSERT_EQ(screen->datas().size(), 10u);
+    EXPECT_EQ(screen->pageIndex(), 1);
+    dragPastTheEnd(*screen);
+    waitForRows(*screen, 20);
+    EXPECT_EQ(noticeRequests(), (std::vector<std::string>{"0 1-10", "0 11-20", "0 1-10", "0 11-20"}));
+    EXPECT_EQ(title(screen->datas()[10]), "second11");
+}
+
+TEST_F(PowerFailTest, AFailedPullToRefreshSaysNothingKeepsTheRowsAndEndsTheList) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->hasMore());
+    const std::string firstTitle = title(screen->datas()[0]);
+    server.route("host.new", "POST", kNoticesPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    ui::ScrollDriver::pull(screen->powerFailTableView(), -70);
+    EXPECT_TRUE(screen->refreshView()->isLoading());
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->refreshView()->isLoading(); }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(errorText(*screen), nullptr);
+    ASSERT_EQ(screen->datas().size(), 10u);
+    EXPECT_EQ(title(screen->datas()[0]), firstTitle);
+    // No reply reads as no further page.
+    EXPECT_FALSE(screen->hasMore());
+    EXPECT_EQ(screen->powerFailTableView()->tableFooterView()->name(), "noMoreData");
+}
+
 TEST_F(PowerFailTest, TheAreaChooserOpensInAPopoverAndAnotherAreaReloadsTheListForIt) {
     auto screen = openNotices();
     ASSERT_TRUE(screen);
@@ -233,6 +282,21 @@ TEST_F(PowerFailTest, TheAreaChooserOpensInAPopoverAndAnotherAreaReloadsTheListF
     EXPECT_EQ(screen->areaId(), "2");
     EXPECT_FALSE(screen->powerFailTableView()->isHidden());
     EXPECT_FALSE(screen->progress()->isShowing());
+}
+
+TEST_F(PowerFailTest, TheWholeCityIsComparedByItsOwnIdAndAsksForAreaZero) {
+    server.route("host.new", "POST", kAreasPath,
+                 backend::Reply::json(R"([{"areaID":9,"areaName":"全市"},{"areaID":2,"areaName":"西城区"}])"));
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(noticeRequests(), std::vector<std::string>{"0 1-10"});
+    // Its own id 9 is not the area in force ("0"): the list loads again,
+    // for the whole city.
+    screen->cellSelectedIndex(0);
+    waitForNoticeRequests(2);
+    EXPECT_EQ(noticeRequests().back(), "0 1-10");
+    EXPECT_EQ(screen->areaId(), "0");
+    EXPECT_EQ(screen->selectContentLabel()->text(), "全市 ▼");
 }
 
 TEST_F(PowerFailTest, AnAreaWithoutNoticesShowsTheFailureWithRetryAndKeepsTheListHidden) {

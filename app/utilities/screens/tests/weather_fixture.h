@@ -16,6 +16,7 @@
 #include "app/account/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/kit_test_support.h"
+#include "app/location/LocationManager.h"
 #include "app/network/ServerSettings.h"
 #include "app/utilities/WeatherStores.h"
 #include "app/utilities/screens/UtilitiesScreens.h"
@@ -27,6 +28,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HostMap.h"
+#include "platform/sdk/location/LocationServices.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -61,6 +63,8 @@ protected:
         sdk::Reachability::resetSimulation();
         fnd::UserDefaults::resetStandardUserDefaults();
         ServerSettings::resetToDefaults();
+        LocationManager::freeManager();
+        sdk::LocationServices::shared().resetForTesting();
     }
 
     // One entry per requested code, in order: a known code's city with the

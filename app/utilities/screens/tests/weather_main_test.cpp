@@ -8,11 +8,14 @@
 #include <functional>
 
 #include "app/kit/banners/VoteidPageControl.h"
+#include "app/shell/launch/AppDelegate.h"
 #include "app/util/Utility.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/screens/tests/weather_fixture.h"
 #include "app/utilities/screens/weather/WeatherContentView.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/location/Location.h"
+#include "platform/sdk/location/LocationServices.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Label.h"
 
@@ -58,6 +61,26 @@ TEST_F(WeatherScreenTest, TheLocatedOrServiceCityComesFirstAndOnlyOnce) {
         window->rootViewController()->dismissViewControllerAnimated(ui::Animated::No);
         ASSERT_TRUE(loop.settle());
     }
+}
+
+TEST_F(WeatherScreenTest, ADevicePlacedInAnotherCityAtLaunchSeesThatCityFirst) {
+    // The device is in Hangzhou; the service city is Ningbo.
+    sdk::LocationServices::shared().setCurrentLocation(sdk::Location({30.25, 120.17}));
+    server.route("host.geocoder", "GET", "/geocoder",
+                 backend::Reply::json(R"({"status":"OK","result":{"addressComponent":{"city":"杭州市"}}})"));
+    server.route("host.old", "POST", "/Json?method=GetCity",
+                 backend::Reply::html(R"({"errorCode":0,"list":[{"city":"杭州","cityid":"101210101"}]})"));
+    auto launched = AppDelegate::create();
+    launched->findNewLocation();
+    const std::string locatedFile = InforResource::dataFilePath(WeatherMainViewController::kLocatedCityFile);
+    ASSERT_TRUE(loop.runUntil([&] { return std::filesystem::exists(locatedFile); }));
+    ASSERT_TRUE(loop.settle());
+
+    auto screen = present();
+    EXPECT_EQ(cityIdsAsked(), (std::vector<std::string>{"101210101"}));
+    ASSERT_FALSE(screen->dataArray().empty());
+    EXPECT_EQ(screen->dataArray().front()->nowCityName(), "杭州");
+    EXPECT_EQ(screen->titleLabel()->text(), "杭州");
 }
 
 TEST_F(WeatherScreenTest, WithoutANetworkTheScreenSaysSoAndAsksForNothing) {

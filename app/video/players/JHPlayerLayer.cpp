@@ -1,0 +1,3 @@
+#include "app/video/players/JHPlayerLayer.h"
+
+std::shared_ptr<JHPlayerLayer> JHPlayerLayer::create() { return adopt(new JHPlayerLayer()); }
