@@ -9,11 +9,36 @@ std::shared_ptr<DownloadManager> DownloadManager::create() {
     return std::shared_ptr<DownloadManager>(new DownloadManager());
 }
 
-std::shared_ptr<DownloadManager> DownloadManager::defaultManager() {
-    return rt::SharedInstance<DownloadManager>::get(&DownloadManager::create);
+namespace {
+
+// The shared manager's slot is never destroyed: screens that the application
+// still holds when it exits cancel their downloads from their destructors,
+// which may run after the function-local statics made before them are gone.
+std::shared_ptr<DownloadManager>& sharedSlot() {
+    static auto* slot = new std::shared_ptr<DownloadManager>();
+    return *slot;
 }
 
-void DownloadManager::freeInstance() { rt::SharedInstance<DownloadManager>::release(); }
+}  // namespace
+
+std::shared_ptr<DownloadManager> DownloadManager::defaultManager() {
+    std::lock_guard guard(rt::classLock<DownloadManager>());
+    auto& held = sharedSlot();
+    if (!held) held = create();
+    return held;
+}
+
+std::shared_ptr<DownloadManager> DownloadManager::currentManager() {
+    std::lock_guard guard(rt::classLock<DownloadManager>());
+    return sharedSlot();
+}
+
+void DownloadManager::freeInstance() {
+    std::shared_ptr<DownloadManager> released;
+    std::lock_guard guard(rt::classLock<DownloadManager>());
+    released = std::move(sharedSlot());
+    // `released` outlives `guard`: the destructor runs unlocked.
+}
 
 DownloadManager::DownloadManager() : queue_(rt::OperationQueue::create()) {
     queue_->setMaxConcurrentOperationCount(kMaxConcurrentLoads);

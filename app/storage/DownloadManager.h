@@ -25,6 +25,8 @@ public:
 
     static std::shared_ptr<DownloadManager> create();
     static std::shared_ptr<DownloadManager> defaultManager();
+    // The shared manager when there is one; never makes it.
+    static std::shared_ptr<DownloadManager> currentManager();
     // The next defaultManager() makes a new one.
     static void freeInstance();
     ~DownloadManager();

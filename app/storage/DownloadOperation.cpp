@@ -29,12 +29,13 @@ std::uint64_t DownloadOperation::doAsyncConnnect() {
     return manager->addDownloadOperation(std::static_pointer_cast<DownloadOperation>(shared_from_this()));
 }
 
+// Without a manager there is nothing to cancel: none is made for it.
 void DownloadOperation::cancelDownloadByIdentity(const void* object) {
-    DownloadManager::defaultManager()->cancelAllDownloadByDelegate(object);
+    if (auto manager = DownloadManager::currentManager()) manager->cancelAllDownloadByDelegate(object);
 }
 
 void DownloadOperation::cancelDownloadByIdentity(const void* object, std::uint64_t optIndex) {
-    DownloadManager::defaultManager()->cancelDownloadByDelegate(object, optIndex);
+    if (auto manager = DownloadManager::currentManager()) manager->cancelDownloadByDelegate(object, optIndex);
 }
 
 std::uint64_t DownloadOperation::operationIndexFromObject(const base::Value* object) {

@@ -102,8 +102,9 @@ TEST_F(PostingTest, AQuickTagIsAppendedInBracketsAndTheReturnKeyOnlyClosesTheKey
 }
 
 TEST_F(PostingTest, APictureTappedInTheAlbumsGridBecomesThePostsPhoto) {
-    std::filesystem::create_directories(bundlePath + "/SamplePhotos");
-    kit_test::writePng(bundlePath + "/SamplePhotos/photo-01.png", ui::Image::filled(64, 48, ui::Color::rgb255(30, 140, 200)));
+    // The first of the sample photos the application's bundle ships.
+    const auto sample = ui::Image::imageWithContentsOfFile(std::string(QV_RESOURCES_DIR) + "/SamplePhotos/photo-01.png");
+    ASSERT_TRUE(sample);
     auto screen = openPosting();
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->photoButton()));
     ASSERT_TRUE(ui::AlertDriver::tapButton(DiscloseFormViewController::kAlbumChoice));
@@ -114,7 +115,7 @@ TEST_F(PostingTest, APictureTappedInTheAlbumsGridBecomesThePostsPhoto) {
     ASSERT_TRUE(ui::TouchDriver::tap(*photo));
     waitForPhoto(*screen);
     EXPECT_FALSE(navigation->presentedViewController());
-    EXPECT_EQ(uploadedPhotoSizes(), (std::vector<ui::Size>{ui::Size(64, 48)}));
+    EXPECT_EQ(uploadedPhotoSizes(), (std::vector<ui::Size>{sample->size()}));
 }
 
 TEST_F(PostingTest, GoingBackAfterTypingTakesTheKeyboardAwayAndTapsReachTheScreenBelow) {
