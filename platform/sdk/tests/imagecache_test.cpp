@@ -494,7 +494,9 @@ TEST_F(ImageCacheTest, AListOfPictureBombsStaysWithinTheCacheLimitAndBoundedMemo
     EXPECT_LE(mostCached, ImageCache::kMemoryByteLimit);
     EXPECT_EQ(WebImageManager::sharedManager().runningDownloads(), 0u);
     constexpr std::uint64_t kPicture = 2048ull * 2048 * 4;
-    if (growth) EXPECT_LE(*growth, ImageCache::kMemoryByteLimit + 2 * kPicture + (32ull << 20));
+    if (growth) {
+        EXPECT_LE(*growth, ImageCache::kMemoryByteLimit + 2 * kPicture + (32ull << 20));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageCodec.h"
 #include "platform/ui/tests/HeapGrowth.h"
 #include "platform/ui/tests/PictureFiles.h"
 
@@ -92,12 +93,16 @@ TEST(ImageLimitsTest, PictureBombsAreRefusedOrDownscaledWithinBoundedMemory) {
             ASSERT_TRUE(result.image) << (result.error ? result.error->message : "");
             EXPECT_EQ(result.image->pixelWidth(), 2048);
             EXPECT_EQ(result.image->pixelHeight(), 2048);
-            if (growth) EXPECT_LE(*growth, kMaxDecodedPixels * 4 + 8 * kMiB);
+            if (growth) {
+                EXPECT_LE(*growth, kMaxDecodedPixels * 4 + 8 * kMiB);
+            }
         } else {
             EXPECT_FALSE(result.image);
             ASSERT_TRUE(result.error);
             EXPECT_EQ(result.error->message.rfind(c.refusal, 0), 0u) << result.error->message;
-            if (growth) EXPECT_LT(*growth, 1 * kMiB) << "a frame was made for pixels that are not there";
+            if (growth) {
+                EXPECT_LT(*growth, 1 * kMiB) << "a frame was made for pixels that are not there";
+            }
         }
     }
 }
@@ -113,6 +118,36 @@ TEST(ImageLimitsTest, AJpegOverTheDecodedLimitComesAtTheLargestScaleThatFits) {
     ASSERT_TRUE(over.image) << over.error->message;
     EXPECT_EQ(over.image->pixelWidth(), 2048);
     EXPECT_EQ(over.image->pixelHeight(), 1028);
+}
+
+// A view that draws a large picture small gets one with just the pixels it
+// shows: each the average of those it replaces (premultiplied, so a pixel
+// half transparent averages with its neighbour by weight), the proportions
+// and the size in points kept.
+TEST(ImageScalingTest, ScalingDownAveragesTheCoveredPixelsAndKeepsTheSizeInPoints) {
+    PixelBuffer pixels(4, 2);
+    const std::uint32_t red = codec::premultiply(255, 0, 0, 255);
+    const std::uint32_t blue = codec::premultiply(0, 0, 255, 255);
+    const std::uint32_t clear = 0;
+    for (int y = 0; y < 2; ++y) {
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 0] = red;
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 1] = red;
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 2] = blue;
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 3] = clear;
+    }
+    const ImagePtr image = Image::imageWithPixels(std::move(pixels), 2);  // 2 × 1 points
+
+    // To cover 1 × 1 pixels with the proportions kept: 2 × 1.
+    const ImagePtr smaller = image->scaledDownToCover(1, 1);
+    EXPECT_EQ(smaller->pixelWidth(), 2);
+    EXPECT_EQ(smaller->pixelHeight(), 1);
+    EXPECT_EQ(smaller->size(), image->size());
+    EXPECT_EQ(smaller->pixelAt(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(smaller->pixelAt(1, 0), (Rgba{0, 0, 255, 128}));
+
+    // A picture with no more pixels than asked for keeps them.
+    EXPECT_EQ(&image->scaledDownToCover(4, 2)->pixels(), &image->pixels());
+    EXPECT_EQ(&image->scaledDownToCover(8, 8)->pixels(), &image->pixels());
 }
 
 }  // namespace
