@@ -104,9 +104,14 @@ void WebImageManager::completeSized(const Waiter& waiter, const ImagePtr& image,
         complete(waiter, image, std::nullopt, type);
         return;
     }
-    decoder_->async([waiter, image, type] {
-        ImagePtr smaller = scaledDown(*image, waiter.operation->url(), waiter.drawn);
-        rt::DispatchQueue::main()->async([waiter, smaller, type] { complete(waiter, smaller, std::nullopt, type); });
+    // The waiter (its completion may hold the caller's objects) goes back to
+    // the main loop with the picture, so it is released there too.
+    const std::string url = waiter.operation->url();
+    const DrawnSize drawn = waiter.drawn;
+    decoder_->async([held = std::make_shared<Waiter>(waiter), image, type, url, drawn]() mutable {
+        ImagePtr smaller = scaledDown(*image, url, drawn);
+        rt::DispatchQueue::main()->async(
+            [held = std::move(held), smaller, type] { complete(*held, smaller, std::nullopt, type); });
     });
 }
 

@@ -417,6 +417,15 @@ TEST_F(ImageCacheTest, AnImageViewGetsALargePictureMadeSmallEnoughToCoverItsPixe
     EXPECT_EQ(large->image()->pixelWidth(), 400);
     EXPECT_EQ(button->imageForState(ui::ControlState::Normal)->pixelWidth(), 400);
     EXPECT_EQ(requestsFor("/wide.png"), 1u);
+    // A row of another size has it made from the picture in memory, off the
+    // main loop: the placeholder shows meanwhile.
+    auto other = ui::ImageView::create(ui::Rect(0, 0, 60, 30));
+    sdk::setImageWithURL(other, url, placeholder);
+    EXPECT_EQ(other->image(), placeholder);
+    ASSERT_TRUE(loop.runUntil([&] { return other->image() != placeholder; }));
+    EXPECT_EQ(other->image()->pixelWidth(), 120);
+    EXPECT_EQ(other->image()->pixelHeight(), 60);
+    EXPECT_EQ(requestsFor("/wide.png"), 1u);
 
     // Forgetting the address forgets its smaller form too.
     cache().removeImageForKey(url);
