@@ -154,6 +154,26 @@ TEST_F(RowsTest, a_read_item_has_a_grey_title_at_every_layout_and_an_unread_one_
     EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::grayColor());
 }
 
+// The row takes the mark from its record: an item read elsewhere shows grey
+// once its list has loaded the marks of its rows, and laying the row out
+// asks no database.
+TEST_F(RowsTest, a_row_shows_the_read_mark_its_list_loaded_with_its_rows) {
+    ASSERT_TRUE(rowItem("read-2", "n1.png")->addToRead());  // read from another screen
+    auto again = rowItem("read-2", "n1.png");               // the same item in a later page
+    auto unread = rowItem("unread-2", "n1.png");
+    auto view = row<SingleRowHeightNewsView>();
+    view->setNews(again);
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::blackColor());
+
+    News::loadReadMarks({again, unread, nullptr});
+    EXPECT_TRUE(again->isMarkedRead());
+    EXPECT_FALSE(unread->isMarkedRead());
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::grayColor());
+}
+
 struct Target {
     int taps = 0;
     void tapped(ui::Button&) { ++taps; }

@@ -13,6 +13,10 @@ namespace sdk {
 
 namespace {
 
+// Between an address and the pixel size of its smaller form; no address
+// holds it.
+constexpr const char* kSizedMark = " @pixels=";
+
 ImagePtr decodeFile(const std::string& path, double scale) {
     auto bytes = fnd::dataWithContentsOfFile(path);
     if (!bytes || bytes->empty()) return nullptr;
@@ -35,6 +39,10 @@ double ImageCache::scaleForKey(std::string_view key) {
     return 1;
 }
 
+std::string ImageCache::sizedKey(const std::string& key, int pixelWidth, int pixelHeight) {
+    return key + kSizedMark + std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight);
+}
+
 std::string ImageCache::diskCachePath() const {
     return fnd::stringByAppendingPathComponent(fnd::cachesDirectory(), kFolderName);
 }
@@ -49,35 +57,50 @@ ImagePtr ImageCache::imageFromMemoryCacheForKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     const auto it = memory_.find(key);
     if (it == memory_.end()) return nullptr;
-    order_.splice(order_.begin(), order_, it->second.second);
-    return it->second.first;
+    order_.splice(order_.begin(), order_, it->second.order);
+    return it->second.image;
+}
+
+std::size_t ImageCache::costOf(const ui::Image& image) {
+    return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) *
+           sizeof(std::uint32_t);
 }
 
 void ImageCache::storeImageInMemory(ImagePtr image, const std::string& key) {
     if (!image || key.empty()) return;
+    const std::size_t cost = costOf(*image);
     std::lock_guard lock(mutex_);
-    if (auto it = memory_.find(key); it != memory_.end()) {
-        it->second.first = std::move(image);
-        order_.splice(order_.begin(), order_, it->second.second);
-        return;
-    }
+    if (auto it = memory_.find(key); it != memory_.end()) eraseEntry(it);
+    if (cost > kMemoryByteLimit) return;
     order_.push_front(key);
-    memory_.emplace(key, std::make_pair(std::move(image), order_.begin()));
-    while (memory_.size() > kMemoryCountLimit) {
-        memory_.erase(order_.back());
-        order_.pop_back();
-    }
+    memory_.emplace(key, Entry{std::move(image), cost, order_.begin()});
+    memoryBytes_ += cost;
+    while (memory_.size() > kMemoryCountLimit || memoryBytes_ > kMemoryByteLimit) dropLeastRecentlyUsed();
+}
+
+void ImageCache::dropLeastRecentlyUsed() { eraseEntry(memory_.find(order_.back())); }
+
+void ImageCache::eraseEntry(std::map<std::string, Entry, std::less<>>::iterator it) {
+    memoryBytes_ -= it->second.cost;
+    order_.erase(it->second.order);
+    memory_.erase(it);
 }
 
 void ImageCache::clearMemory() {
     std::lock_guard lock(mutex_);
     memory_.clear();
     order_.clear();
+    memoryBytes_ = 0;
 }
 
 std::size_t ImageCache::memoryCount() const {
     std::lock_guard lock(mutex_);
     return memory_.size();
+}
+
+std::size_t ImageCache::memoryBytes() const {
+    std::lock_guard lock(mutex_);
+    return memoryBytes_;
 }
 
 // --- disk --------------------------------------------------------------------
@@ -120,9 +143,10 @@ void ImageCache::storeImage(ImagePtr image, std::string bytes, const std::string
 void ImageCache::removeImageForKey(const std::string& key) {
     {
         std::lock_guard lock(mutex_);
-        if (auto it = memory_.find(key); it != memory_.end()) {
-            order_.erase(it->second.second);
-            memory_.erase(it);
+        if (auto it = memory_.find(key); it != memory_.end()) eraseEntry(it);
+        const std::string sized = key + kSizedMark;
+        for (auto it = memory_.lower_bound(sized); it != memory_.end() && it->first.starts_with(sized);) {
+            eraseEntry(it++);
         }
     }
     const std::string path = cachePathForKey(key);

@@ -23,7 +23,9 @@ using ImagePtr = std::shared_ptr<const ui::Image>;
 enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 
 // The picture cache of the image download service: decoded images in memory
-// (least recently used dropped past kMemoryCountLimit) and the downloaded
+// (least recently used dropped past kMemoryCountLimit pictures or
+// kMemoryByteLimit bytes of pixels; a picture larger than the byte limit on
+// its own is not kept) and the downloaded
 // bytes on disk under <Caches>/ImageCache, one file per address named by the
 // MD5 of the address. Disk reads, writes and clean-ups run on one serial
 // queue, so a read asked after a write sees it; their completions come back
@@ -31,6 +33,7 @@ enum class ImageCacheType { None = 0, Disk = 1, Memory = 2 };
 class ImageCache {
 public:
     static constexpr std::size_t kMemoryCountLimit = 200;
+    static constexpr std::size_t kMemoryByteLimit = std::size_t{64} << 20;
     static constexpr double kDefaultMaxCacheAge = 60 * 60 * 24 * 7;  // one week
     static constexpr const char* kFolderName = "ImageCache";
 
@@ -47,6 +50,8 @@ public:
     // Keeps the picture in memory and, with bytes, writes them to disk.
     void storeImage(ImagePtr image, std::string bytes, const std::string& key);
     void storeImageInMemory(ImagePtr image, const std::string& key);
+    // Forgets the address's picture, in memory (its smaller forms too) and
+    // on disk.
     void removeImageForKey(const std::string& key);
 
     void clearMemory();
@@ -63,9 +68,16 @@ public:
     bool diskImageExistsWithKey(const std::string& key) const;
     std::size_t diskFileCount() const;
     std::size_t memoryCount() const;
+    // The pixel bytes of the pictures in memory.
+    std::size_t memoryBytes() const;
+    // The pixel bytes a picture takes in memory.
+    static std::size_t costOf(const ui::Image& image);
 
     // The scale an address implies: 2 or 3 for "@2x."/"@3x." in it, else 1.
     static double scaleForKey(std::string_view key);
+    // The memory key of an address's picture made smaller for views of one
+    // pixel size (kept in memory only; removing the address removes it).
+    static std::string sizedKey(const std::string& key, int pixelWidth, int pixelHeight);
 
 private:
     ImageCache();
@@ -73,7 +85,16 @@ private:
 
     mutable std::mutex mutex_;
     std::list<std::string> order_;  // most recently used first
-    std::map<std::string, std::pair<ImagePtr, std::list<std::string>::iterator>, std::less<>> memory_;
+    struct Entry {
+        ImagePtr image;
+        std::size_t cost = 0;
+        std::list<std::string>::iterator order;
+    };
+    void dropLeastRecentlyUsed();
+    void eraseEntry(std::map<std::string, Entry, std::less<>>::iterator it);
+
+    std::map<std::string, Entry, std::less<>> memory_;
+    std::size_t memoryBytes_ = 0;
     double maxCacheAge_ = kDefaultMaxCacheAge;
     std::shared_ptr<rt::DispatchQueue> io_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Guard.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
@@ -13,7 +14,9 @@
 
 namespace sdk {
 
-// One download on the network and everyone waiting for it.
+// One download on the network, then its decoding, and everyone waiting for
+// it. The manager's table holds it; a decoded picture whose download has
+// been dropped meanwhile (nobody waits any more) is dropped too.
 struct WebImageManager::Download {
     std::shared_ptr<net::URLConnection> connection;
     std::vector<Waiter> waiters;
@@ -81,10 +84,42 @@ void WebImageManager::complete(const Waiter& waiter, ImagePtr image, const std::
     if (waiter.completion) waiter.completion(std::move(image), error, type, waiter.operation->url());
 }
 
+bool WebImageManager::worthScalingDown(const ui::Image& image, DrawnSize drawn) {
+    if (!drawn.isKnown()) return false;
+    const double cover = std::max(static_cast<double>(drawn.pixelWidth) / image.pixelWidth(),
+                                  static_cast<double>(drawn.pixelHeight) / image.pixelHeight());
+    return cover * kScaleDownRatio <= 1;
+}
+
+// Off the main loop: the smaller form, kept in memory for the next load.
+ImagePtr WebImageManager::scaledDown(const ui::Image& image, const std::string& url, DrawnSize drawn) {
+    ImagePtr smaller = image.scaledDownToCover(drawn.pixelWidth, drawn.pixelHeight);
+    ImageCache::sharedImageCache().storeImageInMemory(
+        smaller, ImageCache::sizedKey(url, drawn.pixelWidth, drawn.pixelHeight));
+    return smaller;
+}
+
+void WebImageManager::completeSized(const Waiter& waiter, const ImagePtr& image, ImageCacheType type) {
+    if (!worthScalingDown(*image, waiter.drawn)) {
+        complete(waiter, image, std::nullopt, type);
+        return;
+    }
+    // The waiter (its completion may hold the caller's objects) goes back to
+    // the main loop with the picture, so it is released there too.
+    const std::string url = waiter.operation->url();
+    const DrawnSize drawn = waiter.drawn;
+    decoder_->async([held = std::make_shared<Waiter>(waiter), image, type, url, drawn]() mutable {
+        ImagePtr smaller = scaledDown(*image, url, drawn);
+        rt::DispatchQueue::main()->async(
+            [held = std::move(held), smaller, type] { complete(*held, smaller, std::nullopt, type); });
+    });
+}
+
 std::shared_ptr<WebImageOperation> WebImageManager::downloadImageWithURL(const std::string& url,
-                                                                         WebImageCompletion completion) {
+                                                                         WebImageCompletion completion,
+                                                                         DrawnSize drawn) {
     auto operation = std::make_shared<WebImageOperation>(url);
-    Waiter waiter{operation, std::move(completion)};
+    Waiter waiter{operation, std::move(completion), drawn};
 
     const auto parsed = loadableURL(url);
     if (!parsed) {
@@ -95,15 +130,22 @@ std::shared_ptr<WebImageOperation> WebImageManager::downloadImageWithURL(const s
         return operation;
     }
 
+    if (drawn.isKnown()) {
+        if (auto sized = imageCache().imageFromMemoryCacheForKey(
+                ImageCache::sizedKey(url, drawn.pixelWidth, drawn.pixelHeight))) {
+            complete(waiter, sized, std::nullopt, ImageCacheType::Memory);
+            return operation;
+        }
+    }
     if (auto image = imageCache().imageFromMemoryCacheForKey(url)) {
-        complete(waiter, image, std::nullopt, ImageCacheType::Memory);
+        completeSized(waiter, image, ImageCacheType::Memory);
         return operation;
     }
 
     imageCache().queryDiskCacheForKey(url, [this, url, waiter](ImagePtr image) {
         if (waiter.operation->isCancelled()) return;
         if (image) {
-            complete(waiter, image, std::nullopt, ImageCacheType::Disk);
+            completeSized(waiter, image, ImageCacheType::Disk);
             return;
         }
         startNetworkLoad(url, waiter);
@@ -128,32 +170,89 @@ void WebImageManager::startNetworkLoad(const std::string& url, Waiter waiter) {
     download->connection->start();
 }
 
+WebImageManager::WebImageManager() : decoder_(rt::DispatchQueue::createSerial("WebImageManager.decode")) {}
+
 void WebImageManager::finishDownload(const std::string& url, std::string body, int status,
                                      const std::optional<fnd::Error>& failure) {
     const auto it = downloads_.find(url);
     if (it == downloads_.end()) return;
     const auto download = it->second;
-    downloads_.erase(it);
 
-    ImagePtr image;
     std::optional<fnd::Error> error = failure;
     if (!error && (status < 200 || status > 299)) {
         error = fnd::Error::withDescription(kErrorDomain, status, "The image server answered " + std::to_string(status));
     }
-    if (!error) {
-        auto decoded = ui::Image::decode(body, ImageCache::scaleForKey(url));
-        image = decoded.image;
-        if (!image) {
-            error = fnd::Error::withDescription(kErrorDomain, kUndecodableImage,
-                                                "The downloaded bytes are not an image: " +
-                                                    (decoded.error ? decoded.error->message : std::string()));
-        }
+    if (error) {
+        downloads_.erase(it);
+        deliver(url, *download, nullptr, error, {});
+        return;
     }
+    decodeOffMainLoop(url, download, std::move(body));
+}
+
+// The bytes are decoded on the decoding queue, one picture at a time (so the
+// pixels being made at once stay bounded), and the picture, ready to draw,
+// comes back to the main loop. The download stays in the table meanwhile:
+// another load of the address joins it, and cancelling every waiter drops
+// it, and with it the late picture.
+void WebImageManager::decodeOffMainLoop(const std::string& url, const std::shared_ptr<Download>& download,
+                                        std::string body) {
+    recordEvent("decode", url);
+    struct Decoded {
+        std::string body;
+        std::vector<DrawnSize> drawn;  // of the waiters so far
+        ui::ImageDecodeResult result;
+        std::vector<Sized> sized;
+    };
+    auto decoded = std::make_shared<Decoded>(Decoded{std::move(body), {}, {}, {}});
+    for (const auto& waiter : download->waiters) {
+        const auto& drawn = decoded->drawn;
+        if (std::find(drawn.begin(), drawn.end(), waiter.drawn) == drawn.end()) decoded->drawn.push_back(waiter.drawn);
+    }
+    decoder_->async([url, decoded, weak = std::weak_ptr<Download>(download)] {
+        decoded->result = ui::Image::decode(decoded->body, ImageCache::scaleForKey(url));
+        if (const auto& image = decoded->result.image) {
+            for (const DrawnSize drawn : decoded->drawn) {
+                if (worthScalingDown(*image, drawn)) decoded->sized.push_back({drawn, scaledDown(*image, url, drawn)});
+            }
+        }
+        rt::DispatchQueue::main()->async(base::guard(weak, [url, decoded](Download& download) {
+            sharedManager().finishDecoding(url, download, std::move(decoded->result), std::move(decoded->body),
+                                           decoded->sized);
+        }));
+    });
+}
+
+void WebImageManager::finishDecoding(const std::string& url, Download& download, ui::ImageDecodeResult decoded,
+                                     std::string body, const std::vector<Sized>& sized) {
+    if (const auto it = downloads_.find(url); it != downloads_.end() && it->second.get() == &download) {
+        downloads_.erase(it);
+    }
+    std::optional<fnd::Error> error;
+    if (!decoded.image) {
+        error = fnd::Error::withDescription(kErrorDomain, kUndecodableImage,
+                                            "The downloaded bytes are not an image: " +
+                                                (decoded.error ? decoded.error->message : std::string()));
+    }
+    deliver(url, download, std::move(decoded.image), error, std::move(body), sized);
+}
+
+void WebImageManager::deliver(const std::string& url, const Download& download, ImagePtr image,
+                              const std::optional<fnd::Error>& error, std::string body,
+                              const std::vector<Sized>& sized) {
     if (image) imageCache().storeImage(image, std::move(body), url);
     recordEvent(image ? "downloaded" : "failed", url);
-
-    for (const auto& waiter : download->waiters) {
-        complete(waiter, image, error, ImageCacheType::None);
+    for (const auto& waiter : download.waiters) {
+        if (!image) {
+            complete(waiter, nullptr, error, ImageCacheType::None);
+            continue;
+        }
+        const auto made = std::find_if(sized.begin(), sized.end(), [&](const Sized& s) { return s.drawn == waiter.drawn; });
+        if (made != sized.end()) {
+            complete(waiter, made->image, std::nullopt, ImageCacheType::None);
+        } else {
+            completeSized(waiter, image, ImageCacheType::None);  // one that joined after the decoding began
+        }
     }
 }
 

@@ -17,6 +17,9 @@
 namespace net {
 class URLConnection;
 }
+namespace rt {
+class DispatchQueue;
+}
 
 namespace sdk {
 
@@ -26,6 +29,15 @@ class WebImageManager;
 // failure), where the picture came from, and the address.
 using WebImageCompletion = std::function<void(ImagePtr image, const std::optional<fnd::Error>& error,
                                               ImageCacheType cacheType, const std::string& url)>;
+
+// The pixel size a picture will be drawn at (an image view's bounds at the
+// screen's scale); zero when not known.
+struct DrawnSize {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    bool isKnown() const { return pixelWidth > 0 && pixelHeight > 0; }
+    bool operator==(const DrawnSize&) const = default;
+};
 
 // One caller's interest in one address. Cancelling it means that caller hears
 // nothing more; the download itself stops when nobody else waits for it.
@@ -60,6 +72,12 @@ public:
 // common modes, so pictures arrive while a list is dragged). Loads of the same
 // address share one download. Every other result comes on the main loop.
 //
+// Downloaded bytes are decoded off the main loop, one picture at a time, and
+// the picture comes back ready to draw (the decoder's size limits apply: see
+// ui::Image::imageWithData); a download counts as running until then. The
+// stand-in log has "download" when a transfer starts, "decode" when its bytes
+// go to the decoder, then "downloaded", "failed" or "cancelled".
+//
 // Failures: an empty or unusable address (-1002 in the URL-loading domain),
 // the network's own errors, a reply outside 200–299 (kErrorDomain, the status
 // as code) and bytes that do not decode as PNG, JPEG or GIF (kErrorDomain,
@@ -71,12 +89,23 @@ public:
     static constexpr const char* kErrorDomain = "WebImageErrorDomain";
     static constexpr std::int64_t kUndecodableImage = -1;
     static constexpr const char* kFacility = "imagecache";
+    // The renderer shrinks a picture by up to 4/3 with a bilinear filter,
+    // and by more with a convolution over every source pixel it covers, in
+    // every frame that draws it.
+    static constexpr double kScaleDownRatio = 4.0 / 3;
 
     static WebImageManager& sharedManager();
 
     ImageCache& imageCache() { return ImageCache::sharedImageCache(); }
 
-    std::shared_ptr<WebImageOperation> downloadImageWithURL(const std::string& url, WebImageCompletion completion);
+    // With a drawn size, a picture at least kScaleDownRatio times that size
+    // comes smaller, just covering it, with its size in points kept
+    // (ui::Image::scaledDownToCover): drawing it then costs no more than its
+    // pixels in each frame. It is made off the main loop (a downloaded one in
+    // the job that decodes it) and kept in memory under
+    // ImageCache::sizedKey; the picture itself is kept as well.
+    std::shared_ptr<WebImageOperation> downloadImageWithURL(const std::string& url, WebImageCompletion completion,
+                                                            DrawnSize drawn = {});
     // downloadWithURL:delegate: — the answer goes to the delegate while it
     // lives; cancelForDelegate stops every load it asked for.
     void downloadWithURL(const std::string& url, const std::shared_ptr<WebImageManagerDelegate>& delegate);
@@ -87,14 +116,23 @@ public:
 
     // Stops every download; nobody hears of them.
     void cancelAll();
-    // Downloads on the network now.
+    // Downloads on the network or being decoded now.
     std::size_t runningDownloads() const { return downloads_.size(); }
+    // The serial queue the downloaded pictures are decoded on, in the order
+    // their bytes arrived.
+    const std::shared_ptr<rt::DispatchQueue>& decodingQueue() const { return decoder_; }
 
 private:
-    WebImageManager() = default;
+    WebImageManager();
     struct Waiter {
         std::shared_ptr<WebImageOperation> operation;
         WebImageCompletion completion;
+        DrawnSize drawn;
+    };
+    // A picture made smaller for one drawn size.
+    struct Sized {
+        DrawnSize drawn;
+        ImagePtr image;
     };
     struct Download;
     class Loader;
@@ -102,10 +140,23 @@ private:
     void startNetworkLoad(const std::string& url, Waiter waiter);
     void finishDownload(const std::string& url, std::string body, int status,
                         const std::optional<fnd::Error>& failure);
+    void decodeOffMainLoop(const std::string& url, const std::shared_ptr<Download>& download, std::string body);
+    void finishDecoding(const std::string& url, Download& download, ui::ImageDecodeResult decoded, std::string body,
+                        const std::vector<Sized>& sized);
+    // Hands the outcome to every waiter; a picture joins the cache (and its
+    // bytes the disk, its smaller forms memory) first.
+    void deliver(const std::string& url, const Download& download, ImagePtr image,
+                 const std::optional<fnd::Error>& error, std::string body, const std::vector<Sized>& sized = {});
+    // Completes with the picture at the waiter's drawn size: as it is, or
+    // made smaller on the decoding queue first.
+    void completeSized(const Waiter& waiter, const ImagePtr& image, ImageCacheType type);
+    static bool worthScalingDown(const ui::Image& image, DrawnSize drawn);
+    static ImagePtr scaledDown(const ui::Image& image, const std::string& url, DrawnSize drawn);
     void forget(const WebImageOperation& operation);
     static void complete(const Waiter& waiter, ImagePtr image, const std::optional<fnd::Error>& error,
                          ImageCacheType type);
 
+    std::shared_ptr<rt::DispatchQueue> decoder_;
     std::map<std::string, std::shared_ptr<Download>> downloads_;
     std::map<const WebImageManagerDelegate*, std::vector<std::shared_ptr<WebImageOperation>>> byDelegate_;
     friend class WebImageOperation;

@@ -1,8 +1,11 @@
 #include "platform/sdk/imagecache/WebImageViews.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "platform/base/Guard.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -41,8 +44,16 @@ void rememberSlot(ui::View& view, const std::string& slot) {
     view.setAttachedValue(kSlotListKey, std::move(slots));
 }
 
+// The pixel size an image view draws its picture at: its bounds at the
+// screen's scale.
+DrawnSize drawnSizeOf(const ui::View& view) {
+    const double scale = ui::Screen::mainScreen().scale();
+    return {static_cast<int>(std::ceil(view.bounds().size.width * scale)),
+            static_cast<int>(std::ceil(view.bounds().size.height * scale))};
+}
+
 void load(const std::shared_ptr<ui::View>& view, const std::string& slot, const std::string& url,
-          const ImagePtr& placeholder, Apply apply, WebImageCompletion completion) {
+          const ImagePtr& placeholder, Apply apply, WebImageCompletion completion, DrawnSize drawn = {}) {
     if (!view) return;
     cancelSlot(*view, slot);
     rememberSlot(*view, slot);
@@ -50,20 +61,22 @@ void load(const std::shared_ptr<ui::View>& view, const std::string& slot, const 
 
     auto token = std::make_shared<const int>(0);
     view->setAttachedValue(slot, SlotLoad{url, nullptr, token});
-    std::weak_ptr<ui::View> weakView = view;
+    // A view that has gone hears nothing; nor does a slot that has moved on.
     auto operation = WebImageManager::sharedManager().downloadImageWithURL(
-        url, [weakView, slot, token, apply = std::move(apply), completion = std::move(completion)](
-                 ImagePtr image, const std::optional<fnd::Error>& error, ImageCacheType type, const std::string& address) {
-            auto v = weakView.lock();
-            if (!v) return;
-            const auto* current = v->attached<SlotLoad>(slot);
-            if (!current || current->token != token) return;  // the slot has moved on
-            if (image) {
-                apply(*v, image);
-                v->setNeedsLayout();
-            }
-            if (completion) completion(image, error, type, address);
-        });
+        url,
+        base::guard(std::weak_ptr<ui::View>(view),
+                    [slot, token, apply = std::move(apply), completion = std::move(completion)](
+                        ui::View& v, ImagePtr image, const std::optional<fnd::Error>& error, ImageCacheType type,
+                        const std::string& address) {
+                        const auto* current = v.attached<SlotLoad>(slot);
+                        if (!current || current->token != token) return;
+                        if (image) {
+                            apply(v, image);
+                            v.setNeedsLayout();
+                        }
+                        if (completion) completion(image, error, type, address);
+                    }),
+        drawn);
     // A memory hit has already finished inside the call; keep the operation
     // only while it can still be cancelled.
     if (const auto* current = view->attached<SlotLoad>(slot); current && current->token == token) {
@@ -77,7 +90,7 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
                      WebImageCompletion completion) {
     load(view, kImageViewSlot, url, placeholder,
          [](ui::View& v, const ImagePtr& image) { static_cast<ui::ImageView&>(v).setImage(image); },
-         std::move(completion));
+         std::move(completion), view ? drawnSizeOf(*view) : DrawnSize{});
 }
 
 void setImageWithURL(const std::shared_ptr<ui::Button>& button, const std::string& url, ui::ControlState state,

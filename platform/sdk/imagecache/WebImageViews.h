@@ -11,6 +11,12 @@
 // word. The completion, when given, runs on the main loop after the view was
 // updated (at once, inside the call, for a picture already in memory); a
 // load that was replaced or cancelled calls nothing.
+//
+// An image view gets its picture ready to draw: its bounds at the screen's
+// scale, when the load starts, are the drawn size of the load (see
+// WebImageManager::downloadImageWithURL), so a picture much larger than the
+// view comes just large enough to cover it; that is what the view shows and
+// the completion gets.
 
 #include <memory>
 #include <string>

@@ -5,6 +5,8 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "backend/Server.h"
 #include "platform/foundation/FileManager.h"
@@ -16,7 +18,11 @@
 #include "platform/sdk/imagecache/RemoteImageView.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/sdk/StandInLog.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/tests/HeapGrowth.h"
+#include "platform/ui/tests/PictureFiles.h"
 #include "platform/ui/views/Button.h"
 
 namespace {
@@ -298,6 +304,208 @@ TEST_F(ImageCacheTest, ADamagedDiskFileIsDroppedAndThePictureLoadedAfresh) {
     ASSERT_TRUE(loop.settle());
     cache().clearMemory();
     EXPECT_EQ(colourOf(cache().imageFromDiskCacheForKey(url)), kRed);
+}
+
+// Holds the decoding queue until released (or the holder goes), so a test
+// can look at the main loop while pictures wait to be decoded.
+class DecoderHold {
+public:
+    DecoderHold() {
+        auto released = release_.get_future().share();
+        WebImageManager::sharedManager().decodingQueue()->async([released] { released.wait(); });
+    }
+    ~DecoderHold() { release(); }
+    void release() {
+        if (!released_) release_.set_value();
+        released_ = true;
+    }
+
+private:
+    std::promise<void> release_;
+    bool released_ = false;
+};
+
+// The image service's events of that name for the address, from the log's
+// entry `since` on.
+std::size_t eventsFor(const std::string& name, const std::string& url, std::size_t since) {
+    const auto events = sdk::StandInLog::shared().events();
+    std::size_t n = 0;
+    for (std::size_t i = since; i < events.size(); ++i) {
+        const auto& event = events[i];
+        if (event.facility != WebImageManager::kFacility || event.name != name) continue;
+        const std::string* address = event.details.findString("url");
+        if (address && *address == url) ++n;
+    }
+    return n;
+}
+
+TEST_F(ImageCacheTest, PicturesAreDecodedOffTheMainLoopAndLateOnesForGoneOrMovedOnViewsAreDropped) {
+    server.route(kHost, "GET", "/green.png", backend::Reply{.contentType = "image/png", .body = pngBytes(ui::Color::greenColor())});
+    auto& manager = WebImageManager::sharedManager();
+    const std::size_t since = sdk::StandInLog::shared().count();
+    DecoderHold hold;
+
+    auto shown = ui::ImageView::create(ui::Rect(0, 0, 50, 50));
+    auto gone = ui::ImageView::create(ui::Rect(0, 0, 50, 50));
+    auto movedOn = ui::ImageView::create(ui::Rect(0, 0, 50, 50));
+    int completions = 0;
+    const auto count = [&](ImagePtr, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) { ++completions; };
+    sdk::setImageWithURL(shown, address("/red.png"), placeholder, count);
+    sdk::setImageWithURL(gone, address("/blue.png"), placeholder, count);
+    sdk::setImageWithURL(movedOn, address("/green.png"), placeholder, count);
+
+    // Every reply has come and gone to the decoder; the main loop runs on
+    // while the pictures wait there, and no view shows one yet.
+    ASSERT_TRUE(loop.runUntil([&] {
+        return eventsFor("decode", address("/red.png"), since) + eventsFor("decode", address("/blue.png"), since) +
+                   eventsFor("decode", address("/green.png"), since) ==
+               3;
+    }));
+    loop.runUntilIdle();
+    EXPECT_EQ(manager.runningDownloads(), 3u);
+    EXPECT_EQ(shown->image(), placeholder);
+    bool answered = false;
+    rt::DispatchQueue::main()->async([&] { answered = true; });
+    loop.runUntilIdle();
+    EXPECT_TRUE(answered);
+
+    gone.reset();
+    sdk::cancelCurrentImageLoad(*movedOn);  // its only waiter: the download is dropped
+    EXPECT_EQ(manager.runningDownloads(), 2u);
+    hold.release();
+    ASSERT_TRUE(loop.runUntil([&] { return colourOf(shown->image()) == kRed; }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(manager.runningDownloads(), 0u);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(movedOn->image(), placeholder);
+    // The picture nobody waits for any more is dropped with its download.
+    EXPECT_EQ(cache().imageFromMemoryCacheForKey(address("/green.png")), nullptr);
+    EXPECT_NE(cache().imageFromMemoryCacheForKey(address("/blue.png")), nullptr);
+}
+
+// Drawing a picture much larger than its view costs every frame; the view
+// gets one just large enough to cover its pixels instead, made off the
+// main loop, with the picture's size in points kept.
+TEST_F(ImageCacheTest, AnImageViewGetsALargePictureMadeSmallEnoughToCoverItsPixels) {
+    const std::string url = address("/wide.png");
+    server.route(kHost, "GET", "/wide.png",
+                 backend::Reply{.contentType = "image/png",
+                                .body = ui::Image::filled(400, 200, ui::Color::redColor())->pngRepresentation().value()});
+    // 50 × 40 points at the screen's scale 2: 100 × 80 pixels, covered by 160 × 80.
+    auto row = ui::ImageView::create(ui::Rect(0, 0, 50, 40));
+    ImagePtr completed;
+    sdk::setImageWithURL(row, url, placeholder,
+                         [&](ImagePtr image, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) {
+                             completed = image;
+                         });
+    ASSERT_TRUE(loop.runUntil([&] { return completed != nullptr; }));
+    EXPECT_EQ(row->image(), completed);
+    EXPECT_EQ(completed->pixelWidth(), 160);
+    EXPECT_EQ(completed->pixelHeight(), 80);
+    EXPECT_EQ(completed->size(), ui::Size(400, 200));
+    EXPECT_EQ(colourOf(completed), kRed);
+
+    // Another row of that size has it from memory, inside the call.
+    auto next = ui::ImageView::create(ui::Rect(0, 0, 50, 40));
+    sdk::setImageWithURL(next, url, placeholder);
+    EXPECT_EQ(next->image(), completed);
+    // A view as large as the picture, and a button, get it whole.
+    auto large = ui::ImageView::create(ui::Rect(0, 0, 200, 100));
+    auto button = ui::Button::create(ui::Rect(0, 0, 50, 40));
+    sdk::setImageWithURL(large, url, placeholder);
+    sdk::setImageWithURL(button, url, ui::ControlState::Normal, placeholder);
+    EXPECT_EQ(large->image()->pixelWidth(), 400);
+    EXPECT_EQ(button->imageForState(ui::ControlState::Normal)->pixelWidth(), 400);
+    EXPECT_EQ(requestsFor("/wide.png"), 1u);
+    // A row of another size has it made from the picture in memory, off the
+    // main loop: the placeholder shows meanwhile.
+    auto other = ui::ImageView::create(ui::Rect(0, 0, 60, 30));
+    sdk::setImageWithURL(other, url, placeholder);
+    EXPECT_EQ(other->image(), placeholder);
+    ASSERT_TRUE(loop.runUntil([&] { return other->image() != placeholder; }));
+    EXPECT_EQ(other->image()->pixelWidth(), 120);
+    EXPECT_EQ(other->image()->pixelHeight(), 60);
+    EXPECT_EQ(requestsFor("/wide.png"), 1u);
+
+    // Forgetting the address forgets its smaller form too.
+    cache().removeImageForKey(url);
+    EXPECT_EQ(cache().imageFromMemoryCacheForKey(ImageCache::sizedKey(url, 100, 80)), nullptr);
+}
+
+TEST_F(ImageCacheTest, TheMemoryCacheKeepsTheMostRecentlyUsedPicturesWithinItsByteLimit) {
+    // 16 MiB of pixels each: four fill the limit.
+    const auto picture = [] { return ui::Image::filled(2048, 2048, ui::Color::redColor()); };
+    ASSERT_EQ(ImageCache::costOf(*picture()), ImageCache::kMemoryByteLimit / 4);
+    for (int i = 0; i < 4; ++i) cache().storeImageInMemory(picture(), "p" + std::to_string(i));
+    EXPECT_EQ(cache().memoryBytes(), ImageCache::kMemoryByteLimit);
+
+    ASSERT_TRUE(cache().imageFromMemoryCacheForKey("p0"));  // now the most recently used
+    cache().storeImageInMemory(picture(), "p4");
+    EXPECT_EQ(cache().memoryCount(), 4u);
+    EXPECT_EQ(cache().memoryBytes(), ImageCache::kMemoryByteLimit);
+    EXPECT_EQ(cache().imageFromMemoryCacheForKey("p1"), nullptr);
+    EXPECT_NE(cache().imageFromMemoryCacheForKey("p0"), nullptr);
+
+    // A picture larger than the whole limit is not kept, and drops nothing.
+    cache().storeImageInMemory(ui::Image::filled(4097, 4096, ui::Color::blueColor()), "huge");
+    EXPECT_EQ(cache().imageFromMemoryCacheForKey("huge"), nullptr);
+    EXPECT_EQ(cache().memoryCount(), 4u);
+
+    // Replacing a picture counts its new size only.
+    cache().storeImageInMemory(ui::Image::filled(4, 4, ui::Color::blueColor()), "p0");
+    EXPECT_EQ(cache().memoryBytes(), ImageCache::kMemoryByteLimit / 4 * 3 + 64);
+    cache().removeImageForKey("p0");
+    EXPECT_EQ(cache().memoryBytes(), ImageCache::kMemoryByteLimit / 4 * 3);
+    cache().clearMemory();
+    EXPECT_EQ(cache().memoryBytes(), 0u);
+}
+
+// A list of 50 rows whose pictures are all a JPEG of 141 bytes declaring
+// 8192 × 8192, shown eight rows at a time in reused row views as the list
+// scrolls: each picture is decoded at 2048 × 2048 and shown at the row's
+// 160 × 128 pixels (covered, so 160 × 160), the memory cache stays within
+// its byte limit, and the heap never holds more than the cache, the rows
+// on screen and the picture being decoded (where the sanitizer can tell).
+TEST_F(ImageCacheTest, AListOfPictureBombsStaysWithinTheCacheLimitAndBoundedMemory) {
+    constexpr int kPictures = 50;
+    constexpr int kRowsOnScreen = 8;
+    const std::string bomb = ui::picture_files::jpegDeclaring(8192, 8192);
+    for (int i = 0; i < kPictures; ++i) {
+        server.route(kHost, "GET", "/bomb" + std::to_string(i) + ".jpg", backend::Reply{.contentType = "image/jpeg", .body = bomb});
+    }
+    std::vector<std::shared_ptr<ui::ImageView>> rows;
+    for (int i = 0; i < kRowsOnScreen; ++i) rows.push_back(ui::ImageView::create(ui::Rect(0, 70.0 * i, 80, 64)));
+
+    std::size_t mostCached = 0;
+    const auto growth = ui::heap_growth::during([&] {
+        for (int first = 0; first < kPictures; first += kRowsOnScreen) {
+            const int last = std::min(kPictures, first + kRowsOnScreen);
+            for (int i = first; i < last; ++i) {
+                sdk::setImageWithURL(rows[static_cast<std::size_t>(i - first)],
+                                     address("/bomb" + std::to_string(i) + ".jpg"), placeholder);
+            }
+            ASSERT_TRUE(loop.runUntil([&] {
+                mostCached = std::max(mostCached, cache().memoryBytes());
+                for (int i = first; i < last; ++i) {
+                    if (rows[static_cast<std::size_t>(i - first)]->image() == placeholder) return false;
+                }
+                return true;
+            }));
+            for (int i = first; i < last; ++i) {
+                const ImagePtr& shown = rows[static_cast<std::size_t>(i - first)]->image();
+                EXPECT_EQ(shown->pixelWidth(), 160);
+                EXPECT_EQ(shown->pixelHeight(), 160);
+                EXPECT_EQ(shown->size(), ui::Size(2048, 2048));
+            }
+        }
+        ASSERT_TRUE(loop.settle());
+    });
+    EXPECT_LE(mostCached, ImageCache::kMemoryByteLimit);
+    EXPECT_EQ(WebImageManager::sharedManager().runningDownloads(), 0u);
+    constexpr std::uint64_t kPicture = 2048ull * 2048 * 4;
+    if (growth) {
+        EXPECT_LE(*growth, ImageCache::kMemoryByteLimit + 2 * kPicture + (32ull << 20));
+    }
 }
 
 }  // namespace

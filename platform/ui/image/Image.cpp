@@ -1,5 +1,6 @@
 #include "platform/ui/image/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -213,6 +214,18 @@ ImagePtr Image::withScale(double scale) const {
     auto copy = std::make_shared<Image>(*this);
     copy->scale_ = scale > 0 ? scale : 1;
     return copy;
+}
+
+std::shared_ptr<const Image> Image::scaledDownToCover(int pixelWidth, int pixelHeight) const {
+    const double factor = std::max(static_cast<double>(pixelWidth) / pixels_->width,
+                                   static_cast<double>(pixelHeight) / pixels_->height);
+    if (pixelWidth <= 0 || pixelHeight <= 0 || factor >= 1) return std::make_shared<Image>(*this);
+    const int width = std::max(1, static_cast<int>(std::ceil(pixels_->width * factor)));
+    const int height = std::max(1, static_cast<int>(std::ceil(pixels_->height * factor)));
+    auto smaller = std::make_shared<Image>(*this);
+    smaller->pixels_ = std::make_shared<PixelBuffer>(codec::downscale(*pixels_, width, height));
+    smaller->scale_ = scale_ * width / pixels_->width;
+    return smaller;
 }
 
 std::optional<std::string> Image::pngRepresentation() const { return codec::encodePng(*pixels_); }

@@ -32,11 +32,21 @@ struct Rgba {
 
 enum class ImageFormat { Png, Jpeg, Gif, Unknown };
 
-// The most pixels an image may declare: 8192 × 8192 (256 MB of pixels).
-// Larger declared sizes are refused from the file's header, before any
-// pixel memory is asked for.
+// The most pixels an image may declare: 8192 × 8192. Larger declared sizes
+// are refused from the file's header, before any pixel memory is asked for.
 inline constexpr std::uint64_t kMaxImageSide = 8192;
 inline constexpr std::uint64_t kMaxImagePixels = kMaxImageSide * kMaxImageSide;
+
+// The most pixels a decoded image holds: 4096 × 2048 (32 MiB of pixels),
+// several times what the largest phone screen shows. A JPEG that declares
+// more is decoded at a half, a quarter or an eighth of its size (libjpeg
+// scales while it decodes), the first that fits; a PNG or GIF that declares
+// more is refused from its header.
+inline constexpr std::uint64_t kMaxDecodedPixels = 4096 * 2048;
+// The most working memory libjpeg may take for one picture (a progressive
+// JPEG keeps every coefficient of the whole picture); past it the picture
+// is refused.
+inline constexpr std::uint64_t kMaxJpegWorkingMemory = 64ull << 20;
 
 // Why bytes did not decode: the format seen and the library's message.
 struct ImageError {
@@ -74,8 +84,11 @@ public:
     static void clearMissingNames();
 
     // imageWithData: / imageWithData:scale: — PNG, JPEG or GIF (first frame).
-    // Bytes declaring more than kMaxImagePixels, or too large for the memory
-    // at hand, give nothing (decode() says why).
+    // Bytes declaring more than kMaxImagePixels, a PNG or GIF declaring more
+    // than kMaxDecodedPixels, a PNG too short to hold the pixels it
+    // declares, or bytes too large for the memory at hand give nothing
+    // (decode() says why); a JPEG over kMaxDecodedPixels comes smaller.
+    // Thread-safe: pictures are decoded off the main loop.
     static std::shared_ptr<const Image> imageWithData(std::string_view bytes, double scale = 1.0);
     // The same with the reason when the bytes do not decode.
     static ImageDecodeResult decode(std::string_view bytes, double scale = 1.0);
@@ -111,6 +124,13 @@ public:
 
     // The same pixels seen at another scale (imageWithCGImage:scale:).
     std::shared_ptr<const Image> withScale(double scale) const;
+    // The picture with fewer pixels, just enough to cover pixelWidth ×
+    // pixelHeight with its proportions kept, each pixel the average of those
+    // it replaces; its size in points stays (the scale grows to match). What
+    // a view that draws it that small needs: drawing it costs no more than
+    // its pixels. The same pixels when there are no more than that already.
+    // Thread-safe; it takes time in proportion to the pixels.
+    std::shared_ptr<const Image> scaledDownToCover(int pixelWidth, int pixelHeight) const;
 
     // UIImagePNGRepresentation / UIImageJPEGRepresentation (quality 0…1 →
     // libjpeg 0…100). Empty optional when encoding fails.

@@ -1,12 +1,14 @@
 #include "platform/ui/image/ImageCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +48,51 @@ ImageFormat sniff(std::string_view b) {
 
 namespace {
 
-bool withinLimit(std::uint64_t width, std::uint64_t height) {
-    return width > 0 && height > 0 && width * height <= kMaxImagePixels;
+bool withinLimit(std::uint64_t width, std::uint64_t height, std::uint64_t limit) {
+    return width > 0 && height > 0 && width * height <= limit;
 }
 
-std::string sizeRefusal(std::string_view format, std::uint64_t width, std::uint64_t height) {
+std::string sizeRefusal(std::string_view format, std::uint64_t width, std::uint64_t height,
+                        std::string_view allowed) {
     return std::string(format) + ": " + std::to_string(width) + " × " + std::to_string(height) +
-           " pixels, more than the " + std::to_string(kMaxImageSide) + " × " + std::to_string(kMaxImageSide) +
-           " allowed";
+           " pixels, more than the " + std::string(allowed) + " allowed";
+}
+
+std::string declaredSizeRefusal(std::string_view format, std::uint64_t width, std::uint64_t height) {
+    return sizeRefusal(format, width, height, std::to_string(kMaxImageSide) + " × " + std::to_string(kMaxImageSide));
+}
+
+std::string decodedSizeRefusal(std::string_view format, std::uint64_t width, std::uint64_t height) {
+    return sizeRefusal(format, width, height, std::to_string(kMaxDecodedPixels) + " pixels");
+}
+
+// Words in memory in the order PixelBuffer keeps them (native-endian ARGB):
+// B, G, R, A on little-endian machines.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// ---- PNG -------------------------------------------------------------------
+
+// Deflate turns one byte into at most 1032; a little more is allowed for the
+// chunks' framing.
+constexpr std::uint64_t kMaxInflateRatio = 1100;
+
+// The bytes of pixel data the header declares, at the least (no filter
+// bytes), from IHDR's width, height, bit depth and colour type; 0 when the
+// header cannot be read (libpng then says why).
+std::uint64_t declaredPngPixelBytes(std::string_view bytes) {
+    if (bytes.size() < 29) return 0;
+    const auto at = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])); };
+    const std::uint64_t width = at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
+    const std::uint64_t height = at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23);
+    const std::uint64_t depth = at(24);
+    std::uint64_t channels = 1;
+    switch (at(25)) {
+        case 2: channels = 3; break;
+        case 4: channels = 2; break;
+        case 6: channels = 4; break;
+        default: break;
+    }
+    return height * ((width * depth * channels + 7) / 8);
 }
 
 std::variant<PixelBuffer, ImageError> decodePng(std::string_view bytes) {
@@ -63,30 +102,37 @@ std::variant<PixelBuffer, ImageError> decodePng(std::string_view bytes) {
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         return ImageError{ImageFormat::Png, std::string("PNG: ") + image.message};
     }
-    if (!withinLimit(image.width, image.height)) {
-        png_image_free(&image);
-        return ImageError{ImageFormat::Png, sizeRefusal("PNG", image.width, image.height)};
+    struct Freer {
+        png_image& image;
+        ~Freer() { png_image_free(&image); }
+    } freer{image};
+    if (!withinLimit(image.width, image.height, kMaxImagePixels)) {
+        return ImageError{ImageFormat::Png, declaredSizeRefusal("PNG", image.width, image.height)};
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba;
-    try {
-        rgba.resize(PNG_IMAGE_SIZE(image));
-    } catch (const std::bad_alloc&) {
-        png_image_free(&image);
-        throw;
+    if (!withinLimit(image.width, image.height, kMaxDecodedPixels)) {
+        return ImageError{ImageFormat::Png, decodedSizeRefusal("PNG", image.width, image.height)};
     }
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        std::string message = std::string("PNG: ") + image.message;
-        png_image_free(&image);
-        return ImageError{ImageFormat::Png, message};
+    // No frame for pixels that the file is too short to hold.
+    if (declaredPngPixelBytes(bytes) > bytes.size() * kMaxInflateRatio) {
+        return ImageError{ImageFormat::Png, "PNG: " + std::to_string(bytes.size()) + " bytes cannot hold " +
+                                                std::to_string(image.width) + " × " + std::to_string(image.height) +
+                                                " pixels"};
     }
+    // Straight into the frame, in its byte order, then premultiplied in place.
+    image.format = kLittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     PixelBuffer out(static_cast<int>(image.width), static_cast<int>(image.height));
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        const std::uint8_t* p = &rgba[i * 4];
-        out.pixels[i] = premultiply(p[0], p[1], p[2], p[3]);
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        return ImageError{ImageFormat::Png, std::string("PNG: ") + image.message};
+    }
+    for (std::uint32_t& pixel : out.pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 0xFF) continue;
+        pixel = premultiply((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF, static_cast<std::uint8_t>(alpha));
     }
     return out;
 }
+
+// ---- JPEG ------------------------------------------------------------------
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -102,70 +148,116 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilence(j_common_ptr, int) {}
 
-// Only plain C data lives in this frame, so the longjmp of an error skips no
-// destructor; the buffer is malloc'ed and freed on both paths. The declared
-// size is checked before anything is decoded: *width and *height are set and
-// false returned with an empty message when it is too large.
-bool decodeJpegRaw(const unsigned char* data, unsigned long size, unsigned char** rgb, int* width, int* height,
-                   char* message) {
+// One decompression, taken in steps. Each step sets its own jump point, and
+// only plain C data lives in its frame, so the longjmp of an error skips no
+// destructor; false with the library's message in `error.message`.
+struct JpegReader {
     jpeg_decompress_struct info;
-    JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegErrorExit;
-    err.mgr.emit_message = jpegSilence;
-    *rgb = nullptr;
-    if (setjmp(err.jump)) {
-        std::free(*rgb);
-        *rgb = nullptr;
-        jpeg_destroy_decompress(&info);
-        std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
-        return false;
+    JpegError error;
+
+    JpegReader() {
+        std::memset(&info, 0, sizeof info);  // destroying it before it was made does nothing
+        info.err = jpeg_std_error(&error.mgr);
+        error.mgr.error_exit = jpegErrorExit;
+        error.mgr.emit_message = jpegSilence;
+        error.message[0] = '\0';
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, size);
-    jpeg_read_header(&info, TRUE);
-    *width = static_cast<int>(info.image_width);
-    *height = static_cast<int>(info.image_height);
-    if (!withinLimit(info.image_width, info.image_height)) {
-        jpeg_destroy_decompress(&info);
-        message[0] = '\0';
-        return false;
+    ~JpegReader() { jpeg_destroy_decompress(&info); }
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+};
+
+// A progressive picture is decoded from a buffer of every coefficient of the
+// whole picture, whatever the output scale: 64 two-byte coefficients per
+// block of each component, at the component's sampling.
+std::uint64_t progressiveCoefficientBytes(const jpeg_decompress_struct& info) {
+    int maxH = 1, maxV = 1;
+    for (int c = 0; c < info.num_components; ++c) {
+        maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
+        maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
     }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    *width = static_cast<int>(info.output_width);
-    *height = static_cast<int>(info.output_height);
-    std::size_t stride = static_cast<std::size_t>(info.output_width) * 3;
-    *rgb = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
-    if (*rgb == nullptr) {
-        jpeg_destroy_decompress(&info);
-        std::snprintf(message, JMSG_LENGTH_MAX, "%s", "not enough memory for the pixels");
-        return false;
+    const auto blocks = [](std::uint64_t pixels, int samples, int maxSamples) {
+        return (pixels * static_cast<std::uint64_t>(samples) + 8 * static_cast<std::uint64_t>(maxSamples) - 1) /
+               (8 * static_cast<std::uint64_t>(maxSamples));
+    };
+    std::uint64_t total = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        total += blocks(info.image_width, component.h_samp_factor, maxH) *
+                 blocks(info.image_height, component.v_samp_factor, maxV) * DCTSIZE2 * sizeof(JCOEF);
     }
+    return total;
+}
+
+bool jpegReadHeader(JpegReader& reader, const unsigned char* data, unsigned long size) {
+    if (setjmp(reader.error.jump)) return false;
+    jpeg_create_decompress(&reader.info);
+    reader.info.mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkingMemory);
+    jpeg_mem_src(&reader.info, data, size);
+    jpeg_read_header(&reader.info, TRUE);
+    return true;
+}
+
+// Picks the output: the frame's byte order, and the largest of the scales
+// libjpeg decodes at (1, 1/2, 1/4, 1/8) that keeps within the decoded limit.
+bool jpegChooseOutput(JpegReader& reader) {
+    if (setjmp(reader.error.jump)) return false;
+    jpeg_decompress_struct& info = reader.info;
+    info.out_color_space = kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    info.scale_num = 1;
+    for (unsigned denominator = 1; denominator <= 8; denominator *= 2) {
+        info.scale_denom = denominator;
+        jpeg_calc_output_dimensions(&info);
+        if (withinLimit(info.output_width, info.output_height, kMaxDecodedPixels)) return true;
+    }
+    return true;  // the header check has kept the eighth within the limit
+}
+
+bool jpegStart(JpegReader& reader) {
+    if (setjmp(reader.error.jump)) return false;
+    jpeg_start_decompress(&reader.info);
+    return true;
+}
+
+bool jpegReadRows(JpegReader& reader, std::uint32_t* frame) {
+    if (setjmp(reader.error.jump)) return false;
+    jpeg_decompress_struct& info = reader.info;
     while (info.output_scanline < info.output_height) {
-        unsigned char* row = *rgb + stride * info.output_scanline;
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(frame + static_cast<std::size_t>(info.output_scanline) *
+                                                              info.output_width);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
     return true;
 }
 
 std::variant<PixelBuffer, ImageError> decodeJpeg(std::string_view bytes) {
-    unsigned char* rgb = nullptr;
-    int w = 0, h = 0;
-    char message[JMSG_LENGTH_MAX] = {};
-    if (!decodeJpegRaw(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &rgb, &w, &h, message)) {
-        if (message[0] == '\0') return ImageError{ImageFormat::Jpeg, sizeRefusal("JPEG", w, h)};
-        return ImageError{ImageFormat::Jpeg, std::string("JPEG: ") + message};
+    JpegReader reader;
+    const auto failed = [&reader] { return ImageError{ImageFormat::Jpeg, std::string("JPEG: ") + reader.error.message}; };
+    if (!jpegReadHeader(reader, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) return failed();
+    if (!withinLimit(reader.info.image_width, reader.info.image_height, kMaxImagePixels)) {
+        return ImageError{ImageFormat::Jpeg,
+                          declaredSizeRefusal("JPEG", reader.info.image_width, reader.info.image_height)};
     }
-    std::unique_ptr<unsigned char, decltype(&std::free)> owned(rgb, &std::free);
-    PixelBuffer out(w, h);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        out.pixels[i] = premultiply(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255);
+    if (reader.info.progressive_mode) {
+        const std::uint64_t needed = progressiveCoefficientBytes(reader.info);
+        if (needed > kMaxJpegWorkingMemory) {
+            return ImageError{ImageFormat::Jpeg, "JPEG: a progressive " + std::to_string(reader.info.image_width) +
+                                                     " × " + std::to_string(reader.info.image_height) +
+                                                     " picture needs " + std::to_string(needed >> 20) +
+                                                     " MiB to decode, more than the " +
+                                                     std::to_string(kMaxJpegWorkingMemory >> 20) + " MiB allowed"};
+        }
     }
+    if (!jpegChooseOutput(reader) || !jpegStart(reader)) return failed();
+    // Every colour space comes out as four bytes with an opaque alpha, the
+    // frame's own layout: no conversion after.
+    PixelBuffer out(static_cast<int>(reader.info.output_width), static_cast<int>(reader.info.output_height));
+    if (!jpegReadRows(reader, out.pixels.data())) return failed();
     return out;
 }
+
+// ---- GIF -------------------------------------------------------------------
 
 struct GifSource {
     std::string_view bytes;
@@ -193,6 +285,16 @@ ImageError gifError(const GifFileType& gif, const char* otherwise) {
     return ImageError{ImageFormat::Gif, std::string("GIF: ") + (text ? text : otherwise)};
 }
 
+std::optional<ImageError> gifSizeRefusal(std::uint64_t width, std::uint64_t height) {
+    if (!withinLimit(width, height, kMaxImagePixels)) {
+        return ImageError{ImageFormat::Gif, declaredSizeRefusal("GIF", width, height)};
+    }
+    if (!withinLimit(width, height, kMaxDecodedPixels)) {
+        return ImageError{ImageFormat::Gif, decodedSizeRefusal("GIF", width, height)};
+    }
+    return std::nullopt;
+}
+
 // The rows of a frame in the order they are stored: interlaced frames hold
 // every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
 std::vector<int> storedRowOrder(int height, bool interlaced) {
@@ -211,17 +313,19 @@ std::vector<int> storedRowOrder(int height, bool interlaced) {
 }
 
 // Paints the first frame, row by row as it is read, onto the screen-sized
-// canvas; nothing of a later frame is read.
+// canvas; nothing of a later frame is read. The canvas is made once the
+// frame's first row has been read: bytes that hold no pixels get no frame.
 std::variant<PixelBuffer, ImageError> readFirstFrame(GifFileType& gif, const GraphicsControlBlock& control) {
     const GifImageDesc& d = gif.Image;
-    if (!withinLimit(static_cast<std::uint64_t>(d.Width), static_cast<std::uint64_t>(d.Height))) {
-        return ImageError{ImageFormat::Gif, sizeRefusal("GIF", d.Width, d.Height)};
+    if (auto refusal = gifSizeRefusal(static_cast<std::uint64_t>(d.Width), static_cast<std::uint64_t>(d.Height))) {
+        return *refusal;
     }
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif.SColorMap;
-    PixelBuffer out(gif.SWidth, gif.SHeight);
+    PixelBuffer out;
     std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
     for (int row : storedRowOrder(d.Height, d.Interlace)) {
         if (DGifGetLine(&gif, line.data(), d.Width) == GIF_ERROR) return gifError(gif, "damaged frame");
+        if (out.pixels.empty()) out = PixelBuffer(gif.SWidth, gif.SHeight);
         const int py = d.Top + row;
         if (py < 0 || py >= out.height) continue;
         for (int x = 0; x < d.Width; ++x) {
@@ -234,6 +338,7 @@ std::variant<PixelBuffer, ImageError> readFirstFrame(GifFileType& gif, const Gra
             out.pixels[static_cast<std::size_t>(py) * out.width + px] = premultiply(c.Red, c.Green, c.Blue, 255);
         }
     }
+    if (out.pixels.empty()) out = PixelBuffer(gif.SWidth, gif.SHeight);
     return out;
 }
 
@@ -244,8 +349,8 @@ std::variant<PixelBuffer, ImageError> decodeGif(std::string_view bytes) {
     if (!gif) {
         return ImageError{ImageFormat::Gif, std::string("GIF: ") + GifErrorString(error)};
     }
-    if (!withinLimit(static_cast<std::uint64_t>(gif->SWidth), static_cast<std::uint64_t>(gif->SHeight))) {
-        return ImageError{ImageFormat::Gif, sizeRefusal("GIF", gif->SWidth, gif->SHeight)};
+    if (auto refusal = gifSizeRefusal(static_cast<std::uint64_t>(gif->SWidth), static_cast<std::uint64_t>(gif->SHeight))) {
+        return *refusal;
     }
     GraphicsControlBlock control;
     control.TransparentColor = NO_TRANSPARENT_COLOR;
@@ -284,6 +389,55 @@ std::variant<PixelBuffer, ImageError> decode(std::string_view bytes) {
         return ImageError{format, "not enough memory for the pixels"};
     }
     return ImageError{ImageFormat::Unknown, bytes.empty() ? "no image data" : "not a PNG, JPEG or GIF image"};
+}
+
+PixelBuffer downscale(const PixelBuffer& source, int width, int height) {
+    width = std::clamp(width, 1, std::max(1, source.width));
+    height = std::clamp(height, 1, std::max(1, source.height));
+    PixelBuffer out(width, height);
+    if (source.width <= 0 || source.height <= 0) return out;
+    // The source columns and rows each output pixel covers: [first, next).
+    const auto spans = [](int from, int to) {
+        std::vector<int> starts(static_cast<std::size_t>(to) + 1);
+        for (int i = 0; i <= to; ++i) {
+            starts[static_cast<std::size_t>(i)] =
+                static_cast<int>(static_cast<std::int64_t>(i) * from / to);
+        }
+        return starts;
+    };
+    const std::vector<int> columns = spans(source.width, width);
+    const std::vector<int> rows = spans(source.height, height);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int top = rows[static_cast<std::size_t>(y)];
+        const int bottom = std::max(rows[static_cast<std::size_t>(y) + 1], top + 1);
+        for (int sy = top; sy < bottom; ++sy) {
+            const std::uint32_t* line = source.pixels.data() + static_cast<std::size_t>(sy) * source.width;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+                const int left = columns[static_cast<std::size_t>(x)];
+                const int right = std::max(columns[static_cast<std::size_t>(x) + 1], left + 1);
+                for (int sx = left; sx < right; ++sx) {
+                    const std::uint32_t p = line[sx];
+                    sum[0] += p >> 24;
+                    sum[1] += (p >> 16) & 0xFF;
+                    sum[2] += (p >> 8) & 0xFF;
+                    sum[3] += p & 0xFF;
+                }
+            }
+        }
+        std::uint32_t* target = out.pixels.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const int left = columns[static_cast<std::size_t>(x)];
+            const int right = std::max(columns[static_cast<std::size_t>(x) + 1], left + 1);
+            const std::uint32_t count = static_cast<std::uint32_t>((right - left) * (bottom - top));
+            const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+            const auto average = [count](std::uint32_t total) { return (total + count / 2) / count; };
+            target[x] = average(sum[0]) << 24 | average(sum[1]) << 16 | average(sum[2]) << 8 | average(sum[3]);
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> encodePng(const PixelBuffer& pixels) {

@@ -15,6 +15,10 @@ namespace ui::codec {
 ImageFormat sniff(std::string_view bytes);
 // Pixels, or why they could not be read.
 std::variant<PixelBuffer, ImageError> decode(std::string_view bytes);
+// The pixels at a smaller size, each the average of the source pixels it
+// covers (a box filter: what the eye sees of them). Premultiplied pixels
+// average correctly as they are. Any size up to the source's.
+PixelBuffer downscale(const PixelBuffer& source, int width, int height);
 std::optional<std::string> encodePng(const PixelBuffer& pixels);
 std::optional<std::string> encodeJpeg(const PixelBuffer& pixels, int quality);
 

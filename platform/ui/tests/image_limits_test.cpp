@@ -1,99 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/tests/HeapGrowth.h"
+#include "platform/ui/tests/PictureFiles.h"
 
 namespace ui {
 namespace {
 
-void appendBigEndian(std::string& bytes, std::uint32_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-void appendLittleEndian16(std::string& bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<char>(value & 0xFF));
-    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void appendPngChunk(std::string& png, std::string_view type, std::string_view data) {
-    appendBigEndian(png, static_cast<std::uint32_t>(data.size()), 4);
-    const std::string typed = std::string(type) + std::string(data);
-    png += typed;
-    appendBigEndian(png, crc32(typed), 4);
-}
-
-// An RGBA PNG whose header declares width × height and whose data is
-// `rows` (filter bytes and pixels) in one stored deflate block: 69 bytes
-// for a single byte of rows.
-std::string pngDeclaring(std::uint32_t width, std::uint32_t height, std::string_view rows) {
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    appendBigEndian(header, width, 4);
-    appendBigEndian(header, height, 4);
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, no interlace
-    appendPngChunk(png, "IHDR", header);
-    std::string zlib = "\x78\x01\x01";  // zlib header, one final stored block
-    appendLittleEndian16(zlib, static_cast<std::uint32_t>(rows.size()));
-    appendLittleEndian16(zlib, ~static_cast<std::uint32_t>(rows.size()) & 0xFFFF);
-    zlib += rows;
-    std::uint32_t a = 1, b = 0;  // Adler-32
-    for (unsigned char byte : rows) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    appendBigEndian(zlib, (b << 16) | a, 4);
-    appendPngChunk(png, "IDAT", zlib);
-    appendPngChunk(png, "IEND", "");
-    return png;
-}
-
-// A grey baseline JPEG of 141 bytes whose frame header declares width ×
-// height: one quantisation table, one-code Huffman tables (a zero DC step,
-// then end of block) and one byte of scan data, enough for 16 × 16.
-std::string jpegDeclaring(std::uint32_t width, std::uint32_t height) {
-    std::string jpeg("\xFF\xD8", 2);
-    jpeg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');
-    jpeg += std::string("\xFF\xC0\x00\x0B\x08", 5);
-    appendBigEndian(jpeg, height, 2);
-    appendBigEndian(jpeg, width, 2);
-    jpeg += std::string("\x01\x01\x11\x00", 4);
-    for (char tableClass : {'\x00', '\x10'}) {
-        jpeg += std::string("\xFF\xC4\x00\x14", 4) + tableClass;
-        jpeg += '\x01' + std::string(15, '\x00') + '\x00';
-    }
-    jpeg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
-    jpeg += std::string("\x00\xFF\xD9", 3);
-    return jpeg;
-}
-
-// A 35-byte GIF: a logical screen of screenWidth × screenHeight with a
-// two-colour table, and one frame of frameWidth × frameHeight whose data is
-// a single black pixel.
-std::string gifDeclaring(std::uint32_t screenWidth, std::uint32_t screenHeight, std::uint32_t frameWidth,
-                         std::uint32_t frameHeight) {
-    std::string gif = "GIF89a";
-    appendLittleEndian16(gif, screenWidth);
-    appendLittleEndian16(gif, screenHeight);
-    gif += std::string("\x80\x00\x00", 3);
-    gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
-    gif += std::string("\x2C\x00\x00\x00\x00", 5);
-    appendLittleEndian16(gif, frameWidth);
-    appendLittleEndian16(gif, frameHeight);
-    gif += std::string("\x00\x02\x02\x44\x01\x00\x3B", 7);
-    return gif;
-}
+using namespace picture_files;
 
 // Before the decoders checked the declared size, the JPEG asked for 12.7 GB
 // and wrote through the null pointer it got, the GIFs died of bad_alloc and
@@ -136,6 +56,98 @@ TEST(ImageLimitsTest, ImagesDeclaringMoreThanTheLimitFailFromTheirHeaderWhileThe
         EXPECT_EQ(result.error->format, c.format);
         EXPECT_EQ(result.error->message, c.refusal);
     }
+}
+
+constexpr std::uint64_t kMiB = 1 << 20;
+
+// Files of a few dozen bytes that declare 8192 × 8192 used to cost 256 MiB
+// of pixels each (and a progressive JPEG as much again in coefficients),
+// and seconds of decoding. Now the baseline JPEG comes at a quarter of its
+// size, within the decoded limit; the progressive one, the GIF and the PNG
+// are refused before a frame is made; and so are a PNG and a GIF within
+// the limit whose bytes cannot hold the pixels they declare.
+TEST(ImageLimitsTest, PictureBombsAreRefusedOrDownscaledWithinBoundedMemory) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* refusal;  // nullptr: decodes, within the decoded limit
+    };
+    const Case cases[] = {
+        {"baseline JPEG of 8192 × 8192", jpegDeclaring(8192, 8192), nullptr},
+        {"progressive JPEG of 8192 × 8192", progressiveJpegDeclaring(8192, 8192),
+         "JPEG: a progressive 8192 × 8192 picture needs 128 MiB to decode, more than the 64 MiB allowed"},
+        {"GIF of 8192 × 8192", gifDeclaring(8192, 8192, 8192, 8192),
+         "GIF: 8192 × 8192 pixels, more than the 8388608 pixels allowed"},
+        {"PNG of 8192 × 8192", pngDeclaring(8192, 8192, std::string(1, '\0')),
+         "PNG: 8192 × 8192 pixels, more than the 8388608 pixels allowed"},
+        {"PNG of 2000 × 2000 in 69 bytes", pngDeclaring(2000, 2000, std::string(1, '\0')),
+         "PNG: 69 bytes cannot hold 2000 × 2000 pixels"},
+        {"GIF of 2000 × 2000 with one pixel of data", gifDeclaring(2000, 2000, 2000, 2000), "GIF:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 200u);
+        ImageDecodeResult result;
+        const auto growth = heap_growth::during([&] { result = Image::decode(c.bytes); });
+        if (c.refusal == nullptr) {
+            ASSERT_TRUE(result.image) << (result.error ? result.error->message : "");
+            EXPECT_EQ(result.image->pixelWidth(), 2048);
+            EXPECT_EQ(result.image->pixelHeight(), 2048);
+            if (growth) {
+                EXPECT_LE(*growth, kMaxDecodedPixels * 4 + 8 * kMiB);
+            }
+        } else {
+            EXPECT_FALSE(result.image);
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->message.rfind(c.refusal, 0), 0u) << result.error->message;
+            if (growth) {
+                EXPECT_LT(*growth, 1 * kMiB) << "a frame was made for pixels that are not there";
+            }
+        }
+    }
+}
+
+// What an ordinary picture decodes to does not change with the limits: a
+// JPEG just within them comes at full size, one just over at half.
+TEST(ImageLimitsTest, AJpegOverTheDecodedLimitComesAtTheLargestScaleThatFits) {
+    const ImageDecodeResult within = Image::decode(jpegDeclaring(4096, 2048));
+    ASSERT_TRUE(within.image) << within.error->message;
+    EXPECT_EQ(within.image->pixelWidth(), 4096);
+    EXPECT_EQ(within.image->pixelHeight(), 2048);
+    const ImageDecodeResult over = Image::decode(jpegDeclaring(4096, 2056));
+    ASSERT_TRUE(over.image) << over.error->message;
+    EXPECT_EQ(over.image->pixelWidth(), 2048);
+    EXPECT_EQ(over.image->pixelHeight(), 1028);
+}
+
+// A view that draws a large picture small gets one with just the pixels it
+// shows: each the average of those it replaces (premultiplied, so a pixel
+// half transparent averages with its neighbour by weight), the proportions
+// and the size in points kept.
+TEST(ImageScalingTest, ScalingDownAveragesTheCoveredPixelsAndKeepsTheSizeInPoints) {
+    PixelBuffer pixels(4, 2);
+    const std::uint32_t red = codec::premultiply(255, 0, 0, 255);
+    const std::uint32_t blue = codec::premultiply(0, 0, 255, 255);
+    const std::uint32_t clear = 0;
+    for (int y = 0; y < 2; ++y) {
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 0] = red;
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 1] = red;
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 2] = blue;
+        pixels.pixels[static_cast<std::size_t>(y) * 4 + 3] = clear;
+    }
+    const ImagePtr image = Image::imageWithPixels(std::move(pixels), 2);  // 2 × 1 points
+
+    // To cover 1 × 1 pixels with the proportions kept: 2 × 1.
+    const ImagePtr smaller = image->scaledDownToCover(1, 1);
+    EXPECT_EQ(smaller->pixelWidth(), 2);
+    EXPECT_EQ(smaller->pixelHeight(), 1);
+    EXPECT_EQ(smaller->size(), image->size());
+    EXPECT_EQ(smaller->pixelAt(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(smaller->pixelAt(1, 0), (Rgba{0, 0, 255, 128}));
+
+    // A picture with no more pixels than asked for keeps them.
+    EXPECT_EQ(&image->scaledDownToCover(4, 2)->pixels(), &image->pixels());
+    EXPECT_EQ(&image->scaledDownToCover(8, 8)->pixels(), &image->pixels());
 }
 
 }  // namespace
