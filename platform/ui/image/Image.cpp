@@ -1,5 +1,6 @@
 #include "platform/ui/image/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -19,6 +20,8 @@ namespace {
 struct NamedCache {
     std::mutex mutex;
     std::map<std::pair<std::string, double>, ImagePtr> images;
+    // Names asked for that the bundle lacks, each once, in the order asked.
+    std::vector<std::string> missing;
 };
 
 NamedCache& namedCache() {
@@ -110,8 +113,22 @@ ImagePtr Image::imageNamed(std::string_view name) {
     ImagePtr image = loadNamed(name, scale);
     if (image) {
         cache.images.emplace(key, image);
+    } else if (!name.empty() && std::find(cache.missing.begin(), cache.missing.end(), name) == cache.missing.end()) {
+        cache.missing.emplace_back(name);
     }
     return image;
+}
+
+std::vector<std::string> Image::missingNames() {
+    NamedCache& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    return cache.missing;
+}
+
+void Image::clearMissingNames() {
+    NamedCache& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    cache.missing.clear();
 }
 
 void Image::clearNamedCache() {

@@ -64,6 +64,11 @@ public:
     // stderr once.
     static std::shared_ptr<const Image> imageNamed(std::string_view name);
     static void clearNamedCache();
+    // The names imageNamed was asked for that the bundle lacks, each once, in
+    // the order first asked, since the last clearMissingNames() (what a walk
+    // through the screens reports as missing artwork).
+    static std::vector<std::string> missingNames();
+    static void clearMissingNames();
 
     // imageWithData: / imageWithData:scale: — PNG, JPEG or GIF (first frame).
     // Bytes declaring more than kMaxImagePixels, or too large for the memory

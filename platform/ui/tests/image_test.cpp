@@ -34,6 +34,18 @@ TEST_F(ImageTest, NamedLookupPrefersTheVariantOfTheScreenScale) {
     EXPECT_EQ(plain->pixelAt(0, 0), (Rgba{255, 0, 0, 255}));
 }
 
+TEST_F(ImageTest, NamesTheBundleLacksAreNotedOnceInTheOrderAsked) {
+    Image::clearMissingNames();
+    EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);
+    EXPECT_TRUE(Image::imageNamed("Home_Back_ButImage"));
+    EXPECT_EQ(Image::imageNamed("AlsoMissing.png"), nullptr);
+    EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);
+    EXPECT_EQ(Image::imageNamed(""), nullptr);
+    EXPECT_EQ(Image::missingNames(), (std::vector<std::string>{"NoSuchImage", "AlsoMissing.png"}));
+    Image::clearMissingNames();
+    EXPECT_TRUE(Image::missingNames().empty());
+}
+
 TEST_F(ImageTest, MissingOrDamagedImagesGiveNothing) {
     EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);
     EXPECT_EQ(Image::imageNamed(""), nullptr);

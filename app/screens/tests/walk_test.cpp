@@ -1,0 +1,525 @@
+// The walk through the whole application, as a new user takes it: a fresh
+// application folder against the local backend, the first-run guide passed
+// by swipes, then every home tile, every module of the all-modules screen,
+// the user button, each page of the banner and each advert block tapped in
+// turn through the touch driver. Each tap must open a built screen (never
+// the placeholder of a class not built yet); where that screen shows a list,
+// its first row is tapped too; then the walk goes back to the home page. A
+// second pass signs in with the backend's known account through the sign-in
+// screen and walks the parts that need a user.
+//
+// Every settled screen is written to build/walk/NNN-class.png, and one line
+// per screen says how it was reached, its class, the class one step further
+// and the pictures it asked for that the bundle lacks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/kit/banners/QV_LoopScrollerView.h"
+#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/screens/NamedScreens.h"
+#include "app/screens/ScreenMakers.h"
+#include "app/shell/dispatch/HomePushModel.h"
+#include "app/shell/home/HomeAdViews.h"
+#include "app/shell/home/HomeAllModelViewController.h"
+#include "app/shell/home/HomeModelMovingView.h"
+#include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/home/SingleHomeModelView.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/BeginnerViewController.h"
+#include "app/shell/launch/QVHomeLoadingADViewController.h"
+#include "app/shell/tests/shell_fixture.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/Window.h"
+
+namespace {
+
+// The account the local backend knows, with its password.
+constexpr const char* kKnownAccount = "13800138000";
+constexpr const char* kKnownPassword = "qv123456";
+// The home page's bar covers the top of the screen.
+constexpr double kHomeBarHeight = 64;
+// The start-up advert's show time without a cached advert, and a little more.
+constexpr double kAdvertShowSeconds = 5.5;
+
+// One screen the walk reached.
+struct Stop {
+    std::string how;
+    std::string screen;
+    std::string step;
+    std::vector<std::string> missingPictures;
+};
+
+// The class a screen shows as: a navigation stack by its top screen, a tab
+// container by its selected screen.
+std::shared_ptr<ui::ViewController> shownScreen(std::shared_ptr<ui::ViewController> screen) {
+    for (;;) {
+        if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen); stack && stack->topViewController()) {
+            screen = stack->topViewController();
+        } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+                   tabs && tabs->selectedViewController()) {
+            screen = tabs->selectedViewController();
+        } else {
+            return screen;
+        }
+    }
+}
+
+// A file name part from a class or a label: letters, digits and "_" only.
+std::string fileSafe(const std::string& text) {
+    std::string safe;
+    for (char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        safe += plain ? c : '-';
+    }
+    return safe;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const auto& text : texts) all += (all.empty() ? "" : ", ") + text;
+    return all;
+}
+
+class WholeAppWalk : public shell_test::LaunchingShellTest {
+protected:
+    void SetUp() override {
+        LaunchingShellTest::SetUp();
+        registerScreenMakers();
+        installURLHandlers();
+        std::filesystem::remove_all(QV_WALK_DIR);
+        std::filesystem::create_directories(QV_WALK_DIR);
+    }
+
+    // ---- the application ----
+    std::shared_ptr<ui::NavigationController> root() const { return delegate_->rootNavigation(); }
+    std::shared_ptr<QVHomeLoadingADViewController> advert() const {
+        return std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root()->viewControllers().front());
+    }
+    std::shared_ptr<QVHomePageViewController> home() const { return advert()->homePageVc(); }
+
+    // The screen in front: the last one presented over the root, as it
+    // shows; the screen pushed last onto the root stack when nothing is
+    // presented; the start-up advert (with the home page) otherwise.
+    std::shared_ptr<ui::ViewController> frontScreen() const {
+        std::shared_ptr<ui::ViewController> front = root();
+        while (front->presentedViewController()) front = front->presentedViewController();
+        return shownScreen(front);
+    }
+
+    bool homeShows() const {
+        return advert()->isHomePageUncovered() && !root()->presentedViewController() &&
+               root()->viewControllers().size() == 1 && ui::AlertDriver::visible().empty();
+    }
+
+    bool placeholderShows() const {
+        auto words = ui::query::findByText(delegate_->window(), NotBuiltYetViewController::kNotBuiltYetText);
+        return words && ui::query::isShowing(*words);
+    }
+
+    // ---- moving on ----
+    // What the front screen is, in one word for the table: its class, or
+    // the alert over it.
+    std::string describeFront() const {
+        if (auto alert = ui::AlertDriver::top()) return "alert \"" + alert->title + alert->message + "\"";
+        return frontScreen()->className();
+    }
+
+    // Scrolls the view's scroll views until it lies on screen below the
+    // home bar, as a finger would drag them.
+    void bringIntoView(const std::shared_ptr<ui::View>& view) {
+        const ui::Rect screen = ui::Screen::mainScreen().bounds();
+        for (auto at = view->superview(); at; at = at->superview()) {
+            auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(at);
+            if (!scroll || !scroll->isScrollEnabled() || scroll->isPagingEnabled()) continue;
+            const ui::Rect frame = ui::query::screenFrame(*view);
+            if (frame.minY() >= kHomeBarHeight && frame.maxY() <= screen.maxY()) return;
+            const double room = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
+            ui::Point offset = scroll->contentOffset();
+            offset.y = std::clamp(offset.y + frame.midY() - screen.midY(), 0.0, room);
+            ui::ScrollDriver::drag(scroll, offset);
+            finishTransitions();
+        }
+    }
+
+    // Taps the view through the touch driver and waits for what it opened.
+    // A tap that opened nothing and asked nothing is tried once more, as a
+    // person would (the scanner asks for the camera on its first tap).
+    bool tapAndWait(const std::shared_ptr<ui::View>& view) {
+        const auto before = frontScreen();
+        const auto openedNothing = [&] { return frontScreen() == before && !ui::AlertDriver::top(); };
+        bringIntoView(view);
+        if (!ui::TouchDriver::tap(*view)) {
+            auto hit = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*view));
+            ADD_FAILURE() << "the tap hit " << (hit ? hit->describe() : "nothing");
+            return false;
+        }
+        finishTransitions();
+        if (openedNothing()) {
+            if (!ui::TouchDriver::tap(*view)) return false;
+            finishTransitions();
+        }
+        return true;
+    }
+
+    // Back to the home page: alerts answered with their first button, then
+    // everything presented over the root dismissed and its stack popped.
+    void backToHome() {
+        for (int i = 0; i < 4 && ui::AlertDriver::top(); ++i) {
+            const auto alert = *ui::AlertDriver::top();
+            ui::AlertDriver::tapButtonAtIndex(alert.cancelButtonIndex >= 0 ? alert.cancelButtonIndex : 0);
+            finishTransitions();
+        }
+        ui::Keyboard::shared().resetForTesting();
+        if (root()->presentedViewController()) root()->dismissViewControllerAnimated(ui::Animated::No);
+        root()->popToRootViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+        ASSERT_TRUE(homeShows()) << "the walk could not get back to the home page from " << describeFront();
+    }
+
+    // The screen as it shows, to build/walk/NNN-name.png.
+    void shoot(const std::string& name) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", ++shots_);
+        const std::string path = std::string(QV_WALK_DIR) + "/" + number + "-" + fileSafe(name) + ".png";
+        render::RenderOptions options;
+        options.scale = 1;
+        ui::ImagePtr image = render::renderScreen(options);
+        ASSERT_TRUE(image);
+        auto error = render::writePng(*image, path);
+        EXPECT_FALSE(error) << *error;
+    }
+
+    // One step along the front screen's main road: the first row of the
+    // first list it shows. Says where that led, or why there was no step.
+    std::string stepFurther() {
+        auto front = frontScreen();
+        std::shared_ptr<ui::TableView> list;
+        ui::IndexPath first;
+        for (auto& table : ui::query::findAll<ui::TableView>(front->view())) {
+            if (!ui::query::isShowing(*table)) continue;
+            for (long section = 0; section < table->numberOfSections() && !list; ++section) {
+                if (table->numberOfRowsInSection(section) > 0) {
+                    list = table;
+                    first = ui::IndexPath::forRow(0, section);
+                }
+            }
+            if (list) break;
+        }
+        if (!list) return "(no list)";
+        if (!ui::TableDriver::tapRow(list, first)) return "(its first row took no tap)";
+        finishTransitions();
+        EXPECT_FALSE(placeholderShows()) << "the first row of " << front->className() << " opened a placeholder";
+        if (ui::AlertDriver::top() || frontScreen() != front) {
+            const std::string step = describeFront();
+            shoot(frontScreen()->className());
+            return step;
+        }
+        return "(the first row stays on the screen)";
+    }
+
+    // Checks and records what a tap opened over `before`, takes one step
+    // further along it, then goes back to the home page.
+    void recordWhatOpened(const std::string& how, const std::shared_ptr<ui::ViewController>& before) {
+        EXPECT_TRUE(ui::AlertDriver::top() || frontScreen() != before) << how << " opened nothing";
+        EXPECT_FALSE(placeholderShows()) << how << " opened a placeholder";
+        Stop stop{how, describeFront(), "", {}};
+        reached_.insert(frontScreen()->className());
+        shoot(frontScreen()->className());
+        stop.step = ui::AlertDriver::top() ? "(an alert)" : stepFurther();
+        reached_.insert(frontScreen()->className());
+        stop.missingPictures = ui::Image::missingNames();
+        record(stop);
+        backToHome();
+    }
+
+    // Taps the view from the home page and records what opened.
+    void visit(const std::string& how, const std::shared_ptr<ui::View>& target) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(homeShows());
+        const auto before = frontScreen();
+        ui::Image::clearMissingNames();
+        ASSERT_TRUE(tapAndWait(target)) << how << ": the tap reached nothing";
+        recordWhatOpened(how, before);
+    }
+
+    void record(const Stop& stop) {
+        const std::string pictures =
+            stop.missingPictures.empty() ? "all pictures found" : "missing: " + joined(stop.missingPictures);
+        std::printf("walk %-28s %-40s -> %-40s %s\n", stop.how.c_str(), stop.screen.c_str(), stop.step.c_str(),
+                    pictures.c_str());
+        std::fflush(stdout);
+        stops_.push_back(stop);
+    }
+
+    // ---- the parts of the home page ----
+    // The first launch: the guide passed by swipes and its last page's
+    // button, then the start-up advert over until the home page shows.
+    void passGuideAndAdvert() {
+        auto guide = std::dynamic_pointer_cast<BeginnerViewController>(root()->presentedViewController());
+        ASSERT_TRUE(guide) << "the first launch shows no guide";
+        shoot("BeginnerViewController");
+        const ui::Rect screen = ui::Screen::mainScreen().bounds();
+        for (int page = 1; page < BeginnerViewController::kPageCount; ++page) {
+            ui::TouchDriver::drag({screen.maxX() - 30, screen.midY()}, {30, screen.midY()}, 8);
+            finishTransitions();
+            EXPECT_EQ(guide->myScrollView()->contentOffset().x, page * screen.width()) << "page " << page;
+        }
+        ASSERT_TRUE(ui::TouchDriver::tap(*guide->pages().back()->backBtn()));
+        finishTransitions();
+        ASSERT_FALSE(root()->presentedViewController()) << "the guide's last button did not close it";
+        // The advert shows for its show time, then uncovers the home page.
+        loop.advance(kAdvertShowSeconds);
+        finishTransitions();
+        ASSERT_TRUE(homeShows());
+        shoot("QVHomePageViewController");
+    }
+
+    std::vector<std::shared_ptr<SingleHomeModelView>> gridTiles() const {
+        return ui::query::findAll<SingleHomeModelView>(home()->modulView());
+    }
+
+    static std::string codeOf(const SingleHomeModelView& tile) {
+        const auto* link = tile.currentDic().findString("openlink");
+        return link ? *link : "";
+    }
+
+    static std::string tileLabel(const SingleHomeModelView& tile) {
+        const std::string code = codeOf(tile);
+        return "\"" + tile.modelTitle() + "\"" + (code.empty() ? "" : " (" + code + ")");
+    }
+
+    std::shared_ptr<SingleHomeModelView> moreTile() const { return gridTile(SingleHomeModelView::kMoreTitle); }
+
+    // The grid is rebuilt from the module cache each time the home page
+    // appears again, so each tile is looked up afresh by its title.
+    std::shared_ptr<SingleHomeModelView> gridTile(const std::string& title) const {
+        for (auto& tile : gridTiles()) {
+            if (tile->modelTitle() == title) return tile;
+        }
+        return nullptr;
+    }
+
+    void walkGridTiles(const std::string& pass) {
+        std::vector<std::string> titles;
+        for (auto& tile : gridTiles()) {
+            if (tile->modelTitle() != SingleHomeModelView::kMoreTitle) titles.push_back(tile->modelTitle());
+        }
+        EXPECT_EQ(titles.size(), QVHomePageViewController::kGridModules);
+        for (const auto& title : titles) {
+            auto tile = gridTile(title);
+            ASSERT_TRUE(tile) << "the grid lost its tile " << title;
+            codesWalked_.insert(codeOf(*tile));
+            visit(pass + "tile " + tileLabel(*tile), tile->modelButton());
+        }
+    }
+
+    // Every module of the all-modules screen that the grid does not show:
+    // the home page's "更多", then the module's tile there.
+    void walkAllModulesScreen(const std::string& pass) {
+        auto more = moreTile();
+        ASSERT_TRUE(more) << "the home grid has no 更多 tile";
+        std::set<std::string> onGrid;
+        for (auto& tile : gridTiles()) onGrid.insert(tile->modelTitle());
+        ASSERT_TRUE(tapAndWait(more->modelButton()));
+        auto screen = std::dynamic_pointer_cast<HomeAllModelViewController>(frontScreen());
+        ASSERT_TRUE(screen) << "更多 opened " << describeFront();
+        shoot("HomeAllModelViewController");
+        std::vector<std::string> titles;
+        for (auto& tile : screen->modelView()->modelArray()) {
+            if (!onGrid.contains(tile->modelTitle())) titles.push_back(tile->modelTitle());
+        }
+        backToHome();
+        for (const auto& title : titles) {
+            SCOPED_TRACE(title);
+            ASSERT_TRUE(tapAndWait(moreTile()->modelButton()));
+            auto modules = std::dynamic_pointer_cast<HomeAllModelViewController>(frontScreen());
+            ASSERT_TRUE(modules);
+            std::shared_ptr<SingleHomeModelView> tile;
+            for (auto& candidate : modules->modelView()->modelArray()) {
+                if (candidate->modelTitle() == title) tile = candidate;
+            }
+            ASSERT_TRUE(tile);
+            codesWalked_.insert(codeOf(*tile));
+            const std::string how = pass + "更多 " + tileLabel(*tile);
+            SCOPED_TRACE(how);
+            ui::Image::clearMissingNames();
+            ASSERT_TRUE(tapAndWait(tile->modelButton())) << how << ": the tap reached nothing";
+            recordWhatOpened(how, modules);
+        }
+    }
+
+    // Each advert the banner holds: the centre page tapped, then a swipe
+    // to the next page.
+    void walkBanner() {
+        auto banner = home()->adScrollView();
+        if (!banner || banner->isHidden() || banner->advertCount() == 0) {
+            ADD_FAILURE() << "the home page shows no banner";
+            return;
+        }
+        std::set<std::uint64_t> tapped;
+        for (std::size_t turn = 0; turn < 2 * banner->advertCount() && tapped.size() < banner->advertCount(); ++turn) {
+            const std::uint64_t shown = banner->currentImage();
+            if (tapped.insert(shown).second) {
+                visit("banner " + std::to_string(shown + 1), banner->centerDisplayView());
+            }
+            bringIntoView(banner);
+            const ui::Rect frame = ui::query::screenFrame(*banner);
+            ui::TouchDriver::drag({frame.maxX() - 20, frame.midY()}, {frame.minX() + 20, frame.midY()}, 8);
+            finishTransitions();
+        }
+        EXPECT_EQ(tapped.size(), banner->advertCount()) << "banner adverts left untapped";
+    }
+
+    // The advert blocks under the grid: the strip, the two halves, the
+    // picture, the 新闻汇 item and its more button, and the news adverts
+    // listed under it.
+    void walkAdvertBlocks() {
+        const auto blockButtons = [](const std::shared_ptr<ui::View>& block) {
+            std::vector<std::shared_ptr<ui::Button>> buttons;
+            if (!block || !ui::query::isShowing(*block)) return buttons;
+            for (auto& button : ui::query::findAll<ui::Button>(block)) {
+                if (ui::query::isShowing(*button)) buttons.push_back(button);
+            }
+            return buttons;
+        };
+        // The header may be rebuilt when the home page appears again: each
+        // block and its buttons are looked up afresh before each tap.
+        using Block = std::shared_ptr<ui::View> (*)(const QVHomePageViewController&);
+        const std::vector<std::pair<std::string, Block>> blocks{
+            {"advert strip", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.sonView(); }},
+            {"advert pair", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.adView_three(); }},
+            {"advert picture", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.adView_four(); }},
+            {"新闻汇", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.adView_five(); }},
+        };
+        for (const auto& [name, block] : blocks) {
+            const std::size_t count = blockButtons(block(*home())).size();
+            EXPECT_GT(count, 0u) << "the home page shows no " << name;
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto buttons = blockButtons(block(*home()));
+                ASSERT_EQ(buttons.size(), count) << name << " changed its buttons";
+                visit(name + " " + std::to_string(i + 1), buttons[i]);
+            }
+        }
+        auto table = home()->homeTableView();
+        const long rows = table->numberOfSections() > 0 ? table->numberOfRowsInSection(0) : 0;
+        for (long row = 0; row < rows; ++row) {
+            auto cell = homeRowInMiddle(row);
+            ASSERT_TRUE(cell) << "row " << row + 1 << " of the home page shows no cell";
+            visit("新闻汇 row " + std::to_string(row + 1), cell);
+        }
+    }
+
+    // The home page's news advert row dragged to the middle of the screen.
+    std::shared_ptr<ui::View> homeRowInMiddle(long row) {
+        auto table = home()->homeTableView();
+        const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
+        const double room = std::max(0.0, table->contentSize().height - table->bounds().height());
+        const double middle = table->rectForRowAtIndexPath(path).midY() - table->bounds().height() / 2;
+        ui::ScrollDriver::drag(table, {0, std::clamp(middle, 0.0, room)});
+        finishTransitions();
+        return table->cellForRowAtIndexPath(path);
+    }
+
+    // The user button while signed out opens the sign-in screen: the
+    // known account and its password typed, then 登录.
+    void signInThroughTheUserButton() {
+        ASSERT_TRUE(tapAndWait(home()->userButton()));
+        auto screen = frontScreen();
+        ASSERT_EQ(screen->className(), "NewLoginViewController");
+        std::vector<std::shared_ptr<ui::TextField>> fields;
+        for (auto& field : ui::query::findAll<ui::TextField>(screen->view())) {
+            if (ui::query::isShowing(*field)) fields.push_back(field);
+        }
+        ASSERT_GE(fields.size(), 2u);
+        ui::TextInputDriver::type(fields[0], kKnownAccount);
+        ui::TextInputDriver::type(fields[1], kKnownPassword);
+        auto login = ui::query::find<ui::Button>(screen->view(), "登录");
+        ASSERT_TRUE(login);
+        ASSERT_TRUE(ui::TouchDriver::tap(*login));
+        finishTransitions();
+        finishTransitions();
+        backToHome();
+    }
+
+    // The walk's checks over everything it reached.
+    void expectEveryModuleCodeWalked() {
+        for (const auto& row : HomePushModel::moduleTable()) {
+            EXPECT_TRUE(codesWalked_.contains(std::string(row.code)))
+                << "no tile of the home page or the all-modules screen opens \"" << row.code << "\"";
+        }
+    }
+
+    void expectNoNamedOnlyScreenReached() {
+        for (const auto& screen : screensReachableOnlyByName()) {
+            EXPECT_FALSE(reached_.contains(std::string(screen.className)))
+                << screen.className << " is listed as reachable only by name, but the walk reached it";
+        }
+    }
+
+    std::shared_ptr<AppDelegate> delegate_;
+    std::vector<Stop> stops_;
+    std::set<std::string> codesWalked_;
+    std::set<std::string> reached_;
+    int shots_ = 0;
+};
+
+TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_signed_out_and_signed_in) {
+    delegate_ = launch();
+    ASSERT_NO_FATAL_FAILURE(passGuideAndAdvert());
+    ASSERT_NO_FATAL_FAILURE(walkGridTiles(""));
+    ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen(""));
+    ASSERT_NO_FATAL_FAILURE(visit("user button", home()->userButton()));
+    ASSERT_NO_FATAL_FAILURE(walkBanner());
+    ASSERT_NO_FATAL_FAILURE(walkAdvertBlocks());
+    expectEveryModuleCodeWalked();
+
+    ASSERT_NO_FATAL_FAILURE(signInThroughTheUserButton());
+    ASSERT_NO_FATAL_FAILURE(visit("signed in: user button", home()->userButton()));
+    ASSERT_NO_FATAL_FAILURE(walkGridTiles("signed in: "));
+    ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen("signed in: "));
+    expectNoNamedOnlyScreenReached();
+    std::printf("walk: %zu screens, pictures in %s\n", stops_.size(), QV_WALK_DIR);
+}
+
+// The screen table is filled on the main thread, as at start-up.
+class NamedOnlyScreens : public ::testing::Test {
+protected:
+    testkit::MainLoop loop;
+};
+
+// Every screen `quvimarsk --list` names is one the screen table makes.
+TEST_F(NamedOnlyScreens, every_listed_screen_has_a_maker_and_a_note) {
+    ScreenTable::resetForTesting();
+    registerScreenMakers();
+    std::set<std::string_view> seen;
+    for (const auto& screen : screensReachableOnlyByName()) {
+        EXPECT_TRUE(ScreenTable::hasMaker(screen.className)) << screen.className;
+        EXPECT_FALSE(screen.note.empty()) << screen.className;
+        EXPECT_TRUE(seen.insert(screen.className).second) << screen.className << " is listed twice";
+    }
+    ScreenTable::resetForTesting();
+}
+
+}  // namespace
