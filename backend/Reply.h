@@ -53,6 +53,9 @@ struct Reply {
     // Real seconds between chunks: a body that keeps coming, slowly.
     double chunkPauseSeconds = 0;
     Fault fault = Fault::None;
+    // Set by a handler for a request that is not its to answer: the reply
+    // folder answers it as if the handler were not there.
+    bool passOn = false;
 
     static Reply json(std::string body, int status = 200);
     static Reply html(std::string body, int status = 200);
@@ -60,6 +63,8 @@ struct Reply {
     static Reply text(std::string body, int status = 200);
     // A JSON text cut off in the middle of an envelope.
     static Reply malformedJson();
+    // A handler's way of leaving a request to the reply folder.
+    static Reply passToFiles() { return Reply{.passOn = true}; }
 };
 
 // The content type that a reply file's extension stands for ("json" →

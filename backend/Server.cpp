@@ -497,7 +497,8 @@ Reply Server::Impl::resolve(const RecordedRequest& request) const {
     const routing::RequestPairs pairs(request);
     if (const auto handler = codeRoute(request, pairs)) {
         try {
-            return (*handler)(request);
+            Reply reply = (*handler)(request);
+            if (!reply.passOn) return reply;
         } catch (const std::exception& error) {
             return Reply::text(std::string("quvimarsk-backend: handler failed: ") + error.what() + "\n", 500);
         } catch (...) {

@@ -26,6 +26,8 @@
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/ShipService.h"
+#include "backend/UserAccounts.h"
+#include "backend/WeatherService.h"
 #include "backend/TestCertificates.h"
 
 namespace {
@@ -237,6 +239,8 @@ int main(int argc, char** argv) {
     backend::BusFavourites::install(server);
     // The ship service keeps each user's frequent passengers and collectors.
     backend::ShipService::install(server);
+    // Accounts registered in the run sign in and have their information.
+    backend::UserAccounts::install(server);
     if (!arguments.quiet) {
         server.setObserver(printRequest);
     }
@@ -244,6 +248,10 @@ int main(int argc, char** argv) {
     std::string providerError;
     if (!backend::OAuthProvider::install(server, arguments.options.dataDir / "oauth-provider.json", &providerError)) {
         std::cerr << "quvimarsk-backend: warning: no OAuth provider: " << providerError << "\n";
+    }
+    // The forecast answers the cities asked for, from the weather reply files.
+    if (!backend::WeatherService::install(server, arguments.options.dataDir)) {
+        std::cerr << "quvimarsk-backend: warning: no weather service: the data folder has no weather replies\n";
     }
     if (!server.start()) {
         std::cerr << "quvimarsk-backend: " << server.lastError() << "\n";

@@ -10,6 +10,7 @@
 #include "app/shell/home/HomeModuleSave.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/util/Util.h"
+#include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -43,6 +44,21 @@ base::Dictionary moduleLists() {
     for (const auto& m : home) homeList.push_back(base::Value(moduleRecord(id++, m[0], m[1])));
     for (const auto& m : further) furtherList.push_back(base::Value(moduleRecord(id++, m[0], m[1])));
     return base::Dictionary{{"com_app", homeList}, {"other_app", furtherList}};
+}
+
+// The home page's module list for the tests that go through it: seven home
+// modules and two further ones, apart from the backend's seed list.
+backend::Reply homeModuleListReply() {
+    const char* home[][2] = {{"新闻资讯", "news"}, {"直播", "live"},    {"点播", "dianbo"}, {"路况", "traffic"},
+                             {"地铁", "subway"},   {"天气", "weather"}, {"爆料", "disclose"}};
+    const char* further[][2] = {{"汽车票", "coach"}, {"投票", "vote"}};
+    base::Array homeList, furtherList;
+    int id = 1;
+    for (const auto& m : home) homeList.push_back(base::Value(moduleRecord(id++, m[0], m[1])));
+    for (const auto& m : further) furtherList.push_back(base::Value(moduleRecord(id++, m[0], m[1])));
+    const base::Dictionary data{{"lastTime", std::int64_t{1500000100}},
+                                {"dataList", base::Dictionary{{"com_app", homeList}, {"other_app", furtherList}}}};
+    return envelopeReply(base::json::write(base::Value(data)).value_or("{}"));
 }
 
 std::vector<std::string> namesOf(const base::Array& records) {
@@ -240,10 +256,11 @@ TEST_F(ArrangementTest, a_plain_tap_opens_the_module_but_not_during_a_drag) {
 
 TEST_F(ArrangementTest, closing_writes_the_cache_then_posts_the_ids_in_order_and_the_home_page_shows_them) {
     registerShellScreens();
+    server.route("host.new", "POST", kModuleListPath, homeModuleListReply());
     auto home = openHome();
     settle();
     ASSERT_EQ(requestsFor(kModuleListPath).size(), 1u);
-    // The seed list has seven home modules and the "more" tile last.
+    // Seven home modules and the "more" tile last.
     auto more = std::dynamic_pointer_cast<SingleHomeModelView>(home->modulView()->subviews()[7]);
     ASSERT_TRUE(more);
     ASSERT_TRUE(ui::TouchDriver::tap(*more->modelButton()));

@@ -126,7 +126,8 @@ TEST_F(HomePageTest, an_offline_first_start_shows_the_error_view_and_retry_fills
     EXPECT_EQ(home->homeTableView()->tableHeaderView(), home->tableHeaderView());
     EXPECT_FALSE(home->adScrollView()->isHidden());
     EXPECT_EQ(tileTitles(*home), (std::vector<std::string>{"新闻资讯", "直播", "点播", "路况", "地铁", "天气", "爆料", "更多"}));
-    EXPECT_EQ(home->homeTableView()->numberOfRowsInSection(0), 4);
+    // The seed's eleven news-block rows and the "more" row.
+    EXPECT_EQ(home->homeTableView()->numberOfRowsInSection(0), 12);
     // Both replies are cached for the next start.
     EXPECT_TRUE(Util::documentFilePath("HomeModeData.plist").has_value());
     auto modules = fnd::dictionaryWithContentsOfFile(*Util::documentFilePath("HomeModeData.plist"));

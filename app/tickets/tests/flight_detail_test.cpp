@@ -113,7 +113,7 @@ TEST_F(FlightDetailTest, ATappedFlightOfTheListOpensItsOwnDetailThroughTheScreen
     list->setSelectStr("2026-12-20");
     showInNavigation(list);
     ASSERT_TRUE(loop.runUntil([&] { return !list->searchListV()->planeArry().empty(); }));
-    // HU7606: no meal, one cabin given as a single object, 60 off the full fare.
+    // HU7606: no meal, one cabin given as a single object, at six tenths of the full fare.
     ASSERT_TRUE(ui::TableDriver::tapRow(list->searchListV()->baseTable(), ui::IndexPath::forRow(2, 0)));
     finishTransitions();
     auto detail = std::dynamic_pointer_cast<QVPlaneDetailViewController>(top());
@@ -128,7 +128,7 @@ TEST_F(FlightDetailTest, ATappedFlightOfTheListOpensItsOwnDetailThroughTheScreen
     auto cabin = cabinRow(*detail, 0);
     ASSERT_TRUE(cabin);
     EXPECT_EQ(cabin->planeC()->text(), "Y经济舱");
-    EXPECT_EQ(cabin->discountL()->text(), "0.6折");
+    EXPECT_EQ(cabin->discountL()->text(), "6.0折");
     EXPECT_EQ(cabin->priceL()->text(), "￥960");
 }
 

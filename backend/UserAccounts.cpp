@@ -1,0 +1,202 @@
+#include "backend/UserAccounts.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/Server.h"
+
+namespace backend {
+
+namespace {
+
+constexpr std::string_view kOldRole = "host.old";
+constexpr long kFirstRegisteredUid = 10100;
+// The MD5 hex digest of "qv123456", the seed accounts' password.
+constexpr const char* kSeedPasswordDigest = "a901552378632ad90c02922d20197c1b";
+// The number the reply folder's sign-in knows; it cannot be registered again.
+constexpr const char* kFileAccount = "13800138000";
+constexpr const char* kRefusedCode = "000000";
+// The personal data the user-information update keeps, under the names the
+// information reply gives them ("vocationid" comes back as "vocation_id").
+constexpr std::pair<const char*, const char*> kPersonalFields[] = {
+    {"realname", "realname"}, {"gender", "gender"}, {"byear", "byear"},   {"bmonth", "bmonth"},
+    {"bday", "bday"},         {"idcard", "idcard"}, {"vocationid", "vocation_id"},
+};
+
+struct Account {
+    std::string uid{};
+    std::string name{};
+    std::string passwordDigest{};
+    std::string mobile{};
+    std::string email{};
+    // Personal data by the information reply's member names.
+    std::map<std::string, std::string> personal{};
+    // A seed account whose information the reply folder holds.
+    bool informationInFiles = false;
+};
+
+Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::array()) {
+    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
+    return Reply::json(body.dump());
+}
+
+// A JSON body's member as text (numbers as their digits); "" when missing.
+std::string memberText(const nlohmann::json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return {};
+    if (found->is_string()) return found->get<std::string>();
+    return found->dump();
+}
+
+// The first of the members that is not empty.
+std::string firstMemberText(const nlohmann::json& body, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        std::string text = memberText(body, key);
+        if (!text.empty()) return text;
+    }
+    return {};
+}
+
+nlohmann::json parsedBody(const RecordedRequest& request) {
+    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    return body.is_object() ? body : nlohmann::json::object();
+}
+
+class AccountStore {
+public:
+    AccountStore() {
+        add(Account{.uid = "10090", .name = "邮箱市民", .passwordDigest = kSeedPasswordDigest,
+                    .email = "citizen@quvimarsk.test"});
+        add(Account{.uid = "10087", .name = "市民小李", .passwordDigest = kSeedPasswordDigest,
+                    .mobile = "13500135000", .informationInFiles = true});
+    }
+
+    Reply registerAccount(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        const std::string mobile = memberText(body, "mobile");
+        const std::string digest = firstMemberText(body, {"pwd1", "password"});
+        if (mobile.empty() || digest.empty()) return envelope(1, "注册失败");
+        std::lock_guard lock(mutex_);
+        if (mobile == kFileAccount || accountNamed(mobile)) return envelope(1, "该手机号已注册");
+        std::string name = firstMemberText(body, {"nick", "uname"});
+        if (name.empty()) name = "新市民";
+        const std::string uid = std::to_string(nextUid_++);
+        add(Account{.uid = uid, .name = name, .passwordDigest = digest, .mobile = mobile});
+        return envelope(0, "", {{"uid", uid}, {"uname", name}, {"sessionid", sessionOf(uid)}});
+    }
+
+    Reply signIn(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        std::lock_guard lock(mutex_);
+        const Account* account = accountNamed(memberText(body, "account"));
+        if (!account) return Reply::passToFiles();
+        if (account->passwordDigest != memberText(body, "password")) return envelope(1, "帐号或密码错误");
+        return envelope(0, "", {{"uid", account->uid}, {"uname", account->name}, {"avatar", ""},
+                                {"sessionid", sessionOf(account->uid)}});
+    }
+
+    Reply information(const RecordedRequest& request) {
+        std::lock_guard lock(mutex_);
+        const Account* account = accountOf(request);
+        if (!account || account->informationInFiles) return Reply::passToFiles();
+        nlohmann::json data{{"uid", account->uid},       {"uname", account->name},
+                            {"avatar", ""},              {"mobile", account->mobile},
+                            {"email", account->email},   {"reset_secret_question", "0"}};
+        for (const auto& [name, value] : account->personal) data[name] = value;
+        return envelope(0, "", std::move(data));
+    }
+
+    Reply mobileStatus(const RecordedRequest& request) {
+        std::lock_guard lock(mutex_);
+        const Account* account = accountOf(request);
+        if (!account || account->informationInFiles) return Reply::passToFiles();
+        if (account->mobile.empty()) return envelope(0, "", {{"isbind", 0}, {"isverify", 0}});
+        return envelope(0, "", {{"isbind", 1}, {"isverify", 1}, {"mobile", account->mobile}});
+    }
+
+    Reply rename(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        std::lock_guard lock(mutex_);
+        Account* account = accountOf(request);
+        if (!account || account->informationInFiles) return Reply::passToFiles();
+        const std::string name = memberText(body, "uname");
+        if (name.empty()) return envelope(1, "昵称不能为空");
+        account->name = name;
+        return envelope(0, "");
+    }
+
+    Reply updateInformation(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        std::lock_guard lock(mutex_);
+        Account* account = accountOf(request);
+        if (!account || account->informationInFiles) return Reply::passToFiles();
+        for (const auto& [sent, kept] : kPersonalFields) {
+            if (body.contains(sent)) account->personal[kept] = memberText(body, sent);
+        }
+        return envelope(0, "");
+    }
+
+    // The code "000000" is refused, as the reply files refuse it.
+    Reply bindMobile(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        std::lock_guard lock(mutex_);
+        Account* account = accountOf(request);
+        if (!account || account->informationInFiles) return Reply::passToFiles();
+        const std::string mobile = memberText(body, "mobile");
+        if (mobile.empty() || memberText(body, "verifycode") == kRefusedCode) return envelope(2, "验证码错误");
+        const Account* holder = accountNamed(mobile);
+        if (mobile == kFileAccount || (holder && holder != account)) return envelope(1, "该手机号已绑定");
+        account->mobile = mobile;
+        return envelope(0, "");
+    }
+
+private:
+    static std::string sessionOf(const std::string& uid) { return "s" + uid; }
+
+    void add(Account account) {
+        const std::string uid = account.uid;
+        accounts_[uid] = std::move(account);
+    }
+
+    // By its mobile number or e-mail address.
+    const Account* accountNamed(const std::string& name) const {
+        if (name.empty()) return nullptr;
+        for (const auto& [uid, account] : accounts_) {
+            if (account.mobile == name || account.email == name) return &account;
+        }
+        return nullptr;
+    }
+
+    Account* accountOf(const RecordedRequest& request) {
+        const auto found = accounts_.find(memberText(parsedBody(request), "uid"));
+        return found == accounts_.end() ? nullptr : &found->second;
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Account> accounts_;  // by uid
+    long nextUid_ = kFirstRegisteredUid;
+};
+
+}  // namespace
+
+void UserAccounts::install(Server& server) {
+    auto store = std::make_shared<AccountStore>();
+    auto route = [&](const char* path, Reply (AccountStore::*answer)(const RecordedRequest&)) {
+        server.handle(kOldRole, "POST", path,
+                      [store, answer](const RecordedRequest& request) { return ((*store).*answer)(request); });
+    };
+    route("/ucenter/user/register", &AccountStore::registerAccount);
+    route("/ucenter/user/login", &AccountStore::signIn);
+    route("/ucenter/user/getuserinfo", &AccountStore::information);
+    route("/ucenter/user/getmobilestatus", &AccountStore::mobileStatus);
+    route("/ucenter/user/updateuname", &AccountStore::rename);
+    route("/ucenter/user/updateuserinfo", &AccountStore::updateInformation);
+    route("/ucenter/user/bindmobile", &AccountStore::bindMobile);
+}
+
+}  // namespace backend

@@ -1,0 +1,133 @@
+#include "backend/WeatherService.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/Codec.h"
+#include "backend/Server.h"
+
+namespace backend {
+
+namespace {
+
+constexpr int kWeatherScrambleKey = 7;
+constexpr const char* kFolder = "host.old/POST/weather/main";
+
+struct Condition {
+    const char* code;
+    const char* state;
+};
+// The conditions a made-up day takes, by the weather service's codes.
+constexpr std::array<Condition, 5> kConditions{{{"1", "晴"}, {"4", "多云"}, {"9", "小雨"}, {"13", "阴"}, {"2", "晴"}}};
+constexpr std::array<const char*, 7> kWeekdays{"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+constexpr std::array<const char*, 4> kWinds{"东风3级", "南风2级", "西北风4级", "东北风3级"};
+
+std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+// A number that depends only on the code, so a made-up city's weather is
+// the same on every run.
+std::uint32_t seedOf(const std::string& code) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : code) hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+nlohmann::json madeUpEntry(const std::string& code, const std::string& name) {
+    const std::uint32_t seed = seedOf(code);
+    const int base = 8 + static_cast<int>(seed % 14);
+    const Condition& today = kConditions[seed % kConditions.size()];
+    nlohmann::json future = nlohmann::json::array();
+    for (std::size_t day = 0; day < kWeekdays.size(); ++day) {
+        const Condition& condition = kConditions[(seed / 7 + day) % kConditions.size()];
+        const int low = base - 4 + static_cast<int>((seed >> day) % 3);
+        future.push_back({{"date", "12/" + std::to_string(14 + day)},
+                          {"day", kWeekdays[day]},
+                          {"low", std::to_string(low)},
+                          {"high", std::to_string(low + 6)},
+                          {"code", condition.code},
+                          {"weatherstate", condition.state}});
+    }
+    const int aqi = 30 + static_cast<int>(seed % 90);
+    return {{"cityid", code},
+            {"cityname", name},
+            {"now",
+             {{"cityname", name},
+              {"last_update", "08:00"},
+              {"temperature", std::to_string(base)},
+              {"code", today.code},
+              {"wind", kWinds[seed % kWinds.size()]},
+              {"humidity", std::to_string(50 + seed % 40) + "%"},
+              {"day", kWeekdays[0]}}},
+            {"air",
+             {{"aqi", std::to_string(aqi)},
+              {"pm25", std::to_string(aqi * 2 / 3)},
+              {"pm10", std::to_string(aqi)},
+              {"so2", "8"},
+              {"no2", "30"},
+              {"co", "0.7"},
+              {"o3", "50"},
+              {"suggestion", aqi <= 50 ? "空气很好，可以外出活动。" : "空气质量可以接受，极少数敏感人群应减少户外活动。"}}},
+            {"future", std::move(future)}};
+}
+
+class Forecasts {
+public:
+    // The entries of the reply file by code, then every catalogue city
+    // without one.
+    Forecasts(const nlohmann::json& weather, const nlohmann::json& catalogue) {
+        for (const auto& entry : weather.value("data", nlohmann::json::array())) {
+            if (entry.contains("cityid")) entries_[entry["cityid"].get<std::string>()] = entry;
+        }
+        const auto& cities = catalogue.value("data", nlohmann::json::object()).value("list", nlohmann::json::array());
+        for (const auto& city : cities) {
+            const std::string code = city.value("cityid", "");
+            if (!code.empty() && !entries_.contains(code)) entries_[code] = madeUpEntry(code, city.value("cityname", ""));
+        }
+    }
+
+    Reply answer(const RecordedRequest& request) const {
+        const auto body = nlohmann::json::parse(request.body, nullptr, false);
+        if (!body.is_object() || !body.contains("cityids")) return Reply::passToFiles();
+        nlohmann::json data = nlohmann::json::array();
+        std::stringstream codes(body["cityids"].is_string() ? body["cityids"].get<std::string>() : std::string());
+        for (std::string code; std::getline(codes, code, ',');) {
+            const auto found = entries_.find(code);
+            if (found != entries_.end()) data.push_back(found->second);
+        }
+        const nlohmann::json reply{{"errorCode", 0}, {"errorMsg", ""}, {"data", std::move(data)}};
+        return Reply::json(scramble(reply.dump(), kWeatherScrambleKey));
+    }
+
+private:
+    std::map<std::string, nlohmann::json> entries_;
+};
+
+}  // namespace
+
+bool WeatherService::install(Server& server, const std::filesystem::path& dataDir) {
+    const auto weather = readJson(dataDir / kFolder / "getweather.json");
+    const auto catalogue = readJson(dataDir / kFolder / "getcity.json");
+    if (!weather || !catalogue) return false;
+    auto forecasts = std::make_shared<const Forecasts>(*weather, *catalogue);
+    server.handle("host.old", "POST", "/weather/main/getweather",
+                  [forecasts](const RecordedRequest& request) { return forecasts->answer(request); });
+    return true;
+}
+
+}  // namespace backend

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+namespace backend {
+
+class Server;
+
+// The weather service's forecast, which answers the cities it is asked for:
+//   POST host.old /weather/main/getweather  (JSON) cityids: codes joined by ","
+//        → {"errorCode":0,"errorMsg":"","data":[one entry per known code, in
+//        the order asked]}, scrambled with the weather key (7) as the reply
+//        file is. A city of the reply file getweather.json answers its entry
+//        there; any other city of the catalogue (getcity.json) answers an
+//        entry made from its code: "now", "air" and seven days of "future",
+//        the same on every run. Unknown codes are left out.
+// A request without "cityids" goes on to the reply file (every city it has).
+class WeatherService {
+public:
+    // Reads the two reply files under `dataDir` and registers the route;
+    // false (nothing registered) when a file is missing or not JSON.
+    static bool install(Server& server, const std::filesystem::path& dataDir);
+};
+
+}  // namespace backend

@@ -1,0 +1,94 @@
+#include "backend/UserAccounts.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "backend/Server.h"
+#include "backend/tests/TestClient.h"
+
+namespace {
+
+// The MD5 hex digests of "qv123456" and "secret99".
+constexpr const char* kSeedDigest = "a901552378632ad90c02922d20197c1b";
+constexpr const char* kNewDigest = "a7e938134bb0fb0d90a7c7f81dc32ddf";
+
+class UserAccountsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend::UserAccounts::install(server);
+        ASSERT_TRUE(server.start()) << server.lastError();
+    }
+
+    // Posts the JSON body to the user centre and reads its envelope.
+    nlohmann::json post(const std::string& operation, const nlohmann::json& body) {
+        testclient::CurlRequest request;
+        request.url = "http://old.quvimarsk.test/ucenter/user/" + operation;
+        request.method = "POST";
+        request.body = body.dump();
+        request.headers = {"Content-Type: application/json"};
+        return nlohmann::json::parse(testclient::fetch(server.port(), request).body, nullptr, false);
+    }
+
+    backend::Server server;
+};
+
+TEST_F(UserAccountsTest, a_number_registered_in_the_run_signs_in_and_has_its_information_and_changes) {
+    const auto registered = post("register", {{"mobile", "13911112222"}, {"pwd1", kNewDigest}, {"pwd2", kNewDigest},
+                                              {"nick", "新用户"}});
+    ASSERT_EQ(registered["errorCode"], 0) << registered.dump();
+    const std::string uid = registered["data"]["uid"];
+    EXPECT_EQ(uid, "10100");
+
+    EXPECT_EQ(post("register", {{"mobile", "13911112222"}, {"pwd1", kNewDigest}})["errorMsg"], "该手机号已注册");
+    EXPECT_EQ(post("login", {{"account", "13911112222"}, {"password", kSeedDigest}})["errorMsg"], "帐号或密码错误");
+    const auto signedIn = post("login", {{"account", "13911112222"}, {"password", kNewDigest}});
+    ASSERT_EQ(signedIn["errorCode"], 0);
+    EXPECT_EQ(signedIn["data"]["uid"], uid);
+
+    const auto status = post("getmobilestatus", {{"uid", uid}});
+    EXPECT_EQ(status["data"]["isbind"], 1);
+    EXPECT_EQ(status["data"]["mobile"], "13911112222");
+
+    ASSERT_EQ(post("updateuname", {{"uid", uid}, {"uname", "改过的名字"}})["errorCode"], 0);
+    ASSERT_EQ(post("updateuserinfo", {{"uid", uid}, {"realname", "周明"}, {"vocationid", "3"}})["errorCode"], 0);
+    const auto information = post("getuserinfo", {{"uid", uid}});
+    ASSERT_EQ(information["errorCode"], 0);
+    EXPECT_EQ(information["data"]["uname"], "改过的名字");
+    EXPECT_EQ(information["data"]["realname"], "周明");
+    EXPECT_EQ(information["data"]["vocation_id"], "3");
+    EXPECT_EQ(information["data"]["reset_secret_question"], "0");
+
+    // The next registration gets the next uid; the reply folder's account
+    // cannot be registered again.
+    EXPECT_EQ(post("register", {{"mobile", "13933334444"}, {"password", kNewDigest}})["data"]["uid"], "10101");
+    EXPECT_EQ(post("register", {{"mobile", "13800138000"}, {"password", kNewDigest}})["errorCode"], 1);
+    EXPECT_EQ(post("register", {{"mobile", "13955556666"}})["errorCode"], 1);
+}
+
+TEST_F(UserAccountsTest, the_seed_accounts_sign_in_and_the_rest_is_left_to_the_reply_files) {
+    const auto email = post("login", {{"account", "citizen@quvimarsk.test"}, {"password", kSeedDigest}});
+    ASSERT_EQ(email["errorCode"], 0);
+    EXPECT_EQ(email["data"]["uid"], "10090");
+    EXPECT_EQ(post("getuserinfo", {{"uid", "10090"}})["data"]["email"], "citizen@quvimarsk.test");
+    EXPECT_EQ(post("getmobilestatus", {{"uid", "10090"}})["data"]["isbind"], 0);
+    EXPECT_EQ(post("bindmobile", {{"uid", "10090"}, {"mobile", "13922223333"}, {"verifycode", "000000"}})["errorCode"],
+              2);
+    EXPECT_EQ(post("bindmobile", {{"uid", "10090"}, {"mobile", "13500135000"}, {"verifycode", "1234"}})["errorCode"], 1);
+    ASSERT_EQ(post("bindmobile", {{"uid", "10090"}, {"mobile", "13922223333"}, {"verifycode", "1234"}})["errorCode"], 0);
+    EXPECT_EQ(post("getmobilestatus", {{"uid", "10090"}})["data"]["mobile"], "13922223333");
+
+    const auto questions = post("login", {{"account", "13500135000"}, {"password", kSeedDigest}});
+    ASSERT_EQ(questions["errorCode"], 0);
+    EXPECT_EQ(questions["data"]["uid"], "10087");
+    EXPECT_EQ(post("getuserinfo", {{"uid", "10087"}})["data"]["reset_secret_question"], "1");
+
+    // The reply folder's account and users.
+    EXPECT_EQ(post("login", {{"account", "13800138000"}, {"password", kSeedDigest}})["data"]["uid"], "10086");
+    EXPECT_EQ(post("login", {{"account", "13800138000"}, {"password", kNewDigest}})["errorCode"], 1);
+    EXPECT_EQ(post("getuserinfo", {{"uid", "10086"}})["data"]["uname"], "市民小王");
+    EXPECT_EQ(post("getuserinfo", {{"uid", "55555"}})["errorMsg"], "用户不存在");
+}
+
+}  // namespace
