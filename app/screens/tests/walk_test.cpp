@@ -65,8 +65,12 @@ constexpr double kAdvertShowSeconds = 5.5;
 
 // One screen the walk reached.
 struct Stop {
+    int shot = 0;
     std::string how;
+    // The screen in front, and the one presented for it (the first screen
+    // of a presented navigation stack).
     std::string screen;
+    std::string presented;
     std::string step;
     std::vector<std::string> missingPictures;
 };
@@ -126,6 +130,17 @@ protected:
         std::shared_ptr<ui::ViewController> front = root();
         while (front->presentedViewController()) front = front->presentedViewController();
         return shownScreen(front);
+    }
+
+    // The class of what was presented last, as the dispatcher made it: the
+    // first screen of a presented navigation stack, else the screen itself.
+    std::string presentedClass() const {
+        std::shared_ptr<ui::ViewController> presented = root()->presentedViewController();
+        if (!presented) return "";
+        while (presented->presentedViewController()) presented = presented->presentedViewController();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented);
+        if (stack && !stack->viewControllers().empty()) return stack->viewControllers().front()->className();
+        return presented->className();
     }
 
     bool homeShows() const {
@@ -211,32 +226,60 @@ protected:
         EXPECT_FALSE(error) << *error;
     }
 
-    // One step along the front screen's main road: the first row of the
-    // first list it shows. Says where that led, or why there was no step.
+    // The first row of the first list the screen shows, dragged on screen.
+    static std::shared_ptr<ui::View> firstListRow(ui::ViewController& screen) {
+        for (auto& table : ui::query::findAll<ui::TableView>(screen.view())) {
+            if (!ui::query::isShowing(*table)) continue;
+            for (long section = 0; section < table->numberOfSections(); ++section) {
+                if (table->numberOfRowsInSection(section) == 0) continue;
+                const ui::IndexPath path = ui::IndexPath::forRow(0, section);
+                table->scrollToRowAtIndexPath(path, ui::TableScrollPosition::Middle, ui::Animated::No);
+                if (auto cell = table->cellForRowAtIndexPath(path)) return cell;
+            }
+        }
+        return nullptr;
+    }
+
+    // The first button of the screen's content (below its bar, wholly on
+    // screen, enabled and not covered), in the order the screen lays out.
+    static std::shared_ptr<ui::View> firstContentButton(ui::ViewController& screen) {
+        const ui::Rect shown = ui::Screen::mainScreen().bounds();
+        for (auto& button : ui::query::findAll<ui::Button>(screen.view())) {
+            if (!ui::query::isShowing(*button) || !button->isEnabled() || !button->isUserInteractionEnabled()) continue;
+            const ui::Rect frame = ui::query::screenFrame(*button);
+            if (frame.width() < 20 || frame.height() < 20 || frame.minY() < kHomeBarHeight || frame.maxY() > shown.maxY()) {
+                continue;
+            }
+            auto hit = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*button));
+            for (auto at = hit; at; at = at->superview()) {
+                if (at == button) return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // One step along the front screen's main road: the first row of its
+    // first list, else the first button of its content. Says where that
+    // led, or why there was no step.
     std::string stepFurther() {
         auto front = frontScreen();
-        std::shared_ptr<ui::TableView> list;
-        ui::IndexPath first;
-        for (auto& table : ui::query::findAll<ui::TableView>(front->view())) {
-            if (!ui::query::isShowing(*table)) continue;
-            for (long section = 0; section < table->numberOfSections() && !list; ++section) {
-                if (table->numberOfRowsInSection(section) > 0) {
-                    list = table;
-                    first = ui::IndexPath::forRow(0, section);
-                }
-            }
-            if (list) break;
+        std::string what = "first row";
+        auto target = firstListRow(*front);
+        if (!target) {
+            target = firstContentButton(*front);
+            what = "first button";
         }
-        if (!list) return "(no list)";
-        if (!ui::TableDriver::tapRow(list, first)) return "(its first row took no tap)";
+        if (!target) return "(nothing to tap)";
+        if (!ui::TouchDriver::tap(*target)) return "(its " + what + " took no tap)";
         finishTransitions();
-        EXPECT_FALSE(placeholderShows()) << "the first row of " << front->className() << " opened a placeholder";
+        EXPECT_FALSE(placeholderShows()) << "the " << what << " of " << front->className() << " opened a placeholder";
         if (ui::AlertDriver::top() || frontScreen() != front) {
             const std::string step = describeFront();
+            reached_.insert(frontScreen()->className());
             shoot(frontScreen()->className());
             return step;
         }
-        return "(the first row stays on the screen)";
+        return "(its " + what + " stays on the screen)";
     }
 
     // Checks and records what a tap opened over `before`, takes one step
@@ -244,11 +287,10 @@ protected:
     void recordWhatOpened(const std::string& how, const std::shared_ptr<ui::ViewController>& before) {
         EXPECT_TRUE(ui::AlertDriver::top() || frontScreen() != before) << how << " opened nothing";
         EXPECT_FALSE(placeholderShows()) << how << " opened a placeholder";
-        Stop stop{how, describeFront(), "", {}};
+        Stop stop{shots_ + 1, how, describeFront(), presentedClass(), "", {}};
         reached_.insert(frontScreen()->className());
         shoot(frontScreen()->className());
         stop.step = ui::AlertDriver::top() ? "(an alert)" : stepFurther();
-        reached_.insert(frontScreen()->className());
         stop.missingPictures = ui::Image::missingNames();
         record(stop);
         backToHome();
@@ -266,9 +308,9 @@ protected:
 
     void record(const Stop& stop) {
         const std::string pictures =
-            stop.missingPictures.empty() ? "all pictures found" : "missing: " + joined(stop.missingPictures);
-        std::printf("walk %-28s %-40s -> %-40s %s\n", stop.how.c_str(), stop.screen.c_str(), stop.step.c_str(),
-                    pictures.c_str());
+            stop.missingPictures.empty() ? "all pictures found" : "pictures missing: " + joined(stop.missingPictures);
+        std::printf("walk %03d | %s | %s | then %s | %s\n", stop.shot, stop.how.c_str(), stop.screen.c_str(),
+                    stop.step.c_str(), pictures.c_str());
         std::fflush(stdout);
         stops_.push_back(stop);
     }
@@ -330,8 +372,10 @@ protected:
         for (const auto& title : titles) {
             auto tile = gridTile(title);
             ASSERT_TRUE(tile) << "the grid lost its tile " << title;
-            codesWalked_.insert(codeOf(*tile));
+            const std::string code = codeOf(*tile);
+            codesWalked_.insert(code);
             visit(pass + "tile " + tileLabel(*tile), tile->modelButton());
+            expectTheModuleScreen(code);
         }
     }
 
@@ -367,6 +411,7 @@ protected:
             ui::Image::clearMissingNames();
             ASSERT_TRUE(tapAndWait(tile->modelButton())) << how << ": the tap reached nothing";
             recordWhatOpened(how, modules);
+            expectTheModuleScreen(codeOf(*tile));
         }
     }
 
@@ -463,6 +508,16 @@ protected:
         backToHome();
     }
 
+    // A module tile opens the class of the dispatcher's table, or the
+    // sign-in screen when the module needs a user and none is signed in.
+    void expectTheModuleScreen(const std::string& code) {
+        const auto* row = HomePushModel::moduleRow(code);
+        if (!row || stops_.empty()) return;
+        const std::string& opened = stops_.back().presented;
+        EXPECT_TRUE(opened == row->className || opened == "NewLoginViewController")
+            << stops_.back().how << " presented " << opened << ", not " << row->className;
+    }
+
     // The walk's checks over everything it reached.
     void expectEveryModuleCodeWalked() {
         for (const auto& row : HomePushModel::moduleTable()) {
@@ -491,12 +546,14 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(walkGridTiles(""));
     ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen(""));
     ASSERT_NO_FATAL_FAILURE(visit("user button", home()->userButton()));
+    EXPECT_EQ(stops_.back().screen, "NewLoginViewController");
     ASSERT_NO_FATAL_FAILURE(walkBanner());
     ASSERT_NO_FATAL_FAILURE(walkAdvertBlocks());
     expectEveryModuleCodeWalked();
 
     ASSERT_NO_FATAL_FAILURE(signInThroughTheUserButton());
     ASSERT_NO_FATAL_FAILURE(visit("signed in: user button", home()->userButton()));
+    EXPECT_EQ(stops_.back().screen, "UserCenterViewController");
     ASSERT_NO_FATAL_FAILURE(walkGridTiles("signed in: "));
     ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen("signed in: "));
     expectNoNamedOnlyScreenReached();

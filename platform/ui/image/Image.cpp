@@ -1,10 +1,10 @@
 #include "platform/ui/image/Image.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <variant>
 
 #include "platform/foundation/Bundle.h"
@@ -20,8 +20,7 @@ namespace {
 struct NamedCache {
     std::mutex mutex;
     std::map<std::pair<std::string, double>, ImagePtr> images;
-    // Names asked for that the bundle lacks, each once, in the order asked.
-    std::vector<std::string> missing;
+    std::set<std::string> missing;
 };
 
 NamedCache& namedCache() {
@@ -113,28 +112,28 @@ ImagePtr Image::imageNamed(std::string_view name) {
     ImagePtr image = loadNamed(name, scale);
     if (image) {
         cache.images.emplace(key, image);
-    } else if (!name.empty() && std::find(cache.missing.begin(), cache.missing.end(), name) == cache.missing.end()) {
-        cache.missing.emplace_back(name);
+    } else if (!name.empty()) {
+        cache.missing.emplace(name);
     }
     return image;
-}
-
-std::vector<std::string> Image::missingNames() {
-    NamedCache& cache = namedCache();
-    std::lock_guard lock(cache.mutex);
-    return cache.missing;
-}
-
-void Image::clearMissingNames() {
-    NamedCache& cache = namedCache();
-    std::lock_guard lock(cache.mutex);
-    cache.missing.clear();
 }
 
 void Image::clearNamedCache() {
     NamedCache& cache = namedCache();
     std::lock_guard lock(cache.mutex);
     cache.images.clear();
+}
+
+std::vector<std::string> Image::missingNames() {
+    NamedCache& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    return {cache.missing.begin(), cache.missing.end()};
+}
+
+void Image::clearMissingNames() {
+    NamedCache& cache = namedCache();
+    std::lock_guard lock(cache.mutex);
+    cache.missing.clear();
 }
 
 ImageDecodeResult Image::decode(std::string_view bytes, double scale) {

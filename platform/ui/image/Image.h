@@ -64,9 +64,12 @@ public:
     // stderr once.
     static std::shared_ptr<const Image> imageNamed(std::string_view name);
     static void clearNamedCache();
-    // The names imageNamed was asked for that the bundle lacks, each once, in
-    // the order first asked, since the last clearMissingNames() (what a walk
-    // through the screens reports as missing artwork).
+
+    // Every non-empty name imageNamed() was asked for and gave nothing for
+    // (no such file in the main bundle, or a file that does not decode),
+    // sorted, each once, since the last clearMissingNames(). Tests and the
+    // application walk check that it stays empty; clearNamedCache() leaves
+    // it alone.
     static std::vector<std::string> missingNames();
     static void clearMissingNames();
 

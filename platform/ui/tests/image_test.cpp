@@ -34,24 +34,19 @@ TEST_F(ImageTest, NamedLookupPrefersTheVariantOfTheScreenScale) {
     EXPECT_EQ(plain->pixelAt(0, 0), (Rgba{255, 0, 0, 255}));
 }
 
-TEST_F(ImageTest, NamesTheBundleLacksAreNotedOnceInTheOrderAsked) {
+TEST_F(ImageTest, MissingOrDamagedImagesGiveNothingAndAreNoted) {
     Image::clearMissingNames();
-    EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);
-    EXPECT_TRUE(Image::imageNamed("Home_Back_ButImage"));
-    EXPECT_EQ(Image::imageNamed("AlsoMissing.png"), nullptr);
-    EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);
-    EXPECT_EQ(Image::imageNamed(""), nullptr);
-    EXPECT_EQ(Image::missingNames(), (std::vector<std::string>{"NoSuchImage", "AlsoMissing.png"}));
-    Image::clearMissingNames();
-    EXPECT_TRUE(Image::missingNames().empty());
-}
-
-TEST_F(ImageTest, MissingOrDamagedImagesGiveNothing) {
     EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);
     EXPECT_EQ(Image::imageNamed(""), nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Image::imageNamed("damaged.png"), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged.png"), std::string::npos);
+    EXPECT_NE(Image::imageNamed("Home_Back_ButImage"), nullptr);
+    EXPECT_EQ(Image::imageNamed("NoSuchImage"), nullptr);  // asked twice, noted once
+    Image::clearNamedCache();
+    EXPECT_EQ(Image::missingNames(), (std::vector<std::string>{"NoSuchImage", "damaged.png"}));
+    Image::clearMissingNames();
+    EXPECT_TRUE(Image::missingNames().empty());
     ImageDecodeResult bad = Image::decode("not an image at all");
     EXPECT_EQ(bad.image, nullptr);
     ASSERT_TRUE(bad.error);
