@@ -182,7 +182,8 @@ void runMainLoopUntil(std::chrono::steady_clock::time_point until, const std::fu
 std::shared_ptr<QVHomeLoadingADViewController> startUpAdvert() {
     auto delegate = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
     auto root = delegate ? delegate->rootNavigation() : nullptr;
-    return root ? std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root->topViewController()) : nullptr;
+    if (!root || root->viewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root->viewControllers().front());
 }
 
 // Dispatches the name from the home page as a tap there would.
@@ -195,7 +196,8 @@ void dispatchFromHome(const std::string& name, const std::shared_ptr<ui::ViewCon
     HomePushModel::openNamed(name, home);
     // A module behind the camera check only asks for access on its first
     // tap; once access is given the user taps it again, and so does this.
-    if (cameraUndecided && !root->presentedViewController() && cameraAccess() == media::AuthorizationStatus::Authorized) {
+    if (cameraUndecided && !root->presentedViewController() &&
+        cameraAccess() == media::AuthorizationStatus::Authorized) {
         HomePushModel::openNamed(name, home);
     }
 }

@@ -79,10 +79,11 @@ struct Stop {
 // container by its selected screen.
 std::shared_ptr<ui::ViewController> shownScreen(std::shared_ptr<ui::ViewController> screen) {
     for (;;) {
-        if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen); stack && stack->topViewController()) {
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen);
+        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+        if (stack && stack->topViewController()) {
             screen = stack->topViewController();
-        } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
-                   tabs && tabs->selectedViewController()) {
+        } else if (tabs && tabs->selectedViewController()) {
             screen = tabs->selectedViewController();
         } else {
             return screen;
@@ -106,6 +107,8 @@ std::string joined(const std::vector<std::string>& texts) {
     return all;
 }
 
+// A step that fails fatally (a screen that never settles) ends the walk at
+// once: each loop looks before its next tap.
 class WholeAppWalk : public shell_test::LaunchingShellTest {
 protected:
     void SetUp() override {
@@ -247,9 +250,8 @@ protected:
         for (auto& button : ui::query::findAll<ui::Button>(screen.view())) {
             if (!ui::query::isShowing(*button) || !button->isEnabled() || !button->isUserInteractionEnabled()) continue;
             const ui::Rect frame = ui::query::screenFrame(*button);
-            if (frame.width() < 20 || frame.height() < 20 || frame.minY() < kHomeBarHeight || frame.maxY() > shown.maxY()) {
-                continue;
-            }
+            const bool small = frame.width() < 20 || frame.height() < 20;
+            if (small || frame.minY() < kHomeBarHeight || frame.maxY() > shown.maxY()) continue;
             auto hit = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*button));
             for (auto at = hit; at; at = at->superview()) {
                 if (at == button) return button;
@@ -370,6 +372,7 @@ protected:
         }
         EXPECT_EQ(titles.size(), QVHomePageViewController::kGridModules);
         for (const auto& title : titles) {
+            if (HasFatalFailure()) return;
             auto tile = gridTile(title);
             ASSERT_TRUE(tile) << "the grid lost its tile " << title;
             const std::string code = codeOf(*tile);
@@ -396,6 +399,7 @@ protected:
         }
         backToHome();
         for (const auto& title : titles) {
+            if (HasFatalFailure()) return;
             SCOPED_TRACE(title);
             ASSERT_TRUE(tapAndWait(moreTile()->modelButton()));
             auto modules = std::dynamic_pointer_cast<HomeAllModelViewController>(frontScreen());
@@ -425,6 +429,7 @@ protected:
         }
         std::set<std::uint64_t> tapped;
         for (std::size_t turn = 0; turn < 2 * banner->advertCount() && tapped.size() < banner->advertCount(); ++turn) {
+            if (HasFatalFailure()) return;
             const std::uint64_t shown = banner->currentImage();
             if (tapped.insert(shown).second) {
                 visit("banner " + std::to_string(shown + 1), banner->centerDisplayView());
@@ -451,18 +456,22 @@ protected:
         };
         // The header may be rebuilt when the home page appears again: each
         // block and its buttons are looked up afresh before each tap.
-        using Block = std::shared_ptr<ui::View> (*)(const QVHomePageViewController&);
-        const std::vector<std::pair<std::string, Block>> blocks{
-            {"advert strip", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.sonView(); }},
-            {"advert pair", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.adView_three(); }},
-            {"advert picture", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.adView_four(); }},
-            {"新闻汇", [](const QVHomePageViewController& page) -> std::shared_ptr<ui::View> { return page.adView_five(); }},
+        const auto block = [this](int position) -> std::shared_ptr<ui::View> {
+            switch (position) {
+                case 2: return home()->sonView();
+                case 3: return home()->adView_three();
+                case 4: return home()->adView_four();
+                default: return home()->adView_five();
+            }
         };
-        for (const auto& [name, block] : blocks) {
-            const std::size_t count = blockButtons(block(*home())).size();
+        const std::vector<std::pair<std::string, int>> blocks{
+            {"advert strip", 2}, {"advert pair", 3}, {"advert picture", 4}, {"新闻汇", 5}};
+        for (const auto& [name, position] : blocks) {
+            const std::size_t count = blockButtons(block(position)).size();
             EXPECT_GT(count, 0u) << "the home page shows no " << name;
             for (std::size_t i = 0; i < count; ++i) {
-                const auto buttons = blockButtons(block(*home()));
+                if (HasFatalFailure()) return;
+                const auto buttons = blockButtons(block(position));
                 ASSERT_EQ(buttons.size(), count) << name << " changed its buttons";
                 visit(name + " " + std::to_string(i + 1), buttons[i]);
             }
@@ -470,6 +479,7 @@ protected:
         auto table = home()->homeTableView();
         const long rows = table->numberOfSections() > 0 ? table->numberOfRowsInSection(0) : 0;
         for (long row = 0; row < rows; ++row) {
+            if (HasFatalFailure()) return;
             auto cell = homeRowInMiddle(row);
             ASSERT_TRUE(cell) << "row " << row + 1 << " of the home page shows no cell";
             visit("新闻汇 row " + std::to_string(row + 1), cell);
