@@ -9,8 +9,9 @@
 // screen and walks the parts that need a user.
 //
 // Every settled screen is written to build/walk/NNN-class.png, and one line
-// per screen says how it was reached, its class, the class one step further
-// and the pictures it asked for that the bundle lacks.
+// per screen says how it was reached, its class, the class one step further,
+// the pictures it asked for that the bundle lacks and the requests the
+// backend could not serve.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/banners/QV_LoopScrollerView.h"
@@ -52,6 +55,7 @@
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Window.h"
+#include "platform/web/WebView.h"
 
 namespace {
 
@@ -73,6 +77,9 @@ struct Stop {
     std::string presented;
     std::string step;
     std::vector<std::string> missingPictures;
+    // The requests the backend could not serve (404) while the screen was
+    // opened and stepped through.
+    std::vector<std::string> unserved;
 };
 
 // The class a screen shows as: a navigation stack by its top screen, a tab
@@ -113,10 +120,45 @@ class WholeAppWalk : public shell_test::LaunchingShellTest {
 protected:
     void SetUp() override {
         LaunchingShellTest::SetUp();
+        // The backend again, now telling the walk of each request it could
+        // not serve.
+        hosts.reset();
+        server.stop();
+        server.setObserver([this](const backend::RecordedRequest& request, const backend::Reply& reply) {
+            if (reply.status != 404) return;
+            std::lock_guard lock(unservedMutex_);
+            unserved_.push_back(request.role + " " + request.method + " " + request.target);
+        });
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
         registerScreenMakers();
         installURLHandlers();
         std::filesystem::remove_all(QV_WALK_DIR);
         std::filesystem::create_directories(QV_WALK_DIR);
+    }
+
+    void TearDown() override {
+        LaunchingShellTest::TearDown();
+        // The observer reports into this fixture's members.
+        server.stop();
+    }
+
+    // Runs the clock past a transition and waits for what it started, the
+    // loads of the web pages on screen included (a page load is not
+    // background work of the main loop).
+    void finishTransitions() {
+        LaunchingShellTest::finishTransitions();
+        for (int round = 0; round < 3 && pageLoading(); ++round) {
+            ASSERT_TRUE(loop.runUntil([&] { return !pageLoading(); })) << "a web page never finished loading";
+            LaunchingShellTest::finishTransitions();
+        }
+    }
+
+    bool pageLoading() const {
+        for (auto& page : ui::query::findAll<web::WebView>(delegate_ ? delegate_->window() : window)) {
+            if (page->isLoading()) return true;
+        }
+        return false;
     }
 
     // ---- the application ----
@@ -294,6 +336,7 @@ protected:
         shoot(frontScreen()->className());
         stop.step = ui::AlertDriver::top() ? "(an alert)" : stepFurther();
         stop.missingPictures = ui::Image::missingNames();
+        stop.unserved = takeUnserved();
         record(stop);
         backToHome();
     }
@@ -304,15 +347,22 @@ protected:
         ASSERT_TRUE(homeShows());
         const auto before = frontScreen();
         ui::Image::clearMissingNames();
+        takeUnserved();
         ASSERT_TRUE(tapAndWait(target)) << how << ": the tap reached nothing";
         recordWhatOpened(how, before);
+    }
+
+    std::vector<std::string> takeUnserved() {
+        std::lock_guard lock(unservedMutex_);
+        return std::exchange(unserved_, {});
     }
 
     void record(const Stop& stop) {
         const std::string pictures =
             stop.missingPictures.empty() ? "all pictures found" : "pictures missing: " + joined(stop.missingPictures);
-        std::printf("walk %03d | %s | %s | then %s | %s\n", stop.shot, stop.how.c_str(), stop.screen.c_str(),
-                    stop.step.c_str(), pictures.c_str());
+        const std::string unserved = stop.unserved.empty() ? "" : " | not served: " + joined(stop.unserved);
+        std::printf("walk %03d | %s | %s | then %s | %s%s\n", stop.shot, stop.how.c_str(), stop.screen.c_str(),
+                    stop.step.c_str(), pictures.c_str(), unserved.c_str());
         std::fflush(stdout);
         stops_.push_back(stop);
     }
@@ -413,6 +463,7 @@ protected:
             const std::string how = pass + "更多 " + tileLabel(*tile);
             SCOPED_TRACE(how);
             ui::Image::clearMissingNames();
+            takeUnserved();
             ASSERT_TRUE(tapAndWait(tile->modelButton())) << how << ": the tap reached nothing";
             recordWhatOpened(how, modules);
             expectTheModuleScreen(codeOf(*tile));
@@ -442,6 +493,31 @@ protected:
         EXPECT_EQ(tapped.size(), banner->advertCount()) << "banner adverts left untapped";
     }
 
+    // Each advert of the one-line strip: it shows one at a time, turning on
+    // a timer (and starting again from the first when the home page comes
+    // back), so the clock runs until an advert not tapped yet shows.
+    void walkAdvertStrip() {
+        const auto shownTitle = [this] {
+            const auto* title = home()->sonView()->adDic().findString("title");
+            return title ? *title : std::string();
+        };
+        std::set<std::string> tapped;
+        for (;;) {
+            if (HasFatalFailure()) return;
+            for (int second = 0; second < 120 && tapped.contains(shownTitle()); ++second) {
+                loop.advance(1);
+                settle();
+            }
+            const std::string title = shownTitle();
+            if (tapped.contains(title)) break;
+            tapped.insert(title);
+            auto button = ui::query::find<ui::Button>(home()->sonView());
+            ASSERT_TRUE(button);
+            visit("advert strip \"" + title + "\"", button);
+        }
+        EXPECT_GT(tapped.size(), 1u) << "the advert strip does not turn";
+    }
+
     // The advert blocks under the grid: the strip, the two halves, the
     // picture, the 新闻汇 item and its more button, and the news adverts
     // listed under it.
@@ -464,8 +540,7 @@ protected:
                 default: return home()->adView_five();
             }
         };
-        const std::vector<std::pair<std::string, int>> blocks{
-            {"advert strip", 2}, {"advert pair", 3}, {"advert picture", 4}, {"新闻汇", 5}};
+        const std::vector<std::pair<std::string, int>> blocks{{"advert pair", 3}, {"advert picture", 4}, {"新闻汇", 5}};
         for (const auto& [name, position] : blocks) {
             const std::size_t count = blockButtons(block(position)).size();
             EXPECT_GT(count, 0u) << "the home page shows no " << name;
@@ -543,6 +618,8 @@ protected:
         }
     }
 
+    std::mutex unservedMutex_;
+    std::vector<std::string> unserved_;
     std::shared_ptr<AppDelegate> delegate_;
     std::vector<Stop> stops_;
     std::set<std::string> codesWalked_;
@@ -558,6 +635,7 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(visit("user button", home()->userButton()));
     EXPECT_EQ(stops_.back().screen, "NewLoginViewController");
     ASSERT_NO_FATAL_FAILURE(walkBanner());
+    ASSERT_NO_FATAL_FAILURE(walkAdvertStrip());
     ASSERT_NO_FATAL_FAILURE(walkAdvertBlocks());
     expectEveryModuleCodeWalked();
 
@@ -567,7 +645,10 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(walkGridTiles("signed in: "));
     ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen("signed in: "));
     expectNoNamedOnlyScreenReached();
-    std::printf("walk: %zu screens, pictures in %s\n", stops_.size(), QV_WALK_DIR);
+    std::size_t unserved = 0;
+    for (const auto& stop : stops_) unserved += stop.unserved.size();
+    std::printf("walk: %zu screens, %zu requests the backend could not serve, pictures in %s\n", stops_.size(),
+                unserved, QV_WALK_DIR);
 }
 
 // The screen table is filled on the main thread, as at start-up.
