@@ -81,6 +81,8 @@ public:
         const std::string mobile = memberText(body, "mobile");
         const std::string digest = firstMemberText(body, {"pwd1", "password"});
         if (mobile.empty() || digest.empty()) return envelope(1, "注册失败");
+        const std::string repeated = memberText(body, "pwd2");
+        if (body.contains("pwd2") && repeated != digest) return envelope(1, "两次输入的密码不一致");
         std::lock_guard lock(mutex_);
         if (mobile == kFileAccount || accountNamed(mobile)) return envelope(1, "该手机号已注册");
         std::string name = firstMemberText(body, {"nick", "uname"});

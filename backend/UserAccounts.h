@@ -10,7 +10,8 @@ class Server;
 //   POST /ucenter/user/register     mobile, pwd1 (or password), nick (or uname)
 //        a number not yet known gets the next uid from 10100 →
 //        "data":{"uid","uname","sessionid"}; a known one errorCode 1
-//        "该手机号已注册"; no mobile or no password errorCode 1
+//        "该手机号已注册"; no mobile or no password, or a "pwd2" that is not
+//        "pwd1", errorCode 1
 //   POST /ucenter/user/login        account, password (the MD5 hex digest)
 //        a registered number or a seed account below with its digest →
 //        "data":{"uid","uname","avatar","sessionid"}; a wrong digest

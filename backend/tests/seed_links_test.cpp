@@ -23,10 +23,8 @@ bool namesNothingOnPurpose(const std::string& address) {
         // The web pages' bridge calls: the web container takes them over
         // before they are loaded.
         "http://content.quvimarsk.test/action.php",
-        // The tip-off photo that fails to load (the detail keeps the
-        // placeholder and loads the next one).
-        "http://api.quvimarsk.test/disclosure/photo/missing.png",
-        // The same for a traffic report's pictures.
+        // The traffic report's picture that fails to load (the detail keeps
+        // its placeholder and loads the next one).
         "http://upload.traffic.quvimarsk.test/files/images/broken.png",
         // An XML namespace of the forecast feed, not a link.
         "http://forecast.weather.test/ns/",

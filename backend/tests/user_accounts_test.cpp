@@ -65,6 +65,9 @@ TEST_F(UserAccountsTest, a_number_registered_in_the_run_signs_in_and_has_its_inf
     EXPECT_EQ(post("register", {{"mobile", "13933334444"}, {"password", kNewDigest}})["data"]["uid"], "10101");
     EXPECT_EQ(post("register", {{"mobile", "13800138000"}, {"password", kNewDigest}})["errorCode"], 1);
     EXPECT_EQ(post("register", {{"mobile", "13955556666"}})["errorCode"], 1);
+    EXPECT_EQ(post("register", {{"mobile", "13955556666"}, {"pwd1", kNewDigest}, {"pwd2", kSeedDigest}})["errorCode"],
+              1);
+    EXPECT_EQ(post("login", {{"account", "13955556666"}, {"password", kNewDigest}})["errorMsg"], "帐号或密码错误");
 }
 
 TEST_F(UserAccountsTest, the_seed_accounts_sign_in_and_the_rest_is_left_to_the_reply_files) {

@@ -100,9 +100,11 @@ TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNo
 }
 
 TEST_F(TipOffDetailTest, PhotosLoadOneAfterAnotherAFailedOneIsSkippedAndEachIsAtMost250Wide) {
+    // The second photo fails.
+    server.route("host.new", "GET", "/disclosure/photo/3.png", backend::Reply::text("gone", 404));
     auto screen = openDetail("201");
     EXPECT_EQ(photoAddresses(server), (std::vector<std::string>{"/disclosure/photo/wide.png",
-                                                                 "/disclosure/photo/missing.png",
+                                                                 "/disclosure/photo/3.png",
                                                                  "/disclosure/photo/2.png"}));
     const auto& photos = screen->imageArray();
     ASSERT_EQ(photos.size(), 3u);

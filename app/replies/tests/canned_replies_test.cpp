@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/account/client/GetUserCenterData.h"
@@ -21,6 +23,7 @@
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/tickets/flight/QVPlaneInfoModel.h"
+#include "app/traffic/models/TrafficReport.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/electricity/models/ElectricityModels.h"
 #include "backend/Server.h"
@@ -155,13 +158,18 @@ void checkModuleList() {
     EXPECT_EQ(offered.size(), HomePushModel::moduleTable().size());
 }
 
+// The advert modules whose detail loads the item's own "link".
+constexpr std::string_view kItemPageModules[] = {"news", "video", "imgnews", "topic"};
+
 // What a detail advert opens is served: the page of a news, video, picture
 // or subject item, the tip-off, the programme, the web page.
-void expectAdvertTargetServed(const base::Dictionary& record, int kind) {
+void expectAdvertTargetServed(const base::Dictionary& record) {
     const base::Dictionary* linkData = record.findDictionary("link_data");
     const base::Dictionary* parma = linkData ? linkData->findDictionary("parma") : nullptr;
     ASSERT_TRUE(parma) << describe(record);
     const std::string module = textOf(*linkData, "module");
+    const bool detail = textOf(*linkData, "action") == "detail";
+    const bool itemPage = std::ranges::find(kItemPageModules, module) != std::end(kItemPageModules);
     if (module == "webview") {
         EXPECT_TRUE(served(textOf(*linkData, "weburl"))) << describe(record);
     } else if (module == "vote") {
@@ -169,12 +177,12 @@ void expectAdvertTargetServed(const base::Dictionary& record, int kind) {
             get(std::string(kNewHost) + "/Json?method=GetProgramScheduleById&programScheduleId=" +
                 textOf(*parma, "programScheduleId")));
         EXPECT_EQ(textOf(*recordsAt(programme, {"list", "schedule"}).at(0), "programId"), textOf(*parma, "id"));
-    } else if (textOf(*linkData, "action") == "detail" && module == "disclose") {
+    } else if (detail && module == "disclose") {
         const base::Value detail = fetch(get(std::string(kNewHost) + "/disclosure/main/show?id=" + textOf(*parma, "id")));
         const Records shown = recordsAt(detail, {"data"});
         ASSERT_EQ(shown.size(), 1u) << describe(record);
         EXPECT_EQ(textOf(*shown[0], "title"), textOf(*parma, "title"));
-    } else if (textOf(*linkData, "action") == "detail" && kind <= 4) {
+    } else if (detail && itemPage) {
         expectKeys({parma}, {"id", "title", "link"});
         EXPECT_TRUE(served(textOf(*parma, "link"))) << describe(record);
     }
@@ -199,13 +207,14 @@ void checkHomeAdverts() {
             if (const base::Array* pictures = record->findArray("img")) {
                 for (const auto& picture : *pictures) EXPECT_TRUE(served(picture.description())) << describe(*record);
             }
-            expectAdvertTargetServed(*record, kind);
+            expectAdvertTargetServed(*record);
         }
     }
-    // Every kind but "live" (6), which opens nothing.
+    // Every kind, from the first prefix to the last, but "live", which opens
+    // nothing.
     std::set<int> expected;
-    for (int kind = 1; kind <= 19; ++kind) {
-        if (kind != 6) expected.insert(kind);
+    for (int kind = HomePushModel::getAdPushNum("news"); kind <= HomePushModel::getAdPushNum("yingyong"); ++kind) {
+        if (kind != HomePushModel::getAdPushNum("live")) expected.insert(kind);
     }
     EXPECT_EQ(kinds, expected);
 }
@@ -341,6 +350,53 @@ void checkTipOffs() {
     }
 }
 
+// Each video news row of the channels opens the detail of the same item.
+void checkVideoNews() {
+    for (const std::string page : {"channelid=201&page=1", "channelid=201&page=2", "channelid=202&page=1"}) {
+        SCOPED_TRACE(page);
+        const base::Value reply = fetch(get(std::string(kNewHost) + "/news/main/videoNewsList?" + page));
+        Records rows = recordsAt(reply, {"data", "list"});
+        for (const auto* banner : recordsAt(reply, {"data", "banner"})) rows.push_back(banner);
+        expectKeys(rows, {"videonews_id", "title", "link"});
+        for (const auto* row : rows) {
+            const base::Value detail = fetch(get(textOf(*row, "link")));
+            const Records shown = recordsAt(detail, {"data"});
+            ASSERT_EQ(shown.size(), 1u) << describe(*row);
+            EXPECT_EQ(textOf(*shown[0], "videonews_id"), textOf(*row, "videonews_id"));
+            EXPECT_EQ(textOf(*shown[0], "title"), textOf(*row, "title"));
+        }
+    }
+}
+
+// Each traffic report of the road lists opens a detail of the same report.
+void checkTrafficReports() {
+    const std::string traffic = "http://traffic.quvimarsk.test/api/traffic/";
+    for (const std::string page : {"get_traffic_by_location?long_type=1&last_id=0",
+                                   "get_traffic_by_location?long_type=1&last_id=2103",
+                                   "get_traffic_by_location?long_type=2", "get_traffic_by_street?street_id=77&page=1",
+                                   "get_traffic_by_street?street_id=77&page=2"}) {
+        SCOPED_TRACE(page);
+        const auto mark = page.find('?');
+        const base::Value reply = fetch(postForm(traffic + page.substr(0, mark), page.substr(mark + 1)));
+        const auto* data = reply.asDictionary() ? reply.asDictionary()->findDictionary("data") : nullptr;
+        ASSERT_TRUE(data);
+        const base::Value* list = data->find("list");
+        ASSERT_TRUE(list);
+        const auto rows = TrafficReport::listFrom(*list);
+        ASSERT_FALSE(rows.empty());
+        for (const auto& row : rows) {
+            const base::Value detail =
+                fetch(postForm(traffic + "get_traffic_info", "traffic_id=" + row.id + "&page=1&size=10"));
+            const Records shown = recordsAt(detail, {"data"});
+            ASSERT_EQ(shown.size(), 1u) << row.id;
+            const TrafficReport report = TrafficReport::fromDictionary(*shown[0]);
+            EXPECT_EQ(report.id, row.id);
+            EXPECT_EQ(report.content, row.content) << row.id;
+            EXPECT_EQ(report.userName, row.userName) << row.id;
+        }
+    }
+}
+
 // Flight cabins give their discount in thousandths of the full fare, as the
 // cabin rows read it (1000 is the full fare).
 void checkFlightDiscounts() {
@@ -384,6 +440,8 @@ TEST_F(CannedRepliesTest, EveryReplyAScreenReadsHasTheKeysItsModelReadsAndAgrees
         {"the water and electricity information channels", checkInformationChannels},
         {"the weather of the stored cities", checkWeather},
         {"the tip-off lists and details", checkTipOffs},
+        {"the traffic report lists and details", checkTrafficReports},
+        {"the video news lists and details", checkVideoNews},
         {"the flight cabins", checkFlightDiscounts},
         {"a user registered in the run", checkRegisteredUser},
     };

@@ -10,7 +10,6 @@
 #include "app/shell/home/HomeModuleSave.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/util/Util.h"
-#include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/drivers/TouchDriver.h"

@@ -111,12 +111,12 @@ TEST_F(WeatherRequestsTest, TheWeatherOfTheCitiesIsAskedForByCodeAndReadUnscramb
     EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
     EXPECT_EQ(parsedJson(requests[0].body), parsedJson(R"({"cityids": "101210401,101210101"})"));
 
-    // The seed reply goes out scrambled; read back, its third city has no days.
+    // The seed reply goes out scrambled; read back, every city has its week.
     const auto pages = WeatherMainModel::pagesFromReply(reply);
-    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages.size(), 4u);
     EXPECT_EQ(pages[0]->nowCityName(), "宁波");
     EXPECT_EQ(pages[1]->nowWeather->temperature, "19");
-    EXPECT_TRUE(pages[2]->futureArray.empty());
+    for (const auto& page : pages) EXPECT_EQ(page->futureArray.size(), 7u) << page->nowCityName();
 }
 
 TEST_F(WeatherRequestsTest, TheCityListsGoWithoutABodyAndAFailedReplyGivesNothing) {

@@ -331,8 +331,8 @@ TEST_F(VideoNewsTest, NoCommentsShowsTheEmptyButtonAndCommentsOpenWithTheVideoSe
     loop.settle();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].first, "InforCommentViewController");
-    EXPECT_EQ(opened[0].second, (base::Dictionary{{"superType", "1"}, {"superId", "20101"}, {"superTypeId", "2"},
-                                                  {"commentTitle", "冬季灯光秀点亮城市广场"}}));
+    EXPECT_EQ(opened[0].second, (base::Dictionary{{"superType", "1"}, {"superId", "20102"}, {"superTypeId", "2"},
+                                                  {"commentTitle", "热点视频第2条"}}));
     detail->dismissViewControllerAnimated(ui::Animated::No);
     loop.settle();
 

@@ -9,6 +9,7 @@
 #include "app/account/signin/UserRegisterViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
 #include "app/kit/nav/ModalNavigation.h"
+#include "backend/UserAccounts.h"
 #include "platform/base/Digest.h"
 
 using namespace account_test;
@@ -233,6 +234,24 @@ TEST_F(RegistrationFormTest, after_a_success_it_leaves_presented_to_the_lowest_u
         finish();
         EXPECT_EQ(feature->presentedViewController(), nullptr);
     }
+}
+
+// Against the accounts `make run` keeps: the user centre the form goes back
+// to shows the new account, not "用户不存在".
+TEST_F(RegistrationFormTest, a_number_registered_in_the_run_has_its_user_centre) {
+    backend::UserAccounts::install(server);
+    auto centre = UserCenterViewController::init();
+    auto form = pushForm({ui::ViewController::create(), centre});
+    fillForm(*form, {.nickname = "新用户"});
+    tapNamed(form->view(), "立即注册");
+    finish();
+    ASSERT_EQ(navigation->topViewController(), centre);
+    EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "10100");
+    EXPECT_EQ(centre->userName()->text(), "新用户");
+    const auto asked = bodiesFor("/ucenter/user/getuserinfo");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(memberOf(asked.back(), "uid"), "10100");
+    EXPECT_FALSE(ui::query::find<QVAlertView>(window));
 }
 
 TEST_F(RegistrationFormTest, the_back_button_pops_or_dismisses) {

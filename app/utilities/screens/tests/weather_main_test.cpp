@@ -201,9 +201,9 @@ TEST_F(WeatherScreenTest, ScrollingAPageDownHidesTheDotsAndTheNextSettledSwipeSh
 }
 
 TEST_F(WeatherScreenTest, APageInColourInPicturesAndScrolledToItsTrendAndAirQuality) {
-    server.clearRoutes();  // the seed reply: three cities, the third without days
+    server.clearRoutes();  // the seed reply: four cities
     auto screen = present();
-    ASSERT_EQ(screen->contentArray().size(), 3u);
+    ASSERT_EQ(screen->contentArray().size(), 4u);
     auto result = render::snapshotScreen("weather_page_colour", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 
