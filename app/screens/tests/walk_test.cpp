@@ -303,27 +303,32 @@ protected:
     }
 
     // One step along the front screen's main road: the first row of its
-    // first list, else the first button of its content. Says where that
-    // led, or why there was no step.
+    // first list, else (or when that row leads nowhere) the first button of
+    // its content. Says where that led, or why there was no step.
     std::string stepFurther() {
         auto front = frontScreen();
-        std::string what = "first row";
-        auto target = firstListRow(*front);
-        if (!target) {
-            target = firstContentButton(*front);
-            what = "first button";
+        using Finder = std::shared_ptr<ui::View> (*)(ui::ViewController&);
+        const std::pair<std::string, Finder> ways[] = {{"first row", &WholeAppWalk::firstListRow},
+                                                       {"first button", &WholeAppWalk::firstContentButton}};
+        std::string outcome = "(nothing to tap)";
+        for (const auto& [what, find] : ways) {
+            auto target = find(*front);
+            if (!target) continue;
+            if (!ui::TouchDriver::tap(*target)) {
+                outcome = "(its " + what + " took no tap)";
+                continue;
+            }
+            finishTransitions();
+            EXPECT_FALSE(placeholderShows()) << "the " << what << " of " << front->className() << " opened a placeholder";
+            if (ui::AlertDriver::top() || frontScreen() != front) {
+                const std::string step = describeFront();
+                reached_.insert(frontScreen()->className());
+                shoot(frontScreen()->className());
+                return step;
+            }
+            outcome = "(its " + what + " stays on the screen)";
         }
-        if (!target) return "(nothing to tap)";
-        if (!ui::TouchDriver::tap(*target)) return "(its " + what + " took no tap)";
-        finishTransitions();
-        EXPECT_FALSE(placeholderShows()) << "the " << what << " of " << front->className() << " opened a placeholder";
-        if (ui::AlertDriver::top() || frontScreen() != front) {
-            const std::string step = describeFront();
-            reached_.insert(frontScreen()->className());
-            shoot(frontScreen()->className());
-            return step;
-        }
-        return "(its " + what + " stays on the screen)";
+        return outcome;
     }
 
     // Checks and records what a tap opened over `before`, takes one step
