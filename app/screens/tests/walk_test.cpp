@@ -336,7 +336,7 @@ protected:
     void recordWhatOpened(const std::string& how, const std::shared_ptr<ui::ViewController>& before) {
         EXPECT_TRUE(ui::AlertDriver::top() || frontScreen() != before) << how << " opened nothing";
         EXPECT_FALSE(placeholderShows()) << how << " opened a placeholder";
-        Stop stop{shots_ + 1, how, describeFront(), presentedClass(), "", {}};
+        Stop stop{shots_ + 1, how, describeFront(), presentedClass(), "", {}, {}};
         reached_.insert(frontScreen()->className());
         shoot(frontScreen()->className());
         stop.step = ui::AlertDriver::top() ? "(an alert)" : stepFurther();
