@@ -302,11 +302,37 @@ protected:
         return nullptr;
     }
 
+    // On a screen whose main road starts with a search, a query the local
+    // backend answers is typed into its first field and searched for, so
+    // that the step further can take the first result.
+    void searchWhereTheRoadStartsWithOne(ui::ViewController& screen) {
+        static const std::map<std::string, std::string> kQueries{{"QVBusViewController", "202"}};
+        const auto query = kQueries.find(screen.className());
+        if (query == kQueries.end()) return;
+        std::shared_ptr<ui::TextField> field;
+        for (auto& candidate : ui::query::findAll<ui::TextField>(screen.view())) {
+            if (ui::query::isShowing(*candidate)) {
+                field = candidate;
+                break;
+            }
+        }
+        ASSERT_TRUE(field) << screen.className() << " shows no search field";
+        ui::TextInputDriver::type(field, query->second);
+        auto search = ui::query::findByText(screen.view(), "搜索");
+        if (search && ui::query::isShowing(*search)) {
+            ASSERT_TRUE(ui::TouchDriver::tap(*search));
+        } else {
+            ui::TextInputDriver::pressReturn();
+        }
+        finishTransitions();
+    }
+
     // One step along the front screen's main road: the first row of its
     // first list, else (or when that row leads nowhere) the first button of
     // its content. Says where that led, or why there was no step.
     std::string stepFurther() {
         auto front = frontScreen();
+        searchWhereTheRoadStartsWithOne(*front);
         using Finder = std::shared_ptr<ui::View> (*)(ui::ViewController&);
         const std::pair<std::string, Finder> ways[] = {{"first row", &WholeAppWalk::firstListRow},
                                                        {"first button", &WholeAppWalk::firstContentButton}};
