@@ -3,13 +3,16 @@
 #   make run    install what is missing, build the application and the backend
 #               optimised, start them (ARGS="…" passes options to the application)
 #   make bench  install what is missing, build optimised, run the benchmarks
+#   make walk   install what is missing, build with sanitizers, walk through
+#               the whole application (one line per screen, the screens'
+#               pictures in build/walk)
 
 JOBS      ?= $(shell nproc)
 TEST_DIR  := build/test
 REL_DIR   := build/release
 WERROR    := $(if $(CI),ON,OFF)
 
-.PHONY: all deps test run bench build-test build-release configure-release clean
+.PHONY: all deps test run bench walk build-test build-release configure-release clean
 
 all: build-test
 
@@ -53,6 +56,15 @@ run: configure-release
 
 bench: build-release
 	@scripts/run-bench $(REL_DIR)
+
+# The walk alone (also part of `make test`): every home tile, module,
+# banner page and advert tapped from a fresh application folder.
+walk: deps
+	@$(CONFIGURE_TEST)
+	@cmake --build $(TEST_DIR) -j $(JOBS) --target app_screens_tests
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(TEST_DIR)/app/screens/app_screens_tests --gtest_filter='WholeAppWalk.*'; status=$$?; \
+	echo "make walk: each screen's picture is in $(CURDIR)/build/walk"; exit $$status
 
 clean:
 	rm -rf build

@@ -13,6 +13,8 @@
 //   quvimarsk --exit-when-settled  launches it headlessly, runs the main loop
 //                                  until it settles, says so and exits (what
 //                                  the start-up benchmark times)
+//   quvimarsk --list               prints the screens that no control opens,
+//                                  with a note each, and exits
 //
 // Every host is sent to the local backend when QV_BACKEND_PORT is set (as
 // `make run` does), so nothing reaches outside.
@@ -26,8 +28,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/ScreenMakers.h"
 #include "app/location/ServiceCityPlace.h"
+#include "app/screens/NamedScreens.h"
+#include "app/screens/ScreenMakers.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -40,6 +43,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Settle.h"
 #include "platform/runloop/Thread.h"
+#include "platform/runloop/Timer.h"
 #include "platform/sdk/addressbook/AddressBook.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
@@ -67,10 +71,14 @@ options:
   --wait S            with --snapshot, run the main loop on the real clock for
                       S seconds before waiting for it to settle (the start-up
                       advert uncovers the home page after its show time)
-  --open NAME         with --snapshot, once the home page shows: a module code
-                      ("news", "live", …) is dispatched as a tile tap, any
-                      other NAME is a screen class presented over the home
-                      page (a class not built yet shows its placeholder)
+  --open NAME         once the home page shows: a module code ("news", "live",
+                      …) is dispatched as a tile tap, any other NAME is a
+                      screen class presented over the home page (a class not
+                      built yet shows its placeholder). In the window it opens
+                      once the first-run guide and the start-up advert are over;
+                      with --snapshot they are skipped
+  --list              print the screens that no control of the application
+                      opens (reachable with --open NAME), a note each, and exit
   --exit-when-settled start headlessly, wait until the application has
                       settled, print "settled" and exit
   --timeout S         with --snapshot or --exit-when-settled, the longest wait
@@ -89,6 +97,7 @@ struct Arguments {
     std::string snapshot;
     std::string open;
     bool exitWhenSettled = false;
+    bool list = false;
     render::RenderOptions render;
     bool dump = false;
     double timeoutSeconds = 20;
@@ -115,6 +124,8 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.dump = true;
         } else if (arg == "--exit-when-settled") {
             args.exitWhenSettled = true;
+        } else if (arg == "--list") {
+            args.list = true;
         } else if (arg == "--snapshot" && value) {
             args.snapshot = value;
             ++i;
@@ -171,21 +182,18 @@ void runMainLoopUntil(std::chrono::steady_clock::time_point until, const std::fu
     }
 }
 
-// Opens the name over the home page, as a tap there would, and runs the main
-// loop until the presentation's transition has ended. The home page is
-// uncovered first: the first-run guide is closed and the start-up advert
-// skipped.
-bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point deadline) {
+// The start-up advert at the root of the window's stack, which holds the
+// home page; nothing before the launch has built it.
+std::shared_ptr<QVHomeLoadingADViewController> startUpAdvert() {
     auto delegate = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
     auto root = delegate ? delegate->rootNavigation() : nullptr;
-    auto advert = root ? std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root->topViewController()) : nullptr;
-    std::shared_ptr<ui::ViewController> home = advert ? advert->homePageVc() : nullptr;
-    if (!home) {
-        std::fputs("quvimarsk: no home page to open from\n", stderr);
-        return false;
-    }
-    if (root->presentedViewController()) root->dismissViewControllerAnimated(ui::Animated::No);
-    advert->toHomePage();
+    if (!root || root->viewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root->viewControllers().front());
+}
+
+// Dispatches the name from the home page as a tap there would.
+void dispatchFromHome(const std::string& name, const std::shared_ptr<ui::ViewController>& home,
+                      const std::shared_ptr<ui::NavigationController>& root) {
     const auto cameraAccess = [] {
         return media::CaptureDevice::authorizationStatusForMediaType(media::kMediaTypeVideo);
     };
@@ -197,9 +205,39 @@ bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point
         cameraAccess() == media::AuthorizationStatus::Authorized) {
         HomePushModel::openNamed(name, home);
     }
+}
+
+// Opens the name over the home page, as a tap there would, and runs the main
+// loop until the presentation's transition has ended. The home page is
+// uncovered first: the first-run guide is closed and the start-up advert
+// skipped.
+bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point deadline) {
+    auto advert = startUpAdvert();
+    std::shared_ptr<ui::ViewController> home = advert ? advert->homePageVc() : nullptr;
+    auto root = advert ? advert->navigationController() : nullptr;
+    if (!home || !root) {
+        std::fputs("quvimarsk: no home page to open from\n", stderr);
+        return false;
+    }
+    if (root->presentedViewController()) root->dismissViewControllerAnimated(ui::Animated::No);
+    advert->toHomePage();
+    dispatchFromHome(name, home, root);
     auto presenting = [&] { return root->presentedViewController() && root->presentedViewController()->isBeingPresented(); };
     runMainLoopUntil(deadline, [&] { return !presenting(); });
     return true;
+}
+
+// In the window the name opens as the person would open it: once the
+// first-run guide is closed and the start-up advert has uncovered the home
+// page. A timer looks a few times a second until then.
+std::shared_ptr<rt::Timer> openOverHomeWhenUncovered(const std::string& name) {
+    return rt::Timer::scheduledTimer(0.2, rt::Repeats::Yes, [name](rt::Timer& timer) {
+        auto advert = startUpAdvert();
+        auto root = advert ? advert->navigationController() : nullptr;
+        if (!root || !advert->isHomePageUncovered() || root->presentedViewController()) return;
+        timer.invalidate();
+        dispatchFromHome(name, advert->homePageVc(), root);
+    });
 }
 
 // Launches the application headlessly and runs its main loop until it has
@@ -240,6 +278,15 @@ int exitWhenSettled(const Arguments& args) {
     if (!launchAndSettle(args)) return 1;
     std::puts("settled");
     std::fflush(stdout);
+    return 0;
+}
+
+int listNamedOnlyScreens() {
+    std::puts("Screens that no control opens; `quvimarsk --open NAME` shows one:");
+    for (const auto& screen : screensReachableOnlyByName()) {
+        std::printf("  %-42s %.*s\n", std::string(screen.className).c_str(), static_cast<int>(screen.note.size()),
+                    screen.note.data());
+    }
     return 0;
 }
 
@@ -292,7 +339,10 @@ int runInWindow(const Arguments& args) {
     const auto bundle = fnd::Bundle::mainBundle();
     std::fprintf(stderr, "QuviMarsk %s (%s) running in a window at scale %g; closing it ends the application.\n",
                  bundle->shortVersion().c_str(), bundle->buildVersion().c_str(), shown->scale());
+    std::shared_ptr<rt::Timer> opener;
+    if (!args.open.empty()) opener = openOverHomeWhenUncovered(args.open);
     window::runWindow(*shown);
+    if (opener) opener->invalidate();
     return 0;
 }
 
@@ -308,6 +358,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (args.list) return listNamedOnlyScreens();
     if (args.exitWhenSettled) return exitWhenSettled(args);
     return args.snapshot.empty() ? runInWindow(args) : takeSnapshot(args);
 }

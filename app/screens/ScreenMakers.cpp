@@ -1,4 +1,4 @@
-#include "app/ScreenMakers.h"
+#include "app/screens/ScreenMakers.h"
 
 #include "app/account/signin/AccountScreens.h"
 #include "app/coach/screens/CoachScreens.h"

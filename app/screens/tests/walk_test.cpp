@@ -1,0 +1,704 @@
+// The walk through the whole application, as a new user takes it: a fresh
+// application folder against the local backend, the first-run guide passed
+// by swipes, then every home tile, every module of the all-modules screen,
+// the user button, each page of the banner and each advert block tapped in
+// turn through the touch driver. Each tap must open a built screen (never
+// the placeholder of a class not built yet); where that screen shows a list,
+// its first row is tapped too; then the walk goes back to the home page. A
+// second pass signs in with the backend's known account through the sign-in
+// screen and walks the parts that need a user.
+//
+// Every settled screen is written to build/walk/NNN-class.png, and one line
+// per screen says how it was reached, its class, the class one step further,
+// the pictures it asked for that the bundle lacks and the requests the
+// backend could not serve.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/kit/banners/QV_LoopScrollerView.h"
+#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/screens/NamedScreens.h"
+#include "app/screens/ScreenMakers.h"
+#include "app/shell/dispatch/HomePushModel.h"
+#include "app/shell/home/HomeAdViews.h"
+#include "app/shell/home/HomeAllModelViewController.h"
+#include "app/shell/home/HomeModelMovingView.h"
+#include "app/shell/home/QVHomePageViewController.h"
+#include "app/shell/home/SingleHomeModelView.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/BeginnerViewController.h"
+#include "app/shell/launch/QVHomeLoadingADViewController.h"
+#include "app/shell/tests/shell_fixture.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/table/TableView.h"
+#include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/Window.h"
+#include "platform/web/WebView.h"
+
+namespace {
+
+// The account the local backend knows, with its password.
+constexpr const char* kKnownAccount = "13800138000";
+constexpr const char* kKnownPassword = "qv123456";
+// The home page's bar covers the top of the screen.
+constexpr double kHomeBarHeight = 64;
+// The start-up advert's show time without a cached advert, and a little more.
+constexpr double kAdvertShowSeconds = 5.5;
+
+// One screen the walk reached.
+struct Stop {
+    int shot = 0;
+    std::string how;
+    // The screen in front, and the one presented for it (the first screen
+    // of a presented navigation stack).
+    std::string screen;
+    std::string presented;
+    std::string step;
+    std::vector<std::string> missingPictures;
+    // The requests the backend could not serve (404) while the screen was
+    // opened and stepped through.
+    std::vector<std::string> unserved;
+};
+
+// The class a screen shows as: a navigation stack by its top screen, a tab
+// container by its selected screen.
+std::shared_ptr<ui::ViewController> shownScreen(std::shared_ptr<ui::ViewController> screen) {
+    for (;;) {
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen);
+        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+        if (stack && stack->topViewController()) {
+            screen = stack->topViewController();
+        } else if (tabs && tabs->selectedViewController()) {
+            screen = tabs->selectedViewController();
+        } else {
+            return screen;
+        }
+    }
+}
+
+// A file name part from a class or a label: letters, digits and "_" only.
+std::string fileSafe(const std::string& text) {
+    std::string safe;
+    for (char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        safe += plain ? c : '-';
+    }
+    return safe;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const auto& text : texts) all += (all.empty() ? "" : ", ") + text;
+    return all;
+}
+
+// A step that fails fatally (a screen that never settles) ends the walk at
+// once: each loop looks before its next tap.
+class WholeAppWalk : public shell_test::LaunchingShellTest {
+protected:
+    void SetUp() override {
+        LaunchingShellTest::SetUp();
+        // The backend again, now telling the walk of each request it could
+        // not serve.
+        hosts.reset();
+        server.stop();
+        server.setObserver([this](const backend::RecordedRequest& request, const backend::Reply& reply) {
+            if (reply.status != 404) return;
+            std::lock_guard lock(unservedMutex_);
+            unserved_.push_back(request.role + " " + request.method + " " + request.target);
+        });
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
+        registerScreenMakers();
+        installURLHandlers();
+        std::filesystem::remove_all(QV_WALK_DIR);
+        std::filesystem::create_directories(QV_WALK_DIR);
+    }
+
+    void TearDown() override {
+        LaunchingShellTest::TearDown();
+        // The observer reports into this fixture's members.
+        server.stop();
+    }
+
+    // Runs the clock past a transition and waits for what it started, the
+    // loads of the web pages on screen included (a page load is not
+    // background work of the main loop).
+    void finishTransitions() {
+        LaunchingShellTest::finishTransitions();
+        for (int round = 0; round < 3 && pageLoading(); ++round) {
+            ASSERT_TRUE(loop.runUntil([&] { return !pageLoading(); })) << "a web page never finished loading";
+            LaunchingShellTest::finishTransitions();
+        }
+    }
+
+    bool pageLoading() const {
+        for (auto& page : ui::query::findAll<web::WebView>(delegate_ ? delegate_->window() : window)) {
+            if (page->isLoading()) return true;
+        }
+        return false;
+    }
+
+    // ---- the application ----
+    std::shared_ptr<ui::NavigationController> root() const { return delegate_->rootNavigation(); }
+    std::shared_ptr<QVHomeLoadingADViewController> advert() const {
+        return std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root()->viewControllers().front());
+    }
+    std::shared_ptr<QVHomePageViewController> home() const { return advert()->homePageVc(); }
+
+    // The screen in front: the last one presented over the root, as it
+    // shows; the screen pushed last onto the root stack when nothing is
+    // presented; the start-up advert (with the home page) otherwise.
+    std::shared_ptr<ui::ViewController> frontScreen() const {
+        std::shared_ptr<ui::ViewController> front = root();
+        while (front->presentedViewController()) front = front->presentedViewController();
+        return shownScreen(front);
+    }
+
+    // The class of what was presented last, as the dispatcher made it: the
+    // first screen of a presented navigation stack, else the screen itself.
+    std::string presentedClass() const {
+        std::shared_ptr<ui::ViewController> presented = root()->presentedViewController();
+        if (!presented) return "";
+        while (presented->presentedViewController()) presented = presented->presentedViewController();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented);
+        if (stack && !stack->viewControllers().empty()) return stack->viewControllers().front()->className();
+        return presented->className();
+    }
+
+    bool homeShows() const {
+        return advert()->isHomePageUncovered() && !root()->presentedViewController() &&
+               root()->viewControllers().size() == 1 && ui::AlertDriver::visible().empty();
+    }
+
+    bool placeholderShows() const {
+        auto words = ui::query::findByText(delegate_->window(), NotBuiltYetViewController::kNotBuiltYetText);
+        return words && ui::query::isShowing(*words);
+    }
+
+    // ---- moving on ----
+    // What the front screen is, in one word for the table: its class, or
+    // the alert over it.
+    std::string describeFront() const {
+        if (auto alert = ui::AlertDriver::top()) return "alert \"" + alert->title + alert->message + "\"";
+        return frontScreen()->className();
+    }
+
+    // Scrolls the view's scroll views until it lies on screen below the
+    // home bar, as a finger would drag them.
+    void bringIntoView(const std::shared_ptr<ui::View>& view) {
+        const ui::Rect screen = ui::Screen::mainScreen().bounds();
+        for (auto at = view->superview(); at; at = at->superview()) {
+            auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(at);
+            if (!scroll || !scroll->isScrollEnabled() || scroll->isPagingEnabled()) continue;
+            const ui::Rect frame = ui::query::screenFrame(*view);
+            if (frame.minY() >= kHomeBarHeight && frame.maxY() <= screen.maxY()) return;
+            const double room = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
+            ui::Point offset = scroll->contentOffset();
+            offset.y = std::clamp(offset.y + frame.midY() - screen.midY(), 0.0, room);
+            ui::ScrollDriver::drag(scroll, offset);
+            finishTransitions();
+        }
+    }
+
+    // Taps the view through the touch driver and waits for what it opened.
+    // A tap that opened nothing and asked nothing is tried once more, as a
+    // person would (the scanner asks for the camera on its first tap).
+    bool tapAndWait(const std::shared_ptr<ui::View>& view) {
+        const auto before = frontScreen();
+        const auto openedNothing = [&] { return frontScreen() == before && !ui::AlertDriver::top(); };
+        bringIntoView(view);
+        if (!ui::TouchDriver::tap(*view)) {
+            auto hit = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*view));
+            ADD_FAILURE() << "the tap hit " << (hit ? hit->describe() : "nothing");
+            return false;
+        }
+        finishTransitions();
+        if (openedNothing()) {
+            if (!ui::TouchDriver::tap(*view)) return false;
+            finishTransitions();
+        }
+        return true;
+    }
+
+    // Back to the home page: alerts answered with their first button, then
+    // everything presented over the root dismissed and its stack popped.
+    void backToHome() {
+        for (int i = 0; i < 4 && ui::AlertDriver::top(); ++i) {
+            const auto alert = *ui::AlertDriver::top();
+            ui::AlertDriver::tapButtonAtIndex(alert.cancelButtonIndex >= 0 ? alert.cancelButtonIndex : 0);
+            finishTransitions();
+        }
+        ui::Keyboard::shared().resetForTesting();
+        if (root()->presentedViewController()) root()->dismissViewControllerAnimated(ui::Animated::No);
+        root()->popToRootViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+        ASSERT_TRUE(homeShows()) << "the walk could not get back to the home page from " << describeFront();
+    }
+
+    // The screen as it shows, to build/walk/NNN-name.png.
+    void shoot(const std::string& name) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", ++shots_);
+        const std::string path = std::string(QV_WALK_DIR) + "/" + number + "-" + fileSafe(name) + ".png";
+        render::RenderOptions options;
+        options.scale = 1;
+        ui::ImagePtr image = render::renderScreen(options);
+        ASSERT_TRUE(image);
+        auto error = render::writePng(*image, path);
+        EXPECT_FALSE(error) << *error;
+    }
+
+    // The first row of the first list the screen shows, dragged on screen.
+    static std::shared_ptr<ui::View> firstListRow(ui::ViewController& screen) {
+        for (auto& table : ui::query::findAll<ui::TableView>(screen.view())) {
+            if (!ui::query::isShowing(*table)) continue;
+            for (long section = 0; section < table->numberOfSections(); ++section) {
+                if (table->numberOfRowsInSection(section) == 0) continue;
+                const ui::IndexPath path = ui::IndexPath::forRow(0, section);
+                table->scrollToRowAtIndexPath(path, ui::TableScrollPosition::Middle, ui::Animated::No);
+                if (auto cell = table->cellForRowAtIndexPath(path)) return cell;
+            }
+        }
+        return nullptr;
+    }
+
+    // The first button of the screen's content (below its bar, wholly on
+    // screen, enabled and not covered), in the order the screen lays out.
+    static std::shared_ptr<ui::View> firstContentButton(ui::ViewController& screen) {
+        const ui::Rect shown = ui::Screen::mainScreen().bounds();
+        for (auto& button : ui::query::findAll<ui::Button>(screen.view())) {
+            if (!ui::query::isShowing(*button) || !button->isEnabled() || !button->isUserInteractionEnabled()) continue;
+            const ui::Rect frame = ui::query::screenFrame(*button);
+            const bool small = frame.width() < 20 || frame.height() < 20;
+            if (small || frame.minY() < kHomeBarHeight || frame.maxY() > shown.maxY()) continue;
+            auto hit = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*button));
+            for (auto at = hit; at; at = at->superview()) {
+                if (at == button) return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // On a screen whose main road starts with a search, a query the local
+    // backend answers is typed into its first field and searched for, so
+    // that the step further can take the first result.
+    void searchWhereTheRoadStartsWithOne(ui::ViewController& screen) {
+        static const std::map<std::string, std::string> kQueries{{"QVBusViewController", "202"}};
+        const auto query = kQueries.find(screen.className());
+        if (query == kQueries.end()) return;
+        std::shared_ptr<ui::TextField> field;
+        for (auto& candidate : ui::query::findAll<ui::TextField>(screen.view())) {
+            if (ui::query::isShowing(*candidate)) {
+                field = candidate;
+                break;
+            }
+        }
+        ASSERT_TRUE(field) << screen.className() << " shows no search field";
+        ui::TextInputDriver::type(field, query->second);
+        auto search = ui::query::findByText(screen.view(), "搜索");
+        if (search && ui::query::isShowing(*search)) {
+            ASSERT_TRUE(ui::TouchDriver::tap(*search));
+        } else {
+            ui::TextInputDriver::pressReturn();
+        }
+        finishTransitions();
+    }
+
+    // One step along the front screen's main road: the first row of its
+    // first list, else (or when that row leads nowhere) the first button of
+    // its content. Says where that led, or why there was no step.
+    std::string stepFurther() {
+        auto front = frontScreen();
+        searchWhereTheRoadStartsWithOne(*front);
+        using Finder = std::shared_ptr<ui::View> (*)(ui::ViewController&);
+        const std::pair<std::string, Finder> ways[] = {{"first row", &WholeAppWalk::firstListRow},
+                                                       {"first button", &WholeAppWalk::firstContentButton}};
+        std::string outcome = "(nothing to tap)";
+        for (const auto& [what, find] : ways) {
+            auto target = find(*front);
+            if (!target) continue;
+            if (!ui::TouchDriver::tap(*target)) {
+                outcome = "(its " + what + " took no tap)";
+                continue;
+            }
+            finishTransitions();
+            EXPECT_FALSE(placeholderShows()) << "the " << what << " of " << front->className() << " opened a placeholder";
+            if (ui::AlertDriver::top() || frontScreen() != front) {
+                const std::string step = describeFront();
+                reached_.insert(frontScreen()->className());
+                shoot(frontScreen()->className());
+                return step;
+            }
+            outcome = "(its " + what + " stays on the screen)";
+        }
+        return outcome;
+    }
+
+    // Checks and records what a tap opened over `before`, takes one step
+    // further along it, then goes back to the home page.
+    void recordWhatOpened(const std::string& how, const std::shared_ptr<ui::ViewController>& before) {
+        EXPECT_TRUE(ui::AlertDriver::top() || frontScreen() != before) << how << " opened nothing";
+        EXPECT_FALSE(placeholderShows()) << how << " opened a placeholder";
+        Stop stop{shots_ + 1, how, describeFront(), presentedClass(), "", {}, {}};
+        reached_.insert(frontScreen()->className());
+        shoot(frontScreen()->className());
+        stop.step = ui::AlertDriver::top() ? "(an alert)" : stepFurther();
+        stop.missingPictures = ui::Image::missingNames();
+        stop.unserved = takeUnserved();
+        record(stop);
+        backToHome();
+    }
+
+    // Taps the view from the home page and records what opened.
+    void visit(const std::string& how, const std::shared_ptr<ui::View>& target) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(homeShows());
+        const auto before = frontScreen();
+        ui::Image::clearMissingNames();
+        takeUnserved();
+        ASSERT_TRUE(tapAndWait(target)) << how << ": the tap reached nothing";
+        recordWhatOpened(how, before);
+    }
+
+    std::vector<std::string> takeUnserved() {
+        std::lock_guard lock(unservedMutex_);
+        return std::exchange(unserved_, {});
+    }
+
+    void record(const Stop& stop) {
+        const std::string pictures =
+            stop.missingPictures.empty() ? "all pictures found" : "pictures missing: " + joined(stop.missingPictures);
+        const std::string unserved = stop.unserved.empty() ? "" : " | not served: " + joined(stop.unserved);
+        std::printf("walk %03d | %s | %s | then %s | %s%s\n", stop.shot, stop.how.c_str(), stop.screen.c_str(),
+                    stop.step.c_str(), pictures.c_str(), unserved.c_str());
+        std::fflush(stdout);
+        stops_.push_back(stop);
+    }
+
+    // ---- the parts of the home page ----
+    // The first launch: the guide passed by swipes and its last page's
+    // button, then the start-up advert over until the home page shows.
+    void passGuideAndAdvert() {
+        auto guide = std::dynamic_pointer_cast<BeginnerViewController>(root()->presentedViewController());
+        ASSERT_TRUE(guide) << "the first launch shows no guide";
+        shoot("BeginnerViewController");
+        const ui::Rect screen = ui::Screen::mainScreen().bounds();
+        for (int page = 1; page < BeginnerViewController::kPageCount; ++page) {
+            ui::TouchDriver::drag({screen.maxX() - 30, screen.midY()}, {30, screen.midY()}, 8);
+            finishTransitions();
+            EXPECT_EQ(guide->myScrollView()->contentOffset().x, page * screen.width()) << "page " << page;
+        }
+        ASSERT_TRUE(ui::TouchDriver::tap(*guide->pages().back()->backBtn()));
+        finishTransitions();
+        ASSERT_FALSE(root()->presentedViewController()) << "the guide's last button did not close it";
+        // The advert shows for its show time, then uncovers the home page.
+        loop.advance(kAdvertShowSeconds);
+        finishTransitions();
+        ASSERT_TRUE(homeShows());
+        shoot("QVHomePageViewController");
+    }
+
+    std::vector<std::shared_ptr<SingleHomeModelView>> gridTiles() const {
+        return ui::query::findAll<SingleHomeModelView>(home()->modulView());
+    }
+
+    static std::string codeOf(const SingleHomeModelView& tile) {
+        const auto* link = tile.currentDic().findString("openlink");
+        return link ? *link : "";
+    }
+
+    static std::string tileLabel(const SingleHomeModelView& tile) {
+        const std::string code = codeOf(tile);
+        return "\"" + tile.modelTitle() + "\"" + (code.empty() ? "" : " (" + code + ")");
+    }
+
+    std::shared_ptr<SingleHomeModelView> moreTile() const { return gridTile(SingleHomeModelView::kMoreTitle); }
+
+    // The grid is rebuilt from the module cache each time the home page
+    // appears again, so each tile is looked up afresh by its title.
+    std::shared_ptr<SingleHomeModelView> gridTile(const std::string& title) const {
+        for (auto& tile : gridTiles()) {
+            if (tile->modelTitle() == title) return tile;
+        }
+        return nullptr;
+    }
+
+    void walkGridTiles(const std::string& pass) {
+        std::vector<std::string> titles;
+        for (auto& tile : gridTiles()) {
+            if (tile->modelTitle() != SingleHomeModelView::kMoreTitle) titles.push_back(tile->modelTitle());
+        }
+        EXPECT_EQ(titles.size(), QVHomePageViewController::kGridModules);
+        for (const auto& title : titles) {
+            if (HasFatalFailure()) return;
+            auto tile = gridTile(title);
+            ASSERT_TRUE(tile) << "the grid lost its tile " << title;
+            const std::string code = codeOf(*tile);
+            codesWalked_.insert(code);
+            visit(pass + "tile " + tileLabel(*tile), tile->modelButton());
+            expectTheModuleScreen(code);
+        }
+    }
+
+    // Every module of the all-modules screen that the grid does not show:
+    // the home page's "更多", then the module's tile there.
+    void walkAllModulesScreen(const std::string& pass) {
+        auto more = moreTile();
+        ASSERT_TRUE(more) << "the home grid has no 更多 tile";
+        std::set<std::string> onGrid;
+        for (auto& tile : gridTiles()) onGrid.insert(tile->modelTitle());
+        ASSERT_TRUE(tapAndWait(more->modelButton()));
+        auto screen = std::dynamic_pointer_cast<HomeAllModelViewController>(frontScreen());
+        ASSERT_TRUE(screen) << "更多 opened " << describeFront();
+        shoot("HomeAllModelViewController");
+        std::vector<std::string> titles;
+        for (auto& tile : screen->modelView()->modelArray()) {
+            if (!onGrid.contains(tile->modelTitle())) titles.push_back(tile->modelTitle());
+        }
+        backToHome();
+        for (const auto& title : titles) {
+            if (HasFatalFailure()) return;
+            SCOPED_TRACE(title);
+            ASSERT_TRUE(tapAndWait(moreTile()->modelButton()));
+            auto modules = std::dynamic_pointer_cast<HomeAllModelViewController>(frontScreen());
+            ASSERT_TRUE(modules);
+            std::shared_ptr<SingleHomeModelView> tile;
+            for (auto& candidate : modules->modelView()->modelArray()) {
+                if (candidate->modelTitle() == title) tile = candidate;
+            }
+            ASSERT_TRUE(tile);
+            codesWalked_.insert(codeOf(*tile));
+            const std::string how = pass + "更多 " + tileLabel(*tile);
+            SCOPED_TRACE(how);
+            ui::Image::clearMissingNames();
+            takeUnserved();
+            ASSERT_TRUE(tapAndWait(tile->modelButton())) << how << ": the tap reached nothing";
+            recordWhatOpened(how, modules);
+            expectTheModuleScreen(codeOf(*tile));
+        }
+    }
+
+    // Each advert the banner holds: the centre page tapped, then a swipe
+    // to the next page.
+    void walkBanner() {
+        auto banner = home()->adScrollView();
+        if (!banner || banner->isHidden() || banner->advertCount() == 0) {
+            ADD_FAILURE() << "the home page shows no banner";
+            return;
+        }
+        std::set<std::uint64_t> tapped;
+        for (std::size_t turn = 0; turn < 2 * banner->advertCount() && tapped.size() < banner->advertCount(); ++turn) {
+            if (HasFatalFailure()) return;
+            const std::uint64_t shown = banner->currentImage();
+            if (tapped.insert(shown).second) {
+                visit("banner " + std::to_string(shown + 1), banner->centerDisplayView());
+            }
+            bringIntoView(banner);
+            const ui::Rect frame = ui::query::screenFrame(*banner);
+            ui::TouchDriver::drag({frame.maxX() - 20, frame.midY()}, {frame.minX() + 20, frame.midY()}, 8);
+            finishTransitions();
+        }
+        EXPECT_EQ(tapped.size(), banner->advertCount()) << "banner adverts left untapped";
+    }
+
+    // Each advert of the one-line strip: it shows one at a time, turning on
+    // a timer (and starting again from the first when the home page comes
+    // back), so the clock runs until an advert not tapped yet shows.
+    void walkAdvertStrip() {
+        const auto shownTitle = [this] {
+            const auto* title = home()->sonView()->adDic().findString("title");
+            return title ? *title : std::string();
+        };
+        std::set<std::string> tapped;
+        for (;;) {
+            if (HasFatalFailure()) return;
+            for (int second = 0; second < 120 && tapped.contains(shownTitle()); ++second) {
+                loop.advance(1);
+                settle();
+            }
+            const std::string title = shownTitle();
+            if (tapped.contains(title)) break;
+            tapped.insert(title);
+            auto button = ui::query::find<ui::Button>(home()->sonView());
+            ASSERT_TRUE(button);
+            visit("advert strip \"" + title + "\"", button);
+        }
+        EXPECT_GT(tapped.size(), 1u) << "the advert strip does not turn";
+    }
+
+    // The advert blocks under the grid: the strip, the two halves, the
+    // picture, the 新闻汇 item and its more button, and the news adverts
+    // listed under it.
+    void walkAdvertBlocks() {
+        const auto blockButtons = [](const std::shared_ptr<ui::View>& block) {
+            std::vector<std::shared_ptr<ui::Button>> buttons;
+            if (!block || !ui::query::isShowing(*block)) return buttons;
+            for (auto& button : ui::query::findAll<ui::Button>(block)) {
+                if (ui::query::isShowing(*button)) buttons.push_back(button);
+            }
+            return buttons;
+        };
+        // The header may be rebuilt when the home page appears again: each
+        // block and its buttons are looked up afresh before each tap.
+        const auto block = [this](int position) -> std::shared_ptr<ui::View> {
+            switch (position) {
+                case 2: return home()->sonView();
+                case 3: return home()->adView_three();
+                case 4: return home()->adView_four();
+                default: return home()->adView_five();
+            }
+        };
+        const std::vector<std::pair<std::string, int>> blocks{{"advert pair", 3}, {"advert picture", 4}, {"新闻汇", 5}};
+        for (const auto& [name, position] : blocks) {
+            const std::size_t count = blockButtons(block(position)).size();
+            EXPECT_GT(count, 0u) << "the home page shows no " << name;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (HasFatalFailure()) return;
+                const auto buttons = blockButtons(block(position));
+                ASSERT_EQ(buttons.size(), count) << name << " changed its buttons";
+                visit(name + " " + std::to_string(i + 1), buttons[i]);
+            }
+        }
+        auto table = home()->homeTableView();
+        const long rows = table->numberOfSections() > 0 ? table->numberOfRowsInSection(0) : 0;
+        for (long row = 0; row < rows; ++row) {
+            if (HasFatalFailure()) return;
+            auto cell = homeRowInMiddle(row);
+            ASSERT_TRUE(cell) << "row " << row + 1 << " of the home page shows no cell";
+            visit("新闻汇 row " + std::to_string(row + 1), cell);
+        }
+    }
+
+    // The home page's news advert row dragged to the middle of the screen.
+    std::shared_ptr<ui::View> homeRowInMiddle(long row) {
+        auto table = home()->homeTableView();
+        const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
+        const double room = std::max(0.0, table->contentSize().height - table->bounds().height());
+        const double middle = table->rectForRowAtIndexPath(path).midY() - table->bounds().height() / 2;
+        ui::ScrollDriver::drag(table, {0, std::clamp(middle, 0.0, room)});
+        finishTransitions();
+        return table->cellForRowAtIndexPath(path);
+    }
+
+    // The user button while signed out opens the sign-in screen: the
+    // known account and its password typed, then 登录.
+    void signInThroughTheUserButton() {
+        ASSERT_TRUE(tapAndWait(home()->userButton()));
+        auto screen = frontScreen();
+        ASSERT_EQ(screen->className(), "NewLoginViewController");
+        std::vector<std::shared_ptr<ui::TextField>> fields;
+        for (auto& field : ui::query::findAll<ui::TextField>(screen->view())) {
+            if (ui::query::isShowing(*field)) fields.push_back(field);
+        }
+        ASSERT_GE(fields.size(), 2u);
+        ui::TextInputDriver::type(fields[0], kKnownAccount);
+        ui::TextInputDriver::type(fields[1], kKnownPassword);
+        auto login = ui::query::find<ui::Button>(screen->view(), "登录");
+        ASSERT_TRUE(login);
+        ASSERT_TRUE(ui::TouchDriver::tap(*login));
+        finishTransitions();
+        finishTransitions();
+        backToHome();
+    }
+
+    // A module tile opens the class of the dispatcher's table, or the
+    // sign-in screen when the module needs a user and none is signed in.
+    void expectTheModuleScreen(const std::string& code) {
+        const auto* row = HomePushModel::moduleRow(code);
+        if (!row || stops_.empty()) return;
+        const std::string& opened = stops_.back().presented;
+        EXPECT_TRUE(opened == row->className || opened == "NewLoginViewController")
+            << stops_.back().how << " presented " << opened << ", not " << row->className;
+    }
+
+    // The walk's checks over everything it reached.
+    void expectEveryModuleCodeWalked() {
+        for (const auto& row : HomePushModel::moduleTable()) {
+            EXPECT_TRUE(codesWalked_.contains(std::string(row.code)))
+                << "no tile of the home page or the all-modules screen opens \"" << row.code << "\"";
+        }
+    }
+
+    void expectNoNamedOnlyScreenReached() {
+        for (const auto& screen : screensReachableOnlyByName()) {
+            EXPECT_FALSE(reached_.contains(std::string(screen.className)))
+                << screen.className << " is listed as reachable only by name, but the walk reached it";
+        }
+    }
+
+    std::mutex unservedMutex_;
+    std::vector<std::string> unserved_;
+    std::shared_ptr<AppDelegate> delegate_;
+    std::vector<Stop> stops_;
+    std::set<std::string> codesWalked_;
+    std::set<std::string> reached_;
+    int shots_ = 0;
+};
+
+TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_signed_out_and_signed_in) {
+    delegate_ = launch();
+    ASSERT_NO_FATAL_FAILURE(passGuideAndAdvert());
+    ASSERT_NO_FATAL_FAILURE(walkGridTiles(""));
+    ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen(""));
+    ASSERT_NO_FATAL_FAILURE(visit("user button", home()->userButton()));
+    EXPECT_EQ(stops_.back().screen, "NewLoginViewController");
+    ASSERT_NO_FATAL_FAILURE(walkBanner());
+    ASSERT_NO_FATAL_FAILURE(walkAdvertStrip());
+    ASSERT_NO_FATAL_FAILURE(walkAdvertBlocks());
+    expectEveryModuleCodeWalked();
+
+    ASSERT_NO_FATAL_FAILURE(signInThroughTheUserButton());
+    ASSERT_NO_FATAL_FAILURE(visit("signed in: user button", home()->userButton()));
+    EXPECT_EQ(stops_.back().screen, "UserCenterViewController");
+    ASSERT_NO_FATAL_FAILURE(walkGridTiles("signed in: "));
+    ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen("signed in: "));
+    expectNoNamedOnlyScreenReached();
+    std::size_t unserved = 0;
+    for (const auto& stop : stops_) unserved += stop.unserved.size();
+    std::printf("walk: %zu screens, %zu requests the backend could not serve, pictures in %s\n", stops_.size(),
+                unserved, QV_WALK_DIR);
+}
+
+// The screen table is filled on the main thread, as at start-up.
+class NamedOnlyScreens : public ::testing::Test {
+protected:
+    testkit::MainLoop loop;
+};
+
+// Every screen `quvimarsk --list` names is one the screen table makes.
+TEST_F(NamedOnlyScreens, every_listed_screen_has_a_maker_and_a_note) {
+    ScreenTable::resetForTesting();
+    registerScreenMakers();
+    std::set<std::string_view> seen;
+    for (const auto& screen : screensReachableOnlyByName()) {
+        EXPECT_TRUE(ScreenTable::hasMaker(screen.className)) << screen.className;
+        EXPECT_FALSE(screen.note.empty()) << screen.className;
+        EXPECT_TRUE(seen.insert(screen.className).second) << screen.className << " is listed twice";
+    }
+    ScreenTable::resetForTesting();
+}
+
+}  // namespace
