@@ -17,17 +17,9 @@
 #include <string_view>
 #include <thread>
 
-#include "backend/BusFavourites.h"
-#include "backend/CoachOperator.h"
-#include "backend/CoachTickets.h"
 #include "backend/LogLine.h"
-#include "backend/NewsCommunity.h"
-#include "backend/VideoAdverts.h"
-#include "backend/OAuthProvider.h"
+#include "backend/Responders.h"
 #include "backend/Server.h"
-#include "backend/ShipService.h"
-#include "backend/UserAccounts.h"
-#include "backend/WeatherService.h"
 #include "backend/TestCertificates.h"
 
 namespace {
@@ -226,32 +218,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     backend::Server server(arguments.options);
-    // The coach operator checks each request's verification code, which no
-    // reply file can do.
-    backend::CoachOperator::install(server);
-    // The maker's coach order centre and ticket endpoints keep passengers and orders.
-    backend::CoachTickets::install(server);
-    // The news comments and favourites keep what was posted.
-    backend::NewsCommunity::install(server);
-    // The video adverts answer only a correctly signed request.
-    backend::VideoAdverts::install(server);
-    // The bus service's favourites toggle per user and id.
-    backend::BusFavourites::install(server);
-    // The ship service keeps each user's frequent passengers and collectors.
-    backend::ShipService::install(server);
-    // Accounts registered in the run sign in and have their information.
-    backend::UserAccounts::install(server);
+    // The services no reply file can play: a missing one is a warning, the
+    // reply files still serve.
+    for (const auto& problem : backend::installResponders(server, arguments.options.dataDir)) {
+        std::cerr << "quvimarsk-backend: warning: " << problem << "\n";
+    }
     if (!arguments.quiet) {
         server.setObserver(printRequest);
-    }
-    // The fixture OAuth provider's endpoints check signatures, so they are code.
-    std::string providerError;
-    if (!backend::OAuthProvider::install(server, arguments.options.dataDir / "oauth-provider.json", &providerError)) {
-        std::cerr << "quvimarsk-backend: warning: no OAuth provider: " << providerError << "\n";
-    }
-    // The forecast answers the cities asked for, from the weather reply files.
-    if (!backend::WeatherService::install(server, arguments.options.dataDir)) {
-        std::cerr << "quvimarsk-backend: warning: no weather service: the data folder has no weather replies\n";
     }
     if (!server.start()) {
         std::cerr << "quvimarsk-backend: " << server.lastError() << "\n";

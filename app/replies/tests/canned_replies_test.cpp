@@ -26,9 +26,8 @@
 #include "app/traffic/models/TrafficReport.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/electricity/models/ElectricityModels.h"
+#include "backend/Responders.h"
 #include "backend/Server.h"
-#include "backend/UserAccounts.h"
-#include "backend/WeatherService.h"
 #include "platform/base/Json.h"
 #include "platform/base/Value.h"
 #include "platform/net/HostMap.h"
@@ -414,13 +413,71 @@ void checkFlightDiscounts() {
     }
 }
 
+// The comment count of a news or an activity item is a number under
+// "data" → "ct": the comments and their replies.
+void checkCommentCounts() {
+    for (const char* path : {"/news/main/commentnum", "/huodong/main/commentnum"}) {
+        SCOPED_TRACE(path);
+        const base::Value reply = fetch(get(std::string(kNewHost) + path + "?newsid=346&newstype=1"));
+        const Records data = recordsAt(reply, {"data"});
+        expectKeys(data, {"ct"});
+        if (!data.empty()) {
+            EXPECT_EQ(textOf(*data[0], "ct"), "0");
+        }
+    }
+    const base::Value reply = fetch(get(std::string(kNewHost) + "/news/main/commentnum?newsid=345&newstype=1"));
+    const Records commented = recordsAt(reply, {"data"});
+    ASSERT_EQ(commented.size(), 1u);
+    EXPECT_EQ(textOf(*commented[0], "ct"), "12");
+}
+
+// A favourite saved on the server comes back in the signed-in user's
+// favourites as a success the news detail acts on, with what it copies.
+void checkServerFavourites() {
+    const std::string oldHost = kOldHost;
+    const base::Value added = fetch(postJson(
+        oldHost + "/news/favs/addfav",
+        R"({"uid":"10086","newsid":"5001","newstype":"1","title":"城市地铁三号线今日开通","url":"","photo":"http://old.quvimarsk.test/avatar/10086.png","sign":"x"})"));
+    ASSERT_TRUE(added.asDictionary());
+    EXPECT_EQ(textOf(*added.asDictionary(), "errorCode"), "0");
+    const base::Value reply =
+        fetch(postJson(oldHost + "/json?method=getcollectednews", R"({"uid":"10086","newstype":"1","sign":"x"})"));
+    const base::Dictionary* answer = reply.asDictionary();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(textOf(*answer, "errorCode"), "0");
+    EXPECT_EQ(textOf(*answer, "errorMsg"), "");
+    const Records saved = recordsAt(reply, {"data", "normal"});
+    expectKeys(saved, {"newsid", "title", "digest", "img", "create_time"});
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(textOf(*saved[0], "newsid"), "5001");
+}
+
+// Every food guide page's articles open a web page of their own on the
+// broadcaster's content host.
+void checkFoodGuide() {
+    const std::string content = "http://static.broadcaster.test";
+    // The third page is the empty one that ends the list.
+    for (const char* page : {"/app/nrzx/meishi/list.shtml", "/app/nrzx/meishi/list_2.shtml"}) {
+        SCOPED_TRACE(page);
+        const base::Value reply = fetch(get(content + page));
+        const Records rows = recordsAt(reply, {"list"});
+        expectKeys(rows, {"contentID", "title", "contentUrl"});
+        for (const auto* row : rows) {
+            const auto text = fetchText(get(content + textOf(*row, "contentUrl")));
+            ASSERT_TRUE(text) << describe(*row);
+            EXPECT_NE(text->find("<html>"), std::string::npos) << describe(*row);
+            EXPECT_NE(text->find(textOf(*row, "title")), std::string::npos) << describe(*row);
+        }
+    }
+}
+
 class CannedRepliesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ServerSettings::resetToDefaults();
         // The responders `make run` installs whose answers depend on the request.
-        backend::UserAccounts::install(server);
-        ASSERT_TRUE(backend::WeatherService::install(server, backend::defaultDataDir()));
+        const auto problems = backend::installResponders(server, backend::defaultDataDir());
+        ASSERT_TRUE(problems.empty()) << problems.front();
         ASSERT_TRUE(server.start()) << server.lastError();
         hosts.emplace(server.port());
     }
@@ -444,6 +501,9 @@ TEST_F(CannedRepliesTest, EveryReplyAScreenReadsHasTheKeysItsModelReadsAndAgrees
         {"the video news lists and details", checkVideoNews},
         {"the flight cabins", checkFlightDiscounts},
         {"a user registered in the run", checkRegisteredUser},
+        {"the comment counts", checkCommentCounts},
+        {"the server's favourites", checkServerFavourites},
+        {"the food guide pages and articles", checkFoodGuide},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replies);

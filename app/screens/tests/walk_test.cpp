@@ -39,6 +39,7 @@
 #include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
+#include "backend/Responders.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -129,6 +130,10 @@ protected:
             std::lock_guard lock(unservedMutex_);
             unserved_.push_back(request.role + " " + request.method + " " + request.target);
         });
+        // The services `make run` plays in code (comment counts, favourites,
+        // signed adverts, …), so the walk meets the backend a user meets.
+        const auto problems = backend::installResponders(server, backend::defaultDataDir());
+        ASSERT_TRUE(problems.empty()) << problems.front();
         ASSERT_TRUE(server.start()) << server.lastError();
         hosts.emplace(server.port());
         registerScreenMakers();

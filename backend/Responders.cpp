@@ -1,0 +1,45 @@
+#include "backend/Responders.h"
+
+#include "backend/BusFavourites.h"
+#include "backend/CoachOperator.h"
+#include "backend/CoachTickets.h"
+#include "backend/NewsCommunity.h"
+#include "backend/OAuthProvider.h"
+#include "backend/Server.h"
+#include "backend/ShipService.h"
+#include "backend/UserAccounts.h"
+#include "backend/VideoAdverts.h"
+#include "backend/WeatherService.h"
+
+namespace backend {
+
+std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir) {
+    std::vector<std::string> problems;
+    // The coach operator checks each request's verification code, which no
+    // reply file can do.
+    CoachOperator::install(server);
+    // The maker's coach order centre and ticket endpoints keep passengers and orders.
+    CoachTickets::install(server);
+    // The news comments and favourites keep what was posted.
+    NewsCommunity::install(server);
+    // The video adverts answer only a correctly signed request.
+    VideoAdverts::install(server);
+    // The bus service's favourites toggle per user and id.
+    BusFavourites::install(server);
+    // The ship service keeps each user's frequent passengers and collectors.
+    ShipService::install(server);
+    // Accounts registered in the run sign in and have their information.
+    UserAccounts::install(server);
+    // The fixture OAuth provider's endpoints check signatures, so they are code.
+    std::string providerError;
+    if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {
+        problems.push_back("no OAuth provider: " + providerError);
+    }
+    // The forecast answers the cities asked for, from the weather reply files.
+    if (!WeatherService::install(server, dataDir)) {
+        problems.push_back("no weather service: the data folder has no weather replies");
+    }
+    return problems;
+}
+
+}  // namespace backend

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+class Server;
+
+// Installs on the server every responder the quvimarsk-backend program plays
+// beside the reply files: the services whose answers depend on the request
+// or on what was posted before (coach operator and tickets, news comments
+// and favourites, signed video adverts, bus favourites, ship service,
+// accounts registered in the run, the OAuth provider of `dataDir`, the
+// forecast of the weather reply files of `dataDir`). A test that walks
+// through the application uses it so that it meets the backend `make run`
+// starts. Returns one line for each responder that could not be installed
+// (the others are installed regardless).
+std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir);
+
+}  // namespace backend
