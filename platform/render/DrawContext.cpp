@@ -37,6 +37,17 @@ void DrawContext::drawTextLine(std::string_view text, const ui::Font& font, cons
     text_.drawLine(text, font, color, box, alignment);
 }
 
+void DrawContext::drawFieldLine(std::string_view text, const ui::Font& font, const ui::Color& color,
+                                const ui::Rect& box, ui::TextAlignment alignment, FieldLineEnd shown) {
+    const double width = text_.realWidth(text, font);
+    if (width <= box.size.width) return drawTextLine(text, font, color, box, alignment);
+    save();
+    clipToRect(box);
+    const double x = shown == FieldLineEnd::End ? box.maxX() - width : box.minX();
+    text_.drawLine(text, font, color, ui::Rect(x, box.origin.y, width, box.size.height), ui::TextAlignment::Left);
+    restore();
+}
+
 void DrawContext::drawText(std::string_view text, const ui::Font& font, const ui::Color& color, const ui::Rect& rect,
                            ui::LineBreakMode mode, ui::TextAlignment alignment) {
     ui::TextLayout layout = ui::TextMetrics::layout(text, font, rect.size, mode, 0);

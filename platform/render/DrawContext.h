@@ -39,6 +39,13 @@ public:
     // is wider, and aligned in it when narrower; nothing is drawn outside.
     void drawTextLine(std::string_view text, const ui::Font& font, const ui::Color& color, const ui::Rect& box,
                       ui::TextAlignment alignment = ui::TextAlignment::Left);
+    // One line of a text field. A line that fits is drawn as drawTextLine
+    // draws it; a longer one keeps its glyphs' width and is clipped to
+    // `box`, showing its end while the field is edited (where the caret is)
+    // and its start otherwise, as a field scrolls its text.
+    enum class FieldLineEnd { Start, End };
+    void drawFieldLine(std::string_view text, const ui::Font& font, const ui::Color& color, const ui::Rect& box,
+                       ui::TextAlignment alignment, FieldLineEnd shown);
     // Text wrapped into `rect` by the metric model, clipped to `rect`.
     void drawText(std::string_view text, const ui::Font& font, const ui::Color& color, const ui::Rect& rect,
                   ui::LineBreakMode mode, ui::TextAlignment alignment);

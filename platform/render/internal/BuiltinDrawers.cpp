@@ -203,7 +203,8 @@ void drawCheckmark(cairo_t* cr, double right, double midY, const ui::Color& tint
 }
 
 // The border of its style, then the text (bullets when secure) or else the
-// placeholder in grey, one line in the text rectangle.
+// placeholder in grey, one line in the text rectangle, never over the views
+// beside it.
 void drawTextField(ui::TextField& field, DrawContext& c) {
     const ui::Rect b = field.bounds();
     switch (field.borderStyle()) {
@@ -232,7 +233,10 @@ void drawTextField(ui::TextField& field, DrawContext& c) {
     const std::string_view shown = showsText ? std::string_view(text) : std::string_view(field.placeholder());
     const double lineHeight = field.font().lineHeight();
     const ui::Rect line(rect.minX(), rect.midY() - lineHeight / 2, rect.size.width, lineHeight);
-    c.drawTextLine(shown, field.font(), showsText ? field.textColor() : kPlaceholderGrey, line, field.textAlignment());
+    const auto end = showsText && field.isFirstResponder() ? DrawContext::FieldLineEnd::End
+                                                           : DrawContext::FieldLineEnd::Start;
+    c.drawFieldLine(shown, field.font(), showsText ? field.textColor() : kPlaceholderGrey, line, field.textAlignment(),
+                    end);
 }
 
 // The text wrapped to the view's width, from the top of its content, then

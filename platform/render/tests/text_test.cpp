@@ -4,6 +4,7 @@
 
 #include "platform/render/ScreenRegistry.h"
 #include "platform/render/tests/RenderFixture.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
 namespace render::testing {
@@ -89,6 +90,39 @@ TEST_F(TextRenderTest, TextNeverDrawsOutsideItsLabelIntoANeighbour) {
         int outside = inkPixels(*image, around, kWhite) - inkPixels(*image, f, kWhite);
         EXPECT_EQ(outside, 0) << label->text();
     }
+}
+
+// A field's text longer than its text rectangle is clipped to it, never
+// squeezed and never drawn over the magnifier beside it: its start shows
+// until the field is edited, then its end, where the caret is.
+TEST_F(TextRenderTest, AFieldsLongTextStaysBesideItsLeftViewAndShowsItsEndWhileEdited) {
+    auto window = makeWindow();
+    auto field = ui::TextField::create(ui::Rect(20, 100, 200, 30));
+    field->setLeftView(ui::View::create(ui::Rect(0, 0, 30, 30)));
+    field->setLeftViewMode(ui::TextFieldViewMode::Always);
+    field->setFont(ui::Font::systemFontOfSize(16));
+    field->setText("上海浦东国际机场一号航站楼出发大厅东侧二号门外");
+    window->addSubview(field);
+    window->layoutIfNeeded();
+    const ui::Rect beside(20, 100, 30, 30);
+    const ui::Rect textArea(50, 100, 170, 30);
+
+    ui::ImagePtr resting = renderScreen({2, StatusBar::Hidden});
+    EXPECT_EQ(inkPixels(*resting, beside, kWhite), 0);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ui::ImagePtr editing = renderScreen({2, StatusBar::Hidden});
+    EXPECT_EQ(inkPixels(*editing, beside, kWhite), 0);
+    EXPECT_GT(inkPixels(*resting, textArea, kWhite), 0);
+    EXPECT_GT(inkPixels(*editing, textArea, kWhite), 0);
+    // A squeezed line would look the same in both states (but for a caret).
+    int differing = 0;
+    for (int x = 2 * 50; x < 2 * 220; ++x) {
+        for (int y = 2 * 100; y < 2 * 130; ++y) {
+            if (!near(resting->pixelAt(x, y), editing->pixelAt(x, y), 8)) ++differing;
+        }
+    }
+    EXPECT_GT(differing, 1500);
+    field->resignFirstResponder();
 }
 
 TEST_F(TextRenderTest, TheDegreeSignsTheTextFamilyDrawsEmptyGetInk) {
