@@ -34,18 +34,114 @@ void addRunAttributes(PangoAttrList* list, const TextRun& run) {
     place(pango_attr_foreground_alpha_new(channel16(run.color.alpha())));
 }
 
+template <typename T>
+void appendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What describe() reads of a font.
+void appendFont(std::string& key, const ui::Font& font) {
+    appendBytes(key, font.pointSize());
+    key.push_back(font.isBold() ? 'b' : 'r');
+    key.push_back(font.style() == ui::FontStyle::Italic ? 'i' : 'u');
+}
+
+// Everything a shaped line depends on: the text, its font and each run's
+// span, font and colour (the colour of plain text is set when drawing).
+std::string layoutKey(std::string_view text, const ui::Font& font, const std::vector<TextRun>& runs) {
+    std::string key;
+    appendFont(key, font);
+    appendBytes(key, runs.size());
+    for (const TextRun& run : runs) {
+        appendBytes(key, run.begin);
+        appendBytes(key, run.end);
+        appendFont(key, run.font);
+        for (double channel : {run.color.red(), run.color.green(), run.color.blue(), run.color.alpha()}) {
+            appendBytes(key, channel16(channel));
+        }
+    }
+    key.append(text);
+    return key;
+}
+
+// The device matrix without its translation: what shaping depends on.
+cairo_matrix_t linearPart(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    m.x0 = 0;
+    m.y0 = 0;
+    return m;
+}
+
+bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy;
+}
+
 }  // namespace
 
-TextPainter::TextPainter(cairo_t* cr) : cr_(cr), context_(pango_font_map_create_context(pinnedFontMap())) {
+TextPainter::TextPainter(cairo_t* cr)
+    : cr_(cr),
+      context_(pango_font_map_create_context(pinnedFontMap())),
+      shapingOptions_(cairo_font_options_create()),
+      canvasOptions_(cairo_font_options_create()) {
     pango_cairo_context_set_font_options(context_, pinnedFontOptions());
     // Unrounded glyph positions: the same layout at scale 1 and 2.
     pango_context_set_round_glyph_positions(context_, FALSE);
 }
 
-TextPainter::~TextPainter() { g_object_unref(context_); }
+TextPainter::~TextPainter() {
+    dropKept();
+    cairo_font_options_destroy(canvasOptions_);
+    cairo_font_options_destroy(shapingOptions_);
+    g_object_unref(context_);
+}
+
+// Brings the shaping context up to the canvas's matrix and font options
+// when they changed since the last line; kept lines were shaped for the old
+// ones and are dropped.
+void TextPainter::followCanvas() {
+    const cairo_matrix_t matrix = linearPart(cr_);
+    cairo_get_font_options(cr_, canvasOptions_);
+    if (contextCurrent_ && sameMatrix(matrix, shapingMatrix_) &&
+        cairo_font_options_equal(canvasOptions_, shapingOptions_)) {
+        return;
+    }
+    pango_cairo_update_context(cr_, context_);
+    shapingMatrix_ = matrix;
+    cairo_font_options_destroy(shapingOptions_);
+    shapingOptions_ = cairo_font_options_copy(canvasOptions_);
+    contextCurrent_ = true;
+    dropKept();
+}
+
+void TextPainter::dropKept() {
+    keptByKey_.clear();
+    for (Kept& line : kept_) g_object_unref(line.shaped.layout);
+    kept_.clear();
+}
+
+const TextPainter::Shaped& TextPainter::shapedLine(std::string_view text, const ui::Font& font,
+                                                   const std::vector<TextRun>& runs) {
+    followCanvas();
+    std::string key = layoutKey(text, font, runs);
+    if (auto found = keptByKey_.find(key); found != keptByKey_.end()) {
+        kept_.splice(kept_.begin(), kept_, found->second);
+        return found->second->shaped;
+    }
+    if (kept_.size() >= kKeptLayouts) {
+        keptByKey_.erase(kept_.back().key);
+        g_object_unref(kept_.back().shaped.layout);
+        kept_.pop_back();
+    }
+    Shaped shaped;
+    shaped.layout = makeLayout(text, font, runs);
+    pango_layout_get_extents(shaped.layout, nullptr, &shaped.logical);
+    kept_.push_front({std::move(key), shaped});
+    keptByKey_.emplace(kept_.front().key, kept_.begin());
+    return kept_.front().shaped;
+}
 
 PangoLayout* TextPainter::makeLayout(std::string_view text, const ui::Font& font, const std::vector<TextRun>& runs) {
-    pango_cairo_update_context(cr_, context_);
     PangoLayout* layout = pango_layout_new(context_);
     PangoFontDescription* desc = describe(font);
     pango_layout_set_font_description(layout, desc);
@@ -63,19 +159,15 @@ PangoLayout* TextPainter::makeLayout(std::string_view text, const ui::Font& font
 
 double TextPainter::realWidth(std::string_view text, const ui::Font& font) {
     if (text.empty()) return 0;
-    PangoLayout* layout = makeLayout(text, font, {});
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
-    return static_cast<double>(logical.width) / PANGO_SCALE;
+    return static_cast<double>(shapedLine(text, font, {}).logical.width) / PANGO_SCALE;
 }
 
 void TextPainter::drawLine(std::string_view text, const ui::Font& font, const ui::Color& color, const ui::Rect& box,
                            ui::TextAlignment alignment, const std::vector<TextRun>& runs) {
     if (text.empty()) return;
-    PangoLayout* layout = makeLayout(text, font, runs);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
+    const Shaped& shaped = shapedLine(text, font, runs);
+    PangoLayout* layout = shaped.layout;
+    const PangoRectangle& logical = shaped.logical;
     double width = static_cast<double>(logical.width) / PANGO_SCALE;
     double height = static_cast<double>(logical.height) / PANGO_SCALE;
     double boxWidth = std::max(0.0, box.size.width);
@@ -100,7 +192,6 @@ void TextPainter::drawLine(std::string_view text, const ui::Font& font, const ui
         cairo_new_path(cr_);
         cairo_restore(cr_);
     }
-    g_object_unref(layout);
 }
 
 }  // namespace render::detail

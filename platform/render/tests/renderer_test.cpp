@@ -1,8 +1,10 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/render/DrawContext.h"
 #include "platform/render/tests/RenderFixture.h"
@@ -279,6 +281,43 @@ TEST_F(ScreenRenderTest, AScreenRendererDrawsEveryFrameIntoTheSamePixelsAsAFresh
     EXPECT_EQ(second.data(), pixels) << "the frame went into new pixels";
     EXPECT_EQ(second.makeImage()->pixels().pixels, renderScreen({2})->pixels().pixels)
         << "the second frame differs from a fresh render of the same screen";
+}
+
+// The renderer keeps shaped lines from frame to frame; a label whose font,
+// coloured runs or device scale changed between two frames of the same text
+// must not be drawn with the line shaped for the frame before.
+TEST_F(ScreenRenderTest, AKeptRendererRedrawsTheSameTextInItsNewFontRunsAndScaleAsAFreshRenderWould) {
+    auto window = makeWindow();
+    auto label = ui::Label::create(ui::Rect(10, 100, 300, 30));
+    const std::string text = "票价 Fare 12 元";
+    label->setText(text);
+    window->addSubview(label);
+    auto colouredRun = [&](const ui::Color& color) {
+        ui::AttributedString attributed(text);
+        attributed.addForegroundColor(color, 0, 2);
+        return attributed;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a bold font", [&] { label->setFont(ui::Font::boldSystemFontOfSize(17)); }},
+        {"a larger size", [&] { label->setFont(ui::Font::boldSystemFontOfSize(20)); }},
+        {"an italic font", [&] { label->setFont(ui::Font::italicSystemFontOfSize(20)); }},
+        {"a red run", [&] { label->setAttributedText(colouredRun(ui::Color::redColor())); }},
+        {"a blue run", [&] { label->setAttributedText(colouredRun(ui::Color::blueColor())); }},
+        {"plain text again", [&] { label->setText(text); }},
+        {"a scaled label", [&] { label->setTransform(ui::AffineTransform::makeScale(1.5, 1.5)); }},
+        {"its own scale again", [&] { label->setTransform(ui::AffineTransform::identity()); }},
+    };
+    ScreenRenderer renderer({2});
+    renderer.renderFrame();
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(renderer.renderFrame().makeImage()->pixels().pixels, renderScreen({2})->pixels().pixels)
+            << "after " << change.what;
+    }
 }
 
 TEST_F(ScreenRenderTest, TheStatusBarStripShowsUnlessTheApplicationOrTheOptionsHideIt) {
