@@ -171,6 +171,8 @@ void AccidentMainViewController::viewDidLoad() {
 void AccidentMainViewController::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
     geocodesearch_->setDelegate(std::weak_ptr<sdk::GeoCodeSearchDelegate>(sharedFromThis<AccidentMainViewController>()));
+    // An answer that came while the sign-in covered the screen was dropped.
+    if (awaitingAddress_) geocodeStoredPosition();
 }
 
 void AccidentMainViewController::viewWillDisappear(bool animated) {
@@ -716,7 +718,8 @@ void AccidentMainViewController::geocodeStoredPosition() {
     }
     // The search is asynchronous and answers on the main loop.
     const sdk::LocationCoordinate2D where{base::Value(lat_).floatValue(), base::Value(lng_).floatValue()};
-    if (!geocodesearch_->reverseGeoCode(where)) {
+    awaitingAddress_ = geocodesearch_->reverseGeoCode(where);
+    if (!awaitingAddress_) {
         hideProgress();
         setCurrentAddress(kGeocodeErrorText);
     }
@@ -724,6 +727,7 @@ void AccidentMainViewController::geocodeStoredPosition() {
 
 void AccidentMainViewController::onGetReverseGeoCodeResult(sdk::GeoCodeSearch&, const sdk::ReverseGeoCodeResult& result,
                                                            sdk::SearchErrorCode error) {
+    awaitingAddress_ = false;
     hideProgress();
     if (error != sdk::SearchErrorCode::NoError) {
         setCurrentAddress(kGeocodeErrorText);

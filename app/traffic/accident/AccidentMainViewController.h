@@ -265,6 +265,10 @@ private:
     // The bounded wait for a first fix; a newer locating run replaces it.
     std::shared_ptr<rt::Timer> fixWait_;
     std::uint64_t locateRun_ = 0;
+    // A reverse lookup asked and not yet answered. Its answer is dropped
+    // while the screen is covered (the search has no delegate then), so the
+    // screen asks again when it reappears.
+    bool awaitingAddress_ = false;
     std::shared_ptr<ui::AlertView> hoursAlert_;
     bool observesKeyboard_ = false;
     bool signInOnAppearance_ = false;

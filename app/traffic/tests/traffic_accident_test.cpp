@@ -289,6 +289,11 @@ TEST_F(TrafficAccidentTest, NobodySignedInGetsTheSignInScreenBackPostsTheDismiss
     ASSERT_TRUE(signIn);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(signIn->topViewController()));
     dismissPresented(*screen);
+    finish();
+    // The address looked up under the sign-in is asked again and shown.
+    EXPECT_EQ(screen->currentAddress(), kAccidentPlaceAddress);
+    EXPECT_TRUE(!screen->publicProgress() || screen->publicProgress()->isHidden() ||
+                screen->publicProgress()->alpha() == 0);
 
     int posted = 0;
     auto observer = std::make_shared<int>();
