@@ -28,6 +28,9 @@ namespace {
 
 using sdk::LocationServices;
 
+// The record the backend's reply files give for the service city.
+constexpr const char* kNingboRecord =
+    R"({"cityid":"101210401","cityname":"宁波","province":"浙江","lat":"29.874556","lng":"121.550357"})";
 constexpr const char* kShanghaiRecord =
     R"({"cityid":"101020100","cityname":"上海","province":"上海","lat":"31.2304","lng":"121.4737"})";
 constexpr const char* kBeijingRecord = R"({"cityid":"101010100","cityname":"北京","province":"北京"})";
@@ -244,7 +247,7 @@ TEST_F(LocationManagerTest, ALocationFailureIsAnnouncedWithThePlatformErrorAndEn
 
 TEST_F(LocationManagerTest, AFixAsksTheGeocoderThenTheWebServiceAndKeepsTheCityRecord) {
     ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kMapGeocoderKey, "0123456789abcdef0123456789abcdef"));
-    LocationServices::shared().setCurrentLocation(sdk::Location({31.2304, 121.4737}));
+    LocationServices::shared().setCurrentLocation(sdk::Location({29.874556, 121.550357}));
     manager()->startLocation(40);
     // Both replies come from the backend's reply files.
     ASSERT_TRUE(loop.runUntil([&] { return storedCity().has_value(); }));
@@ -256,14 +259,14 @@ TEST_F(LocationManagerTest, AFixAsksTheGeocoderThenTheWebServiceAndKeepsTheCityR
     ASSERT_EQ(geocoder.size(), 1u);
     EXPECT_EQ(geocoder[0].method, "GET");
     EXPECT_EQ(geocoder[0].target,
-              "/geocoder?output=json&location=31.2304,121.474&key=0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(manager()->curlocality(), "上海市");
+              "/geocoder?output=json&location=29.8746,121.55&key=0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(manager()->curlocality(), "宁波市");
 
     auto city = requestsFor("host.old");
     ASSERT_EQ(city.size(), 1u);
     EXPECT_EQ(city[0].target, "/Json");
-    EXPECT_EQ(city[0].body, "method=GetCity&method=GetCity&hint=%E4%B8%8A%E6%B5%B7%E5%B8%82&appVersion=2.1");
-    EXPECT_EQ(storedCity(), json(kShanghaiRecord));
+    EXPECT_EQ(city[0].body, "method=GetCity&method=GetCity&hint=%E5%AE%81%E6%B3%A2%E5%B8%82&appVersion=2.1");
+    EXPECT_EQ(storedCity(), json(kNingboRecord));
 }
 
 TEST_F(LocationManagerTest, TheGeocoderReplyNamesTheCityOrElseNothingIsLookedUp) {
