@@ -707,7 +707,8 @@ protected:
     template <class Screen>
     std::shared_ptr<Screen> front(const char* expected) {
         auto screen = std::dynamic_pointer_cast<Screen>(frontScreen());
-        EXPECT_TRUE(screen) << "expected " << expected << ", the front shows " << describeFront();
+        EXPECT_TRUE(screen) << "expected " << expected << ", the front shows " << describeFront() << ": "
+                            << joined(ui::query::visibleTexts(frontScreen()->view()));
         return screen;
     }
 
@@ -868,11 +869,19 @@ protected:
         press(ui::query::findByText(signIn->view(), "注册"), "注册");
         auto phoneStep = frontScreen();
         ASSERT_EQ(phoneStep->className(), "RegisterOneViewController");
-        press(ui::query::find(phoneStep->view(), "userPhone"), "the phone field");
-        ui::TextInputDriver::type("13912345678");
-        press(ui::query::find(phoneStep->view(), "securityCode"), "the code field");
-        ui::TextInputDriver::type("246810");
+        auto phone = ui::query::find<ui::TextField>(phoneStep->view(), "userPhone");
+        auto code = ui::query::find<ui::TextField>(phoneStep->view(), "securityCode");
+        // A number and the code the backend knows for it.
+        press(phone, "the phone field");
+        ui::TextInputDriver::type(phone, "13900139000");
+        press(code, "the code field");
+        ui::TextInputDriver::type(code, "246810");
+        EXPECT_EQ(phone->text(), "13900139000");
+        EXPECT_EQ(code->text(), "246810");
         press(ui::query::find(phoneStep->view(), "下一步"), "下一步");
+        // The code is checked on a thread of its own.
+        loop.runUntil([&] { return frontScreen() != phoneStep || ui::AlertDriver::top(); });
+        finishTransitions();
         auto form = front<UserRegisterViewController>("the registration form");
         ASSERT_TRUE(form);
         press(ui::query::find(form->view(), "birthdayRow"), "the birthday row");
