@@ -59,6 +59,7 @@
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/textinput/SearchBar.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -787,6 +788,15 @@ protected:
         press(tabs->barButtons().at(2), "the accident tab");
         auto screen = front<AccidentMainViewController>("the accident page");
         ASSERT_TRUE(screen);
+        // The page locates the phone under a progress panel; a person waits
+        // for it to go.
+        const auto located = [&] { return !screen->publicProgress() || !screen->publicProgress()->isShowing(); };
+        for (int second = 0; second < 60 && !located(); ++second) {
+            loop.advance(1);
+            settle();
+        }
+        ASSERT_TRUE(located()) << "the accident page never finished locating";
+        finishTransitions();
         press(ui::query::find(screen->firScrollView(), "accidentContinue"), "the conditions' continue button");
         ASSERT_TRUE(screen->secScrollView()) << "the photo step did not open: " << describeFront();
         for (const auto& slot : AccidentMainViewController::kSlots) {
