@@ -846,6 +846,22 @@ protected:
         finishTransitions();
         EXPECT_EQ(form->imageArray().size(), 1u) << "the picture shows no thumbnail";
         recordErrand("tip-off: text typed, the album's first picture", "the picture's thumbnail shows");
+        // Sent: the form goes, and the house alert thanks over the community.
+        press(form->rightButton(), "发布");
+        ASSERT_TRUE(loop.runUntil([&] { return frontScreen() != form; })) << "the tip-off's form never went";
+        finishTransitions();
+        EXPECT_EQ(frontScreen(), community) << "the sent form left for " << describeFront();
+        auto thanks = ui::query::findByText(delegate_->window(), DiscloseFormViewController::kSentMessage);
+        ASSERT_TRUE(thanks && ui::query::isShowing(*thanks)) << "no alert says the tip-off was sent";
+        recordErrand("tip-off: 发布", DiscloseFormViewController::kSentMessage);
+        for (auto at = thanks->superview(); at; at = at->superview()) {
+            if (auto button = ui::query::findByText(at, DiscloseFormViewController::kAlertButton)) {
+                press(button, "the alert's button");
+                break;
+            }
+        }
+        EXPECT_FALSE(ui::query::findByText(delegate_->window(), DiscloseFormViewController::kSentMessage))
+            << "the alert stays";
         leaveByTheBackButtons("the tip-off posting");
     }
 
