@@ -838,6 +838,7 @@ protected:
         ASSERT_TRUE(form);
         press(form->textView(), "the tip-off's text");
         ui::TextInputDriver::type("路口拥堵，车辆排队");
+        EXPECT_TRUE(ui::Keyboard::shared().isVisible()) << "typing brought no keyboard";
         press(form->photoButton(), "上传照片");
         ASSERT_TRUE(ui::AlertDriver::tapButton(DiscloseFormViewController::kAlbumChoice));
         finishTransitions();
@@ -974,6 +975,7 @@ protected:
         press(search->searchButton(), "the search button");
         ASSERT_EQ(ui::TextInputDriver::current(), search->citySearchBar()->searchField().get());
         ui::TextInputDriver::type("杭");
+        EXPECT_TRUE(ui::Keyboard::shared().isVisible()) << "typing brought no keyboard";
         finishTransitions();
         std::vector<std::string> names;
         for (const auto& city : search->allCityArray()) names.push_back(*city.findString("cityname"));
