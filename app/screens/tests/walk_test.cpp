@@ -6,7 +6,9 @@
 // the placeholder of a class not built yet); where that screen shows a list,
 // its first row is tapped too; then the walk goes back to the home page. A
 // second pass signs in with the backend's known account through the sign-in
-// screen and walks the parts that need a user.
+// screen and walks the parts that need a user. Between and after the passes
+// come errands done by hand (photos, pictures, pickers turned by finger,
+// typing), each left by the screens' back buttons with the keyboard gone.
 //
 // Every settled screen is written to build/walk/NNN-class.png, and one line
 // per screen says how it was reached, its class, the class one step further,
