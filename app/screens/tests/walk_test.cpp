@@ -6,7 +6,9 @@
 // the placeholder of a class not built yet); where that screen shows a list,
 // its first row is tapped too; then the walk goes back to the home page. A
 // second pass signs in with the backend's known account through the sign-in
-// screen and walks the parts that need a user.
+// screen and walks the parts that need a user. Between and after the passes
+// come errands done by hand (photos, pictures, pickers turned by finger,
+// typing), each left by the screens' back buttons with the keyboard gone.
 //
 // Every settled screen is written to build/walk/NNN-class.png, and one line
 // per screen says how it was reached, its class, the class one step further,
@@ -25,6 +27,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/account/signin/BirthdayPicker.h"
+#include "app/account/signin/PersonalDataViewController.h"
+#include "app/account/signin/UserCenterViewController.h"
+#include "app/account/signin/UserRegisterViewController.h"
+#include "app/disclose/posting/SendDiscloseViewController.h"
+#include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/kit/banners/QV_LoopScrollerView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/screens/NamedScreens.h"
@@ -39,8 +47,21 @@
 #include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
+#include "app/tickets/hub/QVTicketHomeViewController.h"
+#include "app/tickets/train/QVTrainOnSaleViewController.h"
+#include "app/tickets/train/QVTrainViewController.h"
+#include "app/traffic/accident/AccidentMainViewController.h"
+#include "app/traffic/tabbar/TrafficTabBarViewController.h"
+#include "app/utilities/screens/weather/WeatherCitySearchViewController.h"
+#include "app/utilities/screens/weather/WeatherCityViewController.h"
+#include "app/utilities/screens/weather/WeatherMainViewController.h"
 #include "backend/Responders.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/media/ImagePickerController.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/textinput/SearchBar.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -55,6 +76,7 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/WebView.h"
 
@@ -654,6 +676,316 @@ protected:
         }
     }
 
+    // ---- what a person does with their hands ----
+    // Each errand starts on the home page, reaches its screen by taps,
+    // does there what a person does with fingers and keys, checks what
+    // shows, and leaves by the screens' own back buttons. The keyboard must
+    // be gone once the home page shows again.
+
+    // The module's tile, on the home grid or else on the all-modules
+    // screen, tapped: the module of the class the dispatcher opens.
+    void openModuleOf(const std::string& className) {
+        std::string code;
+        for (const auto& row : HomePushModel::moduleTable()) {
+            if (row.className == className) code = std::string(row.code);
+        }
+        ASSERT_FALSE(code.empty()) << "no module opens " << className;
+        for (auto& tile : gridTiles()) {
+            if (codeOf(*tile) != code) continue;
+            ASSERT_TRUE(tapAndWait(tile->modelButton()));
+            return;
+        }
+        ASSERT_TRUE(tapAndWait(moreTile()->modelButton()));
+        auto modules = std::dynamic_pointer_cast<HomeAllModelViewController>(frontScreen());
+        ASSERT_TRUE(modules) << "更多 opened " << describeFront();
+        for (auto& tile : modules->modelView()->modelArray()) {
+            if (codeOf(*tile) != code) continue;
+            ASSERT_TRUE(tapAndWait(tile->modelButton()));
+            return;
+        }
+        FAIL() << "no tile opens " << code;
+    }
+
+    // The screen in front as a class the errand expects.
+    template <class Screen>
+    std::shared_ptr<Screen> front(const char* expected) {
+        auto screen = std::dynamic_pointer_cast<Screen>(frontScreen());
+        EXPECT_TRUE(screen) << "expected " << expected << ", the front shows " << describeFront() << ": "
+                            << joined(ui::query::visibleTexts(frontScreen()->view()));
+        return screen;
+    }
+
+    // A finger on the control (scrolled into view first), then the wait
+    // for what it started.
+    void press(const std::shared_ptr<ui::View>& control, const std::string& what) {
+        ASSERT_TRUE(control) << "the screen shows no " << what;
+        bringIntoView(control);
+        if (!ui::TouchDriver::tap(*control)) {
+            auto hit = ui::TouchDriver::hitTest(ui::TouchDriver::centerOf(*control));
+            FAIL() << "the tap on " << what << " hit " << (hit ? hit->describe() : "nothing");
+        }
+        finishTransitions();
+    }
+
+    // What was presented last over the root: the image picker of an errand.
+    std::shared_ptr<media::ImagePickerController> presentedPicker() const {
+        std::shared_ptr<ui::ViewController> presented = root();
+        while (presented->presentedViewController()) presented = presented->presentedViewController();
+        return std::dynamic_pointer_cast<media::ImagePickerController>(presented);
+    }
+
+    // The first picture of the picker's grid (the bundle's sample photos).
+    void tapFirstPictureOfTheGrid() {
+        auto picker = presentedPicker();
+        ASSERT_TRUE(picker) << "no picker came up over " << describeFront();
+        press(ui::query::find(picker->view(), "pickerItem"), "the first picture of the grid");
+        ASSERT_FALSE(presentedPicker()) << "the picker stays after a picture was tapped";
+    }
+
+    // Back to the home page by the back button at the bar's left, as a
+    // person leaves: tapped on each screen until the home page shows.
+    void leaveByTheBackButtons(const std::string& errand) {
+        const ui::Point kBackButton{25, 42};
+        for (int screen = 0; screen < 6 && !homeShows(); ++screen) {
+            const auto before = frontScreen();
+            if (ui::AlertDriver::top() || !ui::TouchDriver::tap(kBackButton)) break;
+            finishTransitions();
+            if (frontScreen() == before && !homeShows()) break;
+        }
+        EXPECT_TRUE(homeShows()) << errand << ": the back buttons stop at " << describeFront();
+        if (!homeShows()) {
+            if (root()->presentedViewController()) root()->dismissViewControllerAnimated(ui::Animated::No);
+            root()->popToRootViewControllerAnimated(ui::Animated::No);
+            finishTransitions();
+        }
+        EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << errand << ": the keyboard stays over the home page";
+        backToHome();
+    }
+
+    // One line and one picture for an errand, taken where its result shows.
+    void recordErrand(const std::string& how, const std::string& result) {
+        shoot(frontScreen()->className());
+        Stop stop{shots_, how, describeFront(), presentedClass(), result, ui::Image::missingNames(), takeUnserved()};
+        reached_.insert(frontScreen()->className());
+        record(stop);
+    }
+
+    void startErrand() {
+        ASSERT_TRUE(homeShows());
+        ui::Image::clearMissingNames();
+        takeUnserved();
+    }
+
+    // The accident flow by day: its tab, the conditions accepted, then each
+    // of the six photo slots taken with the camera's shutter.
+    void takeTheAccidentPhotos() {
+        startErrand();
+        runTheClockToDaytime();
+        openModuleOf("TrafficTabBarViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(root()->presentedViewController());
+        ASSERT_TRUE(stack);
+        auto tabs = std::dynamic_pointer_cast<TrafficTabBarViewController>(stack->viewControllers().front());
+        ASSERT_TRUE(tabs) << "路况 opened " << describeFront();
+        press(tabs->barButtons().at(2), "the accident tab");
+        auto screen = front<AccidentMainViewController>("the accident page");
+        ASSERT_TRUE(screen);
+        // The page locates the phone under a progress panel; a person waits
+        // for it to go.
+        const auto located = [&] { return !screen->publicProgress() || !screen->publicProgress()->isShowing(); };
+        for (int second = 0; second < 60 && !located(); ++second) {
+            loop.advance(1);
+            settle();
+        }
+        ASSERT_TRUE(located()) << "the accident page never finished locating";
+        finishTransitions();
+        press(ui::query::find(screen->firScrollView(), "accidentContinue"), "the conditions' continue button");
+        ASSERT_TRUE(screen->secScrollView()) << "the photo step did not open: " << describeFront();
+        for (const auto& slot : AccidentMainViewController::kSlots) {
+            SCOPED_TRACE(slot.label);
+            press(screen->slotButton(slot.tag), std::string("the slot ") + slot.label);
+            auto picker = presentedPicker();
+            ASSERT_TRUE(picker) << "the slot opened no camera: " << describeFront();
+            press(ui::query::find(picker->view(), "cameraShutter"), "the camera's shutter");
+            ASSERT_FALSE(presentedPicker()) << "the camera stays after its shutter";
+            EXPECT_NE(screen->slotButton(slot.tag)->backgroundImageForState(ui::ControlState::Normal),
+                      ui::Image::imageNamed(slot.placeholder))
+                << "the slot still shows its placeholder";
+        }
+        recordErrand("accident: six photos taken with the camera", "six slots show their photos");
+        leaveByTheBackButtons("the accident flow");
+    }
+
+    // The clock run on to the next ten in the morning of the device's zone
+    // unless it is already within the accident service's hours (7 to 19).
+    void runTheClockToDaytime() {
+        const auto now = fnd::Calendar::currentCalendar().components(
+            fnd::CalendarUnit::Hour | fnd::CalendarUnit::Minute, loop.now());
+        const int hour = now.hour.value_or(0);
+        if (hour >= 7 && hour < 19) return;
+        const int hoursToTen = (10 - hour + 24) % 24;
+        loop.advance(hoursToTen * 3600.0 - now.minute.value_or(0) * 60.0);
+        finishTransitions();
+    }
+
+    // A tip-off typed, given the album's first picture and sent.
+    void postATipOffWithAPicture() {
+        startErrand();
+        openModuleOf("DiscloseMainViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto community = front<DiscloseMainViewController>("the tip-off community");
+        ASSERT_TRUE(community);
+        press(community->sendDisButton(), "the posting button");
+        auto form = front<SendDiscloseViewController>("the posting form");
+        ASSERT_TRUE(form);
+        press(form->textView(), "the tip-off's text");
+        ui::TextInputDriver::type("路口拥堵，车辆排队");
+        EXPECT_TRUE(ui::Keyboard::shared().isVisible()) << "typing brought no keyboard";
+        press(form->photoButton(), "上传照片");
+        ASSERT_TRUE(ui::AlertDriver::tapButton(DiscloseFormViewController::kAlbumChoice));
+        finishTransitions();
+        ASSERT_NO_FATAL_FAILURE(tapFirstPictureOfTheGrid());
+        ASSERT_TRUE(loop.runUntil([&] { return !form->photoUploading(); })) << "the photo upload never ended";
+        finishTransitions();
+        EXPECT_EQ(form->imageArray().size(), 1u) << "the picture shows no thumbnail";
+        recordErrand("tip-off: text typed, the album's first picture", "the picture's thumbnail shows");
+        // Sent: the form goes, and the house alert thanks over the community.
+        press(form->rightButton(), "发布");
+        ASSERT_TRUE(loop.runUntil([&] { return frontScreen() != form; })) << "the tip-off's form never went";
+        finishTransitions();
+        EXPECT_EQ(frontScreen(), community) << "the sent form left for " << describeFront();
+        auto thanks = ui::query::findByText(delegate_->window(), DiscloseFormViewController::kSentMessage);
+        ASSERT_TRUE(thanks && ui::query::isShowing(*thanks)) << "no alert says the tip-off was sent";
+        recordErrand("tip-off: 发布", DiscloseFormViewController::kSentMessage);
+        for (auto at = thanks->superview(); at; at = at->superview()) {
+            if (auto button = ui::query::findByText(at, DiscloseFormViewController::kAlertButton)) {
+                press(button, "the alert's button");
+                break;
+            }
+        }
+        EXPECT_FALSE(ui::query::findByText(delegate_->window(), DiscloseFormViewController::kSentMessage))
+            << "the alert stays";
+        leaveByTheBackButtons("the tip-off posting");
+    }
+
+    // The user centre's avatar changed to the library's first picture.
+    void changeTheAvatar() {
+        startErrand();
+        ASSERT_TRUE(tapAndWait(home()->userButton()));
+        auto centre = front<UserCenterViewController>("the user centre");
+        ASSERT_TRUE(centre);
+        press(centre->UserHead(), "the avatar");
+        auto data = front<PersonalDataViewController>("the personal data");
+        ASSERT_TRUE(data);
+        const auto before = data->headI()->image();
+        press(data->headI(), "the avatar");
+        loop.advance(PersonalDataViewController::kPanelSlideSeconds);
+        press(ui::query::find(data->changeHeadView(), "libraryRow"), "从相册选择");
+        ASSERT_NO_FATAL_FAILURE(tapFirstPictureOfTheGrid());
+        ASSERT_TRUE(data->headI()->image());
+        EXPECT_NE(data->headI()->image(), before) << "the avatar did not change";
+        recordErrand("signed in: avatar from the library's first picture", "the avatar shows the picture");
+        leaveByTheBackButtons("the avatar");
+    }
+
+    // Registration up to its form, where the birthday is turned to by
+    // finger and wheel and written by the picker's button.
+    void pickABirthdayWhileRegistering() {
+        startErrand();
+        ASSERT_TRUE(tapAndWait(home()->userButton()));
+        auto signIn = front<ui::ViewController>("the sign-in screen");
+        ASSERT_TRUE(signIn);
+        press(ui::query::findByText(signIn->view(), "注册"), "注册");
+        auto phoneStep = frontScreen();
+        ASSERT_EQ(phoneStep->className(), "RegisterOneViewController");
+        auto phone = ui::query::find<ui::TextField>(phoneStep->view(), "userPhone");
+        auto code = ui::query::find<ui::TextField>(phoneStep->view(), "securityCode");
+        // A number and the code the backend knows for it.
+        press(phone, "the phone field");
+        ui::TextInputDriver::type(phone, "13900139000");
+        press(code, "the code field");
+        ui::TextInputDriver::type(code, "246810");
+        EXPECT_EQ(phone->text(), "13900139000");
+        EXPECT_EQ(code->text(), "246810");
+        press(ui::query::find(phoneStep->view(), "下一步"), "下一步");
+        // The code is checked on a thread of its own.
+        loop.runUntil([&] { return frontScreen() != phoneStep || ui::AlertDriver::top(); });
+        finishTransitions();
+        auto form = front<UserRegisterViewController>("the registration form");
+        ASSERT_TRUE(form);
+        press(ui::query::find(form->view(), "birthdayRow"), "the birthday row");
+        auto picker = form->picker();
+        ASSERT_TRUE(picker) << "the birthday row opened no picker";
+        loop.advance(BirthdayPicker::kSlideSeconds);
+        finishTransitions();
+        // The wheel's year, month and day columns, turned at its middle line.
+        const ui::Rect wheel = ui::query::screenFrame(*picker->locatePicker());
+        const double row = ui::PickerView::kDefaultRowHeight, middle = wheel.midY();
+        const double yearX = wheel.minX() + 55, monthX = wheel.minX() + 160, dayX = wheel.minX() + 265;
+        for (int flick = 0; flick < 5; ++flick) ui::TouchDriver::drag({yearX, middle}, {yearX, middle - 10 * row});
+        ui::TouchDriver::drag({monthX, middle}, {monthX, middle - 4 * row});
+        ASSERT_TRUE(ui::ScrollDriver::scrollAt({dayX, middle}, 0, 19 * row));
+        press(ui::query::find(picker, "pickerLocate"), "the picker's button");
+        EXPECT_EQ(form->birthdayT()->text(), "1990-05-20");
+        recordErrand("registration: birthday turned to by finger and wheel", form->birthdayT()->text());
+        leaveByTheBackButtons("the registration birthday");
+    }
+
+    // The railway ticket outlets' province turned to by a drag of its wheel.
+    void turnTheOutletsProvince() {
+        startErrand();
+        openModuleOf("QVTicketHomeViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto hub = front<QVTicketHomeViewController>("the ticket hub");
+        ASSERT_TRUE(hub);
+        press(hub->railwayButton(), QVTicketHomeViewController::kRailwayEntry);
+        auto query = front<QVTrainViewController>("the railway query");
+        ASSERT_TRUE(query);
+        press(query->rightButton(), "the outlets button");
+        auto outlets = front<QVTrainOnSaleViewController>("the ticket outlets");
+        ASSERT_TRUE(outlets);
+        const auto before = outlets->rowTexts();
+        ASSERT_FALSE(before.empty());
+        const ui::Rect wheel = ui::query::screenFrame(*outlets->picker());
+        const ui::Point middle{wheel.midX(), wheel.midY()};
+        const long province = outlets->picker()->selectedRowInComponent(0);
+        ASSERT_GE(province, 2) << "the wheel starts too near its top to turn back two provinces";
+        ui::TouchDriver::drag(middle, {middle.x, middle.y + 2 * ui::PickerView::kDefaultRowHeight});
+        finishTransitions();
+        EXPECT_EQ(outlets->picker()->selectedRowInComponent(0), province - 2);
+        const auto after = outlets->rowTexts();
+        ASSERT_FALSE(after.empty());
+        EXPECT_NE(after.front(), before.front()) << "the province row did not follow the wheel";
+        recordErrand("tickets: outlets' province turned by a drag", after.front());
+        leaveByTheBackButtons("the ticket outlets");
+    }
+
+    // A weather city searched for by typing into the search bar.
+    void searchAWeatherCity() {
+        startErrand();
+        openModuleOf("WeatherMainViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto weather = front<WeatherMainViewController>("the weather");
+        ASSERT_TRUE(weather);
+        press(weather->rightButton(), "the city settings button");
+        auto cities = front<WeatherCityViewController>("the weather cities");
+        ASSERT_TRUE(cities);
+        press(cities->addButton(), "the add button");
+        auto search = front<WeatherCitySearchViewController>("the city search");
+        ASSERT_TRUE(search);
+        ASSERT_TRUE(loop.runUntil([&] { return !search->allCityArray().empty(); })) << "no cities were listed";
+        press(search->searchButton(), "the search button");
+        ASSERT_EQ(ui::TextInputDriver::current(), search->citySearchBar()->searchField().get());
+        ui::TextInputDriver::type("杭");
+        EXPECT_TRUE(ui::Keyboard::shared().isVisible()) << "typing brought no keyboard";
+        finishTransitions();
+        std::vector<std::string> names;
+        for (const auto& city : search->allCityArray()) names.push_back(*city.findString("cityname"));
+        EXPECT_EQ(names, (std::vector<std::string>{"杭州"}));
+        recordErrand("weather: \"杭\" typed into the city search", joined(names));
+        leaveByTheBackButtons("the weather city search");
+    }
+
     std::mutex unservedMutex_;
     std::vector<std::string> unserved_;
     std::shared_ptr<AppDelegate> delegate_;
@@ -674,12 +1006,18 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(walkAdvertStrip());
     ASSERT_NO_FATAL_FAILURE(walkAdvertBlocks());
     expectEveryModuleCodeWalked();
+    ASSERT_NO_FATAL_FAILURE(pickABirthdayWhileRegistering());
 
     ASSERT_NO_FATAL_FAILURE(signInThroughTheUserButton());
     ASSERT_NO_FATAL_FAILURE(visit("signed in: user button", home()->userButton()));
     EXPECT_EQ(stops_.back().screen, "UserCenterViewController");
     ASSERT_NO_FATAL_FAILURE(walkGridTiles("signed in: "));
     ASSERT_NO_FATAL_FAILURE(walkAllModulesScreen("signed in: "));
+    ASSERT_NO_FATAL_FAILURE(takeTheAccidentPhotos());
+    ASSERT_NO_FATAL_FAILURE(postATipOffWithAPicture());
+    ASSERT_NO_FATAL_FAILURE(changeTheAvatar());
+    ASSERT_NO_FATAL_FAILURE(turnTheOutletsProvince());
+    ASSERT_NO_FATAL_FAILURE(searchAWeatherCity());
     expectNoNamedOnlyScreenReached();
     std::size_t unserved = 0;
     for (const auto& stop : stops_) unserved += stop.unserved.size();
