@@ -3,7 +3,7 @@
 // The base of the feature screens' fixtures that talk to the local backend:
 // the kit's screen fixture (fresh application root, virtual-clock main loop,
 // full-screen key window) with the backend on port 0 and every host mapped
-// to it. A fixture writes its artwork in writeArtwork(); showInNavigation()
+// to it. A fixture names its bundle in appBundle(); showInNavigation()
 // puts a screen in the key window as the root of a stack with a hidden bar;
 // requestsFor() and queriesFor() read what the backend saw; signIn() writes
 // a signed-in user. A program that includes this links backend.
@@ -33,8 +33,7 @@ protected:
             openAppScreen(*resources);
             return;
         }
-        writeArtwork(makeBundleFolder());
-        openScreen(bundlePath);
+        openScreen(makeBundleFolder());
     }
 
     void TearDown() override {
@@ -47,10 +46,8 @@ protected:
     // The application's own bundle folder (QV_RESOURCES_DIR, or a folder
     // of its pictures from makeAppPicturesFolder) when the screens open
     // over it and the application's appearance (openAppScreen); otherwise
-    // they open over a folder of the pictures writeArtwork() writes.
+    // (tests of requests alone) they open over an empty bundle folder.
     virtual std::optional<std::string> appBundle() { return std::nullopt; }
-    // The screens' pictures, written into the bundle folder before it opens.
-    virtual void writeArtwork(const std::string& folder) {}
 
     // The settings at their defaults and the backend running (SetUp's
     // first step, for fixtures that set up in their own order).

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of the banner and pager tests: a fresh application root, the
-// kit's dot, tab and placeholder artwork as the main bundle, a full-screen
-// key window and the main loop on a virtual clock. Advert pictures are put
+// application's own bundle and appearance, a full-screen key window and
+// the main loop on a virtual clock. Advert pictures are put
 // into the image memory cache beforehand, so slots fill at once and a slot's
 // advert can be read back from the address it was given.
 
@@ -54,27 +54,15 @@ inline int advertShownBy(const ui::View& view) {
     return std::stoi(address.substr(std::string(kAdvertHost).size() + 2));
 }
 
-inline void writeArtwork(const std::string& folder) {
-    auto png = [&](const std::string& name, int w, int h, const ui::Color& color) {
-        kit_test::writePng(folder + "/" + name, ui::Image::filled(w, h, color));
-    };
-    png("default_640_328.png", 64, 33, ui::Color::rgb255(200, 200, 200));
-    png("inactive_page_image.png", 6, 6, ui::Color::rgb255(87, 189, 235));
-    png("active_page_image.png", 6, 6, ui::Color::rgb255(170, 170, 170));
-    png("tabBar_background.png", 4, 40, ui::Color::rgb255(244, 244, 244));
-    png("tabBar_bottomImage.png", 4, 2, ui::Color::rgb255(92, 190, 233));
-}
-
 class BannersTest : public kit_test::ScreenTest {
 protected:
     BannersTest() {
-        writeArtwork(makeBundleFolder());
         sdk::ImageCache::sharedImageCache().clearMemory();
         for (int i = 0; i < 6; ++i) {
             sdk::ImageCache::sharedImageCache().storeImageInMemory(ui::Image::filled(32, 16, advertColor(i)),
                                                                    advertAddress(i));
         }
-        openScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
+        openAppScreen(QV_RESOURCES_DIR, ui::DeviceProfile::iPhone4Inch());
     }
 
     void TearDown() override {

@@ -158,7 +158,7 @@ TEST_F(TabsTest, ARowWithoutChannelsHasNothingToMark) {
     auto bar = QVTabBarView::create({});
     EXPECT_EQ(bar->segment()->numberOfSegments(), 0);
     // Without channels the marker takes its picture's width.
-    EXPECT_EQ(bar->bottomImgView()->frame().size.width, 4);
+    EXPECT_EQ(bar->bottomImgView()->frame().size.width, ui::Image::imageNamed("tabBar_bottomImage.png")->size().width);
     bar->setSelectedIndex(0);
     EXPECT_FALSE(bar->bottomImgView()->isHidden());
     EXPECT_FALSE(bar->getCurrentChannel().has_value());

@@ -1,9 +1,10 @@
 #pragma once
 
-// The fixture of the gallery tests: a fresh application root, the gallery
-// artwork as the main bundle, a full-screen key window, the main loop on a
-// virtual clock, canned picture replies (URL stubs, no sockets) and a photo
-// source whose pictures are coloured squares.
+// The fixture of the gallery tests: a fresh application root, a bundle of
+// links to the application's pictures with the gallery's sample pictures
+// beside them, the application's appearance, a full-screen key window,
+// the main loop on a virtual clock, canned picture replies (URL stubs, no
+// sockets) and a photo source whose pictures are coloured squares.
 
 #include <map>
 #include <mutex>
@@ -100,9 +101,8 @@ public:
 class GalleryTest : public kit_test::ScreenTest {
 protected:
     GalleryTest() {
-        makeBundleFolder();
-        writeArtwork();
-        openScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
+        writePictures(makeAppPicturesFolder(QV_RESOURCES_DIR));
+        openAppScreen(bundlePath, ui::DeviceProfile::iPhone4Inch());
     }
 
     void TearDown() override {
@@ -119,27 +119,12 @@ protected:
         net::NetworkActivity::setIndicatorVisible(net::Visible::No);
     }
 
-    void writeArtwork() {
-        auto png = [&](const std::string& name, int w, int h, const ui::Color& color) {
-            kit_test::writePng(bundlePath + "/" + name, ui::Image::filled(w, h, color));
-        };
-        png("photo-gallery-left.png", 20, 20, ui::Color::whiteColor());
-        png("photo-gallery-right.png", 20, 20, ui::Color::whiteColor());
-        png("Filmphoto-gallery-left.png", 33, 26, ui::Color::rgb255(200, 200, 200));
-        png("Filmphoto-gallery-right.png", 33, 26, ui::Color::rgb255(200, 200, 200));
-        png("Filmphoto-gallery-trashcan.png", 33, 26, ui::Color::rgb255(230, 120, 120));
-        png("Violation_Travel_LineImage.png", 320, 2, ui::Color::rgb255(87, 189, 235));
-        png("Infor_Picture_NavImage.png", 320, 64, ui::Color::rgb255(30, 30, 30));
-        png("Public_navDetail_Image.png", 320, 64, ui::Color::rgb255(245, 245, 245));
-        png("Public_navDetailBack_Image.png", 50, 44, ui::Color::rgb255(120, 120, 120));
-        png("Public-allpictureL.png", 50, 44, ui::Color::rgb255(120, 120, 120));
-        png("voteidbgimage.png", 10, 10, ui::Color::rgb255(250, 200, 0));
-        png("bg_dark.png", 4, 4, ui::Color::colorWithWhite(0, 0.7));
-        png("full_screen_bounds.png", 150, 150, ui::Color::whiteColor());
-        png("icon.png", 57, 57, ui::Color::rgb255(87, 189, 235));
+    // The gallery's own pictures beside the links to the application's:
+    // six thumbnails and full sizes, under names the bundle does not use.
+    void writePictures(const std::string& folder) {
         for (int i = 0; i < 6; ++i) {
-            kit_test::writePng(bundlePath + "/thumb" + std::to_string(i) + ".png", picture(i, 20));
-            kit_test::writePng(bundlePath + "/full" + std::to_string(i) + ".png", picture(i, 80));
+            kit_test::writePng(folder + "/thumb" + std::to_string(i) + ".png", picture(i, 20));
+            kit_test::writePng(folder + "/full" + std::to_string(i) + ".png", picture(i, 80));
         }
     }
 

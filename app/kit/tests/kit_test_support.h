@@ -60,22 +60,6 @@ inline void writePng(const std::string& path, const ui::ImagePtr& image) {
     writeBytes(path, png.value_or(std::string()));
 }
 
-// A picture the screens name, drawn in one plain colour: (name, points
-// wide, high, colour).
-struct Artwork {
-    const char* name;
-    int width;
-    int height;
-    ui::Color color;
-};
-
-// Writes each picture as "<name>@2x.png" into `folder`.
-inline void writeArtwork(const std::string& folder, const std::vector<Artwork>& pictures) {
-    for (const auto& art : pictures) {
-        writePng(folder + "/" + art.name + "@2x.png", ui::Image::filled(art.width * 2, art.height * 2, art.color, 2.0));
-    }
-}
-
 // Links every picture of the application's bundle `resources` and its
 // picture bundles ("MapSDK.bundle") into `folder` (those not there yet), for
 // a bundle of a test's own that still shows the application's pictures.

@@ -62,21 +62,24 @@ TEST_F(NavItemsTest, item_makers_give_bordered_custom_buttons_with_their_frames_
         std::string normalImage, highlightedImage;
         ui::EdgeInsets imageInsets;
     };
+    // The share pair of the news detail's bar; the new-style makers size
+    // their buttons to half the picture's size.
+    const ui::Size share = ui::Image::imageNamed("infoNews_share.png")->size();
+    const ui::Rect halfShare(0, 0, share.width / 2, share.height / 2);
     const std::vector<Case> cases = {
         {"leftNew", ViewControllerCustom::leftBarItemNewSyleButtonTarget(target), {0, 0, 50, 44},
          "Home_Back_ButImage", "Home_Back_ButImage_ON", {0, -10, 0, 10}},
         {"leftDetail", ViewControllerCustom::leftBarItemDetailSyleButtonTarget(target), {0, 0, 50, 44},
          "Public-BackBtn", "Public_navDetailBack_ImageON", {0, -10, 0, 10}},
-        // Half the image's size (60 x 40 points).
-        {"rightNew", ViewControllerCustom::rightBarItemNewSyleButtonWithImageName("RightShare.png", "RightShareOn.png", target),
-         {0, 0, 30, 20}, "RightShare", "RightShareOn", {0, 15, 0, -10}},
-        {"rightNewNoHighlight", ViewControllerCustom::rightBarItemNewSyleButtonWithImageName("RightShare.png", "", target),
-         {0, 0, 30, 20}, "RightShare", "RightShare", {0, 15, 0, -10}},
-        {"NewRight", ViewControllerCustom::NewrightBarItemNewSyleButtonWithImageName("RightShare.png", "", target),
-         {0, 0, 30, 20}, "RightShare", "RightShare", {}},
+        {"rightNew", ViewControllerCustom::rightBarItemNewSyleButtonWithImageName("infoNews_share.png", "infoNews_shareOn.png", target),
+         halfShare, "infoNews_share", "infoNews_shareOn", {0, 15, 0, -10}},
+        {"rightNewNoHighlight", ViewControllerCustom::rightBarItemNewSyleButtonWithImageName("infoNews_share.png", "", target),
+         halfShare, "infoNews_share", "infoNews_share", {0, 15, 0, -10}},
+        {"NewRight", ViewControllerCustom::NewrightBarItemNewSyleButtonWithImageName("infoNews_share.png", "", target),
+         halfShare, "infoNews_share", "infoNews_share", {}},
         {"NewRightHighlight",
-         ViewControllerCustom::NewrightBarItemNewSyleButtonWithImageName("RightShare.png", "RightShareOn.png", target),
-         {0, 0, 30, 20}, "RightShare", "RightShareOn", {}},
+         ViewControllerCustom::NewrightBarItemNewSyleButtonWithImageName("infoNews_share.png", "infoNews_shareOn.png", target),
+         halfShare, "infoNews_share", "infoNews_shareOn", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maker);
@@ -118,14 +121,14 @@ TEST_F(NavItemsTest, titled_makers_size_their_buttons_by_the_measured_title_with
     };
     const std::vector<Case> cases = {
         // Two characters narrower than 15 points: the 40-point minimum.
-        {"style short", ViewControllerCustom::rightBarItemStyleButtonWithTitle("ii", "BarBg.png", target), {0, 0, 40, 32},
-         "BarBg"},
-        {"style long", ViewControllerCustom::rightBarItemStyleButtonWithTitle(longTitle, "BarBg.png", target),
-         {0, 0, titleWidth(longTitle, 17, 18) + 25, 32}, "BarBg"},
-        {"new style short", ViewControllerCustom::rightBarItemNewStyleButtonWithTitle("ab", "BarBg.png", target),
-         {0, 0, 50, 44}, "BarBg"},
-        {"new style long", ViewControllerCustom::rightBarItemNewStyleButtonWithTitle(longTitle, "BarBg.png", target),
-         {0, 0, titleWidth(longTitle, 17, 18) + 15, 44}, "BarBg"},
+        {"style short", ViewControllerCustom::rightBarItemStyleButtonWithTitle("ii", "Bus_navRightBtn.png", target), {0, 0, 40, 32},
+         "Bus_navRightBtn"},
+        {"style long", ViewControllerCustom::rightBarItemStyleButtonWithTitle(longTitle, "Bus_navRightBtn.png", target),
+         {0, 0, titleWidth(longTitle, 17, 18) + 25, 32}, "Bus_navRightBtn"},
+        {"new style short", ViewControllerCustom::rightBarItemNewStyleButtonWithTitle("ab", "Bus_navRightBtn.png", target),
+         {0, 0, 50, 44}, "Bus_navRightBtn"},
+        {"new style long", ViewControllerCustom::rightBarItemNewStyleButtonWithTitle(longTitle, "Bus_navRightBtn.png", target),
+         {0, 0, titleWidth(longTitle, 17, 18) + 15, 44}, "Bus_navRightBtn"},
         {"style plain", ViewControllerCustom::rightBarItemStyleButtonWithTitle(longTitle, target),
          {0, 0, titleWidth(longTitle, 20, 30) + 10, 30}, ""},
         {"main short", ViewControllerCustom::rightBarItemMainButtonWithTitle("ab", target), {0, 0, 49, 30},
@@ -144,10 +147,11 @@ TEST_F(NavItemsTest, titled_makers_size_their_buttons_by_the_measured_title_with
         EXPECT_EQ(button->titleEdgeInsets(), (ui::EdgeInsets{-1, 0, 0, 0}));
     }
     // The new-style background's caps: a tenth of the width and four tenths
-    // of the height of the 40 x 30 image, cut to whole points.
+    // of the height of the image, cut to whole points.
+    const ui::Size background = ui::Image::imageNamed("Bus_navRightBtn.png")->size();
     auto newStyle = buttonOf(cases[2].item)->backgroundImageForState(ControlState::Normal);
-    EXPECT_EQ(newStyle->leftCapWidth(), 4);
-    EXPECT_EQ(newStyle->topCapHeight(), 12);
+    EXPECT_EQ(newStyle->leftCapWidth(), static_cast<int>(background.width / 10));
+    EXPECT_EQ(newStyle->topCapHeight(), static_cast<int>(background.height * 4 / 10));
     // The plain style cuts its background out of the combined image.
     auto cut = buttonOf(cases[4].item)->backgroundImageForState(ControlState::Normal);
     ASSERT_TRUE(cut);
@@ -158,7 +162,7 @@ TEST_F(NavItemsTest, titled_makers_size_their_buttons_by_the_measured_title_with
 
 TEST_F(NavItemsTest, the_only_button_maker_follows_the_system_version) {
     auto screen = Screen::create();
-    auto seven = buttonOf(ViewControllerCustom::leftBarItemOnlyButtonWithTitle("返回", "BarBg.png", {screen, &Screen::tapped}));
+    auto seven = buttonOf(ViewControllerCustom::leftBarItemOnlyButtonWithTitle("返回", "Bus_navRightBtn.png", {screen, &Screen::tapped}));
     EXPECT_EQ(seven->frame(), ui::Rect(0, 0, 50, 44));
     EXPECT_EQ(seven->titleEdgeInsets(), (ui::EdgeInsets{-1, 12, 0, 0}));
     EXPECT_EQ(seven->titleForState(ControlState::Highlighted), "返回");
@@ -166,7 +170,7 @@ TEST_F(NavItemsTest, the_only_button_maker_follows_the_system_version) {
     EXPECT_EQ(seven->backgroundImageForState(ControlState::Normal)->leftCapWidth(), 17);
 
     useDevice(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
-    auto six = buttonOf(ViewControllerCustom::leftBarItemOnlyButtonWithTitle("返回", "BarBg.png", {screen, &Screen::tapped}));
+    auto six = buttonOf(ViewControllerCustom::leftBarItemOnlyButtonWithTitle("返回", "Bus_navRightBtn.png", {screen, &Screen::tapped}));
     EXPECT_EQ(six->frame(), ui::Rect(0, 0, 40, 32));
 }
 
@@ -196,6 +200,8 @@ TEST_F(NavItemsTest, a_missing_image_leaves_the_button_without_it) {
     auto button = buttonOf(item);
     EXPECT_EQ(button->imageForState(ControlState::Normal), nullptr);
     EXPECT_EQ(button->frame(), ui::Rect(0, 0, 0, 0));
+    // The name is missing on purpose; the fixture's check is for the others.
+    ui::Image::clearMissingNames();
 }
 
 TEST_F(NavItemsTest, the_left_home_items_have_fixed_frames_and_images) {
@@ -354,9 +360,9 @@ TEST_F(NavItemsTest, every_navigation_bar_draws_the_house_bar_image_once_install
     NavigationBarBackground::install();
     auto picture = render::renderView(*bar, 1.0);
     ASSERT_TRUE(picture);
-    // The house image is sky blue, stretched over the whole bar.
+    // The house image is the portal's bar blue, stretched over the whole bar.
     for (auto [x, y] : {std::pair{1, 1}, std::pair{160, 22}, std::pair{318, 42}}) {
-        EXPECT_EQ(picture->pixelAt(x, y), (ui::Rgba{87, 189, 235, 255})) << x << "," << y;
+        EXPECT_EQ(picture->pixelAt(x, y), (ui::Rgba{88, 120, 201, 255})) << x << "," << y;
     }
     NavigationBarBackground::uninstall();
     EXPECT_FALSE(bar->drawsContent());

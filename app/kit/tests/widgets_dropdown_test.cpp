@@ -196,7 +196,7 @@ protected:
     }
 
     std::shared_ptr<KTCustomSiftView> showMenu() {
-        auto menu = KTCustomSiftView::create({"全部", "国内", "国际"}, {"sift_plane", "sift_train"}, filterButton);
+        auto menu = KTCustomSiftView::create({"全部", "国内", "国际"}, {"smallSearch", "Public_SureOK_Image"}, filterButton);
         menu->setDelegate(delegate);
         menu->showInView(window);
         return menu;
@@ -226,7 +226,7 @@ TEST_F(SiftTest, shows_its_entries_under_the_button_and_fades_in) {
         EXPECT_EQ(button->currentTitle(), menu->titleArr()[static_cast<std::size_t>(i)]);
         images.push_back(button->currentImage() ? button->currentImage()->name() : "none");
     }
-    EXPECT_EQ(images, (std::vector<std::string>{"sift_plane", "sift_train", "none"}));
+    EXPECT_EQ(images, (std::vector<std::string>{"smallSearch", "Public_SureOK_Image", "none"}));
 
     std::vector<ui::Rect> separators;
     for (const auto& v : menu->backView()->subviews()) {

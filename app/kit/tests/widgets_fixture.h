@@ -1,9 +1,10 @@
 #pragma once
 
-// The fixture of the input-widget tests: generated artwork and sounds as
-// the main bundle, a full-screen key window on the default phone, the
-// simulated keyboard and the sound log reset, and the main loop on a
-// virtual clock.
+// The fixture of the input-widget tests: a bundle of links to the
+// application's pictures with the played sounds beside them, the
+// application's appearance, a full-screen key window on the default
+// phone, the simulated keyboard and the sound log reset, and the main loop
+// on a virtual clock.
 
 #include <cstdint>
 #include <string>
@@ -37,20 +38,9 @@ inline ui::PixelBuffer quarterPixels(int w, int h) {
     return px;
 }
 
-inline void writeArtwork(const std::string& folder) {
-    auto png = [&](const std::string& name, ui::PixelBuffer px, double scale) {
-        kit_test::writePng(folder + "/" + name, ui::Image::imageWithPixels(std::move(px), scale));
-    };
-    png("IIIegal@2x.png", solidPixels(72, 72, argb(120, 160, 220)), 2);
-    png("分类@2x.png", solidPixels(60, 60, argb(250, 250, 250)), 2);
-    png("generalSearch@2x.png", solidPixels(40, 60, argb(255, 255, 255)), 2);
-    png("smallSearch@2x.png", solidPixels(30, 30, argb(150, 150, 150)), 2);
-    png("Public_CancelX_image@2x.png", solidPixels(60, 60, argb(200, 60, 60)), 2);
-    png("Public_SureOK_Image@2x.png", solidPixels(60, 60, argb(60, 160, 60)), 2);
-    png("sift_plane@2x.png", solidPixels(32, 32, argb(88, 120, 201)), 2);
-    png("sift_train@2x.png", solidPixels(32, 32, argb(201, 120, 88)), 2);
-    png("help_page@2x.png", quarterPixels(64, 64), 2);
-    // Sounds are never decoded: any bytes do.
+// The sounds the tests play, beside the links to the application's
+// pictures. Sounds are never decoded: any bytes do.
+inline void writeSounds(const std::string& folder) {
     writeBytes(folder + "/page-flip-20.mp3", "ID3");
     writeBytes(folder + "/Sounds.bundle/ding.caf", "caff");
 }
@@ -58,8 +48,8 @@ inline void writeArtwork(const std::string& folder) {
 class WidgetsTest : public kit_test::ScreenTest {
 protected:
     WidgetsTest() {
-        writeArtwork(makeBundleFolder());
-        openScreen(bundlePath);
+        writeSounds(makeAppPicturesFolder(QV_RESOURCES_DIR));
+        openAppScreen(bundlePath);
     }
 
     void TearDown() override {

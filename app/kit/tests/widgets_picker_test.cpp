@@ -233,7 +233,7 @@ TEST_F(WidgetsTest, the_help_overlay_zooms_in_over_the_key_window_and_out_on_a_t
     auto help = HelpView::loadFromInterfaceFile();
     ASSERT_TRUE(help);
     EXPECT_EQ(help->backgroundColor(), ui::Color::clearColor()) << "awoken from its interface file";
-    auto page = ui::Image::imageNamed("help_page");
+    auto page = ui::Image::imageNamed("UserCenterHelp_1136");
     help->setImage(page);
     EXPECT_EQ(help->image(), page);
     EXPECT_EQ(help->im()->image(), page);

@@ -62,16 +62,15 @@ protected:
         kit_test::BackendScreenTest::TearDown();
     }
 
-    // The application's own pictures of these screens and the network
-    // clients' settings files.
-    void writeArtwork(const std::string& folder) override {
+    // The screens open over a folder of the application's pictures with
+    // copies of the network clients' settings files, which a test rewrites.
+    std::optional<std::string> appBundle() override {
+        const std::string& folder = makeAppPicturesFolder(QV_RESOURCES_DIR);
         for (const auto& entry : std::filesystem::directory_iterator(QV_RESOURCES_DIR)) {
             const std::string name = entry.path().filename().string();
-            if (name.ends_with("Client.plist") || name.starts_with("btn_binding") || name.starts_with("btn_cancel") ||
-                name.starts_with("logo58") || name.starts_with("Public-BackBtn")) {
-                std::filesystem::copy_file(entry.path(), folder + "/" + name);
-            }
+            if (name.ends_with("Client.plist")) std::filesystem::copy_file(entry.path(), folder + "/" + name);
         }
+        return folder;
     }
 
     static void signInAs(const std::string& userType) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The fixture of the ticket screen base's tests: the kit's screen fixture
-// with the modules' pictures as plain shapes, a configurable screen on the
-// plain base, and the shared state (theme manager, the bar's class-wide
-// look) reset between tests. TearDown lets running tab changes and
+// over the application's own bundle and bar background, a configurable
+// screen on the plain base, and the shared state (theme manager, the bar's
+// class-wide look) reset between tests. TearDown lets running tab changes and
 // spinner steps end, so the process-wide change guard starts free.
 
 #include <gtest/gtest.h>
@@ -64,18 +64,7 @@ private:
 class BaseTest : public kit_test::ScreenTest {
 protected:
     void SetUp() override {
-        const ui::Color grey = ui::Color::grey255(125);
-        const ui::Color sky = ui::Color::rgb255(87, 189, 235);
-        kit_test::writeArtwork(makeBundleFolder(), {
-                                                       {"bus_tickets_back", 12, 21, grey},
-                                                       {"bus_tickets_navbar_bg_transparentIOS7", 8, 8, sky},
-                                                       {"bus_tickets_orderdashboard_title", 100, 20, sky},
-                                                       {"bus_tickets_btn_close_normal", 32, 32, grey},
-                                                       {"bus_tickets_btn_close_selected", 32, 32, sky},
-                                                       {"tab", 25, 25, grey},
-                                                       {"tab_selected", 25, 25, sky},
-                                                   });
-        openScreen(bundlePath);
+        openAppScreen(QV_RESOURCES_DIR);
         resetShared();
     }
 

@@ -59,7 +59,7 @@ TEST_F(ScreenBaseTest, ATextTitleWinsOverAnImageAndAScreenWithoutEitherShowsAnEm
     auto image = std::dynamic_pointer_cast<ui::ImageView>(screen->navigationItem()->titleView());
     ASSERT_TRUE(image);
     ASSERT_TRUE(image->image());
-    EXPECT_EQ(image->image()->size(), ui::Size(100, 20));
+    EXPECT_EQ(image->image(), ui::Image::imageNamed("bus_tickets_orderdashboard_title.png"));
     EXPECT_TRUE(screen->navigationController()->navigationBar()->backgroundImage(ui::BarMetrics::Default))
         << "the bar shows the base's picture";
 }
@@ -74,17 +74,17 @@ TEST_F(ScreenBaseTest, AModuleRootClosesTheModuleAndAnyOtherScreenPops) {
         {"bus_tickets_orderdashboard_title.png", false, true},
         {"bus_tickets_myorders_ordermgr_title.png", false, true},
         {"bus_tickets_kb_title.png", false, true},
-        {"bus_tickets_other_title.png", false, false},
+        {"bus_tickets_kbdetail_title.png", false, false},
         {std::nullopt, false, false},
         // Presented in a navigation controller of its own: always closes.
-        {"bus_tickets_other_title.png", true, true},
+        {"bus_tickets_kbdetail_title.png", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.titleImage.value_or("(none)") + (c.shareBool ? " shared" : ""));
         auto first = HookScreen::create();
         auto navigation = presentInNavigation(first);
         auto screen = HookScreen::create();
-        screen->backImage = "bus_tickets_back.png";
+        screen->backImage = "bus_tickets_navbar_leftarrow_white.png";
         screen->titleImage = c.titleImage;
         screen->setShareBool(c.shareBool);
         navigation->pushViewController(screen, ui::Animated::No);
@@ -106,21 +106,21 @@ TEST_F(ScreenBaseTest, AModuleRootClosesTheModuleAndAnyOtherScreenPops) {
 
 TEST_F(ScreenBaseTest, ALeftItemAlreadyThereIsKeptAndBeforeSystem7TheBackButtonIsWider) {
     auto screen = HookScreen::create();
-    screen->backImage = "bus_tickets_back.png";
+    screen->backImage = "bus_tickets_navbar_leftarrow_white.png";
     auto own = ui::BarButtonItem::createWithTitle("mine");
     screen->navigationItem()->setLeftBarButtonItem(own);
     presentInNavigation(screen);
     EXPECT_EQ(screen->navigationItem()->leftBarButtonItem(), own);
 
     auto current = HookScreen::create();
-    current->backImage = "bus_tickets_back.png";
+    current->backImage = "bus_tickets_navbar_leftarrow_white.png";
     Ops::customizeView(*current);
     ASSERT_TRUE(backButton(*current));
     EXPECT_EQ(backButton(*current)->frame(), ui::Rect(0, 10, 12, 21));
 
     ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
     auto older = HookScreen::create();
-    older->backImage = "bus_tickets_back.png";
+    older->backImage = "bus_tickets_navbar_leftarrow_white.png";
     Ops::customizeView(*older);
     auto back = backButton(*older);
     ASSERT_TRUE(back);

@@ -43,7 +43,7 @@ protected:
         for (std::size_t i = 0; i < count; ++i) {
             auto screen = HookScreen::create();
             auto navigation = ui::NavigationController::create(screen);
-            bus_tickets_ThemeMgr::configureTabBarItemWithImageName("tab", "tab " + std::to_string(i), navigation);
+            bus_tickets_ThemeMgr::configureTabBarItemWithImageName("bus_tickets_tabbar_order", "tab " + std::to_string(i), navigation);
             tabs.push_back(navigation);
         }
         container->setViewControllers(tabs);
@@ -240,13 +240,13 @@ TEST_F(TabContainerTest, TheThemeManagerLetsAClosedModuleGo) {
 
 TEST_F(TabContainerTest, TabItemsCarryTheNamedImagesAndTheirSelectedForms) {
     auto screen = HookScreen::create();
-    bus_tickets_ThemeMgr::configureTabBarItemWithImageName("tab", "在线订单", ui::NavigationController::create(screen));
+    bus_tickets_ThemeMgr::configureTabBarItemWithImageName("bus_tickets_tabbar_order", "在线订单", ui::NavigationController::create(screen));
     auto item = screen->tbItem();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->title, "在线订单");
     EXPECT_EQ(item->tag, 0);
-    EXPECT_EQ(item->normalImage, ui::Image::imageNamed("tab"));
-    EXPECT_EQ(item->highlightedImage, ui::Image::imageNamed("tab_selected"));
+    EXPECT_EQ(item->normalImage, ui::Image::imageNamed("bus_tickets_tabbar_order"));
+    EXPECT_EQ(item->highlightedImage, ui::Image::imageNamed("bus_tickets_tabbar_order_selected"));
     EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Normal].textColor, ui::Color::rgb255(125, 125, 125));
     EXPECT_EQ(item->titleTextAttributes[ui::ControlState::Selected].textColor, ui::Color::rgb255(87, 189, 235));
 }

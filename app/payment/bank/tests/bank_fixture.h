@@ -27,13 +27,8 @@ protected:
         registerBankScreens();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        kit_test::writeArtwork(folder, {{"back", 18, 18, ui::Color::grey255(90)},
-                                        {"forward", 18, 18, ui::Color::grey255(90)},
-                                        {"Public-BackBtn", 50, 44, ui::Color::rgb255(60, 150, 200)},
-                                        {"Public-BackBtnON", 50, 44, ui::Color::rgb255(40, 120, 170)},
-                                        {"Public_navDetailBack_ImageON", 50, 44, ui::Color::rgb255(40, 120, 170)}});
-    }
+    // The screens open over the application's own bundle and appearance.
+    std::optional<std::string> appBundle() override { return std::string(QV_RESOURCES_DIR); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

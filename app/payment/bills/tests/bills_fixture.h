@@ -57,13 +57,8 @@ protected:
         }
     }
 
-    void writeArtwork(const std::string& folder) override {
-        kit_test::writeArtwork(folder, {{"Public-BackBtn", 50, 44, ui::Color::rgb255(60, 150, 200)},
-                                        {"Public-BackBtnOn", 50, 44, ui::Color::rgb255(40, 120, 170)},
-                                        {"HomePage_Line_Image", 320, 1, ui::Color::grey255(221)},
-                                        {"default_640_328", 320, 164, ui::Color::grey255(230)},
-                                        {"HomePage_Model_defaultImage", 40, 40, ui::Color::grey255(200)}});
-    }
+    // The screens open over the application's own bundle and appearance.
+    std::optional<std::string> appBundle() override { return std::string(QV_RESOURCES_DIR); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

@@ -73,8 +73,8 @@ protected:
         ServerSettings::resetToDefaults();
         ASSERT_TRUE(server.start()) << server.lastError();
         hosts.emplace(server.port());
-        writeBundle(makeBundleFolder());
-        openScreen(bundlePath);
+        writeBundle(makeAppPicturesFolder(QV_RESOURCES_DIR));
+        openAppScreen(bundlePath);
         presenter = ui::ViewController::create();
         window->setRootViewController(presenter);
         ASSERT_TRUE(loop.settle());
@@ -99,18 +99,10 @@ protected:
         sdk::ImageCache::sharedImageCache().clearMemory();
     }
 
-    // The cashier's pictures as plain shapes, the source icons served by
-    // the payment host, and the URL types of the information file.
+    // A bundle of the application's pictures with an information file of
+    // the test's own URL types, and the source icons served by the payment
+    // host.
     void writeBundle(const std::string& folder) {
-        const std::string pictures = folder + "/LMPayResources.bundle";
-        kit_test::writeArtwork(pictures, {
-                                             {"lmpay_titlebar_back_blue", 44, 44, ui::Color::rgb255(92, 190, 233)},
-                                             {"lmpay_titlebar_back_blueOn", 44, 44, ui::Color::rgb255(60, 150, 200)},
-                                             {"lmpay_separate_line", 4, 1, ui::Color::grey255(220)},
-                                             {"lmpay_checked", 22, 22, ui::Color::rgb255(92, 190, 233)},
-                                             {"lmpay_unchecked", 22, 22, ui::Color::grey255(200)},
-                                             {"lmpay_button_bg_orange", 8, 8, ui::Color::rgb255(255, 140, 40)},
-                                         });
         const base::Array urlTypes{base::Value(base::Dictionary{
             {"CFBundleURLName", "AliPay"}, {"CFBundleURLSchemes", base::Array{base::Value(kAlipayScheme)}}})};
         ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"CFBundleURLTypes", urlTypes}}),

@@ -2,8 +2,9 @@
 
 // The base of the recharge screens' tests: the kit's backend fixture (fresh
 // application root, virtual-clock main loop, full-screen key window, the
-// local backend on port 0 with every host mapped to it) with the recharge
-// pictures as plain shapes, the network up and the UnionPay client reset.
+// local backend on port 0 with every host mapped to it) over the
+// application's own bundle and appearance, the network up and the UnionPay
+// client reset.
 
 #include <gtest/gtest.h>
 
@@ -32,30 +33,10 @@ inline constexpr const char* kNineRecordsUser = "30009";
 inline constexpr const char* kTenRecordsUser = "30010";
 inline constexpr const char* kRefusedUser = "30099";
 
-inline std::vector<kit_test::Artwork> rechargeArtwork() {
-    const ui::Color white = ui::Color::whiteColor();
-    return {
-        {"Public-BackBtn", 50, 44, ui::Color::rgb255(60, 150, 200)},
-        {"User_CloseButton_Image", 50, 50, ui::Color::rgb255(60, 150, 200)},
-        {"User_RechangeDot_WriteImage", 16, 16, white},
-        {"User_RechangeDot_Image", 16, 16, ui::Color::rgb255(87, 189, 235)},
-        {"Black_arrow_Image", 10, 5, ui::Color::blackColor()},
-        {"User_AccountHeader_Image", 20, 20, white},
-        {"User_ChargeHeader_Image", 20, 20, white},
-        {"UserCenter_recharge_guideImage", 320, 568, ui::Color::rgb255(30, 30, 30)},
-        {"User_bind_tooltipBg", 200, 125, ui::Color::grey255(245)},
-        {"btn_recharge_zhifu_NO", 20, 20, ui::Color::grey255(200)},
-        {"btn_recharge_zhifu_YES", 20, 20, ui::Color::rgb255(17, 99, 141)},
-        {"recharge_yinlian_icon", 40, 25, ui::Color::rgb255(200, 30, 40)},
-        {"UserCenter_chargemonery_checked", 20, 20, ui::Color::rgb255(87, 189, 235)},
-        {"UserCenter_chargemonery_uncheck", 20, 20, ui::Color::grey255(200)},
-        {"Public_NoNetworkObj_Image", 320, 120, ui::Color::grey255(220)},
-    };
-}
-
 class RechargeTest : public kit_test::BackendScreenTest {
 protected:
-    void writeArtwork(const std::string& folder) override { kit_test::writeArtwork(folder, rechargeArtwork()); }
+    // The screens open over the application's own bundle and appearance.
+    std::optional<std::string> appBundle() override { return std::string(QV_RESOURCES_DIR); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "app/account/InforResource.h"
 #include "app/kit/frame/QVAlertView.h"
@@ -18,15 +17,6 @@ namespace {
 
 class CommentTest : public WeiboTest {
 protected:
-    // The social clients' settings files, for the Sina authorisation.
-    void writeArtwork(const std::string& folder) override {
-        WeiboTest::writeArtwork(folder);
-        for (const auto& entry : std::filesystem::directory_iterator(QV_RESOURCES_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name.ends_with("Client.plist")) std::filesystem::copy_file(entry.path(), folder + "/" + name);
-        }
-    }
-
     // The circle on the post page of 1001, and its comment button tapped.
     std::shared_ptr<CommentAndForwardViewController> openComment() {
         openCircle();

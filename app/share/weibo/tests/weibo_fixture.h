@@ -2,7 +2,7 @@
 
 // The weibo circle's fixture: the kit's backend screen fixture (the local
 // backend with its reply folder, every host mapped to it, the main loop on a
-// virtual clock) with the circle's pictures drawn in plain colours, helpers
+// virtual clock) over the application's own bundle and appearance, helpers
 // that open the circle and wait for its pages, and the shared state the
 // screens touch reset.
 
@@ -37,20 +37,6 @@
 
 namespace weibo_test {
 
-inline const std::vector<kit_test::Artwork>& artwork() {
-    static const std::vector<kit_test::Artwork> pictures = {
-        {"Public-NarBar-Image", 320, 64, ui::Color::rgb255(88, 120, 201)},
-        {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)},
-        {"Public-BackBtnOn", 50, 44, ui::Color::rgb255(70, 100, 180)},
-        {"wbq_home", 50, 44, ui::Color::rgb255(120, 150, 220)},
-        {"wbq_refresh", 50, 44, ui::Color::rgb255(120, 150, 220)},
-        {"wbq_down", 12, 8, ui::Color::whiteColor()},
-        {"wbq_type", 121, 149, ui::Color::rgb255(50, 60, 80)},
-        {"wbq_commentBar", 320, 44, ui::Color::grey255(242)},
-    };
-    return pictures;
-}
-
 class WeiboTest : public kit_test::BackendScreenTest {
 protected:
     void TearDown() override {
@@ -59,7 +45,9 @@ protected:
         kit_test::BackendScreenTest::TearDown();
     }
 
-    void writeArtwork(const std::string& folder) override { kit_test::writeArtwork(folder, artwork()); }
+    // The screens open over the application's own bundle and appearance
+    // (its pictures and the network clients' settings files).
+    std::optional<std::string> appBundle() override { return std::string(QV_RESOURCES_DIR); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

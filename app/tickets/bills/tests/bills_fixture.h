@@ -1,7 +1,7 @@
 #pragma once
 
 // The fixture of the bill screens' tests: the kit's backend screen fixture
-// with the screens' artwork as plain shapes, a signed-in user, and the
+// over the application's own bundle and appearance, a signed-in user, and the
 // shared state the screens touch (the screen table, the row layout, the
 // coach manager's chosen order) reset.
 
@@ -38,31 +38,6 @@ inline constexpr const char* kTwoCountsUser = "30201";
 inline constexpr const char* kCoachOnlyUser = "30202";
 inline constexpr const char* kNoSpendingUser = "30203";
 
-inline void writeBillArtwork(const std::string& folder) {
-    const ui::Color blue = ui::Color::rgb255(87, 189, 235);
-    const ui::Color grey = ui::Color::grey255(190);
-    kit_test::writeArtwork(folder, {
-                                       {"Public-BackBtn", 50, 44, ui::Color::rgb255(120, 150, 220)},
-                                       {"Public-BackBtnON", 50, 44, ui::Color::rgb255(90, 120, 200)},
-                                       {"Public_NoNetworkObj_Image", 320, 120, grey},
-                                       {"User_myOrder_empty_receipt", 320, 255, ui::Color::whiteColor()},
-                                       {"UserCenter_order_guideImage", 320, 568, ui::Color(0, 0, 0, 0.6)},
-                                       {"MyOrderCell_image_0", 40, 40, ui::Color::rgb255(251, 184, 17)},
-                                       {"MyOrderCell_image_1", 40, 40, ui::Color::rgb255(202, 218, 40)},
-                                       {"MyOrderCell_image_2", 40, 40, blue},
-                                       {"User_collectionCell_delete_normal", 65, 65, ui::Color::rgb255(231, 76, 60)},
-                                       {"User_collectionCell_delete_pressed", 65, 65, ui::Color::rgb255(192, 57, 43)},
-                                       {"User_myOrder_cricle_background", 320, 600, ui::Color::rgb255(244, 250, 253)},
-                                       {"User_CloseButton_Image", 50, 50, ui::Color::rgb255(60, 150, 200)},
-                                       {"User_CloseButton_ImageON", 50, 50, ui::Color::rgb255(40, 120, 170)},
-                                       {"User_myOrder_prev_normal", 50, 40, grey},
-                                       {"User_myOrder_next_normal", 50, 40, grey},
-                                       {"UserCenter_checkOrder_circle", 110, 110, ui::Color::whiteColor()},
-                                       {"User_myOrder_arrow_blue", 28, 14, blue},
-                                       {"MyOrder_headView_siglineBg", 1, 25, grey},
-                                   });
-}
-
 class BillsTest : public kit_test::BackendScreenTest {
 protected:
     void SetUp() override {
@@ -70,7 +45,8 @@ protected:
         signIn(kUser);
     }
 
-    void writeArtwork(const std::string& folder) override { writeBillArtwork(folder); }
+    // The screens open over the application's own bundle and appearance.
+    std::optional<std::string> appBundle() override { return std::string(QV_RESOURCES_DIR); }
 
     void resetState() override {
         kit_test::BackendScreenTest::resetState();

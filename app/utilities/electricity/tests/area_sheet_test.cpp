@@ -38,7 +38,7 @@ class AreaSheetTest : public kit_test::ScreenTest {
 protected:
     void SetUp() override {
         kit_test::ScreenTest::SetUp();
-        openScreen(makeBundleFolder());
+        openAppScreen(QV_RESOURCES_DIR);
     }
 
     // The sheet over a plain screen, with a receiver.

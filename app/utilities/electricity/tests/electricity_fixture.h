@@ -1,9 +1,8 @@
 #pragma once
 
 // The electricity queries against the local backend: the kit's backend
-// screen fixture with the query screens' artwork, the key-name table and
-// the page-flip sound in the bundle, the sound and stand-in logs cleared,
-// and a helper that runs one query and waits for its outcome.
+// screen fixture over the application's own bundle and appearance, the
+// sound and stand-in logs cleared, and a helper that runs one query and waits for its outcome.
 
 #include <gtest/gtest.h>
 
@@ -45,15 +44,9 @@ protected:
         kit_test::BackendScreenTest::TearDown();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        // The application's own bar pictures, key-name table and Info.plist.
-        for (const char* name : {"Public_navDetail_Image@2x.png", "Public_navDetailBack_Image@2x.png",
-                                 "Public_navDetailBack_ImageON@2x.png", "ElectrictyKey_name.plist", "Info.plist"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
-        }
-        // The sound is not decoded; the file only has to be there.
-        kit_test::writeBytes(folder + "/page-flip-20.mp3", "ID3");
-    }
+    // The screens open over the application's own bundle: its pictures,
+    // key-name table, Info.plist, sounds and report pages.
+    std::optional<std::string> appBundle() override { return std::string(QV_RESOURCES_DIR); }
 
     // Runs the main loop until the screen's query has been answered (its
     // spinner stops), then settles.

@@ -30,12 +30,6 @@ constexpr const char* kRegularNewsPath = "/news/main/RegularNewsList";
 
 class GridInforTest : public electricity_test::ElectricityTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        kit_test::writeArtwork(folder, {{"Disclose-leftarrow", 7, 10, ui::Color::grayColor()},
-                                        {"Disclose-rightArrow", 7, 10, ui::Color::grayColor()}});
-    }
-
     void TearDown() override {
         GlobalStatus::reset();
         ScreenTable::resetForTesting();

@@ -38,13 +38,6 @@ protected:
         sdk::OpenURL::reset();
         ElectricityTest::TearDown();
     }
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        for (const char* name : {"Public-NarBar-Image@2x.png", "Public-BackBtn@2x.png", "Public-BackBtnON@2x.png",
-                                 "Electric_MainCall@2x.png", "ShuiWu_mainCallBtn_Image@2x.png"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
-        }
-    }
 
     static std::string documentsFile(const char* name) { return fnd::documentsDirectory() + "/" + name; }
     static void writeUserId(const std::string& userId) {

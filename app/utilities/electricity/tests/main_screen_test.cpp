@@ -35,15 +35,6 @@ protected:
     // One tick of the swing.
     static constexpr double kTick = DianlinSiXinViewController::kSwingTick;
 
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        for (const char* name : {"ShuiWu_mainBack_Image@2x.png", "ball1@2x.png", "refer@2x.png", "powerCut@2x.png",
-                                 "dianli_cxjf@2x.png", "pay@2x.png", "Public-BackBtn@2x.png",
-                                 "Public-BackBtnON@2x.png", "ding.wav"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
-        }
-    }
-
     void TearDown() override {
         GlobalStatus::reset();
         ui::Accelerometer::sharedAccelerometer().resetForTesting();

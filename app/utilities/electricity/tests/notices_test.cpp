@@ -56,11 +56,6 @@ protected:
         ScreenTable::resetForTesting();
         ElectricityTest::TearDown();
     }
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/public-refresh@2x.png",
-                                   folder + "/public-refresh@2x.png");
-    }
 
     // The screen made by name from the screen table (nothing else opens
     // it), presented over a plain screen; `settleLoads` waits for the first

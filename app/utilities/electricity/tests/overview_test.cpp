@@ -24,10 +24,6 @@ constexpr const char* kStatisticsPath = "/api/statistic/home/writelog";
 
 class ElectricityOverviewTest : public electricity_test::ElectricityTest {
 protected:
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        kit_test::writeArtwork(folder, {{"Traffic_upMove_Image", 118, 28, ui::Color::rgb255(226, 240, 250)}});
-    }
     void TearDown() override {
         GlobalStatus::reset();
         ScreenTable::resetForTesting();

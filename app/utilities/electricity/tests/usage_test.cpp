@@ -66,13 +66,6 @@ protected:
         ElectricityTest::TearDown();
     }
 
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        for (const char* name : {"jiBaobiao.html", "yueBaobiao.html"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
-        }
-    }
-
     void today(int year, int month, int day) { loop.setNow(*VekTaAddition::dateWithYear(year, month, day, 10)); }
 
     // Opens the picker's slider and chooses the values from `first` to

@@ -43,13 +43,6 @@ protected:
         sdk::OpenURL::reset();
         ElectricityTest::TearDown();
     }
-    void writeArtwork(const std::string& folder) override {
-        ElectricityTest::writeArtwork(folder);
-        for (const char* name : {"Public_navRight_Image@2x.png", "pf_messge_log@2x.png", "pf_messge_num_log@2x.png",
-                                 "pf_tel_log@2x.png", "localBtn@2x.png"}) {
-            std::filesystem::copy_file(std::string(QV_RESOURCES_DIR) + "/" + name, folder + "/" + name);
-        }
-    }
 
     // Stores a last position whose latitude picks the backend's reply.
     static void storePosition(const std::string& latitude) {

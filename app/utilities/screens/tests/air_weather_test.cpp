@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,12 +29,7 @@ class AirWeatherTest : public kit_test::ScreenTest {
 protected:
     void SetUp() override {
         kit_test::ScreenTest::SetUp();
-        const std::string& bundle = makeBundleFolder();
-        for (const char* name : {"Public-NarBar-Image@2x.png", "Public-BackBtn@2x.png", "Public-BackBtnON@2x.png"}) {
-            std::filesystem::copy_file(std::filesystem::path(QV_RESOURCES_DIR) / name,
-                                       std::filesystem::path(bundle) / name);
-        }
-        openScreen(bundle);
+        openAppScreen(QV_RESOURCES_DIR);
         sdk::Toast::clearRecord();
         registerUtilitiesScreens();
         // The detail screen lives in the tickets library; a stand-in records
