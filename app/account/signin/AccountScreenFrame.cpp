@@ -37,6 +37,31 @@ void extendUnderStatusBar(ui::View& root) {
     root.setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
 }
 
+std::shared_ptr<ui::Button> buildOrderTitleBar(ui::View& root, const std::string& title, double titleSize) {
+    constexpr double kWidth = 320;
+    constexpr double kHeight = 44;
+    auto bar = ui::ImageView::create(ui::Rect(0, 0, kWidth, kHeight));
+    bar->setName("titleBar");
+    bar->setImage(ui::Image::imageNamed("User_Order_headBackGroud.png"));
+    root.addSubview(bar);
+
+    auto label = ui::Label::create(ui::Rect(0, 0, kWidth, kHeight));
+    label->setName("title");
+    label->setText(title);
+    label->setFont(ui::Font::boldSystemFontOfSize(titleSize));
+    label->setTextColor(ui::Color::rgb255(45, 125, 235));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setBackgroundColor(ui::Color::clearColor());
+    root.addSubview(label);
+
+    auto back = ui::Button::create(ui::Rect(0, 0, 50, kHeight));
+    back->setName("back");
+    back->setImage(ui::Image::imageNamed("User_Orderback.png"), ui::ControlState::Normal);
+    back->setImage(ui::Image::imageNamed("User_OrderbackOn.png"), ui::ControlState::Highlighted);
+    root.addSubview(back);
+    return back;
+}
+
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title) {
     return buildExtendedTitleBar(root, title, houseExtendedBarLook());
 }

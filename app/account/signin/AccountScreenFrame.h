@@ -33,6 +33,13 @@ inline constexpr double kErrorFadedAlpha = 0.1;
 // `backImage` in both states. The caller wires the back button.
 std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
 
+// The order pages' bar, 320 x 44 at the top of `root`: the picture
+// "User_Order_headBackGroud.png" ("titleBar"), the title in bold blue of
+// `titleSize` points ("title") and a 50 x 44 back button ("back",
+// "User_Orderback.png", highlighted "User_OrderbackOn.png"). The caller
+// wires the back button.
+std::shared_ptr<ui::Button> buildOrderTitleBar(ui::View& root, const std::string& title, double titleSize);
+
 // For screens that lay out as if the status bar were not there: from
 // system 7, where the view reaches under the status bar, its coordinates
 // start 20 points higher, so the layout is the same on every system.

@@ -2,6 +2,7 @@
 
 #include "app/account/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/AccountScreenFrame.h"
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "platform/base/Guard.h"
@@ -34,25 +35,9 @@ void ChangeDataViewController::viewDidLoad() {
 }
 
 void ChangeDataViewController::buildTitleBar() {
-    auto bar = ui::ImageView::create(ui::Rect(0, 0, kFormWidth, kBarHeight));
-    bar->setName("titleBar");
-    bar->setImage(ui::Image::imageNamed("User_Order_headBackGroud.png"));
-    view()->addSubview(bar);
-    auto title = ui::Label::create(ui::Rect(0, 0, kFormWidth, kBarHeight));
-    title->setName("title");
-    title->setText(kTitle);
-    title->setFont(ui::Font::boldSystemFontOfSize(17));
-    title->setTextColor(ui::Color::rgb255(45, 125, 235));
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
-    view()->addSubview(title);
-    auto back = ui::Button::create(ui::Rect(0, 0, 50, kBarHeight));
-    back->setName("back");
-    back->setImage(ui::Image::imageNamed("User_Orderback.png"), ui::ControlState::Normal);
-    back->setImage(ui::Image::imageNamed("User_OrderbackOn.png"), ui::ControlState::Highlighted);
-    back->addTarget(sharedFromThis<ChangeDataViewController>(), &ChangeDataViewController::popSuperView,
+    account_frame::buildOrderTitleBar(*view(), kTitle, 17)
+        ->addTarget(sharedFromThis<ChangeDataViewController>(), &ChangeDataViewController::popSuperView,
                     ui::ControlEvent::TouchUpInside);
-    view()->addSubview(back);
 }
 
 void ChangeDataViewController::buildForm() {

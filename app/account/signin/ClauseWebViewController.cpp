@@ -1,5 +1,6 @@
 #include "app/account/signin/ClauseWebViewController.h"
 
+#include "app/account/signin/AccountScreenFrame.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -26,27 +27,9 @@ void ClauseWebViewController::viewDidLoad() {
 }
 
 void ClauseWebViewController::buildBar() {
-    auto bar = ui::ImageView::create(ui::Rect(0, 0, kBarWidth, kBarHeight));
-    bar->setName("titleBar");
-    bar->setImage(ui::Image::imageNamed("User_Order_headBackGroud.png"));
-    view()->addSubview(bar);
-
-    auto title = ui::Label::create(ui::Rect(0, 0, kBarWidth, kBarHeight));
-    title->setName("title");
-    title->setText(kTitle);
-    title->setFont(ui::Font::boldSystemFontOfSize(20));
-    title->setTextColor(ui::Color::rgb255(45, 125, 235));
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
-    view()->addSubview(title);
-
-    auto back = ui::Button::create(ui::Rect(0, 0, 50, kBarHeight));
-    back->setName("back");
-    back->setImage(ui::Image::imageNamed("User_Orderback.png"), ui::ControlState::Normal);
-    back->setImage(ui::Image::imageNamed("User_OrderbackOn.png"), ui::ControlState::Highlighted);
-    back->addTarget(sharedFromThis<ClauseWebViewController>(), &ClauseWebViewController::backButtonPressed,
+    account_frame::buildOrderTitleBar(*view(), kTitle, 20)
+        ->addTarget(sharedFromThis<ClauseWebViewController>(), &ClauseWebViewController::backButtonPressed,
                     ui::ControlEvent::TouchUpInside);
-    view()->addSubview(back);
 }
 
 void ClauseWebViewController::backButtonPressed(ui::Button&) {
