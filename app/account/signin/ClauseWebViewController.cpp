@@ -3,11 +3,7 @@
 #include "app/account/signin/AccountScreenFrame.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/image/Image.h"
-#include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
-#include "platform/ui/views/ImageView.h"
-#include "platform/ui/views/Label.h"
 #include "platform/web/WebView.h"
 
 std::shared_ptr<ClauseWebViewController> ClauseWebViewController::init() {
