@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -289,13 +288,6 @@ std::shared_ptr<NewsListView> openNewsList(backend::Server& server, FrameLoop& f
     return shown ? list : nullptr;
 }
 
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size()))) - 1;
-    return values[std::min(at, values.size() - 1)];
-}
-
 }  // namespace
 
 int main() {
@@ -314,7 +306,7 @@ int main() {
         return 1;
     }
     const std::vector<double>& times = frames.frames();
-    const double p99 = percentile(times, 0.99);
+    const double p99 = benchkit::percentile(times, 0.99);
     const double worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
     const auto over = std::count_if(times.begin(), times.end(), [](double ms) { return ms > kFrameBudgetMs; });
     std::printf("scroll news list: %zu frames over %d flicks through %d rows, 99th percentile %.2f ms, median %.2f ms "
