@@ -531,16 +531,22 @@ TEST_F(TrafficAccidentTest, APhotoThatCannotBeSavedSaysSoKeepsTheSlotFreeAndTheF
     auto screen = open();
     toStepTwo(*screen);
     const auto placeholder = ui::Image::imageNamed("Traffic_Accident_Photo1.png");
+    // The picker's photo handed over while the disk is full: the screen says
+    // it could not keep it.
+    const auto pickOnAFullDisk = [&](const ui::Color& colour) {
+        ASSERT_TRUE(presentedPicker(*screen));
+        {
+            fnd::testing::FullDisk full;
+            ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).pickImage(ui::Image::filled(280, 212, colour)));
+            finish();
+        }
+        EXPECT_EQ(topAlertMessage(), AccidentMainViewController::kPhotoNotSavedMessage);
+        ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    };
     tap(screen->slotButton(11));
     finish();
-    ASSERT_TRUE(presentedPicker(*screen));
-    {
-        fnd::testing::FullDisk full;
-        ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).pickImage(ui::Image::filled(280, 212, ui::Color::redColor())));
-        finish();
-    }
-    EXPECT_EQ(topAlertMessage(), AccidentMainViewController::kPhotoNotSavedMessage);
-    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    pickOnAFullDisk(ui::Color::redColor());
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(photoFileExists(11)) << "no empty file";
     EXPECT_EQ(screen->slotButton(11)->backgroundImageForState(ui::ControlState::Normal), placeholder);
     EXPECT_TRUE(requestsFor(kAccidentUploadPath).empty());
@@ -565,14 +571,8 @@ TEST_F(TrafficAccidentTest, APhotoThatCannotBeSavedSaysSoKeepsTheSlotFreeAndTheF
     finish();
     tap(named(screen->customerIMGView(), "accidentRetake"));
     finish();
-    ASSERT_TRUE(presentedPicker(*screen));
-    {
-        fnd::testing::FullDisk full;
-        ASSERT_TRUE(media::ImagePickerDriver(presentedPicker(*screen)).pickImage(ui::Image::filled(280, 212, ui::Color::blueColor())));
-        finish();
-    }
-    EXPECT_EQ(topAlertMessage(), AccidentMainViewController::kPhotoNotSavedMessage);
-    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    pickOnAFullDisk(ui::Color::blueColor());
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(ui::Image::imageWithContentsOfFile(AccidentMainViewController::photoFilePath(11)));
     EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
 
