@@ -30,10 +30,10 @@ using sdk::LocationServices;
 
 // The record the backend's reply files give for the service city.
 constexpr const char* kNingboRecord =
-    R"({"cityid":"101210401","cityname":"宁波","province":"浙江","lat":"29.874556","lng":"121.550357"})";
+    R"({"cityid":"101210401","city":"宁波","province":"浙江","lat":"29.874556","lng":"121.550357"})";
 constexpr const char* kShanghaiRecord =
-    R"({"cityid":"101020100","cityname":"上海","province":"上海","lat":"31.2304","lng":"121.4737"})";
-constexpr const char* kBeijingRecord = R"({"cityid":"101010100","cityname":"北京","province":"北京"})";
+    R"({"cityid":"101020100","city":"上海","province":"上海","lat":"31.2304","lng":"121.4737"})";
+constexpr const char* kBeijingRecord = R"({"cityid":"101010100","city":"北京","province":"北京"})";
 
 std::string cityReply(const std::string& records) {
     return std::string(R"({"errorCode":0,"errorMessage":"","list":[)") + records + "]}";

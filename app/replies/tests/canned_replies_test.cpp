@@ -297,6 +297,14 @@ void checkWeather() {
     for (const auto* city : recordsAt(catalogue, {"data", "list"})) {
         EXPECT_TRUE(answered.contains(textOf(*city, "cityid"))) << textOf(*city, "cityname") << " has no weather";
     }
+    // The launch's city lookup stores its first record, and the weather page
+    // opens on that record's "city" and "cityid".
+    const base::Value located = fetch(postForm(std::string(kOldHost) + "/Json?method=GetCity",
+                                               "method=GetCity&method=GetCity&hint=%E5%AE%81%E6%B3%A2%E5%B8%82"));
+    const Records lookedUp = recordsAt(located, {"list"});
+    ASSERT_FALSE(lookedUp.empty()) << "the city lookup answered no record";
+    EXPECT_EQ(textOf(*lookedUp.front(), "city"), "宁波");
+    EXPECT_TRUE(answered.contains(textOf(*lookedUp.front(), "cityid"))) << "the located city has no weather";
 }
 
 // A number registered in the run signs in and has its user information, as
