@@ -227,7 +227,9 @@ void AppDelegate::clearCacheForAppUpdate() {
     auto user = InforResource::getPersonalInfo();
     if (user && user->hasUsableUserId()) {
         fnd::UserDefaults::standardUserDefaults()->removeObjectForKey("user_info_Detail");
-        InforResource::logOut();
+        // A sign-out that failed (a full disk) leaves the user signed in: the
+        // new version is not recorded, so the next launch signs out again.
+        if (!InforResource::logOut()) return;
         VekSMController::sharedController()->clearSignedOutAccounts();
     }
     QVDataSingleton::getInstance().setLocalAppVersion(bundleShortVersion());

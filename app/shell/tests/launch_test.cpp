@@ -24,6 +24,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
+#include "platform/foundation/testing/FullDisk.h"
 #include "platform/media/MediaLog.h"
 #include "platform/sdk/location/Location.h"
 #include "platform/sdk/map/MapManager.h"
@@ -232,6 +233,24 @@ TEST_F(LaunchTest, a_new_version_deletes_the_database_and_signs_the_user_out) {
     EXPECT_EQ(VekSMController::sharedController()->clientNames(), std::vector<std::string>{"KaiXinClient"});
     SocialSignOut::install(nullptr);
     VekSMController::resetForTesting();
+}
+
+TEST_F(LaunchTest, a_sign_out_that_fails_on_a_full_disk_leaves_the_update_to_the_next_launch) {
+    QVDataSingleton::getInstance().setLocalAppVersion("1.9");
+    InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "7"}, {"username", "u"}});
+    ASSERT_TRUE(InforResource::setSecretValue(std::string("d1"), "password"));
+    auto delegate = AppDelegate::create();
+    {
+        fnd::testing::FullDisk full;
+        delegate->clearCacheForAppUpdate();
+    }
+    ASSERT_NE(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_EQ(QVDataSingleton::getInstance().localAppVersion(), "1.9");
+
+    // With space again the update's sign-out goes through and is recorded.
+    delegate->clearCacheForAppUpdate();
+    EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+    EXPECT_EQ(QVDataSingleton::getInstance().localAppVersion(), "2.1");
 }
 
 TEST_F(LaunchTest, the_same_version_keeps_the_database_and_the_user) {
