@@ -48,6 +48,10 @@ void URLConnection::start() {
     }
     State expected = State::Created;
     if (!state_.compare_exchange_strong(expected, State::Loading)) return;
+    {
+        std::lock_guard lock(mutex_);
+        inFlight_.emplace();
+    }
     if (URLStubs::lookup(request_.url())) return deliverStub();
     auto transfer = std::make_shared<internal::Transfer>(shared_from_this());
     {
@@ -68,7 +72,10 @@ void URLConnection::post(Deliver call, Delivery kind) {
         modes = modes_;
         modeKey = modeKey_;
     }
-    if (!loop) return;  // the scheduled thread has gone: nobody to tell
+    if (!loop) {  // the scheduled thread has gone: nobody to tell
+        if (kind != Delivery::Progress && kind != Delivery::Challenge) endInFlight();
+        return;
+    }
     // One task per call: a nested run started by one call (a modal panel)
     // goes on with the next ones in order, as the loop keeps tasks FIFO.
     internal::DeliveryBatch::post(loop, modes, modeKey,
@@ -92,9 +99,20 @@ void URLConnection::run(Delivery kind, const Deliver& call) {
     } else {
         delegate = this->delegate();
     }
-    if (!delegate) return;
-    if (kind == Delivery::Challenge) challengePending_ = true;  // set first: the answer may come at once
-    call(*this, *delegate);
+    const bool last = kind == Delivery::Terminal || kind == Delivery::ChallengeCancelled;
+    if (delegate) {
+        if (kind == Delivery::Challenge) challengePending_ = true;  // set first: the answer may come at once
+        call(*this, *delegate);
+    }
+    // After the call: what the delegate started in it is already counted.
+    if (last) endInFlight();
+}
+
+void URLConnection::endInFlight() {
+    std::optional<rt::BackgroundWork::Token> ended;
+    std::lock_guard lock(mutex_);
+    ended = std::move(inFlight_);
+    inFlight_.reset();
 }
 
 void URLConnection::deliverStub() {
@@ -121,6 +139,7 @@ void URLConnection::cancel() {
         transfer = std::move(transfer_);
     }
     if (previous == State::Loading) internal::Loader::shared().cancel(std::move(transfer));
+    endInFlight();
     // `released` goes here, outside the lock: the delegate may hold the last
     // reference to this connection.
 }

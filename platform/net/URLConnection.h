@@ -14,6 +14,7 @@
 #include "platform/net/URLAuthenticationChallenge.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
+#include "platform/runloop/BackgroundWork.h"
 #include "platform/runloop/RunLoopMode.h"
 
 namespace rt {
@@ -168,6 +169,8 @@ private:
     template <class Deliver>
     void run(Delivery kind, const Deliver& call);
     void resumeAfterChallenge();
+    // The load stops counting as background work (any thread, once).
+    void endInFlight();
     std::shared_ptr<URLConnectionDelegate> delegate() const;
     void deliverStub();
 
@@ -179,6 +182,10 @@ private:
     rt::ModeSet modes_;
     std::uint64_t modeKey_ = 0;  // one bit per mode id, to compare mode sets
     std::weak_ptr<internal::Transfer> transfer_;
+    // Counts the load as background work from start() until its last
+    // delegate call has run (or it is cancelled), so a settling main loop
+    // waits for a reply in flight.
+    std::optional<rt::BackgroundWork::Token> inFlight_;
     // Scheduled loop only: the challenge state and the calls held back.
     bool challengePending_ = false;
     bool challengeCancelled_ = false;

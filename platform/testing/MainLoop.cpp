@@ -73,6 +73,12 @@ void MainLoop::advance(base::TimeInterval seconds, rt::RunLoopMode mode) {
     runUntilIdle(mode);
 }
 
+bool MainLoop::settleLeaving(std::size_t held, double timeoutSeconds) {
+    return runUntil(
+        [&] { return rt::BackgroundWork::outstanding() <= held && !mainLoop().hasPendingTasks(rt::kDefaultMode); },
+        timeoutSeconds);
+}
+
 bool MainLoop::settle(double timeoutSeconds) {
     switch (rt::settleMainLoop(deadlineAfter(timeoutSeconds))) {
         case rt::SettleResult::Settled:

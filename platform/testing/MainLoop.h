@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -50,9 +51,13 @@ public:
     void advance(base::TimeInterval seconds, rt::RunLoopMode mode = rt::kDefaultMode);
     // Runs main-loop work until none is ready; the clock stands still.
     void runUntilIdle(rt::RunLoopMode mode = rt::kDefaultMode);
-    // Waits until background work (queues, operations, detached threads) has
-    // finished and the main loop has nothing ready. False on timeout.
+    // Waits until background work (queues, operations, detached threads,
+    // network loads until their last delegate call) has finished and the
+    // main loop has nothing ready. False on timeout.
     bool settle(double timeoutSeconds = kDefaultTimeout);
+    // The same, but for `held` units of background work that the test keeps
+    // from ending (a load whose reply its server holds back counts one).
+    bool settleLeaving(std::size_t held, double timeoutSeconds = kDefaultTimeout);
 
 private:
     std::shared_ptr<rt::VirtualClock> clock_;

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +18,7 @@
 #include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/backend_screen_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/sdk/StandInLog.h"
@@ -61,29 +60,6 @@ inline ui::PixelBuffer discPixels(int size, std::uint32_t colour) {
     }
     return px;
 }
-
-// Holds a reply on the server until the test lets it go, so that requests
-// queued behind it wait on the one shared queue.
-class Gate {
-public:
-    backend::Handler handler(backend::Reply reply) {
-        return [this, reply](const backend::RecordedRequest&) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return open_; });
-            return reply;
-        };
-    }
-    void open() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-};
 
 class DiscloseTest : public kit_test::BackendScreenTest {
 protected:
@@ -143,7 +119,7 @@ protected:
         return seen;
     }
 
-    Gate gate;
+    backend::testing::ReplyGate gate;
 };
 
 }  // namespace disclose_test

@@ -230,7 +230,7 @@ TEST_F(PostingTest, AFormThatIsNotReadyIsRefusedWithAMessageAndSendsNothing) {
         {"photo still uploading", false, true, "积水", SendDiscloseViewController::kStillUploading},
         {"no categories", true, false, "积水", SendDiscloseViewController::kNoCategories},
     };
-    Gate hold;
+    backend::testing::ReplyGate hold;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.categoriesFail) server.route("host.new", "POST", kCategoryPath, backend::Reply::text("", 500));
@@ -274,7 +274,7 @@ TEST_F(PostingTest, APhotoUploadErrorToastsAndNoReplyIsQuietNeitherAddsAThumbnai
 }
 
 TEST_F(PostingTest, AScreenClosedDuringAnUploadDropsTheReply) {
-    Gate hold;
+    backend::testing::ReplyGate hold;
     server.handle("host.new", "POST", kUploadPath, hold.handler(envelopeReply(R"({"imgfile":"x"})")));
     std::weak_ptr<SendDiscloseViewController> gone;
     {

@@ -153,7 +153,7 @@ TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNot
 }
 
 TEST_F(PostingVideoTest, SendingWhileTheVideoUploadsIsRefusedWithAMessage) {
-    Gate hold;
+    backend::testing::ReplyGate hold;
     server.handle("host.new", "POST", kUploadPath, hold.handler(envelopeReply(R"({"imgfile":"v.mp4"})")));
     auto screen = openPosting();
     screen->selectVedio();
@@ -164,7 +164,10 @@ TEST_F(PostingVideoTest, SendingWhileTheVideoUploadsIsRefusedWithAMessage) {
     // The export and the upload are under way.
     screen->textView()->setText("视频");
     screen->sureSendDislcosePressed();
-    settleTransitions();
+    // Everything but the upload the server holds back.
+    ASSERT_TRUE(loop.settleLeaving(1));
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(1));
     EXPECT_EQ(alertMessages(), std::vector<std::string>{SendDiscloseViewController::kStillUploading});
     EXPECT_TRUE(requestsFor(kCreatePath).empty());
     hold.open();

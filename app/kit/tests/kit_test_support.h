@@ -81,8 +81,7 @@ inline void linkAppPictures(const std::string& folder, const std::string& resour
 class ScreenTest : public ::testing::Test {
 protected:
     // Waits until every reply and every picture has arrived and the main
-    // loop is drained. A picture download in flight is not background work
-    // of the main loop, so it is waited for on its own.
+    // loop is drained, pictures still being handed on included.
     void settleWithPictures() {
         auto& pictures = sdk::WebImageManager::sharedManager();
         ASSERT_TRUE(loop.settle());

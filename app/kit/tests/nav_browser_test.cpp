@@ -9,6 +9,7 @@
 
 #include "app/kit/nav/BrwWebViewController.h"
 #include "app/kit/tests/nav_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -19,25 +20,6 @@ namespace nav_test {
 namespace {
 
 const char* kRecovery = "http://old.quvimarsk.test/ucenter/user/sendverify";
-
-// Holds a reply on the server until the test opens it (opened at the latest
-// when it goes away, so the server never waits on a finished test).
-class Gate {
-public:
-    ~Gate() { open(); }
-    void open() {
-        if (!opened_) {
-            opened_ = true;
-            promise_.set_value();
-        }
-    }
-    std::shared_future<void> future() const { return future_; }
-
-private:
-    std::promise<void> promise_;
-    std::shared_future<void> future_ = promise_.get_future().share();
-    bool opened_ = false;
-};
 
 class NavBrowserTest : public NavTest {
 protected:
@@ -104,7 +86,7 @@ TEST_F(NavBrowserTest, the_title_comes_from_the_page_kind) {
 }
 
 TEST_F(NavBrowserTest, the_toolbar_shows_stop_while_a_backend_page_loads_and_refresh_after) {
-    Gate gate;
+    backend::testing::ReplyGate gate;
     server.handle("host.old", "GET", "/ucenter/user/sendverify", [future = gate.future()](const backend::RecordedRequest&) {
         future.wait();
         return backend::Reply::html("<html><head><title>Password recovery</title></head><body>"
@@ -161,7 +143,7 @@ TEST_F(NavBrowserTest, following_a_link_enables_back_and_going_back_enables_forw
 }
 
 TEST_F(NavBrowserTest, a_failed_load_and_stop_end_the_activity_and_bring_back_refresh) {
-    Gate gate;
+    backend::testing::ReplyGate gate;
     server.handle("host.old", "GET", "/slow", [future = gate.future()](const backend::RecordedRequest&) {
         future.wait();
         return backend::Reply::html("<html><head><title>Slow</title></head></html>");
@@ -234,7 +216,7 @@ TEST_F(NavBrowserTest, below_system_7_leaving_puts_the_house_bar_image_back) {
 }
 
 TEST_F(NavBrowserTest, a_browser_that_goes_away_turns_the_indicator_off_and_drops_late_events) {
-    Gate gate;
+    backend::testing::ReplyGate gate;
     server.handle("host.old", "GET", "/slow", [future = gate.future()](const backend::RecordedRequest&) {
         future.wait();
         return backend::Reply::html("<html><head><title>Slow</title></head></html>");

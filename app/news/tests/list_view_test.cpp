@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 
 #include "app/news/Advertising.h"
 #include "app/news/News.h"
@@ -17,6 +15,7 @@
 #include "app/news/screens/NewsListView.h"
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -29,28 +28,6 @@ namespace {
 constexpr const char* kListPath = "/news/main/RegularNewsList";
 constexpr const char* kBannerPath = "/news/main/newsBannerList";
 constexpr const char* kSubjectPath = "/news/main/subjectnewslist";
-
-// Holds a reply on the server until the test lets it go (at the latest when
-// the gate goes away).
-class Gate {
-public:
-    ~Gate() { open(); }
-    void open() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    backend::Reply wait(backend::Reply reply) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return open_; });
-        return reply;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-};
 
 struct BarHost : ToChangeInforViewDelegate {
     std::vector<BarHidden> calls;
@@ -230,11 +207,8 @@ TEST_F(NewsListViewTest, a_drag_past_the_end_loads_page_two_and_the_last_page_re
 }
 
 TEST_F(NewsListViewTest, load_more_fires_anywhere_past_its_threshold_and_never_while_a_page_is_on_its_way) {
-    Gate gate;
-    server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=2",
-                  [&gate](const backend::RecordedRequest&) {
-                      return gate.wait(envelopeReply(R"({"isend":true,"list":[{"news_id":"late","type":0}]})"));
-                  });
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=2", gate.handler(envelopeReply(R"({"isend":true,"list":[{"news_id":"late","type":0}]})")));
     auto list = openList("101");
     // One move to 40 points past the end: never exactly at the threshold.
     pullPastEnd(list, 40);
@@ -275,11 +249,8 @@ TEST_F(NewsListViewTest, pull_to_refresh_reloads_page_one_and_replaces_the_rows)
 }
 
 TEST_F(NewsListViewTest, a_pull_to_refresh_drops_the_reply_of_a_page_asked_for_before_it) {
-    Gate gate;
-    server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=2",
-                  [&gate](const backend::RecordedRequest&) {
-                      return gate.wait(envelopeReply(R"({"isend":true,"list":[{"news_id":"late","type":0}]})"));
-                  });
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=2", gate.handler(envelopeReply(R"({"isend":true,"list":[{"news_id":"late","type":0}]})")));
     auto list = openList("101");
     pullPastEnd(list, 20);
     ASSERT_TRUE(waitForPath(kListPath, 2));

@@ -127,7 +127,8 @@ TEST_F(ImageCacheTest, AReusedViewDropsTheLateResultOfItsEarlierAddress) {
     auto other = ui::ImageView::create(ui::Rect(0, 0, 50, 50));
     sdk::setImageWithURL(cell, address("/slow.png"), placeholder);
     sdk::setImageWithURL(other, address("/slow.png"), placeholder);  // keeps the slow download alive
-    ASSERT_TRUE(loop.settle());  // both disk lookups missed: both views wait for one download
+    // Both disk lookups missed: both views wait for the one download held.
+    ASSERT_TRUE(loop.settleLeaving(1));
     ASSERT_EQ(WebImageManager::sharedManager().runningDownloads(), 1u);
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
 

@@ -50,6 +50,7 @@ protected:
 };
 
 TEST_F(RegistrationPhoneTest, the_terms_page_by_name_loads_its_address_under_its_own_bar_and_back_pops_it) {
+    server.route("m.quvimarsk.test", "GET", "/clause.html", backend::Reply::html("<html><title>条款</title></html>"));
     registerAccountScreens();
     auto page = std::dynamic_pointer_cast<ClauseWebViewController>(ScreenTable::makeScreen(
         "ClauseWebViewController", base::Dictionary{{"url_string", "http://m.quvimarsk.test/clause.html"}}));

@@ -14,6 +14,7 @@
 #include "app/payment/bills/LifeMainTableViewCell.h"
 #include "app/shell/home/SingleHomeModelView.h"
 #include "app/shell/web/QVNewWebViewController.h"
+#include "backend/testing/ReplyGate.h"
 #include "bills_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
@@ -29,25 +30,6 @@ constexpr const char* kAdvertPath = "/systemapi_v38/ad/info/";
 constexpr const char* kHomePath = "/payment_v38/main/index";
 constexpr const char* kDeletePath = "/payment_v38/main/del_userlog";
 constexpr const char* kStatisticPath = "/systemapi_v38/stat/module";
-
-// Holds a reply on the server until the test opens it (at the latest when
-// it goes away, so the server never waits on a finished test).
-class Gate {
-public:
-    ~Gate() { open(); }
-    void open() {
-        if (!opened_) {
-            opened_ = true;
-            promise_.set_value();
-        }
-    }
-    std::shared_future<void> future() const { return future_; }
-
-private:
-    std::promise<void> promise_;
-    std::shared_future<void> future_ = promise_.get_future().share();
-    bool opened_ = false;
-};
 
 std::vector<std::string> accountIds(const LifePayMainViewController& home) {
     std::vector<std::string> ids;
@@ -326,7 +308,7 @@ TEST_F(BillsHomeTest, a_swipe_delete_removes_the_account_once_the_server_accepts
 TEST_F(BillsHomeTest, a_delete_removes_the_deleted_account_even_when_new_home_data_reordered_the_rows) {
     signInUser(kUser);
     auto home = openHome();
-    Gate gate;
+    backend::testing::ReplyGate gate;
     server.handle("host.old", "GET", kDeletePath, [future = gate.future()](const backend::RecordedRequest&) {
         future.wait();
         return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{}})");

@@ -10,6 +10,7 @@
 
 #include "app/payment/cashier/LMPayWebViewController.h"
 #include "backend/TestCertificates.h"
+#include "backend/testing/ReplyGate.h"
 #include "cashier_fixture.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -65,7 +66,8 @@ protected:
     }
 
     // The page pushed over a navigation root, as the cashier pushes it.
-    std::shared_ptr<LMPayWebViewController> openPage(const std::string& address) {
+    // `heldLoads`: loads whose replies the test's server holds back.
+    std::shared_ptr<LMPayWebViewController> openPage(const std::string& address, std::size_t heldLoads = 0) {
         auto root = ui::ViewController::create();
         navigation = ui::NavigationController::create(root);
         navigation->setNavigationBarHidden(true);
@@ -74,7 +76,7 @@ protected:
         page->setUrlString(address);
         page->setDelegate(result);
         navigation->pushViewController(page, ui::Animated::No);
-        loop.settle();
+        EXPECT_TRUE(loop.settleLeaving(heldLoads));
         return page;
     }
 
@@ -101,9 +103,12 @@ std::string* WebPaymentTest::folder_ = nullptr;
 backend::TestCertificateFiles* WebPaymentTest::files_ = nullptr;
 
 TEST_F(WebPaymentTest, TheFirstSecurePageWaitsForItsOwnContactAndLaterPagesOfThatHostLoadAtOnce) {
-    auto page = openPage(std::string("https://") + kSecureHost + "/pay");
+    backend::testing::ReplyGate contact;
+    secure.handle(kSecureHost, "GET", "/pay", contact.handler(backend::Reply::html(securePage())));
+    auto page = openPage(std::string("https://") + kSecureHost + "/pay", 1);
     EXPECT_TRUE(page->heldRequest()) << "held back until the host has answered";
     EXPECT_FALSE(page->webView()->isLoading());
+    contact.open();
     ASSERT_TRUE(loop.runUntil([&] { return page->webView()->pageTitle() == "Belvo银行网上支付"; }));
     EXPECT_TRUE(page->authenticated());
     EXPECT_FALSE(page->heldRequest());

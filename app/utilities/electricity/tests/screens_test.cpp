@@ -12,6 +12,7 @@
 #include "app/utilities/electricity/screens/ElectrictyBaseViewCell.h"
 #include "app/utilities/electricity/screens/GridInfoDetailViewController.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/flip/FlipTickerView.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -337,23 +338,27 @@ TEST_F(ElectricityScreensTest, RowDatesAreCutFromTheConvertedDateOrShownAsTheyCa
 }
 
 TEST_F(ElectricityScreensTest, AReplyAfterTheScreenHasGoneIsDropped) {
-    server.route("host.grid", "GET", "/Json?user_id=slow",
-                 backend::Reply{.contentType = "application/json", .body = R"({"list":[{"time":"2015-01-01"}]})",
-                                .delaySeconds = 0.2});
+    backend::testing::ReplyGate gate;
+    server.handle("host.grid", "GET", "/Json?user_id=slow",
+                  gate.handler(backend::Reply{.contentType = "application/json",
+                                              .body = R"({"list":[{"time":"2015-01-01"}]})"}));
     auto screen = QianfeiMingxiViewController::create();
     screen->setUserNumber("slow");
     std::weak_ptr<QianfeiMingxiViewController> weak = screen;
-    showInNavigation(screen);
+    navigation = ui::NavigationController::create(screen);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    ASSERT_TRUE(loop.settleLeaving(1));
     ASSERT_TRUE(screen->indicatorView()->isAnimating());
     // The request is on the server, its reply held back, before the screen
-    // goes; whether an unsent request reaches the server at all depends on
-    // the transfer thread's timing.
+    // goes.
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
     window->setRootViewController(ui::ViewController::create());
     navigation.reset();
     screen.reset();
-    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(loop.settleLeaving(1));
     EXPECT_TRUE(weak.expired());
+    gate.open();
     ASSERT_TRUE(loop.settle());
 }
 
