@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "backend/Codec.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/net/tests/NetFixture.h"
+#include "platform/runloop/BackgroundWork.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/RunLoopSource.h"
 #include "platform/runloop/Thread.h"
@@ -241,6 +243,32 @@ TEST_F(ConnectionTest, cancel_while_loading_silences_the_connection_and_lets_the
     loop.runUntilIdle();
     EXPECT_GT(net::URLConnection::loaderStatistics().transfersEnded, endedBefore);
     EXPECT_TRUE(connection->isCancelled());
+}
+
+TEST_F(ConnectionTest, a_load_counts_as_background_work_until_its_last_call_has_run_or_it_is_cancelled) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.new", "GET", "/held", gate.handler(Reply::json(R"({"ok":true})")));
+    server.route("host.new", "GET", "/hang", Reply{.fault = backend::Fault::Hang});
+    const std::size_t before = rt::BackgroundWork::outstanding();
+
+    auto held = std::make_shared<Recorder>();
+    auto heldConnection = load(net::URLRequest(url("http://api.quvimarsk.test/held")), held);
+    auto hanging = load(net::URLRequest(url("http://api.quvimarsk.test/hang")), std::make_shared<Recorder>());
+    ASSERT_TRUE(server.waitForRequests(2, std::chrono::seconds(10)));
+    EXPECT_EQ(rt::BackgroundWork::outstanding(), before + 2);
+
+    // Once the network thread has dropped the cancelled load, only the held
+    // one is left.
+    hanging->cancel();
+    ASSERT_TRUE(loop.settleLeaving(before + 1));
+    EXPECT_EQ(rt::BackgroundWork::outstanding(), before + 1);
+
+    // Settling waits for the held reply: once it returns, the delegate has
+    // had its last call.
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(held->events, (Events{"response 200", "data", "finish"}));
+    EXPECT_EQ(rt::BackgroundWork::outstanding(), before);
 }
 
 // A delegate that cancels its connection as soon as the reply starts.
