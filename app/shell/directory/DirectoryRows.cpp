@@ -1,6 +1,7 @@
 #include "app/shell/directory/DirectoryRows.h"
 
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 
 namespace directory {
@@ -21,6 +22,12 @@ std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rec
     logo->setName("logo");
     sdk::setImageWithURL(logo, textOf(record, "logo"), ui::Image::imageNamed("default_174_130.png"));
     return logo;
+}
+
+void useDetailBar(ui::ImageView& bar, ui::Button& back) {
+    bar.setImage(ui::Image::imageNamed(kDetailBar));
+    back.setBackgroundImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
+    back.setBackgroundImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
 }
 
 std::shared_ptr<ui::ImageView> pictureView(const char* name, const ui::Rect& frame) {

@@ -12,6 +12,7 @@
 #include "platform/ui/geometry/Geometry.h"
 
 namespace ui {
+class Button;
 class ImageView;
 class View;
 }  // namespace ui
@@ -32,6 +33,9 @@ base::Array rowsOf(const base::Value& reply);
 // An image view at `frame` showing "logo" of the record, with the house
 // placeholder until it arrives.
 std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame);
+// The light detail bar behind `bar`, with the dark back arrow that shows
+// on it (the frame's own white arrow would vanish there).
+void useDetailBar(ui::ImageView& bar, ui::Button& back);
 // A picture of the bundle at `frame`.
 std::shared_ptr<ui::ImageView> pictureView(const char* name, const ui::Rect& frame);
 

@@ -42,7 +42,7 @@ void QDRAllNumViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     titleLabel_->setText(nameMain_);
     titleLabel_->setTextColor(ui::Color::blackColor());
-    navBackView_->setImage(ui::Image::imageNamed(directory::kDetailBar));
+    directory::useDetailBar(*navBackView_, *leftButton_);
     leftButton_->setHidden(false);
 
     const double top = ios7Hight_ + kit::kBarHeight;

@@ -41,7 +41,7 @@ void QDRNumDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     titleLabel_->setText(kTitle);
     titleLabel_->setTextColor(ui::Color::blackColor());
-    navBackView_->setImage(ui::Image::imageNamed(directory::kDetailBar));
+    directory::useDetailBar(*navBackView_, *leftButton_);
     leftButton_->setHidden(false);
 
     const double top = ios7Hight_ + kit::kBarHeight;

@@ -105,6 +105,9 @@ TEST_F(ModuleScreensTest, TheDirectoryLeadsFromCategoriesToNumbersToADetail) {
     EXPECT_EQ(bodyOf(requestsFor("/mnumber/main/sublist")[0]), (base::Dictionary{{"pid", "1"}}));
     ASSERT_EQ(numbers->mainArray().size(), 3u);
     EXPECT_EQ(rowLabel(numbers->myTableView(), 0, "tell"), "热线电话:12345");
+    // The light bar has the dark back arrow, which shows on it.
+    EXPECT_EQ(numbers->leftButton()->backgroundImageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Public_navDetailBack_Image.png"));
     result = render::snapshotScreen("directory_numbers", shell_test::shellGoldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 
