@@ -13,6 +13,12 @@
 //   quvimarsk --exit-when-settled  launches it headlessly, runs the main loop
 //                                  until it settles, says so and exits (what
 //                                  the start-up benchmark times)
+//   quvimarsk --snapshot OUT.png --open NAME --properties JSON
+//                                  the same with the screen class NAME made
+//                                  with the JSON object as its opener's
+//                                  property dictionary (--with-bar: in a
+//                                  stack that shows its bar; --tap X,Y: a
+//                                  finger taps the settled screen first)
 //   quvimarsk --list               prints the screens that no control opens,
 //                                  with a note each, and exits
 //
@@ -25,9 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/kit/nav/ScreenTable.h"
 #include "app/location/ServiceCityPlace.h"
 #include "app/screens/NamedScreens.h"
 #include "app/screens/ScreenMakers.h"
@@ -35,6 +44,7 @@
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
+#include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/net/HostMap.h"
@@ -48,6 +58,7 @@
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/window/ScreenWindow.h"
 #include "platform/window/WindowLoop.h"
 
@@ -77,6 +88,18 @@ options:
                       built yet shows its placeholder). In the window it opens
                       once the first-run guide and the start-up advert are over;
                       with --snapshot they are skipped
+  --properties JSON   with --open and a screen class: a JSON object handed to
+                      the class's maker as the opener's property dictionary
+                      (the values a list row or a form hands the screen it
+                      opens), e.g. --open NewsDetailViewController
+                      --properties '{"news": {"newsId": "345", ...}}'
+  --with-bar          with --open and a screen class: the stack it opens in
+                      shows its navigation bar (the coach module's screens,
+                      pushed in a stack with a bar of their own); without it
+                      the bar is hidden, as feature screens open
+  --tap X,Y           with --snapshot: once the screen has settled, a finger
+                      taps it at the point (in points from the top left) and
+                      it settles again; may be given more than once
   --list              print the screens that no control of the application
                       opens (reachable with --open NAME), a note each, and exit
   --exit-when-settled start headlessly, wait until the application has
@@ -93,9 +116,21 @@ Exit status: 0 on success, 1 when the snapshot could not be taken, 2 on bad
 arguments.
 )";
 
+// Whether the navigation controller a screen class opens in shows its bar.
+enum class Bar { Hidden, Shown };
+
+// What --open names: a module code, or a screen class with the opener's
+// property dictionary and its bar.
+struct Opening {
+    std::string name;
+    std::optional<ScreenTable::Properties> properties;
+    Bar bar = Bar::Hidden;
+};
+
 struct Arguments {
     std::string snapshot;
-    std::string open;
+    Opening open;
+    std::vector<ui::Point> taps;
     bool exitWhenSettled = false;
     bool list = false;
     render::RenderOptions render;
@@ -114,7 +149,59 @@ bool parseNumber(const char* text, double low, double high, double& out) {
     return true;
 }
 
-bool parse(int argc, char** argv, Arguments& args) {
+// The opener's property dictionary from the command line: a JSON object,
+// else nothing and `error` says why.
+std::optional<base::Dictionary> parseProperties(std::string_view text, std::string& error) {
+    base::json::Error reason;
+    std::optional<base::Value> value = base::json::parse(text, &reason);
+    if (!value) {
+        error = "--properties: " + reason.description();
+        return std::nullopt;
+    }
+    const base::Dictionary* object = value->asDictionary();
+    if (!object) {
+        error = "--properties: the JSON text must be an object ({\"key\": value, ...}), not " + std::string(text);
+        return std::nullopt;
+    }
+    return *object;
+}
+
+// "X,Y" in points, else nothing.
+std::optional<ui::Point> parsePoint(const char* text) {
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const double x = std::strtod(text, &end);
+    if (end == text || *end != ',') return std::nullopt;
+    const char* rest = end + 1;
+    const double y = std::strtod(rest, &end);
+    if (end == rest || *end != '\0') return std::nullopt;
+    return ui::Point(x, y);
+}
+
+// Refuses what cannot be meant: properties or a shown bar without a screen
+// class to hand them to, taps without a snapshot to take after them.
+bool checkCombination(const Arguments& args, std::string& error) {
+    const bool forClass = args.open.properties || args.open.bar == Bar::Shown;
+    const char* option = args.open.properties ? "--properties" : "--with-bar";
+    if (forClass && args.open.name.empty()) {
+        error = std::string(option) + " needs --open with a screen class";
+        return false;
+    }
+    if (forClass && HomePushModel::moduleRow(args.open.name)) {
+        error = std::string(option) + " is for a screen class; \"" + args.open.name +
+                "\" is a module code, which opens as its tile does";
+        return false;
+    }
+    if (!args.taps.empty() && args.snapshot.empty()) {
+        error = "--tap needs --snapshot";
+        return false;
+    }
+    return true;
+}
+
+// False on an argument it does not know or a value it cannot read; `error`
+// says what was wrong when it can say more than the usage text.
+bool parse(int argc, char** argv, Arguments& args, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -130,7 +217,16 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.snapshot = value;
             ++i;
         } else if (arg == "--open" && value && *value) {
-            args.open = value;
+            args.open.name = value;
+            ++i;
+        } else if (arg == "--properties" && value) {
+            args.open.properties = parseProperties(value, error);
+            if (!args.open.properties) return false;
+            ++i;
+        } else if (arg == "--with-bar") {
+            args.open.bar = Bar::Shown;
+        } else if (arg == "--tap" && parsePoint(value)) {
+            args.taps.push_back(*parsePoint(value));
             ++i;
         } else if (arg == "--scale" && parseNumber(value, 1, 4, args.render.scale)) {
             ++i;
@@ -142,7 +238,7 @@ bool parse(int argc, char** argv, Arguments& args) {
             return false;
         }
     }
-    return true;
+    return checkCombination(args, error);
 }
 
 void routeHostsToBackend() {
@@ -191,19 +287,28 @@ std::shared_ptr<QVHomeLoadingADViewController> startUpAdvert() {
     return std::dynamic_pointer_cast<QVHomeLoadingADViewController>(root->viewControllers().front());
 }
 
-// Dispatches the name from the home page as a tap there would.
-void dispatchFromHome(const std::string& name, const std::shared_ptr<ui::ViewController>& home,
+// Dispatches the name from the home page as a tap there would. A screen
+// class asked with its bar shown opens in a stack that shows it, as the
+// screens of a module with bars of their own (the coach module's) are
+// pushed in theirs.
+void dispatchFromHome(const Opening& open, const std::shared_ptr<ui::ViewController>& home,
                       const std::shared_ptr<ui::NavigationController>& root) {
+    const ScreenTable::Properties properties = open.properties.value_or(ScreenTable::Properties{});
+    if (open.bar == Bar::Shown) {
+        home->presentViewController(ui::NavigationController::create(ScreenTable::makeScreen(open.name, properties)),
+                                    ui::Animated::Yes);
+        return;
+    }
     const auto cameraAccess = [] {
         return media::CaptureDevice::authorizationStatusForMediaType(media::kMediaTypeVideo);
     };
     const bool cameraUndecided = cameraAccess() == media::AuthorizationStatus::NotDetermined;
-    HomePushModel::openNamed(name, home);
+    HomePushModel::openNamed(open.name, home, properties);
     // A module behind the camera check only asks for access on its first
     // tap; once access is given the user taps it again, and so does this.
     if (cameraUndecided && !root->presentedViewController() &&
         cameraAccess() == media::AuthorizationStatus::Authorized) {
-        HomePushModel::openNamed(name, home);
+        HomePushModel::openNamed(open.name, home, properties);
     }
 }
 
@@ -211,7 +316,7 @@ void dispatchFromHome(const std::string& name, const std::shared_ptr<ui::ViewCon
 // loop until the presentation's transition has ended. The home page is
 // uncovered first: the first-run guide is closed and the start-up advert
 // skipped.
-bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point deadline) {
+bool openOverHome(const Opening& open, std::chrono::steady_clock::time_point deadline) {
     auto advert = startUpAdvert();
     std::shared_ptr<ui::ViewController> home = advert ? advert->homePageVc() : nullptr;
     auto root = advert ? advert->navigationController() : nullptr;
@@ -221,7 +326,7 @@ bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point
     }
     if (root->presentedViewController()) root->dismissViewControllerAnimated(ui::Animated::No);
     advert->toHomePage();
-    dispatchFromHome(name, home, root);
+    dispatchFromHome(open, home, root);
     auto presenting = [&] { return root->presentedViewController() && root->presentedViewController()->isBeingPresented(); };
     runMainLoopUntil(deadline, [&] { return !presenting(); });
     return true;
@@ -230,19 +335,20 @@ bool openOverHome(const std::string& name, std::chrono::steady_clock::time_point
 // In the window the name opens as the person would open it: once the
 // first-run guide is closed and the start-up advert has uncovered the home
 // page. A timer looks a few times a second until then.
-std::shared_ptr<rt::Timer> openOverHomeWhenUncovered(const std::string& name) {
-    return rt::Timer::scheduledTimer(0.2, rt::Repeats::Yes, [name](rt::Timer& timer) {
+std::shared_ptr<rt::Timer> openOverHomeWhenUncovered(const Opening& open) {
+    return rt::Timer::scheduledTimer(0.2, rt::Repeats::Yes, [open](rt::Timer& timer) {
         auto advert = startUpAdvert();
         auto root = advert ? advert->navigationController() : nullptr;
         if (!root || !advert->isHomePageUncovered() || root->presentedViewController()) return;
         timer.invalidate();
-        dispatchFromHome(name, advert->homePageVc(), root);
+        dispatchFromHome(open, advert->homePageVc(), root);
     });
 }
 
 // Launches the application headlessly and runs its main loop until it has
 // settled (or, with a warning, until the timeout), with `args.open` opened
-// over the home page first when given. False when it never goes idle or the
+// over the home page first when given, then each of `args.taps` tapped and
+// settled after. False when it never goes idle or the
 // name cannot be opened.
 bool launchAndSettle(const Arguments& args) {
     render::installTreeRenderer();
@@ -256,8 +362,15 @@ bool launchAndSettle(const Arguments& args) {
                              std::chrono::duration<double>(args.waitSeconds)));
     }
     rt::SettleResult settled = sdk::settleMainLoopWithPictures(deadline);
-    if (!args.open.empty() && settled != rt::SettleResult::NeverIdle) {
+    if (!args.open.name.empty() && settled != rt::SettleResult::NeverIdle) {
         if (!openOverHome(args.open, deadline)) return false;
+        settled = sdk::settleMainLoopWithPictures(deadline);
+    }
+    for (const ui::Point& point : args.taps) {
+        if (settled == rt::SettleResult::NeverIdle) break;
+        if (!ui::TouchDriver::tap(point)) {
+            std::fprintf(stderr, "quvimarsk: nothing took the tap at %g,%g\n", point.x, point.y);
+        }
         settled = sdk::settleMainLoopWithPictures(deadline);
     }
     switch (settled) {
@@ -340,7 +453,7 @@ int runInWindow(const Arguments& args) {
     std::fprintf(stderr, "QuviMarsk %s (%s) running in a window at scale %g; closing it ends the application.\n",
                  bundle->shortVersion().c_str(), bundle->buildVersion().c_str(), shown->scale());
     std::shared_ptr<rt::Timer> opener;
-    if (!args.open.empty()) opener = openOverHomeWhenUncovered(args.open);
+    if (!args.open.name.empty()) opener = openOverHomeWhenUncovered(args.open);
     window::runWindow(*shown);
     if (opener) opener->invalidate();
     return 0;
@@ -350,8 +463,13 @@ int runInWindow(const Arguments& args) {
 
 int main(int argc, char** argv) {
     Arguments args;
-    if (!parse(argc, argv, args)) {
-        std::fputs(kUsage, stderr);
+    std::string error;
+    if (!parse(argc, argv, args, error)) {
+        if (error.empty()) {
+            std::fputs(kUsage, stderr);
+        } else {
+            std::fprintf(stderr, "quvimarsk: %s\n", error.c_str());
+        }
         return 2;
     }
     if (args.help) {

@@ -2,6 +2,8 @@
 
 #include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/base/bus_tickets_ThemeMgr.h"
+#include "app/coach/core/bus_tickets_CoreMgr.h"
+#include "app/coach/core/bus_tickets_OrderMgr.h"
 #include "app/coach/screens/CoachTicketModule.h"
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
@@ -12,6 +14,27 @@
 #include "app/coach/screens/bus_tickets_newPay_ViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 
+namespace {
+
+// The schedules choose the coach and the passenger in the managers before
+// they open the order form by name. An opener without them (a link, or
+// `quvimarsk --open`) names them instead: "bus", a schedule record as the
+// operator lists it ("FIELDS1" the date … "FIELDS14" the price),
+// "destinationCode", and "passenger", a passenger-book record ("id",
+// "name", "idcard", "mobile"). What is not named stays as chosen.
+void chooseTripOf(const ScreenTable::Properties& properties) {
+    auto manager = bus_tickets_CoreMgr::instance();
+    if (const base::Dictionary* bus = properties.findDictionary("bus")) {
+        manager->setCurrentBusNumber(bus_tickets_bus_number::initWithDictionary(*bus));
+    }
+    if (const std::string* code = properties.findString("destinationCode")) manager->setSelectedDstCode(*code);
+    if (const base::Dictionary* passenger = properties.findDictionary("passenger")) {
+        bus_tickets_OrderMgr::instance()->setSelectedPerson(bus_tickets_link_person::initWithRawProperties(*passenger));
+    }
+}
+
+}  // namespace
+
 void registerCoachScreens() {
     ScreenTable::registerMaker("bus_tickets_OrderDashboard_ViewController",
                                [](const ScreenTable::Properties&) -> std::shared_ptr<ui::ViewController> {
@@ -21,7 +44,8 @@ void registerCoachScreens() {
                                });
     // The order screens, which the schedules, the orders hub and the order
     // list open by name; they read the order from the coach manager.
-    ScreenTable::registerMaker("bus_tickets_SubmitOrder_ViewController", [](const ScreenTable::Properties&) {
+    ScreenTable::registerMaker("bus_tickets_SubmitOrder_ViewController", [](const ScreenTable::Properties& properties) {
+        chooseTripOf(properties);
         return bus_tickets_SubmitOrder_ViewController::create();
     });
     ScreenTable::registerMaker("bus_tickets_CheckOrder_ViewController", [](const ScreenTable::Properties&) {

@@ -41,7 +41,7 @@ public:
     void viewDidLoad() override {
         QVBasicViewController::viewDidLoad();
         titleBarView_->setTitle("城市新闻");
-        right = titleBarView_->addRightBarButtonWithImage("Frame_RightBg", sharedFromThis<DemoBasic>(), &DemoBasic::share);
+        right = titleBarView_->addRightBarButtonWithImage("comment_jubao_send", sharedFromThis<DemoBasic>(), &DemoBasic::share);
         addContent(*contentView_, "今日头条 Top stories");
     }
     void share(ui::Button&) { ++shares; }

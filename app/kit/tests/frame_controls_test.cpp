@@ -41,6 +41,8 @@ TEST_F(KTGeneralControlTest, EachCreatorGivesItsControlTheHouseDefaults) {
     EXPECT_EQ(line->image(), nullptr) << "an empty name is a coloured line";
     EXPECT_EQ(line->backgroundColor(), ui::Color::clearColor());
     EXPECT_EQ(KTGeneralControl::createImageView({}, "no such picture")->image(), nullptr);
+    EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string>{"no such picture"});
+    ui::Image::clearMissingNames();  // asked for on purpose
     EXPECT_EQ(KTGeneralControl::createImageView({}, "Public-NarBar-Image")->image()->name(), "Public-NarBar-Image");
 
     auto delegates = std::make_shared<Delegates>();
@@ -55,9 +57,9 @@ TEST_F(KTGeneralControlTest, EachCreatorGivesItsControlTheHouseDefaults) {
     EXPECT_EQ(field->contentVerticalAlignment(), ui::ContentVerticalAlignment::Center);
 
     auto button = KTGeneralControl::createButton(ui::Rect(0, 0, 80, 30), 15, ui::Color::whiteColor(),
-                                                 "Home_Back_ButImage", "Frame_RightBg", "提交");
+                                                 "Home_Back_ButImage", "comment_jubao_send", "提交");
     EXPECT_EQ(button->buttonType(), ui::ButtonType::Custom);
-    EXPECT_EQ(button->backgroundImageForState(ui::ControlState::Normal)->name(), "Frame_RightBg");
+    EXPECT_EQ(button->backgroundImageForState(ui::ControlState::Normal)->name(), "comment_jubao_send");
     EXPECT_EQ(button->imageForState(ui::ControlState::Normal)->name(), "Home_Back_ButImage");
     EXPECT_EQ(button->titleLabel()->font(), kHouse15);
     EXPECT_EQ(button->titleColorForState(ui::ControlState::Normal), ui::Color::whiteColor());
@@ -186,11 +188,11 @@ TEST_F(QVTitleBarViewTest, ColoursTitlesAndTheBackgroundRules) {
     EXPECT_EQ(bar->navBackImage()->backgroundColor(), ui::Color::whiteColor());
     bar->setBackgroundColor("Public-NarBar-Image");
     EXPECT_EQ(bar->navBackImage()->image()->name(), "Public-NarBar-Image");
-    bar->setBackgroundColor(TitleBarBackground(base::Value("Frame_RightBg")));
-    EXPECT_EQ(bar->navBackImage()->image()->name(), "Frame_RightBg");
+    bar->setBackgroundColor(TitleBarBackground(base::Value("comment_jubao_send")));
+    EXPECT_EQ(bar->navBackImage()->image()->name(), "comment_jubao_send");
     EXPECT_EQ(bar->ui::View::backgroundColor(), own);
 
-    auto back = QVTitleBarView::create("x", ui::Color::whiteColor(), "Public-BackBtn.png");
+    auto back = QVTitleBarView::create("x", ui::Color::whiteColor(), "Public-BackBtn");
     back->setBackButtonImage("Home_Back_ButImage");
     EXPECT_EQ(back->backButton()->imageForState(ui::ControlState::Normal)->name(), "Home_Back_ButImage");
     EXPECT_EQ(back->backButton()->imageForState(ui::ControlState::Highlighted)->name(), "Home_Back_ButImageOn");
@@ -201,15 +203,17 @@ TEST_F(QVTitleBarViewTest, TitledRightButtonsSitByTheirBackgroundImageOrAtTheEdg
     auto bar = QVTitleBarView::create("路况", ui::Color::whiteColor(), std::nullopt);
     EXPECT_EQ(bar->getRightBarButton(), nullptr);
 
-    auto framed = bar->addRightBarButtonWithTitle("分享", ui::Color::whiteColor(), "Frame_RightBg", taps, &Taps::right);
-    EXPECT_EQ(framed->frame(), ui::Rect(254, 27, 60, 30));
+    auto framed = bar->addRightBarButtonWithTitle("分享", ui::Color::whiteColor(), "comment_jubao_send", taps, &Taps::right);
+    EXPECT_EQ(framed->frame(), ui::Rect(264, 20, 50, 44));
     EXPECT_EQ(framed->center().y, bar->originY() + 22);
     EXPECT_EQ(framed->titleLabel()->font(), ui::Font::systemFontOfSize(14));
-    EXPECT_EQ(framed->backgroundImageForState(ui::ControlState::Highlighted)->name(), "Frame_RightBgOn");
+    EXPECT_EQ(framed->backgroundImageForState(ui::ControlState::Highlighted)->name(), "comment_jubao_sendOn");
 
     auto edge = bar->addRightBarButtonWithTitle("完成", ui::Color::blackColor(), "no such picture", taps, &Taps::right);
     EXPECT_EQ(edge->frame(), ui::Rect(270, 20, 50, 44));
     EXPECT_EQ(edge->currentBackgroundImage(), nullptr);
+    EXPECT_EQ(ui::Image::missingNames(), std::vector<std::string>{"no such picture"});
+    ui::Image::clearMissingNames();  // asked for on purpose
 
     EXPECT_EQ(bar->getRightBarButton(), framed) << "two buttons with tag 78: the first is found";
     window->addSubview(bar);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fixture of the screen-frame tests: a fresh application on a chosen
-// device, the frame's artwork as the main bundle, and the main loop on a
-// virtual clock.
+// device over the application's own bundle and appearance, and the main
+// loop on a virtual clock.
 
 #include <string>
 
@@ -18,13 +18,9 @@ inline ui::DeviceProfile device(double width, const std::string& version) {
     return profile.withSystemVersion(version);
 }
 
-// The artwork folder comes from the build, not from __FILE__, which compiler
-// caches and prefix maps may leave relative.
-inline std::string fixturesPath() { return QV_KIT_FRAME_FIXTURES; }
-
 class FrameTest : public kit_test::ScreenTest {
 protected:
-    FrameTest() { openScreen(fixturesPath(), device(320, "7.0")); }
+    FrameTest() { openAppScreen(QV_RESOURCES_DIR, device(320, "7.0")); }
 };
 
 }  // namespace frame_test

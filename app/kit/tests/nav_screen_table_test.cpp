@@ -20,7 +20,7 @@ public:
 
 class ScreenTableTest : public kit_test::ScreenTest {
 protected:
-    ScreenTableTest() { openScreen(makeBundleFolder()); }
+    ScreenTableTest() { openAppScreen(QV_RESOURCES_DIR); }
     void TearDown() override {
         ScreenTable::resetForTesting();
         kit_test::ScreenTest::TearDown();

@@ -2,7 +2,8 @@
 
 // The fixture of the settings' tests: the kit's backend screen fixture with
 // the application's own bundle (its pages, pictures, version and database
-// schema) and the shared state the screens touch reset.
+// schema) and appearance, so a picture the screens ask for that the bundle
+// lacks fails the test, and the shared state the screens touch reset.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ class SettingsTest : public kit_test::BackendScreenTest {
 protected:
     void SetUp() override {
         startBackend();
-        openScreen(QV_RESOURCES_DIR);
+        openAppScreen(QV_RESOURCES_DIR);
         registerSettingsScreens();
     }
 

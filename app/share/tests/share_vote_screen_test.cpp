@@ -34,7 +34,7 @@ protected:
         ServerSettings::resetToDefaults();
         ASSERT_TRUE(server.start());
         hosts.emplace(server.port());
-        openScreen(QV_RESOURCES_DIR);
+        openAppScreen(QV_RESOURCES_DIR);
         ScreenTable::resetForTesting();
         registerShareScreens();
     }

@@ -256,12 +256,13 @@ void HomePushModel::pushNewsControllerWithSuper(const std::shared_ptr<ui::ViewCo
     presentInNavigation(ScreenTable::makeScreen("QVInfor_MainTabBarController"), presenter);
 }
 
-void HomePushModel::openNamed(std::string_view name, const std::shared_ptr<ui::ViewController>& presenter) {
+void HomePushModel::openNamed(std::string_view name, const std::shared_ptr<ui::ViewController>& presenter,
+                              const base::Dictionary& properties) {
     if (moduleRow(name)) {
         pushNextControllerWithDic(moduleRecord(name), presenter);
         return;
     }
-    presentInNavigation(ScreenTable::makeScreen(name), presenter);
+    presentInNavigation(ScreenTable::makeScreen(name, properties), presenter);
 }
 
 // ---- the camera check and the bars ----

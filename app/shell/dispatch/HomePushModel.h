@@ -122,8 +122,9 @@ public:
 
     // A name opened over the presenter as the snapshot mode's --open does:
     // a module code is dispatched as a tile tap, any other name is a class
-    // of the screen table presented in form N.
-    static void openNamed(std::string_view name, const std::shared_ptr<ui::ViewController>& presenter);
+    // of the screen table, made with the properties and presented in form N.
+    static void openNamed(std::string_view name, const std::shared_ptr<ui::ViewController>& presenter,
+                          const base::Dictionary& properties = {});
 
     // The addresses the dispatcher builds.
     // The application market: the new host's "/appmarket/main/index" with

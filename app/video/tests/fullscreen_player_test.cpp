@@ -490,12 +490,15 @@ TEST_F(FullScreenPlayerTest, AScreenNeverShownPlaysAnMp3ForTheDurationItsFramesG
               media::MovieFinishReason::PlaybackEnded);
 }
 
+// The backend's own programme with its bars shown by a tap at the screen's
+// centre, as `quvimarsk --snapshot OUT.png --open MPMoviePlayerNewViewController
+// --properties '{"contentURL": "http://hls.bcs.test/vod/programme.m3u8",
+// "controlStyle": 2}' --tap 160,284` shows it (README, "Seeing a screen").
 TEST_F(FullScreenPlayerTest, ThePlayerWithItsBarsLooksRight) {
-    present("/long/list.m3u8");
+    present("/vod/programme.m3u8");
     ASSERT_TRUE(playing());
-    loop.advance(35);
-    tap(300, 100);
-    loop.advance(1);
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(160, 284)));
+    ASSERT_FALSE(screen->barView()->isHidden());
     auto result = render::snapshotScreen("fullscreen_player_bars", goldenOptions());
     EXPECT_TRUE(result) << result.message;
 }

@@ -53,7 +53,7 @@ protected:
         ServerSettings::resetToDefaults();
         ASSERT_TRUE(server.start()) << server.lastError();
         hosts.emplace(server.port());
-        openScreen(QV_RESOURCES_DIR);
+        openAppScreen(QV_RESOURCES_DIR);
         feature = ui::ViewController::create();
         window->setRootViewController(feature);
     }

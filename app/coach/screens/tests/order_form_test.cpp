@@ -66,6 +66,35 @@ TEST_F(OrderFormTest, TheFormShowsTheChosenCoachAndIsAGolden) {
     EXPECT_TRUE(render::snapshotScreen("coach_order_form", goldenOptions()));
 }
 
+// An opener outside the schedules names the coach and the passenger as
+// records; the golden's trip, as README's `--open` command gives it.
+TEST_F(OrderFormTest, AFormOpenedByNameWithATripAndAPassengerShowsThemAndKeepsWhatIsNotNamed) {
+    bus_tickets_CoreMgr::releaseInstance();
+    bus_tickets_OrderMgr::releaseInstance();
+    registerCoachScreens();  // the form's own maker, not the fixture's stand-in
+    const auto properties = base::json::parse(R"({"bus": {"FIELDS1": "2024-03-01", "FIELDS2": "K1024",
+        "FIELDS3": "08:30", "FIELDS4": "大连北站", "FIELDS5": "丹东", "FIELDS10": "3", "FIELDS11": "DD01",
+        "FIELDS14": "45.5"}, "destinationCode": "DD01",
+        "passenger": {"name": "张三", "idcard": "21020219900101123X", "mobile": "13800000000"}})");
+    ASSERT_TRUE(properties && properties->asDictionary());
+    auto form = std::dynamic_pointer_cast<bus_tickets_SubmitOrder_ViewController>(
+        ScreenTable::makeScreen("bus_tickets_SubmitOrder_ViewController", *properties->asDictionary()));
+    ASSERT_TRUE(form);
+    showInNavigation(form);
+    EXPECT_EQ(form->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(form->lblDateTime()->text(), "2024-03-01 08:30");
+    EXPECT_EQ(form->lblPrice()->text(), "45.5");
+    EXPECT_EQ(form->txtName()->text(), "张三");
+    EXPECT_EQ(form->txtIDNumber()->text(), "21020219900101123X");
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedDstCode(), "DD01");
+
+    // Without properties the managers' choice stands: the schedules' way.
+    bus_tickets_CoreMgr::instance()->setSelectedDstCode("ZH01");
+    ScreenTable::makeScreen("bus_tickets_SubmitOrder_ViewController");
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedDstCode(), "ZH01");
+    EXPECT_EQ(bus_tickets_OrderMgr::instance()->selectedPerson().name, "张三");
+}
+
 TEST_F(OrderFormTest, WithThreeSeatsLeftPlusStopsAtThreeAndAnOverLimitCountIsRefused) {
     auto form = shownForm();
     EXPECT_FALSE(form->btnMinus()->isEnabled()) << "minus is off at 1";

@@ -16,7 +16,7 @@ namespace {
 
 class LineDetailScreenTest : public kit_test::ScreenTest {
 protected:
-    LineDetailScreenTest() { openScreen(QV_RESOURCES_DIR); }
+    LineDetailScreenTest() { openAppScreen(QV_RESOURCES_DIR); }
 
     void show(const std::shared_ptr<ui::ViewController>& screen) {
         navigation = ui::NavigationController::create(screen);

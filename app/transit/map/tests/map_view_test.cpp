@@ -59,7 +59,7 @@ protected:
         ServerSettings::resetToDefaults();
         sdk::SearchTable::shared().resetForTesting();
         sdk::StandInLog::shared().clear();
-        openScreen(QV_RESOURCES_DIR);
+        openAppScreen(QV_RESOURCES_DIR);
         mapView = QVBaiduMapView::initWithMyFrame(window->bounds());
         mapView->setDelegate(owner);
         window->addSubview(mapView);

@@ -51,7 +51,7 @@ protected:
         hosts.emplace(server.port());
         server.handle("host.old", "POST", "/weather/main/getweather",
                       [this](const backend::RecordedRequest& request) { return weatherReply(request); });
-        openScreen(QV_RESOURCES_DIR);
+        openAppScreen(QV_RESOURCES_DIR);
         fnd::UserDefaults::resetStandardUserDefaults();
         ScreenTable::resetForTesting();
         registerUtilitiesScreens();

@@ -20,7 +20,7 @@ namespace {
 
 class WeatherPagesTest : public kit_test::ScreenTest {
 protected:
-    void SetUp() override { openScreen(QV_RESOURCES_DIR); }
+    void SetUp() override { openAppScreen(QV_RESOURCES_DIR); }
 };
 
 std::shared_ptr<WeatherMainModel> pageOf(std::string_view entry) {
