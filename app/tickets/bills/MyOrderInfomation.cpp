@@ -8,7 +8,6 @@
 #include "app/coach/core/bus_tickets_orderticketresponse.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/RoCircularProgressView.h"
 #include "app/network/CheckNetwork.h"
@@ -480,7 +479,8 @@ void MyOrderInfomation::finishRequestBuyTickets(const GetUserCenterData::Reply& 
     auto detail = ScreenTable::makeScreen(
         "bus_tickets_ConfirmOrder_ViewController",
         base::Dictionary{{"barTag", std::int64_t{1}}, {"shareBool", true}, {"hidesBottomBarWhenPushed", false}});
-    kit::presentInNavigation(detail, sharedFromThis<ui::ViewController>());
+    // Its stack shows its bar: the detail's way back is the bar's back item.
+    presentViewController(ui::NavigationController::create(detail), ui::Animated::Yes);
 }
 
 // ---- the error panel ----

@@ -331,6 +331,7 @@ TEST_F(BillsByMonthTest, a_coach_bill_opens_its_order_in_the_coach_order_detail)
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
     EXPECT_EQ(presented->viewControllers().front(), detail);
+    EXPECT_FALSE(presented->isNavigationBarHidden()) << "the detail's way back is on its bar";
     EXPECT_EQ(given.find("barTag")->integerValue(), 1);
     auto chosen = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail();
     ASSERT_TRUE(chosen);
