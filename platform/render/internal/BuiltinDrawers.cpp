@@ -7,6 +7,7 @@
 #include "platform/render/internal/TextPainter.h"
 #include "platform/base/Text.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/Bars.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -153,9 +154,26 @@ void drawTableViewCell(ui::TableViewCell& cell, DrawContext& c) {
 
 // The bar's own background image (setBackgroundImage:, or the appearance's
 // one it was made with) lies over what the application draws for every bar.
-void drawNavigationBar(ui::NavigationBar& bar, DrawContext& c) {
+void drawBarBackground(ui::NavigationBar& bar, DrawContext& c) {
     if (bar.drawsContent()) c.drawViewRect(bar);
     if (ui::ImagePtr image = bar.backgroundImage(ui::BarMetrics::Default)) c.drawImage(*image, bar.bounds());
+}
+
+// A navigation controller's bar sits right under the status bar and carries
+// its background up behind it, so the status bar's text lies on the bar's
+// colour rather than on whatever is behind the bar's controller.
+void drawNavigationBar(ui::NavigationBar& bar, DrawContext& c) {
+    const double above = bar.frame().origin.y;
+    if (above == ui::kStatusBarHeight && !ui::Application::shared().isStatusBarHidden()) {
+        const ui::Rect strip(0, -above, bar.bounds().size.width, above);
+        c.save();
+        c.clipToRect(strip);
+        if (bar.barTintColor()) c.fillRect(strip, *bar.barTintColor());
+        c.canvas().translateCTM(0, -above);
+        drawBarBackground(bar, c);
+        c.restore();
+    }
+    drawBarBackground(bar, c);
 }
 
 ui::Color tintOf(const ui::View& view) {

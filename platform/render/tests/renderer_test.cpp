@@ -213,6 +213,25 @@ TEST_F(ScreenRenderTest, ABarsOwnBackgroundImageLiesOverTheApplicationsBarDrawin
     EXPECT_TRUE(near(pixelAtPoint(*image, 300, 140), kGreen)) << "stretched over the whole bar";
 }
 
+TEST_F(ScreenRenderTest, ABarRightUnderTheStatusBarCarriesItsBackgroundUpBehindIt) {
+    auto window = makeWindow();
+    auto underStatusBar = ui::NavigationBar::create(ui::Rect(0, ui::kStatusBarHeight, 320, 44));
+    underStatusBar->setBackgroundImage(ui::Image::filled(4, 4, ui::Color::greenColor(), 2), ui::BarMetrics::Default);
+    window->addSubview(underStatusBar);
+    auto lower = ui::NavigationBar::create(ui::Rect(0, 200, 320, 44));
+    lower->setBarTintColor(ui::Color::blueColor());
+    lower->setBackgroundImage(ui::Image::filled(4, 4, ui::Color::greenColor(), 2), ui::BarMetrics::Default);
+    window->addSubview(lower);
+
+    ui::ImagePtr image = renderScreen({2});
+    EXPECT_TRUE(near(pixelAtPoint(*image, 100, 10), kGreen)) << "behind the status bar";
+    EXPECT_TRUE(near(pixelAtPoint(*image, 100, 190), kWhite)) << "a bar lower down reaches no higher than itself";
+
+    // With the status bar hidden there is nothing to reach behind.
+    ui::Application::shared().setStatusBarHidden(true);
+    EXPECT_TRUE(near(pixelAtPoint(*renderScreen({2}), 100, 10), kWhite));
+}
+
 class SwatchView : public ui::View {
 public:
     static std::shared_ptr<SwatchView> create(const ui::Rect& frame) { return adopt(new SwatchView(frame)); }
