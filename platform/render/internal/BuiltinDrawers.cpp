@@ -1,5 +1,6 @@
 #include "platform/render/internal/BuiltinDrawers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,6 +39,28 @@ constexpr double kAccessoryRightMargin = 15;
 
 cairo_t* cairoOf(DrawContext& c) { return static_cast<cairo_t*>(c.canvas().nativeHandle()); }
 
+// Clips to the device pixels from the canvas's origin to as far right and
+// down as the rectangle (user space) touches: a group made in that clip is
+// no larger than it needs to be, and keeps the origin it would have had
+// (pictures resampled into it sample from that origin).
+void clipToWholePixelsUpTo(cairo_t* cr, const ui::Rect& rect) {
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    double x2 = rect.minX(), y2 = rect.maxY(), x3 = rect.maxX(), y3 = rect.minY();
+    cairo_user_to_device(cr, &x2, &y2);
+    cairo_user_to_device(cr, &x3, &y3);
+    const double right = std::max(0.0, std::ceil(std::max({x0, x1, x2, x3})));
+    const double bottom = std::max(0.0, std::ceil(std::max({y0, y1, y2, y3})));
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, right, bottom);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &placed);
+}
+
 // Draws the image, darkened where it has pixels when `veiled`.
 void drawImageMaybeVeiled(DrawContext& c, const ui::Image& image, const ui::Rect& rect, bool veiled) {
     if (!veiled) {
@@ -45,6 +68,9 @@ void drawImageMaybeVeiled(DrawContext& c, const ui::Image& image, const ui::Rect
         return;
     }
     cairo_t* cr = cairoOf(c);
+    // Without a clip the group would be as large as the whole canvas.
+    cairo_save(cr);
+    clipToWholePixelsUpTo(cr, rect);
     cairo_push_group(cr);
     c.drawImage(image, rect);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
@@ -53,6 +79,7 @@ void drawImageMaybeVeiled(DrawContext& c, const ui::Image& image, const ui::Rect
     cairo_paint(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 bool buttonDimsImages(const ui::Button& button) {

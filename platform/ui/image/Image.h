@@ -104,6 +104,9 @@ public:
     int pixelWidth() const { return pixels_->width; }
     int pixelHeight() const { return pixels_->height; }
     const PixelBuffer& pixels() const { return *pixels_; }
+    // The pixels as shared by every variant of this image; what a store of
+    // drawings made from them (a canvas's kept scaled pictures) watches.
+    const std::shared_ptr<const PixelBuffer>& sharedPixels() const { return pixels_; }
     Rgba pixelAt(int x, int y) const;
     bool hasAlpha() const;
 
