@@ -97,6 +97,8 @@ public:
         drawBody(view, shown.background);
         if (group) {
             cairo_pop_group_to_source(cr_);
+            // Transparent beyond the subtree's reach: painted only within it.
+            if (shown.reach) clipToDevicePixels(*shown.reach);
             cairo_paint_with_alpha(cr_, std::clamp(view.alpha(), 0.0, 1.0));
             cairo_restore(cr_);
         }
@@ -196,9 +198,11 @@ private:
     // into the group samples from the group's origin, and by a step that
     // is not exact in pixman, another origin would round differently.
     void clipGroupToReach(const cairo_rectangle_int_t& reach) {
-        const cairo_rectangle_int_t fromOrigin{0, 0, std::max(0, reach.x + reach.width),
-                                               std::max(0, reach.y + reach.height)};
-        cairo_region_t* region = cairo_region_create_rectangle(&fromOrigin);
+        clipToDevicePixels(cairo_rectangle_int_t{0, 0, std::max(0, reach.x + reach.width),
+                                                 std::max(0, reach.y + reach.height)});
+    }
+    void clipToDevicePixels(const cairo_rectangle_int_t& pixels) {
+        cairo_region_t* region = cairo_region_create_rectangle(&pixels);
         clipToDevicePixels(region);
         cairo_region_destroy(region);
     }

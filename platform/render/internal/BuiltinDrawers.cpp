@@ -39,24 +39,32 @@ constexpr double kAccessoryRightMargin = 15;
 
 cairo_t* cairoOf(DrawContext& c) { return static_cast<cairo_t*>(c.canvas().nativeHandle()); }
 
-// Clips to the device pixels from the canvas's origin to as far right and
-// down as the rectangle (user space) touches: a group made in that clip is
-// no larger than it needs to be, and keeps the origin it would have had
-// (pictures resampled into it sample from that origin).
-void clipToWholePixelsUpTo(cairo_t* cr, const ui::Rect& rect) {
-    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    double x2 = rect.minX(), y2 = rect.maxY(), x3 = rect.maxX(), y3 = rect.minY();
-    cairo_user_to_device(cr, &x2, &y2);
-    cairo_user_to_device(cr, &x3, &y3);
-    const double right = std::max(0.0, std::ceil(std::max({x0, x1, x2, x3})));
-    const double bottom = std::max(0.0, std::ceil(std::max({y0, y1, y2, y3})));
+// What a group may be clipped to without changing a pixel, for content
+// that touches no device pixel outside `rect` (user space).
+enum class GroupClip {
+    // From the canvas's origin to as far right and down as the rectangle
+    // touches: a group made in that clip is no larger than it needs to be
+    // and keeps the origin it would have had (a picture resampled into it
+    // samples from that origin, and another would round differently).
+    UpToRect,
+    // Just the pixels the rectangle touches: for painting the group, which
+    // is transparent elsewhere.
+    AroundRect,
+};
+
+void clipGroup(cairo_t* cr, const ui::Rect& rect, GroupClip clip) {
+    double xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
+    double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
+    for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
+    const double right = std::max(0.0, std::ceil(*std::max_element(xs, xs + 4)));
+    const double bottom = std::max(0.0, std::ceil(*std::max_element(ys, ys + 4)));
+    const double left = clip == GroupClip::UpToRect ? 0 : std::max(0.0, std::floor(*std::min_element(xs, xs + 4)));
+    const double top = clip == GroupClip::UpToRect ? 0 : std::max(0.0, std::floor(*std::min_element(ys, ys + 4)));
     cairo_matrix_t placed;
     cairo_get_matrix(cr, &placed);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, 0, 0, right, bottom);
+    cairo_rectangle(cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
     cairo_clip(cr);
     cairo_set_matrix(cr, &placed);
 }
@@ -68,16 +76,19 @@ void drawImageMaybeVeiled(DrawContext& c, const ui::Image& image, const ui::Rect
         return;
     }
     cairo_t* cr = cairoOf(c);
-    // Without a clip the group would be as large as the whole canvas.
+    // Without a clip the group would be as large as the whole canvas; the
+    // veil and the group are painted only where the image can be.
     cairo_save(cr);
-    clipToWholePixelsUpTo(cr, rect);
+    clipGroup(cr, rect, GroupClip::UpToRect);
     cairo_push_group(cr);
     c.drawImage(image, rect);
+    clipGroup(cr, rect, GroupClip::AroundRect);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     cairo_set_source_rgba(cr, kHighlightVeil.red(), kHighlightVeil.green(), kHighlightVeil.blue(),
                           kHighlightVeil.alpha());
     cairo_paint(cr);
     cairo_pop_group_to_source(cr);
+    clipGroup(cr, rect, GroupClip::AroundRect);
     cairo_paint(cr);
     cairo_restore(cr);
 }
