@@ -178,5 +178,23 @@ TEST_F(FrameWorkTest, AKeptResampledPictureDrawsAsAFreshOneAndFollowsItsImageAnd
     EXPECT_TRUE(samePixels(pixelsOf(renderer.renderFrame()), drawnWhole(*window))) << "faded";
 }
 
+// A picture's decoding job resamples it for its drawn size ahead; the kept
+// renderer copies that and must show what resampling it itself would.
+TEST_F(FrameWorkTest, APicturePreparedForItsDrawnSizeDrawsAsOneResampledByTheRenderer) {
+    auto window = makeWindow();
+    const ui::ImagePtr picture = detailedPicture(240, 160, 5);
+    const ui::ImagePtr prepared = ui::Image::preparedForDrawing(picture, 160, 128);
+    ASSERT_NE(prepared->preparedDrawing(160, 128), nullptr);
+    EXPECT_EQ(prepared->preparedDrawing(160, 120), nullptr) << "only for the size it was made for";
+    EXPECT_EQ(ui::Image::preparedForDrawing(picture, 150, 128), picture) << "a step pixman does not hold exactly";
+    auto row = ui::ImageView::create(ui::Rect(8, 3, 80, 64));
+    row->setImage(prepared);
+    window->addSubview(row);
+    ScreenRenderer renderer({2, StatusBar::Hidden});
+    EXPECT_TRUE(samePixels(pixelsOf(renderer.renderFrame()), drawnWhole(*window)));
+    row->setImage(picture);
+    EXPECT_TRUE(samePixels(pixelsOf(renderer.renderFrame()), drawnWhole(*window)));
+}
+
 }  // namespace
 }  // namespace render::testing

@@ -421,7 +421,52 @@ bool stepIsExactInPixman(int sourcePixels, int drawnPixels) {
     return (static_cast<std::int64_t>(sourcePixels) << 16) % drawnPixels == 0;
 }
 
+// An image surface holding a copy of the pixels.
+cairo_surface_t* surfaceCopyOf(const PixelBuffer& pixels) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
+    cairo_surface_flush(surface);
+    unsigned char* rows = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < pixels.height && rows; ++y) {
+        std::memcpy(rows + static_cast<std::size_t>(y) * stride, &pixels.pixels[static_cast<std::size_t>(y) * pixels.width],
+                    static_cast<std::size_t>(pixels.width) * 4);
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool keepsResampled(const Image& image, int width, int height) {
+    if (image.isResizable() || width <= 0 || height <= 0) return false;
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return false;
+    if (width == image.pixelWidth() && height == image.pixelHeight()) return false;
+    return stepIsExactInPixman(image.pixelWidth(), width) && stepIsExactInPixman(image.pixelHeight(), height);
+}
+
+PixelBuffer resampledForDrawing(const Image& image, int width, int height, cairo_filter_t filter) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_surface_t* source = surfaceFor(image);
+    drawSlice(cr, source, Rect(0, 0, image.pixelWidth(), image.pixelHeight()), Rect(0, 0, width, height), 1.0,
+              filter);
+    cairo_surface_destroy(source);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    PixelBuffer out(width, height);
+    const unsigned char* rows = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < height && rows; ++y) {
+        std::memcpy(&out.pixels[static_cast<std::size_t>(y) * width], rows + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    cairo_surface_destroy(target);
+    return out;
+}
+
+}  // namespace detail
 
 void Canvas::keepScaledPictures(std::size_t byteLimit) {
     impl_->pictures = std::make_unique<detail::ScaledPictures>(byteLimit);
@@ -433,26 +478,18 @@ std::size_t Canvas::keptScaledPictureBytes() const { return impl_->pictures ? im
 // false when it is not a picture to keep, and nothing was drawn.
 bool Canvas::drawKeptScaledPicture(const Image& image, const Rect& rect, double alpha) {
     detail::ScaledPictures* pictures = impl_->pictures.get();
-    if (!pictures || image.isResizable()) return false;
+    if (!pictures) return false;
     const std::optional<cairo_rectangle_int_t> place = wholePixelPlace(impl_->cr, rect);
     if (!place || !pictures->fits(place->width, place->height)) return false;
-    if (place->width == image.pixelWidth() && place->height == image.pixelHeight()) return false;
-    if (!stepIsExactInPixman(image.pixelWidth(), place->width) ||
-        !stepIsExactInPixman(image.pixelHeight(), place->height)) {
-        return false;
-    }
+    if (!detail::keepsResampled(image, place->width, place->height)) return false;
     const cairo_filter_t filter = impl_->state().filter;
     cairo_surface_t* scaled = pictures->find(image, place->width, place->height, filter);
     if (!scaled) {
-        // Resampled as drawImage draws it at the origin of a canvas its size.
-        scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place->width, place->height);
-        cairo_t* cr = cairo_create(scaled);
-        cairo_surface_t* source = surfaceFor(image);
-        drawSlice(cr, source, Rect(0, 0, image.pixelWidth(), image.pixelHeight()),
-                  Rect(0, 0, place->width, place->height), 1.0, filter);
-        cairo_surface_destroy(source);
-        cairo_destroy(cr);
-        cairo_surface_flush(scaled);
+        // Made ahead by the picture's decoding job, or resampled now.
+        const PixelBuffer* prepared =
+            filter == CAIRO_FILTER_GOOD ? image.preparedDrawing(place->width, place->height) : nullptr;
+        scaled = surfaceCopyOf(prepared ? *prepared
+                                        : detail::resampledForDrawing(image, place->width, place->height, filter));
         pictures->keep(image, place->width, place->height, filter, scaled);
     }
     cairo_t* cr = impl_->cr;

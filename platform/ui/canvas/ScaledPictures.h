@@ -12,6 +12,17 @@
 
 namespace ui::detail {
 
+// Whether a canvas that keeps scaled pictures keeps this image drawn at
+// width × height device pixels: not resizable, another size than its
+// pixels, by a step from one drawn pixel to the next that pixman holds
+// exactly in its 16.16 fixed point (1.5 or 2.5 source pixels a drawn one:
+// then where the picture is drawn does not change how it samples its
+// pixels), whatever the size in bytes.
+bool keepsResampled(const Image& image, int width, int height);
+// The image's pixels resampled to width × height as the canvas draws them
+// at the origin of a canvas that size. Thread-safe.
+PixelBuffer resampledForDrawing(const Image& image, int width, int height, cairo_filter_t filter);
+
 // Pictures as a canvas drew them scaled, kept between frames: a picture
 // scrolling with its row is drawn at the same size frame after frame, and
 // resampling it to that size (a filter over every source pixel) costs many
