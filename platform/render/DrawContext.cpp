@@ -151,4 +151,9 @@ void registerDrawerFor(std::function<bool(const ui::View&)> matches, Drawer draw
 
 const Drawer* drawerFor(const ui::View& view) { return drawers().find(view); }
 
+bool drawnByBuiltinDrawer(const ui::View& view) {
+    const Drawer* drawer = drawers().find(view);
+    return drawer && drawers().isBuiltin(drawer);
+}
+
 }  // namespace render

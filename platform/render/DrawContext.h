@@ -97,6 +97,8 @@ void registerDrawer(std::function<void(T& view, DrawContext& context)> drawer);
 void registerDrawerFor(std::function<bool(const ui::View&)> matches, Drawer drawer);
 // The drawer for a view, or nullptr.
 const Drawer* drawerFor(const ui::View& view);
+// Whether the view is drawn by the renderer's own drawer for its class.
+bool drawnByBuiltinDrawer(const ui::View& view);
 
 template <class T>
 void registerDrawer(std::function<void(T& view, DrawContext& context)> drawer) {

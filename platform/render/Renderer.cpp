@@ -7,6 +7,7 @@
 #include "platform/render/DrawContext.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/internal/BuiltinDrawers.h"
+#include "platform/render/internal/FillPlan.h"
 #include "platform/render/internal/StatusBarPainter.h"
 #include "platform/render/internal/TextPainter.h"
 #include "platform/ui/app/Screen.h"
@@ -42,11 +43,27 @@ void addRoundedRect(cairo_t* cr, const ui::Rect& r, double radius) {
 
 void setSource(cairo_t* cr, const ui::Color& c) { cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha()); }
 
+// The path: the region's rectangles of device pixels, whatever the
+// transform (which stays as it was).
+void setPathToDevicePixels(cairo_t* cr, const cairo_region_t* pixels) {
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (int i = 0, n = cairo_region_num_rectangles(pixels); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(pixels, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_set_matrix(cr, &placed);
+}
+
 // One pass over a tree: the canvas and the text painter shared by all views.
 class TreePainter {
 public:
-    TreePainter(ui::Canvas& canvas, detail::TextPainter& text)
-        : canvas_(canvas), cr_(cairoOfCanvas(canvas)), context_(canvas, text) {}
+    // With a plan, what later views cover is left out.
+    TreePainter(ui::Canvas& canvas, detail::TextPainter& text, detail::FillPlan* plan = nullptr)
+        : canvas_(canvas), cr_(cairoOfCanvas(canvas)), context_(canvas, text), plan_(plan) {}
 
     // A view placed in its superview's bounds coordinates.
     void drawPlaced(ui::View& view) {
@@ -69,12 +86,21 @@ public:
     // A view in its own bounds coordinates, with its alpha as a group.
     void drawInBounds(ui::View& view) {
         if (!isShown(view)) return;
+        const detail::FillPlan::ViewShown shown = plan_ ? plan_->nextView(view.layer()) : detail::FillPlan::ViewShown{};
+        if (!shown.drawn) return;
         bool group = view.alpha() < 1;
-        if (group) cairo_push_group(cr_);
-        drawBody(view);
+        if (group) {
+            cairo_save(cr_);
+            if (shown.reach) clipGroupToReach(*shown.reach);
+            cairo_push_group(cr_);
+        }
+        drawBody(view, shown.background);
         if (group) {
             cairo_pop_group_to_source(cr_);
+            // Transparent beyond the subtree's reach: painted only within it.
+            if (shown.reach) clipToDevicePixels(*shown.reach);
             cairo_paint_with_alpha(cr_, std::clamp(view.alpha(), 0.0, 1.0));
+            cairo_restore(cr_);
         }
     }
 
@@ -100,10 +126,10 @@ public:
 private:
     static bool isShown(const ui::View& view) { return !view.isHidden() && view.alpha() > kInvisibleAlpha; }
 
-    void drawBody(ui::View& view) {
+    void drawBody(ui::View& view, detail::FillShown background) {
         const ui::Layer& layer = view.layer();
         cairo_save(cr_);
-        paintBackground(layer);
+        paintViewBackground(layer, background);
         if (layer.masksToBounds()) clipToLayer(layer);
         paintContents(layer);
         drawOwnContent(view);
@@ -123,12 +149,8 @@ private:
         }
     }
 
-    // Subviews in order, those with a higher layer zPosition later.
     void drawSubviews(ui::View& view) {
-        std::vector<std::shared_ptr<ui::View>> children = view.subviews();
-        std::stable_sort(children.begin(), children.end(),
-                         [](const auto& a, const auto& b) { return a->layer().zPosition() < b->layer().zPosition(); });
-        for (const auto& child : children) drawPlaced(*child);
+        for (const auto& child : detail::subviewsInDrawingOrder(view)) drawPlaced(*child);
     }
 
     void drawSublayers(const ui::Layer& layer) {
@@ -147,6 +169,42 @@ private:
             drawLayer(*sub);
             cairo_restore(cr_);
         }
+    }
+
+    // A view's background, as much of it as the plan says will show.
+    void paintViewBackground(const ui::Layer& layer, detail::FillShown shown) {
+        switch (shown) {
+            case detail::FillShown::Whole: paintBackground(layer); return;
+            case detail::FillShown::None: return;
+            case detail::FillShown::Part:
+                cairo_save(cr_);
+                clipToDevicePixels(plan_->shownPart());
+                paintBackground(layer);
+                cairo_restore(cr_);
+                return;
+        }
+    }
+
+    // Whole device pixels: the painting inside them is exactly what it
+    // would be without the clip.
+    void clipToDevicePixels(const cairo_region_t* pixels) {
+        setPathToDevicePixels(cr_, pixels);
+        cairo_clip(cr_);
+    }
+    // A group's surface is as large as the clip, the whole canvas without
+    // one. With a plan, it only needs to reach as far right and down as the
+    // subtree can (whole pixels, so the clip changes none of them). It
+    // keeps its top-left corner where the clip had it: a picture resampled
+    // into the group samples from the group's origin, and by a step that
+    // is not exact in pixman, another origin would round differently.
+    void clipGroupToReach(const cairo_rectangle_int_t& reach) {
+        clipToDevicePixels(cairo_rectangle_int_t{0, 0, std::max(0, reach.x + reach.width),
+                                                 std::max(0, reach.y + reach.height)});
+    }
+    void clipToDevicePixels(const cairo_rectangle_int_t& pixels) {
+        cairo_region_t* region = cairo_region_create_rectangle(&pixels);
+        clipToDevicePixels(region);
+        cairo_region_destroy(region);
     }
 
     void paintBackground(const ui::Layer& layer) {
@@ -214,6 +272,7 @@ private:
     ui::Canvas& canvas_;
     cairo_t* cr_;
     DrawContext context_;
+    detail::FillPlan* plan_;
 };
 
 // A painter for one drawing into a canvas, with its own text painter.
@@ -223,6 +282,18 @@ struct OneOffPainter {
     TreePainter tree;
 };
 
+// The black a screen starts from, where no opaque view will cover it.
+void paintGround(ui::Canvas& canvas, const cairo_region_t* pixels) {
+    if (cairo_region_is_empty(pixels)) return;
+    cairo_t* cr = cairoOfCanvas(canvas);
+    cairo_save(cr);
+    setPathToDevicePixels(cr, pixels);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 bool statusBarShows(const RenderOptions& options) {
     if (options.statusBar == StatusBar::Hidden) return false;
     return detail::statusBarVisible();
@@ -230,10 +301,16 @@ bool statusBarShows(const RenderOptions& options) {
 
 }  // namespace
 
+// The most bytes of resampled pictures a screen renderer keeps: a few
+// screens' worth of pictures drawn smaller or larger than their pixels.
+constexpr std::size_t kKeptScaledPictureBytes = 12u << 20;
+
 // What a screen renderer keeps from frame to frame.
 struct ScreenRenderer::Kept {
     Kept(ui::Size size, double scale)
-        : size(size), canvas(ui::Canvas::create(size, scale, ui::Opacity::Opaque)), text(cairoOfCanvas(*canvas)) {}
+        : size(size), canvas(ui::Canvas::create(size, scale, ui::Opacity::Opaque)), text(cairoOfCanvas(*canvas)) {
+        canvas->keepScaledPictures(kKeptScaledPictureBytes);
+    }
     ui::Size size;
     std::unique_ptr<ui::Canvas> canvas;
     detail::TextPainter text;
@@ -255,12 +332,14 @@ ui::Canvas& ScreenRenderer::renderFrame() {
     if (!kept_ || kept_->size != size || kept_->canvas->scale() != pixelsPerPoint) {
         kept_ = std::make_unique<Kept>(size, pixelsPerPoint);
     } else {
-        kept_->canvas->reset(ui::Opacity::Opaque);
+        kept_->canvas->reset(ui::Opacity::Opaque, ui::Canvas::Pixels::Keep);
     }
     ui::Canvas& canvas = *kept_->canvas;
     std::vector<std::shared_ptr<ui::Window>> windows = ui::Window::visibleWindowsFrontToBack();
     std::reverse(windows.begin(), windows.end());
-    TreePainter painter(canvas, kept_->text);
+    detail::FillPlan plan(windows, pixelsPerPoint, canvas.pixelWidth(), canvas.pixelHeight());
+    paintGround(canvas, plan.uncoveredGround());
+    TreePainter painter(canvas, kept_->text, &plan);
     bool statusBarDrawn = !statusBarShows(options_);
     for (const auto& window : windows) {
         if (!statusBarDrawn && window->windowLevel() >= ui::kWindowLevelStatusBar) {

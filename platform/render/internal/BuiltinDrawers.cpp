@@ -1,5 +1,6 @@
 #include "platform/render/internal/BuiltinDrawers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,6 +40,36 @@ constexpr double kAccessoryRightMargin = 15;
 
 cairo_t* cairoOf(DrawContext& c) { return static_cast<cairo_t*>(c.canvas().nativeHandle()); }
 
+// What a group may be clipped to without changing a pixel, for content
+// that touches no device pixel outside `rect` (user space).
+enum class GroupClip {
+    // From the canvas's origin to as far right and down as the rectangle
+    // touches: a group made in that clip is no larger than it needs to be
+    // and keeps the origin it would have had (a picture resampled into it
+    // samples from that origin, and another would round differently).
+    UpToRect,
+    // Just the pixels the rectangle touches: for painting the group, which
+    // is transparent elsewhere.
+    AroundRect,
+};
+
+void clipGroup(cairo_t* cr, const ui::Rect& rect, GroupClip clip) {
+    double xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
+    double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
+    for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
+    const double right = std::max(0.0, std::ceil(*std::max_element(xs, xs + 4)));
+    const double bottom = std::max(0.0, std::ceil(*std::max_element(ys, ys + 4)));
+    const double left = clip == GroupClip::UpToRect ? 0 : std::max(0.0, std::floor(*std::min_element(xs, xs + 4)));
+    const double top = clip == GroupClip::UpToRect ? 0 : std::max(0.0, std::floor(*std::min_element(ys, ys + 4)));
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &placed);
+}
+
 // Draws the image, darkened where it has pixels when `veiled`.
 void drawImageMaybeVeiled(DrawContext& c, const ui::Image& image, const ui::Rect& rect, bool veiled) {
     if (!veiled) {
@@ -46,14 +77,21 @@ void drawImageMaybeVeiled(DrawContext& c, const ui::Image& image, const ui::Rect
         return;
     }
     cairo_t* cr = cairoOf(c);
+    // Without a clip the group would be as large as the whole canvas; the
+    // veil and the group are painted only where the image can be.
+    cairo_save(cr);
+    clipGroup(cr, rect, GroupClip::UpToRect);
     cairo_push_group(cr);
     c.drawImage(image, rect);
+    clipGroup(cr, rect, GroupClip::AroundRect);
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     cairo_set_source_rgba(cr, kHighlightVeil.red(), kHighlightVeil.green(), kHighlightVeil.blue(),
                           kHighlightVeil.alpha());
     cairo_paint(cr);
     cairo_pop_group_to_source(cr);
+    clipGroup(cr, rect, GroupClip::AroundRect);
     cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 bool buttonDimsImages(const ui::Button& button) {

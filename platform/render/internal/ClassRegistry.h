@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,10 @@ public:
     void addBuiltin(Matches matches, Fn fn) {
         builtins_.push_back(std::make_unique<Entry>(Entry{std::move(matches), std::move(fn)}));
         cache_.clear();
+    }
+    // Whether `fn` (as find() gave it) is a built-in one, not a registration.
+    bool isBuiltin(const Fn* fn) const {
+        return std::any_of(builtins_.begin(), builtins_.end(), [fn](const auto& entry) { return &entry->fn == fn; });
     }
     const Fn* find(const ui::View& view) {
         std::type_index type(typeid(view));

@@ -63,7 +63,8 @@ ImagePtr ImageCache::imageFromMemoryCacheForKey(const std::string& key) {
 
 std::size_t ImageCache::costOf(const ui::Image& image) {
     return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) *
-           sizeof(std::uint32_t);
+               sizeof(std::uint32_t) +
+           image.preparedDrawingBytes();
 }
 
 void ImageCache::storeImageInMemory(ImagePtr image, const std::string& key) {

@@ -91,16 +91,24 @@ bool WebImageManager::worthScalingDown(const ui::Image& image, DrawnSize drawn) 
     return cover * kScaleDownRatio <= 1;
 }
 
-// Off the main loop: the smaller form, kept in memory for the next load.
-ImagePtr WebImageManager::scaledDown(const ui::Image& image, const std::string& url, DrawnSize drawn) {
-    ImagePtr smaller = image.scaledDownToCover(drawn.pixelWidth, drawn.pixelHeight);
-    ImageCache::sharedImageCache().storeImageInMemory(
-        smaller, ImageCache::sizedKey(url, drawn.pixelWidth, drawn.pixelHeight));
-    return smaller;
+bool WebImageManager::worthSizing(const ui::Image& image, DrawnSize drawn) {
+    return worthScalingDown(image, drawn) ||
+           (drawn.isKnown() && ui::Image::canPrepareForDrawing(image, drawn.pixelWidth, drawn.pixelHeight));
+}
+
+// Off the main loop: the smaller form, resampled for its drawn size when a
+// renderer would keep it so, kept in memory for the next load.
+ImagePtr WebImageManager::sizedForDrawing(const ImagePtr& image, const std::string& url, DrawnSize drawn) {
+    ImagePtr sized = worthScalingDown(*image, drawn) ? image->scaledDownToCover(drawn.pixelWidth, drawn.pixelHeight)
+                                                     : image;
+    sized = ui::Image::preparedForDrawing(sized, drawn.pixelWidth, drawn.pixelHeight);
+    ImageCache::sharedImageCache().storeImageInMemory(sized,
+                                                      ImageCache::sizedKey(url, drawn.pixelWidth, drawn.pixelHeight));
+    return sized;
 }
 
 void WebImageManager::completeSized(const Waiter& waiter, const ImagePtr& image, ImageCacheType type) {
-    if (!worthScalingDown(*image, waiter.drawn)) {
+    if (!worthSizing(*image, waiter.drawn)) {
         complete(waiter, image, std::nullopt, type);
         return;
     }
@@ -109,7 +117,7 @@ void WebImageManager::completeSized(const Waiter& waiter, const ImagePtr& image,
     const std::string url = waiter.operation->url();
     const DrawnSize drawn = waiter.drawn;
     decoder_->async([held = std::make_shared<Waiter>(waiter), image, type, url, drawn]() mutable {
-        ImagePtr smaller = scaledDown(*image, url, drawn);
+        ImagePtr smaller = sizedForDrawing(image, url, drawn);
         rt::DispatchQueue::main()->async(
             [held = std::move(held), smaller, type] { complete(*held, smaller, std::nullopt, type); });
     });
@@ -213,7 +221,7 @@ void WebImageManager::decodeOffMainLoop(const std::string& url, const std::share
         decoded->result = ui::Image::decode(decoded->body, ImageCache::scaleForKey(url));
         if (const auto& image = decoded->result.image) {
             for (const DrawnSize drawn : decoded->drawn) {
-                if (worthScalingDown(*image, drawn)) decoded->sized.push_back({drawn, scaledDown(*image, url, drawn)});
+                if (worthSizing(*image, drawn)) decoded->sized.push_back({drawn, sizedForDrawing(image, url, drawn)});
             }
         }
         rt::DispatchQueue::main()->async(base::guard(weak, [url, decoded](Download& download) {

@@ -101,9 +101,12 @@ public:
     // With a drawn size, a picture at least kScaleDownRatio times that size
     // comes smaller, just covering it, with its size in points kept
     // (ui::Image::scaledDownToCover): drawing it then costs no more than its
-    // pixels in each frame. It is made off the main loop (a downloaded one in
-    // the job that decodes it) and kept in memory under
-    // ImageCache::sizedKey; the picture itself is kept as well.
+    // pixels in each frame. A picture a renderer keeps resampled at the drawn
+    // size (ui::Image::preparedForDrawing) comes with that resampling made,
+    // so its first frame copies it instead of filtering it on the main loop.
+    // Both are made off the main loop (a downloaded picture's in the job that
+    // decodes it) and kept in memory under ImageCache::sizedKey; the picture
+    // itself is kept as well.
     std::shared_ptr<WebImageOperation> downloadImageWithURL(const std::string& url, WebImageCompletion completion,
                                                             DrawnSize drawn = {});
     // downloadWithURL:delegate: — the answer goes to the delegate while it
@@ -151,7 +154,8 @@ private:
     // made smaller on the decoding queue first.
     void completeSized(const Waiter& waiter, const ImagePtr& image, ImageCacheType type);
     static bool worthScalingDown(const ui::Image& image, DrawnSize drawn);
-    static ImagePtr scaledDown(const ui::Image& image, const std::string& url, DrawnSize drawn);
+    static bool worthSizing(const ui::Image& image, DrawnSize drawn);
+    static ImagePtr sizedForDrawing(const ImagePtr& image, const std::string& url, DrawnSize drawn);
     void forget(const WebImageOperation& operation);
     static void complete(const Waiter& waiter, ImagePtr image, const std::optional<fnd::Error>& error,
                          ImageCacheType type);

@@ -433,6 +433,31 @@ TEST_F(ImageCacheTest, AnImageViewGetsALargePictureMadeSmallEnoughToCoverItsPixe
     EXPECT_EQ(cache().imageFromMemoryCacheForKey(ImageCache::sizedKey(url, 100, 80)), nullptr);
 }
 
+// A picture a little larger than its view is not made smaller, but the
+// renderer resamples it to the view's pixels in the first frame it shows:
+// that resampling comes made with it, off the main loop.
+TEST_F(ImageCacheTest, APictureALittleLargerThanItsViewComesResampledForItsDrawnSize) {
+    const std::string url = address("/thumb.png");
+    server.route(kHost, "GET", "/thumb.png",
+                 backend::Reply{.contentType = "image/png",
+                                .body = ui::Image::filled(240, 160, ui::Color::redColor())->pngRepresentation().value()});
+    // 80 × 64 points at scale 2: 160 × 128 pixels, 1.5 and 1.25 picture pixels each.
+    auto row = ui::ImageView::create(ui::Rect(0, 0, 80, 64));
+    ImagePtr completed;
+    sdk::setImageWithURL(row, url, nullptr,
+                         [&](ImagePtr image, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) {
+                             completed = image;
+                         });
+    ASSERT_TRUE(loop.runUntil([&] { return completed != nullptr; }));
+    EXPECT_EQ(completed->pixelWidth(), 240) << "not made smaller";
+    ASSERT_NE(completed->preparedDrawing(160, 128), nullptr);
+    EXPECT_EQ(ImageCache::costOf(*completed), (240u * 160 + 160u * 128) * 4) << "the memory cache counts both";
+    // Another row of that size has it from memory, resampled, inside the call.
+    auto next = ui::ImageView::create(ui::Rect(0, 0, 80, 64));
+    sdk::setImageWithURL(next, url, nullptr);
+    EXPECT_EQ(next->image(), completed);
+}
+
 TEST_F(ImageCacheTest, TheMemoryCacheKeepsTheMostRecentlyUsedPicturesWithinItsByteLimit) {
     // 16 MiB of pixels each: four fill the limit.
     const auto picture = [] { return ui::Image::filled(2048, 2048, ui::Color::redColor()); };

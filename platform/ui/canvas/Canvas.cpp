@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include "platform/ui/canvas/Path.h"
+#include "platform/ui/canvas/ScaledPictures.h"
 #include "platform/ui/image/ImageCodec.h"
 
 namespace ui {
@@ -42,6 +43,7 @@ struct Canvas::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     std::vector<DrawState> states{DrawState{}};
+    std::unique_ptr<detail::ScaledPictures> pictures;
 
     ~Impl() {
         if (cr) cairo_destroy(cr);
@@ -73,7 +75,7 @@ std::unique_ptr<Canvas> Canvas::create(Size size, double scale, Opacity opacity)
     return std::unique_ptr<Canvas>(new Canvas(std::move(impl), size, scale));
 }
 
-void Canvas::reset(Opacity opacity) {
+void Canvas::reset(Opacity opacity, Pixels pixels) {
     cairo_t* cr = impl_->cr;
     // Unbalanced saves of the last frame would otherwise pile up.
     while (impl_->states.size() > 1) restoreGState();
@@ -90,9 +92,11 @@ void Canvas::reset(Opacity opacity) {
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, opacity == Opacity::Opaque ? 1 : 0);
-    cairo_paint(cr);
+    if (pixels == Pixels::Clear) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, scale_, scale_);
 }
@@ -393,12 +397,117 @@ void drawSlice(cairo_t* cr, cairo_surface_t* surface, Rect src, Rect dst, double
     cairo_surface_destroy(slice);
 }
 
+// Where a rectangle of user space lands in device pixels, when the transform
+// keeps it upright and every edge falls on a whole pixel.
+std::optional<cairo_rectangle_int_t> wholePixelPlace(cairo_t* cr, const Rect& rect) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return std::nullopt;
+    const double x0 = rect.minX() * m.xx + m.x0, x1 = rect.maxX() * m.xx + m.x0;
+    const double y0 = rect.minY() * m.yy + m.y0, y1 = rect.maxY() * m.yy + m.y0;
+    for (double edge : {x0, x1, y0, y1}) {
+        if (edge != std::round(edge) || std::fabs(edge) > 1 << 20) return std::nullopt;
+    }
+    const int x = static_cast<int>(x0), y = static_cast<int>(y0);
+    return cairo_rectangle_int_t{x, y, static_cast<int>(x1) - x, static_cast<int>(y1) - y};
+}
+
+// Whether pixman holds the step from one drawn pixel to the next in the
+// picture (source ÷ drawn pixels) exactly, in its 16.16 fixed point. Then
+// where a picture drawn at a whole-pixel place samples its pixels does not
+// depend on the place, and the kept resampling is the one cairo would make
+// there; other steps (1.2, one third) round differently at each place.
+bool stepIsExactInPixman(int sourcePixels, int drawnPixels) {
+    return (static_cast<std::int64_t>(sourcePixels) << 16) % drawnPixels == 0;
+}
+
+// An image surface holding a copy of the pixels.
+cairo_surface_t* surfaceCopyOf(const PixelBuffer& pixels) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
+    cairo_surface_flush(surface);
+    unsigned char* rows = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < pixels.height && rows; ++y) {
+        std::memcpy(rows + static_cast<std::size_t>(y) * stride, &pixels.pixels[static_cast<std::size_t>(y) * pixels.width],
+                    static_cast<std::size_t>(pixels.width) * 4);
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 }  // namespace
 
+namespace detail {
+
+bool keepsResampled(const Image& image, int width, int height) {
+    if (image.isResizable() || width <= 0 || height <= 0) return false;
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return false;
+    if (width == image.pixelWidth() && height == image.pixelHeight()) return false;
+    return stepIsExactInPixman(image.pixelWidth(), width) && stepIsExactInPixman(image.pixelHeight(), height);
+}
+
+PixelBuffer resampledForDrawing(const Image& image, int width, int height, cairo_filter_t filter) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(target);
+    cairo_surface_t* source = surfaceFor(image);
+    drawSlice(cr, source, Rect(0, 0, image.pixelWidth(), image.pixelHeight()), Rect(0, 0, width, height), 1.0,
+              filter);
+    cairo_surface_destroy(source);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    PixelBuffer out(width, height);
+    const unsigned char* rows = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int y = 0; y < height && rows; ++y) {
+        std::memcpy(&out.pixels[static_cast<std::size_t>(y) * width], rows + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    cairo_surface_destroy(target);
+    return out;
+}
+
+}  // namespace detail
+
+void Canvas::keepScaledPictures(std::size_t byteLimit) {
+    impl_->pictures = std::make_unique<detail::ScaledPictures>(byteLimit);
+}
+
+std::size_t Canvas::keptScaledPictureBytes() const { return impl_->pictures ? impl_->pictures->bytes() : 0; }
+
+// The image drawn from its kept resampled pixels (made now when missing):
+// false when it is not a picture to keep, and nothing was drawn.
+bool Canvas::drawKeptScaledPicture(const Image& image, const Rect& rect, double alpha) {
+    detail::ScaledPictures* pictures = impl_->pictures.get();
+    if (!pictures) return false;
+    const std::optional<cairo_rectangle_int_t> place = wholePixelPlace(impl_->cr, rect);
+    if (!place || !pictures->fits(place->width, place->height)) return false;
+    if (!detail::keepsResampled(image, place->width, place->height)) return false;
+    const cairo_filter_t filter = impl_->state().filter;
+    cairo_surface_t* scaled = pictures->find(image, place->width, place->height, filter);
+    if (!scaled) {
+        // Made ahead by the picture's decoding job, or resampled now.
+        const PixelBuffer* prepared =
+            filter == CAIRO_FILTER_GOOD ? image.preparedDrawing(place->width, place->height) : nullptr;
+        scaled = surfaceCopyOf(prepared ? *prepared
+                                        : detail::resampledForDrawing(image, place->width, place->height, filter));
+        pictures->keep(image, place->width, place->height, filter, scaled);
+    }
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, place->x, place->y, place->width, place->height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, scaled, place->x, place->y);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    return true;
+}
+
 void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {
+    double a = alpha * impl_->state().alpha;
+    if (drawKeptScaledPicture(image, rect, a)) return;
     cairo_surface_t* surface = surfaceFor(image);
     double s = image.scale();
-    double a = alpha * impl_->state().alpha;
     cairo_filter_t filter = impl_->state().filter;
     if (!image.isResizable()) {
         drawSlice(impl_->cr, surface, Rect(0, 0, image.pixelWidth(), image.pixelHeight()), rect, a, filter);

@@ -15,6 +15,9 @@
 namespace ui {
 
 class Path;
+namespace detail {
+class ScaledPictures;
+}
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
@@ -114,6 +117,17 @@ public:
     // The platform's drawInRect: upright, stretched (nine slices when the
     // image is resizable).
     void drawImage(const Image& image, const Rect& rect, double alpha = 1.0);
+    // Keeps the pictures this canvas draws scaled (drawImage of an image
+    // that is not resizable, at another size than its pixels, at a
+    // whole-pixel place, by a step that cairo's fixed point holds exactly,
+    // such as 1.5 or 2.5 source pixels a drawn one) resampled between
+    // drawings, up to `byteLimit` bytes of pixels, least recently drawn
+    // dropped first: for a canvas drawn into frame after frame, where the
+    // same pictures come back at the same size. The pixels drawn are the
+    // same as without.
+    void keepScaledPictures(std::size_t byteLimit);
+    // The bytes of pixels kept so far (0 when not keeping).
+    std::size_t keptScaledPictureBytes() const;
     // CGContextDrawImage: drawn in the bottom-up sense of the core drawing
     // API, so it comes out upside down unless the caller flipped the CTM.
     void drawCGImage(const Rect& rect, const Image& image);
@@ -125,10 +139,15 @@ public:
     // One laid-out line with its top-left at `origin`.
     void drawTextLine(std::string_view text, Point origin, const Font& font, const Color& color);
 
+    // What reset() does with the last frame's pixels.
+    enum class Pixels {
+        Clear,  // cleared (transparent) or black (opaque), as a fresh canvas's
+        Keep,   // left as they are, for a caller that paints every one again
+    };
     // Starts the canvas over for the next frame drawn into the same pixels:
     // every saved state, the transform and the clip back to a fresh
-    // canvas's, and the pixels cleared (transparent) or black (opaque).
-    void reset(Opacity opacity);
+    // canvas's, and the pixels as `pixels` says.
+    void reset(Opacity opacity, Pixels pixels = Pixels::Clear);
 
     // --- results -----------------------------------------------------------
     // The pixels so far as an image at the canvas scale.
@@ -145,6 +164,7 @@ private:
     struct Impl;
     Canvas(std::unique_ptr<Impl> impl, Size size, double scale);
     void fillWithShadow(FillRule rule, bool preserve);
+    bool drawKeptScaledPicture(const Image& image, const Rect& rect, double alpha);
     void strokeWithShadow(bool preserve);
 
     std::unique_ptr<Impl> impl_;

@@ -1,5 +1,7 @@
 #include "platform/ui/image/Image.h"
 
+#include "platform/ui/canvas/ScaledPictures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -224,6 +226,7 @@ std::shared_ptr<const Image> Image::scaledDownToCover(int pixelWidth, int pixelH
     const int height = std::max(1, static_cast<int>(std::ceil(pixels_->height * factor)));
     auto smaller = std::make_shared<Image>(*this);
     smaller->pixels_ = std::make_shared<PixelBuffer>(codec::downscale(*pixels_, width, height));
+    smaller->prepared_.reset();
     smaller->scale_ = scale_ * width / pixels_->width;
     return smaller;
 }
@@ -241,5 +244,28 @@ void Image::drawInRect(const Rect& rect, double alpha) const {
 }
 
 void Image::drawAtPoint(Point p) const { drawInRect(Rect(p, size())); }
+
+std::shared_ptr<const Image> Image::preparedForDrawing(std::shared_ptr<const Image> image, int pixelWidth,
+                                                      int pixelHeight) {
+    if (!image || !canPrepareForDrawing(*image, pixelWidth, pixelHeight)) return image;
+    if (image->preparedDrawing(pixelWidth, pixelHeight)) return image;
+    auto prepared = std::make_shared<Image>(*image);
+    prepared->prepared_ = std::make_shared<const PreparedDrawing>(PreparedDrawing{
+        pixelWidth, pixelHeight, detail::resampledForDrawing(*image, pixelWidth, pixelHeight, CAIRO_FILTER_GOOD)});
+    return prepared;
+}
+
+bool Image::canPrepareForDrawing(const Image& image, int pixelWidth, int pixelHeight) {
+    return detail::keepsResampled(image, pixelWidth, pixelHeight);
+}
+
+std::size_t Image::preparedDrawingBytes() const {
+    return prepared_ ? prepared_->pixels.pixels.size() * sizeof(std::uint32_t) : 0;
+}
+
+const PixelBuffer* Image::preparedDrawing(int pixelWidth, int pixelHeight) const {
+    if (!prepared_ || prepared_->width != pixelWidth || prepared_->height != pixelHeight) return nullptr;
+    return &prepared_->pixels;
+}
 
 }  // namespace ui

@@ -104,6 +104,9 @@ public:
     int pixelWidth() const { return pixels_->width; }
     int pixelHeight() const { return pixels_->height; }
     const PixelBuffer& pixels() const { return *pixels_; }
+    // The pixels as shared by every variant of this image; what a store of
+    // drawings made from them (a canvas's kept scaled pictures) watches.
+    const std::shared_ptr<const PixelBuffer>& sharedPixels() const { return pixels_; }
     Rgba pixelAt(int x, int y) const;
     bool hasAlpha() const;
 
@@ -132,6 +135,22 @@ public:
     // Thread-safe; it takes time in proportion to the pixels.
     std::shared_ptr<const Image> scaledDownToCover(int pixelWidth, int pixelHeight) const;
 
+    // The image carrying its pixels resampled as a canvas draws it at
+    // pixelWidth × pixelHeight device pixels at a whole-pixel place: a canvas
+    // that keeps scaled pictures (Canvas::keepScaledPictures) copies them the
+    // first time it draws the image there, instead of resampling it on the
+    // main loop. The image as it is when a canvas would not keep it at that
+    // size. Thread-safe; it takes time in proportion to the pixels, so it is
+    // for a picture's decoding job.
+    static std::shared_ptr<const Image> preparedForDrawing(std::shared_ptr<const Image> image, int pixelWidth,
+                                                           int pixelHeight);
+    // Whether preparedForDrawing would prepare the image for that size.
+    static bool canPrepareForDrawing(const Image& image, int pixelWidth, int pixelHeight);
+    // Those resampled pixels, when prepared for that size; else null.
+    const PixelBuffer* preparedDrawing(int pixelWidth, int pixelHeight) const;
+    // The bytes those pixels take (0 when none were prepared).
+    std::size_t preparedDrawingBytes() const;
+
     // UIImagePNGRepresentation / UIImageJPEGRepresentation (quality 0…1 →
     // libjpeg 0…100). Empty optional when encoding fails.
     std::optional<std::string> pngRepresentation() const;
@@ -146,7 +165,14 @@ public:
     Image(std::shared_ptr<const PixelBuffer> pixels, double scale, std::string name, ImageFormat format);
 
 private:
+    struct PreparedDrawing {
+        int width = 0;
+        int height = 0;
+        PixelBuffer pixels;
+    };
+
     std::shared_ptr<const PixelBuffer> pixels_;
+    std::shared_ptr<const PreparedDrawing> prepared_;
     double scale_ = 1;
     std::string name_;
     ImageFormat format_ = ImageFormat::Unknown;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Guard.h"
 #include "platform/runloop/Timer.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/support/Delay.h"
 
@@ -145,6 +146,17 @@ void ScrollView::dragTo(Point offset) {
     setContentOffset(offset);
 }
 
+namespace {
+
+// The point moved to the nearest whole pixel of the main screen.
+Point onDevicePixels(Point p) {
+    const double scale = Screen::mainScreen().scale();
+    if (scale <= 0) return p;
+    return Point(std::round(p.x * scale) / scale, std::round(p.y * scale) / scale);
+}
+
+}  // namespace
+
 Point ScrollView::decelerationTarget(Point velocity) const {
     const Point offset = contentOffset();
     if (paging_) {
@@ -161,7 +173,7 @@ Point ScrollView::decelerationTarget(Point velocity) const {
     Point target = offset;
     if (canScrollHorizontally()) target.x += velocity.x * k;
     if (canScrollVertically()) target.y += velocity.y * k;
-    return clampedOffset(target);
+    return clampedOffset(onDevicePixels(target));
 }
 
 void ScrollView::endDragging(Point velocity) {
@@ -198,7 +210,9 @@ void ScrollView::decelerationStep(Point from, Point to, int step, int steps) {
         self.decelerationTimer_.reset();
         const double t = static_cast<double>(step) / steps;
         const double eased = 1 - (1 - t) * (1 - t);
-        const Point p = step == steps ? to : Point(from.x + (to.x - from.x) * eased, from.y + (to.y - from.y) * eased);
+        const Point p = step == steps ? to
+                                      : onDevicePixels(Point(from.x + (to.x - from.x) * eased,
+                                                             from.y + (to.y - from.y) * eased));
         self.setContentOffset(p);
         if (!self.decelerating_) return;  // a did-scroll began a new drag
         if (step < steps) {

@@ -52,14 +52,18 @@ enum class IndicatorStyle { Default = 0, Black = 1, White = 2 };
 //                        will-begin-decelerating, did-scroll at each
 //                        kDecelerationStep of the main clock, did-end-
 //                        decelerating
-// Deceleration target: offset + velocity × k, k = rate / (1 − rate) / 1000
+// Deceleration target: offset + velocity × k, k = rate / (1 − rate) / 1000,
+// on the nearest whole device pixel
 // (0.499 s for the normal rate 0.998, 0.099 s for the fast rate 0.99),
 // clamped to the content; with paging, the next page in the direction of
 // the velocity (the nearest page when there is none); with no velocity,
 // the offset back inside the content (the bounce back) — computed after
 // did-end-dragging, so insets the delegate sets there count. A flick
 // decelerates over kDecelerationDuration, a bounce or page snap over
-// kBounceDuration, easing out.
+// kBounceDuration, easing out; the steps on the way land on whole device
+// pixels (the main screen's scale), as the platform's do, so the content
+// glides and rests without being drawn between pixels; the last lands on
+// the target.
 // setContentOffset(p, Animated::Yes) moves at once (one did-scroll) and
 // sends did-end-scrolling-animation after kAnimationDuration. A new drag
 // stops a deceleration or animation without its end callback.

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,8 @@ TEST_F(ScrollTest, APullPastTheThresholdThenReleaseDeliversCallbacksAndOffsetsIn
     EXPECT_TRUE(recorder->loading);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{
                                    "willBeginDragging 0", "scroll -30", "scroll -70", "didEndDragging decelerate -70",
-                                   "willBeginDecelerating -70", "scroll -64", "scroll -61", "scroll -60",
+                                   // -64.5: the bounce steps on whole device pixels
+                                   "willBeginDecelerating -70", "scroll -65", "scroll -61", "scroll -60",
                                    "didEndDecelerating -60"}));
     EXPECT_EQ(scroll->contentOffset(), Point(0, -60));  // rests on the opened inset
 }
@@ -114,6 +116,25 @@ TEST_F(ScrollTest, AFlickDeceleratesToTheOffsetPlusVelocityTimesTheRateClamped) 
         EXPECT_NEAR(scroll->contentOffset().y, c.expected, 0.01) << c.velocity;
         EXPECT_FALSE(scroll->isDecelerating());
     }
+}
+
+// The glide is drawn frame after frame: each step, and the resting place,
+// on a whole device pixel (half points at scale 2).
+TEST_F(ScrollTest, AGlideStepsAndRestsOnWholeDevicePixels) {
+    struct OffsetRecorder : ScrollViewDelegate {
+        std::vector<double> offsets;
+        void scrollViewDidScroll(ScrollView& s) override { offsets.push_back(s.contentOffset().y); }
+    };
+    auto offsets = std::make_shared<OffsetRecorder>();
+    scroll->setDelegate(offsets);
+    ScrollDriver::drag(scroll, {0, 100}, 1, {0, 1003});  // 100 + 500.497 points
+    offsets->offsets.clear();
+    loop.advance(ScrollView::kDecelerationDuration + 0.01);
+    ASSERT_GT(offsets->offsets.size(), 2u);
+    for (std::size_t i = 0; i < offsets->offsets.size(); ++i) {
+        EXPECT_EQ(offsets->offsets[i] * 2, std::round(offsets->offsets[i] * 2)) << "step " << i;
+    }
+    EXPECT_EQ(offsets->offsets.back(), 600.5);
 }
 
 TEST_F(ScrollTest, PagingSnapsToTheNextPageInTheSwipeDirection) {
