@@ -11,6 +11,7 @@ namespace {
 std::shared_ptr<ui::ViewController> makeComposer(const ScreenTable::Properties& properties) {
     auto screen = CommentAndForwardViewController::create();
     if (const std::string* id = properties.findString("weiBoId")) screen->setWeiBoId(*id);
+    if (const std::string* content = properties.findString("content")) screen->setContent(*content);
     const base::Value* mode = properties.find("weiBoSendtype");
     screen->setWeiBoSendtype(mode && mode->intValue() == CommentAndForwardViewController::kForwardMode
                                  ? CommentAndForwardViewController::kForwardMode
