@@ -50,12 +50,14 @@
 #include "platform/net/HostMap.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TreeDump.h"
+#include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Settle.h"
 #include "platform/runloop/Thread.h"
 #include "platform/runloop/Timer.h"
 #include "platform/sdk/addressbook/AddressBook.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
+#include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -99,7 +101,8 @@ options:
                       the bar is hidden, as feature screens open
   --tap X,Y           with --snapshot: once the screen has settled, a finger
                       taps it at the point (in points from the top left) and
-                      it settles again; may be given more than once
+                      it settles again, the animations it started run to
+                      their end; may be given more than once
   --list              print the screens that no control of the application
                       opens (reachable with --open NAME), a note each, and exit
   --exit-when-settled start headlessly, wait until the application has
@@ -345,6 +348,36 @@ std::shared_ptr<rt::Timer> openOverHomeWhenUncovered(const Opening& open) {
     });
 }
 
+// Seconds until the last animation started so far has run (its delay and
+// duration after its start); 0 when all have ended. One that would run on
+// for longer than a few seconds (a spinner, a ticker) is not waited for.
+double secondsLeftOfAnimations() {
+    constexpr double kLongestWait = 3;
+    const base::Date now = rt::now();
+    double left = 0;
+    for (const auto& record : ui::AnimationLog::shared().records()) {
+        const double remaining = record.delay + record.duration - now.timeIntervalSinceDate(record.started);
+        if (remaining <= kLongestWait) left = std::max(left, remaining);
+    }
+    return left;
+}
+
+// Settles, then lets the animations started meanwhile (and those their ends
+// start, as a dialog's bounce does) run out, so that a snapshot shows where
+// they end: their ends are timers, which settling does not wait for.
+rt::SettleResult settleWithAnimations(std::chrono::steady_clock::time_point deadline) {
+    rt::SettleResult settled = sdk::settleMainLoopWithPictures(deadline);
+    for (double left = secondsLeftOfAnimations(); left > 0 && settled == rt::SettleResult::Settled;
+         left = secondsLeftOfAnimations()) {
+        if (std::chrono::steady_clock::now() >= deadline) return rt::SettleResult::TimedOut;
+        runMainLoopUntil(std::min(deadline, std::chrono::steady_clock::now() +
+                                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<double>(left + 0.02))));
+        settled = sdk::settleMainLoopWithPictures(deadline);
+    }
+    return settled;
+}
+
 // Launches the application headlessly and runs its main loop until it has
 // settled (or, with a warning, until the timeout), with `args.open` opened
 // over the home page first when given, then each of `args.taps` tapped and
@@ -371,7 +404,7 @@ bool launchAndSettle(const Arguments& args) {
         if (!ui::TouchDriver::tap(point)) {
             std::fprintf(stderr, "quvimarsk: nothing took the tap at %g,%g\n", point.x, point.y);
         }
-        settled = sdk::settleMainLoopWithPictures(deadline);
+        settled = settleWithAnimations(deadline);
     }
     switch (settled) {
         case rt::SettleResult::Settled:

@@ -185,6 +185,44 @@ std::optional<std::string> queryValue(const RecordedRequest& request, std::strin
     return std::nullopt;
 }
 
+std::string escapeHtml(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&#39;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Whether the user has approved: the consent page's link adds "approve=1".
+bool approved(const RecordedRequest& request) { return queryValue(request, "approve") == "1"; }
+
+// The page a social network shows before it grants anything: which
+// application asks and what approving does, and the "授权" link that asks
+// again with the same query and approve=1. The query is outside input, so
+// it is re-encoded and everything shown is escaped.
+Reply consentPage(const RecordedRequest& request, std::string_view application) {
+    std::string approveQuery;
+    for (const auto& [key, value] : request.queryPairs()) {
+        if (key == "approve") continue;
+        approveQuery += oauth1::percentEncode(key) + "=" + oauth1::percentEncode(value) + "&";
+    }
+    approveQuery += "approve=1";
+    const std::string href = std::string(request.path()) + "?" + approveQuery;
+    return Reply::html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>授权登录</title></head><body>"
+                       "<h1>授权登录</h1>"
+                       "<p>应用“" + escapeHtml(application) + "”请求访问你的账号。"
+                       "授权后它可以读取你的公开资料并以你的名义分享，然后返回该应用。</p>"
+                       "<p><a href=\"" + escapeHtml(href) + "\">授权</a></p>"
+                       "</body></html>");
+}
+
 // The provider's tokens, shared by the connection threads.
 class ProviderState {
 public:
@@ -210,6 +248,7 @@ public:
         const auto token = queryValue(request, "oauth_token");
         const RequestToken* issued = pageToken(token);
         if (!issued) return unknownTokenPage();
+        if (!approved(request)) return consentPage(request, issued->consumerKey);
         const std::string& callback = issued->callback;
         return redirect(callback + (callback.find('?') == std::string::npos ? "?" : "&") + "oauth_token=" +
                         oauth1::percentEncode(*token) + "&oauth_verifier=" + issued->verifier);
@@ -219,6 +258,7 @@ public:
         std::lock_guard lock(mutex_);
         const RequestToken* issued = pageToken(queryValue(request, "oauth_token"));
         if (!issued) return unknownTokenPage();
+        if (!approved(request)) return consentPage(request, issued->consumerKey);
         return Reply::html("<html><head><title>Authorise the application</title></head><body>"
                            "<p>You have authorised the application.</p>"
                            "<p>Your code: " + issued->verifier + " - type it in the application.</p>"
@@ -260,6 +300,7 @@ public:
             queryValue(request, "response_type") != "token") {
             return Reply::html("<html><body>Invalid authorisation request</body></html>", 400);
         }
+        if (!approved(request)) return consentPage(request, *clientId);
         std::string location = *redirectUri + "#access_token=" + randomText("t2") +
                                "&expires_in=" + std::to_string(kTokenExpirySeconds) + "&uid=" + settings_.userId;
         if (const auto state = queryValue(request, "state")) location += "&state=" + oauth1::percentEncode(*state);

@@ -21,15 +21,24 @@ struct RecordedRequest;
 //
 //   GET /oauth/request_token    consumer-signed, with oauth_callback →
 //                               "oauth_token=…&oauth_token_secret=…&oauth_callback_confirmed=true"
-//   GET /oauth/authorize        ?oauth_token=… → 302 to the callback with
+//   GET /oauth/authorize        ?oauth_token=… → the consent page (below);
+//                               with approve=1, 302 to the callback with
 //                               oauth_token and a seven-digit oauth_verifier
-//   GET /oauth/authorize_pin    ?oauth_token=… → a page showing that verifier
+//   GET /oauth/authorize_pin    ?oauth_token=… → the consent page; with
+//                               approve=1, a page showing that verifier
 //   GET /oauth/access_token     signed with the request token and the verifier →
 //                               "oauth_token=…&oauth_token_secret=…&user_id=…"
 //   ANY /oauth/resource         signed with an access token → 200 and the
 //                               request's own parameters as a query string
 //   GET /oauth2/authorize       ?client_id&redirect_uri&response_type=token[&state] →
-//                               302 to redirect_uri#access_token=…&expires_in=…&uid=…[&state=…]
+//                               the consent page; with approve=1, 302 to
+//                               redirect_uri#access_token=…&expires_in=…&uid=…[&state=…]
+//
+// The consent page (200, UTF-8 HTML) is what a person approves, as on a
+// real social network: title and heading "授权登录", a line naming the
+// application that asks (its consumer key or client id) and what approving
+// does, and a link "授权" to the same address with approve=1 added. An
+// unknown token or client is refused (400) before any page is shown.
 //
 // A signature that does not match answers 401 "oauth_problem=…". The reply
 // files beside them (backend/data/host.oauthProvider) answer the broken

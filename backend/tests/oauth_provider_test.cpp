@@ -1,5 +1,6 @@
 // The fixture OAuth provider: its own signature computation against RFC
-// 5849, the three OAuth 1.0 steps over raw requests, the refusals of a
+// 5849, the consent page each authorisation shows first and its "授权"
+// link, the three OAuth 1.0 steps over raw requests, the refusals of a
 // request whose signature, token or verifier does not match, and the OAuth
 // 2.0 redirect that echoes the state.
 
@@ -26,6 +27,27 @@ std::string location(const testclient::RawResponse& response) {
         if (name == "Location") return value;
     }
     return {};
+}
+
+std::string header(const testclient::RawResponse& response, const std::string& wanted) {
+    for (const auto& [name, value] : response.headers) {
+        if (name == wanted) return value;
+    }
+    return {};
+}
+
+// The target of the consent page's "授权" link, its "&amp;" read back.
+std::string approveLink(const std::string& page) {
+    const std::string opening = "<a href=\"";
+    const auto start = page.find(opening);
+    if (start == std::string::npos) return {};
+    const auto end = page.find("\">授权</a>", start);
+    if (end == std::string::npos) return {};
+    std::string href = page.substr(start + opening.size(), end - start - opening.size());
+    for (std::size_t at = href.find("&amp;"); at != std::string::npos; at = href.find("&amp;", at + 1)) {
+        href.replace(at, 5, "&");
+    }
+    return href;
 }
 
 std::map<std::string, std::string> pairsOf(const std::string& text) {
@@ -62,6 +84,17 @@ protected:
         return get(path + "?" + query + "oauth_signature=" + percentEncode(signature));
     }
 
+    // The consent page at `target`, checked, then its "授权" link followed.
+    testclient::RawResponse approve(const std::string& target) {
+        const auto consent = get(target);
+        EXPECT_EQ(consent.status, 200) << consent.body;
+        EXPECT_EQ(header(consent, "Content-Type"), "text/html; charset=utf-8");
+        EXPECT_NE(consent.body.find("<title>授权登录</title>"), std::string::npos) << consent.body;
+        const std::string link = approveLink(consent.body);
+        EXPECT_FALSE(link.empty()) << consent.body;
+        return get(link);
+    }
+
     backend::Server server{backend::ServerOptions{.dataDir = backend::defaultDataDir()}};
 };
 
@@ -93,14 +126,14 @@ TEST_F(OAuthProviderTest, TheThreeStepsGiveAnAccessTokenThatSignsRequests) {
     auto issued = pairsOf(requestToken.body);
     ASSERT_TRUE(issued.count("oauth_token") && issued.count("oauth_token_secret"));
 
-    const auto page = get("/oauth/authorize?oauth_token=" + issued["oauth_token"]);
+    const auto page = approve("/oauth/authorize?oauth_token=" + issued["oauth_token"]);
     ASSERT_EQ(page.status, 302);
     const std::string callback = location(page);
     const std::string prefix = "http://cb.test/done?x=1&oauth_token=" + issued["oauth_token"] + "&oauth_verifier=";
     ASSERT_EQ(callback.rfind(prefix, 0), 0u) << callback;
     const std::string verifier = callback.substr(prefix.size());
     EXPECT_EQ(verifier.size(), 7u);
-    EXPECT_NE(get("/oauth/authorize_pin?oauth_token=" + issued["oauth_token"]).body.find("Your code: " + verifier + " "),
+    EXPECT_NE(approve("/oauth/authorize_pin?oauth_token=" + issued["oauth_token"]).body.find("Your code: " + verifier + " "),
               std::string::npos);
 
     const auto accessToken = signedGet(
@@ -153,13 +186,53 @@ TEST_F(OAuthProviderTest, RequestsThatDoNotMatchAreRefused) {
 
 TEST_F(OAuthProviderTest, TheOAuth2PageRedirectsWithTheTokenTheAccountAndTheState) {
     const auto reply =
-        get("/oauth2/authorize?client_id=ck&redirect_uri=http%3A%2F%2Fcb.test%2Fdone&response_type=token&state=s%201");
+        approve("/oauth2/authorize?client_id=ck&redirect_uri=http%3A%2F%2Fcb.test%2Fdone&response_type=token&state=s%201");
     ASSERT_EQ(reply.status, 302);
     const std::string redirect = location(reply);
     EXPECT_EQ(redirect.rfind("http://cb.test/done#access_token=t2-", 0), 0u) << redirect;
     EXPECT_NE(redirect.find("&uid=42&state=s%201"), std::string::npos) << redirect;
     EXPECT_EQ(get("/oauth2/authorize?client_id=other&redirect_uri=http%3A%2F%2Fcb.test&response_type=token").status,
               400);
+}
+
+TEST_F(OAuthProviderTest, TheConsentPageGrantsNothingNamesTheApplicationAndKeepsTheQueryInItsLink) {
+    const auto issued = pairsOf(signedGet("/oauth/request_token", {{"oauth_callback", "http://cb.test/"}}, "").body);
+    const std::string token = issued.at("oauth_token");
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string shown;      // in the page, escaped
+        std::string approveAt;  // the link's target
+    };
+    const Case cases[] = {
+        {"oauth1", "/oauth/authorize?oauth_token=" + token, "应用“ck”",
+         "/oauth/authorize?oauth_token=" + token + "&approve=1"},
+        {"pin", "/oauth/authorize_pin?oauth_token=" + token + "&approve=0", "应用“ck”",
+         "/oauth/authorize_pin?oauth_token=" + token + "&approve=1"},
+        {"oauth2 with outside text in the query",
+         "/oauth2/authorize?client_id=ck&redirect_uri=http%3A%2F%2Fcb.test%2F%3Fa%3D1%26b%3D2&response_type=token"
+         "&state=%3Cb%3E%22x%22%26y",
+         "应用“ck”",
+         "/oauth2/authorize?client_id=ck&redirect_uri=http%3A%2F%2Fcb.test%2F%3Fa%3D1%26b%3D2&response_type=token"
+         "&state=%3Cb%3E%22x%22%26y&approve=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = get(c.target);
+        EXPECT_EQ(page.status, 200);
+        EXPECT_TRUE(location(page).empty());
+        EXPECT_NE(page.body.find("<h1>授权登录</h1>"), std::string::npos) << page.body;
+        EXPECT_NE(page.body.find(c.shown), std::string::npos) << page.body;
+        EXPECT_EQ(page.body.find("<b>"), std::string::npos) << page.body;
+        EXPECT_EQ(page.body.find("Your code"), std::string::npos) << page.body;
+        EXPECT_EQ(approveLink(page.body), c.approveAt) << page.body;
+    }
+    // Approving spends nothing: the page may be shown again, then approved.
+    EXPECT_EQ(approve("/oauth/authorize?oauth_token=" + token).status, 302);
+    // Unknown tokens and clients are refused before any consent is asked.
+    EXPECT_EQ(get("/oauth/authorize?oauth_token=nope").status, 400);
+    EXPECT_EQ(get("/oauth/authorize?oauth_token=nope&approve=1").status, 400);
+    EXPECT_EQ(get("/oauth2/authorize?client_id=other&redirect_uri=x&response_type=token&approve=1").status, 400);
 }
 
 }  // namespace

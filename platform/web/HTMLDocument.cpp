@@ -396,6 +396,20 @@ std::string HTMLDocument::textOf(std::string_view html) {
     return text.finish();
 }
 
+// Each link's place in the body text: the text before its <a> gives where
+// to look (blank collapsing may make that a little short), so a link whose
+// words also appear earlier on the page is found at its own place.
+void HTMLDocument::placeLinks(HTMLDocument& doc, std::string_view html, std::size_t bodyBegin, std::size_t bodyEnd,
+                              const std::vector<std::size_t>& linkStarts) {
+    constexpr std::size_t kSlack = 2;
+    for (std::size_t i = 0; i < doc.links_.size() && i < linkStarts.size(); ++i) {
+        auto& link = doc.links_[i];
+        if (link.text.empty() || linkStarts[i] < bodyBegin || linkStarts[i] >= bodyEnd) continue;
+        const std::size_t before = textOf(html.substr(bodyBegin, linkStarts[i] - bodyBegin)).size();
+        link.textOffset = doc.bodyText_.find(link.text, before > kSlack ? before - kSlack : 0);
+    }
+}
+
 HTMLDocument HTMLDocument::parse(std::string_view html) {
     HTMLDocument doc;
     struct Open {
@@ -405,6 +419,7 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
         int linkIndex;     // into doc.links_, or -1
     };
     std::vector<Open> open;
+    std::vector<std::size_t> linkStarts;  // where each link's <a> begins in the html
     std::optional<std::size_t> htmlBegin, htmlEnd, bodyBegin, bodyEnd;
     bool inTitle = false;
     bool titleSeen = false;
@@ -454,6 +469,7 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
                 if (const std::string* href = attribute(t, "href")) {
                     const std::string* id = attribute(t, "id");
                     doc.links_.push_back({trim(*href), {}, id ? *id : std::string()});
+                    linkStarts.push_back(t.begin);
                     element.linkIndex = static_cast<int>(doc.links_.size()) - 1;
                 }
                 // An <a> inside an open <a> closes the first, as browsers do.
@@ -492,8 +508,10 @@ HTMLDocument HTMLDocument::parse(std::string_view html) {
     if (bodyBegin) {
         std::size_t be = bodyEnd && *bodyEnd >= *bodyBegin ? *bodyEnd : html.size();
         doc.bodyText_ = textOf(html.substr(*bodyBegin, be - *bodyBegin));
+        placeLinks(doc, html, *bodyBegin, be, linkStarts);
     } else {
         doc.bodyText_ = textOf(html);
+        placeLinks(doc, html, 0, html.size(), linkStarts);
     }
     return doc;
 }

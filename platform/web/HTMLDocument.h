@@ -17,6 +17,9 @@ public:
         std::string href;  // as written, entities decoded
         std::string text;  // the link's visible text, blanks collapsed
         std::string id;
+        // Where the text begins in bodyText(); npos when it is not there
+        // (a link outside the body, or one with no text).
+        std::size_t textOffset = std::string::npos;
     };
     struct Element {
         std::string id;
@@ -52,6 +55,9 @@ public:
     static std::string decodeEntities(std::string_view text);
 
 private:
+    static void placeLinks(HTMLDocument& doc, std::string_view html, std::size_t bodyBegin, std::size_t bodyEnd,
+                           const std::vector<std::size_t>& linkStarts);
+
     std::string title_;
     std::vector<Link> links_;
     std::optional<Refresh> refresh_;

@@ -148,6 +148,9 @@ void WebView::didCreate() {
     addSubview(scrollView_);
     contentView_ = WebContentView::create(area);
     contentView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
+    contentView_->setLinkTapHandler([weak = std::weak_ptr<WebView>(sharedFromThis<WebView>())](std::size_t index) {
+        if (auto view = weak.lock()) view->followLinkAt(index);
+    });
     scrollView_->addSubview(contentView_);
     // The edge shadows the platform's page view carries (hidden from iOS 7
     // on, but present: screens strip their images).
@@ -342,7 +345,9 @@ void WebView::commit(std::string html) {
     const double height = contentHeight();
     const double width = bounds().size.width;
     contentView_->setFrame(ui::Rect(0, 0, width, std::max(height, bounds().size.height)));
-    contentView_->setPage(pageTitle(), page_->document.bodyText());
+    std::vector<WebContentView::LinkSpan> spans;
+    for (const auto& link : page_->document.links()) spans.push_back({link.text, link.textOffset});
+    contentView_->setPage(pageTitle(), page_->document.bodyText(), std::move(spans));
     scrollView_->setContentSize(ui::Size(width, height));
 
     scheduleRefresh();
@@ -515,6 +520,13 @@ bool WebView::followLink(std::string_view textOrHref) {
     if (it == links.end()) return false;
     navigateFromPage(it->href, NavigationType::LinkClicked);
     return true;
+}
+
+// A link the page shows is tapped; links the body text does not show are
+// placed past its end, where no tap lands.
+void WebView::followLinkAt(std::size_t index) {
+    if (!page_ || index >= page_->document.links().size()) return;
+    navigateFromPage(page_->document.links()[index].href, NavigationType::LinkClicked);
 }
 
 bool WebView::navigateFromPage(std::string_view address, NavigationType type) {

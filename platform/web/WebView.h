@@ -122,6 +122,8 @@ public:
     // The page's scroll view: content size follows the page; its delegate,
     // bounces, indicators and scrollsToTop are the app's to set.
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    // The view that shows the page inside the scroll view.
+    const std::shared_ptr<WebContentView>& contentView() const { return contentView_; }
 
     // --- loading ------------------------------------------------------------
     // loadRequest: — http, https and file through the network layer (the
@@ -246,6 +248,8 @@ private:
 
     // The page's side (WebViewDriver).
     bool followLink(std::string_view textOrHref);
+    // The page's link of that index (HTMLDocument::links) is tapped.
+    void followLinkAt(std::size_t index);
     bool navigateFromPage(std::string_view address, NavigationType type);
     void runAlert(const std::string& message);
     bool runConfirm(const std::string& message);

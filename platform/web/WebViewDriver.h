@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/web/WebContentView.h"
 #include "platform/web/WebView.h"
 
 namespace web {
@@ -21,6 +23,21 @@ public:
     // The user taps the first link whose text is `textOrHref`, else whose
     // href is; false when the page shows no such link.
     bool clickLink(std::string_view textOrHref) { return view_->followLink(textOrHref); }
+    // A finger taps the first link whose text is `text` where the window
+    // shows it (through hit testing, as a person would); false when the page
+    // shows no such link or something else takes the tap.
+    bool tapLink(std::string_view text) {
+        const auto content = view_->contentView();
+        const HTMLDocument* document = view_->document();
+        if (!document) return false;
+        const auto& links = document->links();
+        for (const auto& [index, frame] : content->linkFrames()) {
+            if (links[index].text != text) continue;
+            const ui::Point centre(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
+            return ui::TouchDriver::tap(content->convertPointToView(centre, nullptr));
+        }
+        return false;
+    }
     // The page's script sets location (relative addresses resolve against
     // the page); false when the address cannot be a URL.
     bool navigate(std::string_view address) { return view_->navigateFromPage(address, NavigationType::Other); }

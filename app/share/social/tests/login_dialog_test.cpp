@@ -1,7 +1,8 @@
 // The login dialog: its frames on phone and tablet, rotation and the
 // keyboard, the result taken from the callback address (and only from it),
 // the verifier read from the page text, closing, the Douban login page's
-// cookies, and its picture.
+// cookies, waiting on the provider's consent page until a person approves,
+// and its picture over that page.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@
 namespace social_test {
 namespace {
 
-constexpr const char* kAuthorizePage = "http://oauth.provider.test/oauth/authorize_page";
+// The provider's own consent page, as the dialog shows it to a person.
+constexpr const char* kAuthorizePage =
+    "http://oauth.provider.test/oauth2/authorize?client_id=fixture-consumer-key&"
+    "redirect_uri=http%3A%2F%2Fcallback.quvimarsk.test%2Foauth%2Fdone&response_type=token";
 constexpr const char* kDialogCallback = "http://callback.quvimarsk.test/oauth/done";
 
 class DialogRecorder : public VekOauthViewControllerDelegate {
@@ -42,13 +46,6 @@ public:
 
 class LoginDialogTest : public SocialTest {
 protected:
-    void SetUp() override {
-        SocialTest::SetUp();
-        web::PageFixtures::set(kAuthorizePage, web::PageFixture{
-            .html = "<html><head><title>授权登录</title></head><body><p>请登录并授权城市服务访问你的账号。</p>"
-                    "<p>授权后将返回应用。</p></body></html>"});
-    }
-
     // A dialog watching the callback for "oauth_verifier=", shown over the
     // key window with the authorisation page loaded and its animation done.
     std::shared_ptr<VekOAuthUserLoginVieController> showDialog(const std::string& page = kAuthorizePage) {
@@ -277,6 +274,34 @@ TEST_F(LoginDialogTest, AVerifierShownOnTheAuthorisationHostsPageClosesTheDialog
     ASSERT_TRUE(loop.runUntil([&] { return !recorder->events.empty(); }));
     EXPECT_EQ(dialog->verifier(), std::optional<std::string>("1234567"));
     EXPECT_EQ(recorder->events, std::vector<std::string>{"didComplete"});
+}
+
+TEST_F(LoginDialogTest, TheDialogWaitsOnTheConsentPageUntilAPersonTapsApprove) {
+    auto dialog = showDialog();
+    dialog->setNeedle(std::string("access_token="));
+    server.clearLog();
+    loop.advance(60);
+    loop.settle();
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_TRUE(isShown(*dialog));
+    EXPECT_FALSE(dialog->verifier().has_value());
+    EXPECT_TRUE(server.requests().empty());
+
+    // A finger on the page's text that is not the link changes nothing.
+    const auto content = dialog->webView()->contentView();
+    ASSERT_TRUE(ui::TouchDriver::tap(content->convertPointToView(ui::Point(12, 12), nullptr)));
+    loop.settle();
+    EXPECT_TRUE(recorder->events.empty());
+
+    ASSERT_TRUE(web::WebViewDriver(dialog->webView()).tapLink("授权"));
+    ASSERT_TRUE(loop.runUntil([&] { return !recorder->events.empty(); }));
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"didComplete"});
+    EXPECT_EQ(dialog->verifier().value_or("").rfind("t2-", 0), 0u);
+    EXPECT_EQ(dialog->userId(), std::optional<std::string>("42"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_NE(server.requests().front().target.find("&approve=1"), std::string::npos);
+    loop.advance(1);
+    EXPECT_FALSE(isShown(*dialog));
 }
 
 TEST_F(LoginDialogTest, AFinishedPageGivesItsTitleAndStopsTheSpinner) {

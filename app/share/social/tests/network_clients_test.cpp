@@ -261,7 +261,9 @@ TEST_F(NetworkClientsTest, ARefusedSinaTokenAuthorisesAgainOrReportsTheFailureWh
     writeSettings("SinaWeiBoClient", "SinaWeiBoClient", settings);
     auto client = oauth2Client<SinaWeiBoClient>();
     ASSERT_TRUE(client->publishMessageWithContent(std::string("你好")));
-    // The post is not reported: the authorisation page opens and its result comes.
+    // The post is not reported: the authorisation page opens and, once the
+    // person approves, its result comes.
+    ASSERT_TRUE(approveConsent());
     waitForReports();
     EXPECT_EQ(recorder->events, std::vector<std::string>{"authorize finished"});
     ASSERT_NE(client->getAccessTokenWebView(), nullptr);

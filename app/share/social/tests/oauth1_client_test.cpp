@@ -34,6 +34,7 @@ protected:
     std::shared_ptr<FixtureOAuth1Client> authorisedClient() {
         auto client = makeClient();
         client->beginAuthorize();
+        EXPECT_TRUE(approveConsent());
         waitForReports();
         recorder->events.clear();
         loop.advance(1);
@@ -77,6 +78,7 @@ TEST_F(OAuth1ClientTest, TheThreeStepsAuthoriseTheClientThroughTheCallback) {
     EXPECT_EQ(dialog->window(), window);
     EXPECT_TRUE(dialog->spinner()->isAnimating());
 
+    ASSERT_TRUE(approveConsent());
     waitForReports();
     EXPECT_EQ(recorder->events, std::vector<std::string>{"authorize finished"});
     EXPECT_TRUE(client->isAuthorized());
@@ -87,7 +89,7 @@ TEST_F(OAuth1ClientTest, TheThreeStepsAuthoriseTheClientThroughTheCallback) {
     EXPECT_EQ(client->callBackURL(), std::optional<std::string>("http://callback.quvimarsk.test/oauth1/done"));
     EXPECT_EQ(client->scope(), std::optional<std::string>("statuses"));
     EXPECT_EQ(client->accessURL(), std::optional<std::string>("http://oauth.provider.test/oauth/access_token"));
-    EXPECT_EQ(requestsTo("/oauth/authorize"), 1u);
+    EXPECT_EQ(requestsTo("/oauth/authorize"), 2u);  // the consent page, then its approval
     loop.advance(1);
     EXPECT_EQ(dialog->window(), nullptr);
 
@@ -103,11 +105,12 @@ TEST_F(OAuth1ClientTest, AVerifierShownAsANumberOnTheAuthorisationPageAuthorises
     writeSettings("FixturePinClient", kOAuth1Settings, pinSettings);
     auto client = makeClient("FixturePinClient", 7);
     client->beginAuthorize();
+    ASSERT_TRUE(approveConsent());
     waitForReports();
     EXPECT_EQ(recorder->events, std::vector<std::string>{"authorize finished"});
     EXPECT_TRUE(client->isAuthorized());
     EXPECT_TRUE(client->getPinController()->bNeedLookingPinInWeb());
-    EXPECT_EQ(requestsTo("/oauth/authorize_pin"), 1u);
+    EXPECT_EQ(requestsTo("/oauth/authorize_pin"), 2u);  // the consent page, then the code
 }
 
 TEST_F(OAuth1ClientTest, SignedPostsReachTheProviderAndReportTheirReplyByName) {
@@ -218,6 +221,7 @@ TEST_F(OAuth1ClientTest, ADialogClosedEarlyEndsThatAttemptAndTheNextOneShowsItAg
     EXPECT_EQ(client->getPinController(), dialog);
     EXPECT_EQ(dialog->window(), window);
     EXPECT_EQ(dialog->alpha(), 1);
+    ASSERT_TRUE(approveConsent());
     waitForReports(2);
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"authorize failed: got pin error", "authorize finished"}));
 }
@@ -230,6 +234,7 @@ TEST_F(OAuth1ClientTest, AnAccessTokenReplyWithoutTokensIsAFailureNotASuccess) {
     writeSettings("FixtureNoAccessToken", kOAuth1Settings, emptyAccess);
     auto client = makeClient("FixtureNoAccessToken");
     client->beginAuthorize();
+    ASSERT_TRUE(approveConsent());
     waitForReports();
     EXPECT_EQ(recorder->events, std::vector<std::string>{"authorize failed: got access token error"});
     EXPECT_FALSE(client->isAuthorized());

@@ -45,6 +45,7 @@ protected:
 TEST_F(OAuth2ClientTest, TheTokenComesBackThroughTheRedirectWithTheStateThatWasSent) {
     auto client = makeClient();
     client->beginAuthorize();
+    ASSERT_TRUE(approveConsent());
     waitForReports();
     EXPECT_EQ(recorder->events, std::vector<std::string>{"authorize finished"});
     EXPECT_TRUE(client->isAuthorized());
@@ -52,7 +53,7 @@ TEST_F(OAuth2ClientTest, TheTokenComesBackThroughTheRedirectWithTheStateThatWasS
     EXPECT_EQ(client->userID(), std::optional<std::string>("42"));
 
     const auto pages = requestsTo("/oauth2/authorize");
-    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages.size(), 2u);  // the consent page, then its approval
     base::Dictionary sent;
     for (const auto& [key, value] : pages[0].queryPairs()) sent.set(key, base::Value(value));
     EXPECT_EQ(sent.keys(), (std::vector<std::string>{"client_id", "redirect_uri", "response_type", "state"}));
@@ -102,6 +103,7 @@ TEST_F(OAuth2ClientTest, ASecondBeginAuthorizeShowsNothing) {
     client->beginAuthorize();
     const auto dialog = client->getAccessTokenWebView();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(approveConsent());
     waitForReports();
     loop.advance(1);
     const std::size_t windowViews = window->subviews().size();
@@ -110,7 +112,7 @@ TEST_F(OAuth2ClientTest, ASecondBeginAuthorizeShowsNothing) {
     EXPECT_EQ(client->getAccessTokenWebView(), dialog);
     EXPECT_FALSE(dialog->isShown());
     EXPECT_EQ(window->subviews().size(), windowViews);
-    EXPECT_EQ(requestsTo("/oauth2/authorize").size(), 1u);
+    EXPECT_EQ(requestsTo("/oauth2/authorize").size(), 2u);
 }
 
 TEST_F(OAuth2ClientTest, RequestsReportTheirReplyOrTheirOwnFailureTexts) {

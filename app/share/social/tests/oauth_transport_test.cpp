@@ -62,8 +62,9 @@ protected:
         const std::string* token = issued.findString("oauth_token");
         EXPECT_NE(token, nullptr) << requestToken.value_or("(nothing)");
         if (!token) return {};
-        const auto page = net::URLConnection::sendSynchronousRequest(
-            net::URLRequest(net::URL::withString(std::string(kProvider) + "/oauth/authorize?oauth_token=" + *token)));
+        // The consent page's "授权" link: the same address with approve=1.
+        const auto page = net::URLConnection::sendSynchronousRequest(net::URLRequest(
+            net::URL::withString(std::string(kProvider) + "/oauth/authorize?oauth_token=" + *token + "&approve=1")));
         EXPECT_TRUE(page.response != nullptr);
         if (!page.response) return {};
         const base::Dictionary callback =

@@ -73,7 +73,8 @@ protected:
     void bind(const std::string& name) {
         const std::size_t before = recorder->events.size();
         registry()->beginAuthorize(name);
-        waitForEvents(before + 1);
+        ASSERT_TRUE(approveConsent()) << name;
+        ASSERT_NO_FATAL_FAILURE(waitForEvents(before + 1));
         ASSERT_EQ(recorder->events.back(), "authorized " + name);
         loop.advance(1);
     }

@@ -4,7 +4,8 @@
 // bundle of the fixture settings files with the application's pictures, the
 // main loop on a virtual clock, the network clients' settings files, the
 // in-process backend with the fixture OAuth provider and every host mapped to
-// it, an empty cookie jar and page table, and a full-screen key window. A
+// it, an empty cookie jar and page table, and a full-screen key window; a
+// person's approval on the provider's consent page. A
 // picture the screens ask for that the application lacks fails the test.
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/PageFixtures.h"
+#include "platform/web/WebView.h"
+#include "platform/web/WebViewDriver.h"
 
 namespace social_test {
 
@@ -98,6 +101,32 @@ protected:
         for (const auto& entry : changes) settings->set(entry.key, entry.value);
         ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(std::move(*settings)), bundlePath + "/" + name + ".plist",
                                                  fnd::Atomically::Yes));
+    }
+
+    // A person approves on the provider's consent page: runs the main loop
+    // until a web view in the window has loaded it, then taps its "授权"
+    // link with a finger. False when no consent page showed.
+    bool approveConsent() {
+        std::shared_ptr<web::WebView> page;
+        const bool shown = loop.runUntil([&] {
+            page = consentPageView(window);
+            return page != nullptr;
+        });
+        return shown && web::WebViewDriver(page).tapLink("授权");
+    }
+
+    // The web view in `root` that shows the provider's consent page, loaded.
+    static std::shared_ptr<web::WebView> consentPageView(const std::shared_ptr<ui::View>& root) {
+        if (!root) return nullptr;
+        if (auto page = std::dynamic_pointer_cast<web::WebView>(root)) {
+            const bool consent = !page->isLoading() && page->pageTitle() == "授权登录" &&
+                                 page->pageURL().rfind(kProvider, 0) == 0;
+            return consent ? page : nullptr;
+        }
+        for (const auto& child : root->subviews()) {
+            if (auto page = consentPageView(child)) return page;
+        }
+        return nullptr;
     }
 
     static render::SnapshotOptions goldenOptions() {
