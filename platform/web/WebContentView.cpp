@@ -101,9 +101,30 @@ void WebContentView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
         const ui::Size used = canvas.drawText(title_, ui::Rect(kMargin, y, width, bounds().size.height - y), font, ink);
         y += used.height + kMargin;
     }
-    if (!text_.empty() && y < bounds().size.height) {
-        canvas.drawText(text_, ui::Rect(kMargin, y, width, bounds().size.height - y), ui::Font::systemFontOfSize(kTextSize),
-                        ink);
+    if (!text_.empty() && y < bounds().size.height) drawBody(canvas, ui::Rect(kMargin, y, width, bounds().size.height - y));
+}
+
+// The body in black, its links' text in the link colour: the text is laid
+// out once as it always is, and each pass draws it through a clip (outside
+// the links, then inside them), so a link reads as one where a finger can
+// follow it.
+void WebContentView::drawBody(ui::Canvas& canvas, const ui::Rect& box) const {
+    const ui::Font font = ui::Font::systemFontOfSize(kTextSize);
+    const auto links = linkFrames();
+    canvas.saveGState();
+    if (!links.empty()) {
+        canvas.beginPath();
+        canvas.addRect(bounds());
+        for (const auto& [index, frame] : links) canvas.addRect(frame);
+        canvas.clip(ui::FillRule::EvenOdd);
+    }
+    canvas.drawText(text_, box, font, ui::Color::blackColor());
+    canvas.restoreGState();
+    for (const auto& [index, frame] : links) {
+        canvas.saveGState();
+        canvas.clipToRect(frame);
+        canvas.drawText(text_, box, font, kLinkColor);
+        canvas.restoreGState();
     }
 }
 

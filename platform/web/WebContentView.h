@@ -48,6 +48,8 @@ public:
     static constexpr double kMargin = 8;
     static constexpr double kTitleSize = 17;
     static constexpr double kTextSize = 16;
+    // The colour of a link's text, as browsers show links.
+    static inline const ui::Color kLinkColor = ui::Color::rgb255(0, 102, 204);
 
 protected:
     explicit WebContentView(const ui::Rect& frame) : View(frame) {}
@@ -55,6 +57,7 @@ protected:
 private:
     // Where the body text starts below the title.
     double bodyTop() const;
+    void drawBody(ui::Canvas& canvas, const ui::Rect& box) const;
 
     std::string title_;
     std::string text_;
