@@ -91,7 +91,7 @@ private:
 }  // namespace
 
 RunLoop::RunLoop(bool isMain)
-    : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), spinsBeforeWait_(spinsBeforeWaitHere()) {}
+    : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 RunLoop::~RunLoop() {
     std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
@@ -360,6 +360,7 @@ void RunLoop::waitForWork(RunLoopMode mode, std::chrono::steady_clock::time_poin
 bool RunLoop::spinForPost() const {
     // A loop fed by a busy poster would otherwise sleep and be woken for
     // nearly every post; a few microseconds of looking first avoids that.
+    if (spinsBeforeWait_ < 0) spinsBeforeWait_ = spinsBeforeWaitHere();
     for (int i = 0; i < spinsBeforeWait_; ++i) {
         if (hasPosts_.load(std::memory_order_acquire)) return true;
 #if defined(__x86_64__) || defined(__i386__)

@@ -60,6 +60,9 @@ public:
     static RunLoop& main();
 
     bool isMain() const { return isMain_; }
+    // How often a wait of this loop looks for a post before it sleeps (0
+    // where its thread may use one core only); settled at its first wait.
+    int spinsBeforeWait() const { return spinsBeforeWait_; }
     Clock& clock() const;
     base::Date now() const { return clock().now(); }
 
@@ -199,8 +202,10 @@ private:
     const bool isMain_;
     const int wakeupFd_;
     // How often a wait looks for a post before it sleeps; none where the
-    // thread that made the loop could use one core only.
-    const int spinsBeforeWait_;
+    // waiting thread may use one core only. Settled at the loop's first wait
+    // (on its own thread), not when it is made: a process may confine itself
+    // to one core after its main loop exists.
+    mutable int spinsBeforeWait_ = -1;
     mutable std::mutex mutex_;
     std::vector<PostedTask> tasks_;
     // Tasks a turn has taken out of tasks_; those from takenHead_ on have not

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runloop/Dispatch.h"
@@ -197,3 +199,31 @@ TEST_F(ThreadTest, AChangeNotedFromOutsideEndsTheLoopsNextWaitOrTheOneUnderWay) 
 }
 
 }  // namespace
+
+// Looking for a post before sleeping only pays when the poster can run on
+// another core; a thread confined to one core after its loop was made (as a
+// process may confine itself at start) must not spend its waits looking.
+TEST(RunLoopWaitTest, AThreadConfinedToOneCoreAfterItsLoopWasMadeSleepsWithoutLooking) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "this machine lets the test use one core only";
+    int spinsOnSeveralCores = -1;
+    int spinsOnOneCore = -1;
+    std::thread([&] {
+        rt::RunLoop& several = rt::RunLoop::current();
+        several.waitForWork(rt::kDefaultMode, std::chrono::steady_clock::now());
+        several.waitForWork(rt::kDefaultMode, std::chrono::steady_clock::now() + std::chrono::microseconds(10));
+        spinsOnSeveralCores = several.spinsBeforeWait();
+    }).join();
+    std::thread([&] {
+        rt::RunLoop& loop = rt::RunLoop::current();
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        loop.waitForWork(rt::kDefaultMode, std::chrono::steady_clock::now() + std::chrono::microseconds(10));
+        spinsOnOneCore = loop.spinsBeforeWait();
+    }).join();
+    EXPECT_GT(spinsOnSeveralCores, 0);
+    EXPECT_EQ(spinsOnOneCore, 0);
+}
