@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -298,8 +299,14 @@ TEST_F(LoginDialogTest, TheDialogWaitsOnTheConsentPageUntilAPersonTapsApprove) {
     EXPECT_EQ(recorder->events, std::vector<std::string>{"didComplete"});
     EXPECT_EQ(dialog->verifier().value_or("").rfind("t2-", 0), 0u);
     EXPECT_EQ(dialog->userId(), std::optional<std::string>("42"));
-    ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_NE(server.requests().front().target.find("&approve=1"), std::string::npos);
+    // One request went to the provider, the approval; the redirect it
+    // answers may also reach the callback host, which is no matter here.
+    const auto requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests.front().target.find("&approve=1"), std::string::npos);
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const auto& request) { return request.target.find("/authorize") != std::string::npos; }),
+              1);
     loop.advance(1);
     EXPECT_FALSE(isShown(*dialog));
 }
