@@ -104,28 +104,27 @@ void WebContentView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     if (!text_.empty() && y < bounds().size.height) drawBody(canvas, ui::Rect(kMargin, y, width, bounds().size.height - y));
 }
 
-// The body in black, its links' text in the link colour: the text is laid
-// out once as it always is, and each pass draws it through a clip (outside
-// the links, then inside them), so a link reads as one where a finger can
-// follow it.
+// The body in black, its links' text in the link colour, so a link reads as
+// one where a finger can follow it: the text is drawn as it always lies,
+// once through a clip outside the links and once through one inside them.
 void WebContentView::drawBody(ui::Canvas& canvas, const ui::Rect& box) const {
     const ui::Font font = ui::Font::systemFontOfSize(kTextSize);
     const auto links = linkFrames();
-    canvas.saveGState();
-    if (!links.empty()) {
-        canvas.beginPath();
-        canvas.addRect(bounds());
-        for (const auto& [index, frame] : links) canvas.addRect(frame);
-        canvas.clip(ui::FillRule::EvenOdd);
-    }
-    canvas.drawText(text_, box, font, ui::Color::blackColor());
-    canvas.restoreGState();
-    for (const auto& [index, frame] : links) {
+    const auto drawThrough = [&](ui::FillRule rule, bool withBounds, const ui::Color& colour) {
         canvas.saveGState();
-        canvas.clipToRect(frame);
-        canvas.drawText(text_, box, font, kLinkColor);
+        canvas.beginPath();
+        if (withBounds) canvas.addRect(bounds());
+        for (const auto& [index, frame] : links) canvas.addRect(frame);
+        canvas.clip(rule);
+        canvas.drawText(text_, box, font, colour);
         canvas.restoreGState();
+    };
+    if (links.empty()) {
+        canvas.drawText(text_, box, font, ui::Color::blackColor());
+        return;
     }
+    drawThrough(ui::FillRule::EvenOdd, true, ui::Color::blackColor());
+    drawThrough(ui::FillRule::Winding, false, kLinkColor);
 }
 
 std::string WebContentView::describeContent() const {
