@@ -3,8 +3,8 @@
 // in-process backend whose first news channel answers 60 rows, each with its
 // own JPEG picture (thumbnails of 240 × 160 and photos of 480 × 320, the
 // sizes the backend serves, and three photos of 1920 × 1280 among them), none
-// of them cached. As soon as the rows show, a finger flings through the whole
-// list, flick after flick, on the real clock; the pictures are asked for as
+// of them cached. As soon as the rows have been drawn, a finger flings through
+// the whole list, flick after flick, on the real clock; the pictures are asked for as
 // their rows come into view and arrive while the list moves.
 //
 // The program plays the window's loop (platform/window/WindowLoop.cpp)
@@ -187,13 +187,17 @@ class FrameLoop {
 public:
     FrameLoop() : renderer_({kScale, render::StatusBar::AsApplication}) {}
 
-    // Runs turns until `done` holds; false at the deadline.
+    // Runs turns until `done` holds, then one more, which draws what the
+    // last turn's work brought: the window draws a screen's new content
+    // before a finger can reach it, so the first timed frame is a frame of
+    // the fling, not the list's first drawing. False at the deadline.
     template <class Done>
     bool runUntil(Done done, SteadyClock::time_point deadline) {
         while (!done()) {
             if (SteadyClock::now() >= deadline) return false;
             turn(nullptr);
         }
+        turn(nullptr);
         return true;
     }
 
