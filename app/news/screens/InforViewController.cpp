@@ -9,6 +9,7 @@
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/news/Channel.h"
+#include "app/news/screens/NewsScreenSupport.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/storage/Resource.h"
@@ -85,6 +86,7 @@ void InforViewController::viewDidLoad() {
     const ui::Rect strip = channelListView_->frame();
     channelListView_->setFrame(ui::Rect(strip.origin.x, strip.origin.y, width, strip.size.height));
     contentView_->setFrame(ui::Rect(0, contentView_->frame().origin.y, width, kit::screenHeight() - kTitleHeight));
+    listsBottom_ = news_screens::listsBottom(*this);
 
     myScrollView_ = makeListsScrollView();
     root->addSubview(myScrollView_);
@@ -162,10 +164,8 @@ void InforViewController::buildOutlets() {
 }
 
 std::shared_ptr<ui::ScrollView> InforViewController::makeListsScrollView() {
-    const double barHeight = channelListView_->frame().size.height;
-    const ui::Rect content = contentView_->frame();
-    auto scroll = ui::ScrollView::create(
-        ui::Rect(0, barHeight + kTitleHeight, content.size.width, content.size.height - barHeight));
+    const double top = channelListView_->frame().size.height + kTitleHeight;
+    auto scroll = ui::ScrollView::create(ui::Rect(0, top, contentView_->frame().size.width, listsBottom_ - top));
     scroll->setName("myScrollView");
     scroll->setPagingEnabled(true);
     scroll->setShowsHorizontalScrollIndicator(false);
@@ -309,6 +309,9 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
         auto list = NewsListView::create(
             ui::Rect(content.origin.x + static_cast<double>(i) * screenWidth, 0, content.size.width, listHeight),
             NewsListView::PullDown::Yes);
+        // The lists grow and shrink with the pages as the channel bar hides
+        // and shows, so they always end at the section's bottom bar.
+        list->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
         list->setName("list" + std::to_string(i));
         list->setViewController(self());
         list->setPublicTag(NewsListView::kNewsChannel);
@@ -507,21 +510,22 @@ void InforViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
 void InforViewController::hiddenSecondeView(BarHidden hide) {
     const double width = kit::screenWidth();
     const double barHeight = channelListView_->frame().size.height;
-    const ui::Rect content = contentView_->frame();
+    const double bottom = listsBottom_;
     auto strip = channelListView_;
     auto lists = myScrollView_;
     if (hide == BarHidden::Yes) {
         displaysecondeViewBool_ = false;
         ui::View::animateWithDuration(kHideDuration, [=] {
             strip->setFrame(ui::Rect(0, 6, width, barHeight));
-            lists->setFrame(ui::Rect(0, kTitleHeight, width, content.size.height + kTitleHeight));
+            lists->setFrame(ui::Rect(0, kTitleHeight, width, bottom - kTitleHeight));
         });
         return;
     }
     displaysecondeViewBool_ = true;
+    const double listsWidth = contentView_->frame().size.width;
     ui::View::animateWithDuration(kShowDuration, [=] {
         strip->setFrame(ui::Rect(0, kTitleHeight, width, barHeight));
-        lists->setFrame(ui::Rect(0, barHeight + kTitleHeight, content.size.width, content.size.height - barHeight));
+        lists->setFrame(ui::Rect(0, barHeight + kTitleHeight, listsWidth, bottom - barHeight - kTitleHeight));
     });
 }
 

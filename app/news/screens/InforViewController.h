@@ -146,6 +146,8 @@ private:
     std::shared_ptr<ui::Button> orderBtn_;
     std::shared_ptr<ui::View> channelListView_;
     std::shared_ptr<ui::View> contentView_;
+    // Where the pages of lists end (see news_screens::listsBottom).
+    double listsBottom_ = 0;
     std::shared_ptr<ui::Button> refreshBtn_;
     std::shared_ptr<ui::ScrollView> myScrollView_;
     std::shared_ptr<ui::ScrollView> upScrollView_;

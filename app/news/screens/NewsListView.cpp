@@ -66,6 +66,8 @@ void NewsListView::didCreate() {
     ui::View::didCreate();
     tableView_ = ui::TableView::create(bounds());
     tableView_->setName("newsTable");
+    // The table is the list: it follows the list's size when a host resizes it.
+    tableView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     tableView_->setRowHeight(kRowHeight);
     tableView_->setBackgroundColor(ui::Color::grey255(248));
     tableView_->setSeparatorStyle(ui::SeparatorStyle::None);

@@ -1,6 +1,7 @@
 #include "app/news/screens/NewsScreenSupport.h"
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/news/screens/QVInfor_MainTabBarController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -21,6 +22,12 @@ double startBelowStatusBar(ui::View& view) {
         view.setBounds(bounds);
     }
     return top;
+}
+
+double listsBottom(ui::ViewController& tab) {
+    const double bottom = tab.view()->bounds().origin.y + kit::screenHeight();
+    const bool underSectionBar = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(tab.tabBarController()) != nullptr;
+    return underSectionBar ? bottom - QVInfor_MainTabBarController::kBottomBarHeight : bottom;
 }
 
 NewsTabTitleBar addNewsTabTitleBar(ui::View& view, double top, const std::string& title) {

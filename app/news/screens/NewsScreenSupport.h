@@ -14,6 +14,7 @@ class Button;
 class ImageView;
 class Label;
 class View;
+class ViewController;
 }  // namespace ui
 
 namespace news_screens {
@@ -25,6 +26,12 @@ std::optional<std::string> optionalText(const base::Dictionary& record, std::str
 // then starts its bounds 20 points higher, so its content begins below the
 // bar. Returns the bounds' top (0 or -20).
 double startBelowStatusBar(ui::View& view);
+
+// Where a news tab's lists end, in its view's coordinates: at the top of
+// the section's bottom bar when the tab shows in the section, else at the
+// foot of the screen; a list reaching under the bar could never bring its
+// last rows into sight.
+double listsBottom(ui::ViewController& tab);
 
 // A news tab's title bar: the bar picture from `top` (reaching up under the
 // status bar) to 44, a bold white title of 44 × 44 in the middle and the

@@ -16,12 +16,11 @@ std::shared_ptr<SubjectNewsViewController> SubjectNewsViewController::create() {
 void SubjectNewsViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     const double width = kit::screenWidth();
-    const double height = kit::screenHeight();
     view()->setBackgroundColor(ui::Color::grey255(248));
     const double top = news_screens::startBelowStatusBar(*view());
     buildBar(top);
 
-    subjectList_ = NewsListView::create(ui::Rect(0, kBarHeight, width, height - kBarHeight + top),
+    subjectList_ = NewsListView::create(ui::Rect(0, kBarHeight, width, news_screens::listsBottom(*this) - kBarHeight),
                                         NewsListView::PullDown::Yes);
     subjectList_->setName("subjectList");
     subjectList_->setViewController(sharedFromThis<SubjectNewsViewController>());

@@ -248,19 +248,35 @@ TEST_F(NewsSectionTest, reading_a_list_down_hides_the_channel_bar_and_a_tap_on_a
     loop.advance(0.1);
     EXPECT_FALSE(home->displaysecondeViewBool());
     EXPECT_EQ(home->channelListView()->frame(), ui::Rect(0, 6, 320, 38));
-    EXPECT_EQ(home->myScrollView()->frame(), ui::Rect(0, 44, 320, 524 + 44));
+    EXPECT_EQ(home->myScrollView()->frame(), ui::Rect(0, 44, 320, 455));
 
     ui::ScrollDriver::drag(list->tableView(), ui::Point(0, 40), 2);
     loop.advance(0.5);
     EXPECT_TRUE(home->displaysecondeViewBool());
     EXPECT_EQ(home->channelListView()->frame(), ui::Rect(0, 44, 320, 38));
-    EXPECT_EQ(home->myScrollView()->frame(), ui::Rect(0, 82, 320, 486));
+    EXPECT_EQ(home->myScrollView()->frame(), ui::Rect(0, 82, 320, 417));
 
     ui::ScrollDriver::drag(list->tableView(), ui::Point(0, 120), 2);
     ASSERT_FALSE(home->displaysecondeViewBool());
     ASSERT_TRUE(ui::TouchDriver::tap(*home->channelButton(12)));
     EXPECT_TRUE(home->displaysecondeViewBool());
     EXPECT_FALSE(list->diffMovBool());
+}
+
+// Where a view's lower edge lies on the screen.
+double screenBottom(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr).maxY(); }
+
+TEST_F(NewsSectionTest, the_lists_end_at_the_bottom_bar_with_the_channel_bar_shown_or_hidden_so_their_last_rows_come_into_sight) {
+    openHome();
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
+    ASSERT_TRUE(tabs);
+    const double barTop = tabs->bottomView()->convertRectToView(tabs->bottomView()->bounds(), nullptr).origin.y;
+    auto table = home->newsListView()->tableView();
+    EXPECT_DOUBLE_EQ(screenBottom(*table), barTop);
+    ui::ScrollDriver::drag(table, ui::Point(0, 100), 2);
+    loop.advance(0.1);
+    ASSERT_FALSE(home->displaysecondeViewBool());
+    EXPECT_DOUBLE_EQ(screenBottom(*table), barTop);
 }
 
 TEST_F(NewsSectionTest, without_channels_and_without_network_the_no_network_picture_shows) {

@@ -27,6 +27,9 @@ namespace {
 constexpr const char* kSubjectsPath = "/news/main/subjectnewslist";
 constexpr const char* kActivitiesPath = "/huodong/main/RegularNewsList";
 
+// Where a view's lower edge lies on the screen.
+double screenBottom(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr).maxY(); }
+
 class ActivitiesTest : public SubjectsTest {
 protected:
     // The subjects screen as the home page's module "huodong" opens it.
@@ -69,6 +72,8 @@ TEST_F(ActivitiesTest, the_module_opens_the_subjects_whose_full_pages_keep_the_m
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->titleLabel()->text(), "活动");
     auto& list = *screen->subjectList();
+    // Outside the news section no bar covers the foot of the screen.
+    EXPECT_DOUBLE_EQ(screenBottom(*list.tableView()), 568);
     EXPECT_TRUE(list.subjectList());
     EXPECT_EQ(list.dataList().size(), 10u);
     EXPECT_EQ(list.tableView()->numberOfRowsInSection(0), 11);  // ten and "More"
@@ -89,6 +94,19 @@ TEST_F(ActivitiesTest, the_news_sections_fourth_tab_lists_the_subjects) {
     auto tab = section->viewControllers()[3];
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tab)) tab = stack->viewControllers().front();
     EXPECT_TRUE(std::dynamic_pointer_cast<SubjectNewsViewController>(tab));
+}
+
+TEST_F(ActivitiesTest, as_the_fourth_tab_the_list_ends_at_the_sections_bottom_bar) {
+    auto section = QVInfor_MainTabBarController::create();
+    presentOverHost(section);
+    settleWithPictures();
+    ASSERT_TRUE(ui::TouchDriver::tap(*section->bottomButtons()[3]));
+    auto tab = std::dynamic_pointer_cast<SubjectNewsViewController>(section->selectedViewController());
+    ASSERT_TRUE(tab);
+    tab->view()->layoutIfNeeded();
+    const auto& bar = *section->bottomView();
+    EXPECT_DOUBLE_EQ(screenBottom(*tab->subjectList()->tableView()),
+                     bar.convertRectToView(bar.bounds(), nullptr).origin.y);
 }
 
 TEST_F(ActivitiesTest, a_subject_row_opens_and_loads_the_subject_screen) {
