@@ -1,6 +1,8 @@
 // Every address the seed replies give on a host the server plays leads to
 // something it serves: a page, a picture, a stream or a reply. The few that
-// name nothing on purpose are listed with their reason.
+// name nothing on purpose are listed with their reason. The on-demand
+// channels name their programme lists by path on their own host; each of
+// those is served too.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,24 @@ TEST(SeedLinks, every_address_a_seed_reply_gives_on_a_played_host_is_served) {
         ++checked;
     }
     EXPECT_GT(checked, 100u);
+}
+
+TEST(SeedLinks, every_programme_list_the_on_demand_channels_name_is_served) {
+    backend::Server server;
+    ASSERT_TRUE(server.start()) << server.lastError();
+    const std::string host = "http://vod.broadcaster.test";
+    const auto channels = testclient::fetch(server.port(), testclient::CurlRequest{.url = host + "/app/nrzx/vod/list.json"});
+    ASSERT_EQ(channels.status, 200);
+    static const std::regex kListPath(R"re("listUrl": *"([^"]+)")re");
+    std::size_t checked = 0;
+    for (std::sregex_iterator match(channels.body.begin(), channels.body.end(), kListPath), end; match != end; ++match) {
+        const std::string path = (*match)[1];
+        const auto list = testclient::fetch(server.port(), testclient::CurlRequest{.url = host + path});
+        EXPECT_EQ(list.status, 200) << path;
+        EXPECT_NE(list.body.find("\"list\""), std::string::npos) << path;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 14u);
 }
 
 }  // namespace
