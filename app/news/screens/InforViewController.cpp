@@ -164,8 +164,7 @@ void InforViewController::buildOutlets() {
 }
 
 std::shared_ptr<ui::ScrollView> InforViewController::makeListsScrollView() {
-    const double top = channelListView_->frame().size.height + kTitleHeight;
-    auto scroll = ui::ScrollView::create(ui::Rect(0, top, contentView_->frame().size.width, listsBottom_ - top));
+    auto scroll = ui::ScrollView::create(listsFrame(BarHidden::No));
     scroll->setName("myScrollView");
     scroll->setPagingEnabled(true);
     scroll->setShowsHorizontalScrollIndicator(false);
@@ -510,23 +509,30 @@ void InforViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
 void InforViewController::hiddenSecondeView(BarHidden hide) {
     const double width = kit::screenWidth();
     const double barHeight = channelListView_->frame().size.height;
-    const double bottom = listsBottom_;
+    const ui::Rect listsTo = listsFrame(hide);
     auto strip = channelListView_;
     auto lists = myScrollView_;
     if (hide == BarHidden::Yes) {
         displaysecondeViewBool_ = false;
         ui::View::animateWithDuration(kHideDuration, [=] {
             strip->setFrame(ui::Rect(0, 6, width, barHeight));
-            lists->setFrame(ui::Rect(0, kTitleHeight, width, bottom - kTitleHeight));
+            lists->setFrame(listsTo);
         });
         return;
     }
     displaysecondeViewBool_ = true;
-    const double listsWidth = contentView_->frame().size.width;
     ui::View::animateWithDuration(kShowDuration, [=] {
         strip->setFrame(ui::Rect(0, kTitleHeight, width, barHeight));
-        lists->setFrame(ui::Rect(0, barHeight + kTitleHeight, listsWidth, bottom - barHeight - kTitleHeight));
+        lists->setFrame(listsTo);
     });
+}
+
+// The pages of lists run from under the channel bar (or the title, while
+// the bar is hidden) down to listsBottom_.
+ui::Rect InforViewController::listsFrame(BarHidden hide) const {
+    if (hide == BarHidden::Yes) return ui::Rect(0, kTitleHeight, kit::screenWidth(), listsBottom_ - kTitleHeight);
+    const double top = channelListView_->frame().size.height + kTitleHeight;
+    return ui::Rect(0, top, contentView_->frame().size.width, listsBottom_ - top);
 }
 
 // ---- buttons ----

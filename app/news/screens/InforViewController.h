@@ -130,6 +130,7 @@ private:
     std::shared_ptr<InforViewController> self();
     void buildOutlets();
     std::shared_ptr<ui::ScrollView> makeListsScrollView();
+    ui::Rect listsFrame(BarHidden hide) const;
     std::shared_ptr<ui::ScrollView> makeBarScrollView();
     void channelsReplied(const base::Value* reply);
     void channelsFailed();

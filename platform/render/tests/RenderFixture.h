@@ -12,9 +12,17 @@
 #include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/views/View.h"
 #include "platform/ui/views/Window.h"
 
 namespace render::testing {
+
+// A view filled with one colour.
+inline std::shared_ptr<ui::View> coloured(const ui::Rect& frame, const ui::Color& color) {
+    auto view = ui::View::create(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
 
 // A fresh application and modal stack on the default device (320×568 @2x,
 // system 7), with the main loop on the test thread.

@@ -15,12 +15,6 @@ namespace {
 
 using FrameWorkTest = RenderTest;
 
-std::shared_ptr<ui::View> filledView(const ui::Rect& frame, const ui::Color& color) {
-    auto view = ui::View::create(frame);
-    view->setBackgroundColor(color);
-    return view;
-}
-
 // A view whose drawRect() counts how often it was drawn: what the renderer
 // leaves out is never drawn.
 class CountingView : public ui::View {
@@ -80,7 +74,7 @@ std::vector<std::uint32_t> pixelsOf(ui::Canvas& canvas) { return canvas.makeImag
 TEST_F(FrameWorkTest, CoveredViewsAreLeftOutWhileEverythingThatShowsThroughStays) {
     auto window = makeWindow();
     // A page under the page on top: its label, picture and drawn view.
-    auto under = filledView(ui::Rect(0, 0, 320, 568), ui::Color::rgb255(240, 240, 240));
+    auto under = coloured(ui::Rect(0, 0, 320, 568), ui::Color::rgb255(240, 240, 240));
     auto label = ui::Label::create(ui::Rect(10, 300, 300, 30));
     label->setText("城市服务 under the page");
     under->addSubview(label);
@@ -90,26 +84,26 @@ TEST_F(FrameWorkTest, CoveredViewsAreLeftOutWhileEverythingThatShowsThroughStays
     picture->setImage(detailedPicture(90, 60, 1));
     under->addSubview(picture);
     // A translucent view whose subview reaches past its bounds.
-    auto faded = filledView(ui::Rect(30, 120, 100, 40), ui::Color::redColor());
+    auto faded = coloured(ui::Rect(30, 120, 100, 40), ui::Color::redColor());
     faded->setAlpha(0.5);
-    faded->addSubview(filledView(ui::Rect(60, 20, 100, 60), ui::Color::blueColor()));
+    faded->addSubview(coloured(ui::Rect(60, 20, 100, 60), ui::Color::blueColor()));
     under->addSubview(faded);
     window->addSubview(under);
     // Over it: a half-transparent fill, a rounded card, a turned card and a
     // clipping view; none of them hides what lies under it.
-    window->addSubview(filledView(ui::Rect(0, 100, 160, 100), ui::Color::blueColor().colorWithAlphaComponent(0.5)));
-    auto rounded = filledView(ui::Rect(180, 100, 120, 100), ui::Color::whiteColor());
+    window->addSubview(coloured(ui::Rect(0, 100, 160, 100), ui::Color::blueColor().colorWithAlphaComponent(0.5)));
+    auto rounded = coloured(ui::Rect(180, 100, 120, 100), ui::Color::whiteColor());
     rounded->layer().setCornerRadius(30);
     window->addSubview(rounded);
-    auto turned = filledView(ui::Rect(200, 230, 80, 50), ui::Color::whiteColor());
+    auto turned = coloured(ui::Rect(200, 230, 80, 50), ui::Color::whiteColor());
     turned->setTransform(ui::AffineTransform::makeRotation(0.3));
     window->addSubview(turned);
-    auto clipping = filledView(ui::Rect(10.25, 230.5, 100, 50), ui::Color::whiteColor());
+    auto clipping = coloured(ui::Rect(10.25, 230.5, 100, 50), ui::Color::whiteColor());
     clipping->setClipsToBounds(true);
-    clipping->addSubview(filledView(ui::Rect(50, 25, 100, 100), ui::Color::greenColor()));
+    clipping->addSubview(coloured(ui::Rect(50, 25, 100, 100), ui::Color::greenColor()));
     window->addSubview(clipping);
     // And an opaque top strip on fractional points: only its whole pixels hide.
-    auto top = filledView(ui::Rect(0, 0, 320, 60.25), ui::Color::blackColor());
+    auto top = coloured(ui::Rect(0, 0, 320, 60.25), ui::Color::blackColor());
     window->addSubview(top);
 
     ScreenRenderer renderer({2, StatusBar::Hidden});
@@ -118,8 +112,8 @@ TEST_F(FrameWorkTest, CoveredViewsAreLeftOutWhileEverythingThatShowsThroughStays
 
     // An opaque page over all of it: nothing under it is drawn; its
     // translucent child still shows the page, not the old pixels.
-    auto cover = filledView(ui::Rect(0, 0, 320, 568), ui::Color::whiteColor());
-    cover->addSubview(filledView(ui::Rect(0, 0, 320, 100), ui::Color::blackColor().colorWithAlphaComponent(0.3)));
+    auto cover = coloured(ui::Rect(0, 0, 320, 568), ui::Color::whiteColor());
+    cover->addSubview(coloured(ui::Rect(0, 0, 320, 100), ui::Color::blackColor().colorWithAlphaComponent(0.3)));
     window->addSubview(cover);
     const int before = counted->draws;
     EXPECT_TRUE(samePixels(pixelsOf(renderer.renderFrame()), drawnWhole(*window)));

@@ -22,12 +22,6 @@ namespace {
 
 using ScreenRenderTest = RenderTest;
 
-std::shared_ptr<ui::View> coloured(const ui::Rect& frame, const ui::Color& color) {
-    auto view = ui::View::create(frame);
-    view->setBackgroundColor(color);
-    return view;
-}
-
 TEST_F(ScreenRenderTest, AScreenRendersAtItsPointSizeTimesTheScaleAndTheDefaultIsTheScreensScale) {
     auto window = makeWindow();
     struct Case {

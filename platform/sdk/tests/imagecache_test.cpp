@@ -64,6 +64,26 @@ protected:
     }
 
     static ImageCache& cache() { return ImageCache::sharedImageCache(); }
+
+    // Serves a red PNG of the given pixel size at `path`; its address.
+    std::string serveRedPicture(const std::string& path, int width, int height) {
+        server.route(kHost, "GET", path,
+                     backend::Reply{.contentType = "image/png",
+                                    .body = ui::Image::filled(width, height, ui::Color::redColor())->pngRepresentation().value()});
+        return address(path);
+    }
+
+    // Loads `url` into `view` over `shown` and waits for it; the picture the
+    // completion was given, or null when it never came.
+    ImagePtr loadInto(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const ImagePtr& shown) {
+        ImagePtr completed;
+        sdk::setImageWithURL(view, url, shown,
+                             [&](ImagePtr image, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) {
+                                 completed = image;
+                             });
+        EXPECT_TRUE(loop.runUntil([&] { return completed != nullptr; }));
+        return completed;
+    }
     std::size_t requestsFor(const std::string& path) const {
         std::size_t n = 0;
         for (const auto& r : server.requests()) {
@@ -388,18 +408,11 @@ TEST_F(ImageCacheTest, PicturesAreDecodedOffTheMainLoopAndLateOnesForGoneOrMoved
 // gets one just large enough to cover its pixels instead, made off the
 // main loop, with the picture's size in points kept.
 TEST_F(ImageCacheTest, AnImageViewGetsALargePictureMadeSmallEnoughToCoverItsPixels) {
-    const std::string url = address("/wide.png");
-    server.route(kHost, "GET", "/wide.png",
-                 backend::Reply{.contentType = "image/png",
-                                .body = ui::Image::filled(400, 200, ui::Color::redColor())->pngRepresentation().value()});
+    const std::string url = serveRedPicture("/wide.png", 400, 200);
     // 50 × 40 points at the screen's scale 2: 100 × 80 pixels, covered by 160 × 80.
     auto row = ui::ImageView::create(ui::Rect(0, 0, 50, 40));
-    ImagePtr completed;
-    sdk::setImageWithURL(row, url, placeholder,
-                         [&](ImagePtr image, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) {
-                             completed = image;
-                         });
-    ASSERT_TRUE(loop.runUntil([&] { return completed != nullptr; }));
+    const ImagePtr completed = loadInto(row, url, placeholder);
+    ASSERT_TRUE(completed);
     EXPECT_EQ(row->image(), completed);
     EXPECT_EQ(completed->pixelWidth(), 160);
     EXPECT_EQ(completed->pixelHeight(), 80);
@@ -437,18 +450,11 @@ TEST_F(ImageCacheTest, AnImageViewGetsALargePictureMadeSmallEnoughToCoverItsPixe
 // renderer resamples it to the view's pixels in the first frame it shows:
 // that resampling comes made with it, off the main loop.
 TEST_F(ImageCacheTest, APictureALittleLargerThanItsViewComesResampledForItsDrawnSize) {
-    const std::string url = address("/thumb.png");
-    server.route(kHost, "GET", "/thumb.png",
-                 backend::Reply{.contentType = "image/png",
-                                .body = ui::Image::filled(240, 160, ui::Color::redColor())->pngRepresentation().value()});
+    const std::string url = serveRedPicture("/thumb.png", 240, 160);
     // 80 × 64 points at scale 2: 160 × 128 pixels, 1.5 and 1.25 picture pixels each.
     auto row = ui::ImageView::create(ui::Rect(0, 0, 80, 64));
-    ImagePtr completed;
-    sdk::setImageWithURL(row, url, nullptr,
-                         [&](ImagePtr image, const std::optional<fnd::Error>&, ImageCacheType, const std::string&) {
-                             completed = image;
-                         });
-    ASSERT_TRUE(loop.runUntil([&] { return completed != nullptr; }));
+    const ImagePtr completed = loadInto(row, url, nullptr);
+    ASSERT_TRUE(completed);
     EXPECT_EQ(completed->pixelWidth(), 240) << "not made smaller";
     ASSERT_NE(completed->preparedDrawing(160, 128), nullptr);
     EXPECT_EQ(ImageCache::costOf(*completed), (240u * 160 + 160u * 128) * 4) << "the memory cache counts both";
