@@ -1,6 +1,6 @@
 #include "app/network/CommonRequestParameters.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/Bundle.h"

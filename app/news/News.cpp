@@ -1,6 +1,6 @@
 #include "app/news/News.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/news/LoadError.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/Resource.h"

@@ -2,7 +2,7 @@
 // personal-information file (the signed-in user and the user's switches).
 #include "app/util/Util.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "platform/base/Format.h"
 #include "platform/base/Random.h"
 #include "platform/foundation/Bundle.h"

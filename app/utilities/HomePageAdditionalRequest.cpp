@@ -1,6 +1,6 @@
 #include "app/utilities/HomePageAdditionalRequest.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/utilities/WeatherModels.h"

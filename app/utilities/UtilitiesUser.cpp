@@ -1,6 +1,6 @@
 #include "app/utilities/UtilitiesUser.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 
 std::string UtilitiesUser::key() {
     const auto info = InforResource::getPersonalInfo();

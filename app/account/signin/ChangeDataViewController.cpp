@@ -1,6 +1,6 @@
 #include "app/account/signin/ChangeDataViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/account/signin/PersonalDataViewController.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

@@ -1,6 +1,6 @@
 #include "app/account/signin/NewLoginViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/account/signin/SignInRecord.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

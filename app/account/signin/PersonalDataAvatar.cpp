@@ -1,7 +1,7 @@
 // The avatar change of the personal-data screen: the slide-up panel, the
 // image picker, the kept file and the upload.
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Guard.h"

@@ -1,6 +1,6 @@
 #include "app/account/signin/SignInRecord.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/network/VekOauthCommon.h"
 #include "app/util/Util.h"

@@ -1,6 +1,6 @@
 #include "app/account/signin/UserCenterViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

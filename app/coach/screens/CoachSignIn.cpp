@@ -1,6 +1,6 @@
 #include "app/coach/screens/CoachSignIn.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "platform/ui/controllers/NavigationController.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/core/bus_tickets_CommonMgr.h"

@@ -1,6 +1,6 @@
 #include "app/coach/screens/bus_tickets_LinkPersonList_ViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/core/bus_tickets_OrderMgr.h"
 #include "platform/ui/app/Application.h"

@@ -1,6 +1,6 @@
 #include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/base/bus_tickets_AlertView.h"
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/core/bus_tickets_CommonMgr.h"

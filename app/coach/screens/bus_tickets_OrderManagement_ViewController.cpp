@@ -1,6 +1,6 @@
 #include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/base/bus_tickets_TabBar.h"
 #include "app/coach/core/bus_tickets_OrderMgr.h"
 #include "app/coach/screens/CoachOrderLook.h"

@@ -1,6 +1,6 @@
 #include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/base/bus_tickets_AlertView.h"
 #include "app/coach/core/QVHTTPTicketEngine.h"

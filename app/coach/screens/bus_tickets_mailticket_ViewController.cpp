@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/base/bus_tickets_AlertView.h"
 #include "app/coach/core/bus_tickets_OrderMgr.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/client/GetUserCenterData.h"
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/core/QVHTTPTicketEngine.h"

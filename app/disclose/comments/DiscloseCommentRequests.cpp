@@ -1,6 +1,6 @@
 #include "app/disclose/comments/DiscloseCommentRequests.h"
 
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/disclose/models/Disclose_listCellModel.h"
 #include "app/network/ServerSettings.h"
 #include "app/requests/SendPublicNetworkRequest.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseDetailController.h"
 #include "app/disclose/mine/User_myDiscloseCustomCell.h"
 #include "app/kit/frame/ProgressPanel.h"

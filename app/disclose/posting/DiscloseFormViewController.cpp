@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/disclose/posting/DiscloseCompress.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/network/NullSafe.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"

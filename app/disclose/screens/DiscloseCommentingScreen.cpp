@@ -1,7 +1,7 @@
 #include "app/disclose/screens/DiscloseCommentingScreen.h"
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/disclose/comments/DiscloseCommentRequests.h"
 #include "app/disclose/models/Disclose_listCellModel.h"
 #include "app/account/signin/SignInPresenter.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/disclose/screens/DiscloseInforListView.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/nav/ScreenTable.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/disclose/screens/DiscloseInforListView.h"
 #include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/kit/nav/ScreenTable.h"

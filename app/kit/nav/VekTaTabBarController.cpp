@@ -1,6 +1,6 @@
 #include "app/kit/nav/VekTaTabBarController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/storage/GlobalStatus.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/nib/NibRegistry.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/ServerSettings.h"
 #include "app/network/VekOauthCommon.h"
 #include "platform/base/Format.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "app/network/ServerSettings.h"
 #include "backend/Server.h"

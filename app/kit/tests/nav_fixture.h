@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/nav/NavigationBarBackground.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/WebLinkPolicy.h"

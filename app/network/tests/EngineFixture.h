@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/QVHTTPRequestOperation.h"
 #include "app/network/ServerSettings.h"
 #include "backend/Server.h"

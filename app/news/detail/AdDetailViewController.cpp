@@ -1,6 +1,6 @@
 #include "app/news/detail/AdDetailViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Advertising.h"
 #include "app/news/detail/PageLinkRules.h"

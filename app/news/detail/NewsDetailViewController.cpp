@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/WebLinkPolicy.h"

@@ -1,8 +1,8 @@
 #include "app/news/rows/NewsPreview.h"
 
-#include "app/account/PrivateComment.h"
-#include "app/account/PrivateEmail.h"
-#include "app/account/PrivateInfo.h"
+#include "app/account/record/PrivateComment.h"
+#include "app/account/record/PrivateEmail.h"
+#include "app/account/record/PrivateInfo.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Advertising.h"
 #include "app/news/ImageShow.h"

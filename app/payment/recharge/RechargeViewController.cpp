@@ -1,7 +1,7 @@
 #include "app/payment/recharge/RechargeViewController.h"
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RequestsFixture.h"
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/requests/DiscloseConnectModth.h"
 #include "app/requests/HttpConnectModath.h"
 #include "app/requests/NewPublicNetWorkConnectModth.h"

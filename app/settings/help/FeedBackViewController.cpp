@@ -1,6 +1,6 @@
 #include "app/settings/help/FeedBackViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/widgets/RaskTextView.h"

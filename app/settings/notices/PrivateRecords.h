@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/account/PrivateComment.h"
-#include "app/account/PrivateEmail.h"
-#include "app/account/PrivateInfo.h"
+#include "app/account/record/PrivateComment.h"
+#include "app/account/record/PrivateEmail.h"
+#include "app/account/record/PrivateInfo.h"
 #include "platform/base/Value.h"
 
 // The private notices' records made from one reply object: every key that

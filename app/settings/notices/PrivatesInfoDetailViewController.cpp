@@ -1,6 +1,6 @@
 #include "app/settings/notices/PrivatesInfoDetailViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/PropertyList.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/news/Channel.h"
 #include "app/news/News.h"
 #include "app/news/Subject.h"

@@ -1,7 +1,7 @@
 #include "app/share/weibo/CommentAndForwardViewController.h"
 
-#include "app/account/InforResource.h"
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/InforResource.h"
+#include "app/account/record/PersonalInfo.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QVAlertView.h"

@@ -1,6 +1,6 @@
 #include "app/shell/dispatch/HomePushModel.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/QVHTTPDomain.h"

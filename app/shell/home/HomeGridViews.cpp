@@ -1,6 +1,6 @@
 #include "app/shell/home/HomeGridViews.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/storage/DownloadOperation.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"

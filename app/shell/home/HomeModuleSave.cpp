@@ -1,6 +1,6 @@
 #include "app/shell/home/HomeModuleSave.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/util/Utility.h"
 #include "platform/foundation/UserDefaults.h"

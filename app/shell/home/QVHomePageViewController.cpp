@@ -2,7 +2,7 @@
 // layout is in QVHomePageHeader.cpp.
 #include "app/shell/home/QVHomePageViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"
 #include "app/kit/nav/ScreenTable.h"

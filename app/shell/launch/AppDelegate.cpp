@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SocialSignOut.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ReachabilityManager.h"

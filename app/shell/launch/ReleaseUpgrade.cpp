@@ -1,6 +1,6 @@
 #include "app/shell/launch/ReleaseUpgrade.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/VekOauthCommon.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/Resource.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/network/QueryString.h"
 #include "app/storage/HomeAdJumpSingleton.h"

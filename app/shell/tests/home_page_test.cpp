@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/account/signin/UserCenterViewController.h"

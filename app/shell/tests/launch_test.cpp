@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SocialSignOut.h"
 #include "app/share/social/VekSMClientData.h"
 #include "app/share/social/VekSMController.h"

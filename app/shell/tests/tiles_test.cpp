@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/shell/home/HomeAdViews.h"
 #include "app/shell/home/HomeGridViews.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/VekOauthCommon.h"
 #include "app/shell/launch/IOSRate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"

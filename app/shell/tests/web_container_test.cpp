@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"

@@ -1,6 +1,6 @@
 #include "app/shell/web/MutableOprationWebViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QV_KT_ErrorView.h"

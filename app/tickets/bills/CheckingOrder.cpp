@@ -1,6 +1,6 @@
 #include "app/tickets/bills/CheckingOrder.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/tickets/bills/BillValues.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/core/bus_tickets_orderticketresponse.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

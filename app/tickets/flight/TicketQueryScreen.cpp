@@ -1,6 +1,6 @@
 #include "app/tickets/flight/TicketQueryScreen.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"

@@ -1,6 +1,6 @@
 #include "app/tickets/ship/QVShipPassageOrderViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"

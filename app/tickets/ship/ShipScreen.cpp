@@ -1,6 +1,6 @@
 #include "app/tickets/ship/ShipScreen.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/util/Utility.h"
 #include "platform/ui/controllers/NavigationController.h"

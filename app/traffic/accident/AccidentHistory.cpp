@@ -3,7 +3,7 @@
 // icon for its state; a pull reloads them. The part of
 // AccidentMainViewController behind tab 2.
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/traffic/accident/AccidentMainViewController.h"
 #include "app/traffic/client/TrafficRequest.h"
 #include "app/traffic/models/TrafficServerReply.h"

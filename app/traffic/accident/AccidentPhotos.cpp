@@ -3,7 +3,7 @@
 // AccidentMainViewController behind step 2's slot buttons and step 4's
 // submit button.
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/requests/PublicForm_SendImageRequest.h"
 #include "app/traffic/accident/AccidentFourView.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "platform/foundation/PropertyList.h"
 
 std::string NorvektTrafficAlreader::filePath() { return InforResource::dataFilePath(kFileName); }

@@ -1,6 +1,6 @@
 #include "app/traffic/more/ScreeningMainViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"

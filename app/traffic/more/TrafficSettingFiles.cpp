@@ -1,6 +1,6 @@
 #include "app/traffic/more/TrafficSettingFiles.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/traffic/client/RankingPostData.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/FileManager.h"

@@ -1,6 +1,6 @@
 #include "app/traffic/reports/TrafficMyTopicController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/traffic/client/RankingPostData.h"
 #include "platform/base/Format.h"
 #include "platform/ui/image/Image.h"

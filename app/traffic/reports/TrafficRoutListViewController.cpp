@@ -1,6 +1,6 @@
 #include "app/traffic/reports/TrafficRoutListViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/traffic/client/RankingPostData.h"
 #include "app/traffic/models/TrafficServerReply.h"

@@ -1,6 +1,6 @@
 #include "app/traffic/search/NorvektSearchVC.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
 #include "app/traffic/client/TrafficRequest.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/storage/QVDataSingleton.h"
 #include "platform/base/Guard.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/network/NullSafe.h"
 #include "app/requests/PublicForm_SendImageRequest.h"

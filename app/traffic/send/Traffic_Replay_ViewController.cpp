@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/sdk/toast/Toast.h"

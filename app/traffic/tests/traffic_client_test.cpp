@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/tests/backend_screen_fixture.h"
 #include "app/network/ServerSettings.h"
 #include "app/traffic/client/RankingPostData.h"

@@ -1,6 +1,6 @@
 #include "app/traffic/voice/TrafficRecordingAudioView.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/network/NullSafe.h"
 #include "app/requests/PublicForm_SendImageRequest.h"

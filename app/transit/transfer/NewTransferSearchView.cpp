@@ -1,6 +1,6 @@
 #include "app/transit/transfer/NewTransferSearchView.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/network/ServerSettings.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/util/TextURLConversions.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/ServerSettings.h"
 #include "app/storage/tests/OtherConnection.h"
 #include "app/storage/tests/StorageFixture.h"

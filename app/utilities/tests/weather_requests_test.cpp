@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/ServerSettings.h"
 #include "app/storage/tests/StorageFixture.h"
 #include "app/util/Utility.h"

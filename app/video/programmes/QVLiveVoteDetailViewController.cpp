@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/frame/QVHTTPResponseProgress.h"

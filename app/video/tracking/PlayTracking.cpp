@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "platform/base/Format.h"
 #include "platform/runloop/Dispatch.h"
 

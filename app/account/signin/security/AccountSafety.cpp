@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/security/ChangeLoginPassWord.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

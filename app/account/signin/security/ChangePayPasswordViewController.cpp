@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/security/PayCodeRequest.h"
 #include "app/account/signin/security/PayPasswordRule.h"

@@ -1,6 +1,6 @@
 #include "app/account/signin/security/OthetTwoSeftyViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/security/EndSefetyPassViewController.h"
 #include "app/account/signin/security/PayCodeRequest.h"

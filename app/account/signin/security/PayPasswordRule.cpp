@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/VekOauthCommon.h"
 
 namespace pay_password {

@@ -1,6 +1,6 @@
 #include "app/account/signin/security/SeekBackQuesViewController.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/security/SeekBackPassWordNext.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/account/CachedOAuthData.h"
-#include "app/account/InforResource.h"
+#include "app/account/record/CachedOAuthData.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/BaseScreenBuilders.h"

@@ -1,6 +1,6 @@
 #include "app/news/detail/favourites/CollectingTimesTamp.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/client/GetUserCenterData.h"
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/SignInPresenter.h"

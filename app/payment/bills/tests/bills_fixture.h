@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/tests/backend_screen_fixture.h"
 #include "app/kit/tests/kit_test_support.h"

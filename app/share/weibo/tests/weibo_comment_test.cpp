@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/share/weibo/tests/weibo_fixture.h"
 #include "platform/base/Json.h"

@@ -1,6 +1,6 @@
 #include "app/transit/bus/detail/BusFavouriteToggle.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/transit/bus/service/NewBusQuestData.h"
 #include "platform/ui/views/Button.h"

@@ -1,6 +1,6 @@
 #include "app/transit/bus/main/BusNearbyPanes.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/transit/bus/detail/BusLook.h"
 #include "app/transit/bus/detail/BusRouteCell.h"
 #include "app/transit/bus/service/NewBusQuestData.h"

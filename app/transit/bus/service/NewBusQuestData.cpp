@@ -1,6 +1,6 @@
 #include "app/transit/bus/service/NewBusQuestData.h"
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/network/ServerSettings.h"
 #include "app/requests/NewPublicNetWorkConnectModth.h"
 #include "app/util/Utility.h"

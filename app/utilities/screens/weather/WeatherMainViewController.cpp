@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/banners/VoteidPageControl.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/CheckNetwork.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 #include "app/kit/lists/RefreshUpTableView.h"
 #include "app/utilities/electricity/tests/outlet_test_support.h"
 #include "app/utilities/water/ShuiWuInforDetailViewController.h"

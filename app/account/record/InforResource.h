@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/account/PersonalInfo.h"
+#include "app/account/record/PersonalInfo.h"
 #include "platform/base/Value.h"
 
 // Class-level access to the personal-information file

@@ -1,4 +1,4 @@
-#include "app/account/CachedOAuthData.h"
+#include "app/account/record/CachedOAuthData.h"
 
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Keychain.h"

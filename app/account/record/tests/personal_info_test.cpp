@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/account/CachedOAuthData.h"
-#include "app/account/InforResource.h"
+#include "app/account/record/CachedOAuthData.h"
+#include "app/account/record/InforResource.h"
 #include <sys/stat.h>
 
 #include "platform/foundation/FileManager.h"

@@ -1,8 +1,8 @@
-#include "app/account/InforResource.h"
+#include "app/account/record/InforResource.h"
 
 #include <sys/stat.h>
 
-#include "app/account/CachedOAuthData.h"
+#include "app/account/record/CachedOAuthData.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"

@@ -1,1 +1,0 @@
-#include "app/account/PersonalInfo.h"
