@@ -193,4 +193,23 @@ std::vector<Violation> checkTree(const fs::path& sourceRoot, std::string_view ta
     return Checker(sourceRoot, std::move(*table)).run(tableFile);
 }
 
+std::vector<Violation> checkReadmes(const fs::path& sourceRoot, std::string_view tableText,
+                                    std::string_view tableFile) {
+    std::string error;
+    int errorLine = 0;
+    auto table = LayerTable::parse(tableText, &error, &errorLine);
+    if (!table) return {Violation{std::string(tableFile), errorLine, "", error}};
+    std::vector<Violation> missing;
+    for (const auto& folder : table->folders()) {
+        if (!fs::is_directory(sourceRoot / folder.path)) continue;
+        const std::string readme = folder.path + "/README.md";
+        if (!fs::is_regular_file(sourceRoot / readme)) {
+            missing.push_back({readme, 0, "",
+                               "the library folder " + folder.path +
+                                   " has no README.md (what it holds, its files by role, how its tests drive it)"});
+        }
+    }
+    return missing;
+}
+
 }  // namespace layercheck

@@ -36,6 +36,13 @@ std::string describe(const Violation& violation);
 std::vector<Violation> checkTree(const std::filesystem::path& sourceRoot, std::string_view tableText,
                                  std::string_view tableFile = "cmake/layers.txt");
 
+// The library folders of the table that have no README.md beside their
+// code, one violation each (the README's path, line 0). A file path of the
+// table (app/main.cpp) names no folder and needs none. A table that does
+// not parse is reported as checkTree reports it.
+std::vector<Violation> checkReadmes(const std::filesystem::path& sourceRoot, std::string_view tableText,
+                                    std::string_view tableFile = "cmake/layers.txt");
+
 // The quoted includes of a source text: line number and the name written.
 std::vector<std::pair<int, std::string>> quotedIncludes(std::string_view text);
 

@@ -29,6 +29,13 @@ TEST(LayerCheckTest, TheTreeKeepsToItsLayerTable) {
     for (const auto& violation : layercheck::checkTree(root, table)) ADD_FAILURE() << describe(violation);
 }
 
+TEST(LayerCheckTest, EveryLibraryFolderOfTheTreeHasItsReadme) {
+    const fs::path root = QV_SOURCE_DIR;
+    const std::string table = readFile(root / "cmake/layers.txt");
+    ASSERT_FALSE(table.empty());
+    for (const auto& violation : layercheck::checkReadmes(root, table)) ADD_FAILURE() << describe(violation);
+}
+
 // A small tree of two platform layers, two app libraries and two peer
 // features, which keeps to its table until a test plants an include.
 class LayerFixtureTest : public ::testing::Test {
@@ -159,6 +166,20 @@ TEST_F(LayerFixtureTest, AFaultyTableIsReportedAtItsLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(check(c.lines), (std::vector<Violation>{{"cmake/layers.txt", 8, "", c.reason}})) << c.lines;
     }
+}
+
+TEST_F(LayerFixtureTest, ALibraryFolderWithoutItsReadmeIsReportedAndAFileOfTheTableNeedsNone) {
+    for (const char* folder : {"platform/base", "platform/ui", "app/util", "app/kit", "app/news"}) {
+        write(std::string(folder) + "/README.md", "# notes\n");
+    }
+    EXPECT_EQ(layercheck::checkReadmes(root, kTable),
+              (std::vector<Violation>{{"app/transit/README.md", 0, "",
+                                       "the library folder app/transit has no README.md (what it holds, its files "
+                                       "by role, how its tests drive it)"}}));
+    write("app/transit/README.md", "# notes\n");
+    EXPECT_EQ(layercheck::checkReadmes(root, kTable), std::vector<Violation>{});
+    EXPECT_EQ(layercheck::checkReadmes(root, std::string(kTable) + "lyer app/coach\n"),
+              (std::vector<Violation>{{"cmake/layers.txt", 8, "", "expected \"layer <folder>...\" or \"allow <from> <to>\""}}));
 }
 
 }  // namespace
