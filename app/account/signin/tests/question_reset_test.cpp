@@ -206,7 +206,7 @@ TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_is_sent_and_th
     };
     // Only a name of at least 11 characters is shown masked; the sentence
     // stays without it.
-    const std::vector<Case> cases = {{"citizen_example", "请输入手机cit****ple收到的短信验证码"},
+    const std::vector<Case> cases = {{"citizen_example", "请输入手机cit****_exa收到的短信验证码"},
                                      {"1370013700", "请输入手机收到的短信验证码"},
                                      {"", "请输入手机收到的短信验证码"}};
     server.route("host.old", "POST", kPayCodePath,

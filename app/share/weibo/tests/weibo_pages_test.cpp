@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/share/weibo/tests/weibo_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/runloop/Thread.h"
@@ -63,11 +64,13 @@ TEST_F(Pages, after_the_comment_screen_closes_the_post_page_starts_higher_until_
     EXPECT_EQ(boundsY(), 0);
 
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*detail->commentBtn()));
-    finishTransitions();
+    loop.advance(0.5);
+    ASSERT_TRUE(loop.settle());
     auto comment = std::dynamic_pointer_cast<CommentAndForwardViewController>(navigation->presentedViewController());
     ASSERT_TRUE(comment);
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*ui::query::find<ui::Button>(comment->view(), "back")));
-    finishTransitions();
+    loop.advance(0.5);
+    ASSERT_TRUE(loop.settle());
     ASSERT_FALSE(navigation->presentedViewController());
     EXPECT_EQ(boundsY(), WBQDetailWebViewController::kShiftedBoundsY);
     EXPECT_FALSE(detail->yesBool());
