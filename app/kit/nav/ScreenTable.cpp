@@ -3,8 +3,14 @@
 #include <utility>
 
 #include "app/kit/nav/NotBuiltYetViewController.h"
+#include "platform/base/Object.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/View.h"
 
 namespace {
+
+// Where a screen's view keeps the model its maker handed along.
+constexpr const char* kHandedModelKey = "ScreenTable.model";
 
 struct Entry {
     std::string className;
@@ -48,6 +54,15 @@ std::shared_ptr<ui::ViewController> ScreenTable::makeScreen(std::string_view cla
         if (auto screen = entry->maker(properties)) return screen;
     }
     return NotBuiltYetViewController::create(std::string(className), {}, properties);
+}
+
+void ScreenTable::handModelAlong(ui::ViewController& screen, std::shared_ptr<base::Object> model) {
+    screen.view()->setAttachedValue(kHandedModelKey, std::move(model));
+}
+
+std::shared_ptr<base::Object> ScreenTable::modelHandedAlong(ui::ViewController& screen) {
+    const auto* model = screen.view()->attached<std::shared_ptr<base::Object>>(kHandedModelKey);
+    return model ? *model : nullptr;
 }
 
 void ScreenTable::resetForTesting() { entries().clear(); }

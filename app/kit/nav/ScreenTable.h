@@ -8,6 +8,9 @@
 
 #include "platform/base/Value.h"
 
+namespace base {
+class Object;
+}
 namespace ui {
 class ViewController;
 }
@@ -38,6 +41,12 @@ public:
     // naming the class when it has no maker, or when its maker made nothing.
     static std::shared_ptr<ui::ViewController> makeScreen(std::string_view className,
                                                           const Properties& properties = {});
+
+    // A maker may hand the model its screen shows along with the screen,
+    // for openers that keep both (the rich-media page keeps its last
+    // gallery's model); the opener cannot name the model's class.
+    static void handModelAlong(ui::ViewController& screen, std::shared_ptr<base::Object> model);
+    static std::shared_ptr<base::Object> modelHandedAlong(ui::ViewController& screen);
 
     // Forgets every maker.
     static void resetForTesting();

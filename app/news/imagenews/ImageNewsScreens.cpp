@@ -49,6 +49,7 @@ std::shared_ptr<ui::ViewController> makeGallery(const ScreenTable::Properties& p
     // The gallery shows its own title bar only inside a navigation stack.
     auto stack = ui::NavigationController::create(gallery);
     stack->setNavigationBarHidden(true);
+    ScreenTable::handModelAlong(*stack, model);
     return stack;
 }
 

@@ -1,11 +1,14 @@
 #include "app/share/weibo/WeiBoQuanWebViewController.h"
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/weibo/CommentAndForwardViewController.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Thread.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextMetrics.h"
@@ -83,6 +86,16 @@ void WeiBoQuanWebViewController::addWebView(double height) {
 
 void WeiBoQuanWebViewController::forwardToHolder(void (WeiboPageHolder::*action)(WeiBoQuanWebViewController&)) {
     if (auto holder = holder_.lock()) ((*holder).*action)(*this);
+}
+
+void WeiBoQuanWebViewController::startForwardSuccessdWithWeiBoID(const std::string& weiBoId) {
+    std::weak_ptr<WeiBoQuanWebViewController> weak = sharedFromThis<WeiBoQuanWebViewController>();
+    rt::Thread::detach([weak, weiBoId] {
+        auto reply = NewPublicNetWorkClass().forwardCountWithWeiBoID(weiBoId);
+        rt::postToMainLoop(base::guard(weak, [reply = std::move(reply)](WeiBoQuanWebViewController& page) {
+            page.finishForwardSuccessdWithWeiBoID(reply);
+        }));
+    });
 }
 
 // ---- the main page ----
@@ -234,7 +247,10 @@ void WBQDetailWebViewController::viewDidLoad() {
     center.addObserver(self, &WBQDetailWebViewController::displayView, CommentAndForwardViewController::kClosedNotification);
 
     navIMG_ = addTitleBar();
-    addBarButton("back", 0, "Public-BackBtn.png", &WeiboPageHolder::backButton);
+    // The back button puts the bounds back before it goes to the holder.
+    auto back = addBarButton("back", 0, "Public-BackBtn.png", &WeiboPageHolder::backButton);
+    back->removeAction("back", ui::ControlEvent::TouchUpInside);
+    back->addTarget(self, &WBQDetailWebViewController::backButton, ui::ControlEvent::TouchUpInside);
     weiBoTitle_ = addTitleLabel("微博正文");
     const double height = view()->bounds().size.height - offset_;
     addWebView(height - kit::kBarHeight - kCommentBarHeight);
@@ -256,7 +272,21 @@ void WBQDetailWebViewController::viewDidLoad() {
 
 void WBQDetailWebViewController::viewWillAppear(bool animated) {
     WeiBoQuanWebViewController::viewWillAppear(animated);
+    if (yesBool_ && kit::statusBarOverlaps()) {
+        ui::Rect bounds = view()->bounds();
+        bounds.origin = ui::Point(0, kShiftedBoundsY);
+        view()->setBounds(bounds);
+    }
     yesBool_ = false;
+}
+
+void WBQDetailWebViewController::backButton() {
+    if (kit::statusBarOverlaps()) {
+        ui::Rect bounds = view()->bounds();
+        bounds.origin = ui::Point(0, 0);
+        view()->setBounds(bounds);
+    }
+    forwardToHolder(&WeiboPageHolder::backButton);
 }
 
 void WBQDetailWebViewController::commentButton() {

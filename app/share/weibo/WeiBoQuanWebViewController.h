@@ -57,6 +57,15 @@ public:
     virtual void setWebViewTitle(const std::string& title) {}
     virtual void refreshDetailView() {}
 
+    // A post was forwarded: nothing here; nothing calls it.
+    virtual void forwardSuccessdWithWeiBoID(const std::string& weiBoId, const base::Value& userInfo) {}
+    // Reports one forward of the post to the older web service on a thread
+    // of its own and hands the parsed reply (nothing when the report
+    // failed) to finishForwardSuccessdWithWeiBoID on the main loop, unless
+    // the page has gone by then.
+    void startForwardSuccessdWithWeiBoID(const std::string& weiBoId);
+    virtual void finishForwardSuccessdWithWeiBoID(const std::optional<base::Value>& reply) {}
+
     void viewDidLoad() override;
     unsigned supportedInterfaceOrientations() override;
 
@@ -150,9 +159,18 @@ public:
     std::string className() const override { return "WBQDetailWebViewController"; }
     weibo::PageKind kind() const override { return weibo::PageKind::Detail; }
 
+    // Where the view's bounds start while the comment screen has been closed
+    // since the page last appeared, under an overlapping status bar.
+    static constexpr double kShiftedBoundsY = -20;
+
     void viewDidLoad() override;
+    // After the comment screen closed, the view's bounds start 20 points
+    // higher under an overlapping status bar; yesBool is cleared.
     void viewWillAppear(bool animated) override;
     unsigned supportedInterfaceOrientations() override;
+
+    // Puts the bounds back where they start, then goes to the holder's back.
+    void backButton();
 
     const std::string& weiBoID() const { return weiBoID_; }
     void setWeiBoID(std::string id) { weiBoID_ = std::move(id); }

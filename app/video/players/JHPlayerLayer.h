@@ -1,7 +1,8 @@
 #pragma once
 
 // The embedded player's picture: a view whose layer draws what its player
-// plays, scaled by its fill mode (one of the layer's video gravities).
+// plays, scaled by its fill mode (one of the layer's video gravities). Put
+// in a view, it turns black and pins its edges to that view's.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ public:
     std::shared_ptr<media::Player> player() const { return media::PlayerLayerView::player(); }
     void setPlayer(const std::shared_ptr<media::Player>& player) { media::PlayerLayerView::setPlayer(player); }
     void setVideoFillMode(const std::string& gravity) { setVideoGravity(gravity); }
+
+    void didMoveToSuperview() override;
 
 protected:
     JHPlayerLayer() = default;

@@ -64,7 +64,6 @@ void JHPlayerView::didCreate() {
     setName("jhPlayer");
     setBackgroundColor(ui::Color::blackColor());
     playerLayer_ = JHPlayerLayer::create();
-    playerLayer_->setBackgroundColor(ui::Color::blackColor());
     addSubview(playerLayer_);
     coverImgView_ = ui::ImageView::create();
     coverImgView_->setName("cover");
@@ -78,7 +77,6 @@ void JHPlayerView::didCreate() {
 void JHPlayerView::layoutSubviews() {
     ui::View::layoutSubviews();
     const ui::Rect all(ui::Point(), bounds().size);
-    playerLayer_->setFrame(all);
     coverImgView_->setFrame(all);
     toolView_->setFrame(all);
 }

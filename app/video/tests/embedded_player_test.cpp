@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/video/players/JHPlayerLayer.h"
 #include "app/video/players/JHPlayerView.h"
 #include "app/video/tests/video_fixture.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -198,6 +199,23 @@ TEST_F(EmbeddedPlayerTest, the_picture_view_draws_the_player_in_the_fill_mode) {
     EXPECT_EQ(picture->player(), player->player());
     player->reset();
     EXPECT_FALSE(picture->player());
+}
+
+TEST_F(EmbeddedPlayerTest, the_picture_view_put_in_a_view_turns_black_and_follows_its_edges) {
+    auto picture = JHPlayerLayer::create();
+    EXPECT_FALSE(picture->backgroundColor());
+    auto holder = ui::View::create(ui::Rect(10, 20, 200, 100));
+    holder->addSubview(picture);
+    EXPECT_EQ(picture->backgroundColor(), ui::Color::blackColor());
+    EXPECT_EQ(picture->frame(), ui::Rect(0, 0, 200, 100));
+    holder->setFrame(ui::Rect(0, 0, 320, 180));
+    holder->layoutIfNeeded();
+    EXPECT_EQ(picture->frame(), ui::Rect(0, 0, 320, 180));
+
+    // The embedded player's own picture spans it.
+    player->setFrame(ui::Rect(0, 300, 320, 76));
+    player->layoutIfNeeded();
+    EXPECT_EQ(player->playerLayer()->frame(), ui::Rect(0, 0, 320, 76));
 }
 
 TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {

@@ -133,11 +133,10 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
 
 // ---- the code ----
 
-// Only a mobile number gets a code: a sign-in name that is an e-mail
-// address or a social account's is refused here, as the other code
-// screens refuse a number that is not 11 characters long.
+// The sign-in name serves as the number and goes to the server as it is:
+// the server answers a name that is no mobile number with its own message.
 void OthetTwoSeftyViewController::getCode() {
-    pay_code::requestCode(*this, weakSelf(), resetUserName(), *operationQueue_);
+    pay_code::requestCode(*this, weakSelf(), resetUserName(), *operationQueue_, pay_code::NumberCheck::LeftToTheServer);
 }
 
 // ---- the checks ----

@@ -16,8 +16,13 @@ namespace pay_code {
 inline constexpr std::size_t kPhoneLength = 11;
 inline constexpr const char* kBadNumberMessage = "手机号码不规范";
 
-// Only a number of exactly 11 characters gets a code: any other is refused
-// at once with kBadNumberMessage and nothing is sent. The request runs on
+// Whether the screen refuses a number that is not 11 characters long
+// before asking the server.
+enum class NumberCheck { ElevenCharacters, LeftToTheServer };
+
+// With NumberCheck::ElevenCharacters only a number of exactly 11
+// characters gets a code: any other is refused at once with
+// kBadNumberMessage and nothing is sent. The request runs on
 // the screen's serial queue; back on the main thread a sent code starts the
 // screen's countdown (only from rest: a code sent while it runs leaves it
 // running) and a refusal shows the reply's "errorMsg" (nothing without a
@@ -25,8 +30,9 @@ inline constexpr const char* kBadNumberMessage = "手机号码不规范";
 //
 // `Screen` offers requestError(message) and codeCountdown().
 template <typename Screen>
-void requestCode(Screen& screen, std::weak_ptr<Screen> weak, const std::string& number, rt::OperationQueue& queue) {
-    if (number.size() != kPhoneLength) {
+void requestCode(Screen& screen, std::weak_ptr<Screen> weak, const std::string& number, rt::OperationQueue& queue,
+                 NumberCheck check = NumberCheck::ElevenCharacters) {
+    if (check == NumberCheck::ElevenCharacters && number.size() != kPhoneLength) {
         screen.requestError(kBadNumberMessage);
         return;
     }

@@ -2,7 +2,7 @@
 // and the proof by SMS code and the first old question, each leading to the
 // question setting and back to the user centre; the failures, the code
 // check that gates the answer check, the sign-in name that is no mobile
-// number, and the question reply without three questions.
+// number (sent, and answered by the server), and the question reply without three questions.
 
 #include <gtest/gtest.h>
 
@@ -200,15 +200,18 @@ TEST_F(QuestionResetTest, by_mobile_the_fields_are_needed_and_a_failing_code_che
     EXPECT_EQ(requestsFor(kResetAnswerCheckPath).size(), 1u);
 }
 
-TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_gets_no_code) {
+TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_is_sent_and_the_server_answers) {
     struct Case {
         std::string name, hint;
     };
     // Only a name of at least 11 characters is shown masked; the sentence
     // stays without it.
-    const std::vector<Case> cases = {{"citizen@example.test", "请输入手机cit****@exa收到的短信验证码"},
+    const std::vector<Case> cases = {{"citizen_example", "请输入手机cit****_exa收到的短信验证码"},
                                      {"1370013700", "请输入手机收到的短信验证码"},
                                      {"", "请输入手机收到的短信验证码"}};
+    server.route("host.old", "POST", kPayCodePath,
+                 backend::Reply::json(R"({"errorCode":3,"errorMsg":"手机号码不存在"})"));
+    std::size_t sent = 0;
     for (const auto& [name, hint] : cases) {
         SCOPED_TRACE(name);
         signIn(kResetUser, base::Dictionary{{"username", name}});
@@ -217,10 +220,12 @@ TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_gets_no_code) 
         EXPECT_EQ(check->codeHint()->text(), hint);
         ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
         finish();
-        EXPECT_EQ(check->shownError(), "手机号码不规范");
+        const auto requests = requestsFor(kPayCodePath);
+        ASSERT_EQ(requests.size(), ++sent);
+        if (!name.empty()) EXPECT_NE(requests.back().body.find(name), std::string::npos) << requests.back().body;
+        EXPECT_EQ(check->shownError(), "手机号码不存在");
         EXPECT_TRUE(check->codeBtn()->isEnabled());
     }
-    EXPECT_TRUE(requestsFor(kPayCodePath).empty());
 }
 
 TEST_F(QuestionResetTest, a_failed_question_load_hides_the_panel_and_builds_nothing) {

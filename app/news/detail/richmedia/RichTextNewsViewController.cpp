@@ -114,34 +114,71 @@ void RichTextNewsViewController::presentContent(const char* className, const bas
 }
 
 void RichTextNewsViewController::openContent(const richmedia::ContentLink& link) {
-    if (!link.kind || link.id.empty()) return;
+    if (!link.kind) return;
     const std::string& id = link.id;
     const std::string& title = link.title;
     switch (*link.kind) {
         case richmedia::ContentKind::News:
-            return presentContent("NewsDetailViewController",
-                                  base::Dictionary{{"news", base::Dictionary{{"newsId", id}, {"title", title}}}});
+            return showNorlmalNews(id, title);
         case richmedia::ContentKind::ImageNews:
-            return presentContent("ImageGelleryController", base::Dictionary{{"newsID", id}, {"title", title}});
+            return showImageNews(id, title);
         case richmedia::ContentKind::VideoNews:
-            return presentContent("VideoNewsDetailViewController",
-                                  base::Dictionary{{"videoNews", base::Dictionary{{"newsId", id}, {"title", title}}}});
-        case richmedia::ContentKind::Subject: {
-            // A subject's sections come from its page on the old host.
-            const std::string page =
-                GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(id) + ".html";
-            return presentContent("SubjectListViewController",
-                                  base::Dictionary{{"subject", base::Dictionary{{"subjectId", id},
-                                                                                {"title", title},
-                                                                                {"link", page}}}});
-        }
-        case richmedia::ContentKind::Programme: {
-            const base::Dictionary program{{"programId", id}, {"title", title}};
-            kit::presentInNavigation(
-                ScreenTable::makeScreen("QVLiveDetailViewController",
-                                        base::Dictionary{{"program", program}, {"detailType", kProgrammeDetailType}}),
-                sharedFromThis<RichTextNewsViewController>());
-            return;
-        }
+            return showViedoNews(id, title);
+        case richmedia::ContentKind::Subject:
+            return showSubject(id, title);
+        case richmedia::ContentKind::Programme:
+            return showProgramme(id, title);
     }
+}
+
+void RichTextNewsViewController::showNorlmalNews(const std::string& newsId, const std::string& title) {
+    if (newsId.empty()) return;
+    presentContent("NewsDetailViewController",
+                   base::Dictionary{{"news", base::Dictionary{{"newsId", newsId}, {"title", title}}}});
+}
+
+void RichTextNewsViewController::showViedoNews(const std::string& newsId, const std::string& title) {
+    if (newsId.empty()) return;
+    presentContent("VideoNewsDetailViewController",
+                   base::Dictionary{{"videoNews", base::Dictionary{{"newsId", newsId}, {"title", title}}}});
+}
+
+void RichTextNewsViewController::showSubject(const std::string& subjectId, const std::string& title) {
+    if (subjectId.empty()) return;
+    // A subject's sections come from its page on the old host.
+    const std::string page =
+        GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(subjectId) + ".html";
+    presentContent("SubjectListViewController",
+                   base::Dictionary{{"subject", base::Dictionary{{"subjectId", subjectId},
+                                                                 {"title", title},
+                                                                 {"link", page}}}});
+}
+
+void RichTextNewsViewController::showImageNews(const std::string& newsId, const std::string& title) {
+    if (newsId.empty()) return;
+    getImageNewsDetailByNewsID(newsId, title);
+    showImageGallery();
+}
+
+void RichTextNewsViewController::getImageNewsDetailByNewsID(const std::string& newsId, const std::string& title) {
+    // The gallery's maker makes the item's model, reloads the gallery once
+    // the model is ready and asks for the pictures by the id; the previous
+    // gallery and model go, and with them their observation.
+    currentGarrey_ = ScreenTable::makeScreen("ImageGelleryController",
+                                             base::Dictionary{{"newsID", newsId}, {"title", title}});
+    currentGalleryModel_ = ScreenTable::modelHandedAlong(*currentGarrey_);
+}
+
+void RichTextNewsViewController::showImageGallery() {
+    if (!currentGarrey_ || currentGarrey_->presentingViewController()) return;
+    presentViewController(currentGarrey_, ui::Animated::Yes);
+}
+
+void RichTextNewsViewController::showProgramme(const std::string& programId, const std::string& title) {
+    if (programId.empty()) return;
+    const base::Dictionary program{{"programId", programId}, {"title", title}};
+    kit::presentInNavigation(
+        ScreenTable::makeScreen("QVLiveDetailViewController",
+                                base::Dictionary{{"program", program}, {"detailType", kProgrammeDetailType}}),
+        sharedFromThis<RichTextNewsViewController>());
 }

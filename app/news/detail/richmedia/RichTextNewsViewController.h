@@ -46,6 +46,25 @@ public:
     // Opens what a content link names (nothing for an empty id).
     void openContent(const richmedia::ContentLink& link);
 
+    // The content openers, each by the item's id and title; an empty id
+    // opens nothing.
+    void showNorlmalNews(const std::string& newsId, const std::string& title);
+    void showViedoNews(const std::string& newsId, const std::string& title);
+    void showSubject(const std::string& subjectId, const std::string& title);
+    // getImageNewsDetailByNewsID, then showImageGallery.
+    void showImageNews(const std::string& newsId, const std::string& title);
+    // Replaces the kept gallery and its model with new ones for the item,
+    // whose pictures are then on their way.
+    void getImageNewsDetailByNewsID(const std::string& newsId, const std::string& title);
+    // Presents the kept gallery.
+    void showImageGallery();
+
+    // The last image news opened and the gallery showing it, kept until the
+    // page goes or another image news is opened. The gallery comes from the
+    // screen table, which hands its model along (nothing when it has none).
+    const std::shared_ptr<ui::ViewController>& currentGarrey() const { return currentGarrey_; }
+    const std::shared_ptr<base::Object>& currentGalleryModel() const { return currentGalleryModel_; }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -68,6 +87,8 @@ protected:
     RichTextNewsViewController() : QVBasicViewController(std::string()) {}
 
 private:
+    // A programme's detail, in a navigation controller of its own.
+    void showProgramme(const std::string& programId, const std::string& title);
     void presentContent(const char* className, const base::Dictionary& properties);
 
     std::optional<std::string> newsURL_;
@@ -75,4 +96,6 @@ private:
     BackAction backAction_;
     std::shared_ptr<web::WebView> webView_;
     std::shared_ptr<ui::ActivityIndicatorView> activity_;
+    std::shared_ptr<ui::ViewController> currentGarrey_;
+    std::shared_ptr<base::Object> currentGalleryModel_;
 };

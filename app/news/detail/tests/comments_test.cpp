@@ -10,9 +10,11 @@
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/news/detail/comments/CommentRecords.h"
+#include "app/news/detail/comments/CommentViews.h"
 #include "app/news/detail/comments/InforCommentViewController.h"
 #include "app/news/detail/comments/QVJubaoViewController.h"
 #include "app/news/detail/tests/detail_fixture.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -390,6 +392,27 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[1], "id"));
     EXPECT_EQ(report->commentModule(), 1);
+}
+
+TEST_F(CommentListTest, ACommentPreviewShowsTheAuthorInBoldOverTheWholeText) {
+    const base::Value record(base::Dictionary{
+        {"uname", "宁波市民"}, {"message", "城区道路今晚施工，请大家绕行东环路，早晚高峰预计拥堵半小时以上。"}});
+    const comments::CommentKeys keys = comments::keysOf(comments::Source::News);
+    auto preview = CommentsPreview::create(ui::Rect(0, 0, 300, 90));
+    preview->setBackgroundColor(ui::Color::whiteColor());
+    // The owner fills and places the labels.
+    preview->usernameLbl()->setText(comments::textOf(record, keys.author));
+    preview->commentLbl()->setText(comments::textOf(record, keys.text));
+    preview->usernameLbl()->setFrame(ui::Rect(10, 5, 280, 22));
+    preview->commentLbl()->setFrame(ui::Rect(10, 30, 280, 55));
+
+    EXPECT_EQ(preview->usernameLbl()->text(), "宁波市民");
+    EXPECT_TRUE(preview->usernameLbl()->font().isBold());
+    EXPECT_EQ(preview->usernameLbl()->font().pointSize(), 16);
+    EXPECT_EQ(preview->usernameLbl()->numberOfLines(), 2);
+    EXPECT_EQ(preview->commentLbl()->font().pointSize(), 13);
+    EXPECT_EQ(preview->commentLbl()->numberOfLines(), 0);
+    EXPECT_TRUE(render::matchGolden(*render::renderView(*preview, 2.0), "comments_preview", goldenOptions()));
 }
 
 TEST_F(CommentListTest, TheCommentListLooksRight) {

@@ -154,6 +154,48 @@ TEST_F(RichMediaTest, EachContentLinkOpensItsScreenAndOtherLinksLoadOrHandOff) {
     EXPECT_EQ(opened.size(), before);
 }
 
+TEST_F(RichMediaTest, ThePageKeepsItsLastGalleryAndItsModelUntilAnotherImageNewsOpens) {
+    // The gallery's maker hands the item's model along, as the image news
+    // library's maker does.
+    std::vector<std::shared_ptr<base::Object>> models;
+    ScreenTable::registerMaker("ImageGelleryController", [&](const ScreenTable::Properties& properties) {
+        auto screen = ui::ViewController::create();
+        opened.push_back(OpenedScreen{"ImageGelleryController", properties, screen});
+        models.push_back(std::make_shared<base::Object>());
+        ScreenTable::handModelAlong(*screen, models.back());
+        return screen;
+    });
+    auto screen = openPage("9100", "城市的一天");
+
+    screen->showImageNews("", "无");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(screen->currentGarrey());
+
+    screen->showImageNews("7001", "春花");
+    finishTransitions();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].properties, (base::Dictionary{{"newsID", "7001"}, {"title", "春花"}}));
+    EXPECT_EQ(screen->presentedViewController(), opened[0].screen);
+    EXPECT_EQ(screen->currentGarrey(), opened[0].screen);
+    EXPECT_EQ(screen->currentGalleryModel(), models[0]);
+
+    // Closed, the gallery and its model stay with the page.
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_EQ(screen->currentGarrey(), opened[0].screen);
+    EXPECT_EQ(screen->currentGalleryModel(), models[0]);
+    std::weak_ptr<base::Object> firstModel = models[0];
+    models.clear();
+
+    // The next image news replaces both; the first model is let go.
+    follow(screen, "图片新闻");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(screen->currentGarrey(), opened[1].screen);
+    EXPECT_EQ(screen->currentGalleryModel(), models[0]);
+    opened.clear();
+    EXPECT_TRUE(firstModel.expired());
+}
+
 TEST_F(RichMediaTest, BackCallsTheOpenersActionOrDismissesThePage) {
     auto screen = openPage("9100", "城市的一天");
     int calls = 0;

@@ -1,9 +1,14 @@
 // The circle's pages on their own: the new-post banner's timing, the
-// personal page's title, and buttons without a holder.
+// personal page's title, buttons without a holder, the post page's bounds
+// around the comment screen and the forward report.
 
 #include <gtest/gtest.h>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/share/weibo/tests/weibo_fixture.h"
+#include "platform/base/Json.h"
+#include "platform/runloop/Thread.h"
+#include "platform/ui/drivers/TouchDriver.h"
 
 namespace weibo_test {
 namespace {
@@ -48,6 +53,64 @@ TEST_F(Pages, a_button_without_a_holder_does_nothing) {
     }
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(navigation->topViewController(), main);
+}
+
+TEST_F(Pages, after_the_comment_screen_closes_the_post_page_starts_higher_until_its_back_button) {
+    ASSERT_TRUE(kit::statusBarOverlaps());
+    auto detail = WBQDetailWebViewController::create();
+    detail->setWeiBoID("1001");
+    showInNavigation(detail);
+    auto boundsY = [&] { return detail->view()->bounds().origin.y; };
+    EXPECT_EQ(boundsY(), 0);
+
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*detail->commentBtn()));
+    loop.advance(0.5);
+    ASSERT_TRUE(loop.settle());
+    auto comment = std::dynamic_pointer_cast<CommentAndForwardViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(comment);
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*ui::query::find<ui::Button>(comment->view(), "back")));
+    loop.advance(0.5);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_FALSE(navigation->presentedViewController());
+    EXPECT_EQ(boundsY(), WBQDetailWebViewController::kShiftedBoundsY);
+    EXPECT_FALSE(detail->yesBool());
+
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*ui::query::find<ui::Button>(detail->view(), "back")));
+    EXPECT_EQ(boundsY(), 0);
+}
+
+// A page that records the forward reports it is handed.
+class ReportedPage : public WeiBoQuanWebViewController {
+public:
+    static std::shared_ptr<ReportedPage> create() { return std::shared_ptr<ReportedPage>(new ReportedPage()); }
+    weibo::PageKind kind() const override { return weibo::PageKind::Main; }
+    void finishForwardSuccessdWithWeiBoID(const std::optional<base::Value>& reply) override {
+        EXPECT_TRUE(rt::Thread::isMainThread());
+        replies.push_back(reply);
+    }
+    std::vector<std::optional<base::Value>> replies;
+
+private:
+    ReportedPage() : WeiBoQuanWebViewController("ReportedPage") {}
+};
+
+TEST_F(Pages, a_forward_report_goes_to_the_old_service_and_its_reply_comes_back_on_the_main_loop) {
+    auto page = ReportedPage::create();
+    page->startForwardSuccessdWithWeiBoID("1001");
+    ASSERT_TRUE(loop.runUntil([&] { return !page->replies.empty(); }));
+    ASSERT_TRUE(page->replies[0].has_value());
+    const auto requests = requestsFor("/weibo/Api");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(base::json::parse(requests[0].body),
+              base::Value(base::Dictionary{{"method", "acountReportCount"}, {"weiboid", "1001"}}));
+
+    // A page gone before the reply takes nothing.
+    std::weak_ptr<ReportedPage> gone = page;
+    page->startForwardSuccessdWithWeiBoID("1002");
+    page.reset();
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor("/weibo/Api").size() == 2; }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(gone.expired());
 }
 
 }  // namespace
