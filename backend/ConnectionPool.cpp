@@ -1,6 +1,7 @@
 #include "backend/ConnectionPool.h"
 
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +10,17 @@
 #include <system_error>
 
 namespace backend {
+
+namespace {
+
+// Whether bytes the serving thread has not read yet wait on the socket: a
+// request has begun, though the thread has not seen it.
+bool hasUnreadBytes(int fd) {
+    int pending = 0;
+    return ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+}
+
+}  // namespace
 
 void PooledConnection::setAwaitingNextRequest(bool awaiting) {
     std::lock_guard lock(mutex_);
@@ -20,7 +32,7 @@ void PooledConnection::setAwaitingNextRequest(bool awaiting) {
 
 bool PooledConnection::shutDown(bool onlyIfAwaiting) {
     std::lock_guard lock(mutex_);
-    if (fd_ < 0 || shutDown_ || (onlyIfAwaiting && !awaiting_)) {
+    if (fd_ < 0 || shutDown_ || (onlyIfAwaiting && (!awaiting_ || hasUnreadBytes(fd_)))) {
         return false;
     }
     ::shutdown(fd_, SHUT_RDWR);  // also wakes a send() to a client that does not read
@@ -55,7 +67,7 @@ void ConnectionPool::drainFinished() {
 
 bool ConnectionPool::hasRoom() const {
     std::lock_guard lock(mutex_);
-    return idleThreads_ > queued_.size() || (threads_.size() < maxThreads_ && !cannotGrow_);
+    return idleThreads_ + startingThreads_ > queued_.size() || (threads_.size() < maxThreads_ && !cannotGrow_);
 }
 
 bool ConnectionPool::add(int fd, bool secure) {
@@ -63,9 +75,10 @@ bool ConnectionPool::add(int fd, bool secure) {
     if (stopping_) {
         return false;
     }
-    if (idleThreads_ <= queued_.size() && threads_.size() < maxThreads_) {
+    if (idleThreads_ + startingThreads_ <= queued_.size() && threads_.size() < maxThreads_) {
         try {
             threads_.emplace_back([this] { run(); });
+            ++startingThreads_;  // the thread waits for the lock held here before it counts itself
         } catch (const std::system_error&) {
             // Out of threads: the ones there are serve it when one is free.
             cannotGrow_ = true;
@@ -81,6 +94,7 @@ bool ConnectionPool::add(int fd, bool secure) {
 
 void ConnectionPool::run() {
     std::unique_lock lock(mutex_);
+    --startingThreads_;
     for (;;) {
         ++idleThreads_;
         work_.wait(lock, [this] { return stopping_ || !queued_.empty(); });

@@ -21,9 +21,10 @@ public:
     int fd() const { return fd_; }
     bool secure() const { return secure_; }
 
-    // The serving thread says when the connection waits for its next request
-    // after answering one, with nothing of it received: such a connection may
-    // be closed to make room for a new one.
+    // The serving thread says when the connection waits for a request with
+    // nothing of it received (a new connection, or one kept alive after an
+    // answer): such a connection may be closed to make room for a new one,
+    // unless bytes of a request already wait on its socket.
     void setAwaitingNextRequest(bool awaiting);
 
 private:
@@ -46,7 +47,7 @@ private:
 // the next one. The acceptor hands over a connection only while hasRoom(), so
 // a connection never waits in a queue behind a busy one: the rest wait in the
 // kernel's listen backlog, and the acceptor may close a connection that only
-// waits for its next request to make room.
+// waits for a request (new, or kept alive after an answer) to make room.
 class ConnectionPool {
 public:
     using Serve = std::function<void(PooledConnection&)>;
@@ -66,8 +67,8 @@ public:
     // Takes over an accepted socket. False when no thread could be started
     // and none runs: the socket is left to the caller.
     bool add(int fd, bool secure);
-    // Shuts down the connection that has waited longest for its next
-    // request; false when no connection waits.
+    // Shuts down the connection that has waited longest for a request with
+    // nothing of it received; false when no connection waits.
     bool closeAnAwaitingConnection();
     // Shuts every socket down, joins every thread and closes what was queued.
     void stop();
@@ -84,6 +85,10 @@ private:
     std::condition_variable work_;
     std::vector<std::thread> threads_;
     std::size_t idleThreads_ = 0;
+    // Threads made and not yet waiting for work: each takes a queued
+    // connection, so they count as room like idle ones (else a burst whose
+    // threads start slowly would look like a full pool).
+    std::size_t startingThreads_ = 0;
     bool cannotGrow_ = false;  // the last thread start failed; tried again once a thread is free
     bool stopping_ = false;
     std::deque<std::unique_ptr<PooledConnection>> queued_;

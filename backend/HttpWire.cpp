@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "backend/Text.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
 
-ParseOutcome bad(std::string problem) { return {Parse::Bad, 0, std::move(problem)}; }
+ParseOutcome bad(std::string problem, int status) { return {Parse::Bad, 0, std::move(problem), status}; }
 
 bool parseRequestLine(std::string_view line, RecordedRequest& request) {
     const auto firstSpace = line.find(' ');
@@ -27,10 +28,24 @@ bool parseRequestLine(std::string_view line, RecordedRequest& request) {
     return !request.method.empty() && !request.target.empty() && request.version.starts_with("HTTP/");
 }
 
-// "Name: value"; false when the line has no name.
+// RFC 9110 tchar: what a field name is made of.
+bool isTokenChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+// "Name: value"; false when the line has no name or the name is not a token:
+// a blank before the colon ("Content-Length : 5") or at the start (a folded
+// continuation line) is refused, as a proxy in front could read the line
+// differently.
 bool addHeaderLine(std::string_view line, HeaderList& headers) {
     const auto colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) {
+        return false;
+    }
+    const auto name = line.substr(0, colon);
+    if (!std::all_of(name.begin(), name.end(), isTokenChar)) {
         return false;
     }
     headers.emplace_back(std::string(line.substr(0, colon)), std::string(text::trim(line.substr(colon + 1))));
@@ -60,6 +75,38 @@ std::optional<std::size_t> announcedLength(const RecordedRequest& request, bool&
     return length;
 }
 
+bool isWritableName(std::string_view name) { return !name.empty() && std::all_of(name.begin(), name.end(), isTokenChar); }
+
+// A header value may hold visible characters, blanks and tabs; a line break
+// would end the header (and could start another).
+bool isWritableValue(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t') || u == 0x7f;
+    });
+}
+
+enum class Framing { Chunked, NotChunked, UnsupportedCoding };
+
+// The request's transfer codings, every Transfer-Encoding field read as one
+// list: chunked only when "chunked" is the one and last coding.
+Framing transferFraming(const RecordedRequest& request) {
+    std::vector<std::string> codings;
+    for (const auto& value : request.headerValues("Transfer-Encoding")) {
+        std::string_view rest = value;
+        for (;;) {
+            const auto comma = rest.find(',');
+            codings.emplace_back(text::trim(rest.substr(0, comma)));
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    if (codings.empty() || !text::equalsIgnoringCase(codings.back(), "chunked")) {
+        return Framing::NotChunked;
+    }
+    return codings.size() == 1 ? Framing::Chunked : Framing::UnsupportedCoding;
+}
+
 bool hasHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& header : headers) {
         if (text::equalsIgnoringCase(header.first, name)) {
@@ -86,20 +133,32 @@ std::optional<std::string_view> RequestReader::nextLine(std::string_view bytes, 
     return line;
 }
 
-ParseOutcome RequestReader::fail(std::string problem) {
+ParseOutcome RequestReader::fail(std::string problem, int status) {
     stage_ = Stage::Failed;
     problem_ = problem;
-    return bad(std::move(problem));
+    problemStatus_ = status;
+    return bad(std::move(problem), status);
 }
 
 // What follows the blank line that ends the head: nothing, a body of a given
 // length or a chunked body. Nothing returned means: read on.
 std::optional<ParseOutcome> RequestReader::afterHead(std::size_t at) {
-    const auto transferEncoding = request_.header("Transfer-Encoding");
-    if (transferEncoding && text::findIgnoringCase(*transferEncoding, "chunked") != std::string_view::npos) {
-        request_.chunked = true;
-        stage_ = Stage::ChunkSize;
-        return std::nullopt;
+    if (hasHeader(request_.headers, "Transfer-Encoding")) {
+        // Either header alone frames the body; both at once may be read
+        // either way by whoever stands between client and server.
+        if (hasHeader(request_.headers, "Content-Length")) {
+            return fail("Content-Length together with Transfer-Encoding");
+        }
+        switch (transferFraming(request_)) {
+            case Framing::Chunked:
+                request_.chunked = true;
+                stage_ = Stage::ChunkSize;
+                return std::nullopt;
+            case Framing::UnsupportedCoding:
+                return fail("transfer codings other than chunked are not supported", 501);
+            case Framing::NotChunked:
+                return fail("Transfer-Encoding must end in chunked");
+        }
     }
     bool conflicting = false;
     const auto length = announcedLength(request_, conflicting).value_or(0);
@@ -209,7 +268,7 @@ ParseOutcome RequestReader::read(std::string_view bytes) {
             case Stage::Done:
                 return {Parse::Complete, at, {}};
             case Stage::Failed:
-                return bad(problem_);
+                return bad(problem_, problemStatus_);
         }
     }
 }
@@ -237,10 +296,24 @@ bool keepsAlive(const RecordedRequest& request) {
     return text::findIgnoringCase(connection, "close") == std::string_view::npos;
 }
 
+std::optional<std::string> unwritableHeader(const Reply& reply) {
+    if (!isWritableValue(reply.contentType)) {
+        return std::string("Content-Type");
+    }
+    for (const auto& [name, value] : reply.headers) {
+        if (!isWritableName(name) || !isWritableValue(value)) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string renderHead(const Reply& reply, std::size_t bodySize, ConnectionAfter after) {
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + std::string(reasonPhrase(reply.status)) + "\r\n";
     const auto line = [&head](std::string_view name, std::string_view value) {
-        head.append(name).append(": ").append(value).append(kCrlf);
+        if (isWritableName(name) && isWritableValue(value)) {
+            head.append(name).append(": ").append(value).append(kCrlf);
+        }
     };
     if (!reply.contentType.empty() && !hasHeader(reply.headers, "Content-Type")) {
         line("Content-Type", reply.contentType);

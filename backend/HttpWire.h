@@ -21,11 +21,17 @@ struct ParseOutcome {
     Parse result = Parse::Incomplete;
     std::size_t consumed = 0;  // bytes of `buffer` the complete request used
     std::string problem;       // why the request is bad
+    int status = 400;          // the status a bad request is answered with (400, or 501 for a coding not done)
 };
 
 // Reads one request from a connection's bytes as they arrive: method,
 // target, version, headers in order, body by Content-Length or chunked. Lines
-// end in CRLF or a bare LF. Every byte is looked at once: the reader keeps its
+// end in CRLF or a bare LF. Where the end of a request could be read two
+// ways, the request is bad (answered and the connection closed, so nothing
+// after it can pass for a second request): a field name that is not a token
+// ("Content-Length : 5", a folded line), Content-Length together with
+// Transfer-Encoding, and a Transfer-Encoding whose last coding is not exactly
+// "chunked" (400) or that names other codings before it (501). Every byte is looked at once: the reader keeps its
 // place between calls and takes the bytes it has read, so a body sent in many
 // small chunks or small reads costs time in proportion to its size.
 class RequestReader {
@@ -54,7 +60,7 @@ private:
     std::optional<std::string_view> nextLine(std::string_view bytes, std::size_t& at);
     std::optional<ParseOutcome> afterHead(std::size_t at);
     void takeBody(std::string_view bytes, std::size_t& at);
-    ParseOutcome fail(std::string problem);
+    ParseOutcome fail(std::string problem, int status = 400);
 
     Stage stage_ = Stage::BeforeRequest;
     RecordedRequest request_;
@@ -62,6 +68,7 @@ private:
     std::size_t headBytes_ = 0;    // request line and headers, or trailers, so far
     std::size_t remaining_ = 0;    // bytes still to come of the body or the current chunk
     std::string problem_;          // why the request is bad, once it is
+    int problemStatus_ = 400;
 };
 
 // Reads one request from the front of `buffer` into `request` (a whole
@@ -73,8 +80,15 @@ bool keepsAlive(const RecordedRequest& request);
 
 enum class ConnectionAfter { KeepOpen, Close };
 
+// The first header of `reply` (its name) that cannot be written as one
+// header line: a name that is not a token, or a value (the content type
+// too) holding CR, LF, NUL or another control character but tab. The server
+// answers such a reply with 500 instead, so no reply splits its own head.
+std::optional<std::string> unwritableHeader(const Reply& reply);
+
 // Status line and headers up to and including the blank line. `bodySize` is
-// the number of bytes announced in Content-Length (ignored when chunked).
+// the number of bytes announced in Content-Length (ignored when chunked). A
+// header unwritableHeader() names is left out, never written in pieces.
 std::string renderHead(const Reply& reply, std::size_t bodySize, ConnectionAfter after);
 
 // One chunk of a chunked body ("<hex size>\r\n<data>\r\n").

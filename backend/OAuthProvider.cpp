@@ -3,12 +3,15 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -157,6 +160,8 @@ bool verify(const RecordedRequest& request, const SignedRequest& signedRequest, 
 namespace {
 
 constexpr int kTokenExpirySeconds = 86400;
+// Consent pages shown and not yet approved that the provider remembers.
+constexpr std::size_t kMaxOutstandingConsents = 1024;
 
 struct RequestToken {
     std::string secret;
@@ -200,21 +205,40 @@ std::string escapeHtml(std::string_view text) {
     return escaped;
 }
 
-// Whether the user has approved: the consent page's link adds "approve=1".
-bool approved(const RecordedRequest& request) { return queryValue(request, "approve") == "1"; }
+// The authorisation a page asks for: its path and query without the
+// approval's own parameters, re-encoded. A consent is bound to it.
+std::string authorisationAsked(const RecordedRequest& request) {
+    std::string asked = std::string(request.path()) + "?";
+    for (const auto& [key, value] : request.queryPairs()) {
+        if (key == "approve" || key == "consent") continue;
+        asked += oauth1::percentEncode(key) + "=" + oauth1::percentEncode(value) + "&";
+    }
+    return asked;
+}
+
+// Whether `address` may receive a client's grant: it is one of the client's
+// registered addresses, or lies under one that ends in "/" (so its scheme
+// and host are the registered ones), and holds no blank, control character
+// or fragment (a line break would end up in the Location header).
+bool isRegisteredRedirect(const OAuthProviderSettings& settings, const std::string& client, std::string_view address) {
+    const bool clean = std::none_of(address.begin(), address.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f || c == '#';
+    });
+    const auto registered = settings.registeredRedirects.find(client);
+    if (!clean || address.empty() || registered == settings.registeredRedirects.end()) return false;
+    return std::any_of(registered->second.begin(), registered->second.end(), [&](const std::string& allowed) {
+        return address == allowed || (!allowed.empty() && allowed.back() == '/' && address.starts_with(allowed));
+    });
+}
 
 // The page a social network shows before it grants anything: which
 // application asks and what approving does, and the "授权" link that asks
-// again with the same query and approve=1. The query is outside input, so
-// it is re-encoded and everything shown is escaped.
-Reply consentPage(const RecordedRequest& request, std::string_view application) {
-    std::string approveQuery;
-    for (const auto& [key, value] : request.queryPairs()) {
-        if (key == "approve") continue;
-        approveQuery += oauth1::percentEncode(key) + "=" + oauth1::percentEncode(value) + "&";
-    }
-    approveQuery += "approve=1";
-    const std::string href = std::string(request.path()) + "?" + approveQuery;
+// again with the same query, the page's single-use consent token and
+// approve=1. The query is outside input, so it is re-encoded and everything
+// shown is escaped.
+Reply consentPage(const RecordedRequest& request, std::string_view application, const std::string& consent) {
+    const std::string href = authorisationAsked(request) + "consent=" + consent + "&approve=1";
     return Reply::html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>授权登录</title></head><body>"
                        "<h1>授权登录</h1>"
                        "<p>应用“" + escapeHtml(application) + "”请求访问你的账号。"
@@ -235,6 +259,9 @@ public:
         if (!oauth1::verify(request, signedRequest, consumer->second, "")) return problem("signature_invalid");
         const auto callback = signedRequest.value("oauth_callback");
         if (!callback || callback->empty()) return problem("parameter_absent&oauth_parameters_absent=oauth_callback", 400);
+        if (!isRegisteredRedirect(settings_, consumer->first, *callback)) {
+            return problem("parameter_rejected&oauth_parameters_rejected=oauth_callback", 400);
+        }
         std::lock_guard lock(mutex_);
         const std::string token = randomText("rt");
         const RequestToken issued{randomText("rs"), consumer->first, *callback, randomVerifier()};
@@ -248,7 +275,7 @@ public:
         const auto token = queryValue(request, "oauth_token");
         const RequestToken* issued = pageToken(token);
         if (!issued) return unknownTokenPage();
-        if (!approved(request)) return consentPage(request, issued->consumerKey);
+        if (!takeConsent(request)) return consentPage(request, issued->consumerKey, issueConsent(request));
         const std::string& callback = issued->callback;
         return redirect(callback + (callback.find('?') == std::string::npos ? "?" : "&") + "oauth_token=" +
                         oauth1::percentEncode(*token) + "&oauth_verifier=" + issued->verifier);
@@ -258,7 +285,7 @@ public:
         std::lock_guard lock(mutex_);
         const RequestToken* issued = pageToken(queryValue(request, "oauth_token"));
         if (!issued) return unknownTokenPage();
-        if (!approved(request)) return consentPage(request, issued->consumerKey);
+        if (!takeConsent(request)) return consentPage(request, issued->consumerKey, issueConsent(request));
         return Reply::html("<html><head><title>Authorise the application</title></head><body>"
                            "<p>You have authorised the application.</p>"
                            "<p>Your code: " + issued->verifier + " - type it in the application.</p>"
@@ -296,11 +323,15 @@ public:
     Reply authorize2(const RecordedRequest& request) {
         const auto clientId = queryValue(request, "client_id");
         const auto redirectUri = queryValue(request, "redirect_uri");
-        if (!clientId || !settings_.consumerSecrets.count(*clientId) || !redirectUri || redirectUri->empty() ||
+        // An address the client has not registered is never redirected to:
+        // the error shows here (RFC 6749 section 4.2.2.1).
+        if (!clientId || !settings_.consumerSecrets.count(*clientId) || !redirectUri ||
+            !isRegisteredRedirect(settings_, *clientId, *redirectUri) ||
             queryValue(request, "response_type") != "token") {
             return Reply::html("<html><body>Invalid authorisation request</body></html>", 400);
         }
-        if (!approved(request)) return consentPage(request, *clientId);
+        std::lock_guard lock(mutex_);
+        if (!takeConsent(request)) return consentPage(request, *clientId, issueConsent(request));
         std::string location = *redirectUri + "#access_token=" + randomText("t2") +
                                "&expires_in=" + std::to_string(kTokenExpirySeconds) + "&uid=" + settings_.userId;
         if (const auto state = queryValue(request, "state")) location += "&state=" + oauth1::percentEncode(*state);
@@ -308,6 +339,33 @@ public:
     }
 
 private:
+    // A single-use token for the consent page of this authorisation (lock
+    // held). The oldest are forgotten past kMaxOutstandingConsents.
+    std::string issueConsent(const RecordedRequest& request) {
+        const std::string consent = randomText("c");
+        consents_[consent] = authorisationAsked(request);
+        consentOrder_.push_back(consent);
+        if (consentOrder_.size() > kMaxOutstandingConsents) {
+            consents_.erase(consentOrder_.front());
+            consentOrder_.pop_front();
+        }
+        return consent;
+    }
+
+    // Whether a person approved on the consent page of this very
+    // authorisation: approve=1 with a consent token that page issued, spent
+    // now (lock held). A plain approve=1, or a token of another page, is no
+    // approval.
+    bool takeConsent(const RecordedRequest& request) {
+        if (queryValue(request, "approve") != "1") return false;
+        const auto consent = queryValue(request, "consent");
+        const auto found = consent ? consents_.find(*consent) : consents_.end();
+        if (found == consents_.end() || found->second != authorisationAsked(request)) return false;
+        consents_.erase(found);
+        consentOrder_.erase(std::find(consentOrder_.begin(), consentOrder_.end(), *consent));
+        return true;
+    }
+
     // The token named by an authorisation page's address (lock held).
     const RequestToken* pageToken(const std::optional<std::string>& token) const {
         const auto found = token ? requestTokens_.find(*token) : requestTokens_.end();
@@ -344,12 +402,17 @@ private:
         return *found;
     }
 
-    std::string randomText(std::string_view prefix) {
+    // Twelve bytes from the system's random source, in hex after `prefix`.
+    static std::string randomText(std::string_view prefix) {
         static constexpr char kDigits[] = "0123456789abcdef";
-        std::uniform_int_distribution<int> digit(0, 15);
+        unsigned char bytes[12];
+        if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
         std::string text(prefix);
         text += '-';
-        for (int i = 0; i < 24; ++i) text += kDigits[digit(random_)];
+        for (const unsigned char byte : bytes) {
+            text += kDigits[byte >> 4];
+            text += kDigits[byte & 0xF];
+        }
         return text;
     }
 
@@ -360,6 +423,8 @@ private:
     std::mt19937_64 random_{std::random_device{}()};
     std::map<std::string, RequestToken> requestTokens_;
     std::map<std::string, AccessToken> accessTokens_;
+    std::map<std::string, std::string> consents_;  // consent token → the authorisation it was issued for
+    std::deque<std::string> consentOrder_;         // consent tokens, oldest first
 };
 
 }  // namespace
@@ -385,6 +450,17 @@ std::optional<OAuthProviderSettings> OAuthProvider::loadSettings(const std::file
     for (const auto& [key, secret] : consumers->items()) {
         if (!secret.is_string()) return fail("the secret of \"" + key + "\" is not a text");
         settings.consumerSecrets[key] = secret.get<std::string>();
+    }
+    const auto redirects = json.find("redirectAddresses");
+    if (redirects == json.end() || !redirects->is_object()) {
+        return fail("needs \"redirectAddresses\" (key → the addresses its grants may go to)");
+    }
+    for (const auto& [key, addresses] : redirects->items()) {
+        if (!addresses.is_array()) return fail("the redirect addresses of \"" + key + "\" are not a list");
+        for (const auto& address : addresses) {
+            if (!address.is_string()) return fail("a redirect address of \"" + key + "\" is not a text");
+            settings.registeredRedirects[key].push_back(address.get<std::string>());
+        }
     }
     return settings;
 }

@@ -19,26 +19,33 @@ struct RecordedRequest;
 // signs wrongly is refused; they need code, so they are routes given in
 // code rather than reply files:
 //
-//   GET /oauth/request_token    consumer-signed, with oauth_callback →
+//   GET /oauth/request_token    consumer-signed, with oauth_callback (an
+//                               address registered for the consumer) →
 //                               "oauth_token=…&oauth_token_secret=…&oauth_callback_confirmed=true"
 //   GET /oauth/authorize        ?oauth_token=… → the consent page (below);
-//                               with approve=1, 302 to the callback with
+//                               approved there, 302 to the callback with
 //                               oauth_token and a seven-digit oauth_verifier
-//   GET /oauth/authorize_pin    ?oauth_token=… → the consent page; with
-//                               approve=1, a page showing that verifier
+//   GET /oauth/authorize_pin    ?oauth_token=… → the consent page; approved
+//                               there, a page showing that verifier
 //   GET /oauth/access_token     signed with the request token and the verifier →
 //                               "oauth_token=…&oauth_token_secret=…&user_id=…"
 //   ANY /oauth/resource         signed with an access token → 200 and the
 //                               request's own parameters as a query string
 //   GET /oauth2/authorize       ?client_id&redirect_uri&response_type=token[&state] →
-//                               the consent page; with approve=1, 302 to
+//                               the consent page; approved there, 302 to
 //                               redirect_uri#access_token=…&expires_in=…&uid=…[&state=…]
 //
 // The consent page (200, UTF-8 HTML) is what a person approves, as on a
 // real social network: title and heading "授权登录", a line naming the
 // application that asks (its consumer key or client id) and what approving
-// does, and a link "授权" to the same address with approve=1 added. An
-// unknown token or client is refused (400) before any page is shown.
+// does, and a link "授权" to the same address with a consent token and
+// approve=1 added. Only that link approves: the token is single-use, issued
+// with that page and bound to its authorisation, so an address with
+// approve=1 alone (or another page's token) shows the consent page again
+// and grants nothing. An unknown token or client, and a callback or
+// redirect_uri that is not one of the client's registered addresses (or
+// under one ending in "/"), or holds a blank, control character (CR, LF) or
+// "#", is refused (400) before any page is shown; nothing is redirected to it.
 //
 // A signature that does not match answers 401 "oauth_problem=…". The reply
 // files beside them (backend/data/host.oauthProvider) answer the broken
@@ -49,6 +56,9 @@ struct RecordedRequest;
 struct OAuthProviderSettings {
     std::map<std::string, std::string> consumerSecrets{};  // consumer key → secret
     std::string userId{};
+    // Consumer key → the addresses its grants may be sent to: an address
+    // itself, or (ending in "/") every address under it.
+    std::map<std::string, std::vector<std::string>> registeredRedirects{};
 };
 
 class OAuthProvider {

@@ -39,7 +39,8 @@ namespace {
 
 constexpr int kListenBacklog = 1024;
 // How long the acceptor rests when it runs out of file descriptors or
-// threads before it tries to accept again (unless a connection closes first).
+// threads, or finds the pool full of busy connections, before it tries to
+// accept again (unless a connection closes first).
 constexpr int kOutOfResourcesRestMs = 100;
 constexpr std::string_view kAnyMethodOverride = "*";
 
@@ -207,6 +208,7 @@ private:
         std::string buffer;  // received and not yet taken by the reader
         wire::RequestReader reader;
         std::string problem;  // why a request was bad
+        int problemStatus = 400;
     };
     Received receive(Receiving& from, RecordedRequest& request);
     // How long receive() may wait for the next bytes: the idle time-out, or
@@ -357,8 +359,9 @@ void Server::Impl::stop() {
 
 // Accepts while the pool has room. At the bound the listeners are left alone
 // (clients wait in the backlog) until a connection finishes; one that only
-// waits for its next request is closed to make room. Out of file descriptors
-// or threads, the acceptor rests a moment instead of retrying at once.
+// waits for a request is closed to make room, and while none does the
+// acceptor looks again after a rest. Out of file descriptors or threads, the
+// acceptor rests a moment instead of retrying at once.
 void Server::Impl::acceptLoop() {
     bool waitingForRoom = false;
     bool resting = false;
@@ -387,8 +390,11 @@ void Server::Impl::acceptLoop() {
                 continue;
             }
             if (!pool_->hasRoom()) {
-                pool_->closeAnAwaitingConnection();
-                waitingForRoom = true;
+                // A closed connection's thread tells when it is free. With
+                // none to close yet (every one busy, or not yet begun),
+                // look again after a rest.
+                waitingForRoom = pool_->closeAnAwaitingConnection();
+                resting = !waitingForRoom;
             } else if (acceptOn(fds[index].fd, secure) == Accepted::OutOfResources) {
                 resting = true;
             }
@@ -448,6 +454,7 @@ Server::Impl::Received Server::Impl::receive(Receiving& from, RecordedRequest& r
             }
             if (outcome.result == wire::Parse::Bad) {
                 from.problem = outcome.problem;
+                from.problemStatus = outcome.status;
                 return Received::Bad;
             }
         }
@@ -467,8 +474,10 @@ Server::Impl::Received Server::Impl::receive(Receiving& from, RecordedRequest& r
             if (ready == 0) {  // the idle time-out or the deadline
                 return from.reader.started() ? Received::TimedOutMidRequest : Received::Closed;
             }
-            from.connection.setAwaitingNextRequest(false);
         }
+        // Bytes of a request are here: the connection is no longer one that
+        // may be closed to make room.
+        from.connection.setAwaitingNextRequest(false);
         char chunk[64 * 1024];
         const auto count = from.stream.read(chunk, sizeof chunk);
         if (count <= 0) {
@@ -484,18 +493,22 @@ void Server::Impl::answerAndClose(tls::Stream& stream, const Reply& reply) {
 
 void Server::Impl::serve(PooledConnection& connection) {
     tls::Stream stream(connection.fd());  // the pool closes the socket afterwards
+    // Until the first bytes of a request arrive the connection may be closed
+    // to make room when the pool is full (the longest waiting first), so
+    // connections that send nothing cannot keep every thread from others.
+    connection.setAwaitingNextRequest(true);
     // A client that does not trust the certificate gives up in the handshake.
     if (connection.secure() && !stream.acceptTls(*tlsContext_)) {
         return;
     }
-    Receiving from{connection, stream, BodyLease(*bodyBudget_), Clock::now() + options_.requestDeadline, true, {}, {}, {}};
-    for (bool answered = false;; answered = true) {
-        // Between requests, a connection kept alive may be closed to make room.
-        connection.setAwaitingNextRequest(answered && from.buffer.empty());
+    Receiving from{connection, stream, BodyLease(*bodyBudget_), Clock::now() + options_.requestDeadline, true, {}, {}, {}, 400};
+    for (;;) {
+        // Before a request, a connection that has nothing of it may be closed to make room.
+        connection.setAwaitingNextRequest(from.buffer.empty() && !from.reader.started());
         RecordedRequest request;
         const auto received = receive(from, request);
         if (received == Received::Bad) {
-            answerAndClose(stream, plainError("malformed request: " + from.problem, 400));
+            answerAndClose(stream, plainError("malformed request: " + from.problem, from.problemStatus));
         } else if (received == Received::TimedOutMidRequest) {
             answerAndClose(stream, plainError("the rest of the request did not come in time", 408));
         } else if (received == Received::BodiesFull) {
@@ -506,7 +519,10 @@ void Server::Impl::serve(PooledConnection& connection) {
         }
         request.role = keyFor(request);
         record(request);
-        const auto reply = resolve(request);
+        auto reply = resolve(request);
+        if (const auto header = wire::unwritableHeader(reply)) {
+            reply = plainError("the reply's header \"" + *header + "\" cannot be sent (a line break or control character)", 500);
+        }
         if (observer_) {
             observer_(request, reply);
         }

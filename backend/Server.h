@@ -49,7 +49,9 @@ struct ServerOptions {
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
     // At most this many connections are served at once, each by a thread of
     // a pool. Further clients wait in the listen backlog; to make room, the
-    // connection that has waited longest for its next request is closed.
+    // connection that has waited longest for a request with nothing of it
+    // received (a new one that sent nothing yet, or one kept alive after its
+    // answer) is closed, so idle connections cannot keep others out.
     std::size_t maxConnections = 256;
     // A request must come in whole within this time, however steadily its
     // bytes trickle in: counted from the connection's start for its first

@@ -108,6 +108,46 @@ TEST_F(HostileClients, crafted_requests_are_answered_or_closed_at_a_cost_in_prop
               200);
 }
 
+// Each request carries a second one where a reader that frames it another way
+// would find it. The server answers the first with an error and closes the
+// connection, so the second is never answered.
+TEST_F(HostileClients, a_request_framed_two_ways_is_refused_and_the_request_hidden_after_it_never_answered) {
+    const std::string smuggled = "GET /echo?smuggled=1 HTTP/1.1\r\nHost: echo.test\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+    };
+    const Case cases[] = {
+        {"Content-Length with Transfer-Encoding",
+         "POST /echo HTTP/1.1\r\nHost: echo.test\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "0\r\n\r\n" + smuggled,
+         400},
+        {"a blank before the colon",
+         "POST /echo HTTP/1.1\r\nHost: echo.test\r\nContent-Length : " + std::to_string(smuggled.size()) +
+             "\r\n\r\n" + smuggled,
+         400},
+        {"a coding that only ends in chunked",
+         "POST /echo HTTP/1.1\r\nHost: echo.test\r\nTransfer-Encoding: xchunked\r\n\r\n0\r\n\r\n" + smuggled, 400},
+        {"a coding before chunked",
+         "POST /echo HTTP/1.1\r\nHost: echo.test\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + smuggled,
+         501},
+    };
+    for (const auto& c : cases) {
+        const int fd = testclient::connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(testclient::sendText(fd, c.request)) << c.name;
+        const auto received = testclient::receiveUntilClosed(fd);
+        ::close(fd);
+        EXPECT_TRUE(received.closed) << c.name;
+        std::size_t consumed = 0;
+        const auto response = testclient::parseResponse(received.bytes, consumed);
+        EXPECT_EQ(response.status, c.status) << c.name;
+        EXPECT_EQ(consumed, received.bytes.size()) << c.name << ": more than one reply\n" << received.bytes;
+    }
+    for (const auto& request : server.requests()) EXPECT_EQ(request.target.find("smuggled"), std::string::npos);
+}
+
 // The process's thread count, from the kernel.
 int threadCount() {
     std::ifstream status("/proc/self/status");
@@ -239,6 +279,57 @@ TEST(HostileClientsBound, a_normal_client_is_served_while_slow_clients_trickle_t
     }
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path(), "/normal");
+}
+
+// How many of `fds` the server has closed without sending a byte (looked at
+// without waiting: a closing on loopback has arrived once it is done).
+std::size_t closedWithoutReply(const std::vector<int>& fds) {
+    std::size_t closed = 0;
+    for (int fd : fds) {
+        char byte = 0;
+        const auto got = ::recv(fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+        closed += got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ? 1 : 0;
+    }
+    return closed;
+}
+
+TEST(HostileClientsBound, connections_that_send_nothing_make_room_for_a_client_that_sends_a_request) {
+    constexpr std::size_t kMaxConnections = 256;
+    // The idle connections' own time-outs lie far beyond the client's wait
+    // (testclient::kWaitMs): only making room for the normal client answers it.
+    backend::Server server(backend::ServerOptions{
+        .dataDir = {}, .idleTimeout = 600s, .maxConnections = kMaxConnections, .requestDeadline = 600s});
+    server.route("api.quvimarsk.test", "GET", "/normal", Reply::text("served"));
+    ASSERT_TRUE(server.start());
+
+    // Every pool thread is taken by a connection that sends nothing.
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < kMaxConnections; ++i) {
+        const int fd = testclient::connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    // Two rounds: each normal client is answered, and keeps its connection
+    // (so the second finds the pool full again).
+    std::vector<int> normal;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t closedBefore = closedWithoutReply(idle);
+        normal.push_back(testclient::connectTo(server.port()));
+        ASSERT_GE(normal.back(), 0);
+        ASSERT_TRUE(testclient::sendText(normal.back(), "GET /normal HTTP/1.1\r\nHost: api.quvimarsk.test\r\n\r\n"));
+        const auto response = testclient::readResponse(normal.back());
+        ASSERT_TRUE(response.complete) << "the idle connections kept every thread";
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "served");
+        // Idle connections were closed, without a reply, to take the client
+        // in (more than one when the pool's threads were still starting:
+        // connections waiting for a thread leave no room either).
+        EXPECT_GT(closedWithoutReply(idle), closedBefore);
+    }
+    for (int fd : idle) ::close(fd);
+    for (int fd : normal) ::close(fd);
+    ASSERT_EQ(server.requests().size(), 2u);
 }
 
 TEST(HostileClientsBound, request_bodies_over_all_connections_stay_under_the_cap) {

@@ -50,6 +50,14 @@ std::string approveLink(const std::string& page) {
     return href;
 }
 
+// The link without its single-use consent token.
+std::string withoutConsent(std::string link) {
+    const auto at = link.find("consent=c-");
+    if (at == std::string::npos) return link;
+    const auto end = link.find('&', at);
+    return link.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+
 std::map<std::string, std::string> pairsOf(const std::string& text) {
     std::map<std::string, std::string> pairs;
     for (auto& [key, value] : backend::parseForm(text, backend::FormDecoding::Percent)) pairs[key] = value;
@@ -59,8 +67,10 @@ std::map<std::string, std::string> pairsOf(const std::string& text) {
 class OAuthProviderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend::OAuthProvider::install(server, backend::OAuthProviderSettings{
-                                                    .consumerSecrets = {{"ck", "cs"}}, .userId = "42"});
+        backend::OAuthProvider::install(server, backend::OAuthProviderSettings{.consumerSecrets = {{"ck", "cs"}},
+                                                                               .userId = "42",
+                                                                               .registeredRedirects = {
+                                                                                   {"ck", {"http://cb.test/"}}}});
         ASSERT_TRUE(server.start()) << server.lastError();
     }
 
@@ -118,6 +128,7 @@ TEST(OAuthProviderSignatureTest, TheSettingsOfTheDataFolderLoad) {
     ASSERT_TRUE(settings.has_value()) << error;
     EXPECT_FALSE(settings->consumerSecrets.empty());
     EXPECT_FALSE(settings->userId.empty());
+    for (const auto& [key, secret] : settings->consumerSecrets) EXPECT_TRUE(settings->registeredRedirects.count(key)) << key;
 }
 
 TEST_F(OAuthProviderTest, TheThreeStepsGiveAnAccessTokenThatSignsRequests) {
@@ -225,14 +236,93 @@ TEST_F(OAuthProviderTest, TheConsentPageGrantsNothingNamesTheApplicationAndKeeps
         EXPECT_NE(page.body.find(c.shown), std::string::npos) << page.body;
         EXPECT_EQ(page.body.find("<b>"), std::string::npos) << page.body;
         EXPECT_EQ(page.body.find("Your code"), std::string::npos) << page.body;
-        EXPECT_EQ(approveLink(page.body), c.approveAt) << page.body;
+        EXPECT_EQ(withoutConsent(approveLink(page.body)), c.approveAt) << page.body;
     }
-    // Approving spends nothing: the page may be shown again, then approved.
+    // Showing the page spends nothing: it may be shown again, then approved.
     EXPECT_EQ(approve("/oauth/authorize?oauth_token=" + token).status, 302);
     // Unknown tokens and clients are refused before any consent is asked.
     EXPECT_EQ(get("/oauth/authorize?oauth_token=nope").status, 400);
     EXPECT_EQ(get("/oauth/authorize?oauth_token=nope&approve=1").status, 400);
     EXPECT_EQ(get("/oauth2/authorize?client_id=other&redirect_uri=x&response_type=token&approve=1").status, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// Approval takes a person on the consent page: the page's own single-use
+// token, for that very authorisation. Before, any address with approve=1
+// granted at once, so a page elsewhere could approve for the user.
+TEST_F(OAuthProviderTest, OnlyTheConsentPagesOwnLinkApprovesAndOnlyOnce) {
+    const auto issued = pairsOf(signedGet("/oauth/request_token", {{"oauth_callback", "http://cb.test/done"}}, "").body);
+    const std::string authorize = "/oauth/authorize?oauth_token=" + issued.at("oauth_token");
+    const std::string authorize2 = "/oauth2/authorize?client_id=ck&redirect_uri=http%3A%2F%2Fcb.test%2Fdone&response_type=token";
+    const std::string link = approveLink(get(authorize).body);
+    const std::string otherPagesLink = approveLink(get(authorize2).body);
+    const std::string otherPagesConsent = otherPagesLink.substr(otherPagesLink.find("consent="));
+    struct Case {
+        const char* name;
+        std::string target;
+        int status;
+    };
+    const Case cases[] = {
+        {"approve=1 alone", authorize + "&approve=1", 200},
+        {"a made-up consent", authorize + "&consent=c-000000000000000000000000&approve=1", 200},
+        {"another page's consent", authorize + "&" + otherPagesConsent, 200},
+        {"the page's own link", link, 302},
+        {"the same link again", link, 200},
+        {"oauth2 approve=1 alone", authorize2 + "&approve=1", 200},
+        {"the oauth2 page's own link", otherPagesLink, 302},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reply = get(c.target);
+        EXPECT_EQ(reply.status, c.status);
+        if (c.status == 200) {
+            EXPECT_TRUE(location(reply).empty());
+            EXPECT_NE(reply.body.find("<h1>授权登录</h1>"), std::string::npos) << reply.body;
+        }
+    }
+}
+
+// A grant goes only to an address the client registered: no line break
+// reaches the Location header, and no script or foreign host receives a token.
+TEST_F(OAuthProviderTest, CallbacksAndRedirectAddressesOutsideTheClientsRegisteredOnesAreRefused) {
+    const std::string refused[] = {
+        "http://cb.test/done\r\nSet-Cookie: stolen=1",
+        "http://cb.test/done\nSet-Cookie: stolen=1",
+        "javascript:alert(document.cookie)//http://cb.test/",
+        "http://evil.test/",
+        "http://cb.test.evil.test/",
+        "http://cb.test@evil.test/",
+        "https://cb.test/",
+        "http://cb.test",
+        "http://cb.test/done#fragment",
+        "http://cb.test/a b",
+    };
+    for (const auto& address : refused) {
+        SCOPED_TRACE(address);
+        const auto token = signedGet("/oauth/request_token", {{"oauth_callback", address}}, "");
+        EXPECT_EQ(token.status, 400);
+        EXPECT_NE(token.body.find("parameter_rejected"), std::string::npos) << token.body;
+        const std::string authorize2 =
+            "/oauth2/authorize?client_id=ck&redirect_uri=" + percentEncode(address) + "&response_type=token";
+        for (const auto& target : {authorize2, authorize2 + "&approve=1"}) {
+            const auto reply = get(target);
+            EXPECT_EQ(reply.status, 400);
+            EXPECT_TRUE(location(reply).empty());
+            EXPECT_TRUE(header(reply, "Set-Cookie").empty());
+        }
+    }
+    // The registered address and those under it are granted.
+    for (const char* address : {"http://cb.test/", "http://cb.test/done?x=1"}) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(signedGet("/oauth/request_token", {{"oauth_callback", address}}, "").status, 200);
+        const auto reply = approve("/oauth2/authorize?client_id=ck&redirect_uri=" + percentEncode(address) +
+                                   "&response_type=token");
+        EXPECT_EQ(reply.status, 302);
+        EXPECT_EQ(location(reply).rfind(std::string(address) + "#access_token=", 0), 0u) << location(reply);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "backend/Codec.h"
 #include "backend/Envelope.h"
+#include "backend/HttpWire.h"
 #include "backend/tests/TestClient.h"
 
 namespace {
@@ -250,6 +251,31 @@ TEST_F(ServerTest, a_throwing_handler_becomes_a_500_reply) {
     const auto response = get("api.quvimarsk.test", "/throws");
     EXPECT_EQ(response.status, 500);
     EXPECT_NE(response.body.find("broken fixture"), std::string::npos);
+}
+
+// A handler that puts outside text in a header cannot split the reply's
+// head: a line break in any header value (or the content type) turns the
+// reply into a 500 and no header of the handler's is sent.
+TEST_F(ServerTest, a_reply_whose_header_holds_a_line_break_becomes_a_500_and_adds_no_header) {
+    const Reply injected[] = {
+        Reply{.status = 302, .headers = {{"Location", "http://cb.test/\r\nSet-Cookie: stolen=1"}}},
+        Reply{.status = 302, .headers = {{"Location", "http://cb.test/\nSet-Cookie: stolen=1"}}},
+        Reply{.status = 200, .headers = {{"X-Note", "a\rSet-Cookie: stolen=1"}}},
+        Reply{.status = 200, .headers = {{"Bad Name", "x"}}},
+        Reply{.status = 200, .contentType = "text/plain\r\nSet-Cookie: stolen=1"},
+    };
+    for (std::size_t i = 0; i < std::size(injected); ++i) {
+        SCOPED_TRACE(i);
+        server.route("host.new", "GET", "/injected", injected[i]);
+        const auto response = get("api.quvimarsk.test", "/injected");
+        EXPECT_EQ(response.status, 500);
+        EXPECT_FALSE(response.header("Set-Cookie").has_value());
+        EXPECT_FALSE(response.header("Location").has_value());
+    }
+    // The writer itself never writes such a header line.
+    const auto head = backend::wire::renderHead(injected[0], 0, backend::wire::ConnectionAfter::Close);
+    EXPECT_EQ(head.find("Set-Cookie"), std::string::npos) << head;
+    EXPECT_EQ(backend::wire::unwritableHeader(Reply{.headers = {{"X-Tab", "a\tb"}}}), std::nullopt);
 }
 
 TEST_F(ServerTest, the_log_can_be_cleared_and_waited_on) {

@@ -67,6 +67,41 @@ TEST(HttpWire, tells_incomplete_from_bad_input) {
     }
 }
 
+// Requests whose end could be read two ways are refused: a server and a
+// proxy before it that read them differently would see different requests.
+TEST(HttpWire, framing_that_could_be_read_two_ways_is_refused_with_its_status) {
+    struct Case {
+        const char* text;
+        Parse expected;
+        int status;  // of a bad request
+    };
+    const Case cases[] = {
+        {"POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n0\r\n\r\n", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nContent-Length : 5\r\n\r\nhello", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nContent-Length\t: 5\r\n\r\nhello", Parse::Bad, 400},
+        {"GET / HTTP/1.1\r\nHost: a\r\n folded: line\r\n\r\n", Parse::Bad, 400},
+        {"GET / HTTP/1.1\r\nHo(st: a\r\n\r\n", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: xchunked\r\n\r\n0\r\n\r\n", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked, identity\r\n\r\n0\r\n\r\n", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: identity\r\n\r\n", Parse::Bad, 400},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", Parse::Bad, 501},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", Parse::Bad,
+         501},
+        // Exactly chunked, in any case and with blanks around it, is read.
+        {"POST / HTTP/1.1\r\nTransfer-Encoding:  Chunked \r\n\r\n2\r\nab\r\n0\r\n\r\n", Parse::Complete, 0},
+        {"POST / HTTP/1.1\r\nContent-Length:5\r\n\r\nhello", Parse::Complete, 0},
+    };
+    for (const auto& c : cases) {
+        RecordedRequest request;
+        const auto outcome = parseRequest(c.text, request);
+        EXPECT_EQ(outcome.result, c.expected) << c.text;
+        if (c.expected == Parse::Bad) {
+            EXPECT_EQ(outcome.status, c.status) << c.text;
+        }
+    }
+}
+
 struct ReadInPieces {
     Parse result = Parse::Incomplete;
     std::size_t taken = 0;  // bytes the reader took in all

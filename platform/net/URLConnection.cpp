@@ -173,6 +173,18 @@ void URLConnection::deliverFailure(fnd::Error error) {
          Delivery::Terminal);
 }
 
+void URLConnection::deliverRedirect(URLRequest next, std::shared_ptr<const URLResponse> response,
+                                    std::weak_ptr<internal::Transfer> transfer) {
+    // Progress: a cancelled connection drops the question, and its transfer
+    // (waiting on the network thread) is let go by the cancel.
+    post(
+        [next = std::move(next), response = std::move(response), transfer = std::move(transfer)](
+            URLConnection& c, URLConnectionDelegate& d) {
+            internal::Loader::shared().resumeRedirect(transfer, d.willSendRequest(c, next, response));
+        },
+        Delivery::Progress);
+}
+
 // --- server trust ----------------------------------------------------------------
 
 void URLConnection::deliverServerTrustChallenge(const URL& url) {

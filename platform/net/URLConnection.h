@@ -32,9 +32,11 @@ class Transfer;
 // The delegate of a connection (NSURLConnectionDelegate and
 // NSURLConnectionDataDelegate). Every call arrives on the run loop the
 // connection is scheduled on, in one of its modes, in this order:
-//   didReceiveResponse (one or more: a redirect's reply comes first, then the
-//     next one — drop what the earlier one brought), didReceiveData (chunks),
-//     then exactly one of didFinishLoading or didFailWithError; nothing after.
+//   didReceiveResponse (one or more: a redirect's reply comes first, then
+//     willSendRequest is asked about the next request and, when it is sent,
+//     the next reply follows — drop what the earlier one brought),
+//     didReceiveData (chunks), then exactly one of didFinishLoading or
+//     didFailWithError; nothing after.
 // didSendBodyData reports upload progress while a body goes out (bytes of
 // this call, bytes so far, the body's size), before the response.
 // For an https load, once the secure connection is up and verified and
@@ -49,6 +51,16 @@ public:
     virtual ~URLConnectionDelegate() = default;
     // connection:didReceiveResponse:
     virtual void didReceiveResponse(URLConnection& connection, const std::shared_ptr<const URLResponse>& response) {}
+    // connection:willSendRequest:redirectResponse: — asked before a redirect
+    // is followed, after the redirect's reply was delivered: the request to
+    // send (this one or a changed one), or nothing to not follow it (the load
+    // then finishes with the redirect's reply as its answer). Nothing of the
+    // next request goes out before the answer; a connection cancelled here
+    // sends nothing more. The default follows.
+    virtual std::optional<URLRequest> willSendRequest(URLConnection& connection, const URLRequest& request,
+                                                      const std::shared_ptr<const URLResponse>& redirectResponse) {
+        return request;
+    }
     // connection:didReceiveData:
     virtual void didReceiveData(URLConnection& connection, const base::Data& data) {}
     // connection:didSendBodyData:totalBytesWritten:totalBytesExpectedToWrite:
@@ -86,7 +98,8 @@ struct SynchronousReply {
 // delegate until it finishes, fails or is cancelled, and the network thread
 // retains the connection while it loads, so a caller may drop its reference.
 //
-// Redirects are followed (at most kMaximumRedirects, then -1007). Time-outs
+// Redirects are followed once the delegate's willSendRequest agrees, never
+// before (at most kMaximumRedirects, then -1007). Time-outs
 // count seconds without progress (rounded up to whole seconds, at least 1;
 // scaled by NetworkSettings::timeoutScale()). Content-Encoding gzip or deflate
 // is decoded when the reply says so; a compressed body without that header
@@ -160,6 +173,10 @@ private:
     void deliverFinish();
     void deliverFailure(fnd::Error error);
     void deliverServerTrustChallenge(const URL& url);
+    // Asks the delegate about a redirect; its answer goes back to `transfer`
+    // on the network thread.
+    void deliverRedirect(URLRequest next, std::shared_ptr<const URLResponse> response,
+                         std::weak_ptr<internal::Transfer> transfer);
     // `call` is any callable taking (URLConnection&, URLConnectionDelegate&):
     // it travels in the posted task itself, one allocation per delivery.
     template <class Deliver>

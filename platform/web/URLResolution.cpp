@@ -115,4 +115,8 @@ bool isLoadableScheme(const net::URL& url) {
     return url.hasScheme("http") || url.hasScheme("https") || url.hasScheme("file") || url.hasScheme("about");
 }
 
+bool mayOpenFromPage(const std::optional<net::URL>& page, const net::URL& target) {
+    return !target.hasScheme("file") || (page && page->hasScheme("file"));
+}
+
 }  // namespace web

@@ -20,4 +20,11 @@ std::optional<net::URL> resolveURL(const std::optional<net::URL>& base, std::str
 // system.
 bool isLoadableScheme(const net::URL& url);
 
+// Whether a page at `page` may lead to `target` (a link, a refresh, a
+// script's location change, a server's redirect): a local file only from a
+// page that is itself a local file, as a browser rules; everything else may
+// be led to. The application's own loadRequest and loadHTMLString are not
+// asked: they may open local files.
+bool mayOpenFromPage(const std::optional<net::URL>& page, const net::URL& target);
+
 }  // namespace web

@@ -113,6 +113,15 @@ public:
             view->loadReceivedData(id_, std::string(reinterpret_cast<const char*>(data.data()), data.size()));
         }
     }
+    // The redirect's reply has been through loadReceivedResponse, which asked
+    // the hook: a vetoed or replaced load is no longer current, and its
+    // redirect is not followed (nothing is sent to the address refused).
+    std::optional<net::URLRequest> willSendRequest(net::URLConnection&, const net::URLRequest& request,
+                                                   const std::shared_ptr<const net::URLResponse>&) override {
+        const auto view = view_.lock();
+        if (!view || !view->isCurrent(id_)) return std::nullopt;
+        return request;
+    }
     void didFinishLoading(net::URLConnection&) override {
         if (auto view = view_.lock()) view->loadFinished(id_);
     }
@@ -381,6 +390,10 @@ void WebView::loadReceivedResponse(std::uint64_t id, const std::shared_ptr<const
         // A server redirect is a navigation of its own: the hook may stop it.
         const auto target = resolveURL(response->url(), *location);
         if (!target) return;
+        if (!mayOpenFromPage(response->url(), *target)) {
+            endPending(policyError(target), false);
+            return;
+        }
         net::URLRequest redirected = pending_->request;
         redirected.setURL(target);
         const bool allowed = askShouldStart(redirected, NavigationType::Other);
@@ -533,8 +546,21 @@ bool WebView::navigateFromPage(std::string_view address, NavigationType type) {
     const std::optional<net::URL> base = page_ ? page_->request.url() : std::nullopt;
     const auto target = resolveURL(base, address);
     if (!target) return false;
+    if (!mayOpenFromPage(base, *target)) {
+        // A page from the web (or an HTML string on a web base) may not show
+        // local files: nothing is loaded or asked, the load is reported refused.
+        reportRefused(*target);
+        return true;
+    }
     navigate(net::URLRequest(target), type);
     return true;
+}
+
+void WebView::reportRefused(const net::URL& url) {
+    std::weak_ptr<WebView> weak = sharedFromThis<WebView>();
+    rt::RunLoop::main().post(base::guard(weak, [error = policyError(url)](WebView& view) {
+        if (auto delegate = view.delegate_.lock()) delegate->didFailLoadWithError(view, error);
+    }));
 }
 
 void WebView::runAlert(const std::string& message) {

@@ -106,7 +106,11 @@ struct HistoryItem {
 // webViewDidFinishLoad or didFailLoadWithError: a load replaced by a new one,
 // or stopped by stopLoading(), fails with -999. Addresses the view does not
 // load itself go to ExternalURLHandler and are reported as a cancelled load
-// (-999) without a start. Delegate calls other than the should-start
+// (-999) without a start. A page that is not itself a local file cannot
+// lead to one (a link, refresh, script or redirect to "file:"): that
+// navigation is refused with 102 in "WebKitErrorDomain", without a start;
+// the application's own loadRequest and loadHTMLString may open local
+// files. Delegate calls other than the should-start
 // question arrive on later turns of the main loop, never inside the call that
 // caused them. The delegate is held weakly; a view that goes away cancels its
 // load and nothing more is reported.
@@ -229,6 +233,9 @@ private:
                   int historyTarget = -1);
     bool askShouldStart(const net::URLRequest& request, NavigationType type);
     void handOff(const net::URL& url);
+    // A page's navigation the view refuses (a local file from a web page):
+    // reported as a policy failure (102) on a later turn, without a start.
+    void reportRefused(const net::URL& url);
     void startNetworkLoad(Navigation& navigation);
     void didStart(std::uint64_t id);
     // Shows a page that needs no network (markup, blank), or ends the load

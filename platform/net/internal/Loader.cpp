@@ -89,6 +89,7 @@ bool Transfer::prepare() {
 }
 
 void Transfer::onResponse(std::shared_ptr<const URLResponse> response) {
+    lastResponse_ = response;
     if (!isCancelled()) connection_->deliverResponse(std::move(response));
 }
 
@@ -109,7 +110,7 @@ void Transfer::onSecureConnection(const URL& url) {
 
 void Transfer::complete(CURLcode code) {
     if (isCancelled()) return release();
-    if (code == CURLE_OK && easy_->redirect()) return followRedirect(*easy_->redirect());
+    if (code == CURLE_OK && easy_->redirect()) return askAboutRedirect(*easy_->redirect());
     if (code == CURLE_OK) {
         easy_->completeResponse();
         connection_->deliverFinish();
@@ -119,10 +120,21 @@ void Transfer::complete(CURLcode code) {
     release();
 }
 
-void Transfer::followRedirect(URLRequest next) {
+void Transfer::askAboutRedirect(URLRequest next) {
     if (++redirects_ > kMaximumRedirects) return fail(urlError(kURLErrorHTTPTooManyRedirects, next.url()));
-    easy_.reset();  // it reads the request about to be replaced
-    redirected_ = std::move(next);
+    easy_.reset();  // its handle goes back to the pool while the delegate decides
+    Loader::shared().holdForRedirect(shared_from_this());
+    connection_->deliverRedirect(std::move(next), lastResponse_, weak_from_this());
+}
+
+void Transfer::resumeRedirect(std::optional<URLRequest> next) {
+    if (isCancelled()) return release();
+    if (!next) {
+        // Not followed: the redirect's reply, delivered already, is the answer.
+        connection_->deliverFinish();
+        return release();
+    }
+    redirected_ = std::move(*next);
     if (prepare()) Loader::shared().reattach(shared_from_this());
 }
 
@@ -169,11 +181,34 @@ void Loader::cancel(std::weak_ptr<Transfer> transfer) {
         [this, transfer = std::move(transfer)] {
             if (auto strong = transfer.lock()) {
                 strong->release();
+                takeAwaitingRedirect(strong);
                 detach(strong->handle());
                 applyCurlTimer();
             }
         },
         rt::kDefaultMode);
+}
+
+void Loader::resumeRedirect(std::weak_ptr<Transfer> transfer, std::optional<URLRequest> next) {
+    thread_->runLoop().post(
+        [this, transfer = std::move(transfer), next = std::move(next)]() mutable {
+            const auto strong = transfer.lock();
+            if (!strong || !takeAwaitingRedirect(strong)) return;
+            noteDrivingThread();
+            DeliveryBatch::begin();
+            strong->resumeRedirect(std::move(next));
+            applyCurlTimer();
+            DeliveryBatch::flush();
+        },
+        rt::kDefaultMode);
+}
+
+std::shared_ptr<Transfer> Loader::takeAwaitingRedirect(const std::shared_ptr<Transfer>& transfer) {
+    const auto it = std::find(awaitingRedirect_.begin(), awaitingRedirect_.end(), transfer);
+    if (it == awaitingRedirect_.end()) return nullptr;
+    std::shared_ptr<Transfer> taken = std::move(*it);
+    awaitingRedirect_.erase(it);
+    return taken;
 }
 
 void Loader::attach(const std::shared_ptr<Transfer>& transfer) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -37,7 +38,9 @@ namespace net::internal {
 // Its easy handles are made, driven and freed on the network thread only:
 // libcurl allocates as it drives a handle, and memory that one thread
 // allocates and another frees costs both of them allocator locks.
-// A redirect is followed by the same Transfer with a fresh easy handle.
+// A redirect is followed by the same Transfer with a fresh easy handle, once
+// the connection's delegate has agreed to it; meanwhile the Transfer waits
+// in the Loader without a handle, and nothing of the next request is sent.
 class Transfer final : public TransferSink, public std::enable_shared_from_this<Transfer> {
 public:
     explicit Transfer(std::shared_ptr<URLConnection> connection);
@@ -60,14 +63,19 @@ public:
     void onData(const char* bytes, std::size_t size) override;
     void onBodySent(std::int64_t bytesWritten, std::int64_t totalWritten, std::int64_t totalExpected) override;
     void onSecureConnection(const URL& url) override;
-    // The end of the load: one terminal call, then nothing more.
+    // The end of the load: one terminal call, then nothing more; or, for a
+    // redirect, the question to the delegate.
     void complete(CURLcode code);
+    // Network thread: the delegate's answer about the redirect asked last:
+    // the request to send next, or nothing (the load ends with the
+    // redirect's reply).
+    void resumeRedirect(std::optional<URLRequest> next);
     void fail(fnd::Error error);
     void release() { released_ = true; }
 
 private:
     // On the network thread, after the easy handle has left the multi handle.
-    void followRedirect(URLRequest next);
+    void askAboutRedirect(URLRequest next);
 
     // The request to send next: the connection's own, or the one a redirect
     // asked for.
@@ -78,6 +86,8 @@ private:
     bool released_ = false;
     std::unique_ptr<EasyTransfer> easy_;  // reads request(): declared after it, so it goes first
     int redirects_ = 0;
+    // The last reply delivered (a redirect's, when one is asked about).
+    std::shared_ptr<const URLResponse> lastResponse_;
     bool trustReported_ = false;
     std::uint64_t startOrder_ = 0;
 };
@@ -107,6 +117,12 @@ public:
     // Network thread: a transfer whose easy handle was replaced (a redirect)
     // joins the multi handle again.
     void reattach(const std::shared_ptr<Transfer>& transfer) { attachBatched(transfer); }
+    // Network thread: keeps a transfer that waits for its delegate's answer
+    // about a redirect.
+    void holdForRedirect(const std::shared_ptr<Transfer>& transfer) { awaitingRedirect_.push_back(transfer); }
+    // Any thread: the delegate's answer, handed to the waiting transfer on
+    // the network thread's next turn (nothing when it has been cancelled).
+    void resumeRedirect(std::weak_ptr<Transfer> transfer, std::optional<URLRequest> next);
 
     std::shared_ptr<rt::Thread> thread() const { return thread_; }
     EasyHandlePool& handles() { return handles_; }
@@ -143,6 +159,10 @@ private:
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
     std::uint64_t loadsStarted_ = 0;
     std::unordered_map<curl_socket_t, std::shared_ptr<rt::FdSource>> sources_;
+    // Transfers waiting for their delegate's answer about a redirect.
+    std::vector<std::shared_ptr<Transfer>> awaitingRedirect_;
+    // Takes `transfer` out of awaitingRedirect_; null when it is not there.
+    std::shared_ptr<Transfer> takeAwaitingRedirect(const std::shared_ptr<Transfer>& transfer);
     std::thread::id drivingThread_;
     std::size_t pooledForPeak_ = 0;
     long appliedPoolSize_ = -1;

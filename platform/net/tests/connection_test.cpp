@@ -118,6 +118,65 @@ TEST_F(ConnectionTest, a_redirect_brings_a_second_response_and_only_the_last_bod
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+// Records the redirect questions too, and answers them as told.
+class RedirectJudge : public Recorder {
+public:
+    std::optional<net::URLRequest> willSendRequest(net::URLConnection& connection, const net::URLRequest& request,
+                                                   const std::shared_ptr<const net::URLResponse>& redirect) override {
+        events.push_back("will " + request.url()->absoluteString() + " after " +
+                         std::to_string(net::statusCodeOf(redirect.get())));
+        if (answer == Answer::Cancel) connection.cancel();
+        if (answer != Answer::Follow && answer != Answer::AddHeader) return std::nullopt;
+        net::URLRequest next = request;
+        if (answer == Answer::AddHeader) next.setValue("added", "X-Judge");
+        return next;
+    }
+    enum class Answer { Follow, AddHeader, Refuse, Cancel } answer = Answer::Follow;
+};
+
+// The delegate is asked before a redirect is followed, and nothing goes to
+// the next address before it agrees. Before, the network thread followed at
+// once and only told the delegate afterwards, so an address the delegate
+// refused (a sign-in callback with its token) had already been requested.
+TEST_F(ConnectionTest, a_redirect_is_sent_only_after_the_delegate_agrees_and_as_it_answers) {
+    server.route("host.new", "GET", "/from", Reply{.status = 302, .headers = {{"Location", "/to"}}, .body = "moved"});
+    server.route("host.new", "GET", "/to", Reply::text("arrived"));
+    server.route("host.new", "GET", "/afterwards", Reply::text("later"));
+    using Answer = RedirectJudge::Answer;
+    struct Case {
+        Answer answer;
+        Events events;
+        std::vector<std::string> paths;  // what the server received, the later load included
+    };
+    const std::string question = "will http://api.quvimarsk.test/to after 302";
+    const Case cases[] = {
+        {Answer::Follow, {"response 302", question, "response 200", "data", "finish"}, {"/from", "/to", "/afterwards"}},
+        {Answer::AddHeader, {"response 302", question, "response 200", "data", "finish"}, {"/from", "/to", "/afterwards"}},
+        // Not followed: the redirect's reply is the answer.
+        {Answer::Refuse, {"response 302", question, "finish"}, {"/from", "/afterwards"}},
+        {Answer::Cancel, {"response 302", question}, {"/from", "/afterwards"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        server.clearLog();
+        auto judge = std::make_shared<RedirectJudge>();
+        judge->answer = c.answer;
+        load(net::URLRequest(url("http://api.quvimarsk.test/from")), judge);
+        // A cancelled load reports nothing after the question.
+        ASSERT_TRUE(loop.runUntil([&] { return judge->done() || (c.answer == Answer::Cancel && judge->events.size() == 2); }));
+        EXPECT_EQ(judge->events, c.events);
+        // A load started after the answer reaches the server after anything
+        // the first one sent.
+        ASSERT_EQ(loadAndWait(net::URLRequest(url("http://api.quvimarsk.test/afterwards")))->body, "later");
+        std::vector<std::string> paths;
+        for (const auto& request : server.requests()) paths.emplace_back(request.path());
+        EXPECT_EQ(paths, c.paths);
+        if (c.answer == Answer::AddHeader) {
+            EXPECT_EQ(server.requests()[1].header("X-Judge"), "added");
+        }
+    }
+}
+
 TEST_F(ConnectionTest, a_reply_slower_than_the_time_out_fails_with_timed_out_on_the_main_loop) {
     server.route("host.new", "GET", "/slow", Reply{.body = "late", .delaySeconds = 2});
     net::URLRequest request(url("http://api.quvimarsk.test/slow"), {}, 1);

@@ -2,8 +2,12 @@
 // against the in-process backend.
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Window.h"
@@ -189,6 +193,35 @@ TEST_F(WebViewTest, a_server_redirect_passes_the_hook_and_a_veto_interrupts_the_
     EXPECT_EQ(web::WebViewDriver(view).history(), (Events{"http://api.quvimarsk.test/oauth/callback?code=42"}));
 }
 
+// The sign-in callback the hook refuses is never requested: the network
+// layer waits for the view's answer before it follows a redirect.
+TEST_F(WebViewTest, a_redirect_the_hook_vetoes_is_never_sent) {
+    server.route("host.new", "GET", "/authorize",
+                 Reply{.status = 302, .headers = {{"Location", "http://old.quvimarsk.test/callback?token=secret"}}});
+    server.route("host.old", "GET", "/callback", Reply::html("<title>callback</title>"));
+    server.route("host.old", "GET", "/later.html", Reply::html("<title>later</title>"));
+    // While the hook decides, no second transfer has been started.
+    const auto startedBefore = net::URLConnection::loaderStatistics().transfersStarted;
+    std::optional<std::uint64_t> startedWhenAsked;
+    recorder->allow = [&](const std::string& url, NavigationType) {
+        if (url.find("callback") == std::string::npos) return true;
+        startedWhenAsked = net::URLConnection::loaderStatistics().transfersStarted - startedBefore;
+        return false;
+    };
+    makeView()->loadRequest(get("http://api.quvimarsk.test/authorize"));
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_EQ(recorder->events.back(), "fail 102");
+    EXPECT_EQ(startedWhenAsked, std::optional<std::uint64_t>(1));
+    // A page loaded after the veto reaches the callback's host after anything
+    // the vetoed load could have sent there.
+    view->loadRequest(get("http://old.quvimarsk.test/later.html"));
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(view->pageTitle(), "later");
+    std::vector<std::string> paths;
+    for (const auto& request : server.requests()) paths.emplace_back(request.path());
+    EXPECT_EQ(paths, (Events{"/authorize", "/later.html"}));
+}
+
 TEST_F(WebViewTest, a_refresh_tag_navigates_after_its_delay_on_the_main_clock) {
     server.route("host.new", "GET", "/wait.html",
                  Reply::html("<meta http-equiv=refresh content=\"3;url=/done.html\"><title>稍候</title>"));
@@ -369,6 +402,86 @@ TEST_F(WebViewTest, html_strings_resolve_links_against_their_base_and_odd_reques
     ASSERT_TRUE(waitForEnds(4));
     EXPECT_EQ(recorder->events, (Events{"should (none) other", "start", "fail -1002"}));
     EXPECT_EQ(view->pageURL(), "about:blank");
+}
+
+// A page from the web may not show local files, whichever way it leads
+// there; a page that is itself a local file may, and so may the
+// application's own loads. Before, a link or refresh on any web page showed
+// a planted secret from a local text file.
+TEST_F(WebViewTest, only_a_local_page_or_the_application_itself_opens_local_files) {
+    const std::string folder = root.path() + "/pages";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/secret.txt") << "planted secret";
+    const std::string secret = net::URL::fileURLWithPath(folder + "/secret.txt").absoluteString();
+    const std::string link = "<a href=\"" + secret + "\">秘密</a>";
+    std::ofstream(folder + "/local.html") << "<title>本地页</title><body>" << link << "</body>";
+    server.route("host.new", "GET", "/links.html", Reply::html("<title>网页</title><body>" + link + "</body>"));
+    server.route("host.new", "GET", "/refresh.html",
+                 Reply::html("<meta http-equiv=refresh content=\"1;url=" + secret + "\"><title>跳转</title>"));
+    server.route("host.new", "GET", "/redirect", Reply{.status = 302, .headers = {{"Location", secret}}});
+    makeView();
+    int ends = 0;
+    auto shows = [&](const std::string& title) {
+        EXPECT_EQ(view->pageTitle(), title);
+        EXPECT_EQ(view->document()->bodyText().find("planted secret"), std::string::npos);
+    };
+
+    // A link tapped, a refresh, a script and a server's redirect from web pages.
+    struct Case {
+        const char* name;
+        std::function<void()> leadThere;
+        const char* stays;  // the page shown afterwards
+    };
+    const Case cases[] = {
+        {"link on a web page",
+         [&] {
+             view->loadRequest(get("http://api.quvimarsk.test/links.html"));
+             ASSERT_TRUE(waitForEnds(++ends));
+             ASSERT_TRUE(web::WebViewDriver(view).clickLink("秘密"));
+         },
+         "网页"},
+        {"refresh on a web page",
+         [&] {
+             view->loadRequest(get("http://api.quvimarsk.test/refresh.html"));
+             ASSERT_TRUE(waitForEnds(++ends));
+             loop.advance(1.5);
+         },
+         "跳转"},
+        {"script on an HTML string with a web base",
+         [&] {
+             view->loadHTMLString("<title>字符串</title>", net::URL::withString("http://api.quvimarsk.test/"));
+             ASSERT_TRUE(waitForEnds(++ends));
+             view->stringByEvaluatingJavaScriptFromString("location.href = '" + secret + "'");
+         },
+         "字符串"},
+        {"redirect from a web address",
+         [&] { view->loadRequest(get("http://api.quvimarsk.test/redirect")); },
+         "字符串"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leadThere();
+        ASSERT_TRUE(waitForEnds(++ends));
+        EXPECT_EQ(recorder->events.back(), "fail 102");
+        for (const auto& event : recorder->events) EXPECT_EQ(event.find("should file:"), std::string::npos);
+        shows(c.stays);
+    }
+
+    // The application loads a local page; its link opens the local file.
+    view->loadRequest(net::URLRequest(net::URL::fileURLWithPath(folder + "/local.html")));
+    ASSERT_TRUE(waitForEnds(++ends));
+    EXPECT_EQ(view->pageTitle(), "本地页");
+    ASSERT_TRUE(web::WebViewDriver(view).clickLink("秘密"));
+    ASSERT_TRUE(waitForEnds(++ends));
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_NE(view->document()->bodyText().find("planted secret"), std::string::npos);
+    // So does an HTML string on a local base.
+    view->loadHTMLString("<title>本地字符串</title><body>" + link + "</body>", net::URL::fileURLWithPath(folder + "/"));
+    ASSERT_TRUE(waitForEnds(++ends));
+    ASSERT_TRUE(web::WebViewDriver(view).clickLink("秘密"));
+    ASSERT_TRUE(waitForEnds(++ends));
+    EXPECT_EQ(recorder->events.back(), "finish");
+    EXPECT_NE(view->document()->bodyText().find("planted secret"), std::string::npos);
 }
 
 TEST_F(WebViewTest, pages_in_other_charsets_are_read_as_text) {

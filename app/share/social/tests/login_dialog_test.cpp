@@ -15,6 +15,7 @@
 #include "app/share/social/VekOAuthUserLoginVieController.h"
 #include "app/share/social/tests/social_fixture.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/HTTPCookie.h"
 #include "platform/render/TreeDump.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -299,14 +300,18 @@ TEST_F(LoginDialogTest, TheDialogWaitsOnTheConsentPageUntilAPersonTapsApprove) {
     EXPECT_EQ(recorder->events, std::vector<std::string>{"didComplete"});
     EXPECT_EQ(dialog->verifier().value_or("").rfind("t2-", 0), 0u);
     EXPECT_EQ(dialog->userId(), std::optional<std::string>("42"));
-    // One request went to the provider, the approval; the redirect it
-    // answers may also reach the callback host, which is no matter here.
+    // One request went to the provider, the approval. The redirect it
+    // answers, which the dialog refuses, never reaches the callback host
+    // (with the token in its address): a request made afterwards reaches the
+    // server after anything the refused one could have sent.
+    ASSERT_TRUE(net::URLConnection::sendSynchronousRequest(
+                    net::URLRequest(net::URL::withString(std::string(kProvider) + "/afterwards")))
+                    .response);
     const auto requests = server.requests();
-    ASSERT_FALSE(requests.empty());
+    ASSERT_EQ(requests.size(), 2u);
     EXPECT_NE(requests.front().target.find("&approve=1"), std::string::npos);
-    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
-                            [](const auto& request) { return request.target.find("/authorize") != std::string::npos; }),
-              1);
+    EXPECT_EQ(requests.back().path(), "/afterwards");
+    for (const auto& request : requests) EXPECT_EQ(request.header("Host").value_or(""), "oauth.provider.test") << request.target;
     loop.advance(1);
     EXPECT_FALSE(isShown(*dialog));
 }

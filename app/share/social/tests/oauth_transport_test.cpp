@@ -47,6 +47,17 @@ public:
     std::optional<fnd::Error> failure;
 };
 
+// The target of a consent page's "授权" link, its "&amp;" read back.
+std::string approveLink(const std::string& page) {
+    const std::string opening = "<a href=\"";
+    const auto start = page.find(opening);
+    const auto end = start == std::string::npos ? start : page.find("\">授权</a>", start);
+    if (end == std::string::npos) return {};
+    std::string href = page.substr(start + opening.size(), end - start - opening.size());
+    for (auto at = href.find("&amp;"); at != std::string::npos; at = href.find("&amp;", at + 1)) href.replace(at, 5, "&");
+    return href;
+}
+
 std::string headerOf(const net::URLRequest& request, const char* name) {
     return request.valueForHTTPHeaderField(name).value_or("(none)");
 }
@@ -62,9 +73,13 @@ protected:
         const std::string* token = issued.findString("oauth_token");
         EXPECT_NE(token, nullptr) << requestToken.value_or("(nothing)");
         if (!token) return {};
-        // The consent page's "授权" link: the same address with approve=1.
-        const auto page = net::URLConnection::sendSynchronousRequest(net::URLRequest(
-            net::URL::withString(std::string(kProvider) + "/oauth/authorize?oauth_token=" + *token + "&approve=1")));
+        // A person follows the consent page's "授权" link.
+        const auto consent = net::URLConnection::sendSynchronousRequest(net::URLRequest(
+            net::URL::withString(std::string(kProvider) + "/oauth/authorize?oauth_token=" + *token)));
+        const std::string link = approveLink(consent.data ? base::toString(*consent.data) : std::string());
+        EXPECT_FALSE(link.empty());
+        const auto page = net::URLConnection::sendSynchronousRequest(
+            net::URLRequest(net::URL::withString(std::string(kProvider) + link)));
         EXPECT_TRUE(page.response != nullptr);
         if (!page.response) return {};
         const base::Dictionary callback =
