@@ -139,6 +139,17 @@ TEST_F(HomePageTest, an_offline_first_start_shows_the_error_view_and_retry_fills
     EXPECT_EQ(*adverts->findString("storageTime"), "1500000200");
 }
 
+TEST_F(HomePageTest, the_bar_shows_the_logo_with_the_name_in_words) {
+    auto home = openSettled();
+    auto logo = ui::query::find<ui::ImageView>(home->view(), "logo");
+    ASSERT_TRUE(logo);
+    ASSERT_TRUE(logo->image());
+    EXPECT_EQ(logo->image()->size(), ui::Size(143, 44));
+    // Right of the mark: the name and the line under it, not blank bars.
+    EXPECT_GE(kit_test::inkCrossings(*logo->image(), {46, 6, 97, 16}), 6);
+    EXPECT_GE(kit_test::inkCrossings(*logo->image(), {46, 27, 97, 11}), 4);
+}
+
 TEST_F(HomePageTest, the_caches_fill_the_page_offline_and_the_banner_waits_for_the_first_advert_request) {
     const base::Dictionary modules{{"storageDic", base::Dictionary{{"com_app", base::Array{base::Value(base::Dictionary{
                                                                                    {"name", "缓存模块"}, {"id", "9"}})}}}}};

@@ -26,6 +26,7 @@
 #include "platform/sdk/map/UserLocation.h"
 #include "platform/sdk/openurl/OpenURL.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/image/Image.h"
@@ -113,8 +114,14 @@ TEST_F(TrafficClaimsTest, TheGuideShowsFourPagesSideBySideInAPagingView) {
         auto picture = ui::query::find<ui::ImageView>(pages, "guidePage" + std::to_string(page));
         ASSERT_TRUE(picture) << page;
         EXPECT_EQ(picture->frame(), ui::Rect(320.0 * (page - 1), 0, 320, height)) << page;
-        EXPECT_TRUE(picture->image()) << page;
+        ASSERT_TRUE(picture->image()) << page;
+        // Each page tells its step in words (a blank gradient crosses nothing).
+        EXPECT_GE(kit_test::inkCrossings(*picture->image(), {24, 286, 272, 124}), 10) << page;
     }
+    // The desktop's vertical wheel turns the pages, a page a notch.
+    ASSERT_TRUE(ui::ScrollDriver::scrollAt({160, 300}, 0, 40));
+    loop.advance(1);
+    EXPECT_EQ(pages->contentOffset().x, 320);
     ASSERT_TRUE(ui::TouchDriver::tap(*guide->leftButton()));
     settleTransitions();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
