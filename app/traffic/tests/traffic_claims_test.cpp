@@ -262,6 +262,10 @@ TEST_F(TrafficClaimsTest, TheMapDetailSelectsItsPinInA002DegreeRegion) {
     EXPECT_TRUE(pin->canShowCallout());
     const double height = screen->view()->bounds().size.height;
     EXPECT_EQ(screen->directionsButton()->frame(), ui::Rect(0, height - 52, 320, 52));
+    // The directions bar says what it does, in words.
+    const auto bar = screen->directionsButton()->backgroundImageForState(ui::ControlState::Normal);
+    ASSERT_TRUE(bar);
+    EXPECT_GE(kit_test::inkCrossings(*bar, {0, 0, 320, 52}), 8);
     EXPECT_EQ(screen->locationButton()->frame(), ui::Rect(11, height - 100, 48, 48));
 }
 
