@@ -209,6 +209,26 @@ TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_c
     EXPECT_EQ(home->adView_four()->adTitleLabel()->text(), "滨江步道改造完成，市民可全天通行");
 }
 
+TEST_F(HomePageTest, the_banner_turns_on_again_when_the_home_page_comes_back) {
+    SystemConfiguration::getInstance().setHome_Ad1Time("5");
+    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + "," + advertJson(3, "c") + "]", 700);
+    auto home = openSettled();
+    auto banner = home->adScrollView();
+    ASSERT_TRUE(banner);
+    ASSERT_EQ(banner->advertCount(), 3u);
+    loop.advance(5.5);
+    EXPECT_EQ(banner->currentImage(), 1u);
+
+    // A screen over the home page and back, as a tapped advert or tile does.
+    home->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
+    const std::uint64_t shown = banner->currentImage();
+    loop.advance(12);
+    EXPECT_NE(banner->currentImage(), shown) << "the banner stopped rotating";
+}
+
 TEST_F(HomePageTest, a_changed_banner_list_starts_again_at_its_first_advert_and_an_equal_one_stays_put) {
     // No automatic moves: the test turns the banner itself.
     SystemConfiguration::getInstance().setHome_Ad1Time("0");
