@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/render/Renderer.h"
 #include "platform/runloop/Clock.h"
@@ -132,7 +133,16 @@ void ScreenWindow::followOrientation() {
     if (wasTurned != turns) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window_, &width, &height);
-        SDL_SetWindowSize(window_, height, width);
+        std::swap(width, height);
+        // A turned window wider than the display shrinks, keeping its shape.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
+            usable.h > 0) {
+            const double shrink = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+            width = std::max(1, static_cast<int>(width * shrink));
+            height = std::max(1, static_cast<int>(height * shrink));
+        }
+        SDL_SetWindowSize(window_, width, height);
     }
     fitToWindow(turn);
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -481,26 +482,44 @@ TEST_F(WindowTest, TheWindowTurnsWithALandscapeScreenShowingThePictureUprightAnd
 
     loop.advance(1);
     ASSERT_TRUE(shown->drawIfNeeded());
-    EXPECT_EQ(windowSize(), std::make_pair(1136, 640)) << "the window did not turn";
+    // Turned: wide, and no wider than the offscreen display (1024 pixels).
+    const auto [width, height] = windowSize();
+    EXPECT_GT(width, height) << "the window did not turn";
+    EXPECT_LE(width, 1024);
+    const Viewport& turned = shown->viewport();
+    EXPECT_EQ(turned.turn, Turn::Counterclockwise);
+    EXPECT_NEAR(turned.scale, std::min(width / 568.0, height / 320.0), 1e-9);
+    // A point of the upright landscape picture, in window pixels.
+    auto pixel = [&](double x, double y) {
+        return std::make_pair(static_cast<int>(turned.left + x * turned.scale),
+                              static_cast<int>(turned.top + y * turned.scale));
+    };
     ui::PixelBuffer pixels = shown->shownPixels();
-    ASSERT_EQ(pixels.width, 1136);
-    auto at = [&](int x, int y) { return pixels.pixels[static_cast<std::size_t>(y) * pixels.width + x]; };
+    ASSERT_EQ(pixels.width, width);
+    auto at = [&](std::pair<int, int> p) { return pixels.pixels[static_cast<std::size_t>(p.second) * pixels.width + p.first]; };
     // Upright: the button stands at the window's top, 100 points in.
-    EXPECT_EQ(at(240, 30), 0xFFFF0000u);
-    EXPECT_EQ(at(210, 50), 0xFFFF0000u);
-    EXPECT_NE(at(240, 70), 0xFFFF0000u);
-    EXPECT_NE(at(300, 30), 0xFFFF0000u);
-    clickAtPixel(240, 30);
+    EXPECT_EQ(at(pixel(120, 15)), 0xFFFF0000u);
+    EXPECT_EQ(at(pixel(105, 25)), 0xFFFF0000u);
+    EXPECT_NE(at(pixel(120, 35)), 0xFFFF0000u);
+    EXPECT_NE(at(pixel(150, 15)), 0xFFFF0000u);
+    const auto [clickX, clickY] = pixel(120, 15);
+    clickAtPixel(clickX, clickY);
     EXPECT_EQ(playerTaps, 1);
     EXPECT_EQ(taps, 0);
 
     landscape->removeFromSuperview();
     loop.advance(1);
     ASSERT_TRUE(shown->drawIfNeeded());
-    EXPECT_EQ(windowSize(), std::make_pair(640, 1136));
+    const auto [backWidth, backHeight] = windowSize();
+    EXPECT_LT(backWidth, backHeight) << "the window did not turn back";
+    EXPECT_LE(backHeight, 768) << "taller than the offscreen display";
+    const Viewport& upright = shown->viewport();
+    EXPECT_EQ(upright.turn, Turn::None);
     pixels = shown->shownPixels();
-    EXPECT_EQ(at(610, 240), 0xFFFF0000u);
-    clickAtPixel(610, 240);
+    const int x = static_cast<int>(upright.left + 305 * upright.scale);
+    const int y = static_cast<int>(upright.top + 120 * upright.scale);
+    EXPECT_EQ(at({x, y}), 0xFFFF0000u);
+    clickAtPixel(x, y);
     EXPECT_EQ(taps, 1);
 }
 
