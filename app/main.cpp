@@ -46,6 +46,7 @@
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/CameraScene.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/net/HostMap.h"
 #include "platform/render/Renderer.h"
@@ -78,8 +79,9 @@ options:
   --snapshot OUT.png  start headlessly, wait until the application has settled
                       (no background work, no waiting task, no picture
                       download), write the current screen to OUT.png and exit
-  --scale S           pixels per point, 1 to 4 (default: 1 for the window;
-                      the screen's scale, 2, for the snapshot)
+  --scale S           pixels per point, 1 to 4 (default: for the window the
+                      largest quarter step that fits the display, printed at
+                      start; the screen's scale, 2, for the snapshot)
   --dump              with --snapshot, also print the screen's text dump
   --wait S            with --snapshot, run the main loop on the real clock for
                       S seconds before waiting for it to settle (the start-up
@@ -255,15 +257,21 @@ void routeHostsToBackend() {
     net::HostMap::mapEveryHostTo("127.0.0.1", number);
 }
 
+// A page the backend serves, as the QR code the camera stand-in sees: a
+// person scanning in the window reads it as from a printed poster.
+constexpr const char* kCameraSceneLink = "http://old.quvimarsk.test/scan/page.html";
+
 // The application's launch, as the system does it: the device stands in
 // the service city with the bundle's sample contacts (as a phone has some
-// for the people picker to list), the screen table is filled, the shell's
+// for the people picker to list) and its camera over a printed code, the
+// screen table is filled, the shell's
 // AppDelegate finishes launching and the application becomes active.
 void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
     placeDeviceInServiceCity();
     sdk::AddressBook::addSampleContacts();
+    media::setCameraSceneText(kCameraSceneLink);
     registerScreenMakers();
     installURLHandlers();
     ui::Application::shared().setDelegate(AppDelegate::create());
@@ -475,7 +483,7 @@ int runUntilStopped() {
 // headless as above when no window can be opened.
 int runInWindow(const Arguments& args) {
     std::string error;
-    auto shown = window::ScreenWindow::open({args.render.scale > 0 ? args.render.scale : 1.0}, error);
+    auto shown = window::ScreenWindow::open({args.render.scale}, error);
     if (!shown) {
         std::fprintf(stderr, "quvimarsk: no window (%s); running headless\n", error.c_str());
         return runUntilStopped();
@@ -483,8 +491,9 @@ int runInWindow(const Arguments& args) {
     render::installTreeRenderer();
     launchApplication();
     const auto bundle = fnd::Bundle::mainBundle();
-    std::fprintf(stderr, "QuviMarsk %s (%s) running in a window at scale %g; closing it ends the application.\n",
-                 bundle->shortVersion().c_str(), bundle->buildVersion().c_str(), shown->scale());
+    std::fprintf(stderr, "QuviMarsk %s (%s) running in a window at scale %g (%s); closing it ends the application.\n",
+                 bundle->shortVersion().c_str(), bundle->buildVersion().c_str(), shown->scale(),
+                 shown->scaleWasChosen() ? "the largest that fits the display; --scale S asks for another" : "asked for");
     std::shared_ptr<rt::Timer> opener;
     if (!args.open.name.empty()) opener = openOverHomeWhenUncovered(args.open);
     window::runWindow(*shown);

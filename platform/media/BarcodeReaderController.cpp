@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "platform/base/Guard.h"
+#include "platform/media/CameraScene.h"
 #include "platform/media/MediaLog.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Timer.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/View.h"
 
 namespace media {
@@ -89,11 +92,44 @@ bool BarcodeReaderController::shouldAutorotateToInterfaceOrientation(ui::Interfa
 }
 
 void BarcodeReaderController::loadView() {
-    // The camera picture: the stand-in has no live picture and shows black.
-    auto view = ui::View::create(ui::Screen::mainScreen().bounds());
+    // The camera picture: the sample scene when one is named, else black.
+    const ui::Rect bounds = ui::Screen::mainScreen().bounds();
+    auto view = ui::View::create(bounds);
     view->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view->setBackgroundColor(ui::Color::blackColor());
+    if (!cameraSceneText().empty()) {
+        scene_ = drawCameraScene(bounds.size, ui::Screen::mainScreen().scale(), cameraSceneText());
+    }
+    if (scene_) {
+        auto picture = ui::ImageView::create(bounds);
+        picture->setName("cameraScene");
+        picture->setImage(scene_);
+        picture->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+        view->addSubview(picture);
+    }
     setView(view);
+}
+
+BarcodeReaderController::~BarcodeReaderController() { stopFrames(); }
+
+void BarcodeReaderController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (!scene_ || reported_ || frames_) return;
+    auto weak = std::weak_ptr<BarcodeReaderController>(sharedFromThis<BarcodeReaderController>());
+    frames_ = rt::Timer::scheduledTimer(kFrameInterval, rt::Repeats::Yes,
+                                        base::guard(weak, [](BarcodeReaderController& self, rt::Timer&) {
+                                            if (self.feedFrame(self.scene_) || self.reported_) self.stopFrames();
+                                        }));
+}
+
+void BarcodeReaderController::viewWillDisappear(bool animated) {
+    stopFrames();
+    ui::ViewController::viewWillDisappear(animated);
+}
+
+void BarcodeReaderController::stopFrames() {
+    if (frames_) frames_->invalidate();
+    frames_.reset();
 }
 
 bool BarcodeReaderController::feedFrame(const ui::ImagePtr& frame) {

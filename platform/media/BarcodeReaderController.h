@@ -9,6 +9,10 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/image/Image.h"
 
+namespace rt {
+class Timer;
+}
+
 namespace media {
 
 class BarcodeReaderController;
@@ -105,15 +109,20 @@ std::vector<std::uint8_t> greyPixels(const ui::Image& image);
 // the application pushes or presents, showing the camera picture under the
 // application's overlay. The camera is a stand-in that tests feed with
 // still frames (feedFrame); each frame is scanned by ZBar with the reader's
-// settings. The first frame with a symbol reports the symbols to the
+// settings. When the application has named a sample scene's code
+// (setCameraSceneText), the stand-in's picture is that scene and, while the
+// reader is on screen, it takes the scene as a frame every kFrameInterval
+// seconds of the main clock, as a camera held still over it would. The first frame with a symbol reports the symbols to the
 // delegate on the main loop; a frame without one reports nothing, and after
 // the report the reader takes no further frames (its result is given).
 // Frames, settings and reports go to the media log ("reader" facility).
 class BarcodeReaderController : public ui::ViewController {
 public:
     static constexpr const char* kFacility = "reader";
+    static constexpr double kFrameInterval = 0.5;
 
     static std::shared_ptr<BarcodeReaderController> create();
+    ~BarcodeReaderController() override;
     std::string className() const override { return "ZBarReaderViewController"; }
 
     std::shared_ptr<BarcodeReaderDelegate> readerDelegate() const { return delegate_.lock(); }
@@ -139,11 +148,18 @@ public:
     void cancel();
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // The sample scene the camera stand-in shows, or none.
+    const ui::ImagePtr& cameraScene() const { return scene_; }
 
 protected:
     BarcodeReaderController() = default;
 
 private:
+    void stopFrames();
+    ui::ImagePtr scene_;
+    std::shared_ptr<rt::Timer> frames_;
     std::weak_ptr<BarcodeReaderDelegate> delegate_;
     ImageScanner scanner_;
     bool showsControls_ = true;

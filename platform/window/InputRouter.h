@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/geometry/Geometry.h"
+#include "platform/window/Viewport.h"
 
 union SDL_Event;
 
@@ -26,11 +27,12 @@ namespace window {
 //       responder one composed character at a time through its
 //       should-change checks (TextInputDriver::type)
 //   Backspace; Return or keypad Enter       the keyboard's delete and return
-// Window pixels become screen points by the window's scale. Other buttons
-// and keys do nothing.
+// Window pixels become screen points through the window's viewport (its
+// scale, margin and turn). Other buttons and keys do nothing.
 class InputRouter {
 public:
-    explicit InputRouter(double scale) : scale_(scale) {}
+    explicit InputRouter(const Viewport& viewport) : viewport_(viewport) {}
+    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
 
     static constexpr double kWheelStep = 40;
 
@@ -43,7 +45,7 @@ public:
     bool isTouching() const { return static_cast<bool>(touch_); }
 
 private:
-    ui::Point toPoint(double x, double y) const { return {x / scale_, y / scale_}; }
+    ui::Point toPoint(double x, double y) const { return viewport_.screenPoint(x, y); }
     void buttonDown(const SDL_Event& event);
     void motion(const SDL_Event& event);
     void moveTo(ui::Point point);
@@ -51,7 +53,7 @@ private:
     void wheel(const SDL_Event& event);
     void key(const SDL_Event& event);
 
-    double scale_;
+    Viewport viewport_;
     std::shared_ptr<ui::Touch> touch_;
     ui::Point lastPoint_;
 };

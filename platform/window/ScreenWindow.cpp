@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/render/Renderer.h"
 #include "platform/runloop/Clock.h"
@@ -17,8 +19,38 @@ namespace window {
 
 namespace {
 
-// Pixels for a length in points, as the renderer sizes its canvas.
-int pixelsFor(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+// The margin around a picture smaller than the window.
+constexpr Uint8 kMarginGrey = 0x30;
+
+// The scale asked for, or the largest that fits the display's usable area.
+double chooseScale(const WindowOptions& options, ui::Size points) {
+    if (options.scale > 0) return std::clamp(options.scale, 1.0, 4.0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return scaleToFit(points, usable.w, usable.h);
+}
+
+// The picture's pixels turned as the viewport shows them, row by row.
+ui::PixelBuffer turned(ui::Canvas& frame, Turn turn) {
+    const int width = frame.pixelWidth(), height = frame.pixelHeight();
+    const auto* data = frame.data();
+    const int stride = frame.bytesPerRow();
+    auto pixelAt = [&](int x, int y) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, data + y * stride + x * 4, 4);
+        return pixel;
+    };
+    ui::PixelBuffer out(height, width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Counterclockwise: the frame's right column becomes the top row.
+            const int outX = turn == Turn::Counterclockwise ? y : height - 1 - y;
+            const int outY = turn == Turn::Counterclockwise ? width - 1 - x : x;
+            out.pixels[static_cast<std::size_t>(outY) * height + outX] = pixelAt(x, y);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -30,24 +62,28 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const WindowOptions& options, s
         error = SDL_GetError();
         return nullptr;
     }
-    const double scale = std::clamp(options.scale, 1.0, 4.0);
     const ui::Size points = ui::Screen::mainScreen().bounds().size;
+    const double scale = chooseScale(options, points);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           pixelsFor(points.width, scale), pixelsFor(points.height, scale),
-                                          SDL_WINDOW_SHOWN);
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::unique_ptr<ScreenWindow>(new ScreenWindow(window, scale));
+    // The window may not go below the smallest picture that still reads.
+    SDL_SetWindowMinimumSize(window, pixelsFor(points.width, 0.5), pixelsFor(points.width, 0.5));
+    auto shown = std::unique_ptr<ScreenWindow>(new ScreenWindow(window, scale));
+    shown->scaleWasChosen_ = options.scale <= 0;
+    return shown;
 }
 
 ScreenWindow::ScreenWindow(SDL_Window* window, double scale)
     : window_(window),
-      scale_(scale),
+      viewport_{ui::Screen::mainScreen().bounds().size, scale},
       renderer_(std::make_unique<render::ScreenRenderer>(render::RenderOptions{scale})),
-      input_(std::make_unique<InputRouter>(scale)) {}
+      input_(std::make_unique<InputRouter>(viewport_)) {}
 
 ScreenWindow::~ScreenWindow() {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
@@ -58,6 +94,7 @@ ScreenWindow::~ScreenWindow() {
 // --- input ------------------------------------------------------------------------
 
 void ScreenWindow::pumpEvents() {
+    followOrientation();
     syncTextInput();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -75,8 +112,8 @@ void ScreenWindow::pumpEvents() {
 void ScreenWindow::handleWindowEvent(int event) {
     switch (event) {
         case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: needsPresent_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED: needsPresent_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: fitToWindow(viewport_.turn); break;
         // The button's release will go elsewhere: the finger leaves now.
         case SDL_WINDOWEVENT_FOCUS_LOST: input_->cancelTouch(); break;
         default: break;
@@ -84,6 +121,45 @@ void ScreenWindow::handleWindowEvent(int event) {
 }
 
 void ScreenWindow::cancelInput() { input_->cancelTouch(); }
+
+// --- size and turn -----------------------------------------------------------------
+
+void ScreenWindow::followOrientation() {
+    const Turn turn = screenTurn();
+    if (turn == viewport_.turn) return;
+    // A finger down on the old picture would land elsewhere on the new one.
+    input_->cancelTouch();
+    const bool wasTurned = viewport_.turn != Turn::None, turns = turn != Turn::None;
+    if (wasTurned != turns) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        std::swap(width, height);
+        // A turned window wider than the display shrinks, keeping its shape.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
+            usable.h > 0) {
+            const double shrink = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+            width = std::max(1, static_cast<int>(width * shrink));
+            height = std::max(1, static_cast<int>(height * shrink));
+        }
+        SDL_SetWindowSize(window_, width, height);
+    }
+    fitToWindow(turn);
+}
+
+void ScreenWindow::fitToWindow(Turn turn) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const Viewport fitted = Viewport::fitting(viewport_.screen, turn, width, height);
+    if (std::abs(fitted.scale - viewport_.scale) > 1e-9) {
+        renderer_ = std::make_unique<render::ScreenRenderer>(render::RenderOptions{fitted.scale});
+        lastFrame_ = nullptr;
+    }
+    viewport_ = fitted;
+    input_->setViewport(viewport_);
+    needsFrame_ = true;
+    needsPresent_ = true;
+}
 
 // The desktop's input method opens only while a field is being edited, as
 // the phone's keyboard does.
@@ -99,7 +175,9 @@ void ScreenWindow::syncTextInput() {
 
 // --- frames -----------------------------------------------------------------------
 
-bool ScreenWindow::screenChanged() const { return frames_ == 0 || ui::displayChangeCount() != drawnChangeCount_; }
+bool ScreenWindow::screenChanged() const {
+    return frames_ == 0 || needsFrame_ || ui::displayChangeCount() != drawnChangeCount_;
+}
 
 std::optional<base::Date> ScreenWindow::nextFrameDate() const {
     if (!screenChanged()) return std::nullopt;
@@ -109,6 +187,7 @@ std::optional<base::Date> ScreenWindow::nextFrameDate() const {
 }
 
 bool ScreenWindow::drawIfNeeded() {
+    followOrientation();
     if (!screenChanged()) {
         if (needsPresent_) present();
         return false;
@@ -118,6 +197,7 @@ bool ScreenWindow::drawIfNeeded() {
     lastFrame_ = &renderer_->renderFrame();
     // Read after drawing: the layout pass the frame ran is in the frame.
     drawnChangeCount_ = ui::displayChangeCount();
+    needsFrame_ = false;
     lastFrameDate_ = now;
     ++frames_;
     present();
@@ -128,15 +208,35 @@ void ScreenWindow::present() {
     needsPresent_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !lastFrame_) return;
-    const int width = std::min(lastFrame_->pixelWidth(), surface->w);
-    const int height = std::min(lastFrame_->pixelHeight(), surface->h);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    // Cairo's ARGB32 is SDL's ARGB8888; the conversion is a row copy when the
-    // window's surface has the same layout.
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, lastFrame_->data(), lastFrame_->bytesPerRow(),
-                      surface->format->format, surface->pixels, surface->pitch);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, kMarginGrey, kMarginGrey, kMarginGrey));
+    copyPicture(*surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
+}
+
+// The last frame at the viewport's place, turned as it says, cut to the
+// window. Cairo's ARGB32 is SDL's ARGB8888; the conversion is a row copy
+// when the window's surface has the same layout.
+void ScreenWindow::copyPicture(SDL_Surface& surface) const {
+    const std::uint8_t* pixels = lastFrame_->data();
+    int pitch = lastFrame_->bytesPerRow();
+    int width = lastFrame_->pixelWidth(), height = lastFrame_->pixelHeight();
+    ui::PixelBuffer turnedPicture;
+    if (viewport_.turn != Turn::None) {
+        turnedPicture = turned(*lastFrame_, viewport_.turn);
+        pixels = reinterpret_cast<const std::uint8_t*>(turnedPicture.pixels.data());
+        width = turnedPicture.width;
+        height = turnedPicture.height;
+        pitch = width * 4;
+    }
+    const int left = std::min(viewport_.left, surface.w), top = std::min(viewport_.top, surface.h);
+    width = std::min(width, surface.w - left);
+    height = std::min(height, surface.h - top);
+    if (width <= 0 || height <= 0) return;
+    auto* target = static_cast<std::uint8_t*>(surface.pixels) + top * surface.pitch + left * surface.format->BytesPerPixel;
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, surface.format->format, target,
+                      surface.pitch);
 }
 
 ui::PixelBuffer ScreenWindow::shownPixels() const {

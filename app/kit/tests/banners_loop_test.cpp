@@ -14,6 +14,7 @@
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
@@ -177,6 +178,28 @@ TEST_F(LoopBannerTest, AManualSwipePostponesTheNextMoveByAFullInterval) {
     EXPECT_EQ(banner->currentImage(), 1u);
     loop.advance(0.1 + AdvertLoopBanner::kSettleDelay);
     EXPECT_EQ(banner->currentImage(), 2u);
+}
+
+// A person's swipe with a finger (as the window's mouse gives it): the
+// banner turns on by itself afterwards, an advert every interval.
+TEST_F(LoopBannerTest, AfterAFingerSwipeTheBannerKeepsRotating) {
+    auto banner = homeBanner(5, 5);
+    loop.advance(2);
+    auto finger = ui::TouchDriver::down({250, 120});
+    // Held a while first, past the moment an automatic move was due.
+    ui::TouchDriver::move(finger, {240, 120});
+    loop.advance(4, ui::Application::shared().runLoopMode());
+    for (double x : {220.0, 170.0, 120.0, 70.0}) {
+        loop.advance(0.02, ui::Application::shared().runLoopMode());
+        ui::TouchDriver::move(finger, {x, 120});
+    }
+    ui::TouchDriver::up(finger);
+    loop.advance(kSwipeTime);
+    EXPECT_EQ(banner->currentImage(), 1u);
+    EXPECT_EQ(banner->contentOffset(), ui::Point(kWidth, 0));
+
+    loop.advance(12);
+    EXPECT_EQ(banner->currentImage(), 3u) << "the banner stopped rotating after the swipe";
 }
 
 TEST_F(LoopBannerTest, ASwipeThatComesBackToTheMiddleChangesNothing) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,32 @@ inline ui::PixelBuffer solidPixels(int w, int h, std::uint32_t colour) {
     ui::PixelBuffer px(w, h);
     for (auto& p : px.pixels) p = colour;
     return px;
+}
+
+// How many times a row of the picture crosses between light and dark
+// (luminance over or under 210, transparent pixels counting as neither),
+// at most over the rows of `area` (in points): a line of words crosses
+// many times, a blank bar or a gradient at most twice. For pictures that
+// must show words, not placeholders.
+inline int inkCrossings(const ui::Image& image, const ui::Rect& area) {
+    const double scale = image.scale();
+    const int left = std::max(0, static_cast<int>(area.minX() * scale));
+    const int right = std::min(image.pixelWidth(), static_cast<int>(area.maxX() * scale));
+    const int top = std::max(0, static_cast<int>(area.minY() * scale));
+    const int bottom = std::min(image.pixelHeight(), static_cast<int>(area.maxY() * scale));
+    int most = 0;
+    for (int y = top; y < bottom; ++y) {
+        int crossings = 0, last = -1;
+        for (int x = left; x < right; ++x) {
+            const ui::Rgba p = image.pixelAt(x, y);
+            if (p.a < 128) continue;
+            const int light = (p.r * 299 + p.g * 587 + p.b * 114) / 1000 > 210 ? 1 : 0;
+            if (last >= 0 && light != last) ++crossings;
+            last = light;
+        }
+        most = std::max(most, crossings);
+    }
+    return most;
 }
 
 // Writes `bytes` to `path`, making the folders on the way.

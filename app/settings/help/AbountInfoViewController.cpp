@@ -30,7 +30,11 @@ void AbountInfoViewController::viewDidLoad() {
     const double width = kit::screenWidth();
     const double offset = kit::statusBarOffset();
     view()->setBackgroundColor(ui::Color::whiteColor());
-    myWebView_ = web::WebView::create(ui::Rect(0, 0, width, view()->bounds().size.height));
+    // The page starts under the bar: the page's own top margin (a style
+    // rule) is not laid out by the web view, so a page filling the screen
+    // would put its first lines under the bar.
+    const double barBottom = offset + 50;
+    myWebView_ = web::WebView::create(ui::Rect(0, barBottom, width, view()->bounds().size.height - barBottom));
     myWebView_->setName("myWebView");
     myWebView_->setDelegate(std::weak_ptr<web::WebViewDelegate>(sharedFromThis<AbountInfoViewController>()));
     view()->addSubview(myWebView_);

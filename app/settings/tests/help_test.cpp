@@ -15,9 +15,11 @@
 #include "platform/net/URLRequest.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/web/WebView.h"
@@ -144,6 +146,25 @@ TEST_F(HelpTest, FeedbackNeedsATextAndANetwork) {
     EXPECT_TRUE(callsOf("SaveFeedback").empty());
 }
 
+TEST_F(HelpTest, ALongFeedbackScrollsToTheCaretAsItIsTyped) {
+    auto form = pushed(FeedBackViewController::create());
+    const auto& box = form->contentTextView();
+    ASSERT_TRUE(ui::TouchDriver::tap(*box));
+    ASSERT_TRUE(box->isFirstResponder());
+    const double height = box->bounds().size.height;
+    std::string typed;
+    for (int i = 0; i < 1000; ++i) typed += i % 50 == 49 ? "。" : "意";
+    ui::TextInputDriver::type(typed);
+    ASSERT_EQ(form->textLengthLabel()->text(), "1000");
+    // The text is far taller than the box; the box shows its end, where the
+    // caret is, and can be scrolled back to the start.
+    EXPECT_GT(box->contentSize().height, 3 * height);
+    EXPECT_NEAR(box->contentOffset().y, box->contentSize().height - height, 1) << "the caret is out of sight";
+    ui::ScrollDriver::drag(box, {0, 0});
+    loop.advance(1);
+    EXPECT_EQ(box->contentOffset().y, 0);
+}
+
 TEST_F(HelpTest, TheContactFieldStopsAtElevenCharacters) {
     auto form = pushed(FeedBackViewController::create());
     ASSERT_TRUE(ui::TextInputDriver::focus(form->phoneNum()));
@@ -196,4 +217,19 @@ TEST_F(HelpTest, Golden) {
     pushed(FeedBackViewController::create());
     finishTransitions();
     EXPECT_TRUE(render::snapshotScreen("feedback_form", goldenOptions()));
+}
+
+TEST_F(HelpTest, AboutGolden) {
+    showInNavigation(ui::ViewController::create());
+    auto about = AbountInfoViewController::create();
+    navigation->presentViewController(about, ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(loop.runUntil([&] { return !about->myWebView()->isLoading(); }));
+    ASSERT_TRUE(loop.settle());
+    // The page's text starts below the bar, not under it.
+    auto bar = ui::query::find<ui::View>(about->view(), "titleBar");
+    ASSERT_TRUE(bar);
+    const ui::Rect page = about->myWebView()->convertRectToView(about->myWebView()->bounds(), nullptr);
+    EXPECT_GE(page.minY(), bar->convertRectToView(bar->bounds(), nullptr).maxY());
+    EXPECT_TRUE(render::snapshotScreen("about_page", goldenOptions()));
 }

@@ -208,6 +208,16 @@ double QVHomePageViewController::layoutBlocks(double y) {
     return y;
 }
 
+// Covering the page stops the banner's moves (viewWillDisappear), and a
+// reply that changes nothing on the way back does not restart them: a shown
+// banner that has been filled from a request starts moving again from the
+// advert it shows.
+void QVHomePageViewController::resumeBannerMoves() {
+    if (!adScrollView_ || adScrollView_->isHidden() || !requestInforSuccuss_) return;
+    if (adScrollView_->moveTime() && adScrollView_->moveTime()->isValid()) return;
+    adScrollView_->setRunTimeScroller(secondsOf(SystemConfiguration::getInstance().home_Ad1Time()));
+}
+
 // The strip starts over at its first item; it rotates while it has two
 // items or more and a non-zero rotation time.
 void QVHomePageViewController::restartStripTimer() {

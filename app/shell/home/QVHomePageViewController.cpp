@@ -182,6 +182,7 @@ void QVHomePageViewController::performAction(std::string_view action, const base
 
 void QVHomePageViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    resumeBannerMoves();
     updateRedDot();
     if (!networkReachable()) return;
     lastPoint_ = homeTableView_->contentOffset();

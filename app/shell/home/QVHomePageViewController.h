@@ -177,6 +177,8 @@ private:
     double layoutBlocks(double y);
     double topWithoutBanner() const;
     void restartStripTimer();
+    // Starts the banner's automatic moves again after the page was covered.
+    void resumeBannerMoves();
     const base::Array* block(std::string_view key) const;
     void presentFromTable(std::string_view className, const base::Dictionary& properties, bool inNavigation);
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "app/kit/banners/VoteidPageControl.h"
 #include "app/shell/ShellScreens.h"
@@ -157,6 +159,25 @@ TEST_F(AdvertTest, the_cached_advert_shows_its_picture_and_times_and_skip_uncove
     loop.advance(5);
     EXPECT_EQ(advert->view()->subviews().size(), views);
     EXPECT_EQ(advert->view()->subviews().back(), advert->homePageVc()->view());
+}
+
+// The start-up advert the local backend serves, once kept for the next
+// launch, says what it advertises in words under its picture.
+TEST_F(AdvertTest, the_served_advert_says_what_it_advertises) {
+    markLaunchedBefore();
+    std::ifstream served(std::string(QV_RESOURCES_DIR) + "/../backend/data/host.bcContent/GET/loading/start_568.png",
+                         std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(served)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    cacheAdvert(bytes, base::Dictionary{{"show_time", 4}, {"jump_time", "2"}, {"link", ""}, {"lastTime", "9"}});
+    answerAdvert(R"({"lastTime":9,"dataList":[]})");
+    auto advert = openAdvert();
+    settle();
+    const ui::ImagePtr& shown = advert->adImgView()->image();
+    ASSERT_TRUE(shown);
+    const ui::Size size = shown->size();
+    // The band under the skyline: a headline, a line and a button's words.
+    EXPECT_GE(kit_test::inkCrossings(*shown, {0, size.height * 0.76, size.width, size.height * 0.22}), 20);
 }
 
 TEST_F(AdvertTest, times_missing_from_the_cached_settings_count_as_zero_and_a_damaged_picture_falls_back) {

@@ -139,6 +139,17 @@ TEST_F(HomePageTest, an_offline_first_start_shows_the_error_view_and_retry_fills
     EXPECT_EQ(*adverts->findString("storageTime"), "1500000200");
 }
 
+TEST_F(HomePageTest, the_bar_shows_the_logo_with_the_name_in_words) {
+    auto home = openSettled();
+    auto logo = ui::query::find<ui::ImageView>(home->view(), "logo");
+    ASSERT_TRUE(logo);
+    ASSERT_TRUE(logo->image());
+    EXPECT_EQ(logo->image()->size(), ui::Size(143, 44));
+    // Right of the mark: the name and the line under it, not blank bars.
+    EXPECT_GE(kit_test::inkCrossings(*logo->image(), {46, 6, 97, 16}), 6);
+    EXPECT_GE(kit_test::inkCrossings(*logo->image(), {46, 27, 97, 11}), 4);
+}
+
 TEST_F(HomePageTest, the_caches_fill_the_page_offline_and_the_banner_waits_for_the_first_advert_request) {
     const base::Dictionary modules{{"storageDic", base::Dictionary{{"com_app", base::Array{base::Value(base::Dictionary{
                                                                                    {"name", "缓存模块"}, {"id", "9"}})}}}}};
@@ -196,6 +207,26 @@ TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_c
     EXPECT_TRUE(home->inforDic().contains("pos1"));
     EXPECT_FALSE(home->adView_four()->isHidden());
     EXPECT_EQ(home->adView_four()->adTitleLabel()->text(), "滨江步道改造完成，市民可全天通行");
+}
+
+TEST_F(HomePageTest, the_banner_turns_on_again_when_the_home_page_comes_back) {
+    SystemConfiguration::getInstance().setHome_Ad1Time("5");
+    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + "," + advertJson(3, "c") + "]", 700);
+    auto home = openSettled();
+    auto banner = home->adScrollView();
+    ASSERT_TRUE(banner);
+    ASSERT_EQ(banner->advertCount(), 3u);
+    loop.advance(5.5);
+    EXPECT_EQ(banner->currentImage(), 1u);
+
+    // A screen over the home page and back, as a tapped advert or tile does.
+    home->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
+    const std::uint64_t shown = banner->currentImage();
+    loop.advance(12);
+    EXPECT_NE(banner->currentImage(), shown) << "the banner stopped rotating";
 }
 
 TEST_F(HomePageTest, a_changed_banner_list_starts_again_at_its_first_advert_and_an_equal_one_stays_put) {

@@ -12,7 +12,9 @@
 #include "app/util/Utility.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "tickets_fixture.h"
@@ -115,6 +117,21 @@ TEST_F(FlightQueryTest, TypingShowsTheCitiesThatHoldTheText) {
     EXPECT_EQ(query->arrivalText(), "北京");
     ASSERT_TRUE(query->endCityModel());
     EXPECT_EQ(query->endCityModel()->spell, "PEK");
+}
+
+TEST_F(FlightQueryTest, PickingASuggestedCityPutsTheKeyboardDown) {
+    auto query = openQuery();
+    const auto& arrival = query->endStationV();
+    ASSERT_TRUE(ui::TouchDriver::tap(*arrival->textField()));
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ui::TextInputDriver::type("京");
+    ASSERT_EQ(rowCities(*arrival), (std::vector<std::string>{"南京", "北京"}));
+    loop.advance(1);  // the list has opened
+    ASSERT_TRUE(ui::TableDriver::tapRow(arrival->tv(), ui::IndexPath::forRow(1, 0)));
+    EXPECT_EQ(query->arrivalText(), "北京");
+    EXPECT_FALSE(arrival->showList());
+    EXPECT_FALSE(arrival->textField()->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << "the keyboard stayed up after the city was picked";
 }
 
 TEST_F(FlightQueryTest, SearchMatchesEachTextToTheFirstCityHoldingItOrSaysWhatIsMissing) {

@@ -8,7 +8,10 @@
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "tickets_fixture.h"
 
@@ -113,6 +116,26 @@ TEST_F(TrainQueryTest, ARememberedPairIsCutAtEveryHyphenAndRunsAgain) {
     ASSERT_TRUE(trains);
     EXPECT_EQ(trains->endCity, "上海");
     EXPECT_EQ(stored(), (std::vector<std::string>{"宁波东-上海", "宁波东-上海-虹桥", "宁波-上海"}));
+}
+
+TEST_F(TrainQueryTest, TheKeyboardGoesDownWhenAPairIsPickedOrTheSearchRuns) {
+    signIn("7");
+    TicketQueryHistory::add(kTrainHistoryKey, "宁波-上海");
+    auto query = openQuery();
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->startCityT()));
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ui::TextInputDriver::type("杭");
+    ASSERT_TRUE(ui::TableDriver::tapRow(query->planeT(), ui::IndexPath::forRow(0, 0)));
+    finishTransitions();
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << "the keyboard stayed up over the results";
+    ASSERT_TRUE(shownTrains());
+    popToRoot();
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->endCityT()));
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->searchButton()));
+    finishTransitions();
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
 }
 
 TEST(TicketQueryHistoryEntries, SplitGivesTheFirstTwoPieces) {

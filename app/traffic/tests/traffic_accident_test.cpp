@@ -848,6 +848,16 @@ TEST_F(TrafficAccidentTest, RowsShowTheDealOrSentTimeInShanghaiAndTheStateIcons)
         auto icon = named<ui::ImageView>(cell, "accidentStatus");
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->image(), ui::Image::imageNamed(row.icon)) << row.icon;
+        // The pill says the state in words and ends inside the screen.
+        const ui::Image& pill = *icon->image();
+        EXPECT_GE(kit_test::inkCrossings(pill, {0, 8, 69, 14}), 6) << row.icon << " shows no words";
+        const ui::Rect onScreen = icon->convertRectToView(icon->bounds(), nullptr);
+        const int screenEdge = static_cast<int>((320 - onScreen.minX()) * pill.scale());
+        for (int y = 0; y < pill.pixelHeight(); ++y) {
+            for (int x = screenEdge; x < pill.pixelWidth(); ++x) {
+                ASSERT_EQ(pill.pixelAt(x, y).a, 0) << row.icon << " is cut off at the screen's edge";
+            }
+        }
     }
 }
 

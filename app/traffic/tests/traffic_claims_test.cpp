@@ -26,6 +26,7 @@
 #include "platform/sdk/map/UserLocation.h"
 #include "platform/sdk/openurl/OpenURL.h"
 #include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/image/Image.h"
@@ -113,8 +114,14 @@ TEST_F(TrafficClaimsTest, TheGuideShowsFourPagesSideBySideInAPagingView) {
         auto picture = ui::query::find<ui::ImageView>(pages, "guidePage" + std::to_string(page));
         ASSERT_TRUE(picture) << page;
         EXPECT_EQ(picture->frame(), ui::Rect(320.0 * (page - 1), 0, 320, height)) << page;
-        EXPECT_TRUE(picture->image()) << page;
+        ASSERT_TRUE(picture->image()) << page;
+        // Each page tells its step in words (a blank gradient crosses nothing).
+        EXPECT_GE(kit_test::inkCrossings(*picture->image(), {24, 286, 272, 124}), 10) << page;
     }
+    // The desktop's vertical wheel turns the pages, a page a notch.
+    ASSERT_TRUE(ui::ScrollDriver::scrollAt({160, 300}, 0, 40));
+    loop.advance(1);
+    EXPECT_EQ(pages->contentOffset().x, 320);
     ASSERT_TRUE(ui::TouchDriver::tap(*guide->leftButton()));
     settleTransitions();
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
@@ -188,6 +195,7 @@ TEST_F(TrafficClaimsTest, TheMapButtonPushesTheMapDetailAtTheCentresPosition) {
     for (long index : {0L, 1L}) {
         auto button = ui::query::find<ui::Button>(row(*screen, index), "mapButton");
         ASSERT_TRUE(button);
+        const std::string name = ui::query::find<ui::Label>(row(*screen, index), "nameLabel")->text();
         screen->BTNLocationClick(*button);
         settleTransitions();
         auto map = std::dynamic_pointer_cast<TrafficMapViewController>(navigation->topViewController());
@@ -195,6 +203,18 @@ TEST_F(TrafficClaimsTest, TheMapButtonPushesTheMapDetailAtTheCentresPosition) {
         // Numbers and texts alike.
         EXPECT_DOUBLE_EQ(map->latitude(), index == 0 ? 29.885654 : 29.868336);
         EXPECT_DOUBLE_EQ(map->longitude(), index == 0 ? 121.550357 : 121.543990);
+        // The selected pin's bubble names the centre and gives its address.
+        auto pin = std::dynamic_pointer_cast<sdk::AnnotationView>(map->mMapView()->viewForAnnotation(map->placeAnnotation()));
+        ASSERT_TRUE(pin);
+        ASSERT_TRUE(pin->callout()) << "the pin opened no bubble";
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(pin->callout()->titleLabel()->text(), name);
+        EXPECT_FALSE(pin->callout()->subtitleLabel()->text().empty());
+        // A tap beside the pin closes the bubble; a tap on the pin opens it again.
+        ASSERT_TRUE(ui::TouchDriver::tap(ui::Point{60, 300}));
+        EXPECT_FALSE(pin->callout());
+        ASSERT_TRUE(ui::TouchDriver::tap(*pin));
+        EXPECT_TRUE(pin->callout());
         navigation->popViewControllerAnimated(ui::Animated::No);
         settleTransitions();
     }
@@ -242,6 +262,10 @@ TEST_F(TrafficClaimsTest, TheMapDetailSelectsItsPinInA002DegreeRegion) {
     EXPECT_TRUE(pin->canShowCallout());
     const double height = screen->view()->bounds().size.height;
     EXPECT_EQ(screen->directionsButton()->frame(), ui::Rect(0, height - 52, 320, 52));
+    // The directions bar says what it does, in words.
+    const auto bar = screen->directionsButton()->backgroundImageForState(ui::ControlState::Normal);
+    ASSERT_TRUE(bar);
+    EXPECT_GE(kit_test::inkCrossings(*bar, {0, 0, 320, 52}), 8);
     EXPECT_EQ(screen->locationButton()->frame(), ui::Rect(11, height - 100, 48, 48));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/internal/StatusBarPainter.h"
 
+#include <cmath>
+
 #include "platform/render/internal/TextPainter.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -28,6 +30,21 @@ void paintStatusBar(ui::Canvas& canvas, TextPainter& text) {
 
     auto* cr = static_cast<cairo_t*>(canvas.nativeHandle());
     cairo_save(cr);
+    // A landscape status bar runs along the side that is the top of the
+    // turned interface, as long as the screen is tall.
+    switch (ui::Application::shared().statusBarOrientation()) {
+        case ui::InterfaceOrientation::LandscapeRight:
+            cairo_translate(cr, profile.screenSize.width, 0);
+            cairo_rotate(cr, M_PI / 2);
+            width = profile.screenSize.height;
+            break;
+        case ui::InterfaceOrientation::LandscapeLeft:
+            cairo_translate(cr, 0, profile.screenSize.height);
+            cairo_rotate(cr, -M_PI / 2);
+            width = profile.screenSize.height;
+            break;
+        default: break;
+    }
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_clip(cr);
     if (legacy) {

@@ -35,6 +35,28 @@ TEST_F(ScreenRenderTest, AScreenRendersAtItsPointSizeTimesTheScaleAndTheDefaultI
     }
 }
 
+TEST_F(ScreenRenderTest, ALandscapeStatusBarRunsAlongTheTurnedInterfacesTop) {
+    auto window = makeWindow();
+    window->setBackgroundColor(ui::Color::whiteColor());
+    // The legacy black bar shows where the strip lies.
+    ui::ScopedDeviceProfile legacy{ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1")};
+    struct Case {
+        ui::InterfaceOrientation orientation;
+        ui::Point inStrip, outside;
+    };
+    for (const Case& c : {Case{ui::InterfaceOrientation::Portrait, {160, 10}, {310, 284}},
+                          Case{ui::InterfaceOrientation::LandscapeRight, {310, 284}, {160, 10}},
+                          Case{ui::InterfaceOrientation::LandscapeLeft, {10, 284}, {160, 10}}}) {
+        ui::Application::shared().setStatusBarOrientation(c.orientation);
+        ui::ImagePtr image = renderScreen({1});
+        EXPECT_TRUE(near(pixelAtPoint(*image, c.inStrip.x, c.inStrip.y), ui::Rgba{0, 0, 0, 255}))
+            << static_cast<int>(c.orientation);
+        EXPECT_TRUE(near(pixelAtPoint(*image, c.outside.x, c.outside.y), ui::Rgba{255, 255, 255, 255}))
+            << static_cast<int>(c.orientation);
+    }
+    ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
+}
+
 TEST_F(ScreenRenderTest, AScreenWithoutWindowsIsBlack) {
     ui::ImagePtr image = renderScreen({1, StatusBar::Hidden});
     EXPECT_TRUE(near(pixelAtPoint(*image, 160, 300), ui::Rgba{0, 0, 0, 255}));

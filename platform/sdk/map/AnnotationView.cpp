@@ -136,7 +136,8 @@ void AnnotationView::setSelected(bool selected) {
 }
 
 void AnnotationView::updateCallout() {
-    const bool shows = selected_ && canShowCallout_;
+    // As on the platform, a mark without a title opens no (empty) bubble.
+    const bool shows = selected_ && canShowCallout_ && annotation_ && !annotation_->title().empty();
     if (!shows) {
         if (callout_) callout_->removeFromSuperview();
         callout_.reset();
@@ -189,6 +190,13 @@ void AnnotationView::layoutSubviews() {
         callout_->setFrame({(size.width - callout.width) / 2, -callout.height - kCalloutGap, callout.width,
                             callout.height});
     }
+}
+
+std::shared_ptr<ui::View> AnnotationView::hitTest(ui::Point point, const ui::Event* event) {
+    if (callout_ && acceptsTouches() && callout_->superview().get() == this) {
+        if (auto hit = callout_->hitTest(callout_->convertPointFromView(point, this), event)) return hit;
+    }
+    return ui::View::hitTest(point, event);
 }
 
 // --- PinAnnotationView --------------------------------------------------

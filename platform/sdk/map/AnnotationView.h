@@ -86,7 +86,8 @@ public:
     void setDraggable(bool draggable) { draggable_ = draggable; }
 
     // Selected views with canShowCallout show their callout (built from the
-    // mark and the accessories as they are at that moment). A subclass that
+    // mark and the accessories as they are at that moment) when the mark has
+    // a title; a mark without one shows no callout. A subclass that
     // shows its own callout overrides setSelected and calls this first; the
     // map selects and deselects through it.
     bool isSelected() const { return selected_; }
@@ -101,6 +102,9 @@ public:
     virtual void prepareForReuse();
 
     void layoutSubviews() override;
+    // The open callout stands above the view, outside its bounds: touches
+    // there reach the callout and its accessories.
+    std::shared_ptr<ui::View> hitTest(ui::Point point, const ui::Event* event) override;
 
 protected:
     AnnotationView(std::shared_ptr<Annotation> annotation, std::string reuseIdentifier);

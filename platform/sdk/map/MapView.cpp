@@ -404,6 +404,26 @@ void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, 
     if (auto d = delegate()) d->didDeselectAnnotation(*this, deselected);
 }
 
+std::shared_ptr<Annotation> MapView::markHolding(const ui::View& view) const {
+    for (const auto& mark : marks_) {
+        if (mark.view && (mark.view.get() == &view || view.isDescendantOfView(mark.view.get()))) return mark.annotation;
+    }
+    return nullptr;
+}
+
+void MapView::touchesEnded(const ui::TouchSet& touches, const ui::Event*) {
+    auto self = sharedFromThis<MapView>();
+    for (const auto& touch : touches) {
+        auto touched = touch->view();
+        if (!touched) continue;
+        if (auto mark = markHolding(*touched)) {
+            selectAnnotation(mark, ui::Animated::Yes);
+        } else if (touched.get() == this && selected_) {
+            deselectAnnotation(selected_, ui::Animated::Yes);
+        }
+    }
+}
+
 std::vector<std::shared_ptr<Annotation>> MapView::selectedAnnotations() const {
     if (!selected_) return {};
     return {selected_};

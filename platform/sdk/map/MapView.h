@@ -178,11 +178,17 @@ public:
     bool drawsContent() const override;
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
+    // A tap on a mark's view (or on its open callout) selects the mark; a
+    // tap on the map beside every mark lets the selected one go.
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+
 protected:
     explicit MapView(const ui::Rect& frame) : ui::View(frame) {}
     void didCreate() override;
 
 private:
+    // The mark whose view holds `view` (the view itself or a descendant).
+    std::shared_ptr<Annotation> markHolding(const ui::View& view) const;
     struct Mark {
         std::shared_ptr<Annotation> annotation;
         std::shared_ptr<ui::View> view;

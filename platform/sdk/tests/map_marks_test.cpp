@@ -13,7 +13,11 @@
 #include "platform/sdk/map/MapProjection.h"
 #include "platform/sdk/map/MapView.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/app/Application.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Window.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Layer.h"
 
@@ -35,8 +39,17 @@ public:
         view->setImage(ui::Image::filled(20, 10, ui::Color::blackColor()));
         view->setCenterOffset({0, -5});
         view->setCanShowCallout(true);
-        view->setRightCalloutAccessoryView(ui::View::create({0, 0, 23, 23}));
+        if (buttonAccessory) {
+            auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+            button->setFrame({0, 0, 23, 23});
+            view->setRightCalloutAccessoryView(button);
+        } else {
+            view->setRightCalloutAccessoryView(ui::View::create({0, 0, 23, 23}));
+        }
         return view;
+    }
+    void calloutAccessoryControlTapped(sdk::MapView&, sdk::AnnotationView& view, ui::Control&) override {
+        accessoryTaps.push_back(view.annotation()->title());
     }
     std::shared_ptr<sdk::OverlayView> viewForOverlay(sdk::MapView&, const std::shared_ptr<sdk::Overlay>& o) override {
         if (!styleLines) return nullptr;
@@ -47,6 +60,8 @@ public:
     }
     int made = 0;
     bool styleLines = false;
+    bool buttonAccessory = false;
+    std::vector<std::string> accessoryTaps;
     std::vector<std::string> reusedStates;
 };
 
@@ -88,6 +103,44 @@ TEST_F(MapMarksTest, AnnotationViewsStandOnTheirOffsetAndComeBackFromTheQueueAsN
     EXPECT_EQ(maker->made, 1);
     EXPECT_EQ(maker->reusedStates, (std::vector<std::string>{"reuse=mark offset=0,0 callout=no no-image"}));
     EXPECT_EQ(view->annotation(), b);
+}
+
+TEST_F(MapMarksTest, ATappedMarkOpensItsCalloutWhoseAccessoryAnswersAndATapBesideClosesIt) {
+    ui::Application::resetForTesting();
+    auto window = ui::Window::createFullScreen();
+    window->addSubview(map);
+    window->makeKeyAndVisible();
+    maker->buttonAccessory = true;
+    auto a = std::make_shared<sdk::PointAnnotation>(sdk::LocationCoordinate2D{30, 114}, "事故 A", "东大街");
+    auto untitled = std::make_shared<sdk::PointAnnotation>(sdk::LocationCoordinate2D{30.01, 114}, "", "");
+    map->addAnnotations({a, untitled});
+    auto view = std::dynamic_pointer_cast<sdk::AnnotationView>(map->viewForAnnotation(a));
+    ASSERT_TRUE(view);
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*view));
+    EXPECT_EQ(map->selectedAnnotations(), (std::vector<std::shared_ptr<sdk::Annotation>>{a}));
+    ASSERT_TRUE(view->callout()) << "a tap on the mark opened nothing";
+    EXPECT_EQ(view->callout()->titleLabel()->text(), "事故 A");
+    EXPECT_EQ(view->callout()->subtitleLabel()->text(), "东大街");
+    // The accessory stands in the callout, above the mark's own bounds.
+    ASSERT_TRUE(ui::TouchDriver::tap(*view->callout()->rightAccessory()));
+    EXPECT_EQ(maker->accessoryTaps, std::vector<std::string>{"事故 A"});
+    // A tap on the callout's text keeps it open.
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::TouchDriver::centerOf(*view->callout()->titleLabel())));
+    EXPECT_TRUE(view->callout());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point{40, 420}));
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+    EXPECT_FALSE(view->callout());
+
+    // A mark without a title is selected but opens no empty bubble.
+    auto bare = std::dynamic_pointer_cast<sdk::AnnotationView>(map->viewForAnnotation(untitled));
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(ui::TouchDriver::tap(*bare));
+    EXPECT_EQ(map->selectedAnnotations(), (std::vector<std::shared_ptr<sdk::Annotation>>{untitled}));
+    EXPECT_FALSE(bare->callout());
+    window->setHidden(true);
+    ui::Application::resetForTesting();
 }
 
 TEST_F(MapMarksTest, APlainPinIsMadeWithoutADelegateAndADroppingPinAnimatesIn) {

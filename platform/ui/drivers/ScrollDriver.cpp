@@ -1,5 +1,7 @@
 #include "platform/ui/drivers/ScrollDriver.h"
 
+#include <utility>
+
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controls/PickerWheels.h"
@@ -50,6 +52,23 @@ std::shared_ptr<ScrollView> wheelTarget(Point screenPoint, double dx, double dy,
         }
         auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
         if (scroll && canMove(*scroll, dx, dy)) return scroll;
+    }
+    return nullptr;
+}
+
+// Whether the view pages sideways and has no room to move up or down.
+bool pagesOnlySideways(const ScrollView& view) {
+    return view.isPagingEnabled() && view.minimumContentOffset().y >= view.maximumContentOffset().y &&
+           view.minimumContentOffset().x < view.maximumContentOffset().x;
+}
+
+// A desktop's vertical wheel turns a strip of pages that moves only
+// sideways (a mouse has no horizontal wheel) when nothing under the point
+// moves up or down: the innermost such strip that can move along (dy, 0).
+std::shared_ptr<ScrollView> sidewaysStripUnder(Point screenPoint, double dy) {
+    for (auto view = TouchDriver::hitTest(screenPoint); view; view = view->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
+        if (scroll && pagesOnlySideways(*scroll) && canMove(*scroll, dy, 0)) return scroll;
     }
     return nullptr;
 }
@@ -140,6 +159,10 @@ bool ScrollDriver::scrollAt(Point screenPoint, double dx, double dy) {
     bool turnedPicker = false;
     auto view = wheelTarget(screenPoint, dx, dy, turnedPicker);
     if (turnedPicker) return true;
+    if (!view && dx == 0 && dy != 0) {
+        view = sidewaysStripUnder(screenPoint, dy);
+        std::swap(dx, dy);
+    }
     if (!view) return false;
     if (view->isPagingEnabled()) {
         swipe(view, {dx, dy});

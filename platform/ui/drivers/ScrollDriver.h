@@ -52,8 +52,9 @@ public:
     // step, kept inside its content, and let go without a flick; a paging
     // one is swiped to the next page that way instead. A picker or date
     // picker nearer the point turns its column there by dy instead
-    // (PickerWheelTurning), when it can. False when nothing there can move
-    // that way.
+    // (PickerWheelTurning), when it can. A vertical step that nothing there
+    // can take turns a strip of pages that moves only sideways, as a desktop
+    // wheel does. False when nothing there can move that way.
     static bool scrollAt(Point screenPoint, double dx, double dy);
     // A pinch (or double tap) zoom to `scale`, centred on the visible area.
     static void zoom(const std::shared_ptr<ScrollView>& view, double scale);

@@ -1,5 +1,8 @@
 #include "platform/ui/textinput/TextView.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/textinput/Keyboard.h"
@@ -21,7 +24,33 @@ void TextView::setDelegate(std::weak_ptr<TextViewDelegate> d) {
 void TextView::setText(std::string text) {
     text_ = std::move(text);
     selection_ = {base::text::utf16Length(text_), 0};
+    fitContentToText();
     setNeedsDisplay();
+}
+
+double TextView::wrappedHeight(std::string_view text) const {
+    const double width = std::max(1.0, bounds().size.width - 2 * kTextInset);
+    // A text ending in a line break puts the caret on the next, empty line.
+    std::string measured(text);
+    if (measured.empty() || measured.back() == '\n') measured += ' ';
+    return TextMetrics::sizeWithFont(measured, font_, Size(width, 1e9), LineBreakMode::WordWrap).height;
+}
+
+void TextView::fitContentToText() {
+    const Size size = bounds().size;
+    setContentSize({size.width, std::max(size.height, wrappedHeight(text_) + 2 * kTextInset)});
+}
+
+void TextView::scrollToCaret() {
+    const std::size_t caret = base::text::utf8Offset(text_, selection_.location);
+    const double caretBottom = kTextInset + wrappedHeight(std::string_view(text_).substr(0, caret));
+    const double caretTop = caretBottom - font_.lineHeight();
+    const Point offset = contentOffset();
+    const double height = bounds().size.height;
+    double y = offset.y;
+    if (caretBottom + kTextInset > offset.y + height) y = caretBottom + kTextInset - height;
+    if (caretTop - kTextInset < y) y = std::max(0.0, caretTop - kTextInset);
+    if (y != offset.y) setContentOffset(clampedOffset({offset.x, y}));
 }
 
 void TextView::postNotification(const char* name) {
@@ -34,6 +63,9 @@ bool TextView::replace(base::Range range, const std::string& replacement) {
     if (auto d = textViewDelegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
     text_ = replaced(text_, range, replacement);
     selection_ = {range.location + base::text::utf16Length(replacement), 0};
+    fitContentToText();
+    // The caret stays in sight as the text grows past the view.
+    scrollToCaret();
     setNeedsDisplay();
     if (auto d = textViewDelegate()) d->textViewDidChange(*this);
     postNotification(kTextViewTextDidChangeNotification);

@@ -35,7 +35,9 @@ inline constexpr const char* kTextViewTextDidChangeNotification = "UITextViewTex
 // work as for text fields (delegate, notification, keyboard). Typing: the
 // delegate's should-change with the UTF-16 range, then the text changes,
 // text-view-did-change, then the did-change notification; the view is
-// marked for display so subclasses that draw a placeholder redraw.
+// marked for display so subclasses that draw a placeholder redraw. The
+// content is as tall as the wrapped text, and typing scrolls the caret's
+// line into sight.
 class TextView : public ScrollView, public TextInput {
 public:
     static std::shared_ptr<TextView> create(const Rect& frame = {});
@@ -76,7 +78,14 @@ protected:
     void didCreate() override;
 
 private:
+    // The text's margin inside the view, as it is drawn.
+    static constexpr double kTextInset = 8;
     bool replace(base::Range range, const std::string& replacement);
+    // The height of a text wrapped to the view's width.
+    double wrappedHeight(std::string_view text) const;
+    // The content is as tall as the wrapped text and its margins.
+    void fitContentToText();
+    void scrollToCaret();
     void postNotification(const char* name);
     bool endEditing(bool ask);
 

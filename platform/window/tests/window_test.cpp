@@ -4,11 +4,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/testing/NotificationRecorder.h"
@@ -28,8 +31,10 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/ScreenWindow.h"
+#include "platform/window/Viewport.h"
 #include "platform/window/WindowLoop.h"
 
 namespace window {
@@ -91,21 +96,42 @@ protected:
     }
 
     // SDL events at a point of the screen, taken at once.
-    void mouse(Uint32 type, ui::Point p) {
+    void mouse(Uint32 type, ui::Point p) { mouseAtPixel(type, p.x * kScale, p.y * kScale); }
+    // SDL events at a pixel of the window, taken at once.
+    void mouseAtPixel(Uint32 type, double x, double y) {
         SDL_Event event{};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Sint32>(p.x * kScale);
-            event.motion.y = static_cast<Sint32>(p.y * kScale);
+            event.motion.x = static_cast<Sint32>(x);
+            event.motion.y = static_cast<Sint32>(y);
             event.motion.state = SDL_BUTTON_LMASK;
         } else {
             event.button.button = SDL_BUTTON_LEFT;
             event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
-            event.button.x = static_cast<Sint32>(p.x * kScale);
-            event.button.y = static_cast<Sint32>(p.y * kScale);
+            event.button.x = static_cast<Sint32>(x);
+            event.button.y = static_cast<Sint32>(y);
         }
         push(event);
+    }
+    void clickAtPixel(double x, double y) {
+        mouseAtPixel(SDL_MOUSEBUTTONDOWN, x, y);
+        mouseAtPixel(SDL_MOUSEBUTTONUP, x, y);
+    }
+    // The window's size in pixels, as SDL has it.
+    std::pair<int, int> windowSize() const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(shown->sdlWindow(), &width, &height);
+        return {width, height};
+    }
+    // A button that counts its taps.
+    std::shared_ptr<ui::Button> countingButton(ui::Rect frame, int& taps) {
+        auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        button->setFrame(frame);
+        button->setBackgroundColor(ui::Color::rgb255(255, 0, 0));
+        screen->addSubview(button);
+        button->addAction("count", [&taps](ui::Control&, const ui::Event*) { ++taps; }, ui::ControlEvent::TouchUpInside);
+        return button;
     }
     void press(ui::Point p) { mouse(SDL_MOUSEBUTTONDOWN, p); }
     void moveTo(ui::Point p) { mouse(SDL_MOUSEMOTION, p); }
@@ -345,6 +371,156 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheApplicationAfterTheWorkWillTerminateSt
 
     EXPECT_EQ(terminations.count(), 1u);
     EXPECT_TRUE(std::filesystem::exists(flushed)) << "the cache write had not finished when the window closed";
+}
+
+TEST_F(WindowTest, TheVerticalWheelTurnsAStripOfPagesThatMovesOnlySideways) {
+    auto strip = ui::ScrollView::create({0, 64, 320, 400});
+    strip->setPagingEnabled(true);
+    strip->setContentSize({320 * 3, 400});
+    screen->addSubview(strip);
+
+    wheel({160, 300}, -1);  // towards the user: the next page
+    loop.advance(1);
+    EXPECT_EQ(strip->contentOffset().x, 320);
+    EXPECT_EQ(strip->contentOffset().y, 0);
+    wheel({160, 300}, 1);
+    loop.advance(1);
+    EXPECT_EQ(strip->contentOffset().x, 0);
+
+    // Over a strip inside a list, the wheel still scrolls the list.
+    auto table = addTable();
+    auto inner = ui::ScrollView::create({0, 0, 320, 100});
+    inner->setPagingEnabled(true);
+    inner->setContentSize({640, 100});
+    table->addSubview(inner);
+    wheel({160, 114}, -1);
+    loop.advance(1);
+    EXPECT_EQ(table->contentOffset().y, InputRouter::kWheelStep);
+    EXPECT_EQ(inner->contentOffset().x, 0);
+}
+
+TEST(WindowScale, TheChosenScaleIsTheLargestQuarterStepWhoseWindowFitsTheDisplay) {
+    const ui::Size phone{320, 568};
+    struct Case {
+        int width, height;
+        double scale;
+    };
+    for (const Case& c : {Case{1280, 1024, 1.5}, Case{1920, 1080, 1.75}, Case{2560, 1440, 2.25},
+                          Case{3840, 2160, 3.5}, Case{1024, 768, 1.25}, Case{800, 600, 1}, Case{9000, 9000, 4}}) {
+        EXPECT_EQ(scaleToFit(phone, c.width, c.height), c.scale) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(WindowTest, WithNoScaleAskedTheWindowOpensAtTheLargestScaleThatFitsTheDisplay) {
+    shown.reset();
+    std::string error;
+    shown = ScreenWindow::open({}, error);
+    ASSERT_TRUE(shown) << error;
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    EXPECT_TRUE(shown->scaleWasChosen());
+    EXPECT_EQ(shown->scale(), scaleToFit({320, 568}, usable.w, usable.h));
+    const auto [width, height] = windowSize();
+    EXPECT_LT(height, usable.h) << "the window is taller than the display";
+    EXPECT_EQ(height, pixelsFor(568, shown->scale()));
+    EXPECT_EQ(width, pixelsFor(320, shown->scale()));
+}
+
+TEST_F(WindowTest, AResizedWindowShowsTheWholeScreenScaledToFitAndClicksLandOnIt) {
+    int taps = 0;
+    countingButton({0, 524, 80, 44}, taps);  // the screen's bottom-left corner
+
+    // Taller than the picture: the whole screen at scale 1, centred.
+    SDL_SetWindowSize(shown->sdlWindow(), 320, 1000);
+    shown->pumpEvents();
+    ASSERT_TRUE(shown->drawIfNeeded());
+    EXPECT_EQ(shown->scale(), 1);
+    ui::PixelBuffer pixels = shown->shownPixels();
+    ASSERT_EQ(pixels.height, 1000);
+    const int top = (1000 - 568) / 2;
+    auto at = [&](int x, int y) { return pixels.pixels[static_cast<std::size_t>(y) * pixels.width + x]; };
+    EXPECT_EQ(at(40, top + 546), 0xFFFF0000u) << "the screen's foot is not in the window";
+    EXPECT_NE(at(40, top + 570), 0xFFFF0000u);
+    clickAtPixel(40, top + 546);
+    EXPECT_EQ(taps, 1);
+
+    // Wider than the picture: scale 1.5 across the height, centred across.
+    SDL_SetWindowSize(shown->sdlWindow(), 900, 852);
+    shown->pumpEvents();
+    loop.advance(1);
+    ASSERT_TRUE(shown->drawIfNeeded());
+    EXPECT_EQ(shown->scale(), 1.5);
+    pixels = shown->shownPixels();
+    const int left = (900 - 480) / 2;
+    EXPECT_EQ(at(left + 60, 851), 0xFFFF0000u);
+    EXPECT_NE(at(left - 2, 851), 0xFFFF0000u) << "no margin beside the picture";
+    clickAtPixel(left + 60, 840);
+    EXPECT_EQ(taps, 2);
+    clickAtPixel(left - 30, 840);  // the margin: beside the screen
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(WindowTest, TheWindowTurnsWithALandscapeScreenShowingThePictureUprightAndTurnsBack) {
+    int taps = 0;
+    auto portraitButton = countingButton({290, 100, 30, 40}, taps);
+    ASSERT_TRUE(shown->drawIfNeeded());
+    EXPECT_EQ(windowSize(), std::make_pair(640, 1136));
+
+    // A full-screen player's picture: landscape content turned a quarter
+    // clockwise over the whole screen, as on a phone held on its side.
+    auto landscape = ui::View::create({0, 0, 568, 320});
+    landscape->setCenter({160, 284});
+    landscape->setTransform(ui::AffineTransform::makeRotation(M_PI / 2));
+    landscape->setBackgroundColor(ui::Color::blackColor());
+    screen->addSubview(landscape);
+    int playerTaps = 0;
+    auto play = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    play->setFrame({100, 0, 40, 30});  // along the landscape picture's top
+    play->setBackgroundColor(ui::Color::rgb255(255, 0, 0));
+    play->addAction("count", [&](ui::Control&, const ui::Event*) { ++playerTaps; }, ui::ControlEvent::TouchUpInside);
+    landscape->addSubview(play);
+
+    loop.advance(1);
+    ASSERT_TRUE(shown->drawIfNeeded());
+    // Turned: wide, and no wider than the offscreen display (1024 pixels).
+    const auto [width, height] = windowSize();
+    EXPECT_GT(width, height) << "the window did not turn";
+    EXPECT_LE(width, 1024);
+    const Viewport& turned = shown->viewport();
+    EXPECT_EQ(turned.turn, Turn::Counterclockwise);
+    EXPECT_NEAR(turned.scale, std::min(width / 568.0, height / 320.0), 1e-9);
+    // A point of the upright landscape picture, in window pixels.
+    auto pixel = [&](double x, double y) {
+        return std::make_pair(static_cast<int>(turned.left + x * turned.scale),
+                              static_cast<int>(turned.top + y * turned.scale));
+    };
+    ui::PixelBuffer pixels = shown->shownPixels();
+    ASSERT_EQ(pixels.width, width);
+    auto at = [&](std::pair<int, int> p) { return pixels.pixels[static_cast<std::size_t>(p.second) * pixels.width + p.first]; };
+    // Upright: the button stands at the window's top, 100 points in.
+    EXPECT_EQ(at(pixel(120, 15)), 0xFFFF0000u);
+    EXPECT_EQ(at(pixel(105, 25)), 0xFFFF0000u);
+    EXPECT_NE(at(pixel(120, 35)), 0xFFFF0000u);
+    EXPECT_NE(at(pixel(150, 15)), 0xFFFF0000u);
+    const auto [clickX, clickY] = pixel(120, 15);
+    clickAtPixel(clickX, clickY);
+    EXPECT_EQ(playerTaps, 1);
+    EXPECT_EQ(taps, 0);
+
+    landscape->removeFromSuperview();
+    loop.advance(1);
+    ASSERT_TRUE(shown->drawIfNeeded());
+    const auto [backWidth, backHeight] = windowSize();
+    EXPECT_LT(backWidth, backHeight) << "the window did not turn back";
+    EXPECT_LE(backHeight, 768) << "taller than the offscreen display";
+    const Viewport& upright = shown->viewport();
+    EXPECT_EQ(upright.turn, Turn::None);
+    pixels = shown->shownPixels();
+    const int x = static_cast<int>(upright.left + 305 * upright.scale);
+    const int y = static_cast<int>(upright.top + 120 * upright.scale);
+    EXPECT_EQ(at({x, y}), 0xFFFF0000u);
+    clickAtPixel(x, y);
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "app/payment/scan/ScanCardUrlViewController.h"
 #include "app/payment/scan/tests/scan_fixture.h"
 #include "app/shell/dispatch/HomePushModel.h"
+#include "platform/media/CameraScene.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/Button.h"
 
@@ -300,6 +302,42 @@ TEST_F(ScannerTest, without_a_mail_account_the_fallback_opens_the_mail_applicati
     EXPECT_EQ(sdk::OpenURL::openedURLs(),
               (Lines{"mailto:service@quvimarsk.test?cc=feedback@quvimarsk.test&subject=text&body=text!"}));
     EXPECT_TRUE(events("composer", "mail").empty());
+}
+
+// The camera stand-in held over the sample scene: the reader shows the
+// scene and reads its code through ZBar within a camera frame or two, and
+// the link it holds opens its page.
+TEST_F(ScannerTest, the_camera_over_the_sample_scene_reads_its_code_and_the_link_opens) {
+    const std::string page = "http://old.quvimarsk.test/scan/page.html";
+    media::setCameraSceneText(page);
+    struct Reset {
+        ~Reset() { media::setCameraSceneText(""); }
+    } reset;
+    openScanner();
+    const auto reader = scanner->reader();
+    ASSERT_TRUE(reader);
+    auto scene = ui::query::find<ui::ImageView>(reader->view(), "cameraScene");
+    ASSERT_TRUE(scene) << "the reader shows no camera picture";
+    EXPECT_EQ(scene->image(), reader->cameraScene());
+    EXPECT_EQ(scene->frame(), reader->view()->bounds());
+    // Under the overlay, over the black of the camera view.
+    EXPECT_EQ(reader->view()->subviews().front(), scene);
+
+    loop.advance(media::BarcodeReaderController::kFrameInterval);
+    ASSERT_TRUE(finishTransitions());
+    EXPECT_EQ(topScreen(), scanner) << "the reader did not read the scene's code";
+    EXPECT_EQ(scanner->scanText()->text(), page);
+    bool readAsQr = false;
+    for (const auto& line : media::MediaLog::shared().lines("reader")) {
+        if (line.rfind("frame", 0) == 0 && line.find("QR-Code") != std::string::npos) readAsQr = true;
+    }
+    EXPECT_TRUE(readAsQr) << "no frame was decoded as a QR code";
+
+    tapRow(0);
+    auto web = std::dynamic_pointer_cast<ScanCardUrlViewController>(topScreen());
+    ASSERT_TRUE(web);
+    ASSERT_TRUE(loaded(*web));
+    EXPECT_EQ(web->webview()->pageTitle(), "扫描的网页");
 }
 
 TEST_F(ScannerTest, a_web_address_opens_the_page_and_a_failing_one_shows_the_portal_once) {

@@ -1,0 +1,95 @@
+#include "platform/window/Viewport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/ui/views/Window.h"
+
+namespace window {
+
+namespace {
+
+// Room the desktop takes around a window: its title bar and borders.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+
+// How deep under the window a turned view is looked for.
+constexpr int kTurnSearchDepth = 6;
+
+bool covers(const ui::Rect& rect, const ui::Rect& area) {
+    constexpr double slack = 1;
+    return rect.minX() <= area.minX() + slack && rect.minY() <= area.minY() + slack &&
+           rect.maxX() >= area.maxX() - slack && rect.maxY() >= area.maxY() - slack;
+}
+
+std::optional<Turn> turnUnder(const ui::View& view, const ui::Window& window, int depth) {
+    if (view.isHidden() || view.alpha() <= 0 || depth > kTurnSearchDepth) return std::nullopt;
+    if (!covers(view.convertRectToView(view.bounds(), &window), window.bounds())) return std::nullopt;
+    const ui::AffineTransform t = view.transform();
+    if (std::abs(t.a) < 1e-6 && std::abs(std::abs(t.b) - 1) < 1e-6) {
+        return t.b > 0 ? Turn::Counterclockwise : Turn::Clockwise;
+    }
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (auto turn = turnUnder(**it, window, depth + 1)) return turn;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Turn screenTurn() {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window || window->isHidden()) return Turn::None;
+    const auto& subviews = window->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (auto turn = turnUnder(**it, *window, 1)) return *turn;
+    }
+    return Turn::None;
+}
+
+Turn turnFor(ui::InterfaceOrientation orientation) {
+    switch (orientation) {
+        case ui::InterfaceOrientation::LandscapeRight: return Turn::Counterclockwise;
+        case ui::InterfaceOrientation::LandscapeLeft: return Turn::Clockwise;
+        default: return Turn::None;
+    }
+}
+
+int pixelsFor(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }
+
+ui::Size Viewport::shownSize() const {
+    return turn == Turn::None ? screen : ui::Size(screen.height, screen.width);
+}
+
+Viewport Viewport::fitting(ui::Size screen, Turn turn, int windowWidth, int windowHeight) {
+    Viewport viewport{screen, 1, turn, 0, 0};
+    const ui::Size shown = viewport.shownSize();
+    viewport.scale = std::max(0.05, std::min(windowWidth / shown.width, windowHeight / shown.height));
+    viewport.left = std::max(0, (windowWidth - pixelsFor(shown.width, viewport.scale)) / 2);
+    viewport.top = std::max(0, (windowHeight - pixelsFor(shown.height, viewport.scale)) / 2);
+    return viewport;
+}
+
+ui::Point Viewport::screenPoint(double x, double y) const {
+    const double u = (x - left) / scale, v = (y - top) / scale;
+    switch (turn) {
+        case Turn::Counterclockwise: return {screen.width - v, u};
+        case Turn::Clockwise: return {v, screen.height - u};
+        case Turn::None: break;
+    }
+    return {u, v};
+}
+
+double scaleToFit(ui::Size screen, int displayWidth, int displayHeight) {
+    for (double scale = 4; scale > 1; scale -= 0.25) {
+        if (pixelsFor(screen.width, scale) + kFrameWidth <= displayWidth &&
+            pixelsFor(screen.height, scale) + kFrameHeight <= displayHeight) {
+            return scale;
+        }
+    }
+    return 1;
+}
+
+}  // namespace window
