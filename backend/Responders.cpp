@@ -3,10 +3,12 @@
 #include "backend/BusFavourites.h"
 #include "backend/CoachOperator.h"
 #include "backend/CoachTickets.h"
+#include "backend/HomeModules.h"
 #include "backend/NewsCommunity.h"
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
 #include "backend/ShipService.h"
+#include "backend/TipOffs.h"
 #include "backend/UserAccounts.h"
 #include "backend/VideoAdverts.h"
 #include "backend/WeatherService.h"
@@ -30,6 +32,10 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     ShipService::install(server);
     // Accounts registered in the run sign in and have their information.
     UserAccounts::install(server);
+    // The tip-offs posted in the run lead the lists they belong to.
+    TipOffs::install(server, dataDir);
+    // Each device's home module arrangement, once saved, is the list it gets.
+    HomeModules::install(server, dataDir);
     // The fixture OAuth provider's endpoints check signatures, so they are code.
     std::string providerError;
     if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {

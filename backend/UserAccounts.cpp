@@ -1,10 +1,14 @@
 #include "backend/UserAccounts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +71,28 @@ nlohmann::json parsedBody(const RecordedRequest& request) {
     return body.is_object() ? body : nlohmann::json::object();
 }
 
+// The birthday ("1990-5-3": year, month and day joined by "-") and the sex
+// ("1" man, "2" woman) a registration sends, under the names the
+// information reply gives them. A birthday of another form is not kept.
+std::map<std::string, std::string> registeredPersonalData(const nlohmann::json& body) {
+    std::map<std::string, std::string> personal;
+    const std::string sex = memberText(body, "sex");
+    if (sex == "1" || sex == "2") personal["gender"] = sex;
+    std::vector<std::string> parts;
+    std::istringstream birthday(memberText(body, "birthday"));
+    for (std::string part; std::getline(birthday, part, '-');) parts.push_back(part);
+    const auto allDigits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 4 &&
+               std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (parts.size() == 3 && std::all_of(parts.begin(), parts.end(), allDigits)) {
+        personal["byear"] = parts[0];
+        personal["bmonth"] = parts[1];
+        personal["bday"] = parts[2];
+    }
+    return personal;
+}
+
 class AccountStore {
 public:
     AccountStore() {
@@ -88,7 +114,8 @@ public:
         std::string name = firstMemberText(body, {"nick", "uname"});
         if (name.empty()) name = "新市民";
         const std::string uid = std::to_string(nextUid_++);
-        add(Account{.uid = uid, .name = name, .passwordDigest = digest, .mobile = mobile});
+        add(Account{.uid = uid, .name = name, .passwordDigest = digest, .mobile = mobile,
+                    .personal = registeredPersonalData(body)});
         return envelope(0, "", {{"uid", uid}, {"uname", name}, {"sessionid", sessionOf(uid)}});
     }
 

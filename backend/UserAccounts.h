@@ -7,7 +7,9 @@ class Server;
 // The user-centre accounts that change within a run, so no reply file can
 // play them: registration, then sign-in and the user's information for the
 // new account. Routes on host.old, JSON bodies, as the service speaks:
-//   POST /ucenter/user/register     mobile, pwd1 (or password), nick (or uname)
+//   POST /ucenter/user/register     mobile, pwd1 (or password), nick (or uname),
+//        birthday ("1990-5-3") and sex ("1" or "2"), kept as the personal
+//        data "byear", "bmonth", "bday" and "gender" below
 //        a number not yet known gets the next uid from 10100 →
 //        "data":{"uid","uname","sessionid"}; a known one errorCode 1
 //        "该手机号已注册"; no mobile or no password, or a "pwd2" that is not

@@ -70,6 +70,34 @@ TEST_F(UserAccountsTest, a_number_registered_in_the_run_signs_in_and_has_its_inf
     EXPECT_EQ(post("login", {{"account", "13955556666"}, {"password", kNewDigest}})["errorMsg"], "帐号或密码错误");
 }
 
+TEST_F(UserAccountsTest, the_birthday_and_sex_sent_with_a_registration_are_in_the_new_accounts_information) {
+    struct Case {
+        const char* mobile;
+        const char* birthday;
+        const char* sex;
+        nlohmann::json expected;  // the personal members of the information
+    };
+    const Case cases[] = {
+        {"13900000001", "1990-5-3", "2", {{"byear", "1990"}, {"bmonth", "5"}, {"bday", "3"}, {"gender", "2"}}},
+        {"13900000002", "2000-02-29", "1", {{"byear", "2000"}, {"bmonth", "02"}, {"bday", "29"}, {"gender", "1"}}},
+        // Text that is no date, and a sex that is neither, are not kept.
+        {"13900000003", "1990-5", "3", nlohmann::json::object()},
+        {"13900000004", "a-b-c", "", nlohmann::json::object()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.birthday);
+        const auto registered = post("register", {{"mobile", c.mobile}, {"pwd1", kNewDigest}, {"pwd2", kNewDigest},
+                                                  {"nick", "新用户"}, {"birthday", c.birthday}, {"sex", c.sex}});
+        ASSERT_EQ(registered["errorCode"], 0) << registered.dump();
+        const auto information = post("getuserinfo", {{"uid", registered["data"]["uid"]}});
+        EXPECT_EQ(information["data"]["mobile"], c.mobile);
+        for (const char* key : {"byear", "bmonth", "bday", "gender"}) {
+            EXPECT_EQ(information["data"].contains(key), c.expected.contains(key)) << key;
+            if (c.expected.contains(key)) EXPECT_EQ(information["data"][key], c.expected[key]) << key;
+        }
+    }
+}
+
 TEST_F(UserAccountsTest, the_seed_accounts_sign_in_and_the_rest_is_left_to_the_reply_files) {
     const auto email = post("login", {{"account", "citizen@quvimarsk.test"}, {"password", kSeedDigest}});
     ASSERT_EQ(email["errorCode"], 0);

@@ -33,8 +33,10 @@ public:
 // with one dictionary per year ("year" text, "month" array), each month a
 // dictionary ("month" text, "day" array of dictionaries with a "day" text).
 // Column 0 lists the years, column 1 the months of the chosen year, column 2
-// the days of the chosen month; choosing a year or a month sends the
-// columns right of it back to their first row.
+// the days of the chosen month. Choosing a year keeps the chosen month
+// (by its text) and day, and choosing a month keeps the chosen day; a day
+// the new month lacks (29 February in a common year, the 31st of a
+// 30-day month) becomes that month's last day.
 //
 // showInView() slides it in at the bottom of the view; its two buttons
 // ("取消", index 0, and "确定", index 1) slide it out, tell the action-sheet
@@ -90,12 +92,14 @@ private:
     const std::vector<Month>& months() const;
     const std::vector<std::string>& days() const;
     void chooseYear(std::size_t index);
-    void chooseMonth(std::size_t index);
+    // Chooses the month and, of its days, the one at `dayIndex` or its last.
+    void chooseMonth(std::size_t index, std::size_t dayIndex);
     void leave(long buttonIndex);
 
     std::vector<Year> years_;
     std::size_t yearIndex_ = 0;
     std::size_t monthIndex_ = 0;
+    std::size_t dayIndex_ = 0;
     YearAndMonthAndDay birthdayV_;
     std::weak_ptr<cancelPickerDelegate> delegatee_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -9,6 +9,8 @@
 
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "detail_fixture.h"
+#include "platform/sdk/share/ShareClient.h"
+#include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -338,6 +340,8 @@ TEST_F(TipOffDetailTest, SharingSendsTypeTwoWithTheTitleTextFirstPhotoOrIconAndS
     EXPECT_EQ(centre->shareImage(), screen->imageArray()[0]->image());
     ASSERT_TRUE(centre->shareLink());
     EXPECT_NE(centre->shareLink()->find("http://m.quvimarsk.test/disclose/204.html"), std::string::npos);
+    // The share sheet shows; closed, the next page's button can be tapped.
+    ASSERT_TRUE(ui::AlertDriver::tapButton(sdk::ShareClient::kSheetCancel));
 
     auto plain = openDetail("203");
     ASSERT_TRUE(ui::TouchDriver::tap(*plain->shareButton()));

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
+#include "backend/TipOffs.h"
+#include "platform/net/URLConnection.h"
 #include "disclose_fixture.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -138,6 +140,35 @@ TEST_F(TipOffPageTest, PullToRefreshStartsTheListAgainFromPageOne) {
     EXPECT_EQ(ids(*page), (std::vector<std::string>{"101", "102", "103", "104", "105", "106"}));
     EXPECT_EQ(rows(*page), 7) << "the load-more row is back";
     EXPECT_EQ(page->pageNum(), 1u);
+}
+
+// A tip-off posted meanwhile is on top after a pull, and the header that
+// held the list open while it loaded closes again.
+TEST_F(TipOffPageTest, APullToRefreshShowsATipOffPostedMeanwhileAndTheHeaderClosesAfterwards) {
+    backend::TipOffs::install(server, backend::defaultDataDir());
+    auto page = openPage("1");
+    ASSERT_EQ(ids(*page).front(), "101");
+    // Posted meanwhile, as another phone would.
+    net::URLRequest post(net::URL::withString("http://api.quvimarsk.test/disclosure/main/create"));
+    post.setHTTPMethod("POST");
+    post.setValue("application/json", "Content-Type");
+    post.setHTTPBody(R"({"uid":"7","uname":"市民七","content":"井盖松动","cateid":"1"})");
+    const auto reply = net::URLConnection::sendSynchronousRequest(post);
+    ASSERT_TRUE(reply.data) << "the post was not taken";
+    ASSERT_NE(base::toString(*reply.data).find(R"("errorCode":0)"), std::string::npos);
+
+    const auto& table = page->listTableView();
+    ui::ScrollDriver::pull(table, -80);
+    EXPECT_EQ(page->refreshHeaderView()->state(), glim_state::kLoading);
+    settle();
+    loop.advance(1);
+    settle();
+    ASSERT_GE(ids(*page).size(), 2u);
+    EXPECT_EQ(page->listMainModel()->listArray.front()->content, "井盖松动");
+    EXPECT_EQ(ids(*page)[1], "101");
+    EXPECT_EQ(page->refreshHeaderView()->state(), glim_state::kNormal);
+    EXPECT_EQ(table->contentInset().top, 0) << "the header stays open";
+    EXPECT_EQ(table->contentOffset().y, 0);
 }
 
 TEST_F(TipOffPageTest, AnEmptyFirstPageThatHasNotEndedShowsOneEmptyLoadMoreRow) {

@@ -55,8 +55,13 @@ void PullRefreshMachine::didScroll(ui::ScrollView& scrollView) {
 }
 
 void PullRefreshMachine::didEndDragging(ui::ScrollView& scrollView) {
-    // Without a delegate nobody would end the load: stay put.
-    if (!header_.pullDelegateAlive() || header_.pullDelegateIsLoading()) return;
+    // Without a delegate nobody would end the load: nothing starts, and a
+    // header that said "release to refresh" turns back.
+    if (!header_.pullDelegateAlive()) {
+        if (rules_.numbers.stateOf(header_.pullStateNumber()) == PullState::Pulling) enter(PullState::Normal);
+        return;
+    }
+    if (header_.pullDelegateIsLoading()) return;
     const bool top = rules_.edge == PullEdge::Top;
     const double pulled = pulledDistance(scrollView);
     if (top ? pulled < rules_.triggerDistance : pulled <= rules_.triggerDistance) return;

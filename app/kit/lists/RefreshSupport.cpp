@@ -80,7 +80,16 @@ ui::EdgeInsets bottomInset(double bottom) {
 }
 
 void animateInset(ui::ScrollView& scrollView, const ui::EdgeInsets& insets, double duration) {
-    ui::View::animateWithDuration(duration, [&scrollView, insets] { scrollView.setContentInset(insets); });
+    ui::View::animateWithDuration(duration, [&scrollView, insets] {
+        scrollView.setContentInset(insets);
+        // A list left resting on the room the header held (its offset above
+        // the new top) moves back into its content with the inset, as the
+        // platform's scroll view does, so a closed header does not stay in
+        // sight; a finger on the list keeps it where it is.
+        if (!scrollView.isDragging() && !scrollView.isDecelerating()) {
+            scrollView.setContentOffset(scrollView.clampedOffset(scrollView.contentOffset()));
+        }
+    });
 }
 
 void storeLastRefresh(const std::optional<std::string>& text) {

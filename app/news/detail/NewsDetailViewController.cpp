@@ -655,10 +655,19 @@ void NewsDetailViewController::setFontSize() {
     if (fontSize_ >= kMaximumFontLevel) fontEnlargeBtn_->setEnabled(false);
 }
 
+std::string NewsDetailViewController::sizeScript(std::int64_t level) {
+    constexpr std::int64_t kSmallestPixels = 14;
+    constexpr std::int64_t kPixelsPerLevel = 2;
+    const std::int64_t pixels =
+        kSmallestPixels + kPixelsPerLevel * (std::clamp(level, kMinimumFontLevel, kMaximumFontLevel) - 1);
+    return "document.body.style.fontSize='" + std::to_string(pixels) + "px'";
+}
+
 void NewsDetailViewController::changeFontLevel(std::int64_t level) {
     fontSize_ = std::clamp(level, kMinimumFontLevel, kMaximumFontLevel);
     setFontSize();
     Util::setPersonalInfoValue(base::Value(static_cast<double>(fontSize_)), kFontSizeKey);
+    if (curWebView_) curWebView_->stringByEvaluatingJavaScriptFromString(sizeScript(fontSize_));
 }
 
 void NewsDetailViewController::doPinch(ui::GestureRecognizer& recognizer) {
@@ -731,6 +740,7 @@ void NewsDetailViewController::webViewDidFinishLoad(web::WebView& view) {
         fontSize_ = std::clamp<std::int64_t>(stored->intValue(), kMinimumFontLevel, kMaximumFontLevel);
     }
     setFontSize();
+    view.stringByEvaluatingJavaScriptFromString(sizeScript(fontSize_));
     const auto& scroll = view.scrollView();
     scroll->setContentSize(ui::Size(view.bounds().size.width, scroll->contentSize().height + 88));
     const std::string itemUrl = view.stringByEvaluatingJavaScriptFromString("item_info.url");

@@ -19,7 +19,8 @@
 // Favourites live in the application database under the signed-in user
 // (read under "0000" when nobody is) and are mirrored to the old host on a
 // thread of their own. The text level (1 to 5) is kept in
-// "personalInfoFile.plist" under "fontSize".
+// "personalInfoFile.plist" under "fontSize" and applied to each page by
+// script (sizeScript).
 //
 // Other screens (comment list, player, sign-in) open through the screen
 // table or the account screens. Main thread only; replies and downloads for
@@ -81,6 +82,12 @@ public:
                             kWriteTag = 7 };
     // How the next page comes in.
     enum class LoadType { Plain = 0, Previous = 1, Next = 2 };
+
+    // The script that sets a page's text to a level (1 to 5, clamped): the
+    // body's font size in pixels, 14 at level 1 and 2 more at each level up.
+    // It goes to the page on show at every change of the level and after
+    // every page load, so a chosen size holds from page to page.
+    static std::string sizeScript(std::int64_t level);
 
     static std::shared_ptr<NewsDetailViewController> create();
     ~NewsDetailViewController() override;

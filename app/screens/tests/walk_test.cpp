@@ -31,10 +31,15 @@
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
+#include "app/disclose/mine/UserCenter_MyDiscloseController.h"
 #include "app/disclose/posting/SendDiscloseViewController.h"
+#include "app/disclose/screens/DiscloseInforListView.h"
 #include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/kit/banners/QV_LoopScrollerView.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/news/screens/InforViewController.h"
+#include "app/news/screens/QVInfor_MainTabBarController.h"
+#include "app/news/screens/order/NewListSequence.h"
 #include "app/screens/NamedScreens.h"
 #include "app/screens/ScreenMakers.h"
 #include "app/shell/dispatch/HomePushModel.h"
@@ -47,6 +52,7 @@
 #include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
+#include "app/storage/Resource.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
@@ -79,12 +85,15 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/WebView.h"
+#include "platform/window/WindowLoop.h"
 
 namespace {
 
 // The account the local backend knows, with its password.
 constexpr const char* kKnownAccount = "13800138000";
 constexpr const char* kKnownPassword = "qv123456";
+// The text of the tip-off the walk posts.
+constexpr const char* kTipOffText = "路口拥堵，车辆排队";
 // The home page's bar covers the top of the screen.
 constexpr double kHomeBarHeight = 64;
 // The start-up advert's show time without a cached advert, and a little more.
@@ -143,6 +152,9 @@ class WholeAppWalk : public shell_test::LaunchingShellTest {
 protected:
     void SetUp() override {
         LaunchingShellTest::SetUp();
+        // The database of an earlier test's folder is closed; this test's
+        // opens on first use.
+        Resource::freeResource();
         // The backend again, now telling the walk of each request it could
         // not serve.
         hosts.reset();
@@ -160,8 +172,8 @@ protected:
         hosts.emplace(server.port());
         registerScreenMakers();
         installURLHandlers();
-        std::filesystem::remove_all(QV_WALK_DIR);
-        std::filesystem::create_directories(QV_WALK_DIR);
+        std::filesystem::remove_all(shotDir_);
+        std::filesystem::create_directories(shotDir_);
     }
 
     void TearDown() override {
@@ -289,7 +301,7 @@ protected:
     void shoot(const std::string& name) {
         char number[8];
         std::snprintf(number, sizeof number, "%03d", ++shots_);
-        const std::string path = std::string(QV_WALK_DIR) + "/" + number + "-" + fileSafe(name) + ".png";
+        const std::string path = shotDir_ + "/" + number + "-" + fileSafe(name) + ".png";
         render::RenderOptions options;
         options.scale = 1;
         ui::ImagePtr image = render::renderScreen(options);
@@ -828,6 +840,146 @@ protected:
         finishTransitions();
     }
 
+    // ---- a restart ----
+    // The home grid's titles in order, the 更多 tile left out.
+    std::vector<std::string> gridTitles() const {
+        std::vector<std::string> titles;
+        for (auto& tile : gridTiles()) {
+            if (tile->modelTitle() != SingleHomeModelView::kMoreTitle) titles.push_back(tile->modelTitle());
+        }
+        return titles;
+    }
+
+    // The all-modules screen: its first tile long-pressed and dragged onto
+    // the third slot, then its back button. The home modules' titles in
+    // their new order.
+    std::vector<std::string> dragTheFirstTileOntoTheThird() {
+        std::vector<std::string> arranged;
+        [&] {
+            ASSERT_TRUE(tapAndWait(moreTile()->modelButton()));
+            auto modules = front<HomeAllModelViewController>("the all-modules screen");
+            ASSERT_TRUE(modules);
+            auto& view = *modules->modelView();
+            const auto slot = [&](std::size_t i) { return view.convertPointToView(view.viewCenterArray()[i], nullptr); };
+            auto finger = ui::TouchDriver::down(slot(0));
+            loop.advance(0.6);
+            ui::TouchDriver::move(finger, {slot(0).x + 2, slot(0).y});
+            ui::TouchDriver::move(finger, slot(2));
+            loop.advance(0.3);
+            ui::TouchDriver::up(finger);
+            loop.advance(0.6);
+            finishTransitions();
+            for (const auto& record : view.dataArray()) arranged.push_back(*record.asDictionary()->findString("name"));
+            recordErrand("arrangement: the first tile dragged onto the third slot", joined(arranged));
+            press(modules->leftButton(), "the all-modules screen's back button");
+            ASSERT_TRUE(homeShows()) << "the all-modules screen's back button left " << describeFront();
+        }();
+        return arranged;
+    }
+
+    // The news home of the news tile's tabs.
+    std::shared_ptr<InforViewController> newsHome() {
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(root()->presentedViewController());
+        auto tabs = stack ? std::dynamic_pointer_cast<QVInfor_MainTabBarController>(stack->viewControllers().front())
+                          : nullptr;
+        return tabs ? std::dynamic_pointer_cast<InforViewController>(tabs->viewControllers().front()) : nullptr;
+    }
+
+    static std::vector<std::string> channelBarTitles(const InforViewController& news) {
+        std::vector<std::string> titles;
+        for (std::int64_t tag = InforViewController::kFirstTag; news.channelButton(tag); ++tag) {
+            titles.push_back(news.channelButton(tag)->currentTitle().value_or(""));
+        }
+        return titles;
+    }
+
+    // The news tile, its channel bar's order corner, the fourth channel
+    // long-pressed and dragged onto the first slot, the grid's back button.
+    // The bar's titles in their new order.
+    std::vector<std::string> dragTheFourthChannelFirst() {
+        std::vector<std::string> ordered;
+        [&] {
+            openModuleOf("QVInfor_MainTabBarController");
+            ASSERT_FALSE(HasFatalFailure());
+            auto news = newsHome();
+            ASSERT_TRUE(news) << "the news tile opened " << describeFront();
+            ASSERT_GE(channelBarTitles(*news).size(), 4u);
+            press(news->orderButton(), "the channel bar's order corner");
+            auto ordering = front<NewListSequence>("the channel ordering grid");
+            ASSERT_TRUE(ordering);
+            const auto slot = [&](long i) {
+                return ordering->myView()->convertPointToView(
+                    ordering->cardsViewCenterArray()[static_cast<std::size_t>(i)], nullptr);
+            };
+            auto finger = ui::TouchDriver::down(ui::TouchDriver::centerOf(*ordering->buttonAtIndex(3)));
+            loop.advance(0.6);
+            ui::TouchDriver::move(finger, {slot(3).x + 1, slot(3).y + 1});
+            ui::TouchDriver::move(finger, slot(0));
+            ui::TouchDriver::up(finger);
+            loop.advance(0.6);
+            finishTransitions();
+            press(ui::query::find<ui::Button>(ordering->view(), "orderBack"), "the ordering grid's back button");
+            ordered = channelBarTitles(*news);
+            recordErrand("channels: the fourth dragged onto the first slot", joined(ordered));
+            leaveByTheBackButtons("the channel ordering");
+        }();
+        return ordered;
+    }
+
+    // The application ended as the window's close ends it (will-terminate,
+    // settings written, the work they started finished), everything a
+    // process holds in memory dropped, and a fresh launch on the same
+    // application folder against a backend started afresh, as `make run`
+    // starts one: only what is on disk carries over.
+    void restartOnTheSameFolder() {
+        window::endApplication(std::chrono::seconds(10));
+        finishTransitions();
+        delegate_.reset();
+        Resource::freeResource();
+        fnd::testing::TempAppRoot::simulateRestart();
+        resetState();
+        registerScreenMakers();
+        installURLHandlers();
+        hosts.reset();
+        server.stop();
+        server.clearRoutes();
+        const auto problems = backend::installResponders(server, backend::defaultDataDir());
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        ASSERT_TRUE(server.start()) << server.lastError();
+        hosts.emplace(server.port());
+        delegate_ = launch();
+        // No guide after the first run; the start-up advert shows its time.
+        loop.advance(kAdvertShowSeconds);
+        finishTransitions();
+        ASSERT_TRUE(homeShows()) << "the restarted application shows " << describeFront();
+        shoot("QVHomePageViewController-restarted");
+    }
+
+    // The tiles and the news channels rearranged by hand, then the
+    // application closed and started again: both keep their new order.
+    void reopenToFindAChangedTileOrder() {
+        startErrand();
+        const auto tiles = dragTheFirstTileOntoTheThird();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(gridTitles(), std::vector<std::string>(tiles.begin(), tiles.begin() + static_cast<long>(
+                                                                                     gridTitles().size())))
+            << "the home grid does not show the arrangement";
+        const auto channels = dragTheFourthChannelFirst();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(restartOnTheSameFolder());
+        const auto shown = gridTitles();
+        EXPECT_EQ(shown, std::vector<std::string>(tiles.begin(), tiles.begin() + static_cast<long>(shown.size())))
+            << "the restarted home grid lost the arrangement";
+        recordErrand("restart: the home page", joined(shown));
+        openModuleOf("QVInfor_MainTabBarController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto news = newsHome();
+        ASSERT_TRUE(news);
+        EXPECT_EQ(channelBarTitles(*news), channels) << "the restarted news bar lost the channel order";
+        recordErrand("restart: the news channels", joined(channelBarTitles(*news)));
+        leaveByTheBackButtons("the news after the restart");
+    }
+
     // A tip-off typed, given the album's first picture and sent.
     void postATipOffWithAPicture() {
         startErrand();
@@ -839,7 +991,7 @@ protected:
         auto form = front<SendDiscloseViewController>("the posting form");
         ASSERT_TRUE(form);
         press(form->textView(), "the tip-off's text");
-        ui::TextInputDriver::type("路口拥堵，车辆排队");
+        ui::TextInputDriver::type(kTipOffText);
         EXPECT_TRUE(ui::Keyboard::shared().isVisible()) << "typing brought no keyboard";
         press(form->photoButton(), "上传照片");
         ASSERT_TRUE(ui::AlertDriver::tapButton(DiscloseFormViewController::kAlbumChoice));
@@ -865,7 +1017,33 @@ protected:
         }
         EXPECT_FALSE(ui::query::findByText(delegate_->window(), DiscloseFormViewController::kSentMessage))
             << "the alert stays";
+        ASSERT_NO_FATAL_FAILURE(findThePostedTipOff(*community, kTipOffText));
         leaveByTheBackButtons("the tip-off posting");
+    }
+
+    // The community's first list pulled down by finger: the tip-off just
+    // posted is on top and the header closes; then 我的爆料 lists it too.
+    void findThePostedTipOff(DiscloseMainViewController& community, const std::string& text) {
+        ASSERT_FALSE(community.pages().empty());
+        auto page = community.pages().front();
+        const auto& table = page->listTableView();
+        ui::ScrollDriver::pull(table, -80);
+        settle();
+        finishTransitions();
+        const auto& listed = page->listMainModel()->listArray;
+        ASSERT_FALSE(listed.empty()) << "the pulled list is empty";
+        EXPECT_EQ(listed.front()->content, text) << "the posted tip-off is not on top of the list";
+        EXPECT_EQ(table->contentInset().top, 0) << "the pull-to-refresh header stays open";
+        recordErrand("tip-off: the list pulled down", listed.front()->content);
+
+        press(community.rightButton(), "我的爆料");
+        auto mine = front<UserCenter_MyDiscloseController>("我的爆料");
+        ASSERT_TRUE(mine);
+        const auto& own = mine->listMainModel()->listArray;
+        ASSERT_FALSE(own.empty()) << "我的爆料 lists nothing";
+        EXPECT_EQ(own.front()->content, text) << "我的爆料 does not list the posted tip-off first";
+        recordErrand("tip-off: 我的爆料", own.front()->content);
+        press(mine->leftButton(), "我的爆料's back button");
     }
 
     // The user centre's avatar changed to the library's first picture.
@@ -993,6 +1171,14 @@ protected:
     std::set<std::string> codesWalked_;
     std::set<std::string> reached_;
     int shots_ = 0;
+    // Where the screens' pictures go.
+    std::string shotDir_ = QV_WALK_DIR;
+};
+
+// The restart alone, from a fresh folder: its pictures beside the walk's.
+class RestartWalk : public WholeAppWalk {
+protected:
+    RestartWalk() { shotDir_ = std::string(QV_WALK_DIR) + "-restart"; }
 };
 
 TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_signed_out_and_signed_in) {
@@ -1018,11 +1204,18 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(changeTheAvatar());
     ASSERT_NO_FATAL_FAILURE(turnTheOutletsProvince());
     ASSERT_NO_FATAL_FAILURE(searchAWeatherCity());
+    ASSERT_NO_FATAL_FAILURE(reopenToFindAChangedTileOrder());
     expectNoNamedOnlyScreenReached();
     std::size_t unserved = 0;
     for (const auto& stop : stops_) unserved += stop.unserved.size();
     std::printf("walk: %zu screens, %zu requests the backend could not serve, pictures in %s\n", stops_.size(),
                 unserved, QV_WALK_DIR);
+}
+
+TEST_F(RestartWalk, a_tile_and_channel_order_changed_by_hand_survive_closing_the_application_and_starting_again) {
+    delegate_ = launch();
+    ASSERT_NO_FATAL_FAILURE(passGuideAndAdvert());
+    ASSERT_NO_FATAL_FAILURE(reopenToFindAChangedTileOrder());
 }
 
 // The screen table is filled on the main thread, as at start-up.

@@ -1,5 +1,8 @@
 #include "app/shell/home/HomeModuleSave.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/account/record/InforResource.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/util/Utility.h"
@@ -26,6 +29,7 @@ std::optional<std::string> HomeModuleSave::pending() {
 void HomeModuleSave::send(const std::string& icoData, std::function<void(bool saved)> done) {
     auto defaults = fnd::UserDefaults::standardUserDefaults();
     defaults->setObject(base::Value(icoData), kPendingKey);
+    defaults->setObject(base::Value(icoData), kArrangementKey);
     defaults->synchronize();
 
     auto user = InforResource::getPersonalInfo();
@@ -65,4 +69,60 @@ void HomeModuleSave::sendPending(std::function<void(bool saved)> done) {
         return;
     }
     send(*waiting, std::move(done));
+}
+
+std::optional<std::string> HomeModuleSave::arrangement() {
+    auto stored = fnd::UserDefaults::standardUserDefaults()->objectForKey(kArrangementKey);
+    const std::string* text = stored ? stored->asString() : nullptr;
+    return text && !text->empty() ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+namespace {
+
+std::vector<std::string> idsOf(const std::string& joined) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        const std::size_t comma = std::min(joined.find(',', start), joined.size());
+        ids.push_back(joined.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return ids;
+}
+
+std::string idOf(const base::Value& record) {
+    const base::Dictionary* fields = record.asDictionary();
+    const base::Value* id = fields ? fields->find("id") : nullptr;
+    return id && !id->isNull() ? id->description() : std::string();
+}
+
+}  // namespace
+
+base::Dictionary HomeModuleSave::arranged(const base::Dictionary& dataList) {
+    const auto saved = arrangement();
+    const base::Array* home = dataList.findArray("com_app");
+    if (!saved || !home) return dataList;
+    base::Array all = *home;
+    if (const base::Array* further = dataList.findArray("other_app")) all.insert(all.end(), further->begin(), further->end());
+
+    // The same modules, each once, or the reply stands.
+    std::vector<std::string> wanted = idsOf(*saved);
+    std::vector<std::string> served;
+    for (const auto& record : all) served.push_back(idOf(record));
+    std::vector<std::string> sortedWanted = wanted, sortedServed = served;
+    std::sort(sortedWanted.begin(), sortedWanted.end());
+    std::sort(sortedServed.begin(), sortedServed.end());
+    const bool unique = std::adjacent_find(sortedServed.begin(), sortedServed.end()) == sortedServed.end();
+    if (!unique || sortedWanted != sortedServed) return dataList;
+
+    base::Array arrangedHome, arrangedFurther;
+    for (const auto& id : wanted) {
+        const auto at = std::find(served.begin(), served.end(), id) - served.begin();
+        auto& list = arrangedHome.size() < home->size() ? arrangedHome : arrangedFurther;
+        list.push_back(all[static_cast<std::size_t>(at)]);
+    }
+    base::Dictionary result = dataList;
+    result.set("com_app", base::Value(std::move(arrangedHome)));
+    result.set("other_app", base::Value(std::move(arrangedFurther)));
+    return result;
 }

@@ -294,10 +294,15 @@ void QVHomePageViewController::moduleReplyArrived(const base::Value* reply) {
     requestSuccuss_ = true;
     const std::int64_t stamp = lastTimeOf(*data);
     if (stamp == modelTime_) return;
-    writeFileHomeModelData(data);
+    // The user's arrangement stands over a server's list of the same modules.
+    base::Dictionary arranged = *data;
+    if (const base::Dictionary* lists = data->findDictionary("dataList")) {
+        arranged.set("dataList", base::Value(HomeModuleSave::arranged(*lists)));
+    }
+    writeFileHomeModelData(&arranged);
     modelTime_ = stamp;
     modelAllDic_.clear();
-    if (const base::Dictionary* lists = data->findDictionary("dataList")) modelAllDic_ = *lists;
+    if (const base::Dictionary* lists = arranged.findDictionary("dataList")) modelAllDic_ = *lists;
     bulidModulView();
 }
 

@@ -12,6 +12,7 @@
 #include "app/util/Util.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/FullDisk.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/toast/Toast.h"
@@ -362,6 +363,37 @@ TEST_F(ArrangementTest, ids_leave_out_records_without_one) {
     const base::Array records{base::Value(base::Dictionary{{"id", "3"}}), base::Value(base::Dictionary{{"name", "x"}}),
                               base::Value(base::Dictionary{{"id", 12}})};
     EXPECT_EQ(HomeModuleSave::icoDataOf(records), "3,12");
+}
+
+// The user's last arrangement over a module list from the server: the same
+// modules take its order (the home list keeping the server's length);
+// other modules, or a repeated id, leave the list as the server sent it.
+TEST_F(ArrangementTest, a_server_list_of_the_arranged_modules_takes_the_users_order) {
+    const base::Dictionary served = moduleLists();  // home ids 1 to 8, further 9 to 11
+    EXPECT_EQ(base::Value(HomeModuleSave::arranged(served)), base::Value(served)) << "nothing arranged yet";
+    struct Case {
+        const char* name;
+        std::string arrangement;
+        std::vector<std::string> home, further;  // empty: the list as served
+    };
+    const std::vector<Case> cases = {
+        {"reordered, one traded in", "9,2,3,4,5,6,7,8,1,10,11",
+         {"汽车票", "直播", "点播", "路况", "地铁", "天气", "爆料", "投票"}, {"新闻", "影讯", "游戏"}},
+        {"a module the server no longer lists", "12,2,3,4,5,6,7,8,1,10,11", {}, {}},
+        {"a module left out", "2,3,4,5,6,7,8,1,10,11", {}, {}},
+        {"an id twice", "1,1,2,3,4,5,6,7,8,9,10", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(c.arrangement), HomeModuleSave::kArrangementKey);
+        const base::Dictionary lists = HomeModuleSave::arranged(served);
+        if (c.home.empty()) {
+            EXPECT_EQ(base::Value(lists), base::Value(served));
+            continue;
+        }
+        EXPECT_EQ(namesOf(*lists.findArray("com_app")), c.home);
+        EXPECT_EQ(namesOf(*lists.findArray("other_app")), c.further);
+    }
 }
 
 TEST_F(ArrangementTest, the_arrangement_screen_mid_trade) {

@@ -546,6 +546,9 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
          "NewsDetailViewController", newsDetail(first("pos5"))},
         {"news block's more", [&] { return std::shared_ptr<ui::View>(home->adView_five()->moreButton()); },
          "QVInfor_MainTabBarController", {}},
+        // The heading's text: the whole row leads where its arrow does.
+        {"news block's heading", [&] { return std::shared_ptr<ui::View>(home->adView_five()->headingLabel()); },
+         "QVInfor_MainTabBarController", {}},
         // The first module of the seed list is "news".
         {"module tile", [&] { return tile(0); }, "QVInfor_MainTabBarController", {}},
         {"more tile", [&] { return tile(7); }, "HomeAllModelViewController",

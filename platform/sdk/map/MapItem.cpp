@@ -3,7 +3,9 @@
 #include <mutex>
 
 #include "platform/base/Format.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
+#include "platform/sdk/map/MapsApplication.h"
 
 namespace sdk {
 
@@ -46,9 +48,14 @@ bool MapItem::openMapsWithItems(const std::vector<std::shared_ptr<MapItem>>& ite
     StandInLog::shared().record("map", "openMaps",
                                 base::Value(base::Dictionary{{"items", base::Value(std::move(described))},
                                                              {"options", base::Value(launchOptions)}}));
-    auto& record = mapsRecord();
-    std::lock_guard lock(record.mutex);
-    record.openings.push_back({items, launchOptions});
+    {
+        auto& record = mapsRecord();
+        std::lock_guard lock(record.mutex);
+        record.openings.push_back({items, launchOptions});
+    }
+    // The Maps application comes to the front: its screen over the
+    // application's, on the main loop whatever thread asked.
+    rt::postToMainLoop([items, launchOptions] { MapsApplicationViewController::showOverKeyWindow(items, launchOptions); });
     return true;
 }
 

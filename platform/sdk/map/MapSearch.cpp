@@ -1,7 +1,11 @@
 #include "platform/sdk/map/MapSearch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
+#include "platform/base/Format.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/FileManager.h"
@@ -74,6 +78,103 @@ bool contains(const std::string& haystack, const std::string& needle) {
 }
 
 std::string nodeKey(const PlanNode& node) { return node.name; }
+
+// ---- transit planning on the known bus lines ----
+
+constexpr double kEarthRadiusMetres = 6371000;
+constexpr double kRideMetresPerSecond = 6;
+constexpr double kWalkMetresPerSecond = 1.2;
+// An end this close to its station needs no walk.
+constexpr double kNoWalkMetres = 50;
+
+double metresBetween(LocationCoordinate2D a, LocationCoordinate2D b) {
+    constexpr double kRadians = 3.14159265358979323846 / 180;
+    const double dLat = (b.latitude - a.latitude) * kRadians;
+    const double dLng = (b.longitude - a.longitude) * kRadians;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(a.latitude * kRadians) *
+                                                                 std::cos(b.latitude * kRadians) *
+                                                                 std::sin(dLng / 2) * std::sin(dLng / 2);
+    return 2 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+// The station of the line an end names, else the nearest one within reach
+// of its point.
+std::optional<std::size_t> stationOfEnd(const BusLineResult& line, const PlanNode& end) {
+    for (std::size_t i = 0; i < line.stations.size(); ++i) {
+        if (!line.stations[i].title.empty() && contains(end.name, line.stations[i].title)) return i;
+    }
+    if (!end.pt) return std::nullopt;
+    std::optional<std::size_t> nearest;
+    double best = SearchTable::kStationReach;
+    for (std::size_t i = 0; i < line.stations.size(); ++i) {
+        const double metres = metresBetween(*end.pt, line.stations[i].location);
+        if (metres <= best) {
+            best = metres;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+// "801路(鼓楼-火车站)" is ridden as "801路".
+std::string rideName(const std::string& lineName) {
+    const auto bracket = lineName.find('(');
+    return bracket == std::string::npos ? lineName : lineName.substr(0, bracket);
+}
+
+std::optional<RouteStep> walkStep(LocationCoordinate2D from, LocationCoordinate2D to, const std::string& place,
+                                  int& metres) {
+    const double distance = metresBetween(from, to);
+    if (distance < kNoWalkMetres) return std::nullopt;
+    metres = static_cast<int>(std::lround(distance));
+    return RouteStep{base::format("步行%d米到达%@", metres, place), from, to, 0,
+                     {mapPointForCoordinate(from), mapPointForCoordinate(to)}};
+}
+
+// The ride on the line between the ends, with the walks, when it stops at
+// both.
+std::optional<RouteLine> rideBetween(const BusLineResult& line, const PlanNode& from, const PlanNode& to) {
+    const auto board = stationOfEnd(line, from);
+    const auto alight = stationOfEnd(line, to);
+    if (!board || !alight || *board == *alight) return std::nullopt;
+    const BusStation& boarding = line.stations[*board];
+    const BusStation& alighting = line.stations[*alight];
+    RouteLine route;
+    route.starting = from.pt.value_or(boarding.location);
+    route.terminal = to.pt.value_or(alighting.location);
+    double seconds = 0;
+    int walked = 0;
+    if (auto walk = walkStep(route.starting, boarding.location, boarding.title + "站", walked)) {
+        route.steps.push_back(*walk);
+        route.distance += walked;
+        seconds += walked / kWalkMetresPerSecond;
+    }
+    RouteStep ride;
+    ride.entrance = boarding.location;
+    ride.exit = alighting.location;
+    const long step = *alight > *board ? 1 : -1;
+    double rideMetres = 0;
+    for (long i = static_cast<long>(*board);; i += step) {
+        const BusStation& station = line.stations[static_cast<std::size_t>(i)];
+        if (!ride.points.empty()) {
+            rideMetres += metresBetween(line.stations[static_cast<std::size_t>(i - step)].location, station.location);
+        }
+        ride.points.push_back(mapPointForCoordinate(station.location));
+        if (i == static_cast<long>(*alight)) break;
+    }
+    const long stops = std::labs(static_cast<long>(*alight) - static_cast<long>(*board));
+    ride.instruction = base::format("乘坐%@经过%ld站到达%@", rideName(line.busLineName), stops, alighting.title);
+    route.steps.push_back(std::move(ride));
+    route.distance += static_cast<int>(std::lround(rideMetres));
+    seconds += rideMetres / kRideMetresPerSecond;
+    if (auto walk = walkStep(alighting.location, route.terminal, to.name.empty() ? "终点" : to.name, walked)) {
+        route.steps.push_back(*walk);
+        route.distance += walked;
+        seconds += walked / kWalkMetresPerSecond;
+    }
+    route.duration = static_cast<int>(std::lround(seconds));
+    return route;
+}
 
 bool nodeIsUsable(const PlanNode& node) { return !node.name.empty() || node.pt.has_value(); }
 
@@ -210,7 +311,14 @@ RouteResult SearchTable::transitRoute(const std::string& city, const PlanNode& f
     for (auto it = transit_.rbegin(); it != transit_.rend(); ++it) {
         if (it->city == city && it->from == nodeKey(from) && it->to == nodeKey(to)) return it->result;
     }
-    return {};
+    RouteResult planned;
+    for (const auto& line : busLines_) {
+        if (auto route = rideBetween(line, from, to)) planned.routes.push_back(std::move(*route));
+    }
+    std::stable_sort(planned.routes.begin(), planned.routes.end(),
+                     [](const RouteLine& a, const RouteLine& b) { return a.distance < b.distance; });
+    planned.error = planned.routes.empty() ? SearchErrorCode::ResultNotFound : SearchErrorCode::NoError;
+    return planned;
 }
 
 PoiResult SearchTable::poiSearch(const PoiCitySearchOption& option) {

@@ -140,7 +140,14 @@ public:
     // "points": [coordinate]}]}]}, a coordinate [latitude, longitude].
     bool loadFile(const std::string& path);
 
-    // Routes by the names of their ends; an unknown pair finds nothing.
+    // Routes by the names of their ends. A walking pair not set finds
+    // nothing; a transit pair not set is planned on the bus lines the table
+    // knows, as the map service plans it: a line that stops at both ends (a
+    // station its name names, "宁波火车站" naming "火车站", else the nearest
+    // within kStationReach metres of the end's point) rides between them,
+    // with a walk to and from the stations where the ends lie off them; the
+    // shortest ride first. Ends no line joins find nothing.
+    static constexpr double kStationReach = 800;
     void setWalkingRoute(const std::string& from, const std::string& to, RouteResult result);
     void setTransitRoute(const std::string& city, const std::string& from, const std::string& to, RouteResult result);
     // Places of a city; a search finds those whose name or address holds

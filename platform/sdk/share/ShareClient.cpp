@@ -7,6 +7,8 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
 #include "platform/sdk/payment/ReturnURL.h"
+#include "platform/ui/alerts/ActionSheet.h"
+#include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/controllers/ViewController.h"
 
 namespace sdk {
@@ -35,12 +37,77 @@ bool isLoginPlatform(std::string_view platform) {
            platform == kLoginPlatformTencent || platform == kLoginPlatformDouban;
 }
 
+std::string shareTargetName(std::string_view target) {
+    if (target == kShareTargetWechatSession) return "微信好友";
+    if (target == kShareTargetWechatTimeline) return "微信朋友圈";
+    if (target == kShareTargetSina) return "新浪微博";
+    if (target == kShareTargetQQ) return "QQ好友";
+    if (target == kShareTargetQzone) return "QQ空间";
+    if (target == kShareTargetEmail) return "邮件";
+    if (target == kShareTargetSms) return "短信";
+    return std::string(target);
+}
+
+// The sheet's action sheet and the targets of its buttons, in order.
+class ShareClient::SheetPanel : public ui::ActionSheetDelegate {
+public:
+    explicit SheetPanel(std::vector<std::string> targets) : targets_(std::move(targets)) {}
+
+    void show(const std::shared_ptr<ui::View>& over, const std::shared_ptr<SheetPanel>& self) {
+        std::vector<std::string> names;
+        for (const auto& target : targets_) names.push_back(shareTargetName(target));
+        sheet_ = ui::ActionSheet::create(kSheetTitle, std::weak_ptr<ui::ActionSheetDelegate>(self), kSheetCancel,
+                                         std::nullopt, std::move(names));
+        sheet_->setName("shareSheet");
+        sheet_->showInView(over);
+    }
+
+    // Takes the sheet off the screen without telling the client.
+    void close() {
+        auto sheet = std::move(sheet_);
+        if (sheet && ui::ModalStack::shared().contains(*sheet)) {
+            sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), ui::Animated::No);
+        }
+    }
+
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, long index) override {
+        // The sheet leaves on its own after the tap.
+        sheet_.reset();
+        const long target = index - sheet.firstOtherButtonIndex();
+        if (index == sheet.cancelButtonIndex() || target < 0 || target >= static_cast<long>(targets_.size())) {
+            ShareClient::shared().cancelSheet();
+            return;
+        }
+        ShareClient::shared().chooseTarget(targets_[static_cast<std::size_t>(target)]);
+    }
+
+private:
+    std::vector<std::string> targets_;
+    std::shared_ptr<ui::ActionSheet> sheet_;
+};
+
 ShareClient& ShareClient::shared() {
     static ShareClient client;
     return client;
 }
 
-void ShareClient::resetForTesting() { *this = ShareClient(); }
+void ShareClient::resetForTesting() {
+    closeSheetPanel();
+    *this = ShareClient();
+}
+
+void ShareClient::showSheetPanel(const std::shared_ptr<ui::ViewController>& controller,
+                                 const std::vector<std::string>& targets) {
+    closeSheetPanel();
+    auto over = controller->view();
+    if (!over) return;
+    panel_ = std::make_shared<SheetPanel>(targets);
+    panel_->show(over, panel_);
+}
+
+void ShareClient::closeSheetPanel() {
+    if (auto panel = std::move(panel_)) panel->close();
+}
 
 void ShareClient::setLogEnabled(bool enabled) {
     configuration_.logEnabled = enabled;
@@ -90,9 +157,10 @@ bool ShareClient::presentShareSheet(const std::shared_ptr<ui::ViewController>& c
                                     controller ? "no known target" : "no presenting controller");
         return false;
     }
-    sheet_ = Sheet{controller, appKey, shareText, std::move(shareImage), std::move(known)};
+    sheet_ = Sheet{controller, appKey, shareText, std::move(shareImage), known};
     delegate_ = std::move(delegate);
     handOff_.reset();
+    showSheetPanel(controller, known);
     StandInLog::shared().record(
         kShareFacility, "presentShareSheet",
         base::Dictionary{{"appKey", appKey},
@@ -121,6 +189,7 @@ bool ShareClient::chooseTarget(const std::string& target) {
     data.shareImage = sheet_->shareImage;
     auto delegate = delegate_.lock();
     sheet_.reset();
+    closeSheetPanel();
     StandInLog::shared().record(kShareFacility, "chooseTarget", target);
     if (delegate) {
         delegate->didSelectTarget(target, data);
@@ -149,6 +218,7 @@ bool ShareClient::chooseTarget(const std::string& target) {
 bool ShareClient::cancelSheet() {
     if (!sheet_) return false;
     sheet_.reset();
+    closeSheetPanel();
     StandInLog::shared().record(kShareFacility, "cancelSheet");
     if (auto delegate = delegate_.lock()) delegate->didCloseShareSheet();
     finish(kShareResponseCancel, {});

@@ -40,6 +40,10 @@ class ViewController;
 
 namespace sdk {
 
+// The name a share target shows on the sheet ("微信好友", "新浪微博", …);
+// the key itself for one it does not know.
+std::string shareTargetName(std::string_view target);
+
 class ShareSheetDelegate {
 public:
     virtual ~ShareSheetDelegate() = default;
@@ -79,9 +83,14 @@ public:
     const ShareConfiguration& configuration() const { return configuration_; }
 
     // --- the share sheet --------------------------------------------------
-    // Presents the sheet over `controller`. Unknown target keys are left
-    // out; false (and nothing shown) without a controller or without any
-    // known target. A sheet already open is replaced.
+    // Presents the sheet over `controller`: an action sheet titled
+    // kSheetTitle with a button per target (its name, shareTargetName) and
+    // "取消"; a tap on a target's button is chooseTarget(), on "取消"
+    // cancelSheet(). Unknown target keys are left out; false (and nothing
+    // shown) without a controller or without any known target. A sheet
+    // already open is replaced.
+    static constexpr const char* kSheetTitle = "分享到";
+    static constexpr const char* kSheetCancel = "取消";
     bool presentShareSheet(const std::shared_ptr<ui::ViewController>& controller, const std::string& appKey,
                            const std::string& shareText, std::shared_ptr<ui::Image> shareImage,
                            const std::vector<std::string>& targets, std::weak_ptr<ShareSheetDelegate> delegate);
@@ -162,12 +171,17 @@ private:
         std::weak_ptr<ui::ViewController> controller;
         LoginCompletion completion;
     };
+    // The sheet on screen; its buttons choose a target or cancel.
+    class SheetPanel;
+    void showSheetPanel(const std::shared_ptr<ui::ViewController>& controller, const std::vector<std::string>& targets);
+    void closeSheetPanel();
     std::string schemeForTarget(const std::string& target) const;
     void finish(int code, const std::string& target);
     static void endLogin(PendingLogin login, int code);
 
     ShareConfiguration configuration_;
     std::optional<Sheet> sheet_;
+    std::shared_ptr<SheetPanel> panel_;
     std::weak_ptr<ShareSheetDelegate> delegate_;
     std::optional<HandOff> handOff_;
     int nextCode_ = kShareResponseSuccess;

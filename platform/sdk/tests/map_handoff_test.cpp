@@ -13,8 +13,11 @@
 #include "platform/sdk/map/AnnotationView.h"
 #include "platform/sdk/map/MapItem.h"
 #include "platform/sdk/map/MapView.h"
+#include "platform/sdk/map/MapsApplication.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Window.h"
 
 namespace {
 
@@ -157,6 +160,38 @@ TEST_F(MapHandoffTest, OpeningMapsRecordsTheItemsAndTheLaunchOptions) {
     EXPECT_EQ(openings[0].launchOptions.get("MKLaunchOptionsDirectionsModeKey").description(),
               "MKLaunchOptionsDirectionsModeDriving");
     EXPECT_EQ(sdk::StandInLog::shared().names("map"), std::vector<std::string>{"openMaps"});
+}
+
+// The Maps application comes to the front over the application's screen,
+// says what it was asked, pins the destination, and "返回" goes back.
+TEST_F(MapHandoffTest, OpeningMapsBringsTheMapsScreenToTheFrontAndItsBackButtonReturns) {
+    auto window = ui::Window::createFullScreen();
+    window->makeKeyAndVisible();
+    auto front = ui::ViewController::create();
+    window->setRootViewController(front);
+    loop.settle();
+
+    auto destination = sdk::MapItem::create(sdk::Placemark{{29.8745, 121.5562}, std::nullopt});
+    ASSERT_TRUE(sdk::MapItem::openMapsWithItems(
+        {sdk::MapItem::mapItemForCurrentLocation(), destination},
+        base::Dictionary{{sdk::MapItem::kLaunchOptionsDirectionsModeKey,
+                          base::Value(sdk::MapItem::kLaunchOptionsDirectionsModeDriving)},
+                         {sdk::MapItem::kLaunchOptionsShowsTrafficKey, base::Value(true)}}));
+    loop.settle();
+    loop.advance(1);
+    loop.settle();
+    auto maps = std::dynamic_pointer_cast<sdk::MapsApplicationViewController>(front->presentedViewController());
+    ASSERT_TRUE(maps) << "nothing came to the front";
+    EXPECT_EQ(maps->routeText(), "驾车路线 · 显示路况");
+    ASSERT_EQ(maps->mapView()->annotations().size(), 1u);
+    EXPECT_EQ(maps->mapView()->annotations()[0]->title(), "目的地");
+    EXPECT_TRUE(maps->mapView()->showsUserLocation());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*maps->backButton()));
+    loop.settle();
+    loop.advance(1);
+    loop.settle();
+    EXPECT_FALSE(front->presentedViewController());
 }
 
 }  // namespace

@@ -91,6 +91,54 @@ TEST_F(MapSearchTest, RoutesAnswerOnTheMainLoopWithTheTablesCodes) {
               (std::vector<std::string>{"walkingSearch", "walkingSearch", "transitSearch", "transitSearch"}));
 }
 
+// A transit pair the table was not given is planned on its bus lines: the
+// stations a line stops at, by the ends' names or points.
+TEST_F(MapSearchTest, ATransitPairNotGivenIsPlannedOnABusLineThatStopsAtBothEnds) {
+    auto& table = sdk::SearchTable::shared();
+    sdk::BusLineResult line;
+    line.uid = "line-801";
+    line.busLineName = "801路(鼓楼-火车站)";
+    line.stations = {{"鼓楼", {29.8759, 121.5487}}, {"中山广场", {29.8735, 121.5530}},
+                     {"天一广场", {29.870812, 121.557915}}, {"火车站", {29.86436, 121.54246}}};
+    table.setBusLine(line);
+    struct Case {
+        const char* name;
+        sdk::PlanNode from, to;
+        std::vector<std::string> steps;  // empty: nothing found
+    };
+    const std::vector<Case> cases = {
+        {"two stops by name", {"天一广场", {}, {}}, {"鼓楼", {}, {}}, {"乘坐801路经过2站到达鼓楼"}},
+        {"a place naming its stop", {"鼓楼", {}, {}}, {"宁波火车站", {}, {}}, {"乘坐801路经过3站到达火车站"}},
+        {"a point beside a stop, walked to",
+         {"我的位置", sdk::LocationCoordinate2D{29.8745, 121.5503}, {}}, {"中山广场", {}, {}},
+         {"步行219米到达鼓楼站", "乘坐801路经过1站到达中山广场"}},
+        {"an end far from every stop", {"鼓楼", {}, {}}, {"远郊", sdk::LocationCoordinate2D{30.5, 122.5}, {}}, {}},
+        {"both ends at one stop", {"鼓楼", {}, {}}, {"鼓楼", {}, {}}, {}},
+    };
+    auto search = sdk::RouteSearch::create();
+    search->setDelegate(recorder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->transit.clear();
+        ASSERT_TRUE(search->transitSearch("Marsk市", c.from, c.to));
+        loop.runUntilIdle();
+        ASSERT_EQ(recorder->transit.size(), 1u);
+        const auto& result = recorder->transit[0];
+        if (c.steps.empty()) {
+            EXPECT_EQ(result.error, sdk::SearchErrorCode::ResultNotFound);
+            EXPECT_TRUE(result.routes.empty());
+            continue;
+        }
+        EXPECT_EQ(result.error, sdk::SearchErrorCode::NoError);
+        ASSERT_EQ(result.routes.size(), 1u);
+        std::vector<std::string> steps;
+        for (const auto& step : result.routes[0].steps) steps.push_back(step.instruction);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_GT(result.routes[0].distance, 0);
+        EXPECT_GT(result.routes[0].duration, 0);
+    }
+}
+
 TEST_F(MapSearchTest, AnAnswerForASearchThatHasGoneReachesNobody) {
     sdk::SearchTable::shared().setWalkingRoute("家", "公司", oneStepRoute(sdk::SearchErrorCode::NoError));
     auto search = sdk::RouteSearch::create();

@@ -9,6 +9,7 @@
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/drivers/AlertDriver.h"
 
 namespace {
 
@@ -89,6 +90,40 @@ TEST_F(ShareClientTest, AWeChatShareTakesTheFilledDataAndFinishesThroughTheRetur
     ShareClient::shared().applicationDidBecomeActive();
     loop.runUntilIdle();
     EXPECT_EQ(delegate->calls.size(), 3u);
+}
+
+TEST_F(ShareClientTest, TheSheetShowsAButtonPerTargetWhoseTapSharesAndCancelClosesIt) {
+    ASSERT_TRUE(present({"wxsession", "sina", "sms"}));
+    auto shown = ui::AlertDriver::top();
+    ASSERT_TRUE(shown) << "nothing on screen";
+    EXPECT_EQ(shown->kind, ui::ModalInfo::Kind::ActionSheet);
+    EXPECT_EQ(shown->title, ShareClient::kSheetTitle);
+    EXPECT_EQ(shown->buttons, (std::vector<std::string>{"微信好友", "新浪微博", "短信", "取消"}));
+
+    ASSERT_TRUE(ui::AlertDriver::tapButton("新浪微博"));
+    loop.runUntilIdle();
+    EXPECT_FALSE(ui::AlertDriver::top());
+    EXPECT_FALSE(ShareClient::shared().isSheetPresented());
+    ASSERT_EQ(ShareClient::shared().postedShares().size(), 1u);
+    EXPECT_EQ(ShareClient::shared().postedShares()[0].target, "sina");
+    EXPECT_EQ(delegate->calls.back(), "finish 200 sina");
+
+    // "取消" ends the share as cancelled; a target chosen in code takes the
+    // sheet off the screen too.
+    delegate->calls.clear();
+    ASSERT_TRUE(present());
+    ASSERT_TRUE(ui::AlertDriver::tapButton(ShareClient::kSheetCancel));
+    loop.runUntilIdle();
+    EXPECT_FALSE(ui::AlertDriver::top());
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"close", "finish 5005 "}));
+    ASSERT_TRUE(present());
+    ASSERT_TRUE(ShareClient::shared().chooseTarget("sms"));
+    EXPECT_FALSE(ui::AlertDriver::top());
+    // A second sheet replaces the first on screen.
+    ASSERT_TRUE(present());
+    ASSERT_TRUE(present({"qq"}));
+    EXPECT_EQ(ui::AlertDriver::visible().size(), 1u);
+    EXPECT_EQ(ui::AlertDriver::top()->buttons, (std::vector<std::string>{"QQ好友", "取消"}));
 }
 
 TEST_F(ShareClientTest, InPlaceTargetsFinishWithTheScriptedCode) {

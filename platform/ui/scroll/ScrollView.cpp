@@ -210,9 +210,13 @@ void ScrollView::decelerationStep(Point from, Point to, int step, int steps) {
         self.decelerationTimer_.reset();
         const double t = static_cast<double>(step) / steps;
         const double eased = 1 - (1 - t) * (1 - t);
-        const Point p = step == steps ? to
-                                      : onDevicePixels(Point(from.x + (to.x - from.x) * eased,
-                                                             from.y + (to.y - from.y) * eased));
+        // The resting place follows insets and a content size changed on
+        // the way (a pull-to-refresh header closing while the list springs
+        // back to it), so the list never comes to rest outside its content.
+        const Point end = self.clampedOffset(to);
+        const Point p = step == steps ? end
+                                      : onDevicePixels(Point(from.x + (end.x - from.x) * eased,
+                                                             from.y + (end.y - from.y) * eased));
         self.setContentOffset(p);
         if (!self.decelerating_) return;  // a did-scroll began a new drag
         if (step < steps) {

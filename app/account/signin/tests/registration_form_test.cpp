@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/account/signin/AccountScreens.h"
 #include "app/account/signin/BirthdayPicker.h"
+#include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
 #include "app/account/signin/tests/account_fixture.h"
@@ -257,6 +259,42 @@ TEST_F(RegistrationFormTest, a_number_registered_in_the_run_has_its_user_centre)
     EXPECT_FALSE(ui::query::find<QVAlertView>(window));
 }
 
+// Against the accounts `make run` keeps: the birthday turned on the picker
+// and the sex tapped are in the new account's profile, with the number it
+// registered.
+TEST_F(RegistrationFormTest, the_birthday_sex_and_number_of_a_registration_show_in_the_new_profile) {
+    backend::UserAccounts::install(server);
+    registerAccountScreens();
+    auto form = pushForm();
+    fillForm(*form, {.nickname = "新用户", .birthday = ""});
+    tapNamed(form->view(), "woman");
+    tapNamed(form->view(), "birthdayRow");
+    auto picker = form->picker();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->locatePicker()->userSelectRow(52, 0));  // 1992
+    ASSERT_TRUE(picker->locatePicker()->userSelectRow(10, 1));  // 11
+    ASSERT_TRUE(picker->locatePicker()->userSelectRow(2, 2));   // 03
+    tapNamed(picker, "pickerLocate");
+    loop.advance(BirthdayPicker::kSlideSeconds);
+    EXPECT_EQ(form->birthdayT()->text(), "1992-11-03");
+    tapNamed(form->view(), "立即注册");
+    finish();
+    ASSERT_EQ(InforResource::getPersonalInfo()->userId(), "10100");
+
+    auto profile = std::dynamic_pointer_cast<PersonalDataViewController>(
+        ScreenTable::makeScreen("PersonalDataViewController"));
+    ASSERT_TRUE(profile);
+    auto stack = ui::NavigationController::create(profile);
+    stack->setNavigationBarHidden(true);
+    window->setRootViewController(stack);
+    finish();
+    ASSERT_TRUE(profile->phoneNo()) << "the profile built no form";
+    EXPECT_EQ(profile->phoneNo()->text(), kNewNumber);
+    EXPECT_EQ(profile->BothW()->text(), "出生日期:   1992-11-03");
+    EXPECT_TRUE(profile->seleBtn2()->isSelected());
+    EXPECT_FALSE(profile->seleBtn1()->isSelected());
+}
+
 TEST_F(RegistrationFormTest, the_back_button_pops_or_dismisses) {
     auto form = pushForm({ui::ViewController::create()});
     tapNamed(form->view(), "back");
@@ -286,7 +324,7 @@ TEST_F(RegistrationFormTest, the_sex_buttons_choose_one_of_two) {
 
 // ---- the birthday picker ----
 
-TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_reset_when_a_column_changes) {
+TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_keep_the_month_and_day_when_the_year_turns) {
     auto form = pushForm();
     tapNamed(form->view(), "birthdayRow");
     auto picker = form->picker();
@@ -302,17 +340,33 @@ TEST_F(RegistrationFormTest, the_picker_columns_follow_the_list_and_reset_when_a
     // February of a leap year, its last day.
     ASSERT_TRUE(wheel.userSelectRow(1, 1));
     EXPECT_EQ(wheel.numberOfRowsInComponent(2), 29);
-    EXPECT_EQ(wheel.selectedRowInComponent(2), 0);
     ASSERT_TRUE(wheel.userSelectRow(28, 2));
     EXPECT_EQ(picker->birthdayV(), (YearAndMonthAndDay{"1940", "02", "29"}));
 
-    // Another year starts at its first month with that month's whole list.
-    ASSERT_TRUE(wheel.userSelectRow(50, 0));
-    EXPECT_EQ(picker->birthdayV(), (YearAndMonthAndDay{"1990", "01", "01"}));
-    EXPECT_EQ(wheel.selectedRowInComponent(1), 0);
-    EXPECT_EQ(wheel.selectedRowInComponent(2), 0);
-    EXPECT_EQ(wheel.numberOfRowsInComponent(2), 31);
-    EXPECT_EQ(wheel.titleForRow(30, 2), "31");
+    // Each step turns one column; the others keep their rows, a day the new
+    // month lacks becoming its last.
+    struct Step {
+        long row, column;
+        YearAndMonthAndDay shown;
+        long dayRows;
+    };
+    const Step steps[] = {
+        {50, 0, {"1990", "02", "28"}, 28},  // a common year has no 29 February
+        {60, 0, {"2000", "02", "28"}, 29},  // a leap year keeps the 28th
+        {28, 2, {"2000", "02", "29"}, 29},
+        {0, 1, {"2000", "01", "29"}, 31},   // another month keeps the day
+        {30, 2, {"2000", "01", "31"}, 31},
+        {3, 1, {"2000", "04", "30"}, 30},   // April has no 31st
+        {51, 0, {"1991", "04", "30"}, 30},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown.year + "-" + step.shown.month + "-" + step.shown.day);
+        ASSERT_TRUE(wheel.userSelectRow(step.row, step.column));
+        EXPECT_EQ(picker->birthdayV(), step.shown);
+        EXPECT_EQ(wheel.numberOfRowsInComponent(2), step.dayRows);
+        EXPECT_EQ(wheel.titleForRow(wheel.selectedRowInComponent(1), 1), step.shown.month);
+        EXPECT_EQ(wheel.titleForRow(wheel.selectedRowInComponent(2), 2), step.shown.day);
+    }
 }
 
 TEST_F(RegistrationFormTest, a_birthday_is_turned_to_by_finger_and_wheel_and_written_by_the_locate_button) {

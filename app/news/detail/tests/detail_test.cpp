@@ -4,6 +4,7 @@
 // level, the page's link rules, vote pages and the session, items without a
 // link, leaving, comments, and the golden picture with the tool bar.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +23,10 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/sdk/share/ShareClient.h"
+#include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/web/WebViewDriver.h"
 
 namespace detail_test {
@@ -452,6 +456,59 @@ TEST_F(NewsDetailTest, ShareHandsTheTitleTheCachedPictureAndTheLinkToTheShareCen
     EXPECT_EQ(centre->shareTitle(), "城区道路今晚施工");
     EXPECT_EQ(centre->shareImage(), picture);
     EXPECT_NE(centre->shareLink().value_or("").find("/news/main/show/c/12/id/345.html"), std::string::npos);
+}
+
+// By finger on the tool bar: share opens the share sheet on screen, and
+// A+ and A− send the page its size script and keep the level, which the
+// next page gets once it has loaded.
+TEST_F(NewsDetailTest, TheToolBarsShareOpensTheSheetAndTheSizeButtonsSetThePagesTextSize) {
+    auto screen = openList(threeItems(), 0);
+    auto tap = [&](const char* name) {
+        auto button = ui::query::find<ui::Button>(screen->tabBarView(), name);
+        ASSERT_TRUE(button) << name;
+        ASSERT_TRUE(ui::TouchDriver::tap(*button)) << name;
+        settleWithPictures();
+    };
+    // The last size script the page was sent.
+    auto lastScript = [](const web::WebView& page) {
+        const auto& scripts = page.evaluatedScripts();
+        const auto found = std::find_if(scripts.rbegin(), scripts.rend(), [](const std::string& script) {
+            return script.rfind("document.body.style.fontSize", 0) == 0;
+        });
+        return found == scripts.rend() ? std::string() : *found;
+    };
+    // The page that loaded got the level kept so far (the default, 2).
+    EXPECT_EQ(lastScript(*screen->curWebView()), NewsDetailViewController::sizeScript(2));
+
+    tap("share");
+    auto sheet = ui::AlertDriver::top();
+    ASSERT_TRUE(sheet) << "share opened nothing";
+    EXPECT_EQ(sheet->title, sdk::ShareClient::kSheetTitle);
+    EXPECT_EQ(sheet->buttons.size(), 8u);  // seven targets and 取消
+    ASSERT_TRUE(ui::AlertDriver::tapButton(sdk::ShareClient::kSheetCancel));
+    settleWithPictures();
+    EXPECT_FALSE(ui::AlertDriver::top());
+
+    tap("enlarge");
+    EXPECT_EQ(screen->fontSize(), 3);
+    EXPECT_EQ(lastScript(*screen->curWebView()), "document.body.style.fontSize='18px'");
+    tap("enlarge");
+    tap("shrink");
+    EXPECT_EQ(lastScript(*screen->curWebView()), NewsDetailViewController::sizeScript(3));
+    EXPECT_EQ(Util::personalInfoValueForKey("fontSize")->doubleValue(), 3.0);
+
+    // The next page, loaded, takes the kept level.
+    tap("next");
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->curWebView()->isLoading(); }));
+    settleWithPictures();
+    EXPECT_EQ(screen->curWebView(), screen->curWebView1());
+    EXPECT_EQ(lastScript(*screen->curWebView()), NewsDetailViewController::sizeScript(3));
+    EXPECT_EQ(screen->fontSize(), 3);
+
+    // The levels' sizes, clamped to 1 to 5.
+    EXPECT_EQ(NewsDetailViewController::sizeScript(0), "document.body.style.fontSize='14px'");
+    EXPECT_EQ(NewsDetailViewController::sizeScript(5), "document.body.style.fontSize='22px'");
+    EXPECT_EQ(NewsDetailViewController::sizeScript(9), "document.body.style.fontSize='22px'");
 }
 
 TEST_F(NewsDetailTest, TheDetailWithItsToolBarLooksRight) {

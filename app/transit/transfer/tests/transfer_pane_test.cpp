@@ -332,6 +332,25 @@ TEST_F(TransferPaneTest, FoundPlansAreListedAsNumberedRowsNamedByTheirLines) {
     EXPECT_EQ(record().endSearchB, record().endSearchA);
 }
 
+// Against the map service's own data: two stops the bus service lists are
+// joined by the line that stops at both.
+TEST_F(TransferPaneTest, TwoStopsTheBusServiceListsAreJoinedByTheirLine) {
+    ASSERT_TRUE(sdk::SearchTable::shared().loadFile(std::string(QV_RESOURCES_DIR) + "/MapSDK.bundle/search.json"));
+    auto pane = openOnBusScreen();
+    record().startSearchA = place("天一广场", 29.870812, 121.557915);
+    record().endSearchA = place("鼓楼", 29.8759, 121.5487);
+    pane->fromAddress()->setText("天一广场");
+    pane->toAddress()->setText("鼓楼");
+    search(pane);
+    EXPECT_FALSE(alert()) << alert()->message;
+    EXPECT_EQ(details(pane->contentListArray()), std::vector<std::string>{"801路"});
+    ASSERT_EQ(pane->transferView()->numberOfRowsInSection(0), 1);
+    const base::Array* steps = pane->contentListArray()[0].findArray("steps");
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 1u);
+    EXPECT_EQ(steps->front().get("stepInstruction"), base::Value("乘坐801路经过2站到达鼓楼"));
+}
+
 TEST_F(TransferPaneTest, AFoundPlanKeepsEachStepsTextsEntranceAndPoints) {
     const sdk::RouteLine line = route({kTwoLines});
     const base::Array plans = NewTransferSearchView::plansFromResult(routes({line}));

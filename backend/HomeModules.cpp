@@ -1,0 +1,156 @@
+#include "backend/HomeModules.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/Server.h"
+
+namespace backend {
+
+// Named rather than anonymous: the target compiles in unity batches.
+namespace home_module_store {
+
+constexpr std::string_view kNewRole = "host.new";
+constexpr const char* kModuleFile = "POST/systemapi_v38/ucmodule/getmymodule.json";
+
+Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::object()) {
+    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
+    return Reply::json(body.dump());
+}
+
+// A JSON body's member as text (numbers as their digits); "" when missing.
+std::string memberText(const nlohmann::json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return {};
+    if (found->is_string()) return found->get<std::string>();
+    return found->dump();
+}
+
+nlohmann::json parsedBody(const RecordedRequest& request) {
+    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    return body.is_object() ? body : nlohmann::json::object();
+}
+
+// Whose arrangement a request means: the user's, else the device's.
+std::optional<std::string> ownerOf(const nlohmann::json& body) {
+    const std::string uid = memberText(body, "uid");
+    if (!uid.empty() && uid != "0") return "user:" + uid;
+    const std::string device = memberText(body, "deviceid");
+    if (!device.empty()) return "device:" + device;
+    return std::nullopt;
+}
+
+std::vector<std::string> idsOf(const std::string& joined) {
+    std::vector<std::string> ids;
+    std::istringstream in(joined);
+    for (std::string id; std::getline(in, id, ',');) {
+        if (!id.empty()) ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+// The reply file's lists in the order of `ids`; the number of home modules
+// stays the file's.
+nlohmann::json arrangedLists(const nlohmann::json& lists, const std::vector<std::string>& ids) {
+    const nlohmann::json empty = nlohmann::json::array();
+    const nlohmann::json& home = lists.contains("com_app") && lists["com_app"].is_array() ? lists["com_app"] : empty;
+    const nlohmann::json& further =
+        lists.contains("other_app") && lists["other_app"].is_array() ? lists["other_app"] : empty;
+    std::vector<nlohmann::json> all(home.begin(), home.end());
+    all.insert(all.end(), further.begin(), further.end());
+    std::vector<bool> used(all.size(), false);
+    std::vector<nlohmann::json> ordered;
+    for (const auto& id : ids) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (used[i] || memberText(all[i], "id") != id) continue;
+            used[i] = true;
+            ordered.push_back(all[i]);
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!used[i]) ordered.push_back(all[i]);
+    }
+    nlohmann::json arranged = lists;
+    arranged["com_app"] = nlohmann::json::array();
+    arranged["other_app"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        arranged[i < home.size() ? "com_app" : "other_app"].push_back(ordered[i]);
+    }
+    return arranged;
+}
+
+class ModuleStore {
+public:
+    explicit ModuleStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+    Reply save(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        const auto owner = ownerOf(body);
+        const std::string icoData = memberText(body, "ico_data");
+        if (!owner || icoData.empty()) return envelope(1, "参数错误");
+        std::lock_guard lock(mutex_);
+        arrangements_[*owner] = idsOf(icoData);
+        ++saves_;
+        return envelope(0, "", {{"status", 1}});
+    }
+
+    Reply list(const RecordedRequest& request) {
+        const auto owner = ownerOf(parsedBody(request));
+        std::vector<std::string> ids;
+        long saves = 0;
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = owner ? arrangements_.find(*owner) : arrangements_.end();
+            if (found == arrangements_.end()) return Reply::passToFiles();
+            ids = found->second;
+            saves = saves_;
+        }
+        auto reply = readJson(file_);
+        if (!reply || !reply->contains("data") || !(*reply)["data"].is_object()) return Reply::passToFiles();
+        nlohmann::json& data = (*reply)["data"];
+        if (data.contains("dataList") && data["dataList"].is_object()) {
+            data["dataList"] = arrangedLists(data["dataList"], ids);
+        }
+        // A new stamp for every save, so a client that compares stamps takes it.
+        const long stamp = data.contains("lastTime") && data["lastTime"].is_number() ? data["lastTime"].get<long>() : 0;
+        data["lastTime"] = stamp + saves;
+        return Reply::json(reply->dump());
+    }
+
+private:
+    const std::filesystem::path file_;
+    std::mutex mutex_;
+    std::map<std::string, std::vector<std::string>> arrangements_;
+    long saves_ = 0;
+};
+
+}  // namespace home_module_store
+
+void HomeModules::install(Server& server, const std::filesystem::path& dataDir) {
+    auto store =
+        std::make_shared<home_module_store::ModuleStore>(dataDir / "host.new" / home_module_store::kModuleFile);
+    server.handle(home_module_store::kNewRole, "POST", "/systemapi_v38/ucmodule/savemodule",
+                  [store](const RecordedRequest& request) { return store->save(request); });
+    server.handle(home_module_store::kNewRole, "POST", "/systemapi_v38/ucmodule/getmymodule",
+                  [store](const RecordedRequest& request) { return store->list(request); });
+}
+
+}  // namespace backend

@@ -1,0 +1,192 @@
+#include "backend/TipOffs.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/Server.h"
+
+namespace backend {
+
+// Named rather than anonymous: the target compiles in unity batches.
+namespace tip_off_store {
+
+constexpr std::string_view kNewRole = "host.new";
+constexpr const char* kListPath = "/disclosure/main/list";
+constexpr long kFirstTipOffId = 5001;
+// A title is the text's first characters, as the list shows a title line.
+constexpr std::size_t kTitleCharacters = 12;
+constexpr const char* kPhotoKeys[] = {"img1", "img2", "img3", "img4"};
+
+Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::object()) {
+    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
+    return Reply::json(body.dump());
+}
+
+std::string pairValue(const FormPairs& pairs, std::string_view key) {
+    for (const auto& [name, value] : pairs) {
+        if (name == key) return value;
+    }
+    return {};
+}
+
+// A JSON body's member as text (numbers as their digits); "" when missing.
+std::string memberText(const nlohmann::json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return {};
+    if (found->is_string()) return found->get<std::string>();
+    return found->dump();
+}
+
+nlohmann::json parsedBody(const RecordedRequest& request) {
+    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    return body.is_object() ? body : nlohmann::json::object();
+}
+
+long pageOf(const std::string& text) {
+    const long page = std::atol(text.c_str());
+    return page < 1 ? 1 : page;
+}
+
+// The first `count` characters of UTF-8 text (continuation bytes stay with
+// their character).
+std::string leadingCharacters(const std::string& text, std::size_t count) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80) continue;
+        if (byte == '\n' || characters == count) return text.substr(0, i);
+        ++characters;
+    }
+    return text;
+}
+
+std::string nowStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%m-%d %H:%M", &local);
+    return stamp;
+}
+
+std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+class TipOffStore {
+public:
+    explicit TipOffStore(std::filesystem::path dataDir) : folder_(std::move(dataDir) / "host.new") {}
+
+    Reply create(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        const std::string uid = memberText(body, "uid");
+        const std::string content = memberText(body, "content");
+        if (uid.empty() || content.empty()) return envelope(1, "爆料内容不能为空");
+        nlohmann::json record{{"uid", uid},
+                              {"uname", memberText(body, "uname")},
+                              {"title", leadingCharacters(content, kTitleCharacters)},
+                              {"content", content},
+                              {"video", memberText(body, "video")},
+                              {"cateid", memberText(body, "cateid")},
+                              {"commentnum", "0"},
+                              {"status", "0"},
+                              {"create_time", nowStamp()}};
+        int photos = 0;
+        for (const char* key : kPhotoKeys) {
+            const std::string address = memberText(body, key);
+            if (address.empty()) continue;
+            record[kPhotoKeys[photos++]] = address;
+        }
+        record["imgnum"] = std::to_string(photos);
+        std::lock_guard lock(mutex_);
+        const std::string id = std::to_string(nextId_++);
+        record["disclose_id"] = id;
+        posted_.insert(posted_.begin(), std::move(record));
+        return envelope(0, "", {{"disclose_id", id}});
+    }
+
+    Reply categoryPage(const RecordedRequest& request) {
+        const FormPairs query = request.queryPairs();
+        const std::string category = pairValue(query, "cateid");
+        const long page = pageOf(pairValue(query, "page"));
+        if (page != 1) return Reply::passToFiles();
+        auto reply = readJson(folder_ / "GET/disclosure/main" / ("list@cateid=" + category + "@page=1.json"));
+        if (!reply) reply = readJson(folder_ / "GET/disclosure/main/list.json");
+        return withPosted(std::move(reply), "cateid", category);
+    }
+
+    Reply userPage(const RecordedRequest& request) {
+        const nlohmann::json body = parsedBody(request);
+        const std::string uid = memberText(body, "uid");
+        const long page = pageOf(memberText(body, "page"));
+        if (page != 1 || uid.empty()) return Reply::passToFiles();
+        return withPosted(readJson(folder_ / "POST/disclosure/main/list@page=1.json"), "uid", uid);
+    }
+
+    Reply show(const RecordedRequest& request) {
+        const std::string id = pairValue(request.queryPairs(), "id");
+        std::lock_guard lock(mutex_);
+        for (const auto& record : posted_) {
+            if (record["disclose_id"] != id) continue;
+            nlohmann::json data = record;
+            data["share_link"] = "";
+            return envelope(0, "", std::move(data));
+        }
+        return Reply::passToFiles();
+    }
+
+private:
+    // The run's tip-offs whose `key` is `value`, newest first, ahead of the
+    // file's page (an empty last page when there is none).
+    Reply withPosted(std::optional<nlohmann::json> fileReply, const char* key, const std::string& value) {
+        nlohmann::json reply = fileReply.value_or(nlohmann::json{{"errorCode", 0}, {"errorMsg", ""}});
+        nlohmann::json& data = reply["data"];
+        if (!data.is_object()) data = {{"isend", "1"}, {"list", nlohmann::json::array()}};
+        if (!data["list"].is_array()) data["list"] = nlohmann::json::array();
+        nlohmann::json list = nlohmann::json::array();
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& record : posted_) {
+                if (record[key] == value) list.push_back(record);
+            }
+        }
+        for (auto& record : data["list"]) list.push_back(std::move(record));
+        data["list"] = std::move(list);
+        return Reply::json(reply.dump());
+    }
+
+    const std::filesystem::path folder_;
+    std::mutex mutex_;
+    std::vector<nlohmann::json> posted_;  // newest first
+    long nextId_ = kFirstTipOffId;
+};
+
+}  // namespace tip_off_store
+
+void TipOffs::install(Server& server, const std::filesystem::path& dataDir) {
+    auto store = std::make_shared<tip_off_store::TipOffStore>(dataDir);
+    server.handle(tip_off_store::kNewRole, "POST", "/disclosure/main/create",
+                  [store](const RecordedRequest& request) { return store->create(request); });
+    server.handle(tip_off_store::kNewRole, "GET", tip_off_store::kListPath,
+                  [store](const RecordedRequest& request) { return store->categoryPage(request); });
+    server.handle(tip_off_store::kNewRole, "POST", tip_off_store::kListPath,
+                  [store](const RecordedRequest& request) { return store->userPage(request); });
+    server.handle(tip_off_store::kNewRole, "GET", "/disclosure/main/show",
+                  [store](const RecordedRequest& request) { return store->show(request); });
+}
+
+}  // namespace backend

@@ -1,0 +1,141 @@
+// What the backend keeps of what is posted in a run: tip-offs lead the
+// lists they belong to, and a saved home module arrangement is the module
+// list its user or device gets.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backend/HomeModules.h"
+#include "backend/Server.h"
+#include "backend/TipOffs.h"
+#include "backend/tests/TestClient.h"
+
+namespace {
+
+class RunPostsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend::TipOffs::install(server, backend::defaultDataDir());
+        backend::HomeModules::install(server, backend::defaultDataDir());
+        ASSERT_TRUE(server.start()) << server.lastError();
+    }
+
+    nlohmann::json call(const std::string& method, const std::string& target, const nlohmann::json& body = {}) {
+        testclient::CurlRequest request;
+        request.url = "http://api.quvimarsk.test" + target;
+        request.method = method;
+        if (method == "POST") {
+            request.body = body.dump();
+            request.headers = {"Content-Type: application/json"};
+        }
+        return nlohmann::json::parse(testclient::fetch(server.port(), request).body, nullptr, false);
+    }
+
+    static std::vector<std::string> idsOf(const nlohmann::json& list, const char* key = "disclose_id") {
+        std::vector<std::string> ids;
+        for (const auto& record : list) ids.push_back(record[key]);
+        return ids;
+    }
+
+    std::vector<std::string> categoryPage(const std::string& category, int page = 1) {
+        return idsOf(call("GET", "/disclosure/main/list?&page=" + std::to_string(page) + "&cateid=" + category)
+                         ["data"]["list"]);
+    }
+
+    std::vector<std::string> userPage(const std::string& uid) {
+        return idsOf(call("POST", "/disclosure/main/list?", {{"uid", uid}, {"page", "1"}, {"sign", "x"}})["data"]["list"]);
+    }
+
+    backend::Server server;
+};
+
+TEST_F(RunPostsTest, a_posted_tip_off_leads_its_category_and_its_users_list_and_shows_by_id) {
+    const auto seededCategory = categoryPage("1");
+    const auto seededUser = userPage("7");
+    ASSERT_FALSE(seededCategory.empty());
+
+    const auto created = call("POST", "/disclosure/main/create",
+                              {{"uid", "7"}, {"uname", "市民七"}, {"content", "人民路的井盖松动了，过车时响声很大"},
+                               {"cateid", "1"}, {"img1", "http://api.quvimarsk.test/disclosure/photo/upload.jpg"},
+                               {"sign", "x"}});
+    ASSERT_EQ(created["errorCode"], 0) << created.dump();
+    const std::string id = created["data"]["disclose_id"];
+    const auto second = call("POST", "/disclosure/main/create",
+                             {{"uid", "8"}, {"uname", "市民八"}, {"content", "公交站牌倒了"}, {"cateid", "3"}});
+    const std::string otherId = second["data"]["disclose_id"];
+
+    auto expectedCategory = seededCategory;
+    expectedCategory.insert(expectedCategory.begin(), id);
+    EXPECT_EQ(categoryPage("1"), expectedCategory);
+    EXPECT_EQ(categoryPage("3").front(), otherId);
+    // Later pages are the reply files' own.
+    const auto secondPage = categoryPage("1", 2);
+    EXPECT_FALSE(secondPage.empty());
+    EXPECT_EQ(std::count(secondPage.begin(), secondPage.end(), id), 0);
+
+    auto expectedUser = seededUser;
+    expectedUser.insert(expectedUser.begin(), id);
+    EXPECT_EQ(userPage("7"), expectedUser);
+    EXPECT_EQ(userPage("8").front(), otherId);
+
+    const auto shown = call("GET", "/disclosure/main/show?id=" + id);
+    ASSERT_EQ(shown["errorCode"], 0);
+    EXPECT_EQ(shown["data"]["content"], "人民路的井盖松动了，过车时响声很大");
+    EXPECT_EQ(shown["data"]["title"], "人民路的井盖松动了，过车");
+    EXPECT_EQ(shown["data"]["imgnum"], "1");
+    EXPECT_EQ(shown["data"]["img1"], "http://api.quvimarsk.test/disclosure/photo/upload.jpg");
+    EXPECT_EQ(shown["data"]["uname"], "市民七");
+    // A seeded tip-off still comes from its file.
+    EXPECT_EQ(call("GET", "/disclosure/main/show?id=101")["data"]["disclose_id"], "101");
+}
+
+TEST_F(RunPostsTest, a_tip_off_without_a_user_or_a_text_is_refused_and_not_kept) {
+    const auto before = categoryPage("2");
+    EXPECT_EQ(call("POST", "/disclosure/main/create", {{"uname", "无名"}, {"content", "没有用户"}, {"cateid", "2"}})
+                  ["errorCode"], 1);
+    EXPECT_EQ(call("POST", "/disclosure/main/create", {{"uid", "7"}, {"content", ""}, {"cateid", "2"}})["errorCode"], 1);
+    EXPECT_EQ(call("POST", "/disclosure/main/create", nlohmann::json::object())["errorCode"], 1);
+    EXPECT_EQ(categoryPage("2"), before);
+}
+
+TEST_F(RunPostsTest, a_saved_module_arrangement_is_the_list_its_owner_gets_and_no_one_else) {
+    const auto list = [&](const nlohmann::json& who) {
+        return call("POST", "/systemapi_v38/ucmodule/getmymodule/", who)["data"];
+    };
+    const nlohmann::json device{{"uid", "0"}, {"deviceid", "D1"}};
+    const auto served = list(device);
+    const auto home = idsOf(served["dataList"]["com_app"], "id");
+    const auto further = idsOf(served["dataList"]["other_app"], "id");
+    ASSERT_GE(home.size(), 3u);
+    ASSERT_GE(further.size(), 1u);
+
+    // The first further module traded in for the first home one, the third
+    // home module moved to the front; ids the list does not have are left out.
+    const std::string icoData = further[0] + "," + home[2] + ",999," + home[1];
+    auto saved = device;
+    saved["ico_data"] = icoData;
+    ASSERT_EQ(call("POST", "/systemapi_v38/ucmodule/savemodule/", saved)["errorCode"], 0);
+
+    const auto arranged = list(device);
+    const auto arrangedHome = idsOf(arranged["dataList"]["com_app"], "id");
+    const auto arrangedFurther = idsOf(arranged["dataList"]["other_app"], "id");
+    ASSERT_EQ(arrangedHome.size(), home.size());
+    EXPECT_EQ(arrangedHome[0], further[0]);
+    EXPECT_EQ(arrangedHome[1], home[2]);
+    EXPECT_EQ(arrangedHome[2], home[1]);
+    EXPECT_EQ(arrangedHome[3], home[0]);
+    EXPECT_EQ(arrangedHome.size() + arrangedFurther.size(), home.size() + further.size());
+    EXPECT_NE(arranged["lastTime"], served["lastTime"]);
+
+    // Another device and a signed-in user still get the file's list.
+    EXPECT_EQ(idsOf(list({{"uid", "0"}, {"deviceid", "D2"}})["dataList"]["com_app"], "id"), home);
+    EXPECT_EQ(idsOf(list({{"uid", "10086"}, {"deviceid", "D1"}})["dataList"]["com_app"], "id"), home);
+    // A save without its list is refused.
+    EXPECT_EQ(call("POST", "/systemapi_v38/ucmodule/savemodule/", device)["errorCode"], 1);
+}
+
+}  // namespace
