@@ -140,7 +140,7 @@ void LocationManager::cancelGeocoder() {
 void LocationManager::requestFinished(net::HTTPRequest& request) {
     if (&request != request_.get()) return;
     curlocality_ = localityFromGeocoderReply(request.responseData());
-    if (curlocality_) downLoadLocationCity(*curlocality_);
+    if (curlocality_) DownLoadLocationCity(*curlocality_);
 }
 
 // A failed lookup leaves the last locality and the city file as they are.
@@ -163,7 +163,7 @@ std::optional<std::string> LocationManager::localityFromGeocoderReply(const base
     return std::nullopt;
 }
 
-void LocationManager::downLoadLocationCity(const std::string& cityName) {
+void LocationManager::DownLoadLocationCity(const std::string& cityName) {
     if (operationIndex_ != 0) DownloadOperation::cancelDownloadByDelegate(this, operationIndex_);
     auto operation =
         WSOperation::operationWithType(kGetCityRequestType, std::weak_ptr<WSOperationDelegate>(shared_from_this()));

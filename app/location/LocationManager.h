@@ -81,7 +81,7 @@ public:
     void postNoteWithUserInfo(base::Dictionary userInfo);
     // Asks the old web service for the record of the named city, replacing
     // the call still running.
-    void downLoadLocationCity(const std::string& cityName);
+    void DownLoadLocationCity(const std::string& cityName);
 
     // The time-out of the running start.
     void locationUpdateTimeOut();

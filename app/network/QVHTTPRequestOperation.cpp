@@ -244,7 +244,7 @@ void QVHTTPRequestOperation::checkReply(const Success& success, const Failure& f
         return;
     }
     ResponseObject reply = responseObject();
-    const base::Dictionary* envelope = reply ? reply->asDictionary() : nullptr;
+    const ReplyStatusEnvelope* envelope = reply ? reply->asDictionary() : nullptr;
     if (envelope == nullptr || !envelope->contains("errorCode")) {
         deliverSuccess(std::move(reply));
         return;

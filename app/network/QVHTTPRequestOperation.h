@@ -29,6 +29,11 @@ class Thread;
 // The request manager makes and queues operations; callers keep the one it
 // returns only to cancel it. A cancel before the queue starts the operation
 // skips the connection and still delivers the -999 failure once.
+// The JSON object the application's servers answer with: "errorCode" (0 on
+// success), "errorMsg" or "errorMessage", and the payload under other keys
+// (most often "data").
+using ReplyStatusEnvelope = base::Dictionary;
+
 class QVHTTPRequestOperation : public rt::Operation, public net::URLConnectionDelegate {
 public:
     using Pointer = std::shared_ptr<QVHTTPRequestOperation>;

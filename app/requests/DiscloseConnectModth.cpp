@@ -14,14 +14,14 @@ std::optional<std::string> DiscloseConnectModth::sendDiscloseInforPostRequestWit
     return SynchronousPost::postForText(address, headers, SynchronousPost::jsonBody(body));
 }
 
-std::optional<std::string> DiscloseConnectModth::discloseStatisticsPostRequestWithURL(std::string_view address,
+std::optional<std::string> DiscloseConnectModth::DiscloseStatisticsPostRequestWithURL(std::string_view address,
                                                                                       const base::Dictionary& body) {
     static const net::HTTPHeaderFields headers = {{"Content-Type", "application/x-www-form-urlencoded"},
                                                   {"User_Agent", "iphone"}};
     return SynchronousPost::postForText(address, headers, SynchronousPost::jsonBody(body));
 }
 
-std::optional<std::string> DiscloseConnectModth::gameCentrePostRequestWithURL(std::string_view address,
+std::optional<std::string> DiscloseConnectModth::GameCentrePostRequestWithURL(std::string_view address,
                                                                               const base::Dictionary& body) {
     static const net::HTTPHeaderFields headers = {{"Content-Type", "text/html"}, {"Accept", "application/json"}};
     return SynchronousPost::postForText(address, headers,

@@ -20,9 +20,9 @@ public:
                                                                    const base::Dictionary& body);
     // JSON with a form Content-Type and the header "User_Agent: iphone"
     // (spelt with an underscore, as the statistics server reads it).
-    std::optional<std::string> discloseStatisticsPostRequestWithURL(std::string_view address,
+    std::optional<std::string> DiscloseStatisticsPostRequestWithURL(std::string_view address,
                                                                     const base::Dictionary& body);
     // JSON as Base64, scrambled with the weather and game-centre key,
     // gzip-compressed; "text/html", Accept JSON. The reply as it comes.
-    std::optional<std::string> gameCentrePostRequestWithURL(std::string_view address, const base::Dictionary& body);
+    std::optional<std::string> GameCentrePostRequestWithURL(std::string_view address, const base::Dictionary& body);
 };

@@ -56,7 +56,7 @@ void PublicHttpNetworkRequest::creatRequestConnection(const net::URLRequest& req
     connection->scheduleInRunLoop(loop, rt::kDefaultMode);
     {
         std::lock_guard lock(mutex_);
-        if (cancelled_.load()) return;
+        if (cancle_.load()) return;
         requestConnection_ = connection;
         loop_ = loop.shared_from_this();
     }
@@ -65,7 +65,7 @@ void PublicHttpNetworkRequest::creatRequestConnection(const net::URLRequest& req
     auto keepAlive = rt::Port::create();
     loop.addPort(keepAlive, rt::kDefaultMode);
     connection->start();
-    while (!ended_.load() && !cancelled_.load()) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
+    while (!ended_.load() && !cancle_.load()) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
     loop.removePort(keepAlive, rt::kDefaultMode);
     std::lock_guard lock(mutex_);
     requestConnection_.reset();
@@ -82,7 +82,7 @@ void PublicHttpNetworkRequest::changeCancle(bool cancel) {
     std::shared_ptr<rt::RunLoop> loop;
     {
         std::lock_guard lock(mutex_);
-        cancelled_.store(true);
+        cancle_.store(true);
         connection = requestConnection_;
         loop = loop_.lock();
     }
@@ -121,7 +121,7 @@ void PublicHttpNetworkRequest::didReceiveResponse(net::URLConnection& connection
     }
     finish();
     connection.cancel();
-    if (cancelled_.load()) return;
+    if (cancle_.load()) return;
     if (auto target = delegate()) target->httpObj(shared_from_this(), std::optional<fnd::Error>());
 }
 
@@ -131,12 +131,12 @@ void PublicHttpNetworkRequest::didReceiveData(net::URLConnection& connection, co
 
 void PublicHttpNetworkRequest::didFinishLoading(net::URLConnection& connection) {
     finish();
-    if (cancelled_.load()) return;
+    if (cancle_.load()) return;
     if (auto target = delegate()) target->httpObj(shared_from_this(), replyJSON(response_.get(), returnData_));
 }
 
 void PublicHttpNetworkRequest::didFailWithError(net::URLConnection& connection, const fnd::Error& error) {
     finish();
-    if (cancelled_.load()) return;
+    if (cancle_.load()) return;
     if (auto target = delegate()) target->httpObj(shared_from_this(), std::optional<fnd::Error>(error));
 }

@@ -60,7 +60,8 @@ public:
     // Cancels: the connection stops, the waiting send returns, nothing is
     // reported. Any thread.
     void changeCancle(bool cancel);
-    bool isCancelled() const { return cancelled_.load(); }
+    // Set once cancelled; no result is reported after it.
+    bool cancle() const { return cancle_.load(); }
 
     std::string requestType() const;
     void setRequestType(std::string type);
@@ -86,7 +87,7 @@ private:
     std::shared_ptr<const net::URLResponse> response_;  // whose charset the reply is read in
     std::shared_ptr<net::URLConnection> requestConnection_;
     std::weak_ptr<rt::RunLoop> loop_;
-    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> cancle_{false};
     std::atomic<bool> ended_{false};
     std::weak_ptr<HttpNetworkRequestDelegate> delegate_;
     std::string requestType_;

@@ -141,7 +141,7 @@ void SendPublicNetworkRequest::deliverReply(PublicHttpNetworkRequest& request,
                                             const std::optional<base::Value>& info) {
     paramDic_.clear();
     // A call cancelled while its reply was on the way stays silent.
-    if (request.isCancelled()) return;
+    if (request.cancle()) return;
     auto target = delegate();
     if (!target) return;
     // A reply that is not a JSON object cannot carry the envelope.
@@ -159,6 +159,6 @@ void SendPublicNetworkRequest::deliverReply(PublicHttpNetworkRequest& request,
 void SendPublicNetworkRequest::deliverError(PublicHttpNetworkRequest& request,
                                             const std::optional<fnd::Error>& error) {
     paramDic_.clear();
-    if (request.isCancelled()) return;
+    if (request.cancle()) return;
     if (auto target = delegate()) target->withOpt(request, error);
 }

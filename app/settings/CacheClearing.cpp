@@ -12,7 +12,7 @@ namespace cache_clearing {
 namespace {
 
 // Every delete runs, even after one failed, so as much as can go goes.
-bool deleteStoredNews() {
+bool removingRequestData() {
     const auto db = Resource::sharedResource()->db();
     if (!db) return false;
     const bool channels = db->deleteChannelList();
@@ -30,7 +30,7 @@ void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(b
     over->addSubview(hud);
     hud->show(ui::Animated::Yes);
     rt::Thread::detach([hud, done = std::move(done)]() mutable {
-        const bool cleared = deleteStoredNews();
+        const bool cleared = removingRequestData();
         rt::DispatchQueue::main()->async([hud = std::move(hud), done = std::move(done), cleared] {
             hud->hide(ui::Animated::Yes);
             if (done) done(cleared);

@@ -44,5 +44,5 @@ void CustomToolTipView::build() {
 }
 
 void CustomToolTipView::Action(ui::Button& sender) {
-    if (auto delegate = delegate_.lock()) delegate->tooptipBtnAction(sender);
+    if (auto delegate = delgete_.lock()) delegate->tooptipBtnAction(sender);
 }

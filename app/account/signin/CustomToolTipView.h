@@ -22,7 +22,8 @@ public:
     static std::shared_ptr<CustomToolTipView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "CustomToolTipView"; }
 
-    void setDelgete(std::weak_ptr<customViewDelgete> delegate) { delegate_ = std::move(delegate); }
+    void setDelgete(std::weak_ptr<customViewDelgete> delegate) { delgete_ = std::move(delegate); }
+    const std::weak_ptr<customViewDelgete>& delgete() const { return delgete_; }
     void Action(ui::Button& sender);
 
 protected:
@@ -30,5 +31,5 @@ protected:
 
 private:
     void build();
-    std::weak_ptr<customViewDelgete> delegate_;
+    std::weak_ptr<customViewDelgete> delgete_;
 };

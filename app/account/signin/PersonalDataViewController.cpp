@@ -225,12 +225,12 @@ void PersonalDataViewController::buildForm() {
     mainView_->addSubview(jobArrow);
     addRowButton(ui::Rect(0, 490, width, kRowHeight), kProfessionTag)->setName("professionRow");
 
-    auto sure = addRowButton(ui::Rect(20, 568, width - 40, 45), kConfirmTag);
-    sure->setName("sure");
-    sure->layer().setCornerRadius(2);
-    sure->setBackgroundColor(kit::houseBlue());
-    sure->setTitle("确 定", ui::ControlState::Normal);
-    sure->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    auto sureBtn = addRowButton(ui::Rect(20, 568, width - 40, 45), kConfirmTag);
+    sureBtn->setName("sure");
+    sureBtn->layer().setCornerRadius(2);
+    sureBtn->setBackgroundColor(kit::houseBlue());
+    sureBtn->setTitle("确 定", ui::ControlState::Normal);
+    sureBtn->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
 }
 
 void PersonalDataViewController::buildHeader() {
@@ -361,15 +361,15 @@ void PersonalDataViewController::restForm() { moveForm(kFormTop, kit::screenHeig
 
 // Ends the editing of the form's fields and slides the form back.
 void PersonalDataViewController::endFormEditing() {
-    if (!nowIsEdit_) return;
+    if (!now_is_edit_) return;
     if (tureName_) tureName_->resignFirstResponder();
     if (peoId_) peoId_->resignFirstResponder();
     restForm();
-    nowIsEdit_ = false;
+    now_is_edit_ = false;
 }
 
 void PersonalDataViewController::textFieldDidBeginEditing(ui::TextField& field) {
-    nowIsEdit_ = true;
+    now_is_edit_ = true;
     const double height = view()->bounds().size.height;
     if (&field == tureName_.get()) moveForm(-100, height);
     if (&field == peoId_.get()) moveForm(-180, height - 44);
@@ -384,7 +384,7 @@ bool PersonalDataViewController::textFieldShouldReturn(ui::TextField& field) {
     restForm();
     if (&field == userNie_.get()) changeNickname();
     field.resignFirstResponder();
-    nowIsEdit_ = false;
+    now_is_edit_ = false;
     return true;
 }
 
@@ -393,7 +393,7 @@ void PersonalDataViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
     for (const auto& field : {tureName_, phoneNo_, peoId_}) {
         if (field) field->resignFirstResponder();
     }
-    nowIsEdit_ = false;
+    now_is_edit_ = false;
 }
 
 // The form cannot be pulled below its top.

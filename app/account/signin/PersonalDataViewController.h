@@ -198,7 +198,7 @@ private:
     std::string year_, month_, day_;
     bool isEdit_ = false;
     bool isShowPicker_ = false;
-    bool nowIsEdit_ = false;
+    bool now_is_edit_ = false;
 
     std::shared_ptr<ui::ScrollView> mainView_;
     std::shared_ptr<ui::ImageView> headI_;

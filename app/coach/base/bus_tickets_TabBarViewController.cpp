@@ -64,13 +64,13 @@ std::shared_ptr<bus_tickets_TabBarViewController> bus_tickets_TabBarViewControll
 
 // ---- the container of each controller ----
 
-std::shared_ptr<bus_tickets_TabBarViewController> bus_tickets_TabBarViewController::tabBarViewControllerOf(
-    const ui::ViewController& controller) {
+std::shared_ptr<bus_tickets_TabBarViewController>
+bus_tickets_TabBarViewController::bus_tickets_tabBarViewController(const ui::ViewController& controller) {
     const auto found = containerLinks().find(controller.sharedFromThis<ui::ViewController>());
     return found == containerLinks().end() ? nullptr : found->second.lock();
 }
 
-void bus_tickets_TabBarViewController::setTabBarViewControllerOf(
+void bus_tickets_TabBarViewController::setBus_tickets_tabBarViewController(
     const ui::ViewController& controller, const std::shared_ptr<bus_tickets_TabBarViewController>& container) {
     auto& links = containerLinks();
     std::erase_if(links, [](const auto& link) { return link.first.expired() || link.second.expired(); });
@@ -148,7 +148,7 @@ void bus_tickets_TabBarViewController::setSelectedViewController(const std::shar
     auto previous = selected_.lock();
     if (previous == controller) return;
     selected_ = controller;
-    setTabBarViewControllerOf(*controller, sharedFromThis<bus_tickets_TabBarViewController>());
+    setBus_tickets_tabBarViewController(*controller, sharedFromThis<bus_tickets_TabBarViewController>());
     if (isViewLoaded()) {
         if (previous) {
             slideBetween(previous, controller);
@@ -274,7 +274,7 @@ void bus_tickets_TabBarViewController::updateChildViewControllerFrame(
     if (!screen) return;
     if (!navigation) navigation = screen->navigationController();
     if (dynamic_cast<bus_tickets_BaseViewController*>(screen.get())) {
-        setTabBarViewControllerOf(*screen, sharedFromThis<bus_tickets_TabBarViewController>());
+        setBus_tickets_tabBarViewController(*screen, sharedFromThis<bus_tickets_TabBarViewController>());
     }
     if (!isViewLoaded()) return;
     const ui::Rect frame = childFrameFor(screen);

@@ -10,7 +10,7 @@
 // the same way unless it shows an order-flow or sign-in screen.
 //
 // Every controller can also name the container that shows it
-// (tabBarViewControllerOf): the container sets it on the tab it selects
+// (bus_tickets_tabBarViewController): the container sets it on the tab it selects
 // and on the screens it fits. Main thread.
 
 #include <cstddef>
@@ -52,9 +52,10 @@ public:
     std::string className() const override { return "bus_tickets_TabBarViewController"; }
 
     // ---- UIViewController(bus_tickets_TabBar) ----
-    static std::shared_ptr<bus_tickets_TabBarViewController> tabBarViewControllerOf(const ui::ViewController& controller);
-    static void setTabBarViewControllerOf(const ui::ViewController& controller,
-                                          const std::shared_ptr<bus_tickets_TabBarViewController>& container);
+    static std::shared_ptr<bus_tickets_TabBarViewController> bus_tickets_tabBarViewController(
+        const ui::ViewController& controller);
+    static void setBus_tickets_tabBarViewController(const ui::ViewController& controller,
+                                                    const std::shared_ptr<bus_tickets_TabBarViewController>& container);
 
     // A tab change is running somewhere in the process.
     static bool isChangingTabs();

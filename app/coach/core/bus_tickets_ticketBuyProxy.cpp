@@ -125,10 +125,20 @@ void bus_tickets_ticketBuyProxy::queryOrderStatus(const std::optional<std::strin
 
 std::optional<std::string> bus_tickets_ticketBuyProxy::queryRstationSync(
     const std::optional<std::string>& areaCode, const std::optional<std::string>& verfity_code) const {
-    return extractResponse(service_->queryRstationSync(areaCode, verfity_code)).payload;
+    return extractRstationResponse(service_->queryRstationSync(areaCode, verfity_code));
 }
 
 std::optional<std::string> bus_tickets_ticketBuyProxy::queryOrderStatusSync(
     const std::optional<std::string>& orderno, const std::optional<std::string>& verfity_code) const {
-    return extractResponse(service_->queryOrderStatusSync(orderno, verfity_code)).payload;
+    return extractOrderStatusResponse(service_->queryOrderStatusSync(orderno, verfity_code));
+}
+
+std::optional<std::string> bus_tickets_ticketBuyProxy::extractRstationResponse(
+    const std::optional<std::string>& reply) {
+    return extractResponse(reply).payload;
+}
+
+std::optional<std::string> bus_tickets_ticketBuyProxy::extractOrderStatusResponse(
+    const std::optional<std::string>& reply) {
+    return extractResponse(reply).payload;
 }

@@ -78,6 +78,9 @@ public:
 
     // The payload of a reply text, in the service namespace of the settings.
     static Response extractResponse(const std::optional<std::string>& reply);
+    // The payload text of the two synchronous replies; none on a failure.
+    static std::optional<std::string> extractRstationResponse(const std::optional<std::string>& reply);
+    static std::optional<std::string> extractOrderStatusResponse(const std::optional<std::string>& reply);
 
 private:
     bus_tickets_ticketBuyProxy(std::string url, std::weak_ptr<bus_tickets_Wsdl2CodeProxyDelegate> delegate);

@@ -4,9 +4,9 @@
 
 #include "platform/ui/controllers/ViewController.h"
 
-std::shared_ptr<QVInfoViewContainer> QVInfoViewContainer::create(std::vector<QVModelChannel> channels,
-                                                                 std::vector<QVInfoContent> contents,
-                                                                 const ui::Rect& frame) {
+std::shared_ptr<QVInfoViewContainer> QVInfoViewContainer::initWithTabItems(std::vector<QVModelChannel> channels,
+                                                                           std::vector<QVInfoContent> contents,
+                                                                           const ui::Rect& frame) {
     return adopt(new QVInfoViewContainer(frame, std::move(channels), std::move(contents)));
 }
 

@@ -24,8 +24,9 @@ using QVInfoContent = std::variant<std::monostate, std::shared_ptr<ui::View>, st
 // selected.
 class QVInfoViewContainer : public ui::View, public QVTabBarViewDelegate, public ui::ScrollViewDelegate {
 public:
-    static std::shared_ptr<QVInfoViewContainer> create(std::vector<QVModelChannel> channels,
-                                                       std::vector<QVInfoContent> contents, const ui::Rect& frame);
+    static std::shared_ptr<QVInfoViewContainer> initWithTabItems(std::vector<QVModelChannel> channels,
+                                                                 std::vector<QVInfoContent> contents,
+                                                                 const ui::Rect& frame);
     std::string className() const override { return "QVInfoViewContainer"; }
 
     std::int64_t currentPage() const { return currentPage_; }

@@ -29,7 +29,7 @@ ui::Rect grown(const ui::Rect& r, double by) {
 
 }  // namespace
 
-std::shared_ptr<VoteidPageControl> VoteidPageControl::create(std::int32_t type) {
+std::shared_ptr<VoteidPageControl> VoteidPageControl::initWithType(std::int32_t type) {
     auto control = adopt(new VoteidPageControl());
     control->setType(type);
     return control;

@@ -24,7 +24,9 @@
 // value-changed, also when the page stayed.
 class VoteidPageControl : public ui::Control {
 public:
-    static std::shared_ptr<VoteidPageControl> create(std::int32_t type = 0);
+    // A control of type 0 (`init`) or of the type given.
+    static std::shared_ptr<VoteidPageControl> create() { return initWithType(0); }
+    static std::shared_ptr<VoteidPageControl> initWithType(std::int32_t type);
     std::string className() const override { return "VoteidPageControl"; }
 
     std::int64_t numberOfPages() const { return numberOfPages_; }

@@ -84,7 +84,7 @@ public:
     void viewWillDisappear(bool animated) override;
     ui::StatusBarStyle preferredStatusBarStyle() override;
 
-    void towTouchPressed() override {}
+    void TowTouchPressed() override {}
 
 protected:
     DisplayFilmImageController(std::weak_ptr<FilmViewControllerDelegate> source,

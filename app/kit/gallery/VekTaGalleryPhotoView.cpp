@@ -122,7 +122,7 @@ ui::Rect VekTaGalleryPhotoView::zoomRectForPoint(ui::Point point) const {
 void VekTaGalleryPhotoView::touchesBegan(const ui::TouchSet& touches, const ui::Event* event) {
     const ui::TouchSet& all = event ? event->allTouches() : touches;
     if (variant_ == Variant::Film && touches.size() == 2) {
-        if (auto d = photoDelegate()) d->towTouchPressed();
+        if (auto d = photoDelegate()) d->TowTouchPressed();
     }
     const bool doubleTap = std::any_of(all.begin(), all.end(), [](const auto& t) { return t->tapCount() == 2; });
     if (!doubleTap) return;

@@ -33,7 +33,7 @@ public:
     virtual ~VekTaGalleryPhotoViewDelegate() = default;
     virtual void didTapPhotoView(VekTaGalleryPhotoView& view) = 0;
     // Two fingers came down together (film pages only).
-    virtual void towTouchPressed() {}
+    virtual void TowTouchPressed() {}
 };
 
 class VekTaGalleryPhotoView : public ui::ScrollView, public ui::ScrollViewDelegate {

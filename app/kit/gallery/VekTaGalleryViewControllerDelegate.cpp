@@ -11,12 +11,12 @@ std::shared_ptr<VekTaGalleryPhoto> makeGalleryPhoto(VekTaGalleryViewControllerDe
     const int type = source.photoGallerySourceTypeForPhotoAtIndex(gallery, index);
     std::shared_ptr<VekTaGalleryPhoto> photo;
     if (type == static_cast<int>(VekTaGalleryPhotoSourceType::Network)) {
-        std::string thumb = source.photoGalleryUrlForPhotoSize(gallery, Size::Thumbnail, index);
-        std::string full = source.photoGalleryUrlForPhotoSize(gallery, Size::Fullsize, index);
+        std::string thumb = source.photoGalleryUrlForPhotoSizeAtIndex(gallery, Size::Thumbnail, index);
+        std::string full = source.photoGalleryUrlForPhotoSizeAtIndex(gallery, Size::Fullsize, index);
         photo = VekTaGalleryPhoto::initWithThumbnailUrl(std::move(thumb), std::move(full), std::move(delegate));
     } else if (type == static_cast<int>(VekTaGalleryPhotoSourceType::File)) {
-        std::string thumb = source.photoGalleryFilePathForPhotoSize(gallery, Size::Thumbnail, index);
-        std::string full = source.photoGalleryFilePathForPhotoSize(gallery, Size::Fullsize, index);
+        std::string thumb = source.photoGalleryFilePathForPhotoSizeAtIndex(gallery, Size::Thumbnail, index);
+        std::string full = source.photoGalleryFilePathForPhotoSizeAtIndex(gallery, Size::Fullsize, index);
         photo = VekTaGalleryPhoto::initWithThumbnailPath(std::move(thumb), std::move(full), std::move(delegate));
     } else {
         std::fprintf(stderr, "Invalid photo source type: %s\n",

@@ -31,13 +31,13 @@ public:
         return std::nullopt;
     }
     // Bundle-relative path of a file picture at a size.
-    virtual std::string photoGalleryFilePathForPhotoSize(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
-                                                         std::size_t index) {
+    virtual std::string photoGalleryFilePathForPhotoSizeAtIndex(ui::ViewController& gallery,
+                                                                VekTaGalleryPhoto::Size size, std::size_t index) {
         return {};
     }
     // Address of a network picture at a size.
-    virtual std::string photoGalleryUrlForPhotoSize(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
-                                                    std::size_t index) {
+    virtual std::string photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
+                                                           std::size_t index) {
         return {};
     }
 };

@@ -60,6 +60,7 @@ public:
     // --- parts ---------------------------------------------------------------
     const std::shared_ptr<ui::TableView>& baseTable();
     std::vector<base::Value>& baseListArr() { return baseListArr_; }
+    void setBaseListArr(std::vector<base::Value> rows) { baseListArr_ = std::move(rows); }
     const std::shared_ptr<sdk::ElasticRefreshView>& slimeView();
     // Places (and on first use makes) the footer below the content.
     const std::shared_ptr<GlimRefreshTableFooterView>& refreshFooterView();

@@ -49,7 +49,7 @@ void VekTaNGridRefreshView::didCreate() {
 
 bool VekTaNGridRefreshView::delegateIsLoading() {
     auto d = delegate();
-    return d && d->vekTaNGridRefreshDataSourceIsLoading(*this);
+    return d && d->VekTaNGridRefreshDataSourceIsLoading(*this);
 }
 
 std::string VekTaNGridRefreshView::dateString() const { return currentDateString(); }
@@ -101,7 +101,7 @@ void VekTaNGridRefreshView::startAnimation() {
 }
 
 void VekTaNGridRefreshView::pullDelegateTriggerRefresh() {
-    if (auto d = delegate()) d->vekTaNGridRefreshDidTriggerRefresh(*this);
+    if (auto d = delegate()) d->VekTaNGridRefreshDidTriggerRefresh(*this);
 }
 
 void VekTaNGridRefreshView::vekTaRefreshScrollViewDidScroll(ui::ScrollView& scrollView) { machine_.didScroll(scrollView); }

@@ -29,9 +29,9 @@ inline constexpr refresh_support::PullStateNumbers kGridRefreshStateNumbers{
 class VekTaNGridRefreshDelegate {
 public:
     virtual ~VekTaNGridRefreshDelegate() = default;
-    virtual void vekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView& view) {}
+    virtual void VekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView& view) {}
     // The default answer counts as not loading.
-    virtual bool vekTaNGridRefreshDataSourceIsLoading(VekTaNGridRefreshView& view) { return false; }
+    virtual bool VekTaNGridRefreshDataSourceIsLoading(VekTaNGridRefreshView& view) { return false; }
 };
 
 // The grid's pull-down header: a release 55 points above the content asks

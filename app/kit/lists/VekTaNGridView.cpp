@@ -283,7 +283,7 @@ void VekTaNGridView::loadMore(ui::View&) {
     beginLoadMore();
 }
 
-void VekTaNGridView::vekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView&) {
+void VekTaNGridView::VekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView&) {
     bReloading_ = true;
     if (!bNeedRefreshHeadView_) return;
     if (auto d = gridViewDelegate()) d->gridVieweBeginRefresh(*this);

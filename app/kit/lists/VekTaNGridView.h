@@ -146,8 +146,8 @@ public:
     void willMoveToWindow(ui::Window* newWindow) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
-    void vekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView& view) override;
-    bool vekTaNGridRefreshDataSourceIsLoading(VekTaNGridRefreshView& view) override { return bReloading_; }
+    void VekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView& view) override;
+    bool VekTaNGridRefreshDataSourceIsLoading(VekTaNGridRefreshView& view) override { return bReloading_; }
 
     // Extra content height kept for the load-more strip.
     static constexpr double kLoadMoreHeight = 55;

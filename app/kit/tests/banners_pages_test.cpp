@@ -108,7 +108,7 @@ TEST_F(PageControlsTest, FourStylesFillOrOutlineTheCurrentAndOtherDots) {
     const Case cases[] = {{0, true, false}, {1, true, true}, {2, false, false}, {3, false, true}, {7, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        auto control = VoteidPageControl::create(c.type);
+        auto control = VoteidPageControl::initWithType(c.type);
         control->setIndicatorDiameter(10);
         control->setIndicatorSpace(6);
         control->setNumberOfPages(3);
@@ -135,7 +135,7 @@ TEST_F(PageControlsTest, FourStylesFillOrOutlineTheCurrentAndOtherDots) {
 }
 
 TEST_F(PageControlsTest, NoPagesDrawNothing) {
-    auto control = VoteidPageControl::create(1);
+    auto control = VoteidPageControl::initWithType(1);
     control->setNumberOfPages(0);
     EXPECT_TRUE(control->dots().empty());
     auto image = render::renderView(*control, 1);
@@ -145,7 +145,7 @@ TEST_F(PageControlsTest, NoPagesDrawNothing) {
 }
 
 TEST_F(PageControlsTest, UnsetColoursAreWhiteAndTranslucentGrey) {
-    auto control = VoteidPageControl::create(1);
+    auto control = VoteidPageControl::initWithType(1);
     control->setIndicatorDiameter(10);
     control->setNumberOfPages(2);
     auto image = render::renderView(*control, 1);

@@ -53,7 +53,7 @@ protected:
         std::vector<QVInfoContent> contents = {std::shared_ptr<ui::View>(pages[0]), std::shared_ptr<ui::View>(pages[1]),
                                                std::shared_ptr<ui::ViewController>(screen),
                                                std::shared_ptr<ui::View>(pages[2])};
-        auto container = QVInfoViewContainer::create(channels, contents, {0, 64, 320, 400});
+        auto container = QVInfoViewContainer::initWithTabItems(channels, contents, {0, 64, 320, 400});
         window->addSubview(container);
         return container;
     }

@@ -82,13 +82,13 @@ public:
         if (!captions) return std::nullopt;
         return "第" + std::to_string(i + 1) + "张 Picture caption " + std::to_string(i + 1);
     }
-    std::string photoGalleryUrlForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size size,
-                                            std::size_t i) override {
+    std::string photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController&, VekTaGalleryPhoto::Size size,
+                                                   std::size_t i) override {
         const int index = static_cast<int>(i);
         return size == VekTaGalleryPhoto::Size::Thumbnail ? thumbAddress(index) : fullAddress(index);
     }
-    std::string photoGalleryFilePathForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size size,
-                                                 std::size_t i) override {
+    std::string photoGalleryFilePathForPhotoSizeAtIndex(ui::ViewController&, VekTaGalleryPhoto::Size size,
+                                                        std::size_t i) override {
         return std::string(size == VekTaGalleryPhoto::Size::Thumbnail ? "thumb" : "full") + std::to_string(i) +
                ".png";
     }

@@ -240,7 +240,7 @@ TEST_F(GalleryPhotoTest, APhotoThatGoesAwayDuringItsDownloadReportsNothing) {
 class TapRecorder : public VekTaGalleryPhotoViewDelegate {
 public:
     void didTapPhotoView(VekTaGalleryPhotoView&) override { ++taps; }
-    void towTouchPressed() override { ++twoTouches; }
+    void TowTouchPressed() override { ++twoTouches; }
     int taps = 0;
     int twoTouches = 0;
 };

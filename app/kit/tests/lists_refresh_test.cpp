@@ -402,7 +402,7 @@ public:
     void scrollViewDidEndDragging(ui::ScrollView& s, bool) override {
         header.lock()->vekTaRefreshScrollViewDidEndDragging(s);
     }
-    void vekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView&) override { ++triggers; }
+    void VekTaNGridRefreshDidTriggerRefresh(VekTaNGridRefreshView&) override { ++triggers; }
     std::weak_ptr<VekTaNGridRefreshView> header;
     int triggers = 0;
 };

@@ -386,7 +386,7 @@ TEST_F(LocationManagerTest, TheCityFileIsWrittenOnlyWhenTheRecordChanges) {
         }
         server.clearLog();
 
-        manager()->downLoadLocationCity("上海");
+        manager()->DownLoadLocationCity("上海");
         ASSERT_TRUE(loop.settle());
         ASSERT_EQ(requestsFor("host.old").size(), 1u);
 
@@ -422,7 +422,7 @@ TEST_F(LocationManagerTest, AnEmptyOrFailedCityLookupLeavesTheFileAlone) {
         server.clearLog();
         server.route("host.old", "POST", "/Json?method=GetCity", c.reply);
 
-        manager()->downLoadLocationCity("北京");
+        manager()->DownLoadLocationCity("北京");
         ASSERT_TRUE(loop.settle());
         ASSERT_EQ(requestsFor("host.old").size(), 1u);
         EXPECT_EQ(fnd::dataWithContentsOfFile(cityFile()), before);
@@ -438,9 +438,9 @@ TEST_F(LocationManagerTest, ANewCityLookupReplacesTheOneStillRunning) {
     });
     server.route("host.old", "POST", "/Json?hint=Shanghai", backend::Reply::html(cityReply(kShanghaiRecord)));
 
-    manager()->downLoadLocationCity("Beijing");
+    manager()->DownLoadLocationCity("Beijing");
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
-    manager()->downLoadLocationCity("Shanghai");
+    manager()->DownLoadLocationCity("Shanghai");
     ASSERT_TRUE(loop.runUntil([&] { return storedCity().has_value(); }));
     releaseFirst.set_value();
     ASSERT_TRUE(loop.settle());

@@ -92,7 +92,7 @@ void Download::downloading() {
 
 void Download::cancelDownload() {
     progress().value = 1;
-    progress().countText.clear();
+    progress().downloadCountText.clear();
     post();
     DownloadOperation::cancelDownloadByDelegate(this);
     rt::cancelPreviousPerformRequests(shared_from_this());
@@ -217,9 +217,9 @@ void Download::publishProgress() {
     const std::size_t count = page.size();
     const std::size_t stored = std::min(downloadDetailNewsOrder_, count);
     if (downloadDetailChannelOrder_ < channelsListArray_.size()) {
-        progress().channelTitle = channelsListArray_[downloadDetailChannelOrder_]->title.value_or("");
+        progress().downloadChannelTitle = channelsListArray_[downloadDetailChannelOrder_]->title.value_or("");
     }
-    progress().countText = base::format("%d/%d", static_cast<int>(stored), static_cast<int>(count));
+    progress().downloadCountText = base::format("%d/%d", static_cast<int>(stored), static_cast<int>(count));
     progress().value = static_cast<float>(downloadDetailChannelOrder_) / channels +
                        (static_cast<float>(stored) / static_cast<float>(count)) / channels;
     post();

@@ -42,7 +42,7 @@ void DownloadView::setDownloadPrecess(const fnd::Notification&) {
         cancelPressed();
         return;
     }
-    downloadLab_->setText(base::format(kTextFormat, progress.channelTitle, progress.countText));
+    downloadLab_->setText(base::format(kTextFormat, progress.downloadChannelTitle, progress.downloadCountText));
     progressView_->setProgress(progress.value);
 }
 

@@ -107,8 +107,16 @@ void ImageGaralleryToolbar::saveCurrentDetailPhotoAsFave() {
     const bool adding = !saveButton_->isSelected();
     if (adding) currentGalleryModel_->userID = userId;
     saveButton_->setSelected(adding);
-    postToggle(adding, userId);
+    if (adding) {
+        sendNewsBudingWithData(userId);
+    } else {
+        deleteNewsBudingWithData(userId);
+    }
 }
+
+void ImageGaralleryToolbar::sendNewsBudingWithData(const std::string& userId) { postToggle(true, userId); }
+
+void ImageGaralleryToolbar::deleteNewsBudingWithData(const std::string& userId) { postToggle(false, userId); }
 
 // The store follows the host's answer even when the gallery has gone
 // meanwhile; the button and the toast only while the bar is there.
@@ -153,6 +161,10 @@ void ImageGaralleryToolbar::saveCurrentDetailPhotoToAlbum() {
         sdk::Toast::show(kSaveToAlbumFailedToast);
         return;
     }
+    savePhoto(image);
+}
+
+void ImageGaralleryToolbar::savePhoto(const ui::ImagePtr& image) {
     std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
     media::imageWriteToSavedPhotosAlbum(image, base::guard(weak, [](ImageGaralleryToolbar&, const ui::ImagePtr&,
                                                                     const std::optional<fnd::Error>& error) {

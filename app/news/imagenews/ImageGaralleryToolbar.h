@@ -6,6 +6,7 @@
 
 #include "platform/base/Value.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/image/Image.h"
 
 namespace ui {
 class Button;
@@ -72,7 +73,13 @@ protected:
 
 private:
     void getNewsBudingWithData(const std::string& userId);
+    // The favourite's add and removal, posted on a thread of their own.
+    void sendNewsBudingWithData(const std::string& userId);
+    void deleteNewsBudingWithData(const std::string& userId);
     void postToggle(bool adding, const std::string& userId);
+    // Writes the picture to the saved-photos album in the background; the
+    // toast tells how it went.
+    void savePhoto(const ui::ImagePtr& image);
 
     std::shared_ptr<ImageNewsDetailModel> currentGalleryModel_;
     std::weak_ptr<VekTaGalleryViewController> currentGarrey_;

@@ -129,8 +129,8 @@ std::optional<std::string> ImageGelleryController::photoGalleryCaptionForPhotoAt
     return currentGalleryModel_->news[index]->title;
 }
 
-std::string ImageGelleryController::photoGalleryUrlForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size,
-                                                                std::size_t index) {
+std::string ImageGelleryController::photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController&, VekTaGalleryPhoto::Size,
+                                                                       std::size_t index) {
     if (!currentGalleryModel_ || index >= currentGalleryModel_->news.size()) return {};
     return currentGalleryModel_->news[index]->imageURL;
 }

@@ -60,8 +60,8 @@ public:
     int photoGallerySourceTypeForPhotoAtIndex(ui::ViewController& gallery, std::size_t index) override;
     std::optional<std::string> photoGalleryCaptionForPhotoAtIndex(ui::ViewController& gallery,
                                                                   std::size_t index) override;
-    std::string photoGalleryUrlForPhotoSize(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
-                                            std::size_t index) override;
+    std::string photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
+                                                   std::size_t index) override;
 
     std::shared_ptr<VekTaGalleryViewController> currentGarrey() const;
     const std::shared_ptr<ImageNewsDetailModel>& currentGalleryModel() const { return currentGalleryModel_; }

@@ -15,7 +15,8 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<SubjectListViewController> SubjectListViewController::create(std::shared_ptr<Subject> subject) {
+std::shared_ptr<SubjectListViewController> SubjectListViewController::initWithSubject(
+    std::shared_ptr<Subject> subject) {
     return std::shared_ptr<SubjectListViewController>(new SubjectListViewController(std::move(subject)));
 }
 

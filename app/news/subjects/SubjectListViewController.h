@@ -46,7 +46,7 @@ public:
     // The click statistics' type of a subject.
     static constexpr std::int64_t kSubjectClickType = 4;
 
-    static std::shared_ptr<SubjectListViewController> create(std::shared_ptr<Subject> subject = nullptr);
+    static std::shared_ptr<SubjectListViewController> initWithSubject(std::shared_ptr<Subject> subject = nullptr);
     std::string className() const override { return "SubjectListViewController"; }
 
     void viewDidLoad() override;

@@ -24,7 +24,7 @@ std::shared_ptr<Subject> subjectFrom(const base::Value* value) {
 
 std::shared_ptr<ui::ViewController> makeSubjectScreen(const ScreenTable::Properties& properties) {
     auto subject = subjectFrom(properties.find("subject"));
-    auto screen = SubjectListViewController::create(subject);
+    auto screen = SubjectListViewController::initWithSubject(subject);
     screen->loadSubjectList(subject);
     return screen;
 }

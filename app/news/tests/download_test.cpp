@@ -124,7 +124,7 @@ TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress
     ASSERT_TRUE(waitForDetail("5103"));
     EXPECT_EQ(bar->downloadLab()->text(), "正在下载离线新闻数据-民生(2/20)");
     EXPECT_FLOAT_EQ(static_cast<float>(bar->progressView()->progress()), 1.0f / 3 + (2.0f / 20) / 3);
-    EXPECT_EQ(Download::progress().countText, "2/20");
+    EXPECT_EQ(Download::progress().downloadCountText, "2/20");
     loop.advance(Download::kDetailTimeout);
 
     runToTheEnd();

@@ -256,7 +256,7 @@ void ScanBarCodeController::getOtherImfor(const std::string& text) { showRows(re
 
 // ---- row actions ----
 
-void ScanBarCodeController::pushNextInterfaceView(const std::string& action, const std::string& content) {
+void ScanBarCodeController::PushNextInterfaceView(const std::string& action, const std::string& content) {
     if (action == ScanTableView::kActionPhone) {
         auto sheet = ui::ActionSheet::create(content, std::weak_ptr<ui::ActionSheetDelegate>(
                                                           sharedFromThis<ScanBarCodeController>()),
@@ -311,13 +311,13 @@ void ScanBarCodeController::openWebAddress(const std::string& content) {
     if (auto navigation = navigationController()) navigation->pushViewController(page, ui::Animated::Yes);
 }
 
-void ScanBarCodeController::pushSMSToUser(const std::string& number, const std::string& message) {
+void ScanBarCodeController::PushSMSToUser(const std::string& number, const std::string& message) {
     phoneNum_ = number;
     phoneContent_ = message;
     showSMSPicker(SmsMode::NumberAndMessage);
 }
 
-void ScanBarCodeController::pushInforView(const std::shared_ptr<sdk::Person>& person,
+void ScanBarCodeController::PushInforView(const std::shared_ptr<sdk::Person>& person,
                                           const std::shared_ptr<sdk::AddressBook>& addressBook) {
     newPerson_ = person;
     iPhoneAddressBook_ = addressBook;

@@ -101,10 +101,10 @@ public:
                                        const media::BarcodeReaderInfo& info) override;
     void imagePickerControllerDidCancel(media::BarcodeReaderController& reader) override;
     // PushScanViewDelegate
-    void pushInforView(const std::shared_ptr<sdk::Person>& person,
+    void PushInforView(const std::shared_ptr<sdk::Person>& person,
                        const std::shared_ptr<sdk::AddressBook>& addressBook) override;
-    void pushNextInterfaceView(const std::string& action, const std::string& content) override;
-    void pushSMSToUser(const std::string& number, const std::string& message) override;
+    void PushNextInterfaceView(const std::string& action, const std::string& content) override;
+    void PushSMSToUser(const std::string& number, const std::string& message) override;
     // The composers, the new-contact screen and the number's action sheet.
     void messageComposeViewController(sdk::MessageComposeViewController& controller,
                                       sdk::MessageComposeResult result) override;

@@ -42,7 +42,7 @@ const char* kindOf(std::string_view text) {
     return kKindOther;
 }
 
-std::optional<CardValue> readCardValue(std::size_t colon, std::string_view text) {
+std::optional<CardValue> getResultStrring(std::size_t colon, std::string_view text) {
     const std::size_t semicolon = text.find(';', colon);
     if (colon >= text.size() || semicolon == std::string_view::npos) return std::nullopt;
     return CardValue{std::string(text.substr(colon + 1, semicolon - colon - 1)), semicolon};
@@ -63,7 +63,7 @@ base::Array cardRows(std::string_view text) {
         if (colon == std::string_view::npos) break;
         const auto number = cardFieldNumber(text.substr(position, colon - position + 1));
         if (!number) break;
-        auto field = readCardValue(colon, text);
+        auto field = getResultStrring(colon, text);
         if (!field) break;
         if (keepsCardField(*number, field->value)) rows.push_back(cardRow(*number, std::move(field->value)));
         if (field->semicolon + 1 == text.size()) break;

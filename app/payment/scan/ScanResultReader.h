@@ -49,7 +49,7 @@ struct CardValue {
     std::string value;
     std::size_t semicolon = 0;
 };
-std::optional<CardValue> readCardValue(std::size_t colon, std::string_view text);
+std::optional<CardValue> getResultStrring(std::size_t colon, std::string_view text);
 
 // The number of a card tag ("TEL:" → 3); nothing for any other tag.
 std::optional<int> cardFieldNumber(std::string_view tag);

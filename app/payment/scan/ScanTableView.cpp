@@ -182,11 +182,11 @@ void ScanTableView::tapRow(long row) {
         const std::string number = rowField(row, "num");
         const char* action = number == "3" ? kActionPhone : number == "4" ? kActionUrl : number == "5" ? kActionEmail
                                                                                                        : nullptr;
-        if (action) scanner->pushNextInterfaceView(action, rowField(row, "content"));
+        if (action) scanner->PushNextInterfaceView(action, rowField(row, "content"));
         return;
     }
     if (isSms() || kind_ == reader::kKindPhone) {
-        if (row == 0) scanner->pushNextInterfaceView(kActionPhone, rowText(0));
+        if (row == 0) scanner->PushNextInterfaceView(kActionPhone, rowText(0));
         return;
     }
     const std::string name = rowField(row, "name");
@@ -194,14 +194,14 @@ void ScanTableView::tapRow(long row) {
                          : name == reader::kOtherEmail ? kActionEmail
                          : name == reader::kOtherUrl   ? kActionUrl
                                                        : nullptr;
-    if (action) scanner->pushNextInterfaceView(action, rowField(row, "content"));
+    if (action) scanner->PushNextInterfaceView(action, rowField(row, "content"));
 }
 
 void ScanTableView::SendSMSPressed(ui::Control&) {
     // A scanned SMS text with fewer than two ":" has no number and message
     // to hand over.
     if (rows_.size() < 2) return;
-    if (auto scanner = delegate()) scanner->pushSMSToUser(rowText(0), rowText(1));
+    if (auto scanner = delegate()) scanner->PushSMSToUser(rowText(0), rowText(1));
 }
 
 std::shared_ptr<sdk::Person> ScanTableView::personFromRows() const {
@@ -241,5 +241,5 @@ std::shared_ptr<sdk::Person> ScanTableView::personFromRows() const {
 void ScanTableView::storeScanInfor(ui::Control&) {
     iPhoneAddressBook_ = sdk::AddressBook::create();
     newPerson_ = personFromRows();
-    if (auto scanner = delegate()) scanner->pushInforView(newPerson_, iPhoneAddressBook_);
+    if (auto scanner = delegate()) scanner->PushInforView(newPerson_, iPhoneAddressBook_);
 }

@@ -15,10 +15,10 @@
 class PushScanViewDelegate {
 public:
     virtual ~PushScanViewDelegate() = default;
-    virtual void pushInforView(const std::shared_ptr<sdk::Person>& person,
+    virtual void PushInforView(const std::shared_ptr<sdk::Person>& person,
                                const std::shared_ptr<sdk::AddressBook>& addressBook) = 0;
-    virtual void pushNextInterfaceView(const std::string& action, const std::string& content) = 0;
-    virtual void pushSMSToUser(const std::string& number, const std::string& message) = 0;
+    virtual void PushNextInterfaceView(const std::string& action, const std::string& content) = 0;
+    virtual void PushSMSToUser(const std::string& number, const std::string& message) = 0;
 };
 
 // The scanner's result list: the rows of one decoded code, captioned by

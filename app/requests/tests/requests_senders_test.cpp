@@ -129,10 +129,10 @@ TEST_F(SendersTest, EachSenderPostsItsBodyWithItsHeadersToItsHostAndDecodesTheRe
         {"DiscloseInfor", [&] { return disclose.sendDiscloseInforPostRequestWithURL(any, d); }, "host.new",
          "/any/where", {{"Content-Type", "text/plain"}, {"Accept", "application/json"}}, Body::Json,
          backend::Reply::text("i"), "i"},
-        {"DiscloseStatistics", [&] { return disclose.discloseStatisticsPostRequestWithURL(any, d); }, "host.new",
+        {"DiscloseStatistics", [&] { return disclose.DiscloseStatisticsPostRequestWithURL(any, d); }, "host.new",
          "/any/where", {{"Content-Type", "application/x-www-form-urlencoded"}, {"User_Agent", "iphone"}},
          Body::Json, backend::Reply::text("x"), "x"},
-        {"GameCentre", [&] { return disclose.gameCentrePostRequestWithURL(any, d); }, "host.new", "/any/where",
+        {"GameCentre", [&] { return disclose.GameCentrePostRequestWithURL(any, d); }, "host.new", "/any/where",
          {{"Content-Type", "text/html"}, {"Accept", "application/json"}}, Body::ScrambledWeather,
          backend::Reply::text("raw"), "raw"},
     };

@@ -227,8 +227,8 @@ class GallerySource : public VekTaGalleryViewControllerDelegate {
 public:
     int numberOfPhotosForPhotoGallery(ui::ViewController&) override { return 1; }
     int photoGallerySourceTypeForPhotoAtIndex(ui::ViewController&, std::size_t) override { return 1; }
-    std::string photoGalleryFilePathForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size,
-                                                 std::size_t) override {
+    std::string photoGalleryFilePathForPhotoSizeAtIndex(ui::ViewController&, VekTaGalleryPhoto::Size,
+                                                        std::size_t) override {
         return "icon.png";
     }
 };

@@ -36,7 +36,7 @@ protected:
         EXPECT_TRUE(server.start());
         hosts = std::make_unique<net::HostMap::Scope>(server.port());
         panel = VoteidShowResultView::create({0, 0, 320, 416});
-        panel->setDelegate(recorder);
+        panel->setVoteidShowResultDelegate(recorder);
     }
     ~PollPanelTest() override { ServerSettings::resetToDefaults(); }
 

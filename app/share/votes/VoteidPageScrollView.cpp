@@ -30,7 +30,7 @@ void VoteidPageScrollView::didCreate() {
     scrollView_->setDelegate(sharedFromThis<VoteidPageScrollView>());
     addSubview(scrollView_);
 
-    pageControl_ = VoteidPageControl::create(1);
+    pageControl_ = VoteidPageControl::initWithType(1);
     pageControl_->setName("dots");
     pageControl_->setDefersCurrentPageDisplay(true);
     pageControl_->setOnColor(ui::Color::rgb255(77, 188, 255));

@@ -349,7 +349,7 @@ void VoteidShowResultView::stopRowTimers() {
 }
 
 void VoteidShowResultView::btnClicked() {
-    if (auto delegate = delegate_.lock()) delegate->dismissView(state001_);
+    if (auto delegate = VoteidShowResultDelegate_.lock()) delegate->dismissView(state001_);
 }
 
 std::shared_ptr<ui::Label> VoteidShowResultView::percentageLabel(std::size_t row) const {

@@ -40,7 +40,9 @@ public:
     static std::shared_ptr<VoteidShowResultView> create(const ui::Rect& frame);
     std::string className() const override { return "VoteidShowResultView"; }
 
-    void setDelegate(std::weak_ptr<VoteidShowResultViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setVoteidShowResultDelegate(std::weak_ptr<VoteidShowResultViewDelegate> delegate) {
+        VoteidShowResultDelegate_ = std::move(delegate);
+    }
 
     // Shows a poll record: the options of an open poll, else its results.
     void setVoteidDic(const base::Value& record);
@@ -97,7 +99,7 @@ private:
     void hiddenTimeLable();
     void postVoteid(const std::string& optionId);
 
-    std::weak_ptr<VoteidShowResultViewDelegate> delegate_;
+    std::weak_ptr<VoteidShowResultViewDelegate> VoteidShowResultDelegate_;
     base::Value dataDic_;
     bool hasRecord_ = false;
     std::string state001_;

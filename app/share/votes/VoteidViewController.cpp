@@ -211,7 +211,7 @@ void VoteidViewController::showView() {
         voteidShowResultView_ =
             VoteidShowResultView::create({0, view()->bounds().size.height + 64, width, kVoteScreenPanelHeight});
         voteidShowResultView_->setTag(kPanelTag);
-        voteidShowResultView_->setDelegate(sharedFromThis<VoteidViewController>());
+        voteidShowResultView_->setVoteidShowResultDelegate(sharedFromThis<VoteidViewController>());
     }
     if (!view()->viewWithTag(kPanelTag) && !view()->viewWithTag(kPanelAltTag)) view()->addSubview(voteidShowResultView_);
     view()->bringSubviewToFront(voteidShowResultView_);

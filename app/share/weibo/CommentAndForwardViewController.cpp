@@ -185,12 +185,22 @@ void CommentAndForwardViewController::sendComment(const std::string& text) {
     startSpinner();
     std::weak_ptr<CommentAndForwardViewController> weak = sharedFromThis<CommentAndForwardViewController>();
     rt::Thread::detach([weak, text, userId = user->userId(), name = user->nickname().value_or(""), id = weiBoId_] {
-        NewPublicNetWorkClass service;
-        auto reply = service.saveWeiBoComment(text, userId, name, id);
-        rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](CommentAndForwardViewController& self) {
+        saveWeiBoCommentRequest(weak, text, userId, name, id);
+    });
+}
+
+void CommentAndForwardViewController::saveWeiBoCommentRequest(
+    const std::weak_ptr<CommentAndForwardViewController>& screen, const std::string& text, const std::string& userId,
+    const std::string& nickname, const std::string& weiBoId) {
+    auto reply = NewPublicNetWorkClass().saveWeiBoComment(text, userId, nickname, weiBoId);
+    rt::DispatchQueue::main()->async(
+        base::guard(screen, [reply = std::move(reply)](CommentAndForwardViewController& self) {
             self.finishWeiBoCommentRequest(reply);
         }));
-    });
+}
+
+void CommentAndForwardViewController::startForwardSuccessdWithWeiBoID(const std::string& weiBoId) {
+    NewPublicNetWorkClass().forwardCountWithWeiBoID(weiBoId);
 }
 
 void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optional<base::Value>& reply) {
@@ -215,7 +225,7 @@ void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optio
 
 void CommentAndForwardViewController::publishMessageDidFinishWithClient(const std::string&) {
     sdk::Toast::show(kForwardedToast);
-    rt::Thread::detach([id = weiBoId_] { NewPublicNetWorkClass().forwardCountWithWeiBoID(id); });
+    rt::Thread::detach([id = weiBoId_] { startForwardSuccessdWithWeiBoID(id); });
     dismissViewControllerAnimated(ui::Animated::No);
 }
 

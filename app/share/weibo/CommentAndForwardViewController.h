@@ -86,6 +86,13 @@ private:
     void updateCounter();
     void sendForward(const std::string& text);
     void sendComment(const std::string& text);
+    // Background thread: posts the comment, then hands the reply to the
+    // screen on the main thread (dropped when it has gone).
+    static void saveWeiBoCommentRequest(const std::weak_ptr<CommentAndForwardViewController>& screen,
+                                        const std::string& text, const std::string& userId,
+                                        const std::string& nickname, const std::string& weiBoId);
+    // Background thread: reports one forward of the post; the reply is not used.
+    static void startForwardSuccessdWithWeiBoID(const std::string& weiBoId);
     void startSpinner();
     void stopSpinner();
 

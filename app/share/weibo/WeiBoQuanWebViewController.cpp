@@ -163,10 +163,13 @@ void WBQMainWebViewController::setWebViewTitle(const std::string& title) {
     weiBoTypeBtn_->setTitle(title, ui::ControlState::Normal);
     // The arrow follows the title's end: half its width (at most 320) right
     // of the bar's centre line at 170.
-    const double width = std::min(320.0, ui::TextMetrics::sizeWithFont(title, weiBoTypeBtn_->titleLabel()->font()).width);
     ui::Rect arrow = downImageView_->frame();
-    arrow.origin.x = width / 2 + 170;
+    arrow.origin.x = calculateTextLabelWidth(title) / 2 + 170;
     downImageView_->setFrame(arrow);
+}
+
+double WBQMainWebViewController::calculateTextLabelWidth(const std::string& text) const {
+    return std::min(320.0, ui::TextMetrics::sizeWithFont(text, weiBoTypeBtn_->titleLabel()->font()).width);
 }
 
 void WBQMainWebViewController::showUpdateBackView() {

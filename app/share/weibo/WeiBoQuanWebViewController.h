@@ -117,6 +117,8 @@ private:
     WBQMainWebViewController();
     void addBanner();
     void addTypeButton();
+    // The width of `text` in the type button's font, at most 320.
+    double calculateTextLabelWidth(const std::string& text) const;
 
     std::shared_ptr<ui::Button> weiBoTypeBtn_;
     std::shared_ptr<ui::ImageView> downImageView_;

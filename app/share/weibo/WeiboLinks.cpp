@@ -18,6 +18,13 @@ constexpr std::string_view kLoadReportMarker = "onload:";
 constexpr std::string_view kPresenterPage = "pageEmceeWeiboList";
 constexpr std::string_view kPostPage = "pageWeiboDetail";
 
+// The text that follows the range (location, length): from location +
+// length to the end; empty when the range reaches past the text.
+std::string_view subStringFromRange(std::string_view text, std::size_t location, std::size_t length) {
+    const std::size_t from = location + length;
+    return from < text.size() ? text.substr(from) : std::string_view();
+}
+
 std::vector<std::string_view> splitText(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -33,7 +40,7 @@ std::vector<std::string_view> splitText(std::string_view text, char separator) {
 std::optional<std::string> valueAfter(const std::vector<std::string_view>& parts, std::string_view marker) {
     for (std::string_view part : parts) {
         const std::size_t at = part.find(marker);
-        if (at != std::string_view::npos) return std::string(part.substr(at + marker.size()));
+        if (at != std::string_view::npos) return std::string(subStringFromRange(part, at, marker.size()));
     }
     return std::nullopt;
 }
@@ -67,7 +74,7 @@ NavigationDecision decided(NavigationAction action, bool allow = false) {
 
 NavigationDecision decideLoadReport(PageKind asking, std::string_view address, std::size_t markerAt, bool trusted) {
     if (asking != PageKind::Main || !trusted) return decided(NavigationAction::Ignore);
-    auto parsed = base::json::parse(decodedTail(address.substr(markerAt + kLoadReportMarker.size())));
+    auto parsed = base::json::parse(decodedTail(subStringFromRange(address, markerAt, kLoadReportMarker.size())));
     if (!parsed || !parsed->isDictionary()) return decided(NavigationAction::Ignore);
     NavigationDecision decision = decided(NavigationAction::TakeLoadReport);
     decision.loadReport = *parsed->asDictionary();
@@ -92,8 +99,11 @@ NavigationDecision decideWeiboPage(PageKind asking, std::string_view address, st
         NavigationDecision decision = decided(NavigationAction::OpenPost);
         decision.address = std::string(address);
         decision.postId = valueAfter(splitText(afterBase, '&'), "weiboid=");
-        const std::size_t content = afterBase.find("&content=");
-        if (content != std::string::npos) decision.postContent = afterBase.substr(content + 9);
+        constexpr std::string_view kContentMarker = "&content=";
+        const std::size_t content = afterBase.find(kContentMarker);
+        if (content != std::string::npos) {
+            decision.postContent = std::string(subStringFromRange(afterBase, content, kContentMarker.size()));
+        }
         return decision;
     }
     return decided(NavigationAction::Load, true);

@@ -118,6 +118,8 @@ public:
     void fetchPushNewsList();
     void showNormalNews(const base::Dictionary& item);
     void showRichTextNews(const base::Dictionary& item);
+    // Fades a shown pushed item in (alpha to 1 over 0.125 s, ease in and out).
+    void showPushNewsAnimated(const std::shared_ptr<ui::View>& view);
     void dismissPushNews();
     void dismissRichTextPushNews();
     void clearTriggeredByPushFlag() { triggeredByPush_ = false; }

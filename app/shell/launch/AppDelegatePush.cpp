@@ -213,7 +213,7 @@ void AppDelegate::showListedNews(std::shared_ptr<ui::ViewController>& slot, cons
     view->setFrame(window_->bounds());
     view->setAlpha(0);
     window_->addSubview(view);
-    ui::View::animateWithDuration(kListedNewsFadeDuration, 0, ui::animation_option::kCurveEaseInOut, [view] { view->setAlpha(1); });
+    showPushNewsAnimated(view);
 
     auto screen = std::dynamic_pointer_cast<QVBasicViewController>(slot);
     auto button = screen && screen->titleBarView() ? screen->titleBarView()->backButton() : nullptr;
@@ -226,6 +226,11 @@ void AppDelegate::showListedNews(std::shared_ptr<ui::ViewController>& slot, cons
                           (self.*back)();
                       }),
                       ui::ControlEvent::TouchUpInside);
+}
+
+void AppDelegate::showPushNewsAnimated(const std::shared_ptr<ui::View>& view) {
+    ui::View::animateWithDuration(kListedNewsFadeDuration, 0, ui::animation_option::kCurveEaseInOut,
+                                  [view] { view->setAlpha(1); });
 }
 
 void AppDelegate::showNormalNews(const base::Dictionary& item) {

@@ -78,12 +78,17 @@ void IOSRate::applicationWillEnterForeground() {
     if (ui::Application::shared().applicationState() == ui::ApplicationState::Background) showAlertView();
 }
 
-void IOSRate::showAlertView() {
+void IOSRate::incrementUseCount() {
     auto defaults = rateDefaults();
-    const std::uint64_t count = usesCount() + 1;
-    defaults->setInteger(static_cast<std::int64_t>(count), kUseCountKey);
+    defaults->setInteger(static_cast<std::int64_t>(usesCount() + 1), kUseCountKey);
     defaults->synchronize();
-    if (count != rateCount_) return;
+}
+
+bool IOSRate::shouldPromptForRating() const { return usesCount() == rateCount_; }
+
+void IOSRate::showAlertView() {
+    incrementUseCount();
+    if (!shouldPromptForRating()) return;
     ui::AlertView::create(std::nullopt, applicationMessageString_, weak_from_this(), "取消", {"确定"})->show();
 }
 

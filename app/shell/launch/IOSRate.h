@@ -46,6 +46,10 @@ public:
 
     void applicationLaunched();
     void applicationWillEnterForeground();
+    // Adds one use to the stored count.
+    void incrementUseCount();
+    // Whether the stored count is exactly rateCount.
+    bool shouldPromptForRating() const;
     // Counts one use and shows the prompt when it is the rateCount-th.
     void showAlertView();
     void openRatingsPageInAppStore();

@@ -150,10 +150,12 @@ TEST_F(RateTest, the_prompt_comes_exactly_on_the_fifth_use_of_a_version) {
     ui::Application::shared().becomeActive();
     returnFromBackground();
     EXPECT_EQ(rate.usesCount(), 4u);
+    EXPECT_FALSE(rate.shouldPromptForRating());
     EXPECT_FALSE(ratingPrompt());
 
     returnFromBackground();
     EXPECT_EQ(rate.usesCount(), 5u);
+    EXPECT_TRUE(rate.shouldPromptForRating());
     auto prompt = ratingPrompt();
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->title, "");
@@ -163,6 +165,7 @@ TEST_F(RateTest, the_prompt_comes_exactly_on_the_fifth_use_of_a_version) {
 
     returnFromBackground();
     EXPECT_EQ(rate.usesCount(), 6u);
+    EXPECT_FALSE(rate.shouldPromptForRating());
     EXPECT_FALSE(ratingPrompt());
 }
 

@@ -113,12 +113,15 @@ void CheckingOrder::beginLoadingCheckOrder() {
     progress_->setLabelText(kit::kLoadingText);
     progress_->show(ui::Animated::Yes);
     if (auto stale = view()->viewWithTag(kLoadingTag)) stale->removeFromSuperview();
-    operationQueue_->addOperationWithBlock([weak = weakSelf(), uid = InforResource::signedInUserId()] {
-        auto reply = GetUserCenterData().checkOrderRecode(uid);
-        rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](CheckingOrder& self) {
-            self.didFinishLoadingCheckDataWithResults(reply);
-        }));
-    });
+    operationQueue_->addOperationWithBlock(
+        [weak = weakSelf(), uid = InforResource::signedInUserId()] { synchronousLoadCheckData(weak, uid); });
+}
+
+void CheckingOrder::synchronousLoadCheckData(const std::weak_ptr<CheckingOrder>& screen, const std::string& uid) {
+    auto reply = GetUserCenterData().checkOrderRecode(uid);
+    rt::DispatchQueue::main()->async(base::guard(screen, [reply = std::move(reply)](CheckingOrder& self) {
+        self.didFinishLoadingCheckDataWithResults(reply);
+    }));
 }
 
 void CheckingOrder::didFinishLoadingCheckDataWithResults(const GetUserCenterData::Reply& reply) {

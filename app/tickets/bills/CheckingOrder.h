@@ -106,6 +106,9 @@ private:
 
     void initNavigationView();
     void beginLoadingCheckOrder();
+    // Runs on the operation queue: blocks on the request, then hands the
+    // reply to the screen on the main thread (dropped when it has gone).
+    static void synchronousLoadCheckData(const std::weak_ptr<CheckingOrder>& screen, const std::string& uid);
     void didFinishLoadingCheckDataWithResults(const GetUserCenterData::Reply& reply);
     void initSecondNavigaion();
     void initView();

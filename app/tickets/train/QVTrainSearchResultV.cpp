@@ -55,11 +55,12 @@ void QVTrainSearchResultV::showTrains(const base::Value& reply) {
         return;
     }
     trains_.clear();
-    baseListArr().clear();
+    std::vector<base::Value> rows;
     for (const auto& element : arrayObjectForKey(reply, "result")) {
         trains_.push_back(QVSearchTrainModel::initWithDic(element));
-        baseListArr().push_back(element);
+        rows.push_back(element);
     }
+    setBaseListArr(std::move(rows));
     baseTable()->reloadData();
 }
 

@@ -108,6 +108,10 @@ void AccidentMainViewController::doneLoadingTableViewData() {
 
 void AccidentMainViewController::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshNewTableHeaderView&) {
     reloading_ = true;
+    reloadTrafficHistoryData();
+}
+
+void AccidentMainViewController::reloadTrafficHistoryData() {
     showProgress();
     requestHistoryData();
 }

@@ -28,6 +28,7 @@
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "app/kit/lists/GlimRefreshNewTableHeaderView.h"
+#include "app/traffic/client/RankingPostData.h"
 #include "platform/base/Value.h"
 #include "platform/media/ImagePickerController.h"
 #include "platform/runloop/Timer.h"
@@ -211,6 +212,8 @@ private:
     void clearSlot(long tag);
     void openPreview(long tag);
     void closePreview(std::function<void()> then);
+    // Worker thread: signs the case with the user's id and sends it.
+    static RankingPostData::Reply reloadPostSubmitData(RankingPostData& client, AccidentSubmission submission);
     void finishPostSubmitData(const std::optional<base::Value>& answer);
     void resetFlowAfterAcceptance();
     static void deletePhotoFiles();
@@ -219,6 +222,8 @@ private:
     // ---- progress list (AccidentHistory.cpp) ----
     void reloadAccidentCodeViewHistory();
     void requestHistoryData();
+    // The header's reload: the progress view, then the request.
+    void reloadTrafficHistoryData();
     void finishAccidentHistoryData(const std::optional<base::Value>& answer);
     void doneLoadingTableViewData();
 

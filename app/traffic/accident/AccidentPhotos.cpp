@@ -245,11 +245,14 @@ void AccidentMainViewController::requestSubmitData(ui::Button&) {
     submission.address = currentAddress_;
     startTrafficRequest<AccidentMainViewController>(
         sharedFromThis<AccidentMainViewController>(),
-        [submission](RankingPostData& client) mutable {
-            submission.sign = RankingPostData::accidentSign(submission.uid);
-            return client.getDataSubmit(submission);
-        },
+        [submission](RankingPostData& client) { return reloadPostSubmitData(client, submission); },
         [](AccidentMainViewController& self, const RankingPostData::Reply& answer) { self.finishPostSubmitData(answer); });
+}
+
+RankingPostData::Reply AccidentMainViewController::reloadPostSubmitData(RankingPostData& client,
+                                                                        AccidentSubmission submission) {
+    submission.sign = RankingPostData::accidentSign(submission.uid);
+    return client.getDataSubmit(submission);
 }
 
 void AccidentMainViewController::finishPostSubmitData(const std::optional<base::Value>& answer) {

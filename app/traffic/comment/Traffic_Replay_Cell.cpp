@@ -92,8 +92,7 @@ void Traffic_Replay_Cell::bulidCellInfor(const base::Dictionary& comment) {
     const std::string secondsText = text("audio_second");
     const std::int64_t seconds = base::Value(secondsText).integerValue();
     if (seconds > 0) {
-        showVoiceBubble(traffic_row::VoiceBubble::build(traffic_row::VoiceBubble::growthFor(seconds),
-                                                        base::format("%@''", secondsText), isRead()));
+        buildVoiceView(secondsText);
     } else {
         auto noVoice = ui::View::create(
             ui::Rect(traffic_row::VoiceBubble::kLeft, traffic_row::VoiceBubble::kTop, kBoxWidth, 0));
@@ -108,6 +107,12 @@ void Traffic_Replay_Cell::bulidCellInfor(const base::Dictionary& comment) {
     } else if (!text("img1_thumb").empty()) {
         bulidImageSingle();
     }
+}
+
+void Traffic_Replay_Cell::buildVoiceView(const std::string& secondsText) {
+    const std::int64_t seconds = base::Value(secondsText).integerValue();
+    showVoiceBubble(traffic_row::VoiceBubble::build(traffic_row::VoiceBubble::growthFor(seconds),
+                                                    base::format("%@''", secondsText), isRead()));
 }
 
 void Traffic_Replay_Cell::buildContentView(const std::string& content) {

@@ -87,6 +87,8 @@ private:
     void clearComment();
     void askToStart() override;
     void askToStop() override;
+    // The voice bubble of a comment of `secondsText` seconds (more than 0).
+    void buildVoiceView(const std::string& secondsText);
     void buildContentView(const std::string& content);
     void bulidImageSingle();
     std::shared_ptr<ui::ImageView> tappableThumbnail(const ui::Rect& frame, const std::string& address, long tag);

@@ -211,15 +211,16 @@ void TrafficVoiceListView::startPlayTraffic(const TrafficReport& report, VoiceLi
     listCell_ = cell.sharedFromThis<VoiceListCustomCell>();
 
     auto player = TrafficPublicVoicePlayer::getInstance();
-    player->bindingMethods(&TrafficVoiceListView::VoiceList_StopMethods, &TrafficVoiceListView::VoiceList_CompleteMethods,
-                           &TrafficVoiceListView::VoiceList_StartMethods,
-                           &TrafficVoiceListView::VoiceList_CancelMethods);
+    player->bindingStopMethods(&TrafficVoiceListView::VoiceList_StopMethods,
+                               &TrafficVoiceListView::VoiceList_CompleteMethods,
+                               &TrafficVoiceListView::VoiceList_StartMethods,
+                               &TrafficVoiceListView::VoiceList_CancelMethods);
     // A report without a recording is read out from its text.
     const bool recording = !report.audio.empty();
-    player->startPlayVoice(recording ? report.audio : report.content,
-                           recording ? TrafficPublicVoicePlayer::ContentType::Address
+    player->startPlayVoiceWS(recording ? report.audio : report.content,
+                             recording ? TrafficPublicVoicePlayer::ContentType::Address
                                      : TrafficPublicVoicePlayer::ContentType::Speech,
-                           TrafficPublicVoicePlayer::Caller::List, sharedFromThis<TrafficVoiceListView>());
+                             TrafficPublicVoicePlayer::Caller::List, sharedFromThis<TrafficVoiceListView>());
 }
 
 void TrafficVoiceListView::stopPlayTraffic(const TrafficReport&, VoiceListCustomCell&) {

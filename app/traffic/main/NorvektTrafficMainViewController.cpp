@@ -354,10 +354,10 @@ void NorvektTrafficMainViewController::getVoiceDic() {
 
 void NorvektTrafficMainViewController::startPlayTrafficVoice() {
     auto player = Player::getInstance();
-    player->bindingMethods(&NorvektTrafficMainViewController::TrafficMainView_StopMethods,
-                           &NorvektTrafficMainViewController::TrafficMainView_CompleteMethods,
-                           &NorvektTrafficMainViewController::TrafficMainView_StartMethods,
-                           &NorvektTrafficMainViewController::TrafficMainView_CancelMethods);
+    player->bindingStopMethods(&NorvektTrafficMainViewController::TrafficMainView_StopMethods,
+                               &NorvektTrafficMainViewController::TrafficMainView_CompleteMethods,
+                               &NorvektTrafficMainViewController::TrafficMainView_StartMethods,
+                               &NorvektTrafficMainViewController::TrafficMainView_CancelMethods);
     player->setMainBool(false);
     auto self = sharedFromThis<NorvektTrafficMainViewController>();
 
@@ -365,7 +365,7 @@ void NorvektTrafficMainViewController::startPlayTrafficVoice() {
     if (advert && base::text::utf16Length(*advert) >= 2 && firstRunBool_) {
         firstRunBool_ = false;
         --currentPlayNum_;
-        player->startPlayVoice(*advert, Player::ContentType::Speech, Player::Caller::Broadcast, self);
+        player->startPlayVoiceWS(*advert, Player::ContentType::Speech, Player::Caller::Broadcast, self);
         return;
     }
     getVoiceDic();
@@ -378,9 +378,9 @@ void NorvektTrafficMainViewController::startPlayTrafficVoice() {
         cell->setisReaderImage(true);
     }
     const bool recording = report.hasRecording();
-    player->startPlayVoice(recording ? report.audio : report.content,
-                           recording ? Player::ContentType::Address : Player::ContentType::Speech,
-                           Player::Caller::Broadcast, self);
+    player->startPlayVoiceWS(recording ? report.audio : report.content,
+                             recording ? Player::ContentType::Address : Player::ContentType::Speech,
+                             Player::Caller::Broadcast, self);
 }
 
 void NorvektTrafficMainViewController::startPlay() {

@@ -105,7 +105,14 @@ void TrafficVoiceMapView::didCreate() {
 // ---- position ----
 
 bool TrafficVoiceMapView::writeCurrentPosition() const {
-    const auto fix = locService_->userLocation()->location();
+    return writePosition(locService_->userLocation()->location());
+}
+
+void TrafficVoiceMapView::mapViewDidFinishLoadingMap(sdk::MapView& map) {
+    writePosition(map.userLocation() ? map.userLocation()->location() : nullptr);
+}
+
+bool TrafficVoiceMapView::writePosition(const std::shared_ptr<sdk::Location>& fix) {
     const sdk::LocationCoordinate2D at = fix ? fix->coordinate() : sdk::LocationCoordinate2D{};
     auto& positions = PublicLocationInformation::getInstance();
     positions.setCurrentLat(base::format("%.6f", at.latitude));
@@ -261,16 +268,16 @@ void TrafficVoiceMapView::leftCalloutAccessoryBTNClick(ui::Button& sender) {
     if (sender.isSelected()) {
         player->stopPlayVoice();
     } else {
-        player->bindingMethods(&TrafficVoiceMapView::TrafficMap_StopMethods,
-                               &TrafficVoiceMapView::TrafficMap_CompleteMethods,
-                               &TrafficVoiceMapView::TrafficMap_StartMethods,
-                               &TrafficVoiceMapView::TrafficMap_CancelMethods);
+        player->bindingStopMethods(&TrafficVoiceMapView::TrafficMap_StopMethods,
+                                   &TrafficVoiceMapView::TrafficMap_CompleteMethods,
+                                   &TrafficVoiceMapView::TrafficMap_StartMethods,
+                                   &TrafficVoiceMapView::TrafficMap_CancelMethods);
         const TrafficReport& report = mapPointArray_[index];
         const bool recording = report.hasRecording();
-        player->startPlayVoice(recording ? report.audio : report.content,
-                               recording ? TrafficPublicVoicePlayer::ContentType::Address
+        player->startPlayVoiceWS(recording ? report.audio : report.content,
+                                 recording ? TrafficPublicVoicePlayer::ContentType::Address
                                          : TrafficPublicVoicePlayer::ContentType::Speech,
-                               TrafficPublicVoicePlayer::Caller::MapMark, sharedFromThis<TrafficVoiceMapView>());
+                                 TrafficPublicVoicePlayer::Caller::MapMark, sharedFromThis<TrafficVoiceMapView>());
     }
     sender.setSelected(!sender.isSelected());
 }

@@ -91,6 +91,8 @@ public:
     void ToRegionMapChangeAnimatedwMethod(sdk::LocationCoordinate2D center) override;
     void rightCalloutAccessoryBTNClick(ui::Button& sender) override;
     void leftCalloutAccessoryBTNClick(ui::Button& sender) override;
+    // The map has loaded: the position texts from the map's own user location.
+    void mapViewDidFinishLoadingMap(sdk::MapView& map) override;
     // sdk::UserLocationServiceDelegate
     void didUpdateUserLocation(const std::shared_ptr<sdk::UserLocation>& userLocation) override;
     void didUpdateUserHeading(const std::shared_ptr<sdk::UserLocation>& userLocation) override;
@@ -119,6 +121,8 @@ protected:
 private:
     // Writes the user's position as the current texts; false without a fix.
     bool writeCurrentPosition() const;
+    // Writes a fix (0, 0 without one) as the current position texts.
+    static bool writePosition(const std::shared_ptr<sdk::Location>& fix);
     void tick();
     void stopLocationTimer();
 

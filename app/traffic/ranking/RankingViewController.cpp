@@ -53,12 +53,14 @@ void RankingViewController::getDone() {
     const std::uint64_t token = ++requestToken_;
     startTrafficRequest<RankingViewController>(
         sharedFromThis<RankingViewController>(),
-        [page = base::format("%d", paging_.page())](RankingPostData& client) {
-            return client.getRankingPage(page, std::string(RankingPostData::kPageSize));
-        },
+        [page = base::format("%d", paging_.page())](RankingPostData& client) { return postRequest(client, page); },
         [token](RankingViewController& self, const RankingPostData::Reply& reply) {
             self.finishRequestInformationData(token, reply);
         });
+}
+
+RankingPostData::Reply RankingViewController::postRequest(RankingPostData& client, const std::string& page) {
+    return client.getRankingPage(page, std::string(RankingPostData::kPageSize));
 }
 
 void RankingViewController::finishRequestInformationData(std::uint64_t token, const std::optional<base::Value>& reply) {

@@ -18,6 +18,7 @@
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "app/kit/lists/GlimRefreshNewTableHeaderView.h"
 #include "app/kit/lists/NextPagePaging.h"
+#include "app/traffic/client/RankingPostData.h"
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
 
@@ -57,6 +58,8 @@ protected:
 
 private:
     void getDone();
+    // Worker thread: asks for one page of the ranking.
+    static RankingPostData::Reply postRequest(RankingPostData& client, const std::string& page);
     void finishRequestInformationData(std::uint64_t token, const std::optional<base::Value>& reply);
     void doneLoadingTableViewData();
 

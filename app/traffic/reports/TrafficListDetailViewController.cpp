@@ -332,15 +332,16 @@ void TrafficListDetailViewController::voiceButtonPressed(ui::Button& sender) {
         stopReportVoiceDisplay();
         return;
     }
-    player->bindingMethods(&TrafficListDetailViewController::TrafficListDetail_StopMethods,
-                           &TrafficListDetailViewController::TrafficListDetail_CompleteMethods,
-                           &TrafficListDetailViewController::TrafficListDetail_StartMethods,
-                           &TrafficListDetailViewController::TrafficListDetail_CancelMethods);
+    player->bindingStopMethods(&TrafficListDetailViewController::TrafficListDetail_StopMethods,
+                               &TrafficListDetailViewController::TrafficListDetail_CompleteMethods,
+                               &TrafficListDetailViewController::TrafficListDetail_StartMethods,
+                               &TrafficListDetailViewController::TrafficListDetail_CancelMethods);
     // A report without a recording is read out from its text.
     const bool recording = report_ && report_->hasRecording();
-    player->startPlayVoice(recording ? report_->audio : (report_ ? report_->content : std::string()),
-                           recording ? DetailVoicePlayer::ContentType::Address : DetailVoicePlayer::ContentType::Speech,
-                           DetailVoicePlayer::Caller::Detail, sharedFromThis<TrafficListDetailViewController>());
+    player->startPlayVoiceWS(recording ? report_->audio : (report_ ? report_->content : std::string()),
+                             recording ? DetailVoicePlayer::ContentType::Address
+                                       : DetailVoicePlayer::ContentType::Speech,
+                             DetailVoicePlayer::Caller::Detail, sharedFromThis<TrafficListDetailViewController>());
     sender.setSelected(true);
 }
 
@@ -370,15 +371,17 @@ void TrafficListDetailViewController::startPlayTraffic(const base::Dictionary& c
     playingCell_ = cell.sharedFromThis<Traffic_Replay_Cell>();
 
     auto player = DetailVoicePlayer::getInstance();
-    player->bindingMethods(&TrafficListDetailViewController::commentList_StopMethods,
-                           &TrafficListDetailViewController::commentList_CompleteMethods,
-                           &TrafficListDetailViewController::commentList_StartMethods,
-                           &TrafficListDetailViewController::commentList_CancelMethods);
+    player->bindingStopMethods(&TrafficListDetailViewController::commentList_StopMethods,
+                               &TrafficListDetailViewController::commentList_CompleteMethods,
+                               &TrafficListDetailViewController::commentList_StartMethods,
+                               &TrafficListDetailViewController::commentList_CancelMethods);
     const std::string audio = stringObjectForKey(comment, "audio_source");
     const bool recording = !audio.empty();
-    player->startPlayVoice(recording ? audio : stringObjectForKey(comment, "content"),
-                           recording ? DetailVoicePlayer::ContentType::Address : DetailVoicePlayer::ContentType::Speech,
-                           DetailVoicePlayer::Caller::DetailComment, sharedFromThis<TrafficListDetailViewController>());
+    player->startPlayVoiceWS(recording ? audio : stringObjectForKey(comment, "content"),
+                             recording ? DetailVoicePlayer::ContentType::Address
+                                       : DetailVoicePlayer::ContentType::Speech,
+                             DetailVoicePlayer::Caller::DetailComment,
+                             sharedFromThis<TrafficListDetailViewController>());
 }
 
 void TrafficListDetailViewController::stopPlayTraffic(const base::Dictionary&, Traffic_Replay_Cell&) {
@@ -423,8 +426,9 @@ int TrafficListDetailViewController::photoGallerySourceTypeForPhotoAtIndex(ui::V
     return static_cast<int>(VekTaGalleryPhotoSourceType::Network);
 }
 
-std::string TrafficListDetailViewController::photoGalleryUrlForPhotoSize(ui::ViewController&, VekTaGalleryPhoto::Size,
-                                                                         std::size_t index) {
+std::string TrafficListDetailViewController::photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController&,
+                                                                                VekTaGalleryPhoto::Size,
+                                                                                std::size_t index) {
     return index < galleryAddresses_.size() ? galleryAddresses_[index] : std::string();
 }
 

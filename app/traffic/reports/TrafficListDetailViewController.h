@@ -131,8 +131,8 @@ public:
     // The film viewer's photo source: the tapped comment's pictures.
     int numberOfPhotosForPhotoGallery(ui::ViewController& gallery) override;
     int photoGallerySourceTypeForPhotoAtIndex(ui::ViewController& gallery, std::size_t index) override;
-    std::string photoGalleryUrlForPhotoSize(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
-                                            std::size_t index) override;
+    std::string photoGalleryUrlForPhotoSizeAtIndex(ui::ViewController& gallery, VekTaGalleryPhoto::Size size,
+                                                   std::size_t index) override;
 
     const std::optional<TrafficReport>& report() const { return report_; }
     const std::vector<base::Dictionary>& comments() const { return comments_; }

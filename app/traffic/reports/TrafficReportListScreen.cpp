@@ -176,14 +176,14 @@ void TrafficReportListScreen::didSelectRowAtIndexPath(ui::TableView& table, cons
 
 void TrafficReportListScreen::startPlayTraffic(const TrafficReport& report, VoiceListCustomCell& cell) {
     auto player = TrafficPublicVoicePlayer::getInstance();
-    player->bindingMethods(
+    player->bindingStopMethods(
         &TrafficReportListScreen::RoutList_StopMethods, &TrafficReportListScreen::RoutList_CompleteMethods,
         &TrafficReportListScreen::RoutList_StartMethods, &TrafficReportListScreen::RoutList_CancelMethods);
     if (listCell_ && listCell_.get() != &cell) listCell_->stopPlayVoice();
     listCell_ = cell.sharedFromThis<VoiceListCustomCell>();
     // A report without a recording is read out from its text.
     const bool recording = report.hasRecording();
-    player->startPlayVoice(
+    player->startPlayVoiceWS(
         recording ? report.audio : report.content,
         recording ? TrafficPublicVoicePlayer::ContentType::Address : TrafficPublicVoicePlayer::ContentType::Speech,
         TrafficPublicVoicePlayer::Caller::List, sharedFromThis<TrafficReportListScreen>());

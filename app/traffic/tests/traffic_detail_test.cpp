@@ -381,7 +381,7 @@ TEST_F(TrafficDetailTest, ACommentsPictureOpensTheFilmViewerAtItsIndex) {
     EXPECT_EQ(viewer->currentIndex(), 1);
     EXPECT_EQ(screen->numberOfPhotosForPhotoGallery(*viewer), 2);
     EXPECT_EQ(screen->photoGallerySourceTypeForPhotoAtIndex(*viewer, 0), 0);
-    EXPECT_EQ(screen->photoGalleryUrlForPhotoSize(*viewer, VekTaGalleryPhoto::Size::Thumbnail, 1),
+    EXPECT_EQ(screen->photoGalleryUrlForPhotoSizeAtIndex(*viewer, VekTaGalleryPhoto::Size::Thumbnail, 1),
               std::string(kUpload) + "/images/report-wide.png");
 }
 

@@ -194,6 +194,17 @@ TEST_F(TrafficMainTest, LoadsTheBroadcastThenTheReportsAroundTheUser) {
     EXPECT_EQ(*PublicLocationInformation::getInstance().currentLat(), "29.875000");
 }
 
+TEST_F(TrafficMainTest, TheLoadedMapWritesThePositionTextsFromItsOwnUserLocation) {
+    open();
+    auto map = innerMap();
+    map->updateLocationData(std::make_shared<sdk::UserLocation>(
+        std::make_shared<sdk::Location>(sdk::LocationCoordinate2D{30.5, 120.25}), std::nullopt, true));
+    // The map view passes the inner map's load report on to its owner.
+    screen->trafficMapView()->mapView()->didFinishLoadingMap(*map);
+    EXPECT_EQ(*PublicLocationInformation::getInstance().currentLat(), "30.500000");
+    EXPECT_EQ(*PublicLocationInformation::getInstance().currentLng(), "120.250000");
+}
+
 TEST_F(TrafficMainTest, TheTopicAndDoNotDisturbFilesSteerEveryRequest) {
     // Stored key order, not numeric order; "0" values stay out.
     ASSERT_TRUE(fnd::writePropertyListToFile(

@@ -66,13 +66,14 @@ protected:
     }
 
     void bindAll() const {
-        player->bindingMethods(&VoiceRoot::stopped, &VoiceRoot::completed, &VoiceRoot::started, &VoiceRoot::cancelled);
+        player->bindingStopMethods(&VoiceRoot::stopped, &VoiceRoot::completed, &VoiceRoot::started,
+                                   &VoiceRoot::cancelled);
     }
 
     // Speaks a text for `seconds` on the main clock for the root.
     void speak(const std::string& text, double seconds, Caller caller, const std::shared_ptr<VoiceRoot>& root) const {
         synthesizer()->setNextDuration(seconds);
-        player->startPlayVoice(text, Type::Speech, caller, root);
+        player->startPlayVoiceWS(text, Type::Speech, caller, root);
     }
 
     static std::shared_ptr<sdk::SpeechSynthesizer> synthesizer() { return sdk::SpeechSynthesizer::sharedInstance(); }
@@ -140,7 +141,7 @@ TEST_F(VoicePlayerTest, AnAddressWhileSpeakingStopsTheSpeechSilentlyAndPlaysToTh
     bindAll();
     speak("前方拥堵", 10, Caller::Broadcast, broadcast);
     loop.runUntilIdle();
-    player->startPlayVoice(kRecording, Type::Address, Caller::List, list);
+    player->startPlayVoiceWS(kRecording, Type::Address, Caller::List, list);
     EXPECT_EQ(player->currentType(), Type::Address);
     EXPECT_EQ(player->getOldPlayClass(), Caller::List);
     EXPECT_EQ(player->videoController()->className(), "MPMoviePlayerNewViewController");
@@ -156,7 +157,7 @@ TEST_F(VoicePlayerTest, AnAddressWhileSpeakingStopsTheSpeechSilentlyAndPlaysToTh
 
 TEST_F(VoicePlayerTest, ARecordingThatCannotBePlayedEndsWithStop) {
     bindAll();
-    player->startPlayVoice(kBrokenRecording, Type::Address, Caller::Detail, list);
+    player->startPlayVoiceWS(kBrokenRecording, Type::Address, Caller::Detail, list);
     ASSERT_TRUE(loop.runUntil([&] { return !calls->empty(); }));
     loop.runUntilIdle();
     EXPECT_EQ(*calls, (Calls{"list stop"}));
@@ -234,12 +235,12 @@ TEST_F(VoicePlayerTest, ARootThatHasGoneHearsNothingAndOnlyAnsweredCallbacksAreS
 
     // A root of another class answers none of these callbacks.
     auto quiet = std::make_shared<QuietRoot>();
-    player->bindingMethods({}, {}, &QuietRoot::started, {});
-    player->startPlayVoice("路况", Type::Speech, Caller::List, quiet);
+    player->bindingStopMethods({}, {}, &QuietRoot::started, {});
+    player->startPlayVoiceWS("路况", Type::Speech, Caller::List, quiet);
     loop.advance(2);
     EXPECT_EQ(quiet->starts, 1);
     bindAll();
-    player->startPlayVoice("路况", Type::Speech, Caller::List, quiet);
+    player->startPlayVoiceWS("路况", Type::Speech, Caller::List, quiet);
     loop.advance(2);
     EXPECT_EQ(quiet->starts, 1);
     EXPECT_TRUE(calls->empty());

@@ -53,8 +53,8 @@ void TrafficPublicVoicePlayer::detachFromSynthesizer() {
 
 // --- binding and starting ---------------------------------------------------
 
-void TrafficPublicVoicePlayer::bindingMethods(TrafficVoiceMethod stop, TrafficVoiceMethod complete,
-                                              TrafficVoiceMethod start, TrafficVoiceMethod cancel) {
+void TrafficPublicVoicePlayer::bindingStopMethods(TrafficVoiceMethod stop, TrafficVoiceMethod complete,
+                                                  TrafficVoiceMethod start, TrafficVoiceMethod cancel) {
     if (isPlaying() && !mainBool_) {
         if (auto present = root(); present && currentCancelM_.answeredBy(*present)) tellRoot(currentCancelM_);
     }
@@ -64,8 +64,8 @@ void TrafficPublicVoicePlayer::bindingMethods(TrafficVoiceMethod stop, TrafficVo
     currentCancelM_ = std::move(cancel);
 }
 
-void TrafficPublicVoicePlayer::startPlayVoice(const std::string& content, ContentType type, Caller caller,
-                                              const std::shared_ptr<base::Object>& root) {
+void TrafficPublicVoicePlayer::startPlayVoiceWS(const std::string& content, ContentType type, Caller caller,
+                                                const std::shared_ptr<base::Object>& root) {
     classType_ = caller;
     playContentU_ = content;
     currentClass_ = root;

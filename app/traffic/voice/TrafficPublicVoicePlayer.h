@@ -72,10 +72,10 @@ public:
 
     // Stores the callbacks of the next root. When something plays and the
     // broadcast is not rebinding itself, the present root hears its cancel.
-    void bindingMethods(TrafficVoiceMethod stop, TrafficVoiceMethod complete, TrafficVoiceMethod start,
-                        TrafficVoiceMethod cancel);
-    void startPlayVoice(const std::string& content, ContentType type, Caller caller,
-                        const std::shared_ptr<base::Object>& root);
+    void bindingStopMethods(TrafficVoiceMethod stop, TrafficVoiceMethod complete, TrafficVoiceMethod start,
+                            TrafficVoiceMethod cancel);
+    void startPlayVoiceWS(const std::string& content, ContentType type, Caller caller,
+                          const std::shared_ptr<base::Object>& root);
     // Stops what plays; nobody is told.
     void stopPlayVoice();
     // Stops what plays and tells the root (cancel); with nothing playing,

@@ -18,7 +18,11 @@ void QVBusLineDetailViewController::viewDidLoad() {
     titleLabel_->setText(busLineModel_.linenumber);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     navBackView_->setImage(Util::createImageWithColor(transit::kModuleBlue));
+    createBusLineDetailT();
+}
 
+// The stop table under the bar, headed by the line's direction, fare and hours.
+void QVBusLineDetailViewController::createBusLineDetailT() {
     auto self = sharedFromThis<QVBusLineDetailViewController>();
     busLineDetailT_ = transit::makeStopTable(ios7Hight_, self, self);
     busLineDetailT_->setTableHeaderView(transit::makeLineHeader(

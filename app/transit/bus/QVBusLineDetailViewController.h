@@ -30,6 +30,7 @@ protected:
     QVBusLineDetailViewController() = default;
 
 private:
+    void createBusLineDetailT();
     QVBusLineModel busLineModel_;
     std::shared_ptr<ui::TableView> busLineDetailT_;
 };

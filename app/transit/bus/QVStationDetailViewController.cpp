@@ -17,7 +17,11 @@ void QVStationDetailViewController::viewDidLoad() {
     titleLabel_->setTextColor(ui::Color::whiteColor());
     currentNavView_->setBackgroundColor(transit::kModuleBlue);
     navBackView_->setImage(nullptr);
+    createBusStationDetailT();
+}
 
+// The stop table under the bar with its header.
+void QVStationDetailViewController::createBusStationDetailT() {
     auto self = sharedFromThis<QVStationDetailViewController>();
     stationDetailT_ = transit::makeStopTable(ios7Hight_, self, self);
     stationDetailT_->setTableHeaderView(

@@ -26,5 +26,6 @@ protected:
     QVStationDetailViewController() = default;
 
 private:
+    void createBusStationDetailT();
     std::shared_ptr<ui::TableView> stationDetailT_;
 };

@@ -200,6 +200,10 @@ void QVBaiduMapView::regionDidChangeAnimated(sdk::MapView& map, bool) {
     if (auto owner = delegate()) owner->ToRegionMapChangeAnimatedwMethod(map.centerCoordinate());
 }
 
+void QVBaiduMapView::didFinishLoadingMap(sdk::MapView& map) {
+    if (auto owner = delegate()) owner->mapViewDidFinishLoadingMap(map);
+}
+
 sdk::LocationCoordinate2D QVBaiduMapView::retunConvertBaiduCoorFromGPS(double latitude, double longitude) const {
     return sdk::coordinateFromGPS({latitude, longitude});
 }

@@ -107,6 +107,7 @@ public:
                                                 const std::shared_ptr<sdk::Annotation>& annotation) override;
     void regionWillChangeAnimated(sdk::MapView& map, bool animated) override;
     void regionDidChangeAnimated(sdk::MapView& map, bool animated) override;
+    void didFinishLoadingMap(sdk::MapView& map) override;
     // sdk::RouteSearchDelegate
     void onGetWalkingRouteResult(sdk::RouteSearch& search, const sdk::RouteResult& result,
                                  sdk::SearchErrorCode error) override;

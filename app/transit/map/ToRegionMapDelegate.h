@@ -2,6 +2,9 @@
 
 #include "platform/sdk/location/Location.h"
 
+namespace sdk {
+class MapView;
+}
 namespace ui {
 class Button;
 }
@@ -17,4 +20,6 @@ public:
     virtual void ToRegionMapChangeAnimatedwMethod(sdk::LocationCoordinate2D center) {}
     virtual void rightCalloutAccessoryBTNClick(ui::Button& sender) {}
     virtual void leftCalloutAccessoryBTNClick(ui::Button& sender) {}
+    // The inner map has loaded (it reached a window).
+    virtual void mapViewDidFinishLoadingMap(sdk::MapView& map) {}
 };

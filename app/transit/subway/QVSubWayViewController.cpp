@@ -20,10 +20,15 @@ void QVSubWayViewController::viewDidLoad() {
     transit::showBackButton(*leftButton_, 1);  // dismisses the module
     navBackView_->setBackgroundColor(transit::kModuleBlue);
 
+    createTableV();
+    getSubWayList();
+}
+
+// The lines' table under the bar.
+void QVSubWayViewController::createTableV() {
     auto self = sharedFromThis<QVSubWayViewController>();
     subWayT_ = transit::makeStopTable(ios7Hight_, self, self);
     view()->addSubview(subWayT_);
-    getSubWayList();
 }
 
 void QVSubWayViewController::getSubWayList() {

@@ -100,7 +100,7 @@ void PZLiveDetailViewController::viewDidLoad() {
     buildHeader();
     setPlayStatus(false);
     buildGuides();
-    buildBottomBar();
+    bulidDetailBottomView();
 
     audioPlayer_ = JHPlayerView::getInstance();
     placePlayer();
@@ -167,14 +167,15 @@ void PZLiveDetailViewController::buildGuides() {
         pages.emplace_back(std::static_pointer_cast<ui::View>(guide));
     }
     const ui::Size size = contentView_->bounds().size;
-    pager_ = QVInfoViewContainer::create(std::move(tabs), std::move(pages),
-                                         ui::Rect(0, kGuideTop, size.width, size.height - kGuideTop - kBottomBarHeight));
+    pager_ = QVInfoViewContainer::initWithTabItems(
+        std::move(tabs), std::move(pages),
+        ui::Rect(0, kGuideTop, size.width, size.height - kGuideTop - kBottomBarHeight));
     pager_->setName("days");
     contentView_->addSubview(pager_);
     pager_->setCurrentPage(kDays - 1);
 }
 
-void PZLiveDetailViewController::buildBottomBar() {
+void PZLiveDetailViewController::bulidDetailBottomView() {
     auto self = sharedFromThis<PZLiveDetailViewController>();
     const auto bar = video_comments::makeBottomBar(kit::screenWidth(),
                                                    contentView_->bounds().size.height - kBottomBarHeight,

@@ -85,7 +85,7 @@ private:
     bool isRadio() const;
     void buildHeader();
     void buildGuides();
-    void buildBottomBar();
+    void bulidDetailBottomView();
     void placePlayer();
     void getTokenQuest(const std::string& appId, const std::string& channelId);
     void getTodayLiveUrlQuest(const std::string& token);

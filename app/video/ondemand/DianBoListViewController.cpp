@@ -36,7 +36,7 @@
 namespace {
 
 // Eight random lower-case letters.
-std::string randomLetters() {
+std::string redomStr() {
     static std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int> letter(0, 25);
     std::string text;
@@ -148,7 +148,7 @@ void DianBoListViewController::placeStrip() {
 
 void DianBoListViewController::getAdUrl() {
     const std::string time = base::format("%.0lf", std::floor(rt::now().timeIntervalSince1970() * 1000));
-    const std::string randstr = randomLetters();
+    const std::string randstr = redomStr();
     const base::Dictionary parameters{{"service", "VideoJsonData.getJsonData"},
                                       {"nodeid", channelId_},
                                       {"playerid", "1"},

@@ -22,7 +22,8 @@ void QVLiveMainViewController::viewDidLoad() {
         addChildViewController(tab);
         contents.emplace_back(tab);
     }
-    container_ = QVInfoViewContainer::create(std::move(channels), std::move(contents), contentView_->bounds());
+    container_ =
+        QVInfoViewContainer::initWithTabItems(std::move(channels), std::move(contents), contentView_->bounds());
     container_->setName("live.tabs");
     container_->setScrollEnable(false);
     contentView_->addSubview(container_);

@@ -216,11 +216,14 @@ void QVLiveVoteDetailViewController::voteOptionItemViewClicked(long index) {
     }
 }
 
+bool QVLiveVoteDetailViewController::hasUserId() {
+    if (InforResource::signedInUser()) return true;
+    account::presentSignIn(sharedFromThis<QVLiveVoteDetailViewController>());
+    return false;
+}
+
 void QVLiveVoteDetailViewController::voteBtnClicked(ui::Button&) {
-    if (!InforResource::signedInUser()) {
-        account::presentSignIn(sharedFromThis<QVLiveVoteDetailViewController>());
-        return;
-    }
+    if (!hasUserId()) return;
     if (selectedOptionIndex_ < 0 || std::size_t(selectedOptionIndex_) >= vote_->options.size()) {
         QVAlertView::showWithTitle("提示", std::string(kNothingChosenMessage), nullptr, std::nullopt, "确定");
         return;

@@ -64,6 +64,8 @@ private:
     void drawPIChartView();
     void removeExistOptionViews();
     void voteSent(const base::Value* reply);
+    // Whether a user is signed in; when none is, the sign-in is presented.
+    bool hasUserId();
     void recordVote(const std::string& userId, const std::string& voteId, const std::string& optionId) const;
     void fitScrollContent(const ui::View& panel);
 

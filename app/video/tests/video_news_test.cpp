@@ -491,6 +491,29 @@ TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
     EXPECT_FALSE(search->emportView()->isHidden());
 }
 
+TEST_F(VideoNewsSearchTest, AnUnloadedViewComesBackWithTheResultsWhereTheTableAndChannelBarStood) {
+    auto search = openSearch();
+    searchFor(search, "light");
+    ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().size() == 4; }));
+    loop.settle();
+    search->videoTableView()->setContentOffset(ui::Point(0, 30), ui::Animated::No);
+    search->channelView()->setContentOffset(ui::Point(60, 0), ui::Animated::No);
+
+    // Covered by another screen, the search's view goes at a memory warning.
+    search->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(search->isViewLoaded());
+    search->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    ASSERT_TRUE(search->isViewLoaded());
+    EXPECT_FALSE(search->videoNewsView()->isHidden());
+    EXPECT_EQ(search->videoTableView()->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(search->videoTableView()->contentOffset(), ui::Point(0, 30));
+    EXPECT_EQ(search->channelView()->contentOffset(), ui::Point(60, 0));
+}
+
 TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFormValue) {
     auto search = openSearch();
     server.route("host.old", "POST", "/Json?method=GetVedionewsByTitle&title=slow",

@@ -85,6 +85,7 @@ std::shared_ptr<CoverFlowView> CoverFlowView::create(int style, const ui::Rect& 
     auto view = adopt(new CoverFlowView(frame));
     view->setCoverFlowViewPageControl(1);
     view->setCoverFlowViewStyle(style);
+    view->doInitialize();
     return view;
 }
 
@@ -107,7 +108,9 @@ void CoverFlowView::didCreate() {
     addSubview(pageControl_);
     layoutSubviews();
     indicatorView_->startAnimating();
+}
 
+void CoverFlowView::doInitialize() {
     scrollView_->addGestureRecognizer(
         ui::TapGestureRecognizer::create(sharedFromThis<CoverFlowView>(), &CoverFlowView::imageTaped));
     setBackgroundColor(ui::Color::grey255(128));

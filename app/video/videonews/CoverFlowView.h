@@ -142,6 +142,9 @@ protected:
     void didCreate() override;
 
 private:
+    // The last step of making the view, once its page-control mode and
+    // style are set: the tap on a picture and the grey background.
+    void doInitialize();
     void setCoverFlowViewStyle(int style);
     void setupCoverFlowList();
     std::size_t pageIndex() const;

@@ -479,7 +479,6 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
     }
     if (!videoNews_) return;
     const std::uint64_t change = ++favouriteChanges_;
-    const std::weak_ptr<VideoNewsDetailViewController> weak = sharedFromThis<VideoNewsDetailViewController>();
     auto store = VideoNewsSavedFavoModel::sharedModel();
     base::Dictionary body = favouriteKeys(*userId);
     const bool adding = !favoButton_->isSelected();
@@ -495,6 +494,24 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
         favoButton_->setSelected(false);
         sdk::Toast::show(kRemovedToast);
     }
+    if (adding) {
+        sendNewsBudingWithData(body, change);
+    } else {
+        deleteNewsBudingWithData(body, change);
+    }
+}
+
+void VideoNewsDetailViewController::sendNewsBudingWithData(const base::Dictionary& body, std::uint64_t change) {
+    postFavouriteChange(body, true, change);
+}
+
+void VideoNewsDetailViewController::deleteNewsBudingWithData(const base::Dictionary& body, std::uint64_t change) {
+    postFavouriteChange(body, false, change);
+}
+
+void VideoNewsDetailViewController::postFavouriteChange(const base::Dictionary& body, bool adding,
+                                                        std::uint64_t change) {
+    const std::weak_ptr<VideoNewsDetailViewController> weak = sharedFromThis<VideoNewsDetailViewController>();
     rt::Thread::detach([weak, body, adding, change] {
         NewPublicNetWorkClass client;
         std::optional<base::Value> reply = adding ? client.sendNewsBudingData(body) : client.deleteNewsBudingData(body);

@@ -139,6 +139,10 @@ private:
     base::Dictionary favouriteKeys(const std::string& userId) const;
     // The record the favourite store keeps for the user.
     std::shared_ptr<VideoNews> favouriteRecord(const std::string& userId) const;
+    // The add and removal posts of toggle `change`, on a thread of their own.
+    void sendNewsBudingWithData(const base::Dictionary& body, std::uint64_t change);
+    void deleteNewsBudingWithData(const base::Dictionary& body, std::uint64_t change);
+    void postFavouriteChange(const base::Dictionary& body, bool adding, std::uint64_t change);
     void favouriteChangeAnswered(bool added, std::uint64_t change, const std::optional<base::Value>& reply);
 
     std::shared_ptr<VideoNews> videoNews_;

@@ -64,13 +64,23 @@ void VideoNewsSearchViewController::viewDidLoad() {
     initNavigationView();
     buildEmptyResultView();
     createVideoNewsChannelList();
+    channelView_->setContentOffset(channelContentOffset_, ui::Animated::No);
     if (hasResults_) {
         setTitleForButton();
         videoTableView_->reloadData();
+        videoTableView_->setContentOffset(tableContentOffset_, ui::Animated::No);
         videoNewsView_->setHidden(false);
     } else {
         contentTextField_->becomeFirstResponder();
     }
+}
+
+// The results survive an unloaded view; where the table and the channel bar
+// stood is kept so the reloaded view shows the same place.
+void VideoNewsSearchViewController::viewWillUnload() {
+    kit::BaseScreen::viewWillUnload();
+    if (channelView_) channelContentOffset_ = channelView_->contentOffset();
+    if (videoTableView_) tableContentOffset_ = videoTableView_->contentOffset();
 }
 
 void VideoNewsSearchViewController::initNavigationView() {

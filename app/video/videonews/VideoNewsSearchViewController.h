@@ -53,6 +53,7 @@ public:
     void setChannelList(const std::vector<std::shared_ptr<Channel>>& channels);
 
     void viewDidLoad() override;
+    void viewWillUnload() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
@@ -110,4 +111,6 @@ private:
     std::shared_ptr<ui::TableView> videoTableView_;
     std::shared_ptr<ui::View> emportView_;
     std::shared_ptr<RaskLoadingView> loadingView_;
+    ui::Point tableContentOffset_;
+    ui::Point channelContentOffset_;
 };

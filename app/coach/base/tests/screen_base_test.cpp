@@ -151,7 +151,7 @@ TEST_F(ScreenBaseTest, TranslucencyAndTheTabBarBorderFollowTheFullScreenHooks) {
         EXPECT_EQ(*container->tabBar()->borderBackgroundColor(),
                   ui::Color::whiteColor().colorWithAlphaComponent(c.borderAlpha));
         EXPECT_EQ(screen->edgesForExtendedLayout(), c.fullScreen ? ui::RectEdge::All : ui::RectEdge::None);
-        EXPECT_EQ(bus_tickets_TabBarViewController::tabBarViewControllerOf(*screen), container);
+        EXPECT_EQ(bus_tickets_TabBarViewController::bus_tickets_tabBarViewController(*screen), container);
     }
 }
 

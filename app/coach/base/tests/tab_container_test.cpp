@@ -91,7 +91,7 @@ TEST_F(TabContainerTest, TheBarBuilt44HighTakes49KeepingItsBottomAndLaysOutThree
     EXPECT_EQ(container->selectedViewController(), tab(0));
     EXPECT_EQ(tab(0)->view()->superview(), container->view()) << "the first appearance put the tab on";
     EXPECT_EQ(tab(0)->view()->frame(), ui::Rect(0, 0, 320, 568 - 49));
-    EXPECT_EQ(bus_tickets_TabBarViewController::tabBarViewControllerOf(*tab(0)), container);
+    EXPECT_EQ(bus_tickets_TabBarViewController::bus_tickets_tabBarViewController(*tab(0)), container);
     EXPECT_EQ(container->view()->subviews().back(), bar) << "the bar stays on top";
 }
 
@@ -235,7 +235,7 @@ TEST_F(TabContainerTest, TheThemeManagerLetsAClosedModuleGo) {
     auto screen = HookScreen::create();
     auto navigation = presentInNavigation(screen);
     EXPECT_EQ(navigation->view()->frame(), window->bounds());
-    EXPECT_FALSE(bus_tickets_TabBarViewController::tabBarViewControllerOf(*screen));
+    EXPECT_FALSE(bus_tickets_TabBarViewController::bus_tickets_tabBarViewController(*screen));
 }
 
 TEST_F(TabContainerTest, TabItemsCarryTheNamedImagesAndTheirSelectedForms) {

@@ -102,11 +102,14 @@ void CollectingTimesTamp::beginLoadCollectData() {
     view()->bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
     std::weak_ptr<CollectingTimesTamp> weak = sharedFromThis<CollectingTimesTamp>();
-    operationQueue_->addOperationWithBlock([weak, uid] {
-        auto reply = GetUserCenterData().getCollectionTimerData(uid);
-        rt::DispatchQueue::main()->async(base::guard(
-            weak, [reply = std::move(reply)](CollectingTimesTamp& screen) { screen.collectDataAnswered(reply); }));
-    });
+    operationQueue_->addOperationWithBlock([weak, uid] { synchronousLoadCollectData(weak, uid); });
+}
+
+void CollectingTimesTamp::synchronousLoadCollectData(const std::weak_ptr<CollectingTimesTamp>& screen,
+                                                     const std::string& uid) {
+    auto reply = GetUserCenterData().getCollectionTimerData(uid);
+    rt::DispatchQueue::main()->async(base::guard(
+        screen, [reply = std::move(reply)](CollectingTimesTamp& self) { self.collectDataAnswered(reply); }));
 }
 
 void CollectingTimesTamp::collectDataAnswered(const std::optional<base::Dictionary>& reply) {
@@ -115,10 +118,10 @@ void CollectingTimesTamp::collectDataAnswered(const std::optional<base::Dictiona
         return;
     }
     const base::Dictionary* data = reply->findDictionary("data");
-    didFinishLoadingCollectData(data ? *data : base::Dictionary());
+    didFinishLoadingCollcetDataWithResults(data ? *data : base::Dictionary());
 }
 
-void CollectingTimesTamp::didFinishLoadingCollectData(const base::Dictionary& data) {
+void CollectingTimesTamp::didFinishLoadingCollcetDataWithResults(const base::Dictionary& data) {
     timeLine_.clear();
     if (const base::Array* days = data.findArray("timeline")) {
         for (const auto& day : *days) {
@@ -128,7 +131,7 @@ void CollectingTimesTamp::didFinishLoadingCollectData(const base::Dictionary& da
         }
     }
     const base::Dictionary* news = data.findDictionary("news");
-    news_ = news ? *news : base::Dictionary();
+    news_data_ = news ? *news : base::Dictionary();
     progress_->hide(ui::Animated::Yes);
     initView();
 }
@@ -165,7 +168,7 @@ void CollectingTimesTamp::initView() {
 
 const base::Array* CollectingTimesTamp::itemsOfDay(long section) const {
     if (section < 0 || static_cast<std::size_t>(section) >= timeLine_.size()) return nullptr;
-    return news_.findArray(timeLine_[static_cast<std::size_t>(section)]);
+    return news_data_.findArray(timeLine_[static_cast<std::size_t>(section)]);
 }
 
 const base::Value* CollectingTimesTamp::itemAt(const ui::IndexPath& indexPath) const {

@@ -71,14 +71,17 @@ protected:
     CollectingTimesTamp() : kit::BaseScreen(std::string()) {}
 
 private:
+    // Runs on the operation queue: blocks on the request, then hands the
+    // reply to the screen on the main thread (dropped when it has gone).
+    static void synchronousLoadCollectData(const std::weak_ptr<CollectingTimesTamp>& screen, const std::string& uid);
     void collectDataAnswered(const std::optional<base::Dictionary>& reply);
-    void didFinishLoadingCollectData(const base::Dictionary& data);
+    void didFinishLoadingCollcetDataWithResults(const base::Dictionary& data);
     void initView();
     const base::Array* itemsOfDay(long section) const;
     const base::Value* itemAt(const ui::IndexPath& indexPath) const;
 
     std::vector<std::string> timeLine_;
-    base::Dictionary news_;
+    base::Dictionary news_data_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;

@@ -91,7 +91,7 @@ TEST_F(ImageGridTest, failed_pages_end_the_spinners_and_change_nothing) {
     EXPECT_EQ(screen->imageNewsListModel()->allNews().size(), 10u);
 
     server.route("host.new", "GET", std::string(kListPath) + "?page=1", backend::Reply::json("[1,2]"));
-    grid.vekTaNGridRefreshDidTriggerRefresh(*grid.refreshHeaderView());
+    grid.VekTaNGridRefreshDidTriggerRefresh(*grid.refreshHeaderView());
     ASSERT_TRUE(grid.bReloading());
     settleWithPictures();
     EXPECT_FALSE(grid.bReloading());

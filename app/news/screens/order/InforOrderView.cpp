@@ -49,7 +49,7 @@ void InforOrderView::handleLongPress(ui::GestureRecognizer& recognizer) {
     switch (recognizer.state()) {
         case ui::GestureState::Began:
             if (auto parent = superview()) parent->bringSubviewToFront(sharedFromThis<InforOrderView>());
-            delegate->longPress(*this);
+            delegate->LongPress(*this);
             break;
         case ui::GestureState::Changed:
             if (!delegate->testBOOl()) break;

@@ -19,7 +19,7 @@ public:
     // The button was tapped (its current title).
     virtual void toPushNextView(const std::string& title) = 0;
     // A long press began on the button.
-    virtual void longPress(InforOrderView& view) = 0;
+    virtual void LongPress(InforOrderView& view) = 0;
     // The pressed button moved under the finger.
     virtual void movingView(InforOrderView& view) = 0;
     // The dragged button was released.

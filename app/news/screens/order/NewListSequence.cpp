@@ -161,7 +161,7 @@ void NewListSequence::toPushNextView(const std::string&) {
 
 // ---- lifting and shaking ----
 
-void NewListSequence::longPress(InforOrderView& view) {
+void NewListSequence::LongPress(InforOrderView& view) {
     draggingItem_ = view.sharedFromThis<InforOrderView>();
     auto lifted = draggingItem_;
     ui::View::animateWithDuration(kOrderLiftDuration, 0, ui::animation_option::kCurveEaseIn, [lifted] {

@@ -53,7 +53,7 @@ public:
 
     // ToChangeOrderViewDelegate
     void toPushNextView(const std::string& title) override;
-    void longPress(InforOrderView& view) override;
+    void LongPress(InforOrderView& view) override;
     void movingView(InforOrderView& view) override;
     void stopMovingView(InforOrderView& view) override;
     bool testBOOl() const override { return isShake_; }

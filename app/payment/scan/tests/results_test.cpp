@@ -18,14 +18,14 @@ namespace reader = ScanResultReader;
 
 class ScannerRecorder : public PushScanViewDelegate {
 public:
-    void pushInforView(const std::shared_ptr<sdk::Person>& p, const std::shared_ptr<sdk::AddressBook>& b) override {
+    void PushInforView(const std::shared_ptr<sdk::Person>& p, const std::shared_ptr<sdk::AddressBook>& b) override {
         person = p;
         book = b;
     }
-    void pushNextInterfaceView(const std::string& action, const std::string& content) override {
+    void PushNextInterfaceView(const std::string& action, const std::string& content) override {
         actions.push_back(action + " " + content);
     }
-    void pushSMSToUser(const std::string& number, const std::string& message) override {
+    void PushSMSToUser(const std::string& number, const std::string& message) override {
         messages.push_back(number + " " + message);
     }
 

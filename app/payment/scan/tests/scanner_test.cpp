@@ -356,7 +356,7 @@ TEST_F(ScannerTest, a_web_address_opens_the_page_and_a_failing_one_shows_the_por
     EXPECT_TRUE(navigation()->isNavigationBarHidden());
 
     // A failing address falls back to the portal.
-    scanner->pushNextInterfaceView(ScanTableView::kActionUrl, "http://old.quvimarsk.test/scan/broken.html");
+    scanner->PushNextInterfaceView(ScanTableView::kActionUrl, "http://old.quvimarsk.test/scan/broken.html");
     finishTransitions();
     web = std::dynamic_pointer_cast<ScanCardUrlViewController>(topScreen());
     ASSERT_TRUE(web);
@@ -368,7 +368,7 @@ TEST_F(ScannerTest, a_web_address_opens_the_page_and_a_failing_one_shows_the_por
 
     // A failing portal is not loaded again (an offline device would loop).
     ServerSettings::setValue(ServerSettings::kFallbackPortalPage, "http://old.quvimarsk.test/scan/broken.html?portal");
-    scanner->pushNextInterfaceView(ScanTableView::kActionUrl, "http://old.quvimarsk.test/scan/broken.html");
+    scanner->PushNextInterfaceView(ScanTableView::kActionUrl, "http://old.quvimarsk.test/scan/broken.html");
     finishTransitions();
     web = std::dynamic_pointer_cast<ScanCardUrlViewController>(topScreen());
     ASSERT_TRUE(web);
@@ -383,7 +383,7 @@ TEST_F(ScannerTest, a_web_address_opens_the_page_and_a_failing_one_shows_the_por
 
 TEST_F(ScannerTest, a_secure_address_stays_whole_and_other_schemes_are_refused) {
     openAndScan("tel:13812345678");
-    scanner->pushNextInterfaceView(ScanTableView::kActionUrl, "https://old.quvimarsk.test/scan/page.html");
+    scanner->PushNextInterfaceView(ScanTableView::kActionUrl, "https://old.quvimarsk.test/scan/page.html");
     finishTransitions();
     auto web = std::dynamic_pointer_cast<ScanCardUrlViewController>(topScreen());
     ASSERT_TRUE(web);
@@ -391,7 +391,7 @@ TEST_F(ScannerTest, a_secure_address_stays_whole_and_other_schemes_are_refused) 
     web->popView();
     finishTransitions();
 
-    scanner->pushNextInterfaceView(ScanTableView::kActionUrl, "javascript:alert(1)");
+    scanner->PushNextInterfaceView(ScanTableView::kActionUrl, "javascript:alert(1)");
     finishTransitions();
     EXPECT_EQ(topScreen(), scanner);
     auto alert = ui::AlertDriver::top();

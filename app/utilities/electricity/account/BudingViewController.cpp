@@ -51,7 +51,7 @@ void BudingViewController::viewDidLoad() {
         createTable(kit::kBarHeight + offset_);
         return;
     }
-    fetchBindings(key);
+    getElectrictyBudingWithData(key);
 }
 
 void BudingViewController::viewWillAppear(bool animated) {
@@ -77,16 +77,18 @@ void BudingViewController::createTable(double top) {
     view()->addSubview(myTableView_);
 }
 
-void BudingViewController::fetchBindings(const std::string& userId) {
+void BudingViewController::getElectrictyBudingWithData(const std::string& userId) {
     std::weak_ptr<BudingViewController> weak = sharedFromThis<BudingViewController>();
     rt::Thread::detach([weak, userId] {
         auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
-        rt::DispatchQueue::main()->async(base::guard(
-            weak, [userId, reply](BudingViewController& self) { self.bindingsReplied(userId, reply); }));
+        rt::DispatchQueue::main()->async(base::guard(weak, [userId, reply](BudingViewController& self) {
+            self.finishRequestElectrictyBudingData(userId, reply);
+        }));
     });
 }
 
-void BudingViewController::bindingsReplied(const std::string& userId, const std::optional<base::Value>& reply) {
+void BudingViewController::finishRequestElectrictyBudingData(const std::string& userId,
+                                                             const std::optional<base::Value>& reply) {
     // The user-record service's success: code "0" and an empty message.
     if (!isAcceptedWeatherReply(reply)) return;
     const base::Array* records = reply->findArray("data");
@@ -137,15 +139,17 @@ void BudingViewController::commitEditingStyle(ui::TableView& table, ui::CellEdit
     const base::Value row = dataArray_[static_cast<std::size_t>(ip.row)];
     const std::string key = UtilitiesUser::key();
     if (UtilitiesUser::isSignedIn(key)) {
-        rt::Thread::detach([key, number = numberAt(ip.row)] {
-            base::Dictionary body{{"account", number}};
-            for (const auto& [name, value] : Utility::signedUserBody(key)) body.set(name, value);
-            NewPublicNetWorkClass().deleteElectrictyBudingData(body);
-        });
+        rt::Thread::detach([key, number = numberAt(ip.row)] { deleteElectrictyBudingWithData(key, number); });
     }
     ElectricGridAccountCache().deleteRow(row.get("pid").description());
     dataArray_.erase(dataArray_.begin() + ip.row);
     table.reloadData();
+}
+
+void BudingViewController::deleteElectrictyBudingWithData(const std::string& userId, const std::string& number) {
+    base::Dictionary body{{"account", number}};
+    for (const auto& [name, value] : Utility::signedUserBody(userId)) body.set(name, value);
+    NewPublicNetWorkClass().deleteElectrictyBudingData(body);
 }
 
 void BudingViewController::popView(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -52,8 +52,11 @@ private:
     BudingViewController() = default;
 
     void createTable(double top);
-    void fetchBindings(const std::string& userId);
-    void bindingsReplied(const std::string& userId, const std::optional<base::Value>& reply);
+    void getElectrictyBudingWithData(const std::string& userId);
+    void finishRequestElectrictyBudingData(const std::string& userId, const std::optional<base::Value>& reply);
+    // Detached thread: removes the number from the user's bindings on the
+    // user-record service; the reply is not used.
+    static void deleteElectrictyBudingWithData(const std::string& userId, const std::string& number);
     std::string numberAt(long row) const;
 
     std::shared_ptr<ui::TableView> myTableView_;

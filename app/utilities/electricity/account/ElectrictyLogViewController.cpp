@@ -63,7 +63,7 @@ void ElectrictyLogViewController::viewDidLoad() {
         return;
     }
     const std::string key = UtilitiesUser::key();
-    if (UtilitiesUser::isSignedIn(key)) fetchBindings(key);
+    if (UtilitiesUser::isSignedIn(key)) getElectrictyBudingWithData(key);
 }
 
 void ElectrictyLogViewController::buildInputPanel(double top) {
@@ -107,18 +107,18 @@ void ElectrictyLogViewController::viewDidDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(kClassName);
 }
 
-void ElectrictyLogViewController::fetchBindings(const std::string& userId) {
+void ElectrictyLogViewController::getElectrictyBudingWithData(const std::string& userId) {
     std::weak_ptr<ElectrictyLogViewController> weak = sharedFromThis<ElectrictyLogViewController>();
     rt::Thread::detach([weak, userId] {
         auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
         rt::DispatchQueue::main()->async(base::guard(weak, [userId, reply](ElectrictyLogViewController& self) {
-            self.bindingsReplied(userId, reply);
+            self.finishRequestElectrictyBudingData(userId, reply);
         }));
     });
 }
 
-void ElectrictyLogViewController::bindingsReplied(const std::string& userId,
-                                                  const std::optional<base::Value>& reply) {
+void ElectrictyLogViewController::finishRequestElectrictyBudingData(const std::string& userId,
+                                                                    const std::optional<base::Value>& reply) {
     // The user-record service's success: code "0" and an empty message.
     if (!isAcceptedWeatherReply(reply)) return;
     const base::Array* records = reply->findArray("data");
@@ -160,7 +160,7 @@ void ElectrictyLogViewController::clickedButtonAtIndex(ui::AlertView&, long inde
         const std::string key = UtilitiesUser::key();
         // The user-record service binds numbers to a user: nobody signed
         // in, nothing goes there; the device still remembers the number.
-        if (UtilitiesUser::isSignedIn(key)) bindToUser(accountNumber);
+        if (UtilitiesUser::isSignedIn(key)) sendInforAdvertisementData(accountNumber);
         ElectricGridAccountCache().insertUserHistoryArray(base::Array{accountNumber, key});
         handOn(accountNumber);
         return;
@@ -169,7 +169,7 @@ void ElectrictyLogViewController::clickedButtonAtIndex(ui::AlertView&, long inde
     dismissViewControllerAnimated(ui::Animated::Yes);
 }
 
-void ElectrictyLogViewController::bindToUser(const std::string& accountNumber) {
+void ElectrictyLogViewController::sendInforAdvertisementData(const std::string& accountNumber) {
     rt::Thread::detach([accountNumber, userId = UtilitiesUser::key()] {
         base::Dictionary body{{"account", accountNumber}};
         for (const auto& [name, value] : Utility::signedUserBody(userId)) body.set(name, value);
@@ -180,7 +180,7 @@ void ElectrictyLogViewController::bindToUser(const std::string& accountNumber) {
 void ElectrictyLogViewController::handOn(const std::string& accountNumber) {
     rt::performAfterDelay(
         sharedFromThis<ElectrictyLogViewController>(), "useSoftRecord",
-        [accountNumber](ElectrictyLogViewController&) { ElectricityDeviceBinding::bindInBackground(accountNumber); },
+        [accountNumber](ElectrictyLogViewController&) { ElectricityDeviceBinding::postDatas(accountNumber); },
         kDeviceBindingDelay);
     if (diffID_ == kFromAccountOverview) GridChannel::postReload(accountNumber);
     dismissViewControllerAnimated(ui::Animated::Yes);

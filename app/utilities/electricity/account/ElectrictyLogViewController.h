@@ -74,10 +74,10 @@ private:
     ElectrictyLogViewController() = default;
 
     void buildInputPanel(double top);
-    void fetchBindings(const std::string& userId);
-    void bindingsReplied(const std::string& userId, const std::optional<base::Value>& reply);
+    void getElectrictyBudingWithData(const std::string& userId);
+    void finishRequestElectrictyBudingData(const std::string& userId, const std::optional<base::Value>& reply);
     bool isRemembered(const std::string& accountNumber);
-    void bindToUser(const std::string& accountNumber);
+    void sendInforAdvertisementData(const std::string& accountNumber);
     // Schedules the device binding, posts "reload" when the overview asked,
     // and closes the screen.
     void handOn(const std::string& accountNumber);

@@ -46,7 +46,7 @@ void QVDianLiNewsListViewController::viewDidLoad() {
         frame.size.height += QVTabBarView::kRowHeight;
         contentView_->setClipsToBounds(true);
     }
-    container_ = QVInfoViewContainer::create(std::move(channels), std::move(contents), frame);
+    container_ = QVInfoViewContainer::initWithTabItems(std::move(channels), std::move(contents), frame);
     if (oneTab) {
         container_->setTabbarViewHidden(true);
         container_->tabBar()->setHidden(true);

@@ -281,13 +281,16 @@ void PowerFailViewController::startLoading() {
     refreshView_->startLoading();
     pageIndex_ = 1;
     std::weak_ptr<PowerFailViewController> weak = sharedFromThis<PowerFailViewController>();
-    rt::Thread::detach([weak, areaId = areaId_] {
-        auto reply = MoreDataGetNetWork().getPowerFailMessage(areaId, "1", std::to_string(kPageSize));
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [areaId, reply = std::move(reply)](PowerFailViewController& self) {
-                self.refreshLoaded(areaId, reply);
-            }));
-    });
+    rt::Thread::detach([weak, areaId = areaId_] { refreshLoadData(weak, areaId); });
+}
+
+void PowerFailViewController::refreshLoadData(const std::weak_ptr<PowerFailViewController>& screen,
+                                              const std::string& areaId) {
+    auto reply = MoreDataGetNetWork().getPowerFailMessage(areaId, "1", std::to_string(kPageSize));
+    rt::DispatchQueue::main()->async(
+        base::guard(screen, [areaId, reply = std::move(reply)](PowerFailViewController& self) {
+            self.refreshLoaded(areaId, reply);
+        }));
 }
 
 void PowerFailViewController::refreshLoaded(const std::string& areaId, std::optional<base::Value> reply) {
@@ -441,6 +444,10 @@ double PowerFailViewController::areaTextHeight(const std::string& text) {
 }
 
 ui::TableViewCellPtr PowerFailViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    return createUserAroundCell(table, ip);
+}
+
+ui::TableViewCellPtr PowerFailViewController::createUserAroundCell(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<SearchResultCell>(
         table.dequeueReusableCellWithIdentifier(SearchResultCell::kReuseIdentifier));
     if (!cell) cell = SearchResultCell::create();

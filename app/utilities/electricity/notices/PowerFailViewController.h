@@ -141,6 +141,11 @@ private:
     void didFinishLoadingFlickrDataWithResults();
     void refresh();
     void startLoading();
+    // Its own thread: page 1 of the area's notices, handed to the screen on
+    // the main thread (dropped when it has gone).
+    static void refreshLoadData(const std::weak_ptr<PowerFailViewController>& screen, const std::string& areaId);
+    // The notice row for a row of `datas`.
+    ui::TableViewCellPtr createUserAroundCell(ui::TableView& table, const ui::IndexPath& ip);
     void stopLoading();
     void autopagerize();
     void loadNextPage();

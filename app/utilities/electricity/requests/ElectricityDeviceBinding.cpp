@@ -17,6 +17,6 @@ void ElectricityDeviceBinding::bind(std::string_view deviceId, std::string_view 
     SynchronousPost::sendForText(net::URLRequest::requestWithURL(std::move(url)));
 }
 
-void ElectricityDeviceBinding::bindInBackground(const std::string& accountNumber) {
+void ElectricityDeviceBinding::postDatas(const std::string& accountNumber) {
     rt::Thread::detach([accountNumber] { bind(Utility::macaddress(), accountNumber); });
 }

@@ -15,5 +15,5 @@ public:
     // Blocks the calling worker thread for the exchange.
     static void bind(std::string_view deviceId, std::string_view accountNumber);
     // bind() with this device's identifier, on a detached thread.
-    static void bindInBackground(const std::string& accountNumber);
+    static void postDatas(const std::string& accountNumber);
 };

@@ -79,7 +79,7 @@ void WeatherMainViewController::viewDidLoad() {
     contentScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
     view()->addSubview(contentScrollView_);
 
-    contentControl_ = VoteidPageControl::create(1);
+    contentControl_ = VoteidPageControl::initWithType(1);
     contentControl_->setOnColor(ui::Color::whiteColor());
     contentControl_->setOffColor(ui::Color::grayColor());
     contentControl_->setIndicatorDiameter(7);
