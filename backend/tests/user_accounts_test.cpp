@@ -93,7 +93,9 @@ TEST_F(UserAccountsTest, the_birthday_and_sex_sent_with_a_registration_are_in_th
         EXPECT_EQ(information["data"]["mobile"], c.mobile);
         for (const char* key : {"byear", "bmonth", "bday", "gender"}) {
             EXPECT_EQ(information["data"].contains(key), c.expected.contains(key)) << key;
-            if (c.expected.contains(key)) EXPECT_EQ(information["data"][key], c.expected[key]) << key;
+            if (c.expected.contains(key)) {
+                EXPECT_EQ(information["data"][key], c.expected[key]) << key;
+            }
         }
     }
 }
