@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Forms.h"
 #include "backend/Payments.h"
 #include "backend/Server.h"
 
@@ -67,10 +68,7 @@ public:
     }
 
     Reply purchase(const RecordedRequest& request) const {
-        std::string order;
-        for (const auto& [name, value] : request.queryPairs()) {
-            if (name == "ordersn") order = value;
-        }
+        const std::string order = formValue(request.queryPairs(), "ordersn");
         const auto payment = ledger_->findByOrder(order);
         if (!payment) return Reply::passToFiles();
         if (payment->paid) return depositEnvelope(1, "订单已支付");

@@ -54,8 +54,9 @@ std::string checkField(std::string_view body, const Keys& keys) {
 
 std::string base64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
@@ -96,8 +97,8 @@ std::string md5Hex(std::string_view bytes) {
 
 std::string encode(std::string_view text, std::string_view key) {
     const Keys keys = keysOf(key);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string timeKey = md5Hex(std::to_string(static_cast<std::int32_t>(seconds))).substr(32 - kTimeKeyLength);
     const std::string body = std::string(kExpiryLength, '0') + checkField(text, keys) + std::string(text);
     std::string encoded = base64(rc4(cryptKey(keys, timeKey), body));
@@ -108,7 +109,8 @@ std::string encode(std::string_view text, std::string_view key) {
 std::optional<std::string> decode(std::string_view text, std::string_view key) {
     if (text.size() < kTimeKeyLength) return std::nullopt;
     const Keys keys = keysOf(key);
-    const std::string plain = rc4(cryptKey(keys, text.substr(0, kTimeKeyLength)), unbase64(text.substr(kTimeKeyLength)));
+    const std::string plain =
+        rc4(cryptKey(keys, text.substr(0, kTimeKeyLength)), unbase64(text.substr(kTimeKeyLength)));
     if (plain.size() < kExpiryLength + kCheckLength) return std::nullopt;
     if (plain.substr(0, kExpiryLength) != std::string(kExpiryLength, '0')) return std::nullopt;
     const std::string body = plain.substr(kExpiryLength + kCheckLength);

@@ -26,37 +26,24 @@ Reply paymentEnvelope(int code, const std::string& message, PayJson data = PayJs
     return Reply::json(PayJson{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}}.dump());
 }
 
-std::string paymentPair(const FormPairs& pairs, std::string_view key) {
-    for (const auto& [name, value] : pairs) {
-        if (name == key) return value;
-    }
-    return {};
-}
-
-std::string paymentEscaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
-
 std::string paymentHtml(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -96,7 +83,7 @@ std::optional<FormPairs> verifiedAlipayOrder(const std::string& text) {
         if (plain.size() >= 2 && plain.front() == '"' && plain.back() == '"') plain = plain.substr(1, plain.size() - 2);
         pairs.emplace_back(name, plain);
     }
-    if (paymentPair(pairs, "sign") != authcode::md5Hex(fields + kAlipayMerchantKey)) return std::nullopt;
+    if (formValue(pairs, "sign") != authcode::md5Hex(fields + kAlipayMerchantKey)) return std::nullopt;
     return pairs;
 }
 
@@ -109,7 +96,7 @@ std::string paymentPage(const std::string& title, const std::string& body, const
 
 std::string notifyAddress(const std::string& status, const std::string& paySn) {
     return std::string("/payment_notify/front/notify?params=") +
-           paymentEscaped(PayJson{{"status", status}, {"pay_sn", paySn}}.dump());
+           percentEncode(PayJson{{"status", status}, {"pay_sn", paySn}}.dump());
 }
 
 class PaymentHost {
@@ -118,7 +105,7 @@ public:
 
     Reply purchase(const RecordedRequest& request) const {
         auto body = PayJson::parse(request.body, nullptr, false);
-        std::string data = body.is_object() ? paymentMember(body, "data") : paymentPair(request.formPairs(), "data");
+        std::string data = body.is_object() ? paymentMember(body, "data") : formValue(request.formPairs(), "data");
         const auto decoded = authcode::decode(data, kCashierTokenKey);
         const auto order = decoded ? PayJson::parse(*decoded, nullptr, false) : PayJson();
         if (!order.is_object()) return paymentEnvelope(1, "支付请求无效");
@@ -132,8 +119,8 @@ public:
         } else if (source == kWebSource) {
             created = {{"open_type", "WEB"},
                        {"pay_source", 11},
-                       {"created_data", std::string(kPayHostAddress) + "/payment_mobile/web/pay.html?pay_sn=" +
-                                            paymentEscaped(payment->paySn)}};
+                       {"created_data", std::string(kPayHostAddress) +
+                                            "/payment_mobile/web/pay.html?pay_sn=" + percentEncode(payment->paySn)}};
         } else {
             return paymentEnvelope(1, "该支付方式暂不可用");
         }
@@ -141,55 +128,59 @@ public:
     }
 
     Reply webPage(const RecordedRequest& request) const {
-        const std::string paySn = paymentPair(request.queryPairs(), "pay_sn");
+        const std::string paySn = formValue(request.queryPairs(), "pay_sn");
         const auto payment = ledger_->find(paySn);
         if (!payment) return Reply::html(paymentPage("网上支付", "<p class=\"pay-error\">订单不存在。</p>\n"), 404);
         return Reply::html(paymentPage(
-            "网上支付",
-            "<h1>Belvo银行网上支付</h1>\n<p class=\"pay-order\">订单：" + paymentHtml(payment->title) +
-                "</p>\n<p class=\"pay-amount\">金额：¥" + yuanOfFen(payment->fen) + "</p>\n" +
-                (payment->paid ? "<p class=\"pay-state\">该订单已支付。</p>\n"
-                               : "<p><a class=\"pay-confirm\" href=\"/payment_mobile/web/confirm?pay_sn=" +
-                                     paymentEscaped(paySn) + "\">确认付款</a></p>\n") +
-                "<p><a class=\"pay-cancel\" href=\"" + notifyAddress("cancel", paySn) + "\">取消支付</a></p>\n"));
+            "网上支付", "<h1>Belvo银行网上支付</h1>\n<p class=\"pay-order\">订单：" + paymentHtml(payment->title) +
+                            "</p>\n<p class=\"pay-amount\">金额：¥" + yuanOfFen(payment->fen) + "</p>\n" +
+                            (payment->paid ? "<p class=\"pay-state\">该订单已支付。</p>\n"
+                                           : "<p><a class=\"pay-confirm\" href=\"/payment_mobile/web/confirm?pay_sn=" +
+                                                 percentEncode(paySn) + "\">确认付款</a></p>\n") +
+                            "<p><a class=\"pay-cancel\" href=\"" + notifyAddress("cancel", paySn) +
+                            "\">取消支付</a></p>\n"));
     }
 
     Reply webConfirm(const RecordedRequest& request) const {
-        const std::string paySn = paymentPair(request.queryPairs(), "pay_sn");
+        const std::string paySn = formValue(request.queryPairs(), "pay_sn");
         const auto payment = ledger_->find(paySn);
         if (payment) ledger_->settle(paySn, payment->fen, "web");
         const auto after = ledger_->find(paySn);
         const bool paid = after && after->paid;
         const std::string next = notifyAddress(paid ? "success" : "fail", paySn);
         return Reply::html(paymentPage(paid ? "支付成功" : "支付失败",
-                                std::string("<p class=\"pay-state\">") + (paid ? "支付成功。" : "支付未完成。") +
-                                    "</p>\n<p><a class=\"pay-back\" href=\"" + next + "\">返回商户</a></p>\n",
-                                "<meta http-equiv=\"refresh\" content=\"0;url=" + next + "\">"));
+                                       std::string("<p class=\"pay-state\">") + (paid ? "支付成功。" : "支付未完成。") +
+                                           "</p>\n<p><a class=\"pay-back\" href=\"" + next + "\">返回商户</a></p>\n",
+                                       "<meta http-equiv=\"refresh\" content=\"0;url=" + next + "\">"));
     }
 
     // Alipay's gateway: the order text's signature and amount decide.
     Reply alipay(const RecordedRequest& request) const {
-        const auto fields = verifiedAlipayOrder(paymentPair(request.formPairs(), "order"));
+        const auto fields = verifiedAlipayOrder(formValue(request.formPairs(), "order"));
         const auto refuse = [](const char* memo) {
             return Reply::json(PayJson{{"resultStatus", "4000"}, {"memo", memo}, {"result", ""}}.dump());
         };
         if (!fields) return refuse("订单签名无效");
-        const auto fen = fenOfYuan(paymentPair(*fields, "total_fee"));
+        const auto fen = fenOfYuan(formValue(*fields, "total_fee"));
         if (!fen) return refuse("金额无效");
-        switch (ledger_->settle(paymentPair(*fields, "out_trade_no"), *fen, "alipay")) {
-        case PaymentLedger::Settlement::Paid: break;
-        case PaymentLedger::Settlement::Unknown: return refuse("订单不存在");
-        case PaymentLedger::Settlement::AlreadyPaid: return refuse("订单已支付");
-        case PaymentLedger::Settlement::WrongAmount: return refuse("金额不符");
+        switch (ledger_->settle(formValue(*fields, "out_trade_no"), *fen, "alipay")) {
+            case PaymentLedger::Settlement::Paid:
+                break;
+            case PaymentLedger::Settlement::Unknown:
+                return refuse("订单不存在");
+            case PaymentLedger::Settlement::AlreadyPaid:
+                return refuse("订单已支付");
+            case PaymentLedger::Settlement::WrongAmount:
+                return refuse("金额不符");
         }
-        const std::string order = paymentPair(request.formPairs(), "order");
+        const std::string order = formValue(request.formPairs(), "order");
         return Reply::json(
             PayJson{{"resultStatus", "9000"}, {"memo", ""}, {"result", order + "&success=\"true\""}}.dump());
     }
 
     // UnionPay's gateway: the transaction number is the payment's number.
     Reply unionPay(const RecordedRequest& request) const {
-        const std::string tn = paymentPair(request.formPairs(), "tn");
+        const std::string tn = formValue(request.formPairs(), "tn");
         const auto payment = ledger_->find(tn);
         const bool paid = payment && ledger_->settle(tn, payment->fen, "unionpay") == PaymentLedger::Settlement::Paid;
         return Reply::json(PayJson{{"result", paid ? "success" : "fail"}}.dump());
@@ -272,7 +263,8 @@ std::optional<PaymentLedger::Payment> PaymentLedger::findByOrder(const std::stri
     return found;
 }
 
-PaymentLedger::Settlement PaymentLedger::settle(const std::string& paySn, std::int64_t fen, const std::string& provider) {
+PaymentLedger::Settlement PaymentLedger::settle(const std::string& paySn, std::int64_t fen,
+                                                const std::string& provider) {
     std::function<void()> onPaid;
     {
         std::lock_guard lock(mutex_);
@@ -306,9 +298,9 @@ std::shared_ptr<PaymentLedger> Payments::install(Server& server) {
                   [host](const RecordedRequest& request) { return host->webPage(request); });
     server.handle(kPayRole, "GET", "/payment_mobile/web/confirm",
                   [host](const RecordedRequest& request) { return host->webConfirm(request); });
-    server.handle(kGatewayHost, "POST", "/alipay/pay",
+    server.handle(kGatewayRole, "POST", "/alipay/pay",
                   [host](const RecordedRequest& request) { return host->alipay(request); });
-    server.handle(kGatewayHost, "POST", "/unionpay/pay",
+    server.handle(kGatewayRole, "POST", "/unionpay/pay",
                   [host](const RecordedRequest& request) { return host->unionPay(request); });
     return ledger;
 }

@@ -85,7 +85,8 @@ std::string yuanOfFen(std::int64_t fen);
 // The pay-source list stays a reply file.
 class Payments {
 public:
-    static constexpr const char* kGatewayHost = "gateway.payment.test";
+    // The providers' gateways' role (its host: gateway.payment.test).
+    static constexpr const char* kGatewayRole = "host.paymentGateway";
     static std::shared_ptr<PaymentLedger> install(Server& server);
 };
 

@@ -59,7 +59,8 @@ std::vector<Entry> listedNews() {
             const std::string id = item["newsId"];
             // Pages played as faults (a cut connection, one that hangs) stay out.
             if (fs::exists(data / "host.old/GET/news/Clientview" / (id + ".html.meta.json"))) continue;
-            entries.push_back({name, item["title"], item["date"], "http://old.quvimarsk.test/news/Clientview/" + id + ".html"});
+            entries.push_back(
+                {name, item["title"], item["date"], "http://old.quvimarsk.test/news/Clientview/" + id + ".html"});
         }
     }
     return entries;
@@ -100,7 +101,9 @@ TEST(NewsPages, every_listed_item_has_its_own_article_with_date_source_paragraph
             ++paragraphs;
         }
         EXPECT_GE(paragraphs, 2u);
-        const std::regex figure("<figure class=\"news-figure\"><img src=\"([^\"]+)\" alt=\"[^\"]+\"><figcaption>[^<]+</figcaption></figure>");
+        const std::regex figure(
+            "<figure class=\"news-figure\"><img src=\"([^\"]+)\" "
+            "alt=\"[^\"]+\"><figcaption>[^<]+</figcaption></figure>");
         std::size_t figures = 0;
         for (std::sregex_iterator it(page.begin(), page.end(), figure), end; it != end; ++it) {
             ++figures;

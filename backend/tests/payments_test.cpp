@@ -50,13 +50,13 @@ protected:
     std::string placeCoachOrder() {
         const auto passenger = postJson("http://api.quvimarsk.test/coach/main/addContacts",
                                         {{"uid", "u1"}, {"name", "张三"}, {"cardno", "x"}, {"mobile", "1"}});
-        const auto order = postJson("http://api.quvimarsk.test/serviceapi/coach/confirmOrder",
-                                    {{"uid", "u1"},
-                                     {"contacts", passenger["data"]["id"]},
-                                     {"reachstationName", "丹东"},
-                                     {"departdate", "2026-12-20"},
-                                     {"schedulecode", "K1024"},
-                                     {"seatnum", "2"}});
+        const auto order =
+            postJson("http://api.quvimarsk.test/serviceapi/coach/confirmOrder", {{"uid", "u1"},
+                                                                                 {"contacts", passenger["data"]["id"]},
+                                                                                 {"reachstationName", "丹东"},
+                                                                                 {"departdate", "2026-12-20"},
+                                                                                 {"schedulecode", "K1024"},
+                                                                                 {"seatnum", "2"}});
         return order["data"]["ordersn"];
     }
     int coachOrderState(const std::string& number) {
@@ -104,7 +104,8 @@ TEST_F(PaymentsTest, a_coach_order_is_paid_only_when_the_alipay_gateway_settles_
     // An order text changed on its way (a smaller amount) is refused and pays nothing.
     std::string cheaper = order;
     cheaper.replace(cheaper.find("91.00"), 5, "0.01");
-    EXPECT_EQ(postForm("http://gateway.payment.test/alipay/pay", "order=" + formEscaped(cheaper))["resultStatus"], "4000");
+    EXPECT_EQ(postForm("http://gateway.payment.test/alipay/pay", "order=" + formEscaped(cheaper))["resultStatus"],
+              "4000");
     EXPECT_EQ(coachOrderState(number), 0);
 
     const auto paid = postForm("http://gateway.payment.test/alipay/pay", "order=" + formEscaped(order));
@@ -120,8 +121,9 @@ TEST_F(PaymentsTest, unionpay_and_the_web_page_settle_the_payment_they_name_and_
     const auto tn = postJson("http://api.quvimarsk.test/pay/sandpay/purchase", {{"ordersn", number}})["data"]["tn"];
     EXPECT_EQ(postForm("http://gateway.payment.test/unionpay/pay", "tn=P999999&mode=00")["result"], "fail");
     EXPECT_EQ(coachOrderState(number), 0);
-    EXPECT_EQ(postForm("http://gateway.payment.test/unionpay/pay", "tn=" + tn.get<std::string>() + "&mode=00")["result"],
-              "success");
+    EXPECT_EQ(
+        postForm("http://gateway.payment.test/unionpay/pay", "tn=" + tn.get<std::string>() + "&mode=00")["result"],
+        "success");
     EXPECT_EQ(coachOrderState(number), 1);
 
     const std::string mallPage = get("http://mall.quvimarsk.test/mobile/flow.php?goods=1");
@@ -133,7 +135,8 @@ TEST_F(PaymentsTest, unionpay_and_the_web_page_settle_the_payment_they_name_and_
     const PayJson web = purchase(payment->paySn, "11");
     ASSERT_EQ(web["open_type"], "WEB");
     EXPECT_NE(get(web["created_data"]).find("确认付款"), std::string::npos);
-    const std::string confirmed = get("http://pay.quvimarsk.test:8090/payment_mobile/web/confirm?pay_sn=" + payment->paySn);
+    const std::string confirmed =
+        get("http://pay.quvimarsk.test:8090/payment_mobile/web/confirm?pay_sn=" + payment->paySn);
     EXPECT_NE(confirmed.find("%22status%22%3A%22success%22"), std::string::npos) << confirmed;
     EXPECT_EQ(purchase("P999999", "2")["errorMsg"], "订单不存在");
 }
@@ -162,8 +165,8 @@ TEST_F(PaymentsTest, the_malls_result_page_shows_the_ledgers_state_whatever_the_
 
 TEST(PaymentAmounts, yuan_texts_read_as_fen_and_back) {
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
-        {"45.5", 4550}, {"45.50", 4550}, {"45", 4500}, {"0.01", 1}, {"45.505", std::nullopt},
-        {"", std::nullopt}, {"4a", std::nullopt}, {"45.500", 4550}};
+        {"45.5", 4550},           {"45.50", 4550},    {"45", 4500},         {"0.01", 1},
+        {"45.505", std::nullopt}, {"", std::nullopt}, {"4a", std::nullopt}, {"45.500", 4550}};
     for (const auto& [text, fen] : cases) EXPECT_EQ(backend::fenOfYuan(text), fen) << text;
     EXPECT_EQ(backend::yuanOfFen(9100), "91.00");
     EXPECT_EQ(backend::yuanOfFen(5), "0.05");

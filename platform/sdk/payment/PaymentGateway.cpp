@@ -13,21 +13,9 @@ namespace sdk::payment_gateway {
 
 namespace {
 
+// A form value: every character with a meaning in a form or an address escaped.
 std::string gatewayFormEscaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
+    return net::addingPercentEscapes(text, "!*'();:@&=+$,/?%#[]");
 }
 
 // Collects the answer and hands it on once.
@@ -68,7 +56,8 @@ void post(const std::string& address, const std::vector<std::pair<std::string, s
         return;
     }
     std::string body;
-    for (const auto& [name, value] : form) body += (body.empty() ? "" : "&") + gatewayFormEscaped(name) + "=" + gatewayFormEscaped(value);
+    for (const auto& [name, value] : form)
+        body += (body.empty() ? "" : "&") + gatewayFormEscaped(name) + "=" + gatewayFormEscaped(value);
     net::URLRequest request(std::move(url));
     request.setHTTPMethod("POST");
     request.setValue(std::string("application/x-www-form-urlencoded"), "Content-Type");
