@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Payments.h"
 #include "backend/Server.h"
 
 namespace backend {
@@ -111,6 +112,8 @@ std::string yuan(long cents) {
 
 // ---- the store ----
 
+enum class PaymentForm { TransactionNumber, CashierToken };
+
 struct Passenger {
     long id = 0;
     std::string name;
@@ -143,8 +146,10 @@ struct Order {
     Passenger passenger;
 };
 
-class Store {
+class Store : public std::enable_shared_from_this<Store> {
 public:
+    explicit Store(std::shared_ptr<PaymentLedger> ledger) : ledger_(std::move(ledger)) {}
+
     // ---- the order centre ----
 
     Reply createOrder(const FormPairs& form) {
@@ -333,12 +338,33 @@ public:
                            {"fullprice", order.price}});
     }
 
-    Reply purchase(const Json& body, const char* prefix) {
+    // The order's payment in the ledger: UnionPay's transaction number is
+    // the payment's number, the cashier takes the order token.
+    Reply purchase(const Json& body, PaymentForm form) {
+        std::string number;
+        std::string title;
+        std::int64_t fen = 0;
+        {
+            std::lock_guard lock(mutex_);
+            const Order* order = findOrder(memberText(body, "ordersn"));
+            if (!order) return engine(1, "订单不存在");
+            if (order->state != 0) return engine(1, "订单已支付");
+            const auto total = fenOfYuan(order->totalPrice);
+            if (!total || *total <= 0) return engine(1, "订单金额无效");
+            number = order->number;
+            title = order->title.empty() ? "汽车票 " + order->from + "-" + order->to : order->title;
+            fen = *total;
+        }
+        const std::weak_ptr<Store> weak = weak_from_this();
+        const std::string paySn = ledger_->open(number, title, fen, [weak, number] {
+            if (auto store = weak.lock()) store->markPaid(number);
+        });
+        return engine(0, "", Json{{"tn", form == PaymentForm::CashierToken ? ledger_->cashierToken(paySn) : paySn}});
+    }
+
+    void markPaid(const std::string& number) {
         std::lock_guard lock(mutex_);
-        const Order* order = findOrder(memberText(body, "ordersn"));
-        if (!order) return engine(1, "订单不存在");
-        if (order->state != 0) return engine(1, "订单已支付");
-        return engine(0, "", Json{{"tn", std::string(prefix) + order->number}});
+        if (Order* order = findOrder(number); order && order->state == 0) order->state = 1;
     }
 
     Reply listEngineOrders(const Json& body) {
@@ -414,6 +440,7 @@ private:
         return record;
     }
 
+    std::shared_ptr<PaymentLedger> ledger_;
     std::mutex mutex_;
     std::vector<Order> orders_;
     std::map<std::string, std::vector<Passenger>> books_;
@@ -483,8 +510,8 @@ Reply serverTime(const RecordedRequest&) {
 
 }  // namespace
 
-void CoachTickets::install(Server& server) {
-    auto store = std::make_shared<Store>();
+void CoachTickets::install(Server& server, std::shared_ptr<PaymentLedger> ledger) {
+    auto store = std::make_shared<Store>(ledger ? std::move(ledger) : std::make_shared<PaymentLedger>());
     const auto form = [&server, store](const char* path, Reply (Store::*answer)(const FormPairs&)) {
         server.handle(kNewRole, "POST", std::string("/serviceapi/coach/") + path,
                       [store, answer](const RecordedRequest& request) { return ((*store).*answer)(request.formPairs()); });
@@ -514,9 +541,9 @@ void CoachTickets::install(Server& server) {
                                    memberText(body, "mobile"), engineAnswer);
     });
     server.handle(kNewRole, "POST", "/pay/sandpay/purchase",
-                  [store](const RecordedRequest& request) { return store->purchase(jsonBody(request), "UP"); });
+                  [store](const RecordedRequest& request) { return store->purchase(jsonBody(request), PaymentForm::TransactionNumber); });
     server.handle(kNewRole, "POST", "/pay/norvektpay/purchase",
-                  [store](const RecordedRequest& request) { return store->purchase(jsonBody(request), "NV"); });
+                  [store](const RecordedRequest& request) { return store->purchase(jsonBody(request), PaymentForm::CashierToken); });
     server.handle(kNewRole, "POST", "/pay/main/coachorderlist",
                   [store](const RecordedRequest& request) { return store->listEngineOrders(jsonBody(request)); });
     server.handle(kNewRole, "POST", "/pay/main/coachorder",

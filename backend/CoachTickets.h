@@ -4,6 +4,7 @@
 
 namespace backend {
 
+class PaymentLedger;
 class Server;
 
 // The maker's coach services on host.new, with a little state per user
@@ -36,7 +37,10 @@ class Server;
 //        ("fullprice" one ticket's fare)
 //   POST /coach/main/addContacts          (JSON) uid, name, cardno, mobile → {"id"}
 //   POST /pay/sandpay/purchase, /pay/norvektpay/purchase  (JSON) ordersn,
-//        ordertitle → {"tn"}
+//        ordertitle → {"tn"}: the order's payment opened in the payment
+//        ledger; sandpay's "tn" is the payment's number (UnionPay's
+//        transaction), norvektpay's the cashier's order token. The order
+//        turns paid (state 1) when a payment gateway settles that payment.
 //   POST /pay/main/coachorderlist         (JSON) uid → the user's orders
 //        ("fullprice" one ticket's fare with "seatnum"; no "contacts" for an
 //        order recorded without a passenger)
@@ -52,8 +56,9 @@ class Server;
 // number alone. A request without "uid" where one is needed is refused.
 class CoachTickets {
 public:
-    // Registers a fresh store's routes on the server.
-    static void install(Server& server);
+    // Registers a fresh store's routes on the server; its payments go into
+    // `ledger` (a ledger of its own when none is given).
+    static void install(Server& server, std::shared_ptr<PaymentLedger> ledger = nullptr);
 };
 
 }  // namespace backend

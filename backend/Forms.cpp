@@ -55,4 +55,28 @@ FormPairs parseForm(std::string_view text, FormDecoding decoding) {
     return pairs;
 }
 
+std::string percentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const unsigned char c : text) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0xF];
+        }
+    }
+    return encoded;
+}
+
+std::string formValue(const FormPairs& pairs, std::string_view name) {
+    for (const auto& [key, value] : pairs) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
 }  // namespace backend

@@ -26,5 +26,10 @@ FormPairs parseForm(std::string_view text, FormDecoding decoding);
 
 // "%XX" → byte, "+" → space; a "%" not followed by two hex digits stays.
 std::string percentDecode(std::string_view text);
+// Every byte but the unreserved ones (letters, digits, "-", "_", ".", "~")
+// as "%XX" with upper-case digits (RFC 3986).
+std::string percentEncode(std::string_view text);
+// The value of the first pair of that name; "" without one.
+std::string formValue(const FormPairs& pairs, std::string_view name);
 
 }  // namespace backend

@@ -79,20 +79,7 @@ void addMissing(Pairs& into, const Pairs& from) {
 
 }  // namespace
 
-std::string percentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : text) {
-        if (isUnreserved(c)) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 0xF];
-        }
-    }
-    return encoded;
-}
+std::string percentEncode(std::string_view text) { return backend::percentEncode(text); }
 
 std::string signature(std::string_view method, std::string_view baseUri, Pairs parameters,
                       std::string_view consumerSecret, std::string_view tokenSecret) {

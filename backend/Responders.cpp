@@ -1,11 +1,15 @@
 #include "backend/Responders.h"
 
+#include "backend/AccountDeposits.h"
 #include "backend/BusFavourites.h"
 #include "backend/CoachOperator.h"
 #include "backend/CoachTickets.h"
 #include "backend/HomeModules.h"
+#include "backend/MallShop.h"
 #include "backend/NewsCommunity.h"
 #include "backend/OAuthProvider.h"
+#include "backend/Payments.h"
+#include "backend/ProgrammeGuide.h"
 #include "backend/Server.h"
 #include "backend/ShipService.h"
 #include "backend/TipOffs.h"
@@ -20,10 +24,19 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     // The coach operator checks each request's verification code, which no
     // reply file can do.
     CoachOperator::install(server);
+    // One ledger of payments: the merchants open payments in it and only
+    // the payment gateways settle them.
+    const auto ledger = Payments::install(server);
     // The maker's coach order centre and ticket endpoints keep passengers and orders.
-    CoachTickets::install(server);
+    CoachTickets::install(server, ledger);
+    // The mall places orders and shows their payment as the ledger holds it.
+    MallShop::install(server, ledger);
+    // Account recharges are orders of the ledger too; a settled one adds to the balance.
+    AccountDeposits::install(server, ledger, dataDir);
     // The news comments and favourites keep what was posted.
     NewsCommunity::install(server);
+    // The live channels' programme lists answer every day the screens offer.
+    ProgrammeGuide::install(server);
     // The video adverts answer only a correctly signed request.
     VideoAdverts::install(server);
     // The bus service's favourites toggle per user and id.

@@ -128,6 +128,7 @@ constexpr Default kDefaults[] = {
     // The vendor's two-letter prefix and 16 hex digits.
     {ServerSettings::kWechatPayAppId, "wx5e2c9a71d04b38f6", Secret::Yes},
     {ServerSettings::kUnionPayMode, "00", Secret::No},
+    {ServerSettings::kPaymentGatewayHost, "http://gateway.payment.test", Secret::No},
     {ServerSettings::kAppStoreId, "1012345678", Secret::Yes},
 
     {ServerSettings::kTrafficAuthorityHost, "http://wx.trafficpolice.test", Secret::No},

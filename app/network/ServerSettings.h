@@ -194,6 +194,9 @@ public:
     static constexpr std::string_view kPayBankAppPrefix = "pay.bankAppPrefix";
     static constexpr std::string_view kWechatPayAppId = "key.wechatPayAppId";
     static constexpr std::string_view kUnionPayMode = "pay.unionPayMode";
+    // The payment providers' servers the in-place payment clients settle
+    // payments with (Alipay's and UnionPay's, played by the local backend).
+    static constexpr std::string_view kPaymentGatewayHost = "host.paymentGateway";
     // The application's App Store identifier (decimal; "0" opens no store
     // page from the rating prompt).
     static constexpr std::string_view kAppStoreId = "app.appStoreId";

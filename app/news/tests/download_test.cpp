@@ -94,7 +94,7 @@ TEST_F(OfflineDownloadTest, a_run_stores_the_channels_their_first_pages_and_ever
     EXPECT_EQ(database->newsListByID("102").size(), 20u);
     EXPECT_TRUE(database->newsListByID("103").empty());
     ASSERT_TRUE(storedPage("5001"));
-    EXPECT_NE(storedPage("5001")->find("<h1>新闻5001</h1>"), std::string::npos);
+    EXPECT_NE(storedPage("5001")->find(">市政府召开常务会议部署城市更新工作</h1>"), std::string::npos);
     EXPECT_TRUE(storedPage("5120"));
     // The page that fails and the one that never answers are passed over.
     EXPECT_FALSE(storedPage("5105"));

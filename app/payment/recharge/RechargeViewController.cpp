@@ -7,6 +7,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/CheckNetwork.h"
 #include "app/payment/recharge/DrawRechargeLineView.h"
+#include "app/payment/recharge/MakeSureRecharge.h"
 #include "app/payment/recharge/RechargeDetailViewController.h"
 #include "app/payment/recharge/RechargeLook.h"
 #include "app/payment/recharge/RechargeReplies.h"
@@ -33,6 +34,9 @@ constexpr double kRowHeight = 43;
 
 ui::Color pageGrey() { return ui::Color::rgb255(239, 239, 240); }
 ui::Color valueGrey() { return ui::Color::grey255(203); }
+// The amount is real text, to be sent as it reads: dark, so that it does
+// not pass for a placeholder.
+ui::Color amountText() { return ui::Color::grey255(51); }
 ui::Color buttonBlue() { return ui::Color::rgb255(17, 99, 141); }
 
 std::string signedInUserId() {
@@ -103,7 +107,7 @@ void RechargeViewController::initView() {
     rechargeNum_ = ui::TextField::create(ui::Rect(115, 3, 162, 37));
     rechargeNum_->setName("rechargeNum");
     rechargeNum_->setText(kDefaultAmount);
-    rechargeNum_->setTextColor(valueGrey());
+    rechargeNum_->setTextColor(amountText());
     rechargeNum_->setFont(ui::Font::systemFontOfSize(20));
     rechargeNum_->setReturnKeyType(ui::ReturnKeyType::Done);
     rechargeNum_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
@@ -232,10 +236,23 @@ void RechargeViewController::finishReChargeData(const GetUserCenterData::Reply& 
     if (recharge_reply::succeeded(reply)) {
         const base::Dictionary* order = reply->findDictionary("data");
         pendingOrder_ = PendingOrder{amount, order ? *order : base::Dictionary()};
+        openPaymentConfirmation(*pendingOrder_);
         return;
     }
     std::string message = reply ? account_reply::textOf(reply->find("errorMsg")).value_or("") : std::string();
     requestError(message.empty() ? std::string(kRequestFailedMessage) : message);
+}
+
+// The order is paid on the confirmation screen; the balance shown comes
+// back from the server once a payment is announced.
+void RechargeViewController::openPaymentConfirmation(const PendingOrder& order) {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto confirmation = MakeSureRecharge::init();
+    confirmation->setPayType(kRechargePayType);
+    confirmation->setOrderNum(account_reply::textOf(order.order.find("order_sn")).value_or(""));
+    confirmation->setOrderTitle(account_reply::textOf(order.order.find("order_title")).value_or(""));
+    navigation->pushViewController(confirmation, ui::Animated::Yes);
 }
 
 void RechargeViewController::requestError(const std::string& message) {

@@ -50,6 +50,8 @@ public:
     static constexpr const char* kDefaultAmount = "50";
     static constexpr const char* kGuideKey = "isFirstComeFrom_Recharge";
     static constexpr const char* kPaidNotification = "paySucessChangeMonery";
+    // The confirmation screen's pay type of an account recharge.
+    static constexpr const char* kRechargePayType = "recharge";
     static constexpr double kEditingTop = -45;
 
     // The order the server accepted, with the amount it was made for.
@@ -119,6 +121,7 @@ private:
     void addGuideIfFirstVisit();
     void getReChargeData(const std::string& amount);
     void finishReChargeData(const GetUserCenterData::Reply& reply, const std::string& amount);
+    void openPaymentConfirmation(const PendingOrder& order);
     void finishBalanceQuery(const GetUserCenterData::Reply& reply);
     // The balance label's text: the balance, or the check under way.
     std::string shownBalance() const;

@@ -27,10 +27,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/account/record/InforResource.h"
 #include "app/account/signin/BirthdayPicker.h"
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
+#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/coach/core/QVHTTPTicketEngine.h"
+#include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
+#include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
+#include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
 #include "app/disclose/mine/UserCenter_MyDiscloseController.h"
 #include "app/disclose/posting/SendDiscloseViewController.h"
 #include "app/disclose/screens/DiscloseInforListView.h"
@@ -40,6 +46,8 @@
 #include "app/news/screens/InforViewController.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
 #include "app/news/screens/order/NewListSequence.h"
+#include "app/payment/cashier/LMPayConfirmView.h"
+#include "app/payment/cashier/LMPayViewController.h"
 #include "app/screens/NamedScreens.h"
 #include "app/screens/ScreenMakers.h"
 #include "app/shell/dispatch/HomePushModel.h"
@@ -51,6 +59,7 @@
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/BeginnerViewController.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
+#include "app/shell/web/LMMallWebView.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/storage/Resource.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
@@ -82,10 +91,12 @@
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/window/WindowLoop.h"
+#include "platform/web/WebViewDriver.h"
 
 namespace {
 
@@ -115,15 +126,18 @@ struct Stop {
 };
 
 // The class a screen shows as: a navigation stack by its top screen, a tab
-// container by its selected screen.
+// container (the platform's or the coach module's) by its selected screen.
 std::shared_ptr<ui::ViewController> shownScreen(std::shared_ptr<ui::ViewController> screen) {
     for (;;) {
         auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen);
         auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+        auto coachTabs = std::dynamic_pointer_cast<bus_tickets_TabBarViewController>(screen);
         if (stack && stack->topViewController()) {
             screen = stack->topViewController();
         } else if (tabs && tabs->selectedViewController()) {
             screen = tabs->selectedViewController();
+        } else if (coachTabs && coachTabs->selectedViewController()) {
+            screen = coachTabs->selectedViewController();
         } else {
             return screen;
         }
@@ -1164,6 +1178,129 @@ protected:
         leaveByTheBackButtons("the weather city search");
     }
 
+
+    // ---- payments with the payment service's stand-in ----
+
+    // The cashier in front, once it has listed its pay sources.
+    std::shared_ptr<LMPayViewController> shownCashier() {
+        std::shared_ptr<LMPayViewController> cashier;
+        loop.runUntil([&] {
+            cashier = std::dynamic_pointer_cast<LMPayViewController>(frontScreen());
+            return cashier && cashier->selectedPaySource();
+        });
+        finishTransitions();
+        return cashier;
+    }
+
+    // 确认支付 on the cashier: the stand-in pays in place against the
+    // provider's gateway, and the cashier goes once the payment ended.
+    void payAtTheCashier(const std::shared_ptr<LMPayViewController>& cashier) {
+        press(cashier->confirmView()->confirmBtn(), "确认支付");
+        ASSERT_TRUE(loop.runUntil([&] {
+            finishTransitions();
+            return frontScreen() != cashier || ui::AlertDriver::top();
+        })) << "the cashier never ended";
+        finishTransitions();
+        ASSERT_NE(frontScreen(), cashier) << "the cashier stays: " << joined(ui::query::visibleTexts(cashier->view()));
+    }
+
+    // An unpaid coach order the user placed earlier, with a passenger of
+    // the user's book.
+    std::string placeAnUnpaidCoachOrder() {
+        const std::string uid = InforResource::signedInUserId();
+        std::optional<base::Value> added;
+        QVHTTPTicketEngine::getInstance()->addContacts(
+            uid, "张三", "21020219900101123X", "13800000000", [&](const auto&, const auto& reply) { added = reply; },
+            [&](const auto&, const auto&) { added = base::Value(); });
+        EXPECT_TRUE(loop.runUntil([&] { return added.has_value(); }));
+        const std::string person = added ? (*added)["data"]["id"].description() : std::string();
+        std::optional<base::Value> order;
+        QVHTTPTicketEngine::getInstance()->confirmOrderWithUID(
+            uid, person, "DL01", "DD01", "丹东", "2026-12-20", "K1024", "1",
+            [&](const auto&, const auto& reply) { order = reply; }, [&](const auto&, const auto&) { order = base::Value(); });
+        EXPECT_TRUE(loop.runUntil([&] { return order.has_value(); }));
+        return order ? (*order)["data"]["ordersn"].description() : std::string();
+    }
+
+    // The coach module (opened by name, as no tile leads there): 我的订单,
+    // the unpaid order, 确认支付 on its check and on the cashier; the order
+    // list the check opens then shows the order paid, as the server says.
+    void payForACoachOrder() {
+        startErrand();
+        const std::string number = placeAnUnpaidCoachOrder();
+        ASSERT_FALSE(number.empty()) << "no coach order was placed";
+        HomePushModel::openNamed("bus_tickets_OrderDashboard_ViewController", home(), {});
+        finishTransitions();
+        press(ui::query::findByText(delegate_->window(), "我的订单"), "the tab 我的订单");
+        auto hub = front<bus_tickets_OrderManagement_ViewController>("the coach orders hub");
+        ASSERT_TRUE(hub);
+        press(hub->btnOrderManage(), "the hub's order list");
+        auto orders = front<bus_tickets_MyOrders_ViewController>("the coach orders");
+        ASSERT_TRUE(orders);
+        ASSERT_TRUE(loop.runUntil([&] { return !orders->myOrders().empty(); })) << "the order list stays empty";
+        finishTransitions();
+        press(orders->tblViewMyOrders()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)), "the unpaid order");
+        auto check = front<bus_tickets_CheckOrder_ViewController>("the order check");
+        ASSERT_TRUE(check);
+        press(check->btnConfirm(), "确认支付 of the check");
+        auto cashier = shownCashier();
+        ASSERT_TRUE(cashier) << "the check opened " << describeFront();
+        EXPECT_EQ(cashier->confirmView()->moneyLabel()->text(), "45.5");
+        ASSERT_NO_FATAL_FAILURE(payAtTheCashier(cashier));
+        auto paid = front<bus_tickets_MyOrders_ViewController>("the coach orders after the payment");
+        ASSERT_TRUE(paid);
+        ASSERT_TRUE(loop.runUntil([&] { return !paid->myOrders().empty(); }));
+        finishTransitions();
+        const auto& shown = paid->myOrders().front();
+        EXPECT_EQ(shown.orderNumber.value_or(""), number);
+        EXPECT_EQ(shown.status, 1) << "the order list does not show the order paid";
+        recordErrand("coach: an unpaid order paid with the payment stand-in", "the order list shows it paid");
+        leaveByTheCoachBackButtons();
+    }
+
+    // The coach module's back arrow (a narrow one at the bar's left) on
+    // each screen until the module has closed.
+    void leaveByTheCoachBackButtons() {
+        for (int screen = 0; screen < 6 && !homeShows(); ++screen) {
+            std::shared_ptr<ui::View> back;
+            for (const auto& button : ui::query::findAll<ui::Button>(delegate_->window())) {
+                if (button->name() == "bus_tickets_back" && ui::query::isShowing(*button)) back = button;
+            }
+            if (!back) break;
+            press(back, "the coach back arrow");
+        }
+        EXPECT_TRUE(homeShows()) << "the coach back arrows stop at " << describeFront();
+        backToHome();
+    }
+
+    // The mall: 购买, 去支付, 确认支付 on the cashier; the shop's result page
+    // says the order is paid, and its 关闭 leaves the mall.
+    void payForAMallOrder() {
+        startErrand();
+        openModuleOf("LMMallWebView");
+        ASSERT_FALSE(HasFatalFailure());
+        auto mall = front<LMMallWebView>("the mall");
+        ASSERT_TRUE(mall);
+        ASSERT_TRUE(web::WebViewDriver(mall->webview()).clickLink("购买"));
+        finishTransitions();
+        ASSERT_EQ(mall->webview()->pageTitle(), "订单确认");
+        ASSERT_TRUE(web::WebViewDriver(mall->webview()).clickLink("去支付"));
+        finishTransitions();
+        auto cashier = shownCashier();
+        ASSERT_TRUE(cashier) << "去支付 opened " << describeFront();
+        EXPECT_EQ(cashier->confirmView()->moneyLabel()->text(), "18");
+        ASSERT_NO_FATAL_FAILURE(payAtTheCashier(cashier));
+        ASSERT_EQ(frontScreen(), mall);
+        EXPECT_EQ(mall->webview()->pageTitle(), "支付结果");
+        const std::string page = mall->webview()->stringByEvaluatingJavaScriptFromString("document.body.innerText");
+        EXPECT_NE(page.find("支付成功"), std::string::npos) << page;
+        recordErrand("mall: an order paid with the payment stand-in", "支付成功");
+        ASSERT_TRUE(web::WebViewDriver(mall->webview()).clickLink("关闭"));
+        finishTransitions();
+        EXPECT_NE(frontScreen(), mall) << "the result page's 关闭 leaves the mall open";
+        leaveByTheBackButtons("the mall payment");
+    }
+
     std::mutex unservedMutex_;
     std::vector<std::string> unserved_;
     std::shared_ptr<AppDelegate> delegate_;
@@ -1206,6 +1343,9 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(searchAWeatherCity());
     ASSERT_NO_FATAL_FAILURE(reopenToFindAChangedTileOrder());
     expectNoNamedOnlyScreenReached();
+    // The coach module is opened by name (no tile leads there), so after the check above.
+    ASSERT_NO_FATAL_FAILURE(payForACoachOrder());
+    ASSERT_NO_FATAL_FAILURE(payForAMallOrder());
     std::size_t unserved = 0;
     for (const auto& stop : stops_) unserved += stop.unserved.size();
     std::printf("walk: %zu screens, %zu requests the backend could not serve, pictures in %s\n", stops_.size(),

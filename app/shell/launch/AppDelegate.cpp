@@ -38,6 +38,8 @@
 #include "platform/sdk/location/Location.h"
 #include "platform/sdk/location/LocationManager.h"
 #include "platform/sdk/map/MapManager.h"
+#include "platform/sdk/payment/AlipayClient.h"
+#include "platform/sdk/payment/UnionPayClient.h"
 #include "platform/sdk/push/PushService.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -106,6 +108,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
     mapManager_->start(ServerSettings::value(ServerSettings::kMapLicenceKey));
     startLocationUpdates();
     configureSharing();
+    configurePayments();
     SocialSignOut::install([] { VekSMController::sharedController()->clearSignedOutAccounts(); });
     rt::Thread::detach([self = shared_from_this()] { self->reloadStatistics(); });
     locak_ = QvbvLocalMagnder::initDelegate();
@@ -145,6 +148,12 @@ void AppDelegate::startLocationUpdates() {
         locationManager_->requestWhenInUseAuthorization();
     }
     locationManager_->startUpdatingLocation();
+}
+
+void AppDelegate::configurePayments() {
+    const std::string gateway = ServerSettings::value(ServerSettings::kPaymentGatewayHost);
+    sdk::AlipayClient::defaultService().setGatewayAddress(gateway);
+    sdk::UnionPayClient::shared().setGatewayAddress(gateway);
 }
 
 void AppDelegate::configureSharing() {

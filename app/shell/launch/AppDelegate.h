@@ -152,6 +152,9 @@ private:
     void registerForRemoteNotifications(ui::Application& application);
     void startLocationUpdates();
     void configureSharing();
+    // The payment clients pay in place against the providers' servers: the
+    // window has no Alipay or UnionPay application to hand off to.
+    void configurePayments();
     void showUpgradeAlert(long forcedUpdate, const std::string& description);
     void presentOverRoot(const std::shared_ptr<ui::ViewController>& screen);
     // Shows a listed pushed item in the screen kept in `slot`, added to the

@@ -17,6 +17,8 @@
 #include "app/util/AuthBase64.h"
 #include "app/util/AuthcodeKeys.h"
 #include "app/util/TextURLConversions.h"
+#include "backend/MallShop.h"
+#include "backend/Payments.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/web/PageFixtures.h"
 
@@ -191,7 +193,11 @@ TEST_F(MallTest, PayHandsTheEncodedTokenToTheCashierAndItsResultLoadsTheReturnAd
     signIn("42");
     auto mall = openMall();
     ASSERT_NE(mall, nullptr);
-    click(mall->webview(), "支付");
+    const std::string shopToken = orderToken(std::string(R"({"app_syn_url":")") + kReturnAddress +
+                                             R"(","order_sn":"2026121400001"})");
+    routeBridgePage("pay", R"({"tn":")" + shopToken + R"("})");
+    openBridgePage(*mall);
+    click(mall->webview(), "go");
     ASSERT_NE(overMall(*mall), nullptr) << "the cashier opens over the mall";
     const std::string* token = cashierProperties.findString("pay_sn");
     ASSERT_NE(token, nullptr);
@@ -319,3 +325,39 @@ TEST_F(MallTest, AnotherBridgeActionLoadsLikeAPage) {
 }
 
 }  // namespace
+
+// A shop order as the backend's mall places it: the cashier's token carries
+// its amount under the cashier key, and the result page that the cashier's
+// return loads shows the order's state as the server holds it, with a way
+// back to the shop and out of the mall.
+TEST_F(MallTest, AShopOrdersResultPageShowsTheServersStateAndLeadsOutOfTheMall) {
+    const auto ledger = backend::Payments::install(server);
+    backend::MallShop::install(server, ledger);
+    signIn("42");
+    auto mall = openMall();
+    ASSERT_NE(mall, nullptr);
+    click(mall->webview(), "购买");
+    EXPECT_EQ(mall->webview()->pageTitle(), "订单确认");
+    click(mall->webview(), "去支付");
+    ASSERT_NE(overMall(*mall), nullptr) << "去支付 opened no cashier";
+    const std::string* token = cashierProperties.findString("pay_sn");
+    ASSERT_NE(token, nullptr);
+    const auto order = AuthBase64::authCodeDecoded(*token, AuthcodeKeys::cashierTokenKey());
+    ASSERT_TRUE(order) << "the cashier cannot read the shop's token";
+    EXPECT_NE(order->find(R"("total_amount":1800)"), std::string::npos) << *order;
+
+    // The cashier reports success, which the server has not seen: the page says so.
+    overMall(*mall)->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    cashierDelegate()->lmpayResult(LMPayDelegate::kResultSuccess);
+    waitForLoad(mall->webview());
+    EXPECT_EQ(mall->webview()->pageTitle(), "支付结果");
+    EXPECT_NE(mall->webview()->stringByEvaluatingJavaScriptFromString("document.body.innerText").find("订单尚未支付"), std::string::npos)
+        << mall->webview()->stringByEvaluatingJavaScriptFromString("document.body.innerText");
+    click(mall->webview(), "返回来此购");
+    EXPECT_EQ(mall->webview()->pageTitle(), "来此购");
+    mall->webview()->goBack();
+    waitForLoad(mall->webview());
+    click(mall->webview(), "关闭");
+    EXPECT_EQ(navigation->presentedViewController(), nullptr) << "the result page leads out of the mall";
+}

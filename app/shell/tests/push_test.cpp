@@ -423,6 +423,11 @@ TEST_F(PushTest, urls_reach_the_qq_sign_in_the_payment_client_and_the_share_clie
 TEST_F(PushTest, a_waiting_alipay_payment_ends_once_through_the_callback) {
     delegate = launch();
     auto& alipay = sdk::AlipayClient::defaultService();
+    EXPECT_EQ(alipay.gatewayAddress(), ServerSettings::value(ServerSettings::kPaymentGatewayHost))
+        << "the launch lets the client pay in place against the provider's server";
+    // With the Alipay application on the phone instead, its answer comes back
+    // through the application's URL handler.
+    alipay.setGatewayAddress("");
     std::vector<std::string> statuses;
     alipay.payOrder("order", "qvalipay", [&](const base::Dictionary& result) {
         statuses.push_back(*result.findString("resultStatus"));

@@ -46,6 +46,8 @@
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/sdk/location/LocationServices.h"
 #include "platform/sdk/push/PushService.h"
+#include "platform/sdk/payment/AlipayClient.h"
+#include "platform/sdk/payment/UnionPayClient.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/alerts/ModalStack.h"
@@ -125,6 +127,9 @@ protected:
         sdk::PushService::resetForTesting();
         sdk::ChannelPushService::resetForTesting();
         sdk::ShareClient::shared().resetForTesting();
+        // A launch points the payment clients at the providers' servers.
+        sdk::AlipayClient::defaultService().resetForTesting();
+        sdk::UnionPayClient::shared().resetForTesting();
         sdk::ImageCache::sharedImageCache().clearMemory();
         media::AudioSession::resetForTesting();
         ReachabilityManager::sharedInstance()->setStatus(true);

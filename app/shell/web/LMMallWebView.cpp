@@ -67,9 +67,12 @@ std::optional<MallOrigin> webOriginOf(std::string_view address) {
 }
 
 // The order token's return address: the "app_syn_url" of the decoded JSON
-// object; "" for a token that does not decode to one.
+// object; "" for a token that does not decode to one. The token is the
+// cashier's (the cashier reads its amount under the cashier key), so that
+// key is tried first; a token of the mall's sign-in key is read as well.
 std::string returnAddressOfToken(const std::string& token) {
-    const auto text = AuthBase64::authCodeDecoded(token, AuthcodeKeys::webLoginKey());
+    auto text = AuthBase64::authCodeDecoded(token, AuthcodeKeys::cashierTokenKey());
+    if (!text) text = AuthBase64::authCodeDecoded(token, AuthcodeKeys::webLoginKey());
     if (!text) return {};
     const auto value = base::json::parse(*text);
     const base::Dictionary* object = value ? value->asDictionary() : nullptr;

@@ -12,6 +12,7 @@
 #include "app/video/live/PZLiveDetailViewController.h"
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/tests/video_screen_fixture.h"
+#include "backend/ProgrammeGuide.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/toast/Toast.h"
@@ -207,3 +208,28 @@ TEST_F(LiveDetailTest, a_comment_needs_a_signed_in_user_then_is_sent_and_counted
 }
 
 }  // namespace
+
+// Against the backend's programme guide, as `make run` starts it: every day
+// the screen offers lists the channel's programmes of that day.
+TEST_F(LiveDetailTest, every_day_tab_lists_the_channels_programmes_of_its_day) {
+    backend::ProgrammeGuide::install(server);
+    loop.setNow(base::Date::fromTimeIntervalSince1970(guideTime("2026-12-15 10:30:00")));
+    for (const char* channel : {"tv00002", "fm00002"}) {
+        SCOPED_TRACE(channel);
+        auto screen = open(channel[0] == 'f' ? kRadio : kTelevision, channel[0] == 'f', channel);
+        const auto tabs = PZLiveDetailViewController::dayTabs(guideTime("2026-12-15 10:30:00"));
+        ASSERT_EQ(screen->guides().size(), tabs.size());
+        for (std::size_t day = 0; day < tabs.size(); ++day) {
+            screen->pager()->setCurrentPage(static_cast<long>(day));
+            settleWithPictures();
+            const auto& rows = screen->guides()[day]->detailListArray();
+            ASSERT_FALSE(rows.empty()) << "the tab " << tabs[day].title << " is empty";
+            const std::string asked = PZLiveDetailViewController::guideDay(std::stod(tabs[day].channelId));
+            const std::string start = *rows.front().findString("start_time");
+            EXPECT_EQ(guideTime(start) - guideTime(start.substr(0, 10) + " 00:00:00"), 6 * 3600.0);
+            EXPECT_EQ(PZLiveDetailViewController::guideDay(guideTime(start)), asked) << "a programme of another day";
+        }
+        navigation->popToRootViewControllerAnimated(ui::Animated::No);
+        settleWithPictures();
+    }
+}

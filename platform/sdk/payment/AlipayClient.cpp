@@ -2,6 +2,7 @@
 
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
+#include "platform/sdk/payment/PaymentGateway.h"
 #include "platform/sdk/payment/ReturnURL.h"
 
 namespace sdk {
@@ -44,6 +45,10 @@ void AlipayClient::payOrder(const std::string& orderString, const std::string& f
         return;
     }
     orders_.push_back(orderString);
+    if (!gateway_.empty()) {
+        payThroughGateway(orderString, std::move(callback));
+        return;
+    }
     // A payment still waiting is given up: its caller hears "cancelled"
     // rather than nothing.
     if (pending_) {
@@ -57,6 +62,20 @@ void AlipayClient::payOrder(const std::string& orderString, const std::string& f
         return;
     }
     pending_ = Pending{fromScheme, std::move(result), std::move(callback)};
+}
+
+void AlipayClient::payThroughGateway(const std::string& orderString, AlipayCompletion callback) {
+    payment_gateway::post(gateway_ + "/alipay/pay", {{"order", orderString}},
+                          [callback = std::move(callback)](std::optional<base::Dictionary> reply) mutable {
+                              base::Dictionary result = makeResult(std::string(kAlipayResultNetworkError), {}, {});
+                              if (reply) {
+                                  for (const char* key : {"resultStatus", "memo", "result"}) {
+                                      const std::string* value = reply->findString(key);
+                                      result.set(key, value ? *value : std::string());
+                                  }
+                              }
+                              deliver(std::move(callback), std::move(result));
+                          });
 }
 
 std::optional<std::string> AlipayClient::pendingReturnURL() const {

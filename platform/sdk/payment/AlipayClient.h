@@ -8,6 +8,12 @@
 // once. Without the Alipay application the payment runs in place and the
 // callback gets its result on the main run loop.
 //
+// With a gateway address set (the application sets its provider's), a
+// payment runs in place, as the client does without the Alipay
+// application: the order text goes to Alipay's server ("<gateway>/alipay/pay"),
+// which settles it with the merchant, and its answer is the result
+// ("6002" when the server cannot be reached).
+//
 // A result URL is taken only while a payment started from that scheme waits
 // for it: anything else (a second delivery of the same URL, a URL another
 // application made up) is ignored and calls nothing. Main thread only.
@@ -39,6 +45,9 @@ public:
     void resetForTesting();
 
     void payOrder(const std::string& orderString, const std::string& fromScheme, AlipayCompletion callback);
+    // "" (the default): payments follow the scripted results below.
+    void setGatewayAddress(std::string address) { gateway_ = std::move(address); }
+    const std::string& gatewayAddress() const { return gateway_; }
     // Host "safepay". `standbyCallback` serves a payment whose own callback
     // was empty.
     void processOrderWithPaymentResult(const std::string& url, AlipayCompletion standbyCallback);
@@ -67,6 +76,9 @@ private:
     base::Dictionary takeNextResult();
     static void deliver(AlipayCompletion callback, base::Dictionary result);
 
+    void payThroughGateway(const std::string& orderString, AlipayCompletion callback);
+
+    std::string gateway_;
     bool appInstalled_ = true;
     std::optional<base::Dictionary> next_;
     std::optional<Pending> pending_;

@@ -2,6 +2,7 @@
 
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/StandInLog.h"
+#include "platform/sdk/payment/PaymentGateway.h"
 #include "platform/sdk/payment/ReturnURL.h"
 #include "platform/ui/controllers/ViewController.h"
 
@@ -39,6 +40,16 @@ bool UnionPayClient::startPay(const std::string& tn, const std::string& mode,
                               const std::shared_ptr<ui::ViewController>& controller,
                               std::weak_ptr<UnionPayDelegate> delegate) {
     if (!accept(tn, mode, controller.get(), {})) return false;
+    if (!gateway_.empty()) {
+        payment_gateway::post(gateway_ + "/unionpay/pay", {{"tn", tn}, {"mode", mode}},
+                              [delegate = std::move(delegate)](std::optional<base::Dictionary> reply) {
+                                  const std::string* answer = reply ? reply->findString("result") : nullptr;
+                                  const std::string result = answer ? *answer : std::string(kUnionPayResultFail);
+                                  StandInLog::shared().record(kUnionPayFacility, "unionPayResult", result);
+                                  if (auto d = delegate.lock()) d->paymentResult(result);
+                              });
+        return true;
+    }
     rt::postToMainLoop([delegate = std::move(delegate), result = takeNextResult()] {
         StandInLog::shared().record(kUnionPayFacility, "unionPayResult", result);
         if (auto d = delegate.lock()) d->paymentResult(result);

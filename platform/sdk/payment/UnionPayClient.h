@@ -9,6 +9,9 @@
 //    application's URL handler as "<scheme>://uppayresult?code=…"; the
 //    application passes it to handlePaymentResult(), which ends that payment
 //    once.
+// With a gateway address set, the plug-in settles the transaction with
+// UnionPay's server ("<gateway>/unionpay/pay", tn and mode posted), whose
+// answer is the result ("fail" when it cannot be reached).
 // Mode "00" is production, "01" the test environment; anything else, an
 // empty transaction number or no presenting screen is refused (false,
 // nothing started). Main thread only.
@@ -50,6 +53,8 @@ public:
                   std::weak_ptr<UnionPayDelegate> delegate);
     bool startPay(const std::string& tn, const std::string& fromScheme, const std::string& mode,
                   const std::shared_ptr<ui::ViewController>& controller);
+    // "" (the default): the plug-in gives the scripted result below.
+    void setGatewayAddress(std::string address) { gateway_ = std::move(address); }
     // True when `url` was the answer to the payment waiting for it.
     bool handlePaymentResult(const std::string& url, UnionPayCompletion completion);
 
@@ -71,6 +76,7 @@ private:
         std::string scheme;
         std::string result;
     };
+    std::string gateway_;
     std::optional<std::string> next_;
     std::optional<Pending> pending_;
     std::vector<std::string> transactions_;

@@ -4,8 +4,11 @@
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
 #include "app/kit/nav/LMPayDelegate.h"
+#include "app/util/AuthBase64.h"
+#include "app/util/AuthcodeKeys.h"
 #include "backend/Reply.h"
 #include "coach_order_fixture.h"
+#include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
@@ -101,7 +104,14 @@ TEST_F(CheckOrderTest, TheTokenGoesToTheCashierAndOnlySuccessOpensTheCoachOrders
     EXPECT_EQ(asked[0].body, R"({"ordersn":")" + number + R"(","ordertitle":"汽车票 大连北站-丹东"})");
     EXPECT_EQ(check->currentOrder(), number);
     ASSERT_TRUE(cashier());
-    EXPECT_EQ(cashier()->properties["pay_sn"].stringValue(), "NV" + number);
+    // The cashier's order token: the order's payment, its amount in fen.
+    const auto token = AuthBase64::authCodeDecoded(cashier()->properties["pay_sn"].stringValue(),
+                                                   AuthcodeKeys::cashierTokenKey());
+    ASSERT_TRUE(token) << "the cashier could not read the token";
+    const auto order = base::json::parse(*token);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->findString("order_title") ? *order->findString("order_title") : "", "汽车票 大连北站-丹东");
+    EXPECT_EQ((*order)["total_amount"].asInt(), 9100) << "two tickets of 45.50";
     EXPECT_FALSE(check->btnConfirm()->isEnabled());
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
     ASSERT_TRUE(presented);

@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/network/ServerSettings.h"
 #include "app/payment/recharge/DrawRechargeLineView.h"
+#include "app/payment/recharge/MakeSureRecharge.h"
 #include "app/payment/recharge/RechargeDetailViewController.h"
 #include "app/payment/recharge/RechargeViewController.h"
 #include "app/payment/recharge/tests/recharge_fixture.h"
 #include "app/util/Utility.h"
+#include "backend/AccountDeposits.h"
+#include "backend/Payments.h"
+#include "backend/Server.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -212,6 +218,12 @@ TEST_F(RechargeScreenTest, TheOrderReplyEndsTheRequestAndARefusalOrNoReplyIsShow
             ASSERT_TRUE(screen->pendingOrder());
             EXPECT_EQ(screen->pendingOrder()->amount, "50");
             EXPECT_EQ(*screen->pendingOrder()->order.findString("order_sn"), "CZ2014121400001");
+            // The order goes on to its payment; back from it, the screen is ready again.
+            auto confirmation = std::dynamic_pointer_cast<MakeSureRecharge>(navigation->topViewController());
+            ASSERT_TRUE(confirmation);
+            EXPECT_EQ(confirmation->orderNum(), "CZ2014121400001");
+            navigation->popViewControllerAnimated(ui::Animated::No);
+            finish();
         } else {
             EXPECT_EQ(shownMessage(*screen), c.message) << c.uid;
             EXPECT_FALSE(screen->pendingOrder());
@@ -277,4 +289,34 @@ TEST_F(RechargeScreenTest, ATapOnTheBalanceOpensTheHistoryAndBackLeaves) {
     tapNamed(navigation->topViewController()->view(), "back");
     finish();
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+// 立即充值 as a person uses it, against the backend's recharge orders,
+// payment host and UnionPay gateway: the order opens the payment
+// confirmation, its pay button pays through the UnionPay client, and the
+// balance shown afterwards is the one the server keeps.
+TEST_F(RechargeScreenTest, RechargeOpensThePaymentWhoseSettlementTheServersBalanceShows) {
+    const auto ledger = backend::Payments::install(server);
+    backend::AccountDeposits::install(server, ledger, backend::defaultDataDir());
+    sdk::UnionPayClient::shared().setGatewayAddress(ServerSettings::value(ServerSettings::kPaymentGatewayHost));
+    leaveGuideSeen();
+    auto screen = showRecharge();
+    EXPECT_NE(screen->rechargeNum()->textColor(), screen->photoNum()->textColor())
+        << "the amount is real text, not a placeholder's grey";
+    tapRecharge(*screen);
+    finish();
+    auto confirmation = std::dynamic_pointer_cast<MakeSureRecharge>(navigation->topViewController());
+    ASSERT_TRUE(confirmation) << "立即充值 opened nothing";
+    EXPECT_EQ(confirmation->orderTitle(), "账户充值 50.00元");
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*confirmation->payButton()));
+    ASSERT_TRUE(loop.runUntil([] { return ui::AlertDriver::top().has_value(); }));
+    finish();
+    const auto payment = ledger->findByOrder(confirmation->orderNum());
+    ASSERT_TRUE(payment);
+    EXPECT_TRUE(payment->paid) << "the gateway settled the recharge";
+    ui::AlertDriver::tapButtonAtIndex(0);
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    EXPECT_EQ(screen->remainMoney()->text(), "112.50") << "62.50 on the server, and the 50 paid";
 }
