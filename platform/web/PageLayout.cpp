@@ -276,8 +276,10 @@ void PageLayout::build() {
         user.sort_selectors();
     }
     auto document = std::make_unique<detail::PageDocument>();
+    building_ = true;
     document->document = litehtml::document::createFromUTF8(html_.c_str(), container_.get(), &sharedContext(),
                                                             userStyle_.empty() ? nullptr : &user);
+    building_ = false;
     document_ = std::move(document);
 }
 
@@ -301,6 +303,13 @@ void PageLayout::relayout() {
 
 void PageLayout::changed() {
     if (changeHandler_) changeHandler_();
+}
+
+double PageLayout::contentWidth() const { return document_ ? document_->document->width() : 0; }
+
+bool PageLayout::isComplete() const {
+    return std::all_of(sheets_.begin(), sheets_.end(), [](const auto& s) { return s.second.done; }) &&
+           std::all_of(pictures_.begin(), pictures_.end(), [](const auto& p) { return p.second.done; });
 }
 
 double PageLayout::height() const {
@@ -327,7 +336,7 @@ void PageLayout::draw(ui::Canvas& canvas, const ui::Rect& visible) {
 
 void PageLayout::requestPicture(const std::string& url) {
     if (pictures_.count(url) || pictures_.size() >= PageLimits::kMaxPictures) return;
-    Picture& picture = pictures_[url];
+    pictures_[url];
     std::weak_ptr<PageLayout> weak = weak_from_this();
     auto operation = sdk::WebImageManager::sharedManager().downloadImageWithURL(
         url, [weak, url](ui::ImagePtr image, const std::optional<fnd::Error>&, sdk::ImageCacheType, const std::string&) {
@@ -336,18 +345,22 @@ void PageLayout::requestPicture(const std::string& url) {
     // A picture from memory arrives inside the call, before the operation
     // is kept.
     auto it = pictures_.find(url);
-    if (it != pictures_.end() && !it->second.image) it->second.operation = std::move(operation);
-    (void)picture;
+    if (it != pictures_.end() && !it->second.done) it->second.operation = std::move(operation);
 }
 
 void PageLayout::pictureArrived(const std::string& url, ui::ImagePtr image) {
     auto it = pictures_.find(url);
-    if (it == pictures_.end() || !image) return;
-    it->second.image = std::move(image);
+    if (it == pictures_.end()) return;
+    it->second.done = true;
     it->second.operation.reset();
+    if (!image) {
+        changed();  // nothing to lay out again; the page is complete sooner
+        return;
+    }
+    it->second.image = std::move(image);
     // Inside a build or a layout (a picture from memory) the layout under
     // way reads it; later arrivals lay the page out again.
-    if (document_ && width_ > 0) relayout();
+    if (document_ && width_ > 0 && !building_) relayout();
 }
 
 // --- style sheets ----------------------------------------------------------------------

@@ -77,6 +77,9 @@ public:
     // Lays the page out at `width` points (the viewport is the view).
     void layout(double width, double viewportHeight);
     double laidOutWidth() const { return width_; }
+    // The width the page's content reaches (may pass the view's; what lies
+    // past it is clipped).
+    double contentWidth() const;
     // The laid-out height, at most PageLimits::kMaxHeight.
     double height() const;
     // Paints what lies in `visible` (page coordinates) into the canvas.
@@ -112,10 +115,11 @@ public:
     // Style sheets fetched or refused so far, by address (tests).
     std::size_t styleSheetRequests() const { return sheets_.size(); }
     std::size_t pictureRequests() const { return pictures_.size(); }
+    // Every style sheet and picture asked for has arrived or failed.
+    bool isComplete() const;
 
 private:
     PageLayout(std::string html, std::string baseURL);
-    friend class detail::PageContainer;
     class SheetClient;
     struct Sheet {
         std::string text;
@@ -124,6 +128,7 @@ private:
     };
     struct Picture {
         ui::ImagePtr image;
+        bool done = false;
         std::shared_ptr<sdk::WebImageOperation> operation;
     };
 
@@ -149,7 +154,7 @@ private:
     std::map<std::string, Sheet> sheets_;
     std::size_t importsThisBuild_ = 0;
     std::map<std::string, Picture> pictures_;
-    bool rebuildPosted_ = false;
+    bool building_ = false;
 };
 
 }  // namespace web
