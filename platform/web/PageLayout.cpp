@@ -131,6 +131,8 @@ std::size_t skipRawText(std::string_view html, std::size_t from, std::string_vie
 
 }  // namespace
 
+const char* userAgentStyleSheet() { return kUserAgentStyle; }
+
 // A tolerant count of elements and of how deep they open inside one
 // another; the markup is cut before the tag that passes a limit (the parser
 // closes what is left open).

@@ -55,6 +55,9 @@ struct CutMarkup {
     std::string cutReason;
 };
 CutMarkup cutToLimits(std::string_view html);
+// The user agent's style sheet every page is laid out under (the bench's
+// bare litehtml side uses it too).
+const char* userAgentStyleSheet();
 
 // A page laid out and painted by litehtml: its style sheets (<style>,
 // style="", <link rel=stylesheet>, @import fetched through platform/net) and

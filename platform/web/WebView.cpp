@@ -183,6 +183,7 @@ void WebView::loadHTMLString(std::string html, const std::optional<net::URL>& ba
 
 void WebView::stopLoading() {
     if (refreshTimer_) refreshTimer_->invalidate();
+    finishOwedLoadLater();
     if (pending_) endPending(net::cancelledError(pending_->request.url()), true);
 }
 
@@ -248,6 +249,7 @@ bool WebView::navigate(net::URLRequest request, NavigationType type, std::option
     }
 
     if (refreshTimer_) refreshTimer_->invalidate();
+    finishOwedLoadLater();
     if (pending_) endPending(net::cancelledError(pending_->request.url()), true);
 
     auto navigation = std::make_unique<Navigation>();
@@ -349,8 +351,30 @@ void WebView::commit(std::string html) {
     layOutPage();
 
     scheduleRefresh();
+    // As a browser's load event, the finish waits for the page's style
+    // sheets and pictures (each ends, arrived or failed, on its own).
+    if (page_->layout->isComplete()) {
+        reportFinish();
+    } else {
+        finishOwed_ = true;
+    }
+}
+
+void WebView::reportFinish() {
+    finishOwed_ = false;
     auto self = sharedFromThis<WebView>();
     if (auto delegate = delegate_.lock()) delegate->webViewDidFinishLoad(*this);
+}
+
+// A page still waiting for its sheets or pictures when another navigation
+// begins, or the load is stopped, finishes as it stands (on a later turn).
+void WebView::finishOwedLoadLater() {
+    if (!finishOwed_) return;
+    finishOwed_ = false;
+    std::weak_ptr<WebView> weak = sharedFromThis<WebView>();
+    rt::RunLoop::main().post(base::guard(weak, [](WebView& view) {
+        if (auto delegate = view.delegate_.lock()) delegate->webViewDidFinishLoad(view);
+    }));
 }
 
 // A <meta http-equiv="refresh"> navigates after its delay on the main clock,
@@ -449,7 +473,10 @@ void WebView::fitContentToPage() {
     contentView_->setNeedsDisplay();
 }
 
-void WebView::pageLayoutChanged() { fitContentToPage(); }
+void WebView::pageLayoutChanged() {
+    fitContentToPage();
+    if (finishOwed_ && page_ && page_->layout->isComplete()) reportFinish();
+}
 
 void WebView::layoutSubviews() {
     View::layoutSubviews();

@@ -141,7 +141,9 @@ public:
     void goForward();
     bool canGoBack() const { return historyIndex_ > 0; }
     bool canGoForward() const { return historyIndex_ >= 0 && historyIndex_ + 1 < static_cast<int>(history_.size()); }
-    bool isLoading() const { return pending_ != nullptr; }
+    // True from a load's start until its finish (which waits for the page's
+    // style sheets and pictures) or failure.
+    bool isLoading() const { return pending_ != nullptr || finishOwed_; }
     // The request being loaded, else the one of the page shown; nothing
     // before the first load.
     std::optional<net::URLRequest> request() const;
@@ -259,6 +261,8 @@ private:
     bool followLink(std::string_view textOrHref);
     // A finger lifted on a link or a submit button.
     void followTarget(const PageLayout::Target& target);
+    void reportFinish();
+    void finishOwedLoadLater();
     void layOutPage();
     void fitContentToPage();
     void pageLayoutChanged();
@@ -285,6 +289,8 @@ private:
     int historyIndex_ = -1;
     std::shared_ptr<rt::Timer> refreshTimer_;
     std::vector<std::string> evaluatedScripts_;
+    // The page is shown; its finish waits for its sheets and pictures.
+    bool finishOwed_ = false;
 };
 
 }  // namespace web

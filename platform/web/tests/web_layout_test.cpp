@@ -55,23 +55,24 @@ TEST_F(WebLayoutTest, a_chinese_paragraph_wraps_at_the_views_width_and_nothing_r
 TEST_F(WebLayoutTest, a_picture_arriving_later_moves_what_is_below_it_and_a_sized_one_holds_its_box) {
     servePicture("late.png", 200, 100, 0.05);
     servePicture("sized.png", 200, 100, 0.05);
-    std::vector<double> belowAtFinish;
-    recorder->onFinish = [&](web::WebView& v) {
-        belowAtFinish.push_back(v.pageLayout()->elementFrame("below").value_or(ui::Rect()).minY());
-    };
-    auto page = loadPage("late.html", "<body><img src=late.png><p id=below>下文</p>"
-                                      "<img id=sized src=sized.png width=160 height=80><p id=held>下文</p></body>");
-    ASSERT_TRUE(page);
+    server.route("host.new", "GET", "/late.html",
+                 backend::Reply::html("<body><img src=late.png><p id=below>下文</p>"
+                                      "<img id=sized src=sized.png width=160 height=80><p id=held>下文</p></body>"));
+    makeView()->loadRequest(get("http://api.quvimarsk.test/late.html"));
+    // The page shows before its pictures arrive; its load finishes after.
+    ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() != nullptr; }));
+    EXPECT_TRUE(view->isLoading());
+    const double belowBefore = frameTop("below");
     const double heldBefore = frameTop("held");
-    ASSERT_EQ(belowAtFinish.size(), 1u);
-    // The 100-point picture's line grows when it arrives (it had no height).
-    ASSERT_TRUE(loop.runUntil([&] { return frameTop("below") >= belowAtFinish[0] + 80; }));
-    ASSERT_TRUE(loop.runUntil([&] { return page->isComplete(); }));
-    // The sized picture's box was there from the start: only the first
-    // picture's height moved the paragraph under the second.
-    EXPECT_EQ(frameTop("held") - heldBefore, frameTop("below") - belowAtFinish[0]);
-    EXPECT_EQ(page->elementFrame("sized")->size, ui::Size(160, 80));
-    EXPECT_EQ(view->scrollView()->contentSize().height, page->height());
+    EXPECT_EQ(view->pageLayout()->elementFrame("sized")->size, ui::Size(160, 80));
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_EQ(recorder->events.back(), "finish");
+    // The 100-point picture's line grew when it arrived (it had no height);
+    // the sized picture's box was there from the start, so the paragraph
+    // under it moved only as far as the first one.
+    EXPECT_GE(frameTop("below"), belowBefore + 80);
+    EXPECT_EQ(frameTop("held") - heldBefore, frameTop("below") - belowBefore);
+    EXPECT_EQ(view->scrollView()->contentSize().height, view->pageLayout()->height());
 }
 
 TEST_F(WebLayoutTest, a_tap_on_a_picture_inside_a_link_follows_it_and_a_tap_beside_it_does_not) {
