@@ -7,7 +7,10 @@
 // layout per call, cairo surfaces for the pictures) on the same page,
 // pictures and user agent style sheet. One core, processor time, rounds
 // interleaved; the figure is the ratio of the medians (lower is better,
-// target 1.3).
+// target 1.3). Then the laid-out article scrolled through a screen of 320 ×
+// 568 points, 8 points a frame, each frame painting what shows: the figure
+// is the 99th percentile of a frame's processor time over a frame's
+// 16.7 ms budget (bench web_scroll, target 0.5, as the scroll bench's).
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchKit.h"
 #include "platform/render/Fonts.h"
@@ -256,5 +260,26 @@ int main() {
     cairo_surface_destroy(one);
     cairo_surface_destroy(two);
     benchkit::printSummary("web_page", result.ratio(), kTarget);
+
+    // Scrolling: the page laid out once, frames drawn where the screen is.
+    constexpr double kScreenHeight = 568;
+    auto page = web::PageLayout::create(html, kBase);
+    page->layout(kWidth, kScreenHeight);
+    auto screen = ui::Canvas::create(ui::Size(kWidth, kScreenHeight), kScale, ui::Opacity::Opaque);
+    std::vector<double> frames;
+    for (double top = 0; top + kScreenHeight <= page->height(); top += 8) {
+        frames.push_back(benchkit::cpuMilliseconds([&] {
+            screen->reset(ui::Opacity::Opaque);
+            screen->saveGState();
+            screen->translateCTM(0, -top);
+            page->draw(*screen, ui::Rect(0, top, kWidth, kScreenHeight));
+            screen->restoreGState();
+        }));
+    }
+    constexpr double kFrameBudgetMs = 1000.0 / 60;
+    const double p99 = benchkit::percentile(frames, 0.99);
+    std::printf("web_scroll: %zu frames, median %.2f ms, 99th percentile %.2f ms\n", frames.size(),
+                benchkit::median(frames), p99);
+    benchkit::printSummary("web_scroll", p99 / kFrameBudgetMs, 0.5);
     return 0;
 }

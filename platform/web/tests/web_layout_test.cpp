@@ -97,6 +97,29 @@ TEST_F(WebLayoutTest, a_tap_on_a_picture_inside_a_link_follows_it_and_a_tap_besi
     window.reset();
 }
 
+TEST_F(WebLayoutTest, the_forms_fields_and_buttons_are_drawn_and_a_tap_on_submit_submits_through_the_hook) {
+    auto window = ui::Window::createFullScreen();
+    window->addSubview(makeView());
+    window->makeKeyAndVisible();
+    auto page = loadPage("form.html", "<body><form action=done.html><input id=name type=text placeholder=名字>"
+                                      "<input id=secret type=password value=abc><input id=go type=submit value=登录>"
+                                      "</form></body>");
+    ASSERT_TRUE(page);
+    server.route("host.new", "GET", "/done.html", backend::Reply::html("<title>完成</title>"));
+    for (const char* id : {"name", "secret", "go"}) {
+        const auto frame = page->elementFrame(id);
+        ASSERT_TRUE(frame) << id;
+        EXPECT_GT(frame->size.width, 20) << id;
+        EXPECT_GT(frame->size.height, 14) << id;
+    }
+    const auto go = *page->elementFrame("go");
+    recorder->events.clear();
+    ASSERT_TRUE(ui::TouchDriver::tap(view->contentView()->convertPointToView(ui::Point(go.midX(), go.midY()), nullptr)));
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(recorder->events.front(), "should http://api.quvimarsk.test/done.html form");
+    window.reset();
+}
+
 TEST_F(WebLayoutTest, a_linked_style_sheet_applies_and_one_importing_itself_ends) {
     server.route("host.new", "GET", "/big.css",
                  backend::Reply{.contentType = "text/css", .body = "@import url(big.css); #p { font-size: 40px }"});
