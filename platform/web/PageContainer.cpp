@@ -34,11 +34,15 @@ bool isASCII(const std::string& text) {
 // background) holding its value, its placeholder or its label as text.
 class FormControl : public litehtml::html_tag {
 public:
-    FormControl(const std::shared_ptr<litehtml::document>& doc, const litehtml::string_map& attributes)
-        : html_tag(doc) {
-        set_tagName("input");
-        appendChild(std::make_shared<litehtml::el_text>(shownText(attributes).c_str(), doc));
+    // Made whole before its text is added: a child takes its parent
+    // through shared_from_this.
+    static std::shared_ptr<FormControl> create(const std::shared_ptr<litehtml::document>& doc,
+                                               const litehtml::string_map& attributes) {
+        auto control = std::make_shared<FormControl>(doc);
+        control->appendChild(std::make_shared<litehtml::el_text>(shownText(attributes).c_str(), doc));
+        return control;
     }
+    explicit FormControl(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) { set_tagName("input"); }
 
 private:
     static std::string attribute(const litehtml::string_map& attributes, const char* name) {
@@ -377,7 +381,7 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
     if (!tag_name || litehtml::t_strcasecmp(tag_name, "input") != 0) return nullptr;
     auto type = attributes.find("type");
     if (type != attributes.end() && litehtml::t_strcasecmp(type->second.c_str(), "hidden") == 0) return nullptr;
-    return std::make_shared<FormControl>(doc, attributes);
+    return FormControl::create(doc, attributes);
 }
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {

@@ -350,9 +350,9 @@ void WebView::commit(std::string html) {
     contentView_->setPage(page_->layout, pageTitle());
     layOutPage();
 
-    scheduleRefresh();
     // As a browser's load event, the finish waits for the page's style
-    // sheets and pictures (each ends, arrived or failed, on its own).
+    // sheets and pictures (each ends, arrived or failed, on its own); a
+    // refresh tag's delay counts from it, as a browser's does.
     if (page_->layout->isComplete()) {
         reportFinish();
     } else {
@@ -362,6 +362,7 @@ void WebView::commit(std::string html) {
 
 void WebView::reportFinish() {
     finishOwed_ = false;
+    scheduleRefresh();
     auto self = sharedFromThis<WebView>();
     if (auto delegate = delegate_.lock()) delegate->webViewDidFinishLoad(*this);
 }
