@@ -34,7 +34,7 @@ html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, framese
 noframes, ol, p, ul, center, dir, hr, menu, pre, header, footer, section, article, nav, aside, main, figure,
 figcaption, hgroup, details, summary { display: block }
 head, script, style, title, meta, link, noscript, template, [hidden], area, param { display: none }
-html { color: #000; background-color: #fff }
+html { color: #000 }
 body { margin: 8px; line-height: 1.4; font-size: 16px }
 h1 { font-size: 2em; margin: .67em 0 }
 h2 { font-size: 1.5em; margin: .75em 0 }
@@ -319,8 +319,31 @@ double PageLayout::height() const {
     return std::clamp(static_cast<double>(document_->document->height()), 0.0, PageLimits::kMaxHeight);
 }
 
+// The page's background colour: the root's, else the body's, which a
+// browser paints over its whole canvas (below a short page too).
+static std::optional<litehtml::web_color> canvasColour(const litehtml::element::ptr& root) {
+    const auto own = [](const litehtml::element::ptr& element) -> std::optional<litehtml::web_color> {
+        const litehtml::background* background = element ? element->get_background(true) : nullptr;
+        if (background && background->m_color.alpha > 0) return background->m_color;
+        return std::nullopt;
+    };
+    if (!root) return std::nullopt;
+    if (auto colour = own(root)) return colour;
+    for (std::size_t i = 0; i < root->get_children_count(); ++i) {
+        const auto child = root->get_child(static_cast<int>(i));
+        if (child && child->is_body()) return own(child);
+    }
+    return std::nullopt;
+}
+
 void PageLayout::draw(ui::Canvas& canvas, const ui::Rect& visible) {
     if (!document_) return;
+    if (auto colour = canvasColour(document_->document->root())) {
+        canvas.saveGState();
+        canvas.setFillColor(ui::Color::rgb255(colour->red, colour->green, colour->blue, colour->alpha / 255.0));
+        canvas.fillRect(visible);
+        canvas.restoreGState();
+    }
     const ui::Rect shown = visible.intersection(ui::Rect(0, 0, width_, height()));
     if (shown.isNull() || shown.isEmpty()) return;
     canvas.saveGState();
