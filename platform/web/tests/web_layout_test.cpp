@@ -130,6 +130,27 @@ TEST_F(WebLayoutTest, a_linked_style_sheet_applies_and_one_importing_itself_ends
     EXPECT_EQ(page->styleSheetRequests(), 1u);
 }
 
+// Past the count only the first sheets are fetched; a sheet past the byte
+// limit is refused whole (its rule does not apply) and the page finishes.
+TEST_F(WebLayoutTest, style_sheets_past_their_count_or_size_are_not_applied) {
+    std::string links;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".css";
+        server.route("host.new", "GET", "/" + name, backend::Reply{.contentType = "text/css", .body = "i { color: red }"});
+        links += "<link rel=stylesheet href=" + name + ">";
+    }
+    std::string big = "#p { font-size: 40px }";
+    big += std::string(web::PageLimits::kMaxStyleSheetBytes, ' ');
+    server.route("host.new", "GET", "/big.css", backend::Reply{.contentType = "text/css", .body = big});
+    auto many = loadPage("many.html", "<head>" + links + "</head><body><p>多</p></body>");
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->styleSheetRequests(), web::PageLimits::kMaxStyleSheets);
+    auto page = loadPage("bigsheet.html", "<head><link rel=stylesheet href=big.css></head><body><p id=p>字</p></body>");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isComplete());
+    EXPECT_LT(page->elementFrame("p")->size.height, 40);
+}
+
 TEST_F(WebLayoutTest, the_text_size_script_lays_the_text_out_at_its_size) {
     auto page = loadPage("news.html",
                          "<head><style>.newsone p { font-size: 14px } .newsfiv p { font-size: 24px }</style></head>"
