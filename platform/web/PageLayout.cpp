@@ -253,8 +253,13 @@ std::string PageLayout::resolve(const std::string& src, const std::string& base)
     if (src.empty()) return {};
     const auto baseURL = net::URL::withString(base.empty() ? baseURL_ : base);
     const auto target = resolveURL(baseURL, src);
-    if (!target || !(target->hasScheme("http") || target->hasScheme("https") || target->hasScheme("file"))) return {};
-    return target->absoluteString();
+    if (!target) return {};
+    if (target->hasScheme("http") || target->hasScheme("https")) return target->absoluteString();
+    // A local file only for a local page: a page from the network never
+    // reads the machine's files, not even as a style sheet or picture.
+    const auto page = net::URL::withString(baseURL_);
+    if (target->hasScheme("file") && page && page->hasScheme("file")) return target->absoluteString();
+    return {};
 }
 
 void PageLayout::build() {

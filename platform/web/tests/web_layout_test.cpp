@@ -132,7 +132,7 @@ TEST_F(WebLayoutTest, a_linked_style_sheet_applies_and_one_importing_itself_ends
 
 // Past the count only the first sheets are fetched; a sheet past the byte
 // limit is refused whole (its rule does not apply) and the page finishes.
-TEST_F(WebLayoutTest, style_sheets_past_their_count_or_size_are_not_applied) {
+TEST_F(WebLayoutTest, style_sheets_past_their_count_or_size_or_local_files_are_not_applied) {
     std::string links;
     for (int i = 0; i < 20; ++i) {
         const std::string name = "s" + std::to_string(i) + ".css";
@@ -149,6 +149,12 @@ TEST_F(WebLayoutTest, style_sheets_past_their_count_or_size_are_not_applied) {
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isComplete());
     EXPECT_LT(page->elementFrame("p")->size.height, 40);
+    // A page from the network reads no local file, as a sheet or a picture.
+    auto remote = loadPage("local.html", "<head><link rel=stylesheet href='file:///etc/hostname'></head>"
+                                         "<body><img src='file:///tmp/picture.png'></body>");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->styleSheetRequests(), 0u);
+    EXPECT_EQ(remote->pictureRequests(), 0u);
 }
 
 TEST_F(WebLayoutTest, the_text_size_script_lays_the_text_out_at_its_size) {
