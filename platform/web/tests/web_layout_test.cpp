@@ -214,7 +214,7 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
 }
 
 // The engine's drawing of an article: heading, source line, paragraphs, a
-// picture with its caption and a table.
+// picture with its caption, a table, a list and a form's fields and buttons.
 TEST_F(WebLayoutTest, an_article_is_drawn_as_a_browser_draws_it) {
     servePicture("photo.png", 300, 150);
     server.route("host.new", "GET", "/article.css",
@@ -224,14 +224,16 @@ TEST_F(WebLayoutTest, an_article_is_drawn_as_a_browser_draws_it) {
                                         "figcaption{font-size:12px;color:#666} table{border-collapse:collapse;width:100%}"
                                         "td{border:1px solid #ccc;padding:4px}"});
     makeView();
-    view->setFrame(ui::Rect(0, 0, 320, 480));
+    view->setFrame(ui::Rect(0, 0, 320, 600));
     auto page = loadPage("article.html",
                          "<head><link rel=stylesheet href=article.css></head><body><h1>地铁新线今日开通</h1>"
                          "<p class=src>2026-12-15 来源：城市新闻</p><p>今天上午，地铁新线正式开通运营，"
                          "全长二十四公里，共设车站十八座，沿线市民出行更加方便。</p>"
                          "<figure><img src=photo.png width=296 height=148><figcaption>新线列车进站</figcaption></figure>"
                          "<table><tr><td>首班车</td><td>6:00</td></tr><tr><td>末班车</td><td>22:30</td></tr></table>"
-                         "<ul><li>票价两元起</li><li>换乘免费</li></ul></body>");
+                         "<ul><li>票价两元起</li><li>换乘免费</li></ul>"
+                         "<form action=sub.html><input type=text placeholder=手机号码> <input type=password value=abc>"
+                         "<p><input type=submit value=订阅提醒> <button>取消</button></p></form></body>");
     ASSERT_TRUE(page);
     ASSERT_TRUE(loop.runUntil([&] { return page->styleSheetRequests() == 1 && page->isComplete(); }));
     render::installTreeRenderer();
