@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "platform/base/Guard.h"
@@ -237,6 +238,10 @@ PageLayout::PageLayout(std::string html, std::string baseURL) : baseURL_(std::mo
     CutMarkup cut = cutToLimits(html);
     html_ = std::move(cut.html);
     cutReason_ = std::move(cut.cutReason);
+    // Said once, so a page that shows only its start is explained.
+    if (!cutReason_.empty()) {
+        std::fprintf(stderr, "web: %s laid out only up to its %s limit\n", baseURL_.c_str(), cutReason_.c_str());
+    }
 }
 
 PageLayout::~PageLayout() {
