@@ -130,6 +130,31 @@ std::size_t skipRawText(std::string_view html, std::size_t from, std::string_vie
     return html.size();
 }
 
+// A table cell spans at most this many columns or rows: litehtml makes a
+// grid cell for each, so colspan=100000000 would ask for that many.
+constexpr long kMaxCellSpan = 100;
+
+// Every colspan and rowspan over the limit written down to it.
+void clampCellSpans(std::string& html) {
+    for (const std::string_view name : {"colspan", "rowspan"}) {
+        std::size_t at = 0;
+        while (true) {
+            auto it = std::search(html.begin() + static_cast<std::ptrdiff_t>(at), html.end(), name.begin(), name.end(),
+                                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+            if (it == html.end()) break;
+            std::size_t i = static_cast<std::size_t>(it - html.begin()) + name.size();
+            at = i;
+            while (i < html.size() && (html[i] == ' ' || html[i] == '=' || html[i] == '"' || html[i] == '\'')) ++i;
+            std::size_t end = i;
+            while (end < html.size() && std::isdigit(static_cast<unsigned char>(html[end]))) ++end;
+            if (end == i) continue;
+            if (end - i > 3 || std::stol(html.substr(i, end - i)) > kMaxCellSpan) {
+                html.replace(i, end - i, std::to_string(kMaxCellSpan));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const char* userAgentStyleSheet() { return kUserAgentStyle; }
@@ -168,6 +193,7 @@ CutMarkup cutToLimits(std::string_view html) {
         if (++elements > PageLimits::kMaxElements) {
             out.cutReason = "element count";
             out.html = std::string(html.substr(0, i));
+            clampCellSpans(out.html);
             return out;
         }
         const bool selfClosed = html[tagEnd - 1] == '/';
@@ -177,6 +203,7 @@ CutMarkup cutToLimits(std::string_view html) {
             if (open.size() > PageLimits::kMaxDepth) {
                 out.cutReason = "nesting depth";
                 out.html = std::string(html.substr(0, i));
+                clampCellSpans(out.html);
                 return out;
             }
         }
@@ -186,6 +213,7 @@ CutMarkup cutToLimits(std::string_view html) {
         }
     }
     out.html = std::string(html);
+    clampCellSpans(out.html);
     return out;
 }
 

@@ -193,6 +193,7 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
         {"table", table, ""},
         {"wide", "<div style='width:1e9px;background:#ccc'>宽</div><p>字</p>", ""},
         {"huge-font", "<p style='font-size:1e6px'>大</p>", ""},
+        {"span", "<table><tr><td colspan=100000000 rowspan='99999999'>格</td></tr><tr><td>下</td></tr></table>", ""},
         {"bomb", "<img id=bomb src=bomb.png><p id=after>后</p>", ""},
     };
     for (const auto& c : cases) {
@@ -211,6 +212,7 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
     auto page = loadPage("font2.html", "<p id=p style='font-size:1e6px'>大</p>");
     EXPECT_LE(page->elementFrame("p")->size.height, 4 * 160);
     EXPECT_EQ(web::cutToLimits(std::string(web::PageLimits::kMaxPageBytes + 10, 'a')).cutReason, "page bytes");
+    EXPECT_EQ(web::cutToLimits("<td COLSPAN=\"100000000\" rowspan=7>").html, "<td COLSPAN=\"100\" rowspan=7>");
 }
 
 // The engine's drawing of an article: heading, source line, paragraphs, a
