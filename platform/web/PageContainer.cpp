@@ -25,6 +25,10 @@ ui::Rect rectOf(const litehtml::position& p) { return ui::Rect(p.x, p.y, p.width
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+// ASCII words longer than this are split into pieces of kLongWordPiece.
+constexpr std::size_t kLongWord = 64;
+constexpr std::size_t kLongWordPiece = 16;
+
 bool isASCII(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -421,6 +425,15 @@ void PageContainer::split_text(const char* text, const std::function<void(const 
         while (end < all.size() && !isSpace(all[end])) ++end;
         const std::string run = all.substr(i, end - i);
         i = end;
+        if (isASCII(run) && run.size() > kLongWord) {
+            // A word longer than a line could ever hold (a long address,
+            // a hostile page's megabyte of letters) breaks anywhere, in
+            // pieces that each cost little to measure.
+            for (std::size_t at = 0; at < run.size(); at += kLongWordPiece) {
+                on_word(run.substr(at, kLongWordPiece).c_str());
+            }
+            continue;
+        }
         if (isASCII(run) || !breaker) {
             on_word(run.c_str());
             continue;

@@ -192,6 +192,7 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
         {"deep", deep, "nesting depth"},
         {"table", table, ""},
         {"wide", "<div style='width:1e9px;background:#ccc'>宽</div><p>字</p>", ""},
+        {"long-word", "<p>" + std::string(1u << 18, 'w') + "</p>", ""},
         {"huge-font", "<p style='font-size:1e6px'>大</p>", ""},
         {"span", "<table><tr><td colspan=100000000 rowspan='99999999'>格</td></tr><tr><td>下</td></tr></table>", ""},
         {"bomb", "<img id=bomb src=bomb.png><p id=after>后</p>", ""},
