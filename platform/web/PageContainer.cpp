@@ -43,7 +43,17 @@ public:
     static std::shared_ptr<FormControl> create(const std::shared_ptr<litehtml::document>& doc,
                                                const litehtml::string_map& attributes) {
         auto control = std::make_shared<FormControl>(doc);
-        control->appendChild(std::make_shared<litehtml::el_text>(shownText(attributes).c_str(), doc));
+        auto text = std::make_shared<litehtml::el_text>(shownText(attributes).c_str(), doc);
+        if (showsPlaceholder(attributes)) {
+            // A placeholder reads lighter than a value, as browsers draw it.
+            auto hint = std::make_shared<litehtml::html_tag>(doc);
+            hint->set_tagName("span");
+            hint->set_attr("style", "color: #a0a0a0");
+            hint->appendChild(text);
+            control->appendChild(hint);
+        } else {
+            control->appendChild(text);
+        }
         return control;
     }
     explicit FormControl(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) { set_tagName("input"); }
@@ -52,6 +62,9 @@ private:
     static std::string attribute(const litehtml::string_map& attributes, const char* name) {
         auto it = attributes.find(name);
         return it == attributes.end() ? std::string() : it->second;
+    }
+    static bool showsPlaceholder(const litehtml::string_map& attributes) {
+        return attribute(attributes, "value").empty() && !attribute(attributes, "placeholder").empty();
     }
     static std::string shownText(const litehtml::string_map& attributes) {
         std::string type = attribute(attributes, "type");
