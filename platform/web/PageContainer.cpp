@@ -343,6 +343,28 @@ void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& bo
     }
     const auto side = [&](const litehtml::border& b, const ui::Rect& rect) {
         if (!shows(b)) return;
+        if (b.style == litehtml::border_style_dotted || b.style == litehtml::border_style_dashed) {
+            // A dotted or dashed band: a line along its middle, in dots of
+            // its width or dashes of three widths.
+            const double w = b.width;
+            const bool across = rect.size.width >= rect.size.height;
+            canvas_->saveGState();
+            canvas_->setStrokeColor(colourOf(b.color));
+            canvas_->setLineWidth(w);
+            canvas_->setLineDash(0, {b.style == litehtml::border_style_dotted ? w : 3 * w,
+                                     b.style == litehtml::border_style_dotted ? w : 2 * w});
+            canvas_->beginPath();
+            if (across) {
+                canvas_->moveToPoint(rect.minX(), rect.midY());
+                canvas_->addLineToPoint(rect.maxX(), rect.midY());
+            } else {
+                canvas_->moveToPoint(rect.midX(), rect.minY());
+                canvas_->addLineToPoint(rect.midX(), rect.maxY());
+            }
+            canvas_->strokePath();
+            canvas_->restoreGState();
+            return;
+        }
         canvas_->setFillColor(colourOf(b.color));
         canvas_->fillRect(rect);
     };

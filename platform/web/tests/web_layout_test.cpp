@@ -234,7 +234,7 @@ TEST_F(WebLayoutTest, an_article_is_drawn_as_a_browser_draws_it) {
                          "全长二十四公里，共设车站十八座，沿线市民出行更加方便。</p>"
                          "<figure><img src=photo.png width=296 height=148><figcaption>新线列车进站</figcaption></figure>"
                          "<table><tr><td>首班车</td><td>6:00</td></tr><tr><td>末班车</td><td>22:30</td></tr></table>"
-                         "<ul><li>票价两元起</li><li>换乘免费</li></ul>"
+                         "<ul style='border-top:2px dashed #c33;border-bottom:2px dotted #36c'><li>票价两元起</li><li>换乘免费</li></ul>"
                          "<form action=sub.html><input type=text placeholder=手机号码> <input type=password value=abc>"
                          "<p><input type=submit value=订阅提醒> <button>取消</button></p></form></body>");
     ASSERT_TRUE(page);
