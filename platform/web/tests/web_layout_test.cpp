@@ -52,6 +52,20 @@ TEST_F(WebLayoutTest, a_chinese_paragraph_wraps_at_the_views_width_and_nothing_r
     EXPECT_EQ(view->scrollView()->contentSize().height, page->height());
 }
 
+TEST_F(WebLayoutTest, a_narrower_view_lays_the_page_out_again_at_its_width) {
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "城市门户的新闻每天更新，市民可以随时查看交通和生活服务。";
+    auto page = loadPage("narrow.html", "<body><p id=p>" + text + "</p></body>");
+    ASSERT_TRUE(page);
+    const double tall = page->elementFrame("p")->size.height;
+    view->setFrame(ui::Rect(0, 0, 200, 480));
+    view->layoutIfNeeded();
+    EXPECT_EQ(page->laidOutWidth(), 200);
+    EXPECT_LE(page->elementFrame("p")->maxX(), 200);
+    EXPECT_GT(page->elementFrame("p")->size.height, tall);
+    EXPECT_EQ(view->scrollView()->contentSize(), ui::Size(200, page->height()));
+}
+
 TEST_F(WebLayoutTest, a_picture_arriving_later_moves_what_is_below_it_and_a_sized_one_holds_its_box) {
     servePicture("late.png", 200, 100, 0.05);
     servePicture("sized.png", 200, 100, 0.05);
