@@ -31,7 +31,8 @@ std::string bridgeAddress(const std::string& action, const MallJson& params) {
 }
 
 std::string mallPage(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head>\n<body>\n" + body +
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title><link rel=\"stylesheet\" href=\"/mobile/style.css\"></head>\n<body>\n" + body +
            "<p class=\"mall-links\"><a href=\"/mobile/index.php\">返回来此购</a> <a href=\"" +
            bridgeAddress("close", MallJson::object()) + "\">关闭</a></p>\n</body></html>\n";
 }

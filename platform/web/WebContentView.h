@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,33 +8,29 @@
 #include <vector>
 
 #include "platform/ui/views/View.h"
+#include "platform/web/PageLayout.h"
 
 namespace web {
 
-// The page as the screen shows it inside the web view's scroll view: the
-// title and the body text as plain text, so snapshots and dumps of a screen
-// with a web view show what page it holds. A finger lifted on a link's text
-// where it was put down follows that link.
+// The page as the screen shows it inside the web view's scroll view: laid
+// out and painted by the page's layout (litehtml), only the part the scroll
+// view shows drawn. A finger lifted where it was put down on a link (its
+// text, a picture or a block inside <a href>) or a form's submit button is
+// told to the tap handler.
 class WebContentView : public ui::View {
 public:
     static std::shared_ptr<WebContentView> create(const ui::Rect& frame = {});
     std::string className() const override { return "UIWebBrowserView"; }
 
-    // A link's text and where it begins in the page's text.
-    struct LinkSpan {
-        std::string text;
-        std::size_t offset = 0;
-    };
-    void setPage(std::string title, std::string text, std::vector<LinkSpan> links = {});
+    // The page shown (nothing: a blank page) and its title (for dumps).
+    void setPage(std::shared_ptr<PageLayout> layout, std::string title);
+    const std::shared_ptr<PageLayout>& layout() const { return layout_; }
     const std::string& title() const { return title_; }
-    const std::string& text() const { return text_; }
 
-    // Told the index (in setPage's list) of a link a tap ends on.
-    void setLinkTapHandler(std::function<void(std::size_t)> handler) { linkTapHandler_ = std::move(handler); }
-    // Each shown link's index and the box of its text (own coordinates).
-    std::vector<std::pair<std::size_t, ui::Rect>> linkFrames() const;
-    // The index of the link drawn under the point (own coordinates).
-    std::optional<std::size_t> linkAt(ui::Point point) const;
+    // Told what a tap ends on.
+    void setTapHandler(std::function<void(const PageLayout::Target&)> handler) { tapHandler_ = std::move(handler); }
+    // Each shown link's href, text and box (own coordinates).
+    std::vector<PageLayout::LinkBox> linkBoxes() const;
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
@@ -45,25 +40,16 @@ public:
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
     std::string describeContent() const override;
 
-    static constexpr double kMargin = 8;
-    static constexpr double kTitleSize = 17;
-    static constexpr double kTextSize = 16;
-    // The colour of a link's text, as browsers show links.
-    static inline const ui::Color kLinkColor = ui::Color::rgb255(0, 102, 204);
-
 protected:
     explicit WebContentView(const ui::Rect& frame) : View(frame) {}
 
 private:
-    // Where the body text starts below the title.
-    double bodyTop() const;
-    void drawBody(ui::Canvas& canvas, const ui::Rect& box) const;
+    std::optional<PageLayout::Target> targetAt(const ui::TouchSet& touches) const;
 
+    std::shared_ptr<PageLayout> layout_;
     std::string title_;
-    std::string text_;
-    std::vector<LinkSpan> links_;
-    std::function<void(std::size_t)> linkTapHandler_;
-    std::optional<std::size_t> pressedLink_;
+    std::function<void(const PageLayout::Target&)> tapHandler_;
+    std::optional<PageLayout::Target> pressed_;
 };
 
 }  // namespace web

@@ -157,8 +157,8 @@ void WebView::didCreate() {
     addSubview(scrollView_);
     contentView_ = WebContentView::create(area);
     contentView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth);
-    contentView_->setLinkTapHandler([weak = std::weak_ptr<WebView>(sharedFromThis<WebView>())](std::size_t index) {
-        if (auto view = weak.lock()) view->followLinkAt(index);
+    contentView_->setTapHandler([weak = std::weak_ptr<WebView>(sharedFromThis<WebView>())](const PageLayout::Target& target) {
+        if (auto view = weak.lock()) view->followTarget(target);
     });
     scrollView_->addSubview(contentView_);
     // The edge shadows the platform's page view carries (hidden from iOS 7
@@ -192,6 +192,7 @@ void WebView::loadHTMLString(std::string html, const std::optional<net::URL>& ba
 
 void WebView::stopLoading() {
     if (refreshTimer_) refreshTimer_->invalidate();
+    finishOwedLoadLater();
     if (pending_) endPending(net::cancelledError(pending_->request.url()), true);
 }
 
@@ -257,6 +258,7 @@ bool WebView::navigate(net::URLRequest request, NavigationType type, std::option
     }
 
     if (refreshTimer_) refreshTimer_->invalidate();
+    finishOwedLoadLater();
     if (pending_) endPending(net::cancelledError(pending_->request.url()), true);
 
     auto navigation = std::make_unique<Navigation>();
@@ -337,6 +339,7 @@ void WebView::commit(std::string html) {
     page->url = page->request.url() ? page->request.url()->absoluteString() : std::string("about:blank");
     page->document = HTMLDocument::parse(html);
     page->html = std::move(html);
+    page->layout = PageLayout::create(page->html, page->url);
 
     HistoryEntry entry{page->request, page->url, page->html, navigation->source != Source::Network,
                        page->document.title()};
@@ -351,17 +354,37 @@ void WebView::commit(std::string html) {
     }
     page_ = std::move(page);
 
-    const double height = contentHeight();
-    const double width = bounds().size.width;
-    contentView_->setFrame(ui::Rect(0, 0, width, std::max(height, bounds().size.height)));
-    std::vector<WebContentView::LinkSpan> spans;
-    for (const auto& link : page_->document.links()) spans.push_back({link.text, link.textOffset});
-    contentView_->setPage(pageTitle(), page_->document.bodyText(), std::move(spans));
-    scrollView_->setContentSize(ui::Size(width, height));
+    std::weak_ptr<WebView> weak = sharedFromThis<WebView>();
+    page_->layout->setChangeHandler(base::guard(weak, [](WebView& view) { view.pageLayoutChanged(); }));
+    contentView_->setPage(page_->layout, pageTitle());
+    layOutPage();
 
+    // As a browser's load event, the finish waits for the page's style
+    // sheets and pictures (each ends, arrived or failed, on its own); a
+    // refresh tag's delay counts from it, as a browser's does.
+    if (page_->layout->isComplete()) {
+        reportFinish();
+    } else {
+        finishOwed_ = true;
+    }
+}
+
+void WebView::reportFinish() {
+    finishOwed_ = false;
     scheduleRefresh();
     auto self = sharedFromThis<WebView>();
     if (auto delegate = delegate_.lock()) delegate->webViewDidFinishLoad(*this);
+}
+
+// A page still waiting for its sheets or pictures when another navigation
+// begins, or the load is stopped, finishes as it stands (on a later turn).
+void WebView::finishOwedLoadLater() {
+    if (!finishOwed_) return;
+    finishOwed_ = false;
+    std::weak_ptr<WebView> weak = sharedFromThis<WebView>();
+    rt::RunLoop::main().post(base::guard(weak, [](WebView& view) {
+        if (auto delegate = view.delegate_.lock()) delegate->webViewDidFinishLoad(view);
+    }));
 }
 
 // A <meta http-equiv="refresh"> navigates after its delay on the main clock,
@@ -443,13 +466,37 @@ std::string WebView::pageTitle() const {
 double WebView::contentHeight() const {
     if (!page_) return 0;
     if (auto fixture = PageFixtures::lookup(page_->url); fixture && fixture->bodyHeight) return *fixture->bodyHeight;
-    const double width = bounds().size.width > 0 ? bounds().size.width : 320;
-    const double margin = WebContentView::kMargin;
-    const ui::Size text = ui::TextMetrics::sizeWithFont(page_->document.bodyText(),
-                                                        ui::Font::systemFontOfSize(WebContentView::kTextSize),
-                                                        ui::Size(std::max(1.0, width - 2 * margin), 1e9),
-                                                        ui::LineBreakMode::WordWrap);
-    return text.height + 2 * margin;
+    return page_->layout ? page_->layout->height() : 0;
+}
+
+// The page is laid out at the view's width (its viewport, whatever its
+// <meta name=viewport> says: these screens show pages at their own width),
+// and the scroll view scrolls through its laid-out height.
+void WebView::layOutPage() {
+    if (!page_ || !page_->layout) return;
+    const double width = bounds().size.width > 0 ? bounds().size.width : kDefaultPageWidth;
+    page_->layout->layout(width, bounds().size.height);
+    fitContentToPage();
+}
+
+void WebView::fitContentToPage() {
+    const double width = bounds().size.width > 0 ? bounds().size.width : kDefaultPageWidth;
+    const double height = contentHeight();
+    contentView_->setFrame(ui::Rect(0, 0, width, std::max(height, bounds().size.height)));
+    scrollView_->setContentSize(ui::Size(width, height));
+    contentView_->setNeedsDisplay();
+}
+
+void WebView::pageLayoutChanged() {
+    fitContentToPage();
+    if (finishOwed_ && page_ && page_->layout->isComplete()) reportFinish();
+}
+
+void WebView::layoutSubviews() {
+    View::layoutSubviews();
+    if (page_ && page_->layout && bounds().size.width > 0 && bounds().size.width != page_->layout->laidOutWidth()) {
+        layOutPage();
+    }
 }
 
 std::vector<HistoryItem> WebView::backForwardList() const {
@@ -484,6 +531,7 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view scr
         return {};
     }
     if (!page_) return {};
+    if (auto assigned = restyleFromScript(s)) return *assigned;
     if (auto fixture = PageFixtures::lookup(page_->url)) {
         if (fixture->evaluate) {
             if (auto answer = fixture->evaluate(s)) return *answer;
@@ -515,6 +563,44 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(std::string_view scr
     return {};
 }
 
+// The scripts that restyle the page (a class set on an element by id, the
+// body's text size): the page is styled and laid out again. The assigned
+// value is the script's answer, as it is in a browser.
+std::optional<std::string> WebView::restyleFromScript(const std::string& script) {
+    std::string_view s = script;
+    for (std::string_view prefix : {"window.", "document."}) {
+        if (s.rfind(prefix, 0) == 0) s.remove_prefix(prefix.size());
+    }
+    if (s.rfind("document.", 0) == 0) s.remove_prefix(9);
+    const std::size_t equals = s.find('=');
+    if (equals == std::string_view::npos || !page_ || !page_->layout) return std::nullopt;
+    std::string_view target = s.substr(0, equals);
+    while (!target.empty() && target.back() == ' ') target.remove_suffix(1);
+    auto value = quoted(s.substr(equals + 1));
+    if (!value) {
+        std::string_view rest = s.substr(equals + 1);
+        while (!rest.empty() && (rest.back() == ';' || rest.back() == ' ')) rest.remove_suffix(1);
+        value = quoted(rest);
+    }
+    if (!value) return std::nullopt;
+    static constexpr std::string_view kById = "getElementById(";
+    static constexpr std::string_view kClass = ").className";
+    if (target.rfind(kById, 0) == 0 && target.size() > kById.size() + kClass.size() &&
+        target.substr(target.size() - kClass.size()) == kClass) {
+        const auto id = quoted(target.substr(kById.size(), target.size() - kById.size() - kClass.size()));
+        if (!id) return std::nullopt;
+        page_->layout->setElementClass(*id, *value);
+        fitContentToPage();
+        return value;
+    }
+    if (target == "body.style.fontSize") {
+        page_->layout->setBodyFontSize(*value);
+        fitContentToPage();
+        return value;
+    }
+    return std::nullopt;
+}
+
 std::string WebView::describeContent() const {
     std::string out = "url=\"" + pageURL() + "\" title=\"" + pageTitle() + "\"";
     if (isLoading()) out += " loading";
@@ -535,11 +621,15 @@ bool WebView::followLink(std::string_view textOrHref) {
     return true;
 }
 
-// A link the page shows is tapped; links the body text does not show are
-// placed past its end, where no tap lands.
-void WebView::followLinkAt(std::size_t index) {
-    if (!page_ || index >= page_->document.links().size()) return;
-    navigateFromPage(page_->document.links()[index].href, NavigationType::LinkClicked);
+// A finger lifted on a link follows it; on a form's submit button it submits
+// the form to its action (the page itself when it names none).
+void WebView::followTarget(const PageLayout::Target& target) {
+    if (!page_) return;
+    if (target.kind == PageLayout::Target::Kind::Link) {
+        navigateFromPage(target.address, NavigationType::LinkClicked);
+    } else {
+        navigateFromPage(target.address.empty() ? page_->url : target.address, NavigationType::FormSubmitted);
+    }
 }
 
 bool WebView::navigateFromPage(std::string_view address, NavigationType type) {

@@ -13,6 +13,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/View.h"
 #include "platform/web/HTMLDocument.h"
+#include "platform/web/PageLayout.h"
 
 namespace net {
 class URLConnection;
@@ -144,7 +145,9 @@ public:
     void goForward();
     bool canGoBack() const { return historyIndex_ > 0; }
     bool canGoForward() const { return historyIndex_ >= 0 && historyIndex_ + 1 < static_cast<int>(history_.size()); }
-    bool isLoading() const { return pending_ != nullptr; }
+    // True from a load's start until its finish (which waits for the page's
+    // style sheets and pictures) or failure.
+    bool isLoading() const { return pending_ != nullptr || finishOwed_; }
     // The request being loaded, else the one of the page shown; nothing
     // before the first load.
     std::optional<net::URLRequest> request() const;
@@ -180,14 +183,21 @@ public:
     std::string pageURL() const { return page_ ? page_->url : std::string(); }
     // The page's title as the page answers "document.title".
     std::string pageTitle() const;
-    // The page's height: the fixture's, else its text laid out at the view's width.
+    // The page's height: the fixture's, else its laid-out height at the
+    // view's width.
     double contentHeight() const;
+    // The page shown as laid out (nothing before the first finished load).
+    std::shared_ptr<PageLayout> pageLayout() const { return page_ ? page_->layout : nullptr; }
+    // The width a page is laid out at while the view has none.
+    static constexpr double kDefaultPageWidth = 320;
 
     // The back-forward list and the index of the page shown (-1: none).
     std::vector<HistoryItem> backForwardList() const;
     int currentHistoryIndex() const { return historyIndex_; }
 
     std::string describeContent() const override;
+
+    void layoutSubviews() override;
 
 protected:
     explicit WebView(const ui::Rect& frame);
@@ -205,6 +215,7 @@ private:
         HTMLDocument document;
         std::optional<double> fixtureHeight;
         std::optional<std::string> fixtureTitle;
+        std::shared_ptr<PageLayout> layout;
     };
     struct HistoryEntry {
         net::URLRequest request;
@@ -255,8 +266,14 @@ private:
 
     // The page's side (WebViewDriver).
     bool followLink(std::string_view textOrHref);
-    // The page's link of that index (HTMLDocument::links) is tapped.
-    void followLinkAt(std::size_t index);
+    // A finger lifted on a link or a submit button.
+    void followTarget(const PageLayout::Target& target);
+    void reportFinish();
+    void finishOwedLoadLater();
+    void layOutPage();
+    void fitContentToPage();
+    void pageLayoutChanged();
+    std::optional<std::string> restyleFromScript(const std::string& script);
     bool navigateFromPage(std::string_view address, NavigationType type);
     void runAlert(const std::string& message);
     bool runConfirm(const std::string& message);
@@ -279,6 +296,8 @@ private:
     int historyIndex_ = -1;
     std::shared_ptr<rt::Timer> refreshTimer_;
     std::vector<std::string> evaluatedScripts_;
+    // The page is shown; its finish waits for its sheets and pictures.
+    bool finishOwed_ = false;
 };
 
 }  // namespace web

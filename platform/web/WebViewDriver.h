@@ -28,11 +28,10 @@ public:
     // shows no such link or something else takes the tap.
     bool tapLink(std::string_view text) {
         const auto content = view_->contentView();
-        const HTMLDocument* document = view_->document();
-        if (!document) return false;
-        const auto& links = document->links();
-        for (const auto& [index, frame] : content->linkFrames()) {
-            if (links[index].text != text) continue;
+        if (!view_->document()) return false;
+        for (const auto& link : content->linkBoxes()) {
+            if (collapsed(link.text) != collapsed(text)) continue;
+            const ui::Rect& frame = link.frame;
             const ui::Point centre(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
             return ui::TouchDriver::tap(content->convertPointToView(centre, nullptr));
         }
@@ -70,6 +69,22 @@ public:
     WebView& view() const { return *view_; }
 
 private:
+    // Blanks collapsed and trimmed, as a link's text reads.
+    static std::string collapsed(std::string_view text) {
+        std::string out;
+        bool blank = false;
+        for (char c : text) {
+            if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+                blank = !out.empty();
+                continue;
+            }
+            if (blank) out += ' ';
+            blank = false;
+            out += c;
+        }
+        return out;
+    }
+
     std::shared_ptr<WebView> view_;
 };
 

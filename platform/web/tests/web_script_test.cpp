@@ -67,17 +67,18 @@ TEST_F(WebScriptTest, the_fixture_answers_other_scripts_and_may_override_title_a
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("unload_fix()"), "1");
 }
 
-TEST_F(WebScriptTest, without_a_fixture_the_height_is_the_text_laid_out_at_the_views_width) {
-    // Lines of 16-point text (20 points each) between 8-point margins.
+TEST_F(WebScriptTest, without_a_fixture_the_height_is_the_page_laid_out_at_the_views_width) {
+    // Paragraphs of 16-point text on 22-point lines (line-height 1.4), their
+    // 16-point margins collapsing with each other and the body's 8.
     server.route("host.new", "GET", "/short.html", backend::Reply::html("<p>一行</p>"));
     server.route("host.new", "GET", "/two.html", backend::Reply::html("<p>一行</p><p>二行</p>"));
     makeView()->loadRequest(get("http://api.quvimarsk.test/short.html"));
     ASSERT_TRUE(waitForEnds(1));
-    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"), "36");
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"), "54");
     view->loadRequest(get("http://api.quvimarsk.test/two.html"));
     ASSERT_TRUE(waitForEnds(2));
-    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"), "56");
-    EXPECT_EQ(view->scrollView()->contentSize(), ui::Size(320, 56));
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"), "92");
+    EXPECT_EQ(view->scrollView()->contentSize(), ui::Size(320, 92));
 }
 
 TEST_F(WebScriptTest, before_any_page_only_the_user_agent_answers) {

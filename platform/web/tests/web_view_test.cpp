@@ -506,25 +506,18 @@ TEST_F(WebViewTest, the_page_sets_the_scroll_content_and_shows_its_text) {
     EXPECT_EQ(view->scrollView()->contentSize(), ui::Size(320, 1200));
     EXPECT_NE(view->describe().find("title=\"长页\""), std::string::npos);
     const auto& content = view->scrollView()->subviews().front();
-    EXPECT_NE(content->describe().find("text=\"正文\""), std::string::npos);
+    EXPECT_NE(content->describe().find("title=\"长页\""), std::string::npos);
     EXPECT_EQ(server.requests().size(), 0u);  // a fixture with HTML needs no network
 }
 
-// The screen point on the first character of the body text's line `line`
-// (counted from 0), at `column` characters of one em from its start.
-ui::Point bodyPoint(const web::WebContentView& content, int line, int column) {
-    const double lineHeight = std::ceil(1.2 * web::WebContentView::kTextSize);
-    const double titleHeight = std::ceil(1.2 * web::WebContentView::kTitleSize);
-    const double top = web::WebContentView::kMargin + titleHeight + web::WebContentView::kMargin;
-    return content.convertPointToView(
-        ui::Point(web::WebContentView::kMargin + (column + 0.5) * web::WebContentView::kTextSize,
-                  top + (line + 0.5) * lineHeight),
-        nullptr);
+// The screen point at (dx, dy) from the top-left of a box of the content.
+ui::Point pagePoint(const web::WebContentView& content, const ui::Rect& box, double dx, double dy) {
+    return content.convertPointToView(ui::Point(box.origin.x + dx, box.origin.y + dy), nullptr);
 }
 
 TEST_F(WebViewTest, a_finger_on_a_links_text_follows_it_and_the_same_words_elsewhere_do_not) {
     web::PageFixtures::set("http://api.quvimarsk.test/ask.html",
-                           {.html = "<title>问</title><body><p>授权登录</p><p>点 <a href=\"next.html\">授权</a> 继续</p>"
+                           {.html = "<title>问</title><body><p id=above>授权登录</p><p id=line>点 <a href=\"next.html\">授权</a> 继续</p>"
                                     "</body>"});
     web::PageFixtures::set("http://api.quvimarsk.test/next.html", {.html = "<title>好</title>"});
     auto window = ui::Window::createFullScreen();
@@ -534,20 +527,25 @@ TEST_F(WebViewTest, a_finger_on_a_links_text_follows_it_and_the_same_words_elsew
     ASSERT_TRUE(waitForEnds(1));
     const auto content = std::dynamic_pointer_cast<web::WebContentView>(view->scrollView()->subviews().front());
     ASSERT_TRUE(content);
-    ASSERT_EQ(content->text(), "授权登录\n点 授权 继续");
+    const auto above = view->pageLayout()->elementFrame("above");
+    const auto line = view->pageLayout()->elementFrame("line");
+    const auto links = content->linkBoxes();
+    ASSERT_TRUE(above && line);
+    ASSERT_EQ(links.size(), 1u);
+    const ui::Rect link = links.front().frame;
     recorder->events.clear();
 
     // The same words in the line above, the text before the link, and a
     // finger that slides off the link before it is lifted go nowhere.
-    ui::TouchDriver::tap(bodyPoint(*content, 0, 0));
-    ui::TouchDriver::tap(bodyPoint(*content, 1, 0));
-    const auto finger = ui::TouchDriver::down(bodyPoint(*content, 1, 2));
-    ui::TouchDriver::move(finger, bodyPoint(*content, 0, 3));
+    ui::TouchDriver::tap(pagePoint(*content, *above, 8, above->size.height / 2));
+    ui::TouchDriver::tap(pagePoint(*content, *line, 4, line->size.height / 2));
+    const auto finger = ui::TouchDriver::down(pagePoint(*content, link, link.size.width / 2, link.size.height / 2));
+    ui::TouchDriver::move(finger, pagePoint(*content, *above, 8, above->size.height / 2));
     ui::TouchDriver::up(finger);
     loop.runUntilIdle();
     EXPECT_EQ(recorder->events, Events{});
 
-    ASSERT_TRUE(ui::TouchDriver::tap(bodyPoint(*content, 1, 2)));
+    ASSERT_TRUE(ui::TouchDriver::tap(pagePoint(*content, link, link.size.width / 2, link.size.height / 2)));
     ASSERT_TRUE(waitForEnds(2));
     EXPECT_EQ(recorder->events.front(), "should http://api.quvimarsk.test/next.html link");
     EXPECT_EQ(view->pageTitle(), "好");

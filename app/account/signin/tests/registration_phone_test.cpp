@@ -14,6 +14,7 @@
 #include "app/kit/nav/BrwWebViewController.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/web/WebView.h"
 
@@ -344,6 +345,14 @@ TEST_F(RegistrationPhoneTest, the_terms_label_opens_the_agreement_page_in_the_br
     EXPECT_TRUE(page->selectBool());
     ASSERT_TRUE(page->URL());
     EXPECT_EQ(page->URL()->absoluteString(), ServerSettings::value(ServerSettings::kOldHost) + "/html/agreement.html");
+
+    // The backend's clause page (headings, paragraphs, lists and its host's
+    // style sheet) as the web view lays it out and paints it.
+    ASSERT_TRUE(page->mainWebView());
+    ASSERT_TRUE(loop.runUntil([&] { return page->mainWebView()->pageLayout() && !page->mainWebView()->isLoading(); }));
+    finish();
+    const auto result = render::snapshotScreen("clause_page", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/news/detail/tests/reading_fixture.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
+#include "platform/render/Snapshot.h"
 #include "platform/sdk/openurl/OpenURL.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -52,6 +53,9 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
     EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
     EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "城市的一天");
     EXPECT_FALSE(screen->activity()->isAnimating());
+    // The rich-media page as the web view lays it out and paints it.
+    const auto result = render::snapshotScreen("richmedia_page", goldenOptions());
+    EXPECT_TRUE(result.passed) << result.message;
 
     // The id is one path segment; the host follows the grid channel with
     // the scheme its setting names.

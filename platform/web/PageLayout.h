@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/geometry/Geometry.h"
+#include "platform/ui/image/Image.h"
+
+namespace net {
+class URLConnection;
+}
+namespace sdk {
+class WebImageOperation;
+}
+
+namespace web {
+
+namespace detail {
+class PageContainer;
+struct PageDocument;
+}  // namespace detail
+
+// What a page may hold before the layout cuts it (pages are outside input).
+struct PageLimits {
+    // Bytes of markup laid out; the rest of a longer page is left out.
+    static constexpr std::size_t kMaxPageBytes = 2u << 20;
+    // Elements laid out; the page is cut before the first one past it.
+    static constexpr std::size_t kMaxElements = 50000;
+    // Elements open inside one another; the page is cut where it goes deeper.
+    static constexpr std::size_t kMaxDepth = 256;
+    // Style sheets fetched for a page (<link> and @import together) and the
+    // bytes of each (a longer sheet is not applied).
+    static constexpr std::size_t kMaxStyleSheets = 16;
+    static constexpr std::size_t kMaxStyleSheetBytes = 256u << 10;
+    // Sheets importing sheets: deeper @imports (and loops) are not followed.
+    static constexpr std::size_t kMaxImportDepth = 4;
+    // Pictures a page asks for.
+    static constexpr std::size_t kMaxPictures = 64;
+    // The laid-out height a page scrolls through, in points; the width is
+    // always the view's (wider content is clipped, never scrolled to).
+    static constexpr double kMaxHeight = 100000;
+};
+
+// Markup cut to the limits: the part laid out, and why it was cut (empty
+// when it was not).
+struct CutMarkup {
+    std::string html;
+    std::string cutReason;
+};
+CutMarkup cutToLimits(std::string_view html);
+// The user agent's style sheet every page is laid out under (the bench's
+// bare litehtml side uses it too).
+const char* userAgentStyleSheet();
+
+// A page laid out and painted by litehtml: its style sheets (<style>,
+// style="", <link rel=stylesheet>, @import fetched through platform/net) and
+// its pictures (through the image pipeline, sdk::WebImageManager) arrive on
+// the main loop after it is made; each arrival lays the page out again and
+// calls the change handler. Main thread only.
+class PageLayout : public std::enable_shared_from_this<PageLayout> {
+public:
+    // `baseURL` is the page's address (links, sheets and pictures resolve
+    // against it).
+    static std::shared_ptr<PageLayout> create(std::string html, std::string baseURL);
+    ~PageLayout();
+    PageLayout(const PageLayout&) = delete;
+    PageLayout& operator=(const PageLayout&) = delete;
+
+    // Told after the page was laid out again (a sheet or picture arrived,
+    // the text size changed): its height may differ and it is to be drawn.
+    void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
+
+    // Lays the page out at `width` points (the viewport is the view).
+    void layout(double width, double viewportHeight);
+    double laidOutWidth() const { return width_; }
+    // The width the page's content reaches (may pass the view's; what lies
+    // past it is clipped).
+    double contentWidth() const;
+    // The laid-out height, at most PageLimits::kMaxHeight.
+    double height() const;
+    // Paints what lies in `visible` (page coordinates) into the canvas.
+    void draw(ui::Canvas& canvas, const ui::Rect& visible);
+
+    // What a finger lands on.
+    struct Target {
+        enum class Kind { Link, Submit };
+        Kind kind = Kind::Link;
+        std::string address;  // a link's href; a form's action (as written)
+    };
+    std::optional<Target> targetAt(ui::Point point) const;
+    // Every link the page shows: its href, its text and its box.
+    struct LinkBox {
+        std::string href;
+        std::string text;
+        ui::Rect frame;
+    };
+    std::vector<LinkBox> linkBoxes() const;
+    // The boxes of every <img> with its address (tests and dumps).
+    std::vector<std::pair<std::string, ui::Rect>> pictureBoxes() const;
+    // The laid-out box of the element with that id.
+    std::optional<ui::Rect> elementFrame(const std::string& id) const;
+
+    // A script sets an element's class, or the body's text size (a CSS
+    // length such as "120%" or "18px"): the page is styled and laid out
+    // again. False when no element has that id.
+    bool setElementClass(const std::string& id, const std::string& className);
+    void setBodyFontSize(const std::string& cssLength);
+
+    // Why the markup was cut (empty: it was not).
+    const std::string& cutReason() const { return cutReason_; }
+    // Style sheets fetched or refused so far, by address (tests).
+    std::size_t styleSheetRequests() const { return sheets_.size(); }
+    std::size_t pictureRequests() const { return pictures_.size(); }
+    // Every style sheet and picture asked for has arrived or failed.
+    bool isComplete() const;
+
+private:
+    PageLayout(std::string html, std::string baseURL);
+    class SheetClient;
+    struct Sheet {
+        std::string text;
+        bool done = false;
+        std::shared_ptr<net::URLConnection> connection;
+    };
+    struct Picture {
+        ui::ImagePtr image;
+        bool done = false;
+        std::shared_ptr<sdk::WebImageOperation> operation;
+    };
+
+    void build();
+    void relayout();
+    void changed();
+    std::string resolve(const std::string& src, const std::string& base) const;
+    void requestPicture(const std::string& url);
+    void pictureArrived(const std::string& url, ui::ImagePtr image);
+    std::string styleSheetText(const std::string& url);
+    void fetchStyleSheet(const std::string& url);
+    void styleSheetArrived(const std::string& url, std::string text, bool ok);
+
+    std::string html_;
+    std::string baseURL_;
+    std::string cutReason_;
+    std::string userStyle_;
+    std::unique_ptr<detail::PageContainer> container_;
+    std::unique_ptr<detail::PageDocument> document_;
+    std::function<void()> changeHandler_;
+    double width_ = 0;
+    double viewportHeight_ = 0;
+    std::map<std::string, Sheet> sheets_;
+    std::size_t importsThisBuild_ = 0;
+    std::map<std::string, Picture> pictures_;
+    bool building_ = false;
+};
+
+}  // namespace web

@@ -1,0 +1,265 @@
+// The page laid out and painted: Chinese wrapping, pictures that arrive
+// later, taps on linked pictures, linked style sheets, the text size a
+// script sets, and the limits a hostile page meets.
+
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/canvas/Canvas.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/views/Window.h"
+#include "platform/web/WebContentView.h"
+#include "platform/web/tests/WebTestFixture.h"
+
+namespace {
+
+using webtest::WebTest;
+
+class WebLayoutTest : public WebTest {
+protected:
+    // Serves `html` at http://api.quvimarsk.test/<path>, loads it and waits
+    // for its end.
+    std::shared_ptr<web::PageLayout> loadPage(const std::string& path, std::string html) {
+        server.route("host.new", "GET", "/" + path, backend::Reply::html(std::move(html)));
+        if (!view) makeView();
+        const int ended = recorder->ended;
+        view->loadRequest(get("http://api.quvimarsk.test/" + path));
+        if (!waitForEnds(ended + 1)) return nullptr;
+        return view->pageLayout();
+    }
+    // A w×h PNG served at /<path>.
+    void servePicture(const std::string& path, int w, int h, double delaySeconds = 0) {
+        const auto png = ui::codec::encodePng(ui::Image::filled(w, h, ui::Color::rgb255(30, 120, 200))->pixels());
+        server.route("host.new", "GET", "/" + path,
+                     backend::Reply{.contentType = "image/png", .body = *png, .delaySeconds = delaySeconds});
+    }
+    double frameTop(const std::string& id) { return view->pageLayout()->elementFrame(id).value_or(ui::Rect()).minY(); }
+};
+
+TEST_F(WebLayoutTest, a_chinese_paragraph_wraps_at_the_views_width_and_nothing_reaches_past_it) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "城市门户的新闻每天更新，市民可以随时查看交通、天气和生活服务。";
+    auto page = loadPage("zh.html", "<html><body><p id=p>" + text + "</p><p id=after>完</p></body></html>");
+    ASSERT_TRUE(page);
+    const auto paragraph = page->elementFrame("p");
+    ASSERT_TRUE(paragraph);
+    EXPECT_LE(paragraph->maxX(), 320);
+    EXPECT_GT(paragraph->size.height, 10 * 22);  // many lines, not one long one
+    EXPECT_LE(page->contentWidth(), 320);
+    EXPECT_EQ(view->scrollView()->contentSize().width, 320);
+    EXPECT_EQ(view->scrollView()->contentSize().height, page->height());
+}
+
+TEST_F(WebLayoutTest, a_narrower_view_lays_the_page_out_again_at_its_width) {
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "城市门户的新闻每天更新，市民可以随时查看交通和生活服务。";
+    auto page = loadPage("narrow.html", "<body><p id=p>" + text + "</p></body>");
+    ASSERT_TRUE(page);
+    const double tall = page->elementFrame("p")->size.height;
+    view->setFrame(ui::Rect(0, 0, 200, 480));
+    view->layoutIfNeeded();
+    EXPECT_EQ(page->laidOutWidth(), 200);
+    EXPECT_LE(page->elementFrame("p")->maxX(), 200);
+    EXPECT_GT(page->elementFrame("p")->size.height, tall);
+    EXPECT_EQ(view->scrollView()->contentSize(), ui::Size(200, page->height()));
+}
+
+TEST_F(WebLayoutTest, a_picture_arriving_later_moves_what_is_below_it_and_a_sized_one_holds_its_box) {
+    servePicture("late.png", 200, 100, 0.05);
+    servePicture("sized.png", 200, 100, 0.05);
+    server.route("host.new", "GET", "/late.html",
+                 backend::Reply::html("<body><img src=late.png><p id=below>下文</p>"
+                                      "<img id=sized src=sized.png width=160 height=80><p id=held>下文</p></body>"));
+    makeView()->loadRequest(get("http://api.quvimarsk.test/late.html"));
+    // The page shows before its pictures arrive; its load finishes after.
+    ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() != nullptr; }));
+    EXPECT_TRUE(view->isLoading());
+    const double belowBefore = frameTop("below");
+    const double heldBefore = frameTop("held");
+    EXPECT_EQ(view->pageLayout()->elementFrame("sized")->size, ui::Size(160, 80));
+    ASSERT_TRUE(waitForEnds(1));
+    EXPECT_EQ(recorder->events.back(), "finish");
+    // The 100-point picture's line grew when it arrived (it had no height);
+    // the sized picture's box was there from the start, so the paragraph
+    // under it moved only as far as the first one.
+    EXPECT_GE(frameTop("below"), belowBefore + 80);
+    EXPECT_EQ(frameTop("held") - heldBefore, frameTop("below") - belowBefore);
+    EXPECT_EQ(view->scrollView()->contentSize().height, view->pageLayout()->height());
+}
+
+TEST_F(WebLayoutTest, a_tap_on_a_picture_inside_a_link_follows_it_and_a_tap_beside_it_does_not) {
+    servePicture("card.png", 100, 100);
+    auto window = ui::Window::createFullScreen();
+    window->addSubview(makeView());
+    window->makeKeyAndVisible();
+    auto page = loadPage("cards.html", "<body><a href=item.html><img id=pic src=card.png width=100 height=100></a>"
+                                       "<p>说明</p></body>");
+    ASSERT_TRUE(page);
+    server.route("host.new", "GET", "/item.html", backend::Reply::html("<title>商品</title>"));
+    const auto pic = page->elementFrame("pic");
+    ASSERT_TRUE(pic);
+    const auto content = view->contentView();
+    recorder->events.clear();
+    ui::TouchDriver::tap(content->convertPointToView(ui::Point(pic->maxX() + 40, pic->midY()), nullptr));
+    loop.runUntilIdle();
+    EXPECT_TRUE(recorder->events.empty());
+    ASSERT_TRUE(ui::TouchDriver::tap(content->convertPointToView(ui::Point(pic->midX(), pic->midY()), nullptr)));
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(recorder->events.front(), "should http://api.quvimarsk.test/item.html link");
+    window.reset();
+}
+
+TEST_F(WebLayoutTest, the_forms_fields_and_buttons_are_drawn_and_a_tap_on_submit_submits_through_the_hook) {
+    auto window = ui::Window::createFullScreen();
+    window->addSubview(makeView());
+    window->makeKeyAndVisible();
+    auto page = loadPage("form.html", "<body><form action=done.html><input id=name type=text placeholder=名字>"
+                                      "<input id=secret type=password value=abc><input id=go type=submit value=登录>"
+                                      "</form></body>");
+    ASSERT_TRUE(page);
+    server.route("host.new", "GET", "/done.html", backend::Reply::html("<title>完成</title>"));
+    for (const char* id : {"name", "secret", "go"}) {
+        const auto frame = page->elementFrame(id);
+        ASSERT_TRUE(frame) << id;
+        EXPECT_GT(frame->size.width, 20) << id;
+        EXPECT_GT(frame->size.height, 14) << id;
+    }
+    const auto go = *page->elementFrame("go");
+    recorder->events.clear();
+    ASSERT_TRUE(ui::TouchDriver::tap(view->contentView()->convertPointToView(ui::Point(go.midX(), go.midY()), nullptr)));
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(recorder->events.front(), "should http://api.quvimarsk.test/done.html form");
+    window.reset();
+}
+
+TEST_F(WebLayoutTest, a_linked_style_sheet_applies_and_one_importing_itself_ends) {
+    server.route("host.new", "GET", "/big.css",
+                 backend::Reply{.contentType = "text/css", .body = "@import url(big.css); #p { font-size: 40px }"});
+    auto page = loadPage("styled.html",
+                         "<head><link rel=stylesheet href=big.css></head><body><p id=p>大字</p></body>");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loop.runUntil([&] { return page->elementFrame("p")->size.height >= 40; }));
+    EXPECT_EQ(page->styleSheetRequests(), 1u);
+}
+
+// Past the count only the first sheets are fetched; a sheet past the byte
+// limit is refused whole (its rule does not apply) and the page finishes.
+TEST_F(WebLayoutTest, style_sheets_past_their_count_or_size_or_local_files_are_not_applied) {
+    std::string links;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".css";
+        server.route("host.new", "GET", "/" + name, backend::Reply{.contentType = "text/css", .body = "i { color: red }"});
+        links += "<link rel=stylesheet href=" + name + ">";
+    }
+    std::string big = "#p { font-size: 40px }";
+    big += std::string(web::PageLimits::kMaxStyleSheetBytes, ' ');
+    server.route("host.new", "GET", "/big.css", backend::Reply{.contentType = "text/css", .body = big});
+    auto many = loadPage("many.html", "<head>" + links + "</head><body><p>多</p></body>");
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->styleSheetRequests(), web::PageLimits::kMaxStyleSheets);
+    auto page = loadPage("bigsheet.html", "<head><link rel=stylesheet href=big.css></head><body><p id=p>字</p></body>");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isComplete());
+    EXPECT_LT(page->elementFrame("p")->size.height, 40);
+    // A page from the network reads no local file, as a sheet or a picture.
+    auto remote = loadPage("local.html", "<head><link rel=stylesheet href='file:///etc/hostname'></head>"
+                                         "<body><img src='file:///tmp/picture.png'></body>");
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->styleSheetRequests(), 0u);
+    EXPECT_EQ(remote->pictureRequests(), 0u);
+}
+
+TEST_F(WebLayoutTest, the_text_size_script_lays_the_text_out_at_its_size) {
+    auto page = loadPage("news.html",
+                         "<head><style>.newsone p { font-size: 14px } .newsfiv p { font-size: 24px }</style></head>"
+                         "<body><div id=contid class=newsone><p id=p>水务新闻的正文</p></div></body>");
+    ASSERT_TRUE(page);
+    const double small = page->elementFrame("p")->size.height;
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(
+                  "window.document.getElementById('contid').className='newsfiv'"),
+              "newsfiv");
+    EXPECT_GT(page->elementFrame("p")->size.height, small * 1.5);
+    EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"),
+              std::to_string(static_cast<int>(page->height())));
+}
+
+// Each hostile page is laid out (cut where it passes a limit), within the
+// view's width and the height limit, and the main loop goes on.
+TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<div>";
+    deep += "底";
+    std::string table = "<table>";
+    for (int i = 0; i < 10000; ++i) table += "<tr><td>" + std::to_string(i) + "</td><td>行</td></tr>";
+    table += "</table>";
+    std::string bomb = "\x89PNG\r\n\x1a\n";
+    bomb += std::string("\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 21) + std::string(64, '\0');
+    server.route("host.new", "GET", "/bomb.png", backend::Reply{.contentType = "image/png", .body = bomb});
+    struct Case {
+        const char* name;
+        std::string html;
+        std::string cutReason;
+    };
+    const std::vector<Case> cases = {
+        {"deep", deep, "nesting depth"},
+        {"table", table, ""},
+        {"wide", "<div style='width:1e9px;background:#ccc'>宽</div><p>字</p>", ""},
+        {"long-word", "<p>" + std::string(1u << 18, 'w') + "</p>", ""},
+        {"huge-font", "<p style='font-size:1e6px'>大</p>", ""},
+        {"span", "<table><tr><td colspan=100000000 rowspan='99999999'>格</td></tr><tr><td>下</td></tr></table>", ""},
+        {"bomb", "<img id=bomb src=bomb.png><p id=after>后</p>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = loadPage(std::string(c.name) + ".html", c.html);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->cutReason(), c.cutReason);
+        EXPECT_LE(page->height(), web::PageLimits::kMaxHeight);
+        EXPECT_EQ(view->scrollView()->contentSize().width, 320);
+        ASSERT_TRUE(loop.runUntil([&] { return page->isComplete(); }));
+        // Drawn without harm where it shows.
+        auto canvas = ui::Canvas::create(ui::Size(320, 480));
+        page->draw(*canvas, ui::Rect(0, 0, 320, 480));
+    }
+    // The huge font is drawn at the largest size, the bomb not at all.
+    auto page = loadPage("font2.html", "<p id=p style='font-size:1e6px'>大</p>");
+    EXPECT_LE(page->elementFrame("p")->size.height, 4 * 160);
+    EXPECT_EQ(web::cutToLimits(std::string(web::PageLimits::kMaxPageBytes + 10, 'a')).cutReason, "page bytes");
+    EXPECT_EQ(web::cutToLimits("<td COLSPAN=\"100000000\" rowspan=7>").html, "<td COLSPAN=\"100\" rowspan=7>");
+}
+
+// The engine's drawing of an article: heading, source line, paragraphs, a
+// picture with its caption, a table, a list and a form's fields and buttons.
+TEST_F(WebLayoutTest, an_article_is_drawn_as_a_browser_draws_it) {
+    servePicture("photo.png", 300, 150);
+    server.route("host.new", "GET", "/article.css",
+                 backend::Reply{.contentType = "text/css",
+                                .body = "body{margin:0;padding:12px;color:#333} h1{font-size:20px;margin:0 0 6px}"
+                                        ".src{color:#999;font-size:12px} figure{margin:10px 0;text-align:center}"
+                                        "figcaption{font-size:12px;color:#666} table{border-collapse:collapse;width:100%}"
+                                        "td{border:1px solid #ccc;padding:4px}"});
+    makeView();
+    view->setFrame(ui::Rect(0, 0, 320, 600));
+    auto page = loadPage("article.html",
+                         "<head><link rel=stylesheet href=article.css></head><body><h1>地铁新线今日开通</h1>"
+                         "<p class=src>2026-12-15 来源：城市新闻</p><p>今天上午，地铁新线正式开通运营，"
+                         "全长二十四公里，共设车站十八座，沿线市民出行更加方便。</p>"
+                         "<figure><img src=photo.png width=296 height=148><figcaption>新线列车进站</figcaption></figure>"
+                         "<table><tr><td>首班车</td><td>6:00</td></tr><tr><td>末班车</td><td>22:30</td></tr></table>"
+                         "<ul style='border-top:2px dashed #c33;border-bottom:2px dotted #36c'><li>票价两元起</li><li>换乘免费</li></ul>"
+                         "<form action=sub.html><input type=text placeholder=手机号码> <input type=password value=abc>"
+                         "<p><input type=submit value=订阅提醒> <button>取消</button></p></form></body>");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loop.runUntil([&] { return page->styleSheetRequests() == 1 && page->isComplete(); }));
+    render::installTreeRenderer();
+    const auto image = render::renderView(*view, 2);
+    render::SnapshotOptions options;
+    options.goldenDir = QV_RENDER_GOLDEN_DIR;
+    options.outputDir = QV_RENDER_OUTPUT_DIR;
+    const auto result = render::matchGolden(*image, "web_article", options);
+    EXPECT_TRUE(result) << result.message;
+}
+
+}  // namespace
