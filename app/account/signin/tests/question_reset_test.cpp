@@ -222,7 +222,9 @@ TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_is_sent_and_th
         finish();
         const auto requests = requestsFor(kPayCodePath);
         ASSERT_EQ(requests.size(), ++sent);
-        if (!name.empty()) EXPECT_NE(requests.back().body.find(name), std::string::npos) << requests.back().body;
+        if (!name.empty()) {
+            EXPECT_NE(requests.back().body.find(name), std::string::npos) << requests.back().body;
+        }
         EXPECT_EQ(check->shownError(), "手机号码不存在");
         EXPECT_TRUE(check->codeBtn()->isEnabled());
     }
