@@ -27,11 +27,6 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
 std::string base64(const unsigned char* bytes, std::size_t count) {
     std::string text(4 * ((count + 2) / 3), '\0');
     const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(count));

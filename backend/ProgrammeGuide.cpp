@@ -117,6 +117,12 @@ Reply scheduleDay(const RecordedRequest& request) {
         const GuideSlot* slots;
         std::size_t count;
     };
+    // "HH:MM:00" of a minute of the day.
+    const auto clockText = [](int minute) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d:%02d:00", minute / 60, minute % 60);
+        return std::string(text);
+    };
     const GuideChannel channels[] = {{"1", "综合频道", kTelevisionDay, std::size(kTelevisionDay)},
                                      {"2", "交通广播", kRadioDay, std::size(kRadioDay)}};
     GuideJson list = GuideJson::array();
@@ -125,9 +131,8 @@ Reply scheduleDay(const RecordedRequest& request) {
         for (std::size_t i = 0; i < channel.count; ++i) {
             const int start = channel.slots[i].startMinute;
             const int end = i + 1 < channel.count ? channel.slots[i + 1].startMinute : 24 * 60 - 1;
-            char startText[16], endText[16];
-            std::snprintf(startText, sizeof startText, "%02d:%02d:00", start / 60, start % 60);
-            std::snprintf(endText, sizeof endText, "%02d:%02d:00", end / 60, end % 60);
+            const std::string startText = clockText(start);
+            const std::string endText = clockText(end);
             ++serial;
             list.push_back({{"channelId", channel.id},
                             {"channelName", channel.name},
