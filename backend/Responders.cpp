@@ -3,6 +3,7 @@
 #include "backend/BusFavourites.h"
 #include "backend/CoachOperator.h"
 #include "backend/CoachTickets.h"
+#include "backend/LiveChannels.h"
 #include "backend/NewsCommunity.h"
 #include "backend/OAuthProvider.h"
 #include "backend/Server.h"
@@ -30,6 +31,8 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     ShipService::install(server);
     // Accounts registered in the run sign in and have their information.
     UserAccounts::install(server);
+    // The live channels' lists move on with the clock.
+    LiveChannels::install(server);
     // The fixture OAuth provider's endpoints check signatures, so they are code.
     std::string providerError;
     if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {
