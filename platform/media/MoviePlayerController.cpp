@@ -291,6 +291,7 @@ void MoviePlayerController::present() {
     const double now = currentPlaybackTime();
     if (auto picture = decoder_->takePicture(picture_ ? now : now + kFirstPictureSlack)) {
         picture_ = std::move(picture->image);
+        pictureTime_ = picture->time;
         redrawPictureViews();
     }
     if (!running_) return;

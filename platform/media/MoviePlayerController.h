@@ -120,6 +120,8 @@ public:
     // The picture due now, converted at the size last asked for; nothing
     // before the first is decoded.
     const std::shared_ptr<const ui::Image>& currentPicture() const { return picture_; }
+    // Where on the timeline the current picture belongs.
+    double currentPictureTime() const { return pictureTime_; }
     // The picture's own size in pixels (0 × 0 until known: sound alone).
     ui::Size naturalSize() const;
     // The size, in pixels, the views draw the picture at: later pictures are
@@ -208,6 +210,7 @@ private:
     std::shared_ptr<internal::MediaDecoder> decoder_;
     bool fileInputOpen_ = false;
     std::shared_ptr<const ui::Image> picture_;
+    double pictureTime_ = 0;
     std::shared_ptr<rt::Timer> frameTimer_;
     std::vector<std::weak_ptr<ui::View>> pictureViews_;
     int pictureWidth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +30,19 @@ constexpr AVRational kTimeline{1, 1000000};
 constexpr std::size_t kAvioBufferSize = 32 * 1024;
 
 std::atomic<int> gDecoders{0};
+// The first error the libraries logged on this thread since the last call
+// began: it often says more than the error code ("Picture size
+// 16384x16384 is invalid").
+thread_local std::string tLastLibraryError;
+
+void keepLibraryError(void*, int level, const char* format, va_list arguments) {
+    if (level > AV_LOG_ERROR) return;
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string message(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (!message.empty() && tLastLibraryError.empty()) tLastLibraryError = std::move(message);
+}
 std::atomic<std::size_t> gDecodesOnMainThread{0};
 
 void setUpLibrariesOnce() {
@@ -36,14 +51,17 @@ void setUpLibrariesOnce() {
         // One bound for every allocation FFmpeg makes: a sample table or a
         // header that claims billions of entries is refused, not allocated.
         av_max_alloc(kMaxAllocation);
-        av_log_set_level(AV_LOG_QUIET);
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(&keepLibraryError);
     });
 }
 
 std::string avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
-    return text;
+    std::string message = text;
+    if (!tLastLibraryError.empty()) message += " (" + tLastLibraryError + ")";
+    return message;
 }
 
 double toSeconds(std::int64_t microseconds) { return double(microseconds) / 1e6; }
@@ -143,6 +161,8 @@ private:
     FramePtr held_{av_frame_alloc()};
     bool holding_ = false;
     double lastPictureTime_ = 0;
+    double nextSoundTime_ = 0;
+    std::string openingNotes_;
 };
 
 // --- the decoder (main loop) ---------------------------------------------------
@@ -484,9 +504,13 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::openDecoder(const AVStream& 
     context->thread_count = 1;  // the player's worker is its one decoding thread
     context->max_pixels = std::int64_t(kMaxPictureWidth) * kMaxPictureHeight;
     context->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
+    tLastLibraryError.clear();
     if (const int error = avcodec_open2(context.get(), codec, nullptr); error < 0) {
         return fail(std::string("the ") + codec->name + " decoder does not open: " + avError(error));
     }
+    // What the decoder objected to in the stream's headers explains a
+    // failure later ("Picture size 16384x16384 is invalid").
+    if (!tLastLibraryError.empty()) openingNotes_ = "; on opening: " + tLastLibraryError;
     decoder = std::move(context);
     return Outcome::Done;
 }
@@ -514,6 +538,7 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
     // file is told by its bytes.
     const bool segment = input->segment;
     const AVInputFormat* format = segment ? av_find_input_format("mpegts") : nullptr;
+    tLastLibraryError.clear();
     if (const int error = avformat_open_input(&raw, nullptr, format, nullptr); error < 0) {
         // avformat_open_input frees the context, not our I/O context.
         av_freep(&io->buffer);
@@ -537,9 +562,11 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
 
     int videoIndex = -1;
     int audioIndex = -1;
+    std::size_t handed = 0;  // packets given to a decoder
     PacketPtr packet(av_packet_alloc());
     if (!packet) return fail("out of memory for a packet");
     for (;;) {
+        tLastLibraryError.clear();
         const int error = av_read_frame(context.get(), packet.get());
         if (error == AVERROR_EOF) break;
         if (error < 0) {
@@ -553,38 +580,52 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
         CodecPtr* decoder = packet->stream_index == videoIndex   ? &video_
                             : packet->stream_index == audioIndex ? &audio_
                                                                  : nullptr;
-        if (!decoder || packet->pts == AV_NOPTS_VALUE) {
+        // Packets before the first timestamp cannot be placed; later ones
+        // without one (sound frames split from one PES packet) follow on.
+        if (!decoder || (!offset && packet->pts == AV_NOPTS_VALUE)) {
             av_packet_unref(packet.get());
             continue;
         }
         if (!*decoder && openDecoder(stream, *decoder) != Outcome::Done) return Outcome::Failed;
         if (decoder == &video_) owner_.hasVideo_ = true;
 
-        const std::int64_t pts = av_rescale_q(packet->pts, stream.time_base, AV_TIME_BASE_Q);
-        if (!offset) offset = std::int64_t(std::llround(input->start * AV_TIME_BASE)) - pts;
-        packet->pts = pts + *offset;
-        packet->dts = packet->dts == AV_NOPTS_VALUE
-                          ? AV_NOPTS_VALUE
-                          : av_rescale_q(packet->dts, stream.time_base, AV_TIME_BASE_Q) + *offset;
+        const auto toTimeline = [&](std::int64_t stamp) {
+            return stamp == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
+                                           : av_rescale_q(stamp, stream.time_base, AV_TIME_BASE_Q) + *offset;
+        };
+        if (!offset) {
+            offset = std::int64_t(std::llround(input->start * AV_TIME_BASE)) -
+                     av_rescale_q(packet->pts, stream.time_base, AV_TIME_BASE_Q);
+        }
+        packet->pts = toTimeline(packet->pts);
+        packet->dts = toTimeline(packet->dts);
         packet->duration = av_rescale_q(packet->duration, stream.time_base, AV_TIME_BASE_Q);
         packet->time_base = kTimeline;
         const Outcome outcome = decodePacket(**decoder, packet.get());
         av_packet_unref(packet.get());
         if (outcome != Outcome::Done) return outcome;
+        ++handed;
     }
     if (stale()) return Outcome::Restart;
+    // A segment or file with nothing to decode is damaged, or no medium at
+    // all; a seek that landed past the last packet is not.
+    if (handed == 0 && !target_) {
+        return fail(segment ? "a segment holds no picture or sound" : "the file holds no picture or sound");
+    }
     return Outcome::Done;
 }
 
 MediaDecoder::Worker::Outcome MediaDecoder::Worker::decodePacket(AVCodecContext& decoder, const AVPacket* packet) {
     if (rt::isMainThread()) ++gDecodesOnMainThread;
+    tLastLibraryError.clear();
     int error = avcodec_send_packet(&decoder, packet);
     if (error < 0 && error != AVERROR_EOF) {
         if (decoder.codec_type == AVMEDIA_TYPE_VIDEO && tooLarge(decoder.width, decoder.height)) {
             return fail("the picture is " + sizeText(decoder.width, decoder.height) + ", larger than " +
                         sizeText(kMaxPictureWidth, kMaxPictureHeight));
         }
-        return fail(std::string("the ") + avcodec_get_name(decoder.codec_id) + " stream is damaged: " + avError(error));
+        return fail(std::string("the ") + avcodec_get_name(decoder.codec_id) + " stream is damaged: " + avError(error) +
+                    openingNotes_);
     }
     for (;;) {
         error = avcodec_receive_frame(&decoder, frame_.get());
@@ -679,8 +720,9 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::emitPicture(AVFrame& frame, 
 }
 
 MediaDecoder::Worker::Outcome MediaDecoder::Worker::emitAudio(AVFrame& frame) {
-    const double time = frame.best_effort_timestamp != AV_NOPTS_VALUE ? toSeconds(frame.best_effort_timestamp) : 0;
     const double length = frame.sample_rate > 0 ? double(frame.nb_samples) / frame.sample_rate : 0;
+    const double time = frame.pts != AV_NOPTS_VALUE ? toSeconds(frame.pts) : nextSoundTime_;
+    nextSoundTime_ = time + length;
     if (target_ && time + length <= *target_ + 1e-6) return Outcome::Done;  // before the seek's target
     if (!resample_ || resampleRate_ != frame.sample_rate || resampleFormat_ != frame.format ||
         av_channel_layout_compare(&resampleLayout_, &frame.ch_layout) != 0) {

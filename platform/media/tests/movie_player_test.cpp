@@ -116,7 +116,7 @@ TEST_F(MoviePlayerTest, AnOnDemandListPlaysItsSegmentsInOrderAndEndsWhenItsTimeI
     player->play();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
     ASSERT_TRUE(waitPrepared());
-    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() > 6; }));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 10; }));
     EXPECT_NEAR(player->duration(), 5 * 2.0, 1e-9) << "the sum of the segments' durations";
     EXPECT_EQ(player->loadState(), media::kMovieLoadStatePlayable | media::kMovieLoadStatePlaythroughOK);
 
