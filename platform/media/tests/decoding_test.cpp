@@ -19,6 +19,7 @@
 #include "backend/Server.h"
 #include "backend/testing/ReplyGate.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/media/AudioPlayer.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/MovieError.h"
 #include "platform/media/MoviePlayerController.h"
@@ -167,6 +168,22 @@ TEST_F(DecodingTest, an_mp3_voice_decodes_to_its_tone_and_the_volume_scales_it) 
     // The tone is made at full scale (lavfi's sine: 1/8 of it); a quarter of the volume is heard.
     EXPECT_GT(loudest, 500);
     EXPECT_LT(loudest, 32767 / 8 / 4 + 600);
+}
+
+TEST_F(DecodingTest, the_audio_player_decodes_its_file_and_plays_it_at_its_volume) {
+    const auto path = backend::defaultDataDir() / "host.stream" / "GET" / "files" / "voice.mp3";
+    auto audio = media::AudioPlayer::createWithContentsOfFile(path.string());
+    ASSERT_TRUE(audio);
+    audio->setVolume(0.5f);
+    ASSERT_TRUE(audio->play());
+    playFor(2);
+    const auto samples = playedSamples();
+    ASSERT_GT(samples.size(), std::size_t(media::internal::kOutputSampleRate * 2 * 19 / 10));
+    EXPECT_NEAR(media::testing::pitchOf(samples, media::internal::kOutputSampleRate), 330, 4);
+    audio->stop();
+    const std::size_t kept = AudioOutput::shared().captured().size();
+    playFor(0.5);
+    EXPECT_EQ(AudioOutput::shared().captured().size(), kept) << "a stopped player is silent";
 }
 
 TEST_F(DecodingTest, a_seek_lands_on_the_picture_at_or_before_and_plays_on) {
