@@ -289,7 +289,7 @@ void MoviePlayerController::decoderChanged() {
 void MoviePlayerController::present() {
     if (!decoder_) return;
     const double now = currentPlaybackTime();
-    if (auto picture = decoder_->takePicture(picture_ ? now : now + kFirstPictureSlack)) {
+    if (auto picture = picture_ ? decoder_->takePicture(now) : decoder_->takeEarliestPicture(now + kFirstPictureSlack)) {
         picture_ = std::move(picture->image);
         pictureTime_ = picture->time;
         redrawPictureViews();

@@ -10,6 +10,7 @@
 
 #include "app/video/players/JHPlayerView.h"
 #include "app/video/tests/video_fixture.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/views/Button.h"
@@ -212,3 +213,20 @@ TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {
 }
 
 }  // namespace
+
+// What a person sees: the embedded player over the clip 1.2 seconds in, the
+// decoded picture of second 1 (green, the white square sliding along its
+// foot, between the two times) under the player's bar.
+TEST_F(EmbeddedPlayerTest, the_embedded_player_shows_the_decoded_picture) {
+    player->setFrame(ui::Rect(0, 100, 320, 180));
+    player->setUrlString(stream("/files/clip.mp4"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() >= 3; }));
+    for (int step = 0; step < 60; ++step) {
+        loop.advance(0.02);
+        ASSERT_TRUE(loop.settle());
+    }
+    auto result = render::snapshotScreen("embedded_player_playing", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}

@@ -285,6 +285,15 @@ std::optional<DecodedPicture> MediaDecoder::takePicture(double now) {
     return out;
 }
 
+std::optional<DecodedPicture> MediaDecoder::takeEarliestPicture(double now) {
+    std::lock_guard lock(mutex_);
+    if (pictures_.empty() || pictures_.front().time > now + 1e-6) return std::nullopt;
+    DecodedPicture out = std::move(pictures_.front());
+    pictures_.pop_front();
+    wakeLocked();
+    return out;
+}
+
 std::vector<DecodedSound> MediaDecoder::takeSound(double until) {
     std::lock_guard lock(mutex_);
     std::vector<DecodedSound> out;

@@ -98,6 +98,9 @@ public:
     // The latest picture due at `now`; the pictures before it are dropped
     // (late) and counted.
     std::optional<DecodedPicture> takePicture(double now);
+    // The earliest picture queued, when it is due by `now` (the first one
+    // shown: which one that is must not depend on how far the worker got).
+    std::optional<DecodedPicture> takeEarliestPicture(double now);
     // Sound that starts before `until`.
     std::vector<DecodedSound> takeSound(double until);
     // The first picture (or, without pictures, the first sound) is decoded.
