@@ -308,6 +308,8 @@ std::vector<DecodedSound> MediaDecoder::takeSound(double until) {
 
 std::size_t MediaDecoder::decodesOnMainThread() { return gDecodesOnMainThread.load(); }
 
+int MediaDecoder::activeDecoders() { return gDecoders.load(); }
+
 void MediaDecoder::reportChanged() {
     {
         std::lock_guard lock(mutex_);

@@ -111,8 +111,10 @@ public:
     // Every input has been decoded to its end.
     bool isFinished() const { return finished_.load(); }
     std::size_t droppedPictures() const { return dropped_; }
-    // Whether the worker is the calling thread (tests check the main loop never is).
+    // Packets decoded on the main thread, ever (tests check it stays 0).
     static std::size_t decodesOnMainThread();
+    // Workers running in the process now.
+    static int activeDecoders();
 
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;

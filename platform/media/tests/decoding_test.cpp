@@ -262,6 +262,35 @@ TEST_F(DecodingTest, a_live_list_is_followed_across_three_windows) {
     EXPECT_EQ(finishes.count(), 0u);
 }
 
+TEST_F(DecodingTest, players_decoding_at_once_are_bounded_and_a_player_let_go_frees_its_decoder) {
+    using media::internal::MediaDecoder;
+    ASSERT_EQ(MediaDecoder::activeDecoders(), 0);
+    std::vector<std::shared_ptr<MoviePlayerController>> players;
+    for (int n = 0; n < media::internal::kMaxDecoders; ++n) {
+        players.push_back(MoviePlayerController::create(net::URL::withString(std::string(kStream) + "/files/clip.mp4")));
+        players.back()->play();
+        ASSERT_TRUE(loop.runUntil([&] { return players.back()->isPreparedToPlay(); }));
+    }
+    EXPECT_EQ(MediaDecoder::activeDecoders(), media::internal::kMaxDecoders);
+
+    open("/files/clip.mp4");
+    player->play();
+    ASSERT_TRUE(loop.runUntil([&] { return finishes.count() == 1; })) << "one more is refused";
+    const auto error = media::movieErrorFromUserInfo(finishes.records().back().notification.userInfo);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->userInfo.findString(media::kMovieErrorFailureReasonKey)->find("at once"), std::string::npos);
+
+    players.front()->stop();
+    players.pop_back();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(MediaDecoder::activeDecoders(), media::internal::kMaxDecoders - 2)
+        << "a stopped player and a released one free their decoders";
+    players.clear();
+    player.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(MediaDecoder::activeDecoders(), 0);
+}
+
 // Bytes of `bytes` with the big-endian 32-bit `value` written `after` bytes
 // past the first `marker`.
 std::string patched(std::string bytes, const std::string& marker, std::size_t after, std::uint32_t value) {
