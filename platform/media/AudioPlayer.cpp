@@ -94,7 +94,7 @@ void AudioPlayer::stopDecoding() {
 
 void AudioPlayer::playDue() {
     if (!decoder_ || !playing_) return;
-    for (auto& sound : decoder_->takeSound(currentTime() + kSoundInterval)) {
+    for (auto& sound : decoder_->takeSound(currentTime() + internal::kSoundLeadSeconds)) {
         internal::AudioOutput::shared().play(sound.time, sound.samples, volume_);
     }
 }

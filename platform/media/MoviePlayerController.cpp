@@ -30,8 +30,6 @@ constexpr double kEpsilon = 1e-6;
 // How often, while the clock runs, the picture and the sound due are taken
 // from the decoder: twice a frame of the served 25-frame pictures.
 constexpr double kFrameInterval = 0.02;
-// Sound is handed to the output this far ahead of its time.
-constexpr double kSoundLead = 0.02;
 // Before the first picture is shown, one this far ahead of the clock is
 // shown already (a segment's sound may start a little before its picture).
 constexpr double kFirstPictureSlack = 0.1;
@@ -296,7 +294,7 @@ void MoviePlayerController::present() {
     }
     if (!running_) return;
     const float volume = MusicPlayerController::applicationMusicPlayer().volume();
-    for (auto& sound : decoder_->takeSound(now + kSoundLead)) {
+    for (auto& sound : decoder_->takeSound(now + internal::kSoundLeadSeconds)) {
         internal::AudioOutput::shared().play(sound.time, sound.samples, volume);
     }
 }

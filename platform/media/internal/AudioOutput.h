@@ -22,6 +22,12 @@ struct PlayedSound {
     std::vector<std::int16_t> samples;
 };
 
+// The players hand sound to the output this far ahead of its time: the
+// device's queue then holds the sound from now to now + the lead, so it never
+// runs dry between two turns of a player's frame timer, and what the device
+// plays at a moment is the sound of that moment.
+inline constexpr double kSoundLeadSeconds = 0.1;
+
 class AudioOutput {
 public:
     static AudioOutput& shared();

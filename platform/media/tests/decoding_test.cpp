@@ -149,7 +149,9 @@ TEST_F(DecodingTest, picture_and_sound_keep_together_within_a_frame) {
         EXPECT_NEAR(player->currentPictureTime(), now, 0.04) << "picture at " << now;
         const auto& last = played.back();
         const double soundEnd = last.mediaTime + double(last.samples.size() / 2) / media::internal::kOutputSampleRate;
-        EXPECT_NEAR(soundEnd, now, 0.04 + 0.03) << "sound handed over up to the clock (a sound frame ahead at most)";
+        // The output's queue holds the lead: what it plays now is the sound of now.
+        EXPECT_NEAR(soundEnd - media::internal::kSoundLeadSeconds, now, 0.03)
+            << "sound handed over up to the lead ahead of the clock (a sound frame more at most)";
     }
 }
 
