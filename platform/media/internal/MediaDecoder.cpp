@@ -111,6 +111,9 @@ std::string sizeText(int width, int height) { return std::to_string(width) + "×
 class MediaDecoder::Worker {
 public:
     explicit Worker(MediaDecoder& owner) : owner_(owner) {}
+    ~Worker() { av_channel_layout_uninit(&resampleLayout_); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     void run();
 
