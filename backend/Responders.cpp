@@ -5,6 +5,7 @@
 #include "backend/CoachOperator.h"
 #include "backend/CoachTickets.h"
 #include "backend/HomeModules.h"
+#include "backend/LiveChannels.h"
 #include "backend/MallShop.h"
 #include "backend/NewsCommunity.h"
 #include "backend/OAuthProvider.h"
@@ -49,6 +50,8 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     TipOffs::install(server, dataDir);
     // Each device's home module arrangement, once saved, is the list it gets.
     HomeModules::install(server, dataDir);
+    // The live channels' lists move on with the clock.
+    LiveChannels::install(server);
     // The fixture OAuth provider's endpoints check signatures, so they are code.
     std::string providerError;
     if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {

@@ -7,6 +7,8 @@
 #include "platform/base/Guard.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/MoviePlayerController.h"
+#include "platform/media/MoviePlayerView.h"
+#include "platform/ui/geometry/Color.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/RunLoopMode.h"
 #include "platform/runloop/Timer.h"
@@ -305,6 +307,23 @@ std::uint64_t Player::observe(std::string key, KeyObservers::Options options, Ke
 // --- the layer ----------------------------------------------------------------------------------
 
 PlayerLayerView::PlayerLayerView() : ui::View(ui::Rect()) {}
+
+void PlayerLayerView::didCreate() {
+    ui::View::didCreate();
+    setBackgroundColor(ui::Color::blackColor());
+}
+
+void PlayerLayerView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+    const auto player = player_.lock();
+    const auto& item = player ? player->currentItem() : nullptr;
+    const auto& engine = item ? item->engine() : nullptr;
+    if (!engine) return;
+    engine->addPictureView(sharedFromThis<ui::View>());
+    const MovieScalingMode mode = videoGravity_ == kLayerVideoGravityResizeAspectFill ? MovieScalingMode::AspectFill
+                                  : videoGravity_ == kLayerVideoGravityResize         ? MovieScalingMode::Fill
+                                                                                      : MovieScalingMode::AspectFit;
+    MoviePlayerView::drawPicture(canvas, *engine, mode, bounds().size);
+}
 
 std::shared_ptr<PlayerLayerView> PlayerLayerView::create() { return adopt(new PlayerLayerView()); }
 

@@ -122,6 +122,8 @@ public:
     MediaTime currentTime() const;
     // Seconds from the start that have arrived (the loaded time ranges).
     double loadedSeconds() const;
+    // The movie player that loads, decodes and times this item.
+    const std::shared_ptr<MoviePlayerController>& engine() const { return engine_; }
 
     // "status", "playbackLikelyToKeepUp".
     std::uint64_t observe(std::string key, KeyObservers::Options options, KeyObservers::Callback callback);
@@ -190,7 +192,8 @@ private:
     KeyObservers observers_;
 };
 
-// A view whose layer shows a player's picture (black: nothing is decoded).
+// A view whose layer shows a player's picture, placed by its video gravity
+// (black until the first picture is decoded).
 class PlayerLayerView : public ui::View {
 public:
     static std::shared_ptr<PlayerLayerView> create();
@@ -201,9 +204,12 @@ public:
     const std::string& videoGravity() const { return videoGravity_; }
     void setVideoGravity(std::string gravity) { videoGravity_ = std::move(gravity); }
     std::string describeContent() const override;
+    void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
+    bool drawsContent() const override { return true; }
 
 protected:
     PlayerLayerView();
+    void didCreate() override;
 
 private:
     std::weak_ptr<Player> player_;

@@ -7,8 +7,12 @@
 
 #include "platform/base/Format.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/base/Guard.h"
 #include "platform/media/MediaLog.h"
+#include "platform/media/internal/AudioOutput.h"
+#include "platform/media/internal/MediaDecoder.h"
 #include "platform/media/internal/MediaFormats.h"
+#include "platform/runloop/RunLoopMode.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Timer.h"
@@ -18,6 +22,8 @@ namespace media {
 namespace {
 
 constexpr const char* kAudioPlayerFacility = "audioPlayer";
+// How often, while playing, the sound due is handed to the output.
+constexpr double kSoundInterval = 0.02;
 
 struct ScriptedDecodeError {
     std::mutex mutex;
@@ -59,6 +65,38 @@ std::shared_ptr<AudioPlayer> AudioPlayer::createWithContentsOfFile(const std::st
 
 AudioPlayer::~AudioPlayer() {
     if (endTimer_) endTimer_->invalidate();
+    if (soundTimer_) soundTimer_->invalidate();
+}
+
+void AudioPlayer::startDecoding() {
+    const auto bytes = fnd::dataWithContentsOfFile(path_);
+    if (!bytes) return;
+    internal::MediaDecoder::Events events;
+    events.failed = base::guard(weak_from_this(), [](AudioPlayer& self, const std::string&) {
+        if (self.playing_) self.reportDecodeError(kErrorNotAudioFile);
+    });
+    decoder_ = internal::MediaDecoder::start(std::move(events));
+    decoder_->beginInput(0, false);
+    decoder_->appendInput(base::toString(*bytes));
+    decoder_->endInput();
+    decoder_->endOfMedium();
+    soundTimer_ = rt::Timer::timer(kSoundInterval, rt::Repeats::Yes,
+                                   base::guard(weak_from_this(), [](AudioPlayer& self, rt::Timer&) { self.playDue(); }));
+    rt::RunLoop::main().addTimer(soundTimer_, rt::kCommonModes);
+}
+
+void AudioPlayer::stopDecoding() {
+    if (soundTimer_) soundTimer_->invalidate();
+    soundTimer_.reset();
+    decoder_.reset();
+    internal::AudioOutput::shared().clear();
+}
+
+void AudioPlayer::playDue() {
+    if (!decoder_ || !playing_) return;
+    for (auto& sound : decoder_->takeSound(currentTime() + internal::kSoundLeadSeconds)) {
+        internal::AudioOutput::shared().play(sound.time, sound.samples, volume_);
+    }
 }
 
 void AudioPlayer::setVolume(float volume) {
@@ -93,6 +131,7 @@ bool AudioPlayer::play() {
     endTimer_ = rt::Timer::scheduledTimer(duration_, rt::Repeats::No, [weak](rt::Timer&) {
         if (auto self = weak.lock()) self->finish();
     });
+    startDecoding();
     return true;
 }
 
@@ -101,11 +140,14 @@ void AudioPlayer::stop() {
     playing_ = false;
     if (endTimer_) endTimer_->invalidate();
     endTimer_.reset();
+    stopDecoding();
 }
 
 void AudioPlayer::finish() {
+    playDue();
     playing_ = false;
     endTimer_.reset();
+    stopDecoding();
     MediaLog::shared().record(kAudioPlayerFacility, "finish");
     // Keep the player alive while its delegate may release it.
     auto self = shared_from_this();
@@ -114,7 +156,9 @@ void AudioPlayer::finish() {
 
 void AudioPlayer::reportDecodeError(std::int64_t code) {
     playing_ = false;
+    if (endTimer_) endTimer_->invalidate();
     endTimer_.reset();
+    stopDecoding();
     MediaLog::shared().record(kAudioPlayerFacility, "decodeError", base::format("%lld", static_cast<long long>(code)));
     auto self = shared_from_this();
     if (auto delegate = delegate_.lock()) delegate->audioPlayerDecodeErrorDidOccur(*self, fnd::Error(kErrorDomain, code));

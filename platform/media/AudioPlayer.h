@@ -1,10 +1,13 @@
 #pragma once
 
-// A player of one local sound file (AVAudioPlayer). It decodes nothing: it
-// reads the file's MP3 frame headers to learn how long it plays, then plays
-// on the main clock; a file that is not MP3 does not load. The delegate is
-// held weakly and hears the end (did-finish, successfully) or a decoding
-// failure on a later main-loop turn; a stopped player reports nothing.
+// A player of one local sound file (AVAudioPlayer). It reads the file's MP3
+// frame headers to learn how long it plays, then plays on the main clock;
+// a file that is not MP3 does not load. While it plays, the file is decoded
+// on a worker (internal/MediaDecoder.h) and its sound, at the player's
+// volume, goes to the audio output as the clock reaches it; a file whose
+// frames do not decode reports a decoding failure. The delegate is held
+// weakly and hears the end (did-finish, successfully) or a decoding failure
+// on a later main-loop turn; a stopped player reports nothing.
 // Tests script a decoding failure for the next player that plays
 // (scriptNextDecodeError). Every call is written to the media log under
 // "audioPlayer". Main thread only.
@@ -17,6 +20,9 @@
 
 namespace rt {
 class Timer;
+}
+namespace media::internal {
+class MediaDecoder;
 }
 
 namespace media {
@@ -64,6 +70,10 @@ private:
     AudioPlayer(std::string path, double duration) : path_(std::move(path)), duration_(duration) {}
     void finish();
     void reportDecodeError(std::int64_t code);
+    void startDecoding();
+    void stopDecoding();
+    // Hands the sound due now to the output.
+    void playDue();
 
     std::weak_ptr<AudioPlayerDelegate> delegate_;
     std::string path_;
@@ -72,6 +82,8 @@ private:
     bool prepared_ = false;
     bool playing_ = false;
     double startedAt_ = 0;  // main-clock time the current play began
+    std::shared_ptr<internal::MediaDecoder> decoder_;
+    std::shared_ptr<rt::Timer> soundTimer_;
     std::shared_ptr<rt::Timer> endTimer_;
 };
 

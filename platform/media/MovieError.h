@@ -24,9 +24,14 @@ inline constexpr std::string_view kMovieErrorCannotOpenDescription = "无法播�
 // The address that failed is under this key in both.
 inline constexpr std::string_view kMovieErrorFailingAddressKey = "NSErrorFailingURLStringKey";
 inline constexpr std::string_view kMovieErrorStatusCodeKey = "statusCode";
+// What the decoder found wrong with a medium that did not decode (a damaged
+// stream, a picture over the size limit, …), under this key of a
+// cannot-open error.
+inline constexpr std::string_view kMovieErrorFailureReasonKey = "NSLocalizedFailureReason";
 
 fnd::Error movieLoadError(std::string_view address, const fnd::Error& underlying);
 fnd::Error movieStatusError(std::string_view address, int statusCode);
 fnd::Error movieCannotOpenError(std::string_view address);
+fnd::Error movieDecodeError(std::string_view address, std::string_view reason);
 
 }  // namespace media

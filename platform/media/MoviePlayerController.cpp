@@ -8,8 +8,13 @@
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/MediaLog.h"
+#include "platform/media/MovieError.h"
 #include "platform/media/MoviePlayerView.h"
+#include "platform/media/MusicPlayerController.h"
+#include "platform/media/internal/AudioOutput.h"
+#include "platform/media/internal/MediaDecoder.h"
 #include "platform/media/internal/MediaSource.h"
+#include "platform/ui/image/Image.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/RunLoopMode.h"
@@ -22,6 +27,12 @@ namespace {
 constexpr const char* kFacility = "moviePlayer";
 // Positions closer than this to the playable end count as there.
 constexpr double kEpsilon = 1e-6;
+// How often, while the clock runs, the picture and the sound due are taken
+// from the decoder: twice a frame of the served 25-frame pictures.
+constexpr double kFrameInterval = 0.02;
+// Before the first picture is shown, one this far ahead of the clock is
+// shown already (a segment's sound may start a little before its picture).
+constexpr double kFirstPictureSlack = 0.1;
 
 std::string seconds(double value) {
     char text[32];
@@ -55,6 +66,7 @@ MoviePlayerController::MoviePlayerController(std::optional<net::URL> contentURL)
 
 MoviePlayerController::~MoviePlayerController() {
     if (timer_) timer_->invalidate();
+    if (frameTimer_) frameTimer_->invalidate();
     if (source_) source_->cancel();
 }
 
@@ -125,7 +137,21 @@ std::shared_ptr<MoviePlayerView> MoviePlayerController::view() {
 
 // --- playing ----------------------------------------------------------------
 
-bool MoviePlayerController::isPreparedToPlay() const { return source_ && source_->isPrepared(); }
+bool MoviePlayerController::isPreparedToPlay() const {
+    return source_ && source_->isPrepared() && decoder_ && decoder_->hasFirstFrame();
+}
+
+ui::Size MoviePlayerController::naturalSize() const {
+    if (!decoder_) return {};
+    return ui::Size(decoder_->naturalWidth(), decoder_->naturalHeight());
+}
+
+void MoviePlayerController::setPictureSize(int width, int height) {
+    if (width == pictureWidth_ && height == pictureHeight_) return;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    if (decoder_) decoder_->setPictureSize(width, height);
+}
 
 void MoviePlayerController::prepareToPlay() {
     log("prepareToPlay");
@@ -139,6 +165,7 @@ void MoviePlayerController::play() {
     if (playbackState_ == MoviePlaybackState::Stopped && source_ && source_->isComplete() &&
         position_ >= duration() - kEpsilon) {
         position_ = 0;  // played to its end: a new play starts again
+        if (decoder_) decoder_->seek(0);
     }
     if (!source_) startLoading();
     setPlaybackState(MoviePlaybackState::Playing);
@@ -148,6 +175,7 @@ void MoviePlayerController::play() {
 void MoviePlayerController::pause() {
     log("pause");
     foldClock();
+    internal::AudioOutput::shared().clear();
     setPlaybackState(MoviePlaybackState::Paused);
     update();
 }
@@ -182,6 +210,8 @@ void MoviePlayerController::setCurrentPlaybackTime(double target) {
     target = std::max(0.0, target);
     if (const double length = duration(); length > 0) target = std::min(target, length);
     position_ = target;
+    if (decoder_) decoder_->seek(target);
+    internal::AudioOutput::shared().clear();
     update();
 }
 
@@ -200,7 +230,96 @@ void MoviePlayerController::startLoading() {
     events.changed = base::guard(weak_from_this(), [](MoviePlayerController& self) { self.sourceChanged(); });
     events.failed = base::guard(weak_from_this(),
                                 [](MoviePlayerController& self, const fnd::Error& error) { self.sourceFailed(error); });
+    startDecoder();
+    events.segment = base::guard(weak_from_this(), [](MoviePlayerController& self, double start,
+                                                      const std::string& bytes) {
+        if (!self.decoder_) return;
+        self.decoder_->beginInput(start, true);
+        self.decoder_->appendInput(bytes);
+        self.decoder_->endInput();
+    });
+    events.fileBytes = base::guard(weak_from_this(), [](MoviePlayerController& self, std::string_view more) {
+        if (!self.decoder_) return;
+        if (!self.fileInputOpen_) {
+            self.fileInputOpen_ = true;
+            self.decoder_->beginInput(0, false);
+        }
+        self.decoder_->appendInput(more);
+    });
+    events.ended = base::guard(weak_from_this(), [](MoviePlayerController& self) {
+        if (!self.decoder_) return;
+        if (self.fileInputOpen_) self.decoder_->endInput();
+        self.decoder_->endOfMedium();
+    });
     source_ = internal::MediaSource::start(*contentURL_, std::move(events));
+}
+
+void MoviePlayerController::startDecoder() {
+    internal::MediaDecoder::Events events;
+    events.changed = base::guard(weak_from_this(), [](MoviePlayerController& self) { self.decoderChanged(); });
+    events.failed = base::guard(weak_from_this(), [](MoviePlayerController& self, const std::string& reason) {
+        if (!self.contentURL_) return;
+        self.sourceFailed(movieDecodeError(self.contentURL_->absoluteString(), reason));
+    });
+    decoder_ = internal::MediaDecoder::start(std::move(events));
+    decoder_->setPictureSize(pictureWidth_, pictureHeight_);
+    fileInputOpen_ = false;
+}
+
+void MoviePlayerController::addPictureView(std::weak_ptr<ui::View> view) {
+    const auto shown = view.lock();
+    std::erase_if(pictureViews_, [&](const std::weak_ptr<ui::View>& kept) {
+        const auto other = kept.lock();
+        return !other || other == shown;
+    });
+    pictureViews_.push_back(std::move(view));
+}
+
+void MoviePlayerController::decoderChanged() {
+    if (!decoder_) return;
+    if (!preparedPosted_) {
+        sourceChanged();
+        if (!decoder_) return;
+    }
+    present();
+}
+
+void MoviePlayerController::present() {
+    if (!decoder_) return;
+    const double now = currentPlaybackTime();
+    if (auto picture = picture_ ? decoder_->takePicture(now) : decoder_->takeEarliestPicture(now + kFirstPictureSlack)) {
+        picture_ = std::move(picture->image);
+        pictureTime_ = picture->time;
+        redrawPictureViews();
+    }
+    if (!running_) return;
+    const float volume = MusicPlayerController::applicationMusicPlayer().volume();
+    for (auto& sound : decoder_->takeSound(now + internal::kSoundLeadSeconds)) {
+        internal::AudioOutput::shared().play(sound.time, sound.samples, volume);
+    }
+}
+
+void MoviePlayerController::redrawPictureViews() {
+    if (view_) view_->setNeedsDisplay();
+    for (const auto& weak : pictureViews_) {
+        if (const auto view = weak.lock()) view->setNeedsDisplay();
+    }
+}
+
+void MoviePlayerController::syncFrameTimer() {
+    if (!running_ || !decoder_) {
+        if (frameTimer_) frameTimer_->invalidate();
+        frameTimer_.reset();
+        return;
+    }
+    if (frameTimer_) return;
+    frameTimer_ = rt::Timer::timer(kFrameInterval, rt::Repeats::Yes,
+                                   base::guard(weak_from_this(), [](MoviePlayerController& self, rt::Timer&) {
+                                       self.present();
+                                   }));
+    // Pictures move on while the user drags a slider.
+    rt::RunLoop::main().addTimer(frameTimer_, rt::kCommonModes);
+    present();
 }
 
 void MoviePlayerController::stopLoading() {
@@ -209,13 +328,20 @@ void MoviePlayerController::stopLoading() {
     running_ = false;
     if (source_) source_->cancel();
     source_.reset();
+    // Leaving a medium stops its worker and frees its decoder.
+    decoder_.reset();
+    fileInputOpen_ = false;
+    picture_.reset();
+    syncFrameTimer();
+    internal::AudioOutput::shared().clear();
+    redrawPictureViews();
     preparedPosted_ = false;
 }
 
 void MoviePlayerController::sourceChanged() {
     const auto source = source_;
     if (!source) return;
-    if (!preparedPosted_ && source->isPrepared()) {
+    if (!preparedPosted_ && isPreparedToPlay()) {
         preparedPosted_ = true;
         log("prepared", seconds(duration()));
         post(kMediaPlaybackIsPreparedToPlayDidChangeNotification);
@@ -254,10 +380,15 @@ void MoviePlayerController::cancelTimer() {
 }
 
 void MoviePlayerController::update() {
+    updateClock();
+    syncFrameTimer();
+}
+
+void MoviePlayerController::updateClock() {
     foldClock();
     cancelTimer();
     running_ = false;
-    if (playbackState_ != MoviePlaybackState::Playing || !source_ || !source_->isPrepared()) return;
+    if (playbackState_ != MoviePlaybackState::Playing || !isPreparedToPlay()) return;
 
     const bool complete = source_->isComplete();
     const double end = complete && source_->duration() ? *source_->duration() : source_->playableSeconds();
@@ -299,6 +430,7 @@ void MoviePlayerController::reachedEnd() {
     if (repeatMode_ == MovieRepeatMode::One) {
         log("repeat");
         position_ = 0;
+        if (decoder_) decoder_->seek(0);
         update();
         return;
     }

@@ -1,15 +1,18 @@
 #pragma once
 
-// The movie player (MPMoviePlayerController): plays an address it really
-// reads through platform/net (an HLS playlist and its segments, an MP4 file's
-// movie header, an MP3 file's frames; see internal/MediaSource.h) without
-// decoding anything. Its clock is the main clock: while it plays, time moves
-// on only as far as the medium has arrived, and stalls there until more
-// comes. Every call is written to the media log under "moviePlayer".
+// The movie player (MPMoviePlayerController): plays an address it reads
+// through platform/net (an HLS playlist and its segments, an MP4 file, an
+// MP3 file; see internal/MediaSource.h), decoded on a worker of its own
+// (internal/MediaDecoder.h): its view shows the picture due, its sound goes
+// to the audio output. Its clock is the main clock: while it plays, time
+// moves on only as far as the medium has arrived, and stalls there until
+// more comes; the pictures and the sound due at each moment are taken from
+// the decoder then (pictures that are late are dropped). Every call is
+// written to the media log under "moviePlayer".
 //
 // Notifications (object: the player), posted on the main thread:
-// - prepared-to-play did change, when the first segment, the movie header or
-//   the first frame is in;
+// - prepared-to-play did change, when the first picture (or, for sound
+//   alone, the first sound) is decoded;
 // - load state did change (Unknown, Playable, PlaythroughOK once everything
 //   is in, Stalled when playback caught up with the bytes);
 // - playback state did change;
@@ -24,20 +27,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Date.h"
 #include "platform/base/Object.h"
 #include "platform/foundation/Error.h"
 #include "platform/net/URL.h"
+#include "platform/ui/geometry/Geometry.h"
 
 namespace rt {
 class Timer;
+}
+
+namespace ui {
+class Image;
+class View;
 }
 
 namespace media {
 
 namespace internal {
 class MediaSource;
+class MediaDecoder;
 }
 class MoviePlayerView;
 
@@ -101,9 +112,24 @@ public:
     bool isFullscreen() const { return fullscreen_; }
     void setFullscreen(bool fullscreen);
 
-    // The player's view: black, with the playing time (and the Done
-    // control in the full-screen style). Made on first use.
+    // The player's view: the current picture (black, with the playing time,
+    // before there is one), and the Done control in the full-screen style.
+    // Made on first use.
     std::shared_ptr<MoviePlayerView> view();
+
+    // The picture due now, converted at the size last asked for; nothing
+    // before the first is decoded.
+    const std::shared_ptr<const ui::Image>& currentPicture() const { return picture_; }
+    // Where on the timeline the current picture belongs.
+    double currentPictureTime() const { return pictureTime_; }
+    // The picture's own size in pixels (0 × 0 until known: sound alone).
+    ui::Size naturalSize() const;
+    // The size, in pixels, the views draw the picture at: later pictures are
+    // converted to it.
+    void setPictureSize(int width, int height);
+    // Another view showing the picture (the AV player's layer), redrawn
+    // with the player's own view as pictures come.
+    void addPictureView(std::weak_ptr<ui::View> view);
 
     void prepareToPlay();
     bool isPreparedToPlay() const;
@@ -141,12 +167,22 @@ private:
     // Decides from the position, the playable end and the state whether time
     // runs, stalls or ends, and sets the timer for the next such moment.
     void update();
+    void updateClock();
     void reachedEnd();
     void setPlaybackState(MoviePlaybackState state);
     void setLoadState(unsigned state);
     void post(std::string_view name, base::Value userInfo = {});
     void finish(MovieFinishReason reason, const fnd::Error* error = nullptr);
     void cancelTimer();
+
+    // The decoder's side.
+    void startDecoder();
+    void decoderChanged();
+    // Takes the picture and the sound due now from the decoder.
+    void present();
+    // The frame timer runs while the clock does.
+    void syncFrameTimer();
+    void redrawPictureViews();
 
     std::optional<net::URL> contentURL_;
     MovieSourceType sourceType_ = MovieSourceType::Unknown;
@@ -170,6 +206,15 @@ private:
     // Where the running clock stops: the end of what has arrived.
     double runUntil_ = 0;
     std::shared_ptr<rt::Timer> timer_;
+
+    std::shared_ptr<internal::MediaDecoder> decoder_;
+    bool fileInputOpen_ = false;
+    std::shared_ptr<const ui::Image> picture_;
+    double pictureTime_ = 0;
+    std::shared_ptr<rt::Timer> frameTimer_;
+    std::vector<std::weak_ptr<ui::View>> pictureViews_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
 };
 
 }  // namespace media

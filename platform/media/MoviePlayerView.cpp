@@ -1,6 +1,7 @@
 #include "platform/media/MoviePlayerView.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/media/MoviePlayerController.h"
@@ -64,12 +65,63 @@ std::string MoviePlayerView::timeText() const {
     return length > 0 ? elapsed + " / " + clockText(length) : elapsed;
 }
 
+ui::Rect MoviePlayerView::pictureRect(ui::Size bounds, ui::Size natural, MovieScalingMode mode) {
+    if (natural.width <= 0 || natural.height <= 0 || bounds.width <= 0 || bounds.height <= 0) {
+        return ui::Rect(0, 0, bounds.width, bounds.height);
+    }
+    double width = bounds.width;
+    double height = bounds.height;
+    const double across = bounds.width / natural.width;
+    const double down = bounds.height / natural.height;
+    switch (mode) {
+        case MovieScalingMode::Fill:
+            break;
+        case MovieScalingMode::None:
+            width = natural.width;
+            height = natural.height;
+            break;
+        case MovieScalingMode::AspectFill:
+            width = natural.width * std::max(across, down);
+            height = natural.height * std::max(across, down);
+            break;
+        case MovieScalingMode::AspectFit:
+            width = natural.width * std::min(across, down);
+            height = natural.height * std::min(across, down);
+            break;
+    }
+    return ui::Rect((bounds.width - width) / 2, (bounds.height - height) / 2, width, height);
+}
+
+void MoviePlayerView::drawPicture(ui::Canvas& canvas, MoviePlayerController& player, MovieScalingMode mode,
+                                  ui::Size bounds) {
+    const ui::Rect rect = pictureRect(bounds, player.naturalSize(), mode);
+    // Later pictures come converted at the size drawn, in pixels, within
+    // the largest the decoder makes.
+    const double scale = canvas.scale();
+    player.setPictureSize(int(std::lround(std::min(rect.size.width, bounds.width) * scale)),
+                          int(std::lround(std::min(rect.size.height, bounds.height) * scale)));
+    const auto& picture = player.currentPicture();
+    if (!picture) return;
+    canvas.saveGState();
+    canvas.clipToRect(ui::Rect(0, 0, bounds.width, bounds.height));
+    canvas.drawImage(*picture, rect);
+    canvas.restoreGState();
+}
+
 void MoviePlayerView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+    if (const auto player = player_.lock()) {
+        drawPicture(canvas, *player, player->scalingMode(), bounds().size);
+        if (player->currentPicture()) return;
+    }
     const ui::Rect box(0, bounds().size.height / 2 - 10, bounds().size.width, 20);
     canvas.drawText(timeText(), box, ui::Font::systemFontOfSize(kTimeFontSize), ui::Color::grey255(150),
                     ui::LineBreakMode::Clip, ui::TextAlignment::Center);
 }
 
-std::string MoviePlayerView::describeContent() const { return "time=\"" + timeText() + "\""; }
+std::string MoviePlayerView::describeContent() const {
+    const auto player = player_.lock();
+    const bool picture = player && player->currentPicture();
+    return "time=\"" + timeText() + "\"" + (picture ? " picture" : "");
+}
 
 }  // namespace media

@@ -87,7 +87,8 @@ protected:
     bool recordingArrived() {
         return loop.runUntil([&] {
             auto movie = moviePlayer();
-            return movie && movie->duration() > 0 && movie->playableDuration() >= movie->duration();
+            return movie && movie->duration() > 0 && movie->playableDuration() >= movie->duration() &&
+                   movie->isPreparedToPlay();
         });
     }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "app/video/players/JHPlayerLayer.h"
 #include "app/video/players/JHPlayerView.h"
 #include "app/video/tests/video_fixture.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/views/Button.h"
@@ -76,7 +79,7 @@ TEST_F(EmbeddedPlayerTest, a_play_right_after_a_new_address_plays_the_new_item_a
     EXPECT_EQ(total(), "00:03");
     EXPECT_EQ(player->toolView()->smallButtonImage(), "jhvideoplayer_pause_mini");
 
-    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() > 3; }));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() >= 3; }));
     loop.advance(2);
     EXPECT_EQ(player->toolView()->playTimeLabel()->text(), "00:02");
     EXPECT_GT(player->toolView()->progressView()->value(), 0.5);
@@ -107,8 +110,8 @@ TEST_F(EmbeddedPlayerTest, a_stall_reports_buffering_and_playing_goes_on_when_th
     server.route("host.stream", "GET", "/slow/list.m3u8",
                  streamReply(head + "#EXTINF:2,\n/media/seg0.ts\n#EXTINF:2,\n/slow/late.ts\n#EXT-X-ENDLIST\n",
                              "application/vnd.apple.mpegurl"));
-    std::string segment(2 * 188, '\0');
-    segment[0] = segment[188] = 0x47;
+    std::ifstream file(backend::defaultDataDir() / "host.stream" / "GET" / "media" / "seg1.ts", std::ios::binary);
+    const std::string segment(std::istreambuf_iterator<char>(file), {});
     server.route("host.stream", "GET", "/slow/late.ts", streamReply(segment, "video/mp2t", 0.5));
     player->setUrlString(stream("/slow/list.m3u8"));
     player->play();
@@ -124,7 +127,7 @@ TEST_F(EmbeddedPlayerTest, moving_the_slider_seeks_and_the_small_button_waits_fo
     player->setUrlString(stream("/files/clip.mp4"));
     player->play();
     ASSERT_TRUE(reaches(JHPlayStatus::Playing));
-    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() > 3; }));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() >= 3; }));
     player->beginPlayProgressChanging(0);
     EXPECT_EQ(player->player()->rate(), 0);
     player->playProgressChanged(0.5);
@@ -134,7 +137,7 @@ TEST_F(EmbeddedPlayerTest, moving_the_slider_seeks_and_the_small_button_waits_fo
     EXPECT_EQ(player->playStatus(), JHPlayStatus::Seeking) << "the small button ignores taps while seeking";
     player->endPlayProgressChanging(0.5);
     EXPECT_EQ(player->player()->rate(), 1) << "the rate comes back";
-    EXPECT_NEAR(player->playerItem()->currentTime().seconds, 1.548, 1e-3);
+    EXPECT_NEAR(player->playerItem()->currentTime().seconds, 1.5, 1e-3) << "half of the three-second clip";
     EXPECT_TRUE(player->hasTimeObserver());
 }
 
@@ -228,3 +231,20 @@ TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {
 }
 
 }  // namespace
+
+// What a person sees: the embedded player over the clip 1.2 seconds in, the
+// decoded picture of second 1 (green, the white square sliding along its
+// foot, between the two times) under the player's bar.
+TEST_F(EmbeddedPlayerTest, the_embedded_player_shows_the_decoded_picture) {
+    player->setFrame(ui::Rect(0, 100, 320, 180));
+    player->setUrlString(stream("/files/clip.mp4"));
+    player->play();
+    ASSERT_TRUE(reaches(JHPlayStatus::Playing));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playerItem()->loadedSeconds() >= 3; }));
+    for (int step = 0; step < 60; ++step) {
+        loop.advance(0.02);
+        ASSERT_TRUE(loop.settle());
+    }
+    auto result = render::snapshotScreen("embedded_player_playing", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
+}

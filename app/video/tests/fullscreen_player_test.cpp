@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/video/models/QVLLiveModel.h"
 #include "app/video/players/MPMovieSoundSlider.h"
@@ -26,11 +29,12 @@ namespace {
 using media::MoviePlaybackState;
 using Screen = MPMoviePlayerNewViewController;
 
-// A transport-stream segment of two packets.
+// A real transport-stream segment (two seconds of the backend's programme);
+// the lists here say it lasts longer, and the picture waits on its last
+// frame until the clock reaches the next segment.
 std::string segment() {
-    std::string ts(2 * 188, '\0');
-    ts[0] = ts[188] = 0x47;
-    return ts;
+    std::ifstream file(backend::defaultDataDir() / "host.stream" / "GET" / "media" / "seg0.ts", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 class FullScreenPlayerTest : public video_test::VideoTest {
@@ -481,8 +485,8 @@ TEST_F(FullScreenPlayerTest, AScreenNeverShownPlaysAnMp3ForTheDurationItsFramesG
                                                 fnd::NotificationCenter::defaultCenter(), player);
     player->setContentURL(net::URL::withString(stream("/files/voice.mp3")));
     player->play();
-    ASSERT_TRUE(loop.runUntil([&] { return player->duration() > 0; }));
-    EXPECT_NEAR(player->duration(), 86 * 0.036, 1e-9);
+    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
+    EXPECT_NEAR(player->duration(), 117 * 576 / 22050.0, 1e-9) << "117 frames of 576 samples at 22.05 kHz";
     EXPECT_FALSE(headless->isViewLoaded());
     loop.advance(3.2);
     ASSERT_EQ(finished.count(), 1u);

@@ -12,6 +12,7 @@
 #include "app/video/tests/video_fixture.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/media/MoviePlayerView.h"
+#include "platform/render/Renderer.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -258,4 +259,36 @@ TEST_F(MovieScreensTest, TheScreenTableMakesTheVideoScreensOthersOpen) {
         "VekTaCuteMovieViewControllerViewController", base::Dictionary{{"bNeedFullScreen", true}}));
     ASSERT_TRUE(kit);
     EXPECT_TRUE(kit->bNeedFullScreen());
+}
+
+// What a person sees: the live channel, the programme on demand and the video
+// news item each show a moving picture in the full-screen player, so two
+// pictures of the screen a second apart differ.
+TEST_F(MovieScreensTest, TheLiveChannelTheProgrammeAndTheVideoNewsMove) {
+    for (const char* path : {"/tv00001/live.m3u8", "/vod/programme.m3u8", "/media/news.m3u8"}) {
+        auto screen = MPMoviePlayerNewViewController::initWithContentURL(net::URL::withString(stream(path)));
+        screen->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
+        root->presentViewController(screen, ui::Animated::No);
+        const auto player = screen->moviePlayer();
+        ASSERT_TRUE(loop.runUntil([&] {
+            return player->isPreparedToPlay() && player->playbackState() == media::MoviePlaybackState::Playing &&
+                   player->playableDuration() >= 2;
+        })) << path;
+        const auto shoot = [] {
+            render::RenderOptions options;
+            options.scale = 1;
+            return render::renderScreen(options);
+        };
+        const auto before = shoot();
+        for (int step = 0; step < 50; ++step) {
+            loop.advance(0.02);
+            ASSERT_TRUE(loop.settle()) << path;
+        }
+        const auto after = shoot();
+        ASSERT_TRUE(before && after) << path;
+        EXPECT_NE(before->pixels().pixels, after->pixels().pixels) << path << ": the picture moved on";
+        EXPECT_GT(player->currentPlaybackTime(), 0.9) << path;
+        root->dismissViewControllerAnimated(ui::Animated::No);
+        loop.runUntilIdle();
+    }
 }

@@ -238,6 +238,7 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
         } else if (line.front() == '#') {
             continue;  // comments and tags the players do not need
         } else if (pendingVariant) {
+            if (playlist.variants.size() >= kMaxPlaylistSegments) return std::nullopt;
             playlist.variants.push_back(resolveReference(base, line));
             pendingVariant = false;
         } else if (pendingDuration) {
@@ -245,6 +246,7 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
             // The segments' numbers must fit too.
             if (playlist.mediaSequence > std::numeric_limits<std::int64_t>::max() - index) return std::nullopt;
             const auto sequence = playlist.mediaSequence + index;
+            if (playlist.segments.size() >= kMaxPlaylistSegments) return std::nullopt;
             playlist.segments.push_back({resolveReference(base, line), *pendingDuration, sequence});
             pendingDuration.reset();
         } else {

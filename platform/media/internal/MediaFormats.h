@@ -43,6 +43,8 @@ struct Playlist {
 // "#EXTINF" duration, or "#EXT-X-MEDIA-SEQUENCE" is not a decimal integer
 // from 0 to 2^63 - 1 (less the number of segments, so that every segment's
 // number fits).
+// A list of more than kMaxPlaylistSegments segments is refused as well.
+inline constexpr std::size_t kMaxPlaylistSegments = 10000;
 std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base);
 
 // A reference of a playlist made absolute: kept when it has a scheme, else

@@ -40,6 +40,12 @@ fnd::Error movieCannotOpenError(std::string_view address) {
     return fnd::Error(std::string(kMovieErrorDomain), kMovieErrorCannotOpen, std::move(info));
 }
 
+fnd::Error movieDecodeError(std::string_view address, std::string_view reason) {
+    fnd::Error error = movieCannotOpenError(address);
+    error.userInfo.set(std::string(kMovieErrorFailureReasonKey), std::string(reason));
+    return error;
+}
+
 }  // namespace media
 
 namespace media::internal {
@@ -160,10 +166,15 @@ void MediaSource::finished(Step step, const std::string& bytes) {
                 fail(movieCannotOpenError(segment.uri));
                 return;
             }
+            if (events_.segment) events_.segment(playable_, bytes);
+            if (cancelled_) return;
             playable_ += segment.duration;
             ++nextSegment_;
             notePrepared();
-            if (!live_ && nextSegment_ == segments_.size()) complete_ = true;
+            if (!live_ && nextSegment_ == segments_.size()) {
+                complete_ = true;
+                reportEnded();
+            }
             report();
             loadNextSegment();
             break;
@@ -191,9 +202,24 @@ void MediaSource::feedMp3(const std::string& bytes) {
     mp3Fed_ = bytes.size();
 }
 
+void MediaSource::feedFile(const std::string& bytes) {
+    if (bytes.size() <= fileFed_) return;
+    const std::string_view more = std::string_view(bytes).substr(fileFed_);
+    fileFed_ = bytes.size();
+    if (events_.fileBytes) events_.fileBytes(more);
+}
+
+void MediaSource::reportEnded() {
+    if (endReported_ || cancelled_) return;
+    endReported_ = true;
+    if (events_.ended) events_.ended();
+}
+
 void MediaSource::readContentSoFar(const std::string& bytes, std::int64_t expectedLength) {
     if (kind_ == Kind::Unknown && bytes.size() < kSniffBytes) return;
     if (!decideKind(bytes)) return;
+    if (kind_ == Kind::Mp4 || kind_ == Kind::Mp3) feedFile(bytes);
+    if (cancelled_) return;
     if (kind_ == Kind::Mp4) {
         if (!movieDuration_) {
             const auto scan = readMovieHeader(bytes, false);
@@ -253,7 +279,10 @@ void MediaSource::readContent(const std::string& bytes) {
         case Kind::Unknown:
             return;
     }
+    feedFile(bytes);
     complete_ = true;
+    reportEnded();
+    if (cancelled_) return;
     notePrepared();
     report();
 }
@@ -285,7 +314,10 @@ void MediaSource::readPlaylist(const std::string& bytes, Step step) {
         duration_ = total;
         if (reloadTimer_) reloadTimer_->invalidate();
         reloadTimer_.reset();
-        if (nextSegment_ == segments_.size() && !segmentLoading_) complete_ = true;
+        if (nextSegment_ == segments_.size() && !segmentLoading_) {
+            complete_ = true;
+            reportEnded();
+        }
         report();
     } else {
         scheduleReload();

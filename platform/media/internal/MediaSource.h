@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Error.h"
 #include "platform/media/internal/MediaFormats.h"
@@ -46,6 +47,14 @@ public:
     struct Events {
         std::function<void()> changed;
         std::function<void(const fnd::Error&)> failed;
+        // The bytes themselves, for the decoder: each transport-stream
+        // segment whole as it arrives, with where it starts on the timeline;
+        // a file's bytes as they arrive; and the end of the medium (the last
+        // segment of a list that ended, or the file's last byte). Reported
+        // before `changed`.
+        std::function<void(double start, const std::string& bytes)> segment;
+        std::function<void(std::string_view more)> fileBytes;
+        std::function<void()> ended;
     };
 
     // Starts loading `url` on the main loop.
@@ -126,6 +135,11 @@ private:
     std::optional<double> movieDuration_;
     Mp3FrameReader mp3_;
     std::size_t mp3Fed_ = 0;
+    std::size_t fileFed_ = 0;  // bytes handed to fileBytes
+    bool endReported_ = false;
+
+    void feedFile(const std::string& bytes);
+    void reportEnded();
 };
 
 }  // namespace media::internal

@@ -67,8 +67,8 @@ TEST_F(AVPlayerTest, the_item_becomes_ready_and_the_player_plays_it_on_the_main_
     EXPECT_EQ(statuses, std::vector<media::PlayerItemStatus>{media::PlayerItemStatus::Unknown});
     EXPECT_FALSE(item->duration().isValid());
     ASSERT_TRUE(loop.runUntil([&] { return item->status() == media::PlayerItemStatus::ReadyToPlay; }));
-    EXPECT_NEAR(item->duration().seconds, 3.096, 1e-9);
-    ASSERT_TRUE(loop.runUntil([&] { return item->loadedSeconds() > 3; }));
+    EXPECT_NEAR(item->duration().seconds, 3, 1e-9);
+    ASSERT_TRUE(loop.runUntil([&] { return item->loadedSeconds() >= 3; }));
 
     auto player = media::Player::create(item);
     int rates = 0;

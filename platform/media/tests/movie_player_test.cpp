@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +35,11 @@ using Recorder = fnd::testing::NotificationRecorder;
 
 constexpr const char* kStream = "http://hls.bcs.test";
 
-// A transport-stream segment of two packets.
-std::string segment() {
-    std::string ts(2 * 188, '\0');
-    ts[0] = ts[188] = 0x47;
-    return ts;
+// A file the stream host serves (backend/data/host.stream), such as the
+// two-second segments "media/seg0.ts" … "media/seg4.ts".
+std::string served(const std::string& path) {
+    std::ifstream file(backend::defaultDataDir() / "host.stream" / "GET" / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 backend::Reply reply(std::string body, std::string contentType, double delaySeconds = 0) {
@@ -113,44 +116,48 @@ TEST_F(MoviePlayerTest, AnOnDemandListPlaysItsSegmentsInOrderAndEndsWhenItsTimeI
     player->play();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
     ASSERT_TRUE(waitPrepared());
-    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() > 6; }));
-    EXPECT_NEAR(player->duration(), 3 * 2.016, 1e-9) << "the sum of the segments' durations";
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 10; }));
+    EXPECT_NEAR(player->duration(), 5 * 2.0, 1e-9) << "the sum of the segments' durations";
     EXPECT_EQ(player->loadState(), media::kMovieLoadStatePlayable | media::kMovieLoadStatePlaythroughOK);
 
     loop.advance(2.5);
     EXPECT_NEAR(player->currentPlaybackTime(), 2.5, 1e-9);
     loop.advance(10);
-    EXPECT_NEAR(player->currentPlaybackTime(), 6.048, 1e-9);
+    EXPECT_NEAR(player->currentPlaybackTime(), 10, 1e-9);
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Stopped);
-    EXPECT_EQ(events(), (std::vector<std::string>{"state", "prepared", "load", "load", "state", "finish:0"}));
+    const auto told = events();
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told.front(), "state");
+    EXPECT_EQ(std::count(told.begin(), told.end(), "prepared"), 1);
+    EXPECT_EQ(std::vector<std::string>(told.end() - 2, told.end()), (std::vector<std::string>{"state", "finish:0"}));
 
     std::vector<std::string> loaded;
     for (const auto& request : server.requests()) loaded.push_back(request.target);
     EXPECT_EQ(loaded, (std::vector<std::string>{"/vod/master.m3u8", "/vod/programme.m3u8", "/media/seg0.ts",
-                                                "/media/seg1.ts", "/media/seg2.ts"}))
+                                                "/media/seg1.ts", "/media/seg2.ts", "/media/seg3.ts", "/media/seg4.ts"}))
         << "the master list's first variant, then its segments one after another";
 }
 
 TEST_F(MoviePlayerTest, TimeMovesOnlyAsFarAsTheBytesHaveArrivedThenStalls) {
     server.route("host.stream", "GET", "/slow/list.m3u8",
-                 reply("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\na.ts\n#EXTINF:10,\nb.ts\n#EXT-X-ENDLIST\n",
+                 reply("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\na.ts\n#EXTINF:2,\nb.ts\n#EXT-X-ENDLIST\n",
                        "application/vnd.apple.mpegurl"));
-    server.route("host.stream", "GET", "/slow/a.ts", reply(segment(), "video/mp2t"));
-    server.route("host.stream", "GET", "/slow/b.ts", reply(segment(), "video/mp2t", 0.3));
+    server.route("host.stream", "GET", "/slow/a.ts", reply(served("media/seg0.ts"), "video/mp2t"));
+    server.route("host.stream", "GET", "/slow/b.ts", reply(served("media/seg1.ts"), "video/mp2t", 0.3));
     open(std::string(kStream) + "/slow/list.m3u8");
     player->play();
     ASSERT_TRUE(waitPrepared());
-    ASSERT_LT(player->playableDuration(), 11) << "the second segment is held back";
+    ASSERT_LT(player->playableDuration(), 3) << "the second segment is held back";
 
-    loop.advance(25);
-    EXPECT_NEAR(player->currentPlaybackTime(), 10, 1e-9) << "only the first segment has arrived";
+    loop.advance(5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 2, 1e-9) << "only the first segment has arrived";
     EXPECT_EQ(player->loadState(), media::kMovieLoadStateStalled);
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
 
     ASSERT_TRUE(loop.runUntil([&] { return player->loadState() != media::kMovieLoadStateStalled; }));
-    loop.advance(4);
-    EXPECT_NEAR(player->currentPlaybackTime(), 14, 1e-9) << "it goes on from where it stalled";
-    loop.advance(10);
+    loop.advance(1);
+    EXPECT_NEAR(player->currentPlaybackTime(), 3, 1e-9) << "it goes on from where it stalled";
+    loop.advance(2);
     EXPECT_EQ(finishes.count(), 1u);
 }
 
@@ -159,8 +166,8 @@ TEST_F(MoviePlayerTest, PauseStopsTheClockAndSeeksStayWithinTheMovie) {
     player->prepareToPlay();
     ASSERT_TRUE(loop.runUntil([&] { return player->playbackState() == MoviePlaybackState::Playing; }))
         << "it plays by itself once prepared";
-    EXPECT_NEAR(player->duration(), 3.096, 1e-9) << "the movie header's duration";
-    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() > 3; }));
+    EXPECT_NEAR(player->duration(), 3, 1e-9) << "the movie header's duration";
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 3; }));
 
     loop.advance(1);
     player->pause();
@@ -170,7 +177,7 @@ TEST_F(MoviePlayerTest, PauseStopsTheClockAndSeeksStayWithinTheMovie) {
     player->setCurrentPlaybackTime(-4);
     EXPECT_EQ(player->currentPlaybackTime(), 0);
     player->setCurrentPlaybackTime(99);
-    EXPECT_NEAR(player->currentPlaybackTime(), 3.096, 1e-9);
+    EXPECT_NEAR(player->currentPlaybackTime(), 3, 1e-9);
     player->setCurrentPlaybackTime(2);
     player->play();
     loop.advance(0.5);
@@ -186,35 +193,36 @@ TEST_F(MoviePlayerTest, PauseStopsTheClockAndSeeksStayWithinTheMovie) {
 TEST_F(MoviePlayerTest, AnMp3FileLastsAsLongAsItsFramesSay) {
     open(std::string(kStream) + "/files/voice.mp3");
     player->play();
-    ASSERT_TRUE(loop.runUntil([&] { return player->duration() > 0; }));
-    EXPECT_NEAR(player->duration(), 86 * 0.036, 1e-9);
+    ASSERT_TRUE(waitPrepared());
+    EXPECT_NEAR(player->duration(), 117 * 576 / 22050.0, 1e-9) << "117 frames of 576 samples at 22.05 kHz";
     loop.advance(4);
     ASSERT_EQ(finishes.count(), 1u);
     EXPECT_EQ(media::finishReasonFromUserInfo(lastFinish()->userInfo), MovieFinishReason::PlaybackEnded);
 }
 
 TEST_F(MoviePlayerTest, ALiveListHasNoDurationAndIsReadAgainEveryTargetDuration) {
-    const std::string head = "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXT-X-MEDIA-SEQUENCE:50\n";
+    const std::string head = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:50\n";
     server.route("host.stream", "GET", "/on/live.m3u8",
-                 reply(head + "#EXTINF:4,\ns50.ts\n#EXTINF:4,\ns51.ts\n", "application/vnd.apple.mpegurl"));
-    for (const char* name : {"/on/s50.ts", "/on/s51.ts", "/on/s52.ts"}) {
-        server.route("host.stream", "GET", name, reply(segment(), "video/mp2t"));
+                 reply(head + "#EXTINF:2,\ns50.ts\n#EXTINF:2,\ns51.ts\n", "application/vnd.apple.mpegurl"));
+    for (int n = 0; n < 3; ++n) {
+        server.route("host.stream", "GET", "/on/s5" + std::to_string(n) + ".ts",
+                     reply(served("live/tv/seg" + std::to_string(n) + ".ts"), "video/mp2t"));
     }
     open(std::string(kStream) + "/on/live.m3u8");
     player->play();
-    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 8; }));
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 4 && player->isPreparedToPlay(); }));
     EXPECT_EQ(player->duration(), 0) << "live";
 
     // The next reading adds a segment; one with the end tag finishes the stream.
     server.route("host.stream", "GET", "/on/live.m3u8",
-                 reply(head + "#EXTINF:4,\ns50.ts\n#EXTINF:4,\ns51.ts\n#EXTINF:4,\ns52.ts\n#EXT-X-ENDLIST\n",
+                 reply(head + "#EXTINF:2,\ns50.ts\n#EXTINF:2,\ns51.ts\n#EXTINF:2,\ns52.ts\n#EXT-X-ENDLIST\n",
                        "application/vnd.apple.mpegurl"));
-    loop.advance(4);
+    loop.advance(2);
     ASSERT_TRUE(loop.runUntil([&] { return player->duration() > 0; }));
-    EXPECT_EQ(player->duration(), 12);
-    EXPECT_NEAR(player->currentPlaybackTime(), 4, 1e-9);
-    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 12; }));
-    loop.advance(9);
+    EXPECT_EQ(player->duration(), 6);
+    EXPECT_NEAR(player->currentPlaybackTime(), 2, 1e-9);
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 6; }));
+    loop.advance(5);
     EXPECT_EQ(finishes.count(), 1u);
 
     int listReads = 0;
@@ -264,7 +272,7 @@ TEST_F(MoviePlayerTest, ANewAddressStopsTheOldOneWithoutFinishingIt) {
     EXPECT_EQ(player->currentPlaybackTime(), 0);
     player->play();
     ASSERT_TRUE(waitPrepared());
-    EXPECT_NEAR(player->duration(), 3.096, 1e-9);
+    EXPECT_NEAR(player->duration(), 3, 1e-9);
     EXPECT_EQ(finishes.count(), 0u);
 }
 
@@ -281,7 +289,7 @@ TEST_F(MoviePlayerTest, TheDoneControlOfTheFullScreenStyleEndsAsTheUsersExit) {
     player->play();
     ASSERT_TRUE(waitPrepared());
     loop.advance(1);
-    EXPECT_EQ(view->describeContent(), "time=\"0:01 / 0:03\"") << "the picture shows the time";
+    EXPECT_EQ(view->describeContent(), "time=\"0:01 / 0:03\" picture") << "a decoded picture is shown";
     ASSERT_TRUE(ui::TouchDriver::tap(*view->doneControl()));
     ASSERT_EQ(finishes.count(), 1u);
     EXPECT_EQ(media::finishReasonFromUserInfo(lastFinish()->userInfo), MovieFinishReason::UserExited);

@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the stream host's tiny media files into backend/data/host.stream.
+"""Writes the stream host's pictures into backend/data/host.stream (the media
+themselves come from scripts/make-media).
+
+The helpers below wrote the first, undecodable fixtures and stay for the
+format tests' hand-made inputs.
 
 Everything is real, if small: MP3 frames come from LAME (MPEG-2 layer III,
 16 kHz mono, 8 kbit/s, a quiet tone), the MPEG-TS segments carry those frames
@@ -226,23 +230,8 @@ def write(path, data):
 
 
 def main():
-    frames = split_frames(encode_mp3(6.0, 440))
-    per_segment = 56  # 2.016 s
-    segments = []
-    for n in range(3):
-        part = frames[n * per_segment:(n + 1) * per_segment]
-        write("media/seg%d.ts" % n, ts_segment(part, n * per_segment))
-        segments.append(("/media/seg%d.ts" % n, len(part) * FRAME_SECONDS))
-
-    write("vod/programme.m3u8", media_playlist(segments))
-    write("vod/master.m3u8", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=64000,CODECS=\"mp4a.69\"\nprogramme.m3u8\n")
-    for channel in ("tv00001", "tv00002", "fm00001", "fm00002"):
-        write(channel + "/live.m3u8", media_playlist(segments, sequence=120, ended=False))
-
-    write("ads/start.mp4", mp4_file(split_frames(encode_mp3(1.5, 660))))
-    write("ads/end.mp4", mp4_file(split_frames(encode_mp3(1.5, 550))))
-    write("files/clip.mp4", mp4_file(split_frames(encode_mp3(3.0, 440))))
-    write("files/voice.mp3", encode_mp3(3.0, 330))
+    # The media themselves (segments, lists, MP4 and MP3 files) come from
+    # scripts/make-media, made with the ffmpeg command.
     write("pictures/pause.png", png(96, 72, pause_picture))
     write("pictures/channel.png", png(85, 60, channel_picture))
 

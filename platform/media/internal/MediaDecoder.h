@@ -1,0 +1,173 @@
+#pragma once
+
+// The decoding half of a player: one worker thread per player demuxes what
+// the media source hands over and decodes it with FFmpeg (libavformat,
+// libavcodec), converts pictures with libswscale to the renderer's pixels at
+// the size the view draws them, and sound with libswresample to the output's
+// 16-bit stereo at 44.1 kHz. The main loop takes what is due by its clock.
+//
+// The bytes come in "inputs": each HLS transport-stream segment is one input,
+// demuxed on its own as it arrives and placed on the player's timeline at the
+// segment's start; an MP4 or MP3 file is one input that grows as it arrives
+// (libavformat reads it through a custom I/O context that waits for bytes
+// still to come). No byte is read from anywhere but the inputs.
+//
+// Bounds: pictures of at most kMaxPictureWidth × kMaxPictureHeight (larger
+// ones are refused before a frame is allocated), kMaxDecoders workers in the
+// process, kMaxBufferedBytes of input and kMaxQueuedPictures pictures held
+// per player, and no single FFmpeg allocation above kMaxAllocation. A stream
+// that breaks a bound or fails to demux or decode fails the decoder with a
+// message (reported once on the main loop); nothing is retried.
+//
+// While the worker has work to do it counts as background work
+// (rt::BackgroundWork), so tests on the virtual clock see every picture due
+// decoded before time moves on; it stops counting while it waits for bytes or
+// for room in its queues.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace ui {
+class Image;
+}
+
+namespace media::internal {
+
+inline constexpr int kMaxPictureWidth = 1920;
+inline constexpr int kMaxPictureHeight = 1080;
+inline constexpr int kMaxDecoders = 4;
+inline constexpr std::size_t kMaxBufferedBytes = 32u << 20;
+inline constexpr std::size_t kMaxQueuedPictures = 8;
+inline constexpr double kMaxQueuedSoundSeconds = 1.0;
+inline constexpr std::size_t kMaxAllocation = 64u << 20;
+
+inline constexpr int kOutputSampleRate = 44100;
+inline constexpr int kOutputChannels = 2;
+
+struct DecodedPicture {
+    double time = 0;  // on the player's timeline, seconds
+    std::shared_ptr<const ui::Image> image;
+};
+
+struct DecodedSound {
+    double time = 0;
+    std::vector<std::int16_t> samples;  // interleaved stereo at kOutputSampleRate
+};
+
+class MediaDecoder : public std::enable_shared_from_this<MediaDecoder> {
+public:
+    struct Events {
+        // Something new to take, or the stream's facts (first picture or
+        // sound, natural size, the end) changed. Main loop.
+        std::function<void()> changed;
+        // The one failure, with what went wrong. Main loop.
+        std::function<void(const std::string&)> failed;
+    };
+
+    static std::shared_ptr<MediaDecoder> start(Events events);
+    // Stops the worker and waits for it.
+    ~MediaDecoder();
+    void stop();
+
+    // --- feeding (main loop) ---------------------------------------------
+    // A new input placed at `start` seconds on the timeline: a transport
+    // stream segment, or a file whose format its bytes tell.
+    void beginInput(double start, bool segment);
+    void appendInput(std::string_view bytes);
+    void endInput();
+    // No input follows the last one.
+    void endOfMedium();
+
+    // The size pictures are converted to (pixels); 0 × 0 keeps their own.
+    void setPictureSize(int width, int height);
+    // Drops what is queued and decodes again from the nearest key frame at
+    // or before `seconds`, keeping the last picture at or before it.
+    void seek(double seconds);
+
+    // --- taking (main loop) ----------------------------------------------
+    // The latest picture due at `now`; the pictures before it are dropped
+    // (late) and counted.
+    std::optional<DecodedPicture> takePicture(double now);
+    // The earliest picture queued, when it is due by `now` (the first one
+    // shown: which one that is must not depend on how far the worker got).
+    std::optional<DecodedPicture> takeEarliestPicture(double now);
+    // Sound that starts before `until`.
+    std::vector<DecodedSound> takeSound(double until);
+    // The first picture (or, without pictures, the first sound) is decoded.
+    bool hasFirstFrame() const { return firstFrame_.load(); }
+    bool hasVideo() const { return hasVideo_.load(); }
+    int naturalWidth() const { return naturalWidth_.load(); }
+    int naturalHeight() const { return naturalHeight_.load(); }
+    // Every input has been decoded to its end.
+    bool isFinished() const { return finished_.load(); }
+    std::size_t droppedPictures() const { return dropped_; }
+    // Packets decoded on the main thread, ever (tests check it stays 0).
+    static std::size_t decodesOnMainThread();
+    // Workers running in the process now.
+    static int activeDecoders();
+
+    MediaDecoder(const MediaDecoder&) = delete;
+    MediaDecoder& operator=(const MediaDecoder&) = delete;
+
+    struct Input {
+        std::string bytes;
+        double start = 0;
+        bool segment = false;
+        bool complete = false;
+    };
+
+private:
+    class Worker;
+    friend class Worker;
+
+    explicit MediaDecoder(Events events);
+    void run();
+    void reportChanged();
+    void reportFailure(std::string message);
+
+    // Waking the worker counts as background work until it rests again.
+    void wakeLocked();
+    void restLocked();
+
+    Events events_;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool busy_ = false;  // counted as background work
+    std::deque<std::shared_ptr<Input>> inputs_;
+    std::size_t inputBytes_ = 0;
+    std::size_t firstInput_ = 0;    // the absolute index of inputs_.front()
+    std::size_t currentInput_ = 0;  // the one the worker reads
+    bool endOfMedium_ = false;
+    std::size_t generation_ = 0;  // a seek starts a new one
+    std::optional<double> seekTarget_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+
+    std::deque<DecodedPicture> pictures_;
+    std::deque<DecodedSound> sounds_;
+    double queuedSoundSeconds_ = 0;
+    std::size_t dropped_ = 0;
+    bool reportPending_ = false;
+    bool failed_ = false;
+
+    std::atomic<bool> firstFrame_{false};
+    std::atomic<bool> hasVideo_{false};
+    std::atomic<int> naturalWidth_{0};
+    std::atomic<int> naturalHeight_{0};
+    std::atomic<bool> finished_{false};
+};
+
+}  // namespace media::internal

@@ -1,0 +1,380 @@
+// The players decode what the backend serves: the picture shown at a time is
+// that second's colour, the sound is the tone it was made with, picture and
+// sound keep together, live lists are followed, a held segment stalls, a
+// seek lands, and damaged or hostile media fail with an error in bounded
+// memory. The clock is the test's virtual clock; after each step the test
+// waits for the decoder to catch up (it counts as background work).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/LiveChannels.h"
+#include "backend/Server.h"
+#include "backend/testing/ReplyGate.h"
+#include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/MediaLog.h"
+#include "platform/media/MovieError.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/media/MusicPlayerController.h"
+#include "platform/media/internal/AudioOutput.h"
+#include "platform/media/internal/MediaDecoder.h"
+#include "platform/media/testing/TestMedia.h"
+#include "platform/net/HostMap.h"
+#include "platform/testing/MainLoop.h"
+#include "platform/ui/image/Image.h"
+
+// Named, not anonymous: the unity build joins the test files of a folder.
+namespace decoding_test {
+
+using media::MovieFinishReason;
+using media::MoviePlaybackState;
+using media::MoviePlayerController;
+using media::internal::AudioOutput;
+using media::testing::secondShown;
+
+constexpr const char* kStream = "http://hls.bcs.test";
+constexpr double kStep = 0.02;
+
+std::string served(const std::string& path) {
+    std::ifstream file(backend::defaultDataDir() / "host.stream" / "GET" / path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+backend::Reply reply(std::string body, std::string contentType) {
+    backend::Reply r;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
+backend::Reply list(const std::string& text) { return reply(text, "application/vnd.apple.mpegurl"); }
+
+class DecodingTest : public ::testing::Test {
+protected:
+    DecodingTest() {
+        EXPECT_TRUE(server.start());
+        hosts = std::make_unique<net::HostMap::Scope>(server.port());
+        media::MediaLog::shared().clear();
+        media::MusicPlayerController::resetForTesting();
+        AudioOutput::shared().captureForTesting(true);
+    }
+    ~DecodingTest() override {
+        player.reset();
+        loop.settle();
+        AudioOutput::shared().captureForTesting(false);
+    }
+
+    void open(const std::string& path) { player = MoviePlayerController::create(net::URL::withString(kStream + path)); }
+
+    bool waitPrepared() { return loop.runUntil([&] { return player->isPreparedToPlay(); }); }
+
+    // Moves the clock on in small steps, letting the decoder catch up after each.
+    void playFor(double seconds) {
+        for (double done = 0; done < seconds - 1e-9; done += kStep) {
+            loop.advance(std::min(kStep, seconds - done));
+            ASSERT_TRUE(loop.settleLeaving(held));
+        }
+    }
+
+    int shownSecond() const { return player->currentPicture() ? secondShown(*player->currentPicture()) : -1; }
+
+    // The sound handed to the output so far, end to end.
+    static std::vector<std::int16_t> playedSamples() {
+        std::vector<std::int16_t> all;
+        for (const auto& sound : AudioOutput::shared().captured()) {
+            all.insert(all.end(), sound.samples.begin(), sound.samples.end());
+        }
+        return all;
+    }
+
+    testkit::MainLoop loop;
+    backend::Server server;
+    std::unique_ptr<net::HostMap::Scope> hosts;
+    fnd::testing::NotificationRecorder finishes{media::kMoviePlayerPlaybackDidFinishNotification};
+    std::shared_ptr<MoviePlayerController> player;
+    std::size_t held = 0;
+};
+
+TEST_F(DecodingTest, the_picture_shown_at_a_time_is_that_seconds_colour_and_the_sound_is_the_tone) {
+    open("/vod/programme.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    EXPECT_EQ(player->naturalSize().width, 640);
+    EXPECT_EQ(player->naturalSize().height, 360);
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 10; }));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(player->currentPicture());
+    EXPECT_EQ(shownSecond(), 0);
+
+    player->setPictureSize(320, 180);
+    for (const double at : {0.5, 1.5, 2.5, 4.5, 7.5}) {
+        playFor(at - player->currentPlaybackTime());
+        ASSERT_TRUE(player->currentPicture());
+        EXPECT_EQ(shownSecond(), int(at) % 6) << "at " << at << " s";
+        EXPECT_NEAR(player->currentPictureTime(), at, 0.04) << "the picture due, within a frame";
+    }
+    EXPECT_EQ(player->currentPicture()->pixelWidth(), 320) << "converted at the size asked for";
+    EXPECT_EQ(player->currentPicture()->pixelHeight(), 180);
+
+    const auto samples = playedSamples();
+    ASSERT_GT(samples.size(), std::size_t(7 * media::internal::kOutputSampleRate * 2));
+    EXPECT_NEAR(media::testing::pitchOf(samples, media::internal::kOutputSampleRate), 440, 4);
+    EXPECT_EQ(media::internal::MediaDecoder::decodesOnMainThread(), 0u) << "decoding stays off the main loop";
+
+    playFor(3);
+    ASSERT_EQ(finishes.count(), 1u);
+    const auto userInfo = finishes.records().back().notification.userInfo;
+    EXPECT_EQ(media::finishReasonFromUserInfo(userInfo), MovieFinishReason::PlaybackEnded);
+}
+
+TEST_F(DecodingTest, picture_and_sound_keep_together_within_a_frame) {
+    open("/files/clip.mp4");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 3; }));
+    for (int step = 0; step < 100; ++step) {
+        playFor(kStep);
+        const double now = player->currentPlaybackTime();
+        if (now < 0.1) continue;  // the first picture comes a little after the sound
+        const auto& played = AudioOutput::shared().captured();
+        ASSERT_FALSE(played.empty());
+        EXPECT_NEAR(player->currentPictureTime(), now, 0.04) << "picture at " << now;
+        const auto& last = played.back();
+        const double soundEnd = last.mediaTime + double(last.samples.size() / 2) / media::internal::kOutputSampleRate;
+        // The output's queue holds the lead: what it plays now is the sound of now.
+        EXPECT_NEAR(soundEnd - media::internal::kSoundLeadSeconds, now, 0.03)
+            << "sound handed over up to the lead ahead of the clock (a sound frame more at most)";
+    }
+}
+
+TEST_F(DecodingTest, an_mp3_voice_decodes_to_its_tone_and_the_volume_scales_it) {
+    media::MusicPlayerController::applicationMusicPlayer().setVolume(0.25f);
+    open("/files/voice.mp3");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    EXPECT_EQ(player->naturalSize().width, 0) << "sound alone";
+    playFor(2);
+    const auto samples = playedSamples();
+    ASSERT_GT(samples.size(), std::size_t(media::internal::kOutputSampleRate * 2));
+    EXPECT_NEAR(media::testing::pitchOf(samples, media::internal::kOutputSampleRate), 330, 4);
+    int loudest = 0;
+    for (const auto sample : samples) loudest = std::max(loudest, std::abs(int(sample)));
+    // The tone is made at full scale (lavfi's sine: 1/8 of it); a quarter of the volume is heard.
+    EXPECT_GT(loudest, 500);
+    EXPECT_LT(loudest, 32767 / 8 / 4 + 600);
+}
+
+TEST_F(DecodingTest, the_audio_player_decodes_its_file_and_plays_it_at_its_volume) {
+    const auto path = backend::defaultDataDir() / "host.stream" / "GET" / "files" / "voice.mp3";
+    auto audio = media::AudioPlayer::createWithContentsOfFile(path.string());
+    ASSERT_TRUE(audio);
+    audio->setVolume(0.5f);
+    ASSERT_TRUE(audio->play());
+    playFor(2);
+    const auto samples = playedSamples();
+    ASSERT_GT(samples.size(), std::size_t(media::internal::kOutputSampleRate * 2 * 19 / 10));
+    EXPECT_NEAR(media::testing::pitchOf(samples, media::internal::kOutputSampleRate), 330, 4);
+    audio->stop();
+    const std::size_t kept = AudioOutput::shared().captured().size();
+    playFor(0.5);
+    EXPECT_EQ(AudioOutput::shared().captured().size(), kept) << "a stopped player is silent";
+}
+
+TEST_F(DecodingTest, a_seek_lands_on_the_picture_at_or_before_and_plays_on) {
+    open("/vod/programme.m3u8");
+    player->setShouldAutoplay(false);
+    player->prepareToPlay();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 10; }));
+    player->setCurrentPlaybackTime(6.5);
+    ASSERT_TRUE(loop.runUntil([&] { return player->currentPictureTime() > 6; }));
+    EXPECT_EQ(shownSecond(), 0) << "second 6 is colour 0 again";
+    EXPECT_LE(player->currentPictureTime(), 6.5);
+    EXPECT_GT(player->currentPictureTime(), 6.5 - 0.041) << "the nearest picture at or before";
+
+    player->setCurrentPlaybackTime(3.3);
+    ASSERT_TRUE(loop.runUntil([&] { return player->currentPictureTime() < 4; }));
+    EXPECT_EQ(shownSecond(), 3);
+    player->play();
+    playFor(1);
+    EXPECT_NEAR(player->currentPlaybackTime(), 4.3, 1e-5);
+    EXPECT_EQ(shownSecond(), 4) << "and it plays on";
+}
+
+TEST_F(DecodingTest, a_held_segment_stalls_playback_and_its_arrival_resumes_it) {
+    backend::testing::ReplyGate gate;
+    server.route("host.stream", "GET", "/held/list.m3u8",
+                 list("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\na.ts\n#EXTINF:2,\nb.ts\n#EXT-X-ENDLIST\n"));
+    server.route("host.stream", "GET", "/held/a.ts", reply(served("media/seg0.ts"), "video/mp2t"));
+    server.handle("host.stream", "GET", "/held/b.ts", gate.handler(reply(served("media/seg1.ts"), "video/mp2t")));
+    held = 1;
+    open("/held/list.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    playFor(3);
+    EXPECT_NEAR(player->currentPlaybackTime(), 2, 1e-9);
+    EXPECT_EQ(player->loadState(), media::kMovieLoadStateStalled);
+    EXPECT_EQ(shownSecond(), 1) << "the last picture that arrived stays";
+
+    gate.open();
+    held = 0;
+    ASSERT_TRUE(loop.runUntil([&] { return player->loadState() != media::kMovieLoadStateStalled; }));
+    playFor(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 2.5, 1e-9);
+    EXPECT_EQ(shownSecond(), 2);
+}
+
+TEST_F(DecodingTest, a_live_list_is_followed_across_three_windows) {
+    // Each reading of the list is the next window of the sliding channel.
+    auto readings = std::make_shared<std::atomic<int>>(0);
+    const auto start = std::chrono::system_clock::time_point(std::chrono::seconds(1000));
+    server.handle("host.stream", "GET", "/tv09999/live.m3u8", [readings, start](const backend::RecordedRequest&) {
+        const int n = readings->fetch_add(1);
+        return list(backend::LiveChannels::playlist("tv", start + std::chrono::seconds(2 * n)));
+    });
+    open("/tv09999/live.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    EXPECT_EQ(player->duration(), 0) << "live";
+    for (int window = 0; window < 3; ++window) {
+        playFor(2);
+        ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= player->currentPlaybackTime() + 2; }));
+    }
+    EXPECT_GE(readings->load(), 3);
+    EXPECT_NEAR(player->currentPlaybackTime(), 6, 1e-5) << "no stall on the way";
+    EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
+    // Sequence 500 (1000 s / 2) is recorded segment 2, seconds 4 and 5; the
+    // third window's segment 4 ends with second 9.
+    EXPECT_EQ(shownSecond(), 9 % 6);
+    std::vector<std::string> segments;
+    for (const auto& request : server.requests()) {
+        if (request.target.find(".ts") != std::string::npos) segments.push_back(request.target);
+    }
+    ASSERT_GE(segments.size(), 4u);
+    EXPECT_EQ(segments[0], "/live/tv/seg2.ts");
+    EXPECT_EQ(segments[3], "/live/tv/seg5.ts");
+    EXPECT_EQ(finishes.count(), 0u);
+}
+
+TEST_F(DecodingTest, players_decoding_at_once_are_bounded_and_a_player_let_go_frees_its_decoder) {
+    using media::internal::MediaDecoder;
+    ASSERT_EQ(MediaDecoder::activeDecoders(), 0);
+    std::vector<std::shared_ptr<MoviePlayerController>> players;
+    for (int n = 0; n < media::internal::kMaxDecoders; ++n) {
+        players.push_back(MoviePlayerController::create(net::URL::withString(std::string(kStream) + "/files/clip.mp4")));
+        players.back()->play();
+        ASSERT_TRUE(loop.runUntil([&] { return players.back()->isPreparedToPlay(); }));
+    }
+    EXPECT_EQ(MediaDecoder::activeDecoders(), media::internal::kMaxDecoders);
+
+    open("/files/clip.mp4");
+    player->play();
+    ASSERT_TRUE(loop.runUntil([&] { return finishes.count() == 1; })) << "one more is refused";
+    const auto error = media::movieErrorFromUserInfo(finishes.records().back().notification.userInfo);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->userInfo.findString(media::kMovieErrorFailureReasonKey)->find("at once"), std::string::npos);
+
+    players.front()->stop();
+    players.pop_back();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(MediaDecoder::activeDecoders(), media::internal::kMaxDecoders - 2)
+        << "a stopped player and a released one free their decoders";
+    players.clear();
+    player.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(MediaDecoder::activeDecoders(), 0);
+}
+
+// Bytes of `bytes` with the big-endian 32-bit `value` written `after` bytes
+// past the first `marker`.
+std::string patched(std::string bytes, const std::string& marker, std::size_t after, std::uint32_t value) {
+    const auto at = bytes.find(marker);
+    if (at == std::string::npos) return {};
+    for (int i = 0; i < 4; ++i) bytes[at + after + i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+std::string garbageSegment() {
+    std::string bytes;
+    std::uint32_t state = 12345;
+    for (int packet = 0; packet < 64; ++packet) {
+        bytes += char(0x47);
+        for (int i = 0; i < 187; ++i) {
+            state = state * 1103515245 + 12345;
+            bytes += char(state >> 16);
+        }
+    }
+    return bytes;
+}
+
+std::string damagedMp3() {
+    std::string bytes = served("files/voice.mp3");
+    // Every frame's body from the fifth on is overwritten: the decoder meets
+    // side information and Huffman data that do not add up.
+    std::size_t frames = 0;
+    for (std::size_t at = 0; at + 4 < bytes.size(); ++at) {
+        if (std::uint8_t(bytes[at]) == 0xFF && (std::uint8_t(bytes[at + 1]) & 0xE0) == 0xE0 && ++frames > 4) {
+            for (std::size_t i = at + 4; i < std::min(bytes.size(), at + 60); ++i) bytes[i] = char(0xFF);
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST_F(DecodingTest, hostile_and_damaged_media_fail_with_an_error_in_bounded_memory) {
+    std::string hugeList = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n";
+    for (int n = 0; n < 100000; ++n) hugeList += "#EXTINF:2,\ns" + std::to_string(n) + ".ts\n";
+    hugeList += "#EXT-X-ENDLIST\n";
+    const std::string oneSegment = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nx.ts\n#EXT-X-ENDLIST\n";
+    server.route("host.stream", "GET", "/bad/huge.m3u8", list(hugeList));
+    server.route("host.stream", "GET", "/bad/garbage.m3u8", list(oneSegment));
+    server.route("host.stream", "GET", "/bad/x.ts", reply(garbageSegment(), "video/mp2t"));
+    server.route("host.stream", "GET", "/bad/table.mp4",
+                 reply(patched(served("files/clip.mp4"), "stsz", 12, 1000000000u), "video/mp4"));
+    server.route("host.stream", "GET", "/bad/damaged.mp3", reply(damagedMp3(), "audio/mpeg"));
+    server.route("host.stream", "GET", "/bad/cut.m3u8", list(oneSegment));
+    backend::Reply cut = reply(served("media/seg0.ts"), "video/mp2t");
+    cut.fault = backend::Fault::Truncate;
+    server.route("host.stream", "GET", "/bad/cut/x.ts", cut);
+    server.route("host.stream", "GET", "/bad/cut.m3u8",
+                 list("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\ncut/x.ts\n#EXT-X-ENDLIST\n"));
+
+    const struct {
+        const char* path;
+        const char* why;  // in the failure reason, when it is the decoder's
+    } cases[] = {
+        {"/bad/huge.m3u8", ""},
+        {"/bad/garbage.m3u8", "no picture or sound"},
+        {"/bad/table.mp4", "cannot be read"},
+        {"/bad/damaged.mp3", "damaged"},
+        {"/bad/cut.m3u8", ""},
+        {"/crafted/huge-picture.mp4", "16384x16384"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = finishes.count();
+        open(c.path);
+        player->play();
+        ASSERT_TRUE(loop.runUntil([&] { return finishes.count() == before + 1; })) << c.path;
+        const auto userInfo = finishes.records().back().notification.userInfo;
+        EXPECT_EQ(media::finishReasonFromUserInfo(userInfo), MovieFinishReason::PlaybackError) << c.path;
+        const auto error = media::movieErrorFromUserInfo(userInfo);
+        ASSERT_TRUE(error) << c.path;
+        EXPECT_EQ(error->domain, media::kMovieErrorDomain) << c.path;
+        const std::string reason = error->userInfo.findString(media::kMovieErrorFailureReasonKey)
+                                       ? *error->userInfo.findString(media::kMovieErrorFailureReasonKey)
+                                       : std::string();
+        EXPECT_NE(reason.find(c.why), std::string::npos) << c.path << ": " << reason;
+        EXPECT_EQ(player->playbackState(), MoviePlaybackState::Stopped) << c.path;
+        EXPECT_FALSE(player->currentPicture()) << c.path << ": its decoder is gone";
+    }
+}
+
+}  // namespace decoding_test
