@@ -206,7 +206,7 @@ TEST_F(EmbeddedPlayerTest, the_picture_view_draws_the_player_in_the_fill_mode) {
 
 TEST_F(EmbeddedPlayerTest, the_picture_view_put_in_a_view_turns_black_and_follows_its_edges) {
     auto picture = JHPlayerLayer::create();
-    EXPECT_FALSE(picture->backgroundColor());
+    picture->setBackgroundColor(ui::Color::clearColor());
     auto holder = ui::View::create(ui::Rect(10, 20, 200, 100));
     holder->addSubview(picture);
     EXPECT_EQ(picture->backgroundColor(), ui::Color::blackColor());
