@@ -592,20 +592,31 @@ void NewsDetailViewController::toggleFavourite() {
         return;
     }
     const bool wasFavourite = news_->isFavorite();
-    base::Dictionary body = favouriteKeys(user->userId(), *news_);
     if (isFavoriteNews_) {
-        rt::Thread::detach([body] { NewPublicNetWorkClass().deleteNewsBudingData(body); });
+        deleteNewsBudingWithData(user->userId());
         news_->removeFromFavorite();
     } else {
-        body.set("title", news_->title.value_or(""));
-        body.set("url", news_->link.value_or(""));
-        body.set("photo", news_->sharedImageURL.value_or(""));
-        rt::Thread::detach([body] { NewPublicNetWorkClass().sendNewsBudingData(body); });
+        sendNewsBudingWithData(user->userId());
         news_->addToFavorite();
     }
     sdk::Toast::show(wasFavourite ? kRemovedToast : kAddedToast);
     isFavoriteNews_ = !isFavoriteNews_;
     updateUISaveBtn();
+}
+
+// The server's copy is fire-and-forget: each post runs on a thread of its own
+// and its reply is dropped, so the screen never waits for it.
+void NewsDetailViewController::sendNewsBudingWithData(const std::string& userId) {
+    base::Dictionary body = favouriteKeys(userId, *news_);
+    body.set("title", news_->title.value_or(""));
+    body.set("url", news_->link.value_or(""));
+    body.set("photo", news_->sharedImageURL.value_or(""));
+    rt::Thread::detach([body] { NewPublicNetWorkClass().sendNewsBudingData(body); });
+}
+
+void NewsDetailViewController::deleteNewsBudingWithData(const std::string& userId) {
+    const base::Dictionary body = favouriteKeys(userId, *news_);
+    rt::Thread::detach([body] { NewPublicNetWorkClass().deleteNewsBudingData(body); });
 }
 
 void NewsDetailViewController::updateUISaveBtn() {

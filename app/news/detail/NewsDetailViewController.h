@@ -132,6 +132,9 @@ public:
     static void setScrollEnabledWithWebView(web::WebView& view, bool enabled);
 
     // ---- the server's favourites ----
+    // Adds or removes the shown item in the user's favourites on the server.
+    void sendNewsBudingWithData(const std::string& userId);
+    void deleteNewsBudingWithData(const std::string& userId);
     void getNewsBudingWithData();
     void finishRequestNewsBudingData(const std::optional<base::Value>& reply);
 
