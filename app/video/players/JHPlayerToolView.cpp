@@ -4,6 +4,7 @@
 
 #include "platform/base/Format.h"
 #include "platform/ui/controls/SmallControls.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
@@ -61,6 +62,8 @@ void JHPlayerToolView::didCreate() {
     tapMaskView_ = ui::View::create();
     tapMaskView_->setName("tapMask");
     tapMaskView_->setBackgroundColor(ui::Color::clearColor());
+    tapMaskView_->addGestureRecognizer(
+        ui::TapGestureRecognizer::create(self, &JHPlayerToolView::tapGestureRecognizerHandler));
     addSubview(tapMaskView_);
 
     bottomToolBar_ = ui::View::create();
@@ -173,6 +176,7 @@ void JHPlayerToolView::zoomTapped(ui::Button& sender) {
 }
 
 void JHPlayerToolView::sliderBegan(ui::Slider& sender) {
+    removeHiddenTimer();
     if (auto delegate = delegate_.lock()) delegate->beginPlayProgressChanging(sender.value());
 }
 
@@ -181,5 +185,6 @@ void JHPlayerToolView::sliderMoved(ui::Slider& sender) {
 }
 
 void JHPlayerToolView::sliderEnded(ui::Slider& sender) {
+    setHiddenTimer();
     if (auto delegate = delegate_.lock()) delegate->endPlayProgressChanging(sender.value());
 }

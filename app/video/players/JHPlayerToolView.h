@@ -54,10 +54,21 @@ public:
     // The play image, enabled; elapsed time 0.
     void reset();
 
-    // The show-and-hide entry points: the bar stays visible.
+    // The show-and-hide entry points. The bar stays visible: every request
+    // to hide it or to time its hiding is accepted and changes nothing, so
+    // no hide timer is ever made. (`setHidden` would hide the view itself,
+    // hence the bar's own names.)
     bool barHidden() const { return hidden_; }
-    void setBarHidden(bool) {}
+    void setBarHidden(bool hidden) { setBarHidden(hidden, true); }
+    void setBarHidden(bool, bool /*autoHidden*/) {}
     void showWithAutoHidden(bool) {}
+    void setHiddenTimer() {}
+    // Nothing to invalidate: `setHiddenTimer` never makes a timer.
+    void removeHiddenTimer() {}
+    // What a fired hide timer would do: ask to hide.
+    void hiddenTimerHandler() { setBarHidden(true); }
+    // A tap between the two bars asks to toggle the bar.
+    void tapGestureRecognizerHandler() { setBarHidden(!hidden_); }
 
     void setDelegate(std::weak_ptr<JHPlayerToolViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

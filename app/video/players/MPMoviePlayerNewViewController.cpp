@@ -540,7 +540,9 @@ void MPMoviePlayerNewViewController::stopAfterErrors(const fnd::Notification& no
 
 // --- leaving ----------------------------------------------------------------
 
-void MPMoviePlayerNewViewController::backButtonPressed(ui::Button&) {
+void MPMoviePlayerNewViewController::backButtonPressed(ui::Button&) { backNSNotification(); }
+
+void MPMoviePlayerNewViewController::backNSNotification() {
     stopTimer();
     showStatusBar(false);
     if (gsPlay_) gsPlay_->endPlay(true);

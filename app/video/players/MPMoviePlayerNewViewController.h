@@ -85,6 +85,9 @@ public:
 
     // Actions.
     void backButtonPressed(ui::Button& sender);
+    // Leaves the screen as the back button does: timer stopped, status bar
+    // shown, a tracked play ended, `refershData` run, the screen dismissed.
+    void backNSNotification();
     void playButtonPressed(ui::Button& sender);
     void fullButtonPressed(ui::Button& sender);
     void soundButtonPressed(ui::Button& sender);

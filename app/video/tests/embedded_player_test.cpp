@@ -14,6 +14,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -228,6 +229,17 @@ TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {
     EXPECT_FALSE(player->toolBarHidden());
     EXPECT_FALSE(player->toolView()->isHidden());
     EXPECT_EQ(player->toolView()->tapMaskView()->frame().size.width, 320);
+
+    // A tap between the two bars asks to toggle the bar, and it stays.
+    player->setFrame(ui::Rect(0, 100, 320, 180));
+    player->layoutIfNeeded();
+    player->toolView()->layoutIfNeeded();
+    ASSERT_EQ(player->toolView()->tapMaskView()->gestureRecognizers().size(), 1u);
+    ASSERT_TRUE(ui::TouchDriver::tap(*player->toolView()->tapMaskView()));
+    EXPECT_FALSE(player->toolBarHidden());
+    EXPECT_FALSE(player->toolView()->isHidden());
+    player->toolView()->hiddenTimerHandler();
+    EXPECT_FALSE(player->toolBarHidden());
 }
 
 }  // namespace
