@@ -172,7 +172,7 @@ void UserCenter_MyDiscloseDetailController::imageViewLoadedImage(int tag, const 
     const int count = static_cast<int>(imageArray_.size());
     if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
-    const ui::Size size = disclose_photo::shownPhotoSize(image->size());
+    const ui::Size size = disclose_photo::setNowImage(image->size());
     auto& photo = imageArray_[static_cast<std::size_t>(tag - 1)];
     photo->setFrame(ui::Rect(0, 0, size.width, size.height));
     setDiscloseImageFrame();

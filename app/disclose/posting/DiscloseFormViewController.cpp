@@ -295,10 +295,18 @@ void DiscloseFormViewController::selectImageButton() {
 void DiscloseFormViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
     const std::string title = sheet.buttonTitleAtIndex(index).value_or("");
     if (title == kAlbumChoice) {
-        presentPicker(media::ImagePickerSourceType::SavedPhotosAlbum, std::string(media::kUTTypeImage));
+        imageAction();
     } else if (title == kCameraChoice) {
-        presentPicker(media::ImagePickerSourceType::Camera, std::string(media::kUTTypeImage));
+        vedioAction();
     }
+}
+
+void DiscloseFormViewController::imageAction() {
+    presentPicker(media::ImagePickerSourceType::SavedPhotosAlbum, std::string(media::kUTTypeImage));
+}
+
+void DiscloseFormViewController::vedioAction() {
+    presentPicker(media::ImagePickerSourceType::Camera, std::string(media::kUTTypeImage));
 }
 
 void DiscloseFormViewController::presentPicker(media::ImagePickerSourceType source, std::string mediaType,

@@ -138,6 +138,10 @@ protected:
     void showAlert(const std::string& message);
     // After a successful send: the alert over the previous screen, then pop.
     void finishSent();
+    // The photo sheet's two choices: a still from the saved-photos album, or
+    // one taken with the camera (despite the name, never a video).
+    void imageAction();
+    void vedioAction();
     void presentPicker(media::ImagePickerSourceType source, std::string mediaType, double maximumDuration = 0);
     void addRightButtonAction(void (DiscloseFormViewController::*action)());
     // The title bar: title, back button and the subclass's send button.

@@ -147,7 +147,7 @@ void Disclose_ListDetailViewController::showDetail(const base::Value& data) {
     buildTableView();
     buildHeaderViewWithModel(*record);
     tableView_->setTableHeaderView(headerView_);
-    loadDiscloseComment(PageUse::Append);
+    loadDiscloseCommentWithId(shownId(), PageUse::Append);
 }
 
 // ---- the header ----
@@ -333,7 +333,7 @@ void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::
     if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
     const double width = view()->bounds().size.width;
-    const ui::Size size = disclose_photo::shownPhotoSize(image->size());
+    const ui::Size size = disclose_photo::setNowImage(image->size());
     imageArray_[static_cast<std::size_t>(tag - 1)]->setFrame(
         ui::Rect((width - size.width) / 2, getCurrent_FloatWithCurrentNum(tag - 1), size.width, size.height));
     setDiscloseImageFrame(count);
@@ -384,13 +384,18 @@ void Disclose_ListDetailViewController::buildTableView() {
     makeRequestSender();
 }
 
-void Disclose_ListDetailViewController::loadDiscloseComment(PageUse use) {
+std::string Disclose_ListDetailViewController::shownId() const {
+    return detailCellModel_ ? detailCellModel_->disclose_id : std::string();
+}
+
+void Disclose_ListDetailViewController::loadDiscloseCommentWithId(const std::string& discloseId, PageUse use) {
+    // Before the tip-off has come there is nothing to ask comments for.
     if (!detailCellModel_) return;
     const std::weak_ptr<Disclose_ListDetailViewController> weak = sharedFromThis<Disclose_ListDetailViewController>();
     commentTable_.pageRequested();
     QVHTTPRequestEngine::getInstance()->GET(
         ServerSettings::value(ServerSettings::kNewHost) + disclose_comments::kListPath,
-        base::Dictionary{{"disclose_id", detailCellModel_->disclose_id},
+        base::Dictionary{{"disclose_id", discloseId},
                          {"page", std::to_string(commentTable_.currentPage())}},
         base::guard(weak,
                     [use](Disclose_ListDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
@@ -421,7 +426,7 @@ void Disclose_ListDetailViewController::commentPageFailed(PageUse use) {
 void Disclose_ListDetailViewController::commentWasSent(const base::Value& reply) {
     total_ = stringObjectForKey(reply.get("data"), "ct");
     if (detailCellModel_) detailCellModel_->setCommentnum(total_);
-    loadDiscloseComment(PageUse::AfterPost);
+    loadDiscloseCommentWithId(shownId(), PageUse::AfterPost);
 }
 
 void Disclose_ListDetailViewController::scrollToCommentsAfterPost() {

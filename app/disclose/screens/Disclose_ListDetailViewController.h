@@ -103,7 +103,7 @@ protected:
 
     const Disclose_listCellModel* tipOff() const override { return detailCellModel_.get(); }
     bool morePages() const override { return isEnd_ == "0"; }
-    void loadCommentPage() override { loadDiscloseComment(PageUse::Append); }
+    void loadCommentPage() override { loadDiscloseCommentWithId(shownId(), PageUse::Append); }
     void commentWasSent(const base::Value& reply) override;
     void otherRequestFailed(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>& error) override;
 
@@ -127,7 +127,10 @@ private:
     double photoAreaHeight() const;
     // Lays the photo area, the text block and the header out again.
     void relayoutHeader();
-    void loadDiscloseComment(PageUse use);
+    // The comment page `currentPage` of a tip-off (by its id).
+    void loadDiscloseCommentWithId(const std::string& discloseId, PageUse use);
+    // The id of the tip-off shown (empty before it has come).
+    std::string shownId() const;
     void commentPageFailed(PageUse use);
     void scrollToCommentsAfterPost();
 

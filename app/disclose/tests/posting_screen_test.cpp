@@ -118,6 +118,35 @@ TEST_F(PostingTest, APictureTappedInTheAlbumsGridBecomesThePostsPhoto) {
     EXPECT_EQ(uploadedPhotoSizes(), (std::vector<ui::Size>{sample->size()}));
 }
 
+// The photo sheet's two choices open the album or the camera for stills,
+// without editing; a source the device lacks opens nothing.
+TEST_F(PostingTest, ThePhotoSheetOpensTheAlbumOrTheCameraForStillsAndNothingWithoutTheSource) {
+    struct Case {
+        const char* choice;
+        media::ImagePickerSourceType source;
+    };
+    for (const Case& c : {Case{DiscloseFormViewController::kAlbumChoice, media::ImagePickerSourceType::SavedPhotosAlbum},
+                          Case{DiscloseFormViewController::kCameraChoice, media::ImagePickerSourceType::Camera}}) {
+        SCOPED_TRACE(c.choice);
+        auto screen = openPosting();
+        screen->selectImageButton();
+        ASSERT_TRUE(ui::AlertDriver::tapButton(c.choice));
+        auto picker = presentedPicker();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->sourceType(), c.source);
+        EXPECT_EQ(picker->mediaTypes(), (std::vector<std::string>{std::string(media::kUTTypeImage)}));
+        EXPECT_FALSE(picker->allowsEditing());
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        settleTransitions();
+
+        media::ImagePickerController::setSourceTypeAvailable(c.source, false);
+        screen->selectImageButton();
+        ASSERT_TRUE(ui::AlertDriver::tapButton(c.choice));
+        EXPECT_FALSE(presentedPicker());
+        media::ImagePickerController::resetForTesting();
+    }
+}
+
 TEST_F(PostingTest, GoingBackAfterTypingTakesTheKeyboardAwayAndTapsReachTheScreenBelow) {
     auto screen = openPosting();
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->textView()));

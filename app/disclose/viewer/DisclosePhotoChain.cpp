@@ -20,14 +20,20 @@ void loadInOrder(const std::vector<std::shared_ptr<ui::ImageView>>& views,
                                  if (loaded) loaded(index, image);
                                  return;
                              }
-                             std::vector<std::shared_ptr<ui::ImageView>> views;
-                             for (const auto& weak : weakViews) {
-                                 auto view = weak.lock();
-                                 if (!view) return;
-                                 views.push_back(std::move(view));
-                             }
-                             loadInOrder(views, record, index + 1, loaded);
+                             imageViewFailedToLoadImage(weakViews, record, index, loaded);
                          });
+}
+
+void imageViewFailedToLoadImage(const std::vector<std::weak_ptr<ui::ImageView>>& weakViews,
+                                const std::shared_ptr<const Disclose_listCellModel>& record, int index,
+                                const PhotoLoaded& loaded) {
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (const auto& weak : weakViews) {
+        auto view = weak.lock();
+        if (!view) return;
+        views.push_back(std::move(view));
+    }
+    loadInOrder(views, record, index + 1, loaded);
 }
 
 }  // namespace disclose_photo

@@ -25,4 +25,10 @@ using PhotoLoaded = std::function<void(int index, const ui::ImagePtr& image)>;
 void loadInOrder(const std::vector<std::shared_ptr<ui::ImageView>>& views,
                  const std::shared_ptr<const Disclose_listCellModel>& record, int index, PhotoLoaded loaded);
 
+// Photo `index` failed: it keeps its placeholder and the next one loads,
+// unless its screen (one of the views) has gone.
+void imageViewFailedToLoadImage(const std::vector<std::weak_ptr<ui::ImageView>>& views,
+                                const std::shared_ptr<const Disclose_listCellModel>& record, int index,
+                                const PhotoLoaded& loaded);
+
 }  // namespace disclose_photo

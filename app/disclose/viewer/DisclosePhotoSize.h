@@ -9,7 +9,7 @@ namespace disclose_photo {
 
 inline constexpr double kMaxPhotoWidth = 250;
 
-inline ui::Size shownPhotoSize(const ui::Size& size) {
+inline ui::Size setNowImage(const ui::Size& size) {
     if (size.width <= kMaxPhotoWidth || size.width <= 0) return size;
     return ui::Size(kMaxPhotoWidth, size.height * (kMaxPhotoWidth / size.width));
 }
