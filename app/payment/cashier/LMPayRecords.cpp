@@ -69,4 +69,4 @@ std::shared_ptr<LMPaySourceModel> LMPaySourceModel::initWithDictionary(const bas
     return source;
 }
 
-bool LMPaySourceModel::isSupported() const { return open_type != kSdkOpenType || ID == kAlipayID; }
+bool LMPaySourceModel::checkSupportSDKLMPayType() const { return open_type != kSdkOpenType || ID == kAlipayID; }

@@ -47,5 +47,5 @@ public:
 
     // Whether the cashier can pay through this source: a source paid by a
     // client on the phone ("sdk") only when it is Alipay; any web source.
-    bool isSupported() const;
+    bool checkSupportSDKLMPayType() const;
 };

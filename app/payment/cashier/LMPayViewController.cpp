@@ -131,7 +131,7 @@ void LMPayViewController::paySourcesArrived(const base::Value& reply) {
     if (const auto* banks = findPath(reply, "data", "banks"); banks && banks->asArray()) {
         for (const auto& entry : *banks->asArray()) {
             auto source = LMPaySourceModel::initWithDictionary(entry);
-            if (source && source->isSupported()) paySourceArray_.push_back(std::move(source));
+            if (source && source->checkSupportSDKLMPayType()) paySourceArray_.push_back(std::move(source));
         }
     }
     if (paySourceArray_.empty()) {

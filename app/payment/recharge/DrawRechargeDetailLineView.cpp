@@ -140,12 +140,23 @@ std::vector<DrawRechargeDetailLineView::GridLine> DrawRechargeDetailLineView::gr
     return grid;
 }
 
-void DrawRechargeDetailLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+void DrawRechargeDetailLineView::fillGridLines(ui::Canvas& canvas) const {
     for (const GridLine& line : gridLines()) {
         canvas.setFillColor(gridGrey().colorWithAlphaComponent(line.alpha));
         canvas.fillRect(line.frame);
     }
-    if (lines_.size() < 2) return;
+}
+
+// With no line to stroke only the grid is drawn; a single point's dot and
+// month are views made with the chart.
+void DrawRechargeDetailLineView::drawSiglePoint(ui::Canvas& canvas) const { fillGridLines(canvas); }
+
+void DrawRechargeDetailLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
+    if (lines_.size() < 2) {
+        drawSiglePoint(canvas);
+        return;
+    }
+    fillGridLines(canvas);
     canvas.setStrokeColor(kit::skyBlue());
     canvas.setLineWidth(1);
     canvas.beginPath();

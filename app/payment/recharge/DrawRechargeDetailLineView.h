@@ -70,6 +70,9 @@ protected:
 
 private:
     void addPointViews(std::size_t index);
+    void fillGridLines(ui::Canvas& canvas) const;
+    // Fewer than two points: the nine grid columns and no line.
+    void drawSiglePoint(ui::Canvas& canvas) const;
     void buildReportView();
 
     base::Array currentArray_;
