@@ -150,7 +150,7 @@ void CoachPayScreen::observeNotifications() {
                        }),
                        kBankLeftNotification);
     centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](CoachPayScreen& self, const fnd::Notification&) {
-                           self.getJianHangBuyTickets();
+                           self.finishWXPay();
                        }),
                        kWeChatReturnNotification);
     // A pay password set up from this screen: the balance reply says so.
@@ -315,11 +315,13 @@ void CoachPayScreen::startRequestUserMoney() {
     }
     showProgress();
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
-    rt::Thread::detach([weak, uid = InforResource::signedInUserId()] {
-        auto reply = GetUserCenterData().getdeposit(uid);
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestAccountMoney(reply); }));
-    });
+    rt::Thread::detach([weak, uid = InforResource::signedInUserId()] { requestUserMoney(weak, uid); });
+}
+
+void CoachPayScreen::requestUserMoney(const std::weak_ptr<CoachPayScreen>& weak, const std::string& uid) {
+    auto reply = GetUserCenterData().getdeposit(uid);
+    rt::DispatchQueue::main()->async(
+        base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestAccountMoney(reply); }));
 }
 
 void CoachPayScreen::finishRequestAccountMoney(const std::optional<base::Dictionary>& reply) {
@@ -437,8 +439,12 @@ void CoachPayScreen::touchedInView(RaskTouchView&) {
 
 void CoachPayScreen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::Button&) {
     resignFirstWhenTaped();
-    payBTN_->setEnabled(!expired_);
+    cancelSend();
 }
+
+// Nothing is sent; the pay button, disabled when the password was asked
+// for, comes back so the user can pay another way.
+void CoachPayScreen::cancelSend() { payBTN_->setEnabled(!expired_); }
 
 void CoachPayScreen::filmInputSendButtonSelect(FilmInputPasswardView&, ui::Button&) {
     resignFirstWhenTaped();
@@ -458,11 +464,13 @@ void CoachPayScreen::commentSend() {
     if (field) field->setText("");
     showProgress();
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
-    rt::Thread::detach([weak, body = std::move(body)] {
-        auto reply = NewPublicNetWorkClass().getBusTicketsUserMoneyData(body);
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestPayTicket(reply); }));
-    });
+    rt::Thread::detach([weak, body = std::move(body)] { requestPayBusTicket(weak, body); });
+}
+
+void CoachPayScreen::requestPayBusTicket(const std::weak_ptr<CoachPayScreen>& weak, const base::Dictionary& body) {
+    auto reply = NewPublicNetWorkClass().getBusTicketsUserMoneyData(body);
+    rt::DispatchQueue::main()->async(
+        base::guard(weak, [reply = std::move(reply)](CoachPayScreen& self) { self.finishRequestPayTicket(reply); }));
 }
 
 void CoachPayScreen::finishRequestPayTicket(const std::optional<base::Value>& reply) {
@@ -615,6 +623,9 @@ void CoachPayScreen::getJianHangBuyTickets() {
     showProgress();
     getBuyTickets();
 }
+
+// WeChat Pay handed back: the order's state is asked as after the bank page.
+void CoachPayScreen::finishWXPay() { getJianHangBuyTickets(); }
 
 void CoachPayScreen::getBuyTickets() {
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();

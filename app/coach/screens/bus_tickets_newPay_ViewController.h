@@ -143,6 +143,10 @@ private:
     void startCountdown();
     void stopCountdown();
 
+    // On a thread of its own: the balance request, its reply handed to the
+    // main thread (to the screen if it is still there).
+    static void requestUserMoney(const std::weak_ptr<bus_tickets_newPay_ViewController>& weak,
+                                 const std::string& uid);
     void finishRequestAccountMoney(const std::optional<base::Dictionary>& reply);
     void requestError();
     void showExtraMoney();
@@ -154,6 +158,10 @@ private:
     void resignFirstWhenTaped();
     void keyboardDidHide();
     void commentSend();
+    void cancelSend();
+    // On a thread of its own: the balance payment with the password's sign.
+    static void requestPayBusTicket(const std::weak_ptr<bus_tickets_newPay_ViewController>& weak,
+                                    const base::Dictionary& body);
     void finishRequestPayTicket(const std::optional<base::Value>& reply);
 
     void openBankPage();
@@ -164,6 +172,7 @@ private:
     void finishRequestPayWeiXin(const std::optional<base::Value>& reply);
 
     void getJianHangBuyTickets();
+    void finishWXPay();
     void getBuyTickets();
     void finishRequestBuyTickets(const std::optional<base::Dictionary>& reply);
     void getOrderState();

@@ -363,6 +363,36 @@ TEST_F(PayScreenTest, TheBankPageOpensWithTheOrderAndItsReturnStartsTheStateChec
     EXPECT_EQ(confirmations().size(), 1u);
 }
 
+// WeChat Pay's return notice asks the order's state as the bank page's does.
+TEST_F(PayScreenTest, WeChatPaysReturnStartsTheStateCheck) {
+    auto pay = shownPay(kBalance0, "DL903");
+    server.clearLog();
+    fnd::NotificationCenter::defaultCenter().postNotificationName(PayScreen::kWeChatReturnNotification);
+    EXPECT_TRUE(pay->progress()->isShowing());
+    settleRequests();
+    finish();
+    EXPECT_EQ(requestsFor("/coach/order/getdetail").size(), 1u);
+}
+
+// Cancelling the password sends nothing and gives the pay button back.
+TEST_F(PayScreenTest, ACancelledPasswordSendsNothingAndPayCanBeTappedAgain) {
+    auto pay = shownPay(kBalance50, "DL904");
+    server.clearLog();
+    tapPay(pay);
+    loop.advance(0.8);
+    loop.settle();
+    ASSERT_TRUE(pay->inputView());
+    EXPECT_FALSE(pay->payBTN()->isEnabled());
+    pay->inputView()->contentTextField()->setText("123456");
+    pay->inputView()->cancelButtonPressed(*ui::Button::create());
+    settleRequests();
+    loop.advance(0.5);
+    loop.settle();
+    EXPECT_TRUE(requestsFor("/serviceapi/coach/balancepay").empty());
+    EXPECT_TRUE(pay->payBTN()->isEnabled());
+    EXPECT_FALSE(pay->overlayView());
+}
+
 TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheConfirmation) {
     bus_tickets_order_center_orderdetail order;
     order.orderNumber = "DL940";
