@@ -279,6 +279,8 @@ bool writeDataToFile(const base::Data& data, std::string_view path, Atomically a
                            error);
 }
 
+std::size_t removeInterruptedSaves(std::string_view folder) { return fileio::removeAbandonedTemporaryFiles(folder); }
+
 std::string stringByAppendingPathComponent(std::string_view path, std::string_view component) {
     std::string result(path);
     while (!component.empty() && component.front() == '/') component.remove_prefix(1);
