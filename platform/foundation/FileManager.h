@@ -69,6 +69,9 @@ bool writeDataToFile(std::string_view bytes, std::string_view path, Atomically a
 // below; those of living processes stay. The number removed. The
 // application calls it at start for its root.
 std::size_t removeInterruptedSaves(std::string_view folder);
+// The same for one file's temporary siblings only (a file kept outside the
+// root, such as a keychain elsewhere), without looking into any folder.
+std::size_t removeInterruptedSavesOf(std::string_view file);
 
 // Path helpers (NSString path methods).
 std::string stringByAppendingPathComponent(std::string_view path, std::string_view component);

@@ -10,11 +10,13 @@
 namespace {
 
 // Saves interrupted by the end of their process leave temporary files beside
-// their targets: under the root, and beside a keychain kept elsewhere.
+// their targets: under the root, and beside a keychain kept elsewhere (only
+// its own: the folder may be shared).
 void removeInterruptedSaves() {
-    fnd::removeInterruptedSaves(fnd::homeDirectory());
-    const std::string keychainFolder = fnd::stringByDeletingLastPathComponent(fnd::Keychain::path());
-    if (keychainFolder.rfind(fnd::homeDirectory(), 0) != 0) fnd::removeInterruptedSaves(keychainFolder);
+    const std::string root = fnd::homeDirectory();
+    fnd::removeInterruptedSaves(root);
+    const std::string keychain = fnd::Keychain::path();
+    if (keychain.rfind(root + "/", 0) != 0) fnd::removeInterruptedSavesOf(keychain);
 }
 
 // The weather stores check their files at their first opening; only files

@@ -113,6 +113,24 @@ std::size_t removeAbandonedTemporaryFiles(std::string_view folder) {
     return removed;
 }
 
+std::size_t removeAbandonedTemporaryFilesOf(std::string_view file) {
+    namespace fs = std::filesystem;
+    const fs::path target{std::string(file)};
+    const std::string prefix = target.filename().string() + ".tmp.";
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code statError;
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        const auto owner = temporaryFileOwner(name);
+        if (!owner || processIsAlive(*owner)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
 void preserveDamagedFile(std::string_view path) {
     std::error_code ignored;
     std::filesystem::copy_file(std::filesystem::path(path), std::filesystem::path(std::string(path) + ".damaged"),

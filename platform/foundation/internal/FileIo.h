@@ -27,6 +27,10 @@ void preserveDamagedFile(std::string_view path);
 // links are not followed. The number removed.
 std::size_t removeAbandonedTemporaryFiles(std::string_view folder);
 
+// The same for the temporary files of one file only (its siblings named
+// "<file>.tmp.…"), without looking into any folder.
+std::size_t removeAbandonedTemporaryFilesOf(std::string_view file);
+
 // Whether the name is one of writeAtomically()'s temporary names, and the
 // process id it carries.
 std::optional<pid_t> temporaryFileOwner(std::string_view name);

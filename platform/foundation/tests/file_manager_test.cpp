@@ -208,6 +208,19 @@ TEST_F(FileManagerTest, InterruptedSavesOfEndedProcessesAreCleared) {
     for (const auto& name : cleared) EXPECT_FALSE(files.fileExistsAtPath(at(name))) << name;
     for (const auto& name : kept) EXPECT_TRUE(files.fileExistsAtPath(at(name))) << name;
     EXPECT_EQ(fnd::removeInterruptedSaves(at("missing")), 0u);
+
+    // One file's own: only its siblings, nothing deeper or of other files.
+    const std::string keychain = at("keychain.plist");
+    const std::string own = keychain + ".tmp." + dead + ".1.2";
+    const std::string other = at("other.plist.tmp." + dead + ".1.2");
+    const std::string deeper = at("Documents/keychain.plist.tmp." + dead + ".1.2");
+    for (const auto& path : {own, other, deeper}) {
+        ASSERT_TRUE(fnd::writeDataToFile(std::string_view("x"), path, Atomically::No));
+    }
+    EXPECT_EQ(fnd::removeInterruptedSavesOf(keychain), 1u);
+    EXPECT_FALSE(files.fileExistsAtPath(own));
+    EXPECT_TRUE(files.fileExistsAtPath(other));
+    EXPECT_TRUE(files.fileExistsAtPath(deeper));
 }
 
 // The application's folder must be the user's own and out of other users'
