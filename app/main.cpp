@@ -46,6 +46,7 @@
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/SearchPaths.h"
 #include "platform/media/CameraScene.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/net/HostMap.h"
@@ -118,8 +119,13 @@ environment:
   QV_APP_ROOT         the application's home folder (Documents, Library, tmp)
 
 Exit status: 0 on success, 1 when the snapshot could not be taken, 2 on bad
-arguments.
+arguments, 3 when the application's home folder is not safe to use (another
+user owns it or can write into it).
 )";
+
+// The application root holds the settings, the keychain and the sign-in
+// record: one that another user owns or may write into is refused.
+constexpr int kUnsafeRootStatus = 3;
 
 // Whether the navigation controller a screen class opens in shows its bar.
 enum class Bar { Hidden, Shown };
@@ -418,7 +424,9 @@ bool launchAndSettle(const Arguments& args) {
         case rt::SettleResult::Settled:
             return true;
         case rt::SettleResult::TimedOut:
-            std::fprintf(stderr, "quvimarsk: still busy after %.0f s\n", args.timeoutSeconds);
+            std::fprintf(stderr, "quvimarsk: still busy after %.0f s: %s; picture downloads: %s\n", args.timeoutSeconds,
+                         rt::describeUnsettled().c_str(),
+                         sdk::WebImageManager::sharedManager().describeRunningDownloads().c_str());
             return true;
         case rt::SettleResult::NeverIdle:
             std::fputs("quvimarsk: the main loop never went idle\n", stderr);
@@ -519,6 +527,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.list) return listNamedOnlyScreens();
+    const std::string root = fnd::ApplicationRoot::path();
+    if (const auto refusal = fnd::ApplicationRoot::refusalReason(root)) {
+        std::fprintf(stderr,
+                     "quvimarsk: refusing the application folder %s: %s. Set QV_APP_ROOT (or HOME) to a folder "
+                     "of your own that only you can write.\n",
+                     root.c_str(), refusal->c_str());
+        return kUnsafeRootStatus;
+    }
     if (args.exitWhenSettled) return exitWhenSettled(args);
     return args.snapshot.empty() ? runInWindow(args) : takeSnapshot(args);
 }

@@ -6,14 +6,18 @@
 
 #include "app/storage/StorageLimits.h"
 #include "app/storage/internal/SqlStatement.h"
+#include "app/storage/internal/SqliteHealth.h"
 #include "app/storage/internal/Stamps.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
+#include "platform/foundation/DamagedFiles.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
 
 using storage_internal::nowStamp;
 using storage_internal::SqlStatement;
+using storage_internal::failsQuickCheck;
+using storage_internal::isDamageCode;
 
 namespace {
 
@@ -26,38 +30,6 @@ std::optional<std::string> databasePath() {
     if (folders.empty()) return std::nullopt;
     fnd::FileManager::defaultManager().createDirectoryAtPath(folders.front(), fnd::Intermediates::Yes);
     return fnd::stringByAppendingPathComponent(folders.front(), DataBase::kFileName);
-}
-
-bool isDamageCode(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Damaged when the quick check names a problem or the file is no database
-// at all. A check that cannot run for another reason (the file is busy)
-// says nothing about the file, which is kept.
-bool failsQuickCheck(sqlite3* db) {
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(check);
-        return isDamageCode(sqlite3_extended_errcode(db));
-    }
-    bool damaged = false;
-    int code = sqlite3_step(check);
-    if (code == SQLITE_ROW) {
-        const unsigned char* verdict = sqlite3_column_text(check, 0);
-        damaged = !verdict || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok" ||
-                  sqlite3_step(check) != SQLITE_DONE;
-    } else {
-        damaged = isDamageCode(code);
-    }
-    sqlite3_finalize(check);
-    return damaged;
-}
-
-// "db.sqlite" becomes "db.sqlite.damaged", replacing one kept before.
-void setDamagedFileAside(const std::string& path) {
-    std::rename(path.c_str(), (path + ".damaged").c_str());
 }
 
 }  // namespace
@@ -79,7 +51,8 @@ void DataBase::openDB() {
     Health health = Health::Good;
     database_ = openCheckedLocked(*path, health);
     if (health == Health::Damaged) {
-        setDamagedFileAside(*path);
+        // "db.sqlite" becomes "db.sqlite.damaged", replacing one kept before.
+        fnd::setDamagedFileAside(*path);
         database_ = openCheckedLocked(*path, health);
     }
     if (!database_) return;

@@ -279,6 +279,9 @@ bool writeDataToFile(const base::Data& data, std::string_view path, Atomically a
                            error);
 }
 
+std::size_t removeInterruptedSaves(std::string_view folder) { return fileio::removeAbandonedTemporaryFiles(folder); }
+std::size_t removeInterruptedSavesOf(std::string_view file) { return fileio::removeAbandonedTemporaryFilesOf(file); }
+
 std::string stringByAppendingPathComponent(std::string_view path, std::string_view component) {
     std::string result(path);
     while (!component.empty() && component.front() == '/') component.remove_prefix(1);

@@ -64,6 +64,15 @@ std::optional<base::Data> dataWithContentsOfFile(std::string_view path, Error* e
 bool writeDataToFile(const base::Data& data, std::string_view path, Atomically atomically, Error* error = nullptr);
 bool writeDataToFile(std::string_view bytes, std::string_view path, Atomically atomically, Error* error = nullptr);
 
+// Removes the temporary files that atomic writes of processes that have died
+// meanwhile left behind ("<file>.tmp.<pid>.<n>.<random>"), in the folder and
+// below; those of living processes stay. The number removed. The
+// application calls it at start for its root.
+std::size_t removeInterruptedSaves(std::string_view folder);
+// The same for one file's temporary siblings only (a file kept outside the
+// root, such as a keychain elsewhere), without looking into any folder.
+std::size_t removeInterruptedSavesOf(std::string_view file);
+
 // Path helpers (NSString path methods).
 std::string stringByAppendingPathComponent(std::string_view path, std::string_view component);
 std::string lastPathComponent(std::string_view path);

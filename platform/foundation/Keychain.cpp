@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/foundation/DamagedFiles.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
@@ -117,6 +118,13 @@ void Keychain::setPath(std::string path) {
 void Keychain::resetPath() {
     std::lock_guard lock(state().mutex);
     state().chosenPath.reset();
+}
+
+bool Keychain::repairIfDamaged() {
+    std::lock_guard lock(state().mutex);
+    const std::string file = pathLocked();
+    if (!loadLocked(file).damaged) return false;
+    return setDamagedFileAside(file);
 }
 
 OSStatus Keychain::add(const base::Dictionary& attributes) {

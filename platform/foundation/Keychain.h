@@ -65,6 +65,13 @@ public:
     static bool setPassword(std::string_view password, std::string_view service, std::string_view account);
     static bool setPasswordData(const base::Data& data, std::string_view service, std::string_view account);
     static bool deletePassword(std::string_view service, std::string_view account);
+
+    // A damaged file (not a property list of items) is set aside as
+    // "<file>.damaged" and the keychain starts empty; recorded in
+    // DamagedFiles. True when it was damaged. The application calls it at
+    // start, so the loss is found, and told, before anything reads the
+    // keychain.
+    static bool repairIfDamaged();
 };
 
 }  // namespace fnd

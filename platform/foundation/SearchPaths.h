@@ -27,6 +27,15 @@ public:
     // folder); nothing resets it to the environment's choice.
     static void setPath(std::string root);
     static void resetToDefault();
+
+    // Why the root must not be used, or nothing when it may: the root, when
+    // it exists, and every folder above it must belong to this user (or, above
+    // it, to the system's administrator), and none may be writable by others
+    // (all users, or a group other than the user's own) unless it is a shared folder that keeps each entry to its owner (the
+    // sticky bit, as /tmp). Otherwise another user could read or replace what
+    // the application keeps (its settings, keychain and sign-in record). The
+    // application checks it before it starts and refuses to run.
+    static std::optional<std::string> refusalReason(const std::string& root);
 };
 
 enum class SearchPathDirectory { Documents, Caches, Library, ApplicationSupport };

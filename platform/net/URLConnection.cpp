@@ -50,7 +50,8 @@ void URLConnection::start() {
     if (!state_.compare_exchange_strong(expected, State::Loading)) return;
     {
         std::lock_guard lock(mutex_);
-        inFlight_.emplace();
+        const auto* url = request_.url() ? &*request_.url() : nullptr;
+        inFlight_.emplace("connection " + request_.httpMethod() + " " + (url ? url->absoluteString() : "(no address)"));
     }
     if (URLStubs::lookup(request_.url())) return deliverStub();
     auto transfer = std::make_shared<internal::Transfer>(shared_from_this());

@@ -1,6 +1,8 @@
 #include "platform/runloop/BackgroundWork.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "platform/runloop/RunLoop.h"
 
@@ -13,11 +15,45 @@ std::atomic<std::size_t>& counter() {
     return *count;
 }
 
+// The outstanding units by name (never destroyed: work may end during exit).
+struct Names {
+    std::mutex mutex;
+    std::map<std::string, std::size_t, std::less<>> counts;
+};
+
+Names& names() {
+    static auto* instance = new Names();
+    return *instance;
+}
+
+void countName(std::string_view what) {
+    auto& n = names();
+    std::lock_guard lock(n.mutex);
+    const auto it = n.counts.find(what);
+    if (it == n.counts.end()) {
+        n.counts.emplace(std::string(what), 1);
+    } else {
+        ++it->second;
+    }
+}
+
+void uncountName(std::string_view what) {
+    auto& n = names();
+    std::lock_guard lock(n.mutex);
+    const auto it = n.counts.find(what);
+    if (it == n.counts.end()) return;
+    if (--it->second == 0) n.counts.erase(it);
+}
+
 }  // namespace
 
-void BackgroundWork::begin() { counter().fetch_add(1); }
+void BackgroundWork::begin(std::string_view what) {
+    countName(what);
+    counter().fetch_add(1);
+}
 
-void BackgroundWork::end() {
+void BackgroundWork::end(std::string_view what) {
+    uncountName(what);
     auto& count = counter();
     std::size_t value = count.load();
     // Never below zero, whatever an unbalanced caller does.
@@ -30,5 +66,17 @@ void BackgroundWork::end() {
 }
 
 std::size_t BackgroundWork::outstanding() { return counter().load(); }
+
+std::string BackgroundWork::describeOutstanding() {
+    auto& n = names();
+    std::lock_guard lock(n.mutex);
+    std::string text;
+    for (const auto& [what, count] : n.counts) {
+        if (!text.empty()) text += "; ";
+        text += what;
+        if (count > 1) text += " \u00d7" + std::to_string(count);
+    }
+    return text;
+}
 
 }  // namespace rt

@@ -27,11 +27,12 @@ class ConcurrentQueue final : public DispatchQueue {
 public:
     explicit ConcurrentQueue(std::string label) : DispatchQueue(std::move(label), Kind::Concurrent) {}
     void async(std::function<void()> block) override {
-        BackgroundWork::begin();
-        WorkerPool::shared().submit([block = std::move(block)]() mutable {
+        std::string what = "block on concurrent queue " + label();
+        BackgroundWork::begin(what);
+        WorkerPool::shared().submit([block = std::move(block), what = std::move(what)]() mutable {
             block();
             block = nullptr;
-            BackgroundWork::end();
+            BackgroundWork::end(what);
         });
     }
 
@@ -44,7 +45,7 @@ public:
     explicit SerialQueue(std::string label) : DispatchQueue(std::move(label), Kind::Serial) {}
 
     void async(std::function<void()> block) override {
-        BackgroundWork::begin();
+        BackgroundWork::begin(workName());
         bool launch;
         {
             std::lock_guard lock(mutex_);
@@ -82,9 +83,11 @@ private:
             }
             block();
             block = nullptr;
-            BackgroundWork::end();
+            BackgroundWork::end(workName());
         }
     }
+
+    std::string workName() const { return "block on serial queue " + label(); }
 
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> blocks_;
@@ -131,11 +134,12 @@ void DispatchQueue::asyncAfter(base::TimeInterval delay, std::function<void()> b
         RunLoop::main().addTimer(Timer::oneShot(delay, std::move(block)), kCommonModes);
         return;
     }
-    BackgroundWork::begin();
+    std::string what = "delayed block for queue " + label();
+    BackgroundWork::begin(what);
     auto self = shared_from_this();
-    auto timer = Timer::oneShot(delay, [self, block = std::move(block)] {
+    auto timer = Timer::oneShot(delay, [self, block = std::move(block), what = std::move(what)] {
         self->async(block);
-        BackgroundWork::end();
+        BackgroundWork::end(what);
     });
     delayThread().runLoop().addTimer(timer, kCommonModes);
 }

@@ -103,16 +103,20 @@ void Operation::notify(std::string_view key, Phase phase) {
     }
 }
 
+namespace {
+constexpr std::string_view kCompletionWork = "operation completion block";
+}  // namespace
+
 void Operation::runCompletionOnceFinished() {
     if (!isFinished()) return;
     if (completionStarted_.exchange(true)) return;
     auto block = completionBlock();
     if (!block) return;
-    BackgroundWork::begin();
+    BackgroundWork::begin(kCompletionWork);
     WorkerPool::shared().submit([block = std::move(block)]() mutable {
         block();
         block = nullptr;
-        BackgroundWork::end();
+        BackgroundWork::end(kCompletionWork);
     });
 }
 

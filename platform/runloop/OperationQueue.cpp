@@ -48,16 +48,21 @@ std::shared_ptr<OperationQueue> OperationQueue::mainQueue() {
     return *queue;
 }
 
+namespace {
+constexpr std::string_view kQueuedOperationWork = "operation in a queue";
+constexpr std::string_view kOperationStartWork = "operation being started";
+}  // namespace
+
 void OperationQueue::addOperation(std::shared_ptr<Operation> op) {
     // Operations are asked about their state outside the queue's lock: an
     // operation may hold its own lock while it announces a change to us.
     if (!op || op->isFinished()) return;
     // Counted before another thread could start and finish it.
-    BackgroundWork::begin();
+    BackgroundWork::begin(kQueuedOperationWork);
     {
         std::lock_guard lock(mutex_);
         if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.op == op; })) {
-            BackgroundWork::end();
+            BackgroundWork::end(kQueuedOperationWork);
             return;
         }
         entries_.push_back(Entry{op, false});
@@ -121,12 +126,12 @@ void OperationQueue::launch(const std::shared_ptr<Operation>& op) {
     // The call to start() is a unit of background work of its own, so the
     // main loop hears when it returned (a concurrent operation is then
     // executing) even if the operation itself goes on elsewhere.
-    BackgroundWork::begin();
+    BackgroundWork::begin(kOperationStartWork);
     auto run = [self = shared_from_this(), op] {
         op->start();
         // An operation that finished without announcing it still frees its slot.
         self->operationMayHaveFinished(*op);
-        BackgroundWork::end();
+        BackgroundWork::end(kOperationStartWork);
     };
     if (runner_ == Runner::MainLoop) {
         RunLoop::main().post(std::move(run));
@@ -151,7 +156,7 @@ void OperationQueue::operationMayHaveFinished(Operation& op) {
     }
     op.removeObserver(observer_.get(), "isFinished");
     op.removeObserver(observer_.get(), "isReady");
-    BackgroundWork::end();
+    BackgroundWork::end(kQueuedOperationWork);
     startWaitingOperations();
     // `lastReference` may be the last owner: nothing touches the queue after
     // this point.

@@ -90,6 +90,11 @@ private:
 
 }  // namespace
 
+namespace {
+// A task posted to the run loop of a thread other than the main one.
+constexpr std::string_view kPostedTaskWork = "task posted to a worker thread's loop";
+}  // namespace
+
 RunLoop::RunLoop(bool isMain)
     : isMain_(isMain), wakeupFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
@@ -97,7 +102,7 @@ RunLoop::~RunLoop() {
     std::move(tasks_.begin(), tasks_.end(), std::back_inserter(taken_));
     for (auto& task : pendingTaken()) {
         task.fn = nullptr;
-        if (task.countsAsBackgroundWork) BackgroundWork::end();
+        if (task.countsAsBackgroundWork) BackgroundWork::end(kPostedTaskWork);
     }
     if (wakeupFd_ >= 0) ::close(wakeupFd_);
 }
@@ -216,7 +221,7 @@ bool RunLoop::runPostedTasks(RunLoopMode mode) {
         ++takenHead_;
         task.fn();
         task.fn = nullptr;  // release what the task held before it stops counting
-        if (task.countsAsBackgroundWork) BackgroundWork::end();
+        if (task.countsAsBackgroundWork) BackgroundWork::end(kPostedTaskWork);
         ran = true;
     }
     return ran;
@@ -452,7 +457,7 @@ void RunLoop::enqueue(std::span<std::function<void()>> tasks, ModeSet modes) {
     if (tasks.empty()) return;
     const bool counts = !isMain_;
     if (counts) {
-        for (std::size_t i = 0; i < tasks.size(); ++i) BackgroundWork::begin();
+        for (std::size_t i = 0; i < tasks.size(); ++i) BackgroundWork::begin(kPostedTaskWork);
     }
     bool wake;
     {
@@ -560,6 +565,14 @@ bool RunLoop::hasPendingTasksLocked(RunLoopMode mode) const {
     return std::any_of(pending.begin(), pending.end(), active) || std::any_of(tasks_.begin(), tasks_.end(), active);
 }
 
+std::size_t RunLoop::pendingTaskCount(RunLoopMode mode) const {
+    const auto active = [mode](const PostedTask& t) { return t.modes.isActiveIn(mode); };
+    std::lock_guard lock(mutex_);
+    const auto pending = pendingTaken();
+    return static_cast<std::size_t>(std::count_if(pending.begin(), pending.end(), active) +
+                                    std::count_if(tasks_.begin(), tasks_.end(), active));
+}
+
 bool RunLoop::hasPendingTasks(RunLoopMode mode) const {
     std::lock_guard lock(mutex_);
     return hasPendingTasksLocked(mode);
@@ -618,7 +631,7 @@ void RunLoop::reset() {
     for (auto& entry : timers) entry.timer->invalidate();
     for (auto& task : tasks) {
         task.fn = nullptr;
-        if (task.countsAsBackgroundWork) BackgroundWork::end();
+        if (task.countsAsBackgroundWork) BackgroundWork::end(kPostedTaskWork);
     }
     drainWakeup();
 }

@@ -117,6 +117,8 @@ public:
     std::optional<base::Date> nextTimerDate(RunLoopMode mode) const;
     // Whether a posted task is waiting that `mode` would run.
     bool hasPendingTasks(RunLoopMode mode) const;
+    // How many posted tasks are waiting that `mode` would run.
+    std::size_t pendingTaskCount(RunLoopMode mode) const;
     // Whether anything (task, timer, source, port) is scheduled in `mode`.
     bool hasScheduledWork(RunLoopMode mode) const;
     // Blocks for real time until a post, a wake-up, a ready source in `mode`

@@ -20,6 +20,20 @@ bool runMainLoopUntilIdle(RunLoopMode mode) {
     return true;
 }
 
+std::string describeUnsettled(RunLoopMode mode) {
+    std::string text;
+    if (const std::string work = BackgroundWork::describeOutstanding(); !work.empty()) {
+        text = std::to_string(BackgroundWork::outstanding()) + " background work outstanding: " + work;
+    } else if (BackgroundWork::outstanding() > 0) {
+        text = std::to_string(BackgroundWork::outstanding()) + " background work outstanding";
+    }
+    if (const std::size_t tasks = RunLoop::main().pendingTaskCount(mode); tasks > 0) {
+        if (!text.empty()) text += "; ";
+        text += std::to_string(tasks) + " task(s) posted to the main loop waiting";
+    }
+    return text.empty() ? "nothing" : text;
+}
+
 SettleResult settleMainLoop(std::chrono::steady_clock::time_point deadline) {
     RunLoop& loop = RunLoop::main();
     for (;;) {

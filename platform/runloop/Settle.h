@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "platform/runloop/RunLoopMode.h"
 
@@ -17,6 +18,12 @@ enum class SettleResult {
 // and no task is waiting in the default mode. Timers due later do not count
 // as work. Used by the test kit and by the headless snapshot mode.
 SettleResult settleMainLoop(std::chrono::steady_clock::time_point deadline);
+
+// What keeps the main loop from settling, for a failure to name: the
+// background work outstanding by name (connections with their addresses,
+// threads, queue blocks, operations) and the tasks waiting on the main loop;
+// "nothing" when it could settle.
+std::string describeUnsettled(RunLoopMode mode = kDefaultMode);
 
 // Runs the main loop's ready work in the mode until one turn finds nothing
 // to do. False when it never became idle.

@@ -28,14 +28,18 @@ std::shared_ptr<Thread> Thread::create(std::function<void()> body) {
     return std::shared_ptr<Thread>(new Thread(std::move(body), false));
 }
 
+namespace {
+constexpr std::string_view kDetachedThreadWork = "detached thread";
+}  // namespace
+
 void Thread::detach(std::function<void()> body) {
-    BackgroundWork::begin();
+    BackgroundWork::begin(kDetachedThreadWork);
     auto thread = create([body = std::move(body)]() mutable {
         {
             auto run = std::move(body);
             run();
         }  // what the body held is released before the work stops counting
-        BackgroundWork::end();
+        BackgroundWork::end(kDetachedThreadWork);
     });
     thread->start();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/runloop/BackgroundWork.h"
 #include "platform/runloop/RunLoop.h"
@@ -35,8 +36,7 @@ MainLoop::MainLoop() : clock_(std::make_shared<rt::VirtualClock>(kStartDate)) {
 
 MainLoop::~MainLoop() {
     if (!settle()) {
-        ADD_FAILURE() << "background work was still running when the test ended ("
-                      << rt::BackgroundWork::outstanding() << " outstanding)";
+        ADD_FAILURE() << "background work was still running when the test ended: " << rt::describeUnsettled();
     }
     mainLoop().reset();
     rt::installRealClock();
@@ -87,6 +87,9 @@ bool MainLoop::settle(double timeoutSeconds) {
             ADD_FAILURE() << "the main loop never went idle";
             return false;
         case rt::SettleResult::TimedOut:
+            // Said here, since callers only see false: what never ended.
+            std::fprintf(stderr, "testkit: the main loop did not settle within %g s; %s\n", timeoutSeconds,
+                         rt::describeUnsettled().c_str());
             return false;
     }
     return false;

@@ -29,8 +29,12 @@ class MainLoop {
 public:
     // 2024-03-01 09:00:00 in UTC+8.
     static constexpr base::Date kStartDate = base::Date::fromTimeIntervalSince1970(1709254800.0);
-    // Real seconds a driver call may wait before it gives up.
-    static constexpr double kDefaultTimeout = 10.0;
+    // Real seconds a driver call may wait before it gives up. Only a guard
+    // against work that never ends (which the failure then names): the work
+    // waited for ends by its completion, however slowly a loaded machine
+    // runs it (sanitizer builds decoding pictures beside a busy build can
+    // take tens of seconds), so the guard is far above what it needs.
+    static constexpr double kDefaultTimeout = 60.0;
 
     MainLoop();
     ~MainLoop();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/account/record/CachedOAuthData.h"
+#include "platform/foundation/DamagedFiles.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
@@ -72,6 +73,19 @@ bool InforResource::logOut() {
     if (!values) return true;  // unreadable: nobody is signed in
     for (std::string_view key : kSignedInKeys) values->erase(key);
     return writePersonalInfoFile(*values) || files.removeItemAtPath(path);
+}
+
+bool InforResource::repairIfDamaged() {
+    const std::string path = personalInfoFilePath();
+    if (!fnd::FileManager::defaultManager().fileExistsAtPath(path) || fnd::dictionaryWithContentsOfFile(path)) {
+        return false;
+    }
+    if (!fnd::setDamagedFileAside(path)) return false;
+    // Nobody is signed in now: no secret of the lost user stays behind.
+    removeSecret("password");
+    removeSecret("payPassWord");
+    CachedOAuthData::remove();
+    return true;
 }
 
 bool InforResource::removeSecret(std::string_view key) {

@@ -50,6 +50,13 @@ public:
     static bool logOut();
     static constexpr const char* kSignOutFailedMessage = "退出登录失败，请清理手机存储空间后重试";
 
+    // A record file that is no dictionary is set aside as
+    // "personalInfoFile.plist.damaged" (fnd::DamagedFiles records it) and
+    // nobody is signed in; the secrets kept for its user are removed with it.
+    // True when it was damaged. The application calls it at start, so the
+    // person is told (the record of whoever was signed in is lost).
+    static bool repairIfDamaged();
+
     // The path of a file of that name in the documents folder. Creates no
     // file and cannot fail.
     static std::string dataFilePath(std::string_view fileName);

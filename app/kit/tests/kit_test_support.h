@@ -111,10 +111,12 @@ protected:
     // loop is drained, pictures still being handed on included.
     void settleWithPictures() {
         auto& pictures = sdk::WebImageManager::sharedManager();
-        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(loop.settle()) << "still outstanding: " << rt::describeUnsettled();
         while (pictures.runningDownloads() > 0) {
-            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }));
-            ASSERT_TRUE(loop.settle());
+            ASSERT_TRUE(loop.runUntil([&] { return pictures.runningDownloads() == 0; }))
+                << "picture downloads still running: " << pictures.describeRunningDownloads() << "; "
+                << rt::describeUnsettled();
+            ASSERT_TRUE(loop.settle()) << "still outstanding: " << rt::describeUnsettled();
         }
     }
 

@@ -11,6 +11,7 @@
 #include "app/shell/launch/IOSRate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/launch/ReleaseUpgrade.h"
+#include "app/shell/launch/StoreRepairs.h"
 #include "app/shell/launch/SystemConfiguration.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/QVDataSingleton.h"
@@ -85,6 +86,8 @@ std::shared_ptr<AppDelegate> AppDelegate::create() { return std::shared_ptr<AppD
 AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::didFinishLaunching(ui::Application& application, const base::Value& launchOptions) {
+    // Before anything reads the stores.
+    const StoreRepairs repairs = StoreRepairs::atStart();
     media::AudioSession::sharedInstance().setCategory(media::kAudioSessionCategoryPlayback);
 
     sdk::PushService::registerForRemoteNotificationTypes(kAllNotificationTypes);
@@ -128,6 +131,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
 
     const auto stored = QVDataSingleton::getInstance().localAppVersion();
     if (!stored || *stored != bundleShortVersion()) clearCacheForAppUpdate();
+    if (repairs.anyDamage()) ui::AlertView::create(StoreRepairs::kTitle, repairs.message(), {}, "确定")->show();
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
+#include "app/shell/launch/StoreRepairs.h"
+#include "app/utilities/WeatherStores.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/storage/QVDataSingleton.h"
 #include "app/storage/Resource.h"
@@ -310,6 +312,78 @@ TEST_F(LaunchTest, a_lookup_without_a_position_ends_at_its_time_out_with_an_unna
     EXPECT_TRUE(city->useDefaultInfo);
     EXPECT_FALSE(city->cityName);
     EXPECT_FALSE(std::filesystem::exists(*Util::documentFilePath(LocationManager::kCityFileName)));
+}
+
+// A keychain, a sign-in record or a weather city store full of garbage is kept
+// as "<file>.damaged", started afresh, and the person is told; a user signed
+// in before is signed out (a damaged keychain lost the password digests) and
+// told so. Saves of ended processes left their temporary files: they go.
+TEST_F(LaunchTest, damaged_stores_are_kept_aside_and_rebuilt_and_the_person_is_told) {
+    const std::string garbage = "\x13garbage, not a store\xff";
+    const std::string documents = fnd::documentsDirectory();
+    const std::string weather = documents + "/Weather.db";
+    const std::string record = InforResource::dataFilePath(InforResource::kPersonalInfoFileName);
+    struct Case {
+        std::string damaged;
+        bool signedIn;
+        const char* message;
+    };
+    // The weather store first: a store checks its file at its first opening
+    // in a process, and the cases below open it.
+    const Case cases[] = {
+        {weather, false, StoreRepairs::kRebuiltMessage},
+        {fnd::Keychain::path(), true, StoreRepairs::kSignedOutMessage},
+        {record, true, StoreRepairs::kSignedOutMessage},
+    };
+    // The messages of the alerts about damaged stores (a launch may show
+    // others, such as the rating prompt).
+    const auto repairAlerts = [] {
+        std::vector<std::string> messages;
+        for (const auto& alert : ui::AlertDriver::visible()) {
+            if (alert.title == StoreRepairs::kTitle &&
+                (alert.message == StoreRepairs::kRebuiltMessage || alert.message == StoreRepairs::kSignedOutMessage)) {
+                messages.push_back(alert.message);
+            }
+        }
+        return messages;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        if (c.signedIn) {
+            ASSERT_TRUE(InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "7"}, {"username", "u"}}));
+            ASSERT_TRUE(InforResource::setSecretValue(std::string("d1"), "password"));
+        }
+        ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(
+            fnd::stringByDeletingLastPathComponent(c.damaged), fnd::Intermediates::Yes));
+        ASSERT_TRUE(fnd::writeDataToFile(garbage, c.damaged, fnd::Atomically::Yes));
+        // A save of a process that has ended (no process has id 2^22+1).
+        const std::string interrupted = documents + "/Weather.db.tmp.4194305.0.42";
+        ASSERT_TRUE(fnd::writeDataToFile(std::string_view("half"), interrupted, fnd::Atomically::No));
+        ui::ModalStack::shared().reset();
+
+        launch();
+        EXPECT_EQ(fnd::dataWithContentsOfFile(c.damaged + ".damaged"), base::toData(garbage));
+        EXPECT_NE(fnd::dataWithContentsOfFile(c.damaged), base::toData(garbage));
+        EXPECT_FALSE(fnd::FileManager::defaultManager().fileExistsAtPath(interrupted));
+        EXPECT_EQ(InforResource::getPersonalInfo(), nullptr);
+        EXPECT_FALSE(InforResource::secretValue("password").has_value()) << "no secret of a signed-out user stays";
+        EXPECT_EQ(repairAlerts(), std::vector<std::string>{c.message});
+
+        // The rebuilt stores work: the weather city search finds what is stored.
+        WeatherAllCityCache cities;
+        ASSERT_TRUE(cities.replaceAllCities(base::Array{base::Value(base::Dictionary{
+            {"cityid", "101120201"}, {"cityname", "青岛"}, {"pinyin", "qingdao"}, {"firstletter", "qd"}})}));
+        const auto found = cities.searchMessageWithParameter("qing");
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->size(), 1u);
+        EXPECT_TRUE(InforResource::setSecretValue(std::string("d2"), "password"));
+        EXPECT_TRUE(InforResource::setSecretValue(std::nullopt, "password"));
+
+        // The next start finds nothing damaged and says nothing.
+        ui::ModalStack::shared().reset();
+        launch();
+        EXPECT_EQ(repairAlerts(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(LaunchTest, becoming_active_posts_stop_and_offline_shows_the_network_alert) {

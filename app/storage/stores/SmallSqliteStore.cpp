@@ -1,5 +1,9 @@
 #include "app/storage/stores/SmallSqliteStore.h"
 
+#include <mutex>
+#include <set>
+
+#include "platform/foundation/DamagedFiles.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
 
@@ -15,9 +19,32 @@ void SmallSqliteStore::initTable() {
     withOpenFile<bool>(false, [](StoreConnection&) { return true; });
 }
 
+namespace {
+
+// Each file is checked once a process, at its first opening: the check reads
+// the whole file, and a store opens its file for every operation.
+bool isFirstOpening(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> checked;
+    std::lock_guard lock(mutex);
+    return checked.insert(path).second;
+}
+
+}  // namespace
+
 bool SmallSqliteStore::openSQl() {
-    db_ = std::make_shared<StoreConnection>(filePath());
-    return db_->open();
+    const std::string path = filePath();
+    db_ = std::make_shared<StoreConnection>(path);
+    if (!db_->open()) return false;
+    if (isFirstOpening(path) && db_->isDamaged()) {
+        // A file that is no database (or a corrupt one) would fail every
+        // operation for good: it is kept aside and the store starts afresh.
+        db_->close();
+        fnd::setDamagedFileAside(path);
+        tableReady_ = false;
+        if (!db_->open()) return false;
+    }
+    return true;
 }
 
 bool SmallSqliteStore::createTable() {

@@ -13,6 +13,12 @@
 // whether they reached the file: a transaction whose statement or COMMIT
 // fails is rolled back and gives false. A table that could not be created
 // when the store was made is created by the next operation.
+//
+// At its first opening in a process a file that is no database or fails
+// SQLite's quick check is set aside as "<file>.damaged" (fnd::DamagedFiles
+// records it, so the application tells the person) and a fresh file with an
+// empty table takes its place; left as it was, it would fail every operation
+// at every start.
 
 #include <functional>
 #include <memory>

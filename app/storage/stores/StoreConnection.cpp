@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/storage/StorageLimits.h"
+#include "app/storage/internal/SqliteHealth.h"
 #include "app/storage/internal/SqlStatement.h"
 
 namespace {
@@ -48,6 +49,10 @@ bool StoreConnection::open() {
     }
     sqlite3_busy_timeout(db_, StorageLimits::busyTimeoutMilliseconds());
     return true;
+}
+
+bool StoreConnection::isDamaged() const {
+    return db_ != nullptr && storage_internal::failsQuickCheck(db_);
 }
 
 void StoreConnection::close() {

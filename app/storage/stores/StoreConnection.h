@@ -30,6 +30,8 @@ public:
     bool open();
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // Whether the open file is no database or fails SQLite's quick check.
+    bool isDamaged() const;
 
     // Texts bind as text, data as blobs, numbers as numbers, null as NULL.
     bool executeUpdate(std::string_view sql, const base::Array& arguments = {});

@@ -1,6 +1,9 @@
 #include "platform/foundation/internal/FileIo.h"
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +64,71 @@ bool writeAtomically(std::string_view path, std::string_view bytes, mode_t mode,
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 20 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process still runs (or belongs to someone we may not signal).
+bool processIsAlive(pid_t pid) {
+    if (pid == ::getpid()) return true;
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+std::optional<pid_t> temporaryFileOwner(std::string_view name) {
+    // From the end: the random part, the counter, the process id, "tmp".
+    std::string_view parts[4];
+    std::string_view rest = name;
+    for (auto& part : parts) {
+        const auto dot = rest.rfind('.');
+        if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+        part = rest.substr(dot + 1);
+        rest = rest.substr(0, dot);
+    }
+    if (parts[3] != "tmp" || !allDigits(parts[0]) || !allDigits(parts[1]) || !allDigits(parts[2])) return std::nullopt;
+    const unsigned long long pid = std::stoull(std::string(parts[2]));
+    if (pid == 0 || pid > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+std::size_t removeAbandonedTemporaryFiles(std::string_view folder) {
+    namespace fs = std::filesystem;
+    std::size_t removed = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator it(fs::path(folder), fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        std::error_code statError;
+        if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        const auto owner = temporaryFileOwner(it->path().filename().string());
+        if (!owner || processIsAlive(*owner)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
+}
+
+std::size_t removeAbandonedTemporaryFilesOf(std::string_view file) {
+    namespace fs = std::filesystem;
+    const fs::path target{std::string(file)};
+    const std::string prefix = target.filename().string() + ".tmp.";
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code statError;
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        const auto owner = temporaryFileOwner(name);
+        if (!owner || processIsAlive(*owner)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 void preserveDamagedFile(std::string_view path) {

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileManager.h"
@@ -161,3 +164,100 @@ TEST(BundleTest, DisplayNameFallsBackToTheBundleName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process id that no process has now: a child that has exited and been
+// waited for.
+pid_t idOfAProcessThatHasEnded() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+// An atomic save interrupted between creating its temporary file and renaming
+// it leaves "<file>.tmp.<pid>.<n>.<random>": those of ended processes are
+// cleared, anywhere below the folder; those of living processes, files merely
+// named alike and the saved files themselves stay.
+TEST_F(FileManagerTest, InterruptedSavesOfEndedProcessesAreCleared) {
+    const std::string dead = std::to_string(idOfAProcessThatHasEnded());
+    const std::string alive = std::to_string(::getppid());
+    const std::string mine = std::to_string(::getpid());
+    ASSERT_TRUE(files.createDirectoryAtPath(at("Library/Preferences"), Intermediates::Yes));
+    ASSERT_TRUE(files.createDirectoryAtPath(at("Documents"), Intermediates::Yes));
+    const std::vector<std::string> cleared = {
+        "Documents/personalInfoFile.plist.tmp." + dead + ".0.123456",
+        "Library/Preferences/settings.plist.tmp." + dead + ".17.4294967295",
+    };
+    const std::vector<std::string> kept = {
+        "Documents/personalInfoFile.plist",
+        "Documents/Weather.db.tmp." + alive + ".3.99",      // its writer still runs
+        "Documents/Weather.db.tmp." + mine + ".4.99",       // this process's own
+        "Documents/notes.tmp." + dead + ".x.1",             // not a counter
+        "Documents/notes.tmp." + dead + ".1",               // no random part
+        "Documents/notes.temp." + dead + ".1.2",            // another marker
+    };
+    for (const auto& name : cleared) ASSERT_TRUE(fnd::writeDataToFile(std::string_view("x"), at(name), Atomically::No));
+    for (const auto& name : kept) ASSERT_TRUE(fnd::writeDataToFile(std::string_view("x"), at(name), Atomically::No));
+
+    EXPECT_EQ(fnd::removeInterruptedSaves(root.path()), cleared.size());
+    for (const auto& name : cleared) EXPECT_FALSE(files.fileExistsAtPath(at(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(files.fileExistsAtPath(at(name))) << name;
+    EXPECT_EQ(fnd::removeInterruptedSaves(at("missing")), 0u);
+
+    // One file's own: only its siblings, nothing deeper or of other files.
+    const std::string keychain = at("keychain.plist");
+    const std::string own = keychain + ".tmp." + dead + ".1.2";
+    const std::string other = at("other.plist.tmp." + dead + ".1.2");
+    const std::string deeper = at("Documents/keychain.plist.tmp." + dead + ".1.2");
+    for (const auto& path : {own, other, deeper}) {
+        ASSERT_TRUE(fnd::writeDataToFile(std::string_view("x"), path, Atomically::No));
+    }
+    EXPECT_EQ(fnd::removeInterruptedSavesOf(keychain), 1u);
+    EXPECT_FALSE(files.fileExistsAtPath(own));
+    EXPECT_TRUE(files.fileExistsAtPath(other));
+    EXPECT_TRUE(files.fileExistsAtPath(deeper));
+}
+
+// The application's folder must be the user's own and out of other users'
+// reach, and so must the folders that lead to it, unless they are shared
+// folders that keep each entry to its owner (/tmp).
+TEST_F(FileManagerTest, AnApplicationFolderOthersOwnOrCanWriteIsRefused) {
+    const auto folder = [&](const std::string& name, mode_t mode, uid_t owner) {
+        const std::string path = at(name);
+        EXPECT_TRUE(files.createDirectoryAtPath(path, Intermediates::Yes));
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        if (owner != ::geteuid()) EXPECT_EQ(::chown(path.c_str(), owner, static_cast<gid_t>(-1)), 0);
+        return path;
+    };
+    const uid_t me = ::geteuid();
+    constexpr uid_t kSomeoneElse = 65534;
+    struct Case {
+        std::string root;
+        bool refused;
+        const char* why;
+    };
+    const Case cases[] = {
+        {folder("own", 0700, me) + "/QuviMarsk", false, "a private folder of the user's, root still to be made"},
+        {folder("own-root", 0700, me), false, "an existing private root"},
+        {folder("shared-sticky", 01777, me) + "/QuviMarsk", false, "a shared folder that keeps entries to owners"},
+        {folder("open", 0777, me) + "/.local/share/QuviMarsk", true, "everyone may write on the way"},
+        {folder("open-root", 0707, me), true, "everyone may write into the root"},
+        {folder("sticky-root", 01777, me), true, "the root itself shared"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fnd::ApplicationRoot::refusalReason(c.root).has_value(), c.refused) << c.why << ": " << c.root;
+    }
+    // Someone else's folders: only the administrator can hand a folder over.
+    if (me != 0) GTEST_SKIP() << "needs the administrator to give a folder to another user";
+    const std::string foreign = folder("foreign", 0777, kSomeoneElse);
+    const auto reason = fnd::ApplicationRoot::refusalReason(foreign + "/.local/share/QuviMarsk");
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_NE(reason->find("belongs to another user"), std::string::npos) << *reason;
+    EXPECT_TRUE(fnd::ApplicationRoot::refusalReason(folder("foreign-root", 0700, kSomeoneElse)).has_value());
+    EXPECT_TRUE(fnd::ApplicationRoot::refusalReason(folder("foreign-closed", 0755, kSomeoneElse) + "/root").has_value());
+}

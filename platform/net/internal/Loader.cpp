@@ -332,6 +332,7 @@ void Loader::collectFinished() {
 }
 
 void Loader::checkIdleTimeouts() {
+    if (!transfers_.empty() && monotonicClockIsBelowZero()) driveEveryTransfer();
     const auto now = std::chrono::steady_clock::now();
     std::vector<std::shared_ptr<Transfer>> expired;
     for (const auto& [handle, transfer] : transfers_) {
@@ -353,6 +354,31 @@ void Loader::checkIdleTimeouts() {
         detach(transfer->handle());
         transfer->complete(CURLE_OPERATION_TIMEDOUT);
     }
+    DeliveryBatch::flush();
+}
+
+// libcurl finds its earliest deadline by looking for the one nearest to the
+// monotonic clock's zero, which is the latest instead when that clock reads
+// below zero (a clock set before 1970 by a time-faking tool): no deadline is
+// then due before the latest, and a transfer just added (due at once) waits
+// for another's time-out, a minute away.
+bool Loader::monotonicClockIsBelowZero() {
+    return std::chrono::steady_clock::now().time_since_epoch().count() < 0;
+}
+
+// Every transfer's next step, whatever libcurl's deadlines say: with the
+// clock below zero, at every idle check, so each moves at most one check
+// interval late.
+void Loader::driveEveryTransfer() {
+    noteDrivingThread();
+    DeliveryBatch::begin();
+    int running = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    curl_multi_socket_all(multi_, &running);
+#pragma GCC diagnostic pop
+    collectFinished();
+    applyCurlTimer();
     DeliveryBatch::flush();
 }
 

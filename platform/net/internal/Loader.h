@@ -142,6 +142,8 @@ private:
     void timerFired();
     void drive(curl_socket_t socket, int events);
     void collectFinished();
+    static bool monotonicClockIsBelowZero();
+    void driveEveryTransfer();
     void checkIdleTimeouts();
     void noteDrivingThread();
     void applyCurlTimer();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
+#include "platform/runloop/BackgroundWork.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Settle.h"
 #include "platform/runloop/Thread.h"
 #include "platform/testing/MainLoop.h"
 
@@ -127,6 +130,32 @@ TEST_F(DispatchTest, AsyncAfterOnAWorkerQueueCountsAsBackgroundWork) {
     DispatchQueue::global()->asyncAfter(0, [&] { ran = true; });
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(ran.load());
+}
+
+// A wait that never ends must say what it waits for: the outstanding work
+// is named (the queue's label, the thread, a token's own name), with counts,
+// and the tasks waiting on the main loop are counted.
+TEST_F(DispatchTest, OutstandingWorkIsNamedUntilItEnds) {
+    DispatchSemaphore gate(0);
+    auto queue = DispatchQueue::createSerial("pictures.decode");
+    queue->async([&] { gate.wait(); });
+    queue->async([] {});
+    rt::Thread::detach([&] { gate.wait(); });
+    rt::BackgroundWork::Token transfer("connection GET http://127.0.0.1:4000/a.png");
+    DispatchQueue::main()->async([] {});
+
+    const std::string unsettled = rt::describeUnsettled();
+    EXPECT_NE(unsettled.find("block on serial queue pictures.decode \u00d72"), std::string::npos) << unsettled;
+    EXPECT_NE(unsettled.find("detached thread"), std::string::npos) << unsettled;
+    EXPECT_NE(unsettled.find("connection GET http://127.0.0.1:4000/a.png"), std::string::npos) << unsettled;
+    EXPECT_NE(unsettled.find("1 task(s) posted to the main loop waiting"), std::string::npos) << unsettled;
+
+    transfer.release();
+    gate.signal();
+    gate.signal();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(rt::BackgroundWork::describeOutstanding(), "");
+    EXPECT_EQ(rt::describeUnsettled(), "nothing");
 }
 
 TEST_F(DispatchTest, ASemaphoreOfOneLetsOneBlockInAtATime) {

@@ -18,8 +18,11 @@ namespace sdk {
 // it. The manager's table holds it; a decoded picture whose download has
 // been dropped meanwhile (nobody waits any more) is dropped too.
 struct WebImageManager::Download {
+    enum class Stage { Waiting, OnNetwork, Decoding };
     std::shared_ptr<net::URLConnection> connection;
     std::vector<Waiter> waiters;
+    Stage stage = Stage::Waiting;
+    bool holdsSlot = false;
 };
 
 // Collects one reply and hands it to the manager on the main loop (the
@@ -28,21 +31,42 @@ class WebImageManager::Loader : public net::URLConnectionDelegate {
 public:
     explicit Loader(std::string url) : url_(std::move(url)) {}
 
-    void didReceiveResponse(net::URLConnection&, const std::shared_ptr<const net::URLResponse>& response) override {
+    void didReceiveResponse(net::URLConnection& connection,
+                            const std::shared_ptr<const net::URLResponse>& response) override {
         status_ = net::statusCodeOf(response.get());
         body_.clear();  // a redirect's body is not the picture
+        if (response && response->expectedContentLength() > static_cast<std::int64_t>(kMaxPictureBytes)) {
+            refuse(connection);
+        }
     }
-    void didReceiveData(net::URLConnection&, const base::Data& data) override {
+    void didReceiveData(net::URLConnection& connection, const base::Data& data) override {
+        if (refused_) return;
+        if (body_.size() + data.size() > kMaxPictureBytes) return refuse(connection);
         body_.append(reinterpret_cast<const char*>(data.data()), data.size());
     }
     void didFinishLoading(net::URLConnection&) override {
+        if (refused_) return;
         WebImageManager::sharedManager().finishDownload(url_, std::move(body_), status_, std::nullopt);
     }
     void didFailWithError(net::URLConnection&, const fnd::Error& error) override {
+        if (refused_) return;
         WebImageManager::sharedManager().finishDownload(url_, {}, status_, error);
     }
 
 private:
+    // Too large to be a picture: the transfer stops and the load fails.
+    void refuse(net::URLConnection& connection) {
+        refused_ = true;
+        body_.clear();
+        body_.shrink_to_fit();
+        connection.cancel();
+        WebImageManager::sharedManager().finishDownload(
+            url_, {}, status_,
+            fnd::Error::withDescription(kErrorDomain, kPictureTooLarge,
+                                        "The picture is larger than " + std::to_string(kMaxPictureBytes) + " bytes"));
+    }
+
+    bool refused_ = false;
     std::string url_;
     std::string body_;
     int status_ = 0;
@@ -169,13 +193,53 @@ void WebImageManager::startNetworkLoad(const std::string& url, Waiter waiter) {
     auto download = std::make_shared<Download>();
     download->waiters.push_back(std::move(waiter));
     downloads_.emplace(url, download);
-    recordEvent("download", url);
+    if (slotsHeld_ < kMaxDownloadsAtOnce) {
+        startTransfer(url, *download);
+    } else {
+        waiting_.push_back(url);
+    }
+}
 
+void WebImageManager::startTransfer(const std::string& url, Download& download) {
+    ++slotsHeld_;
+    download.holdsSlot = true;
+    download.stage = Download::Stage::OnNetwork;
+    recordEvent("download", url);
     auto request = net::URLRequest::requestWithURL(net::URL::withString(url));
-    download->connection =
+    download.connection =
         net::URLConnection::create(std::move(request), std::make_shared<Loader>(url), net::StartImmediately::No);
-    download->connection->scheduleInRunLoop(rt::RunLoop::main(), rt::kCommonModes);
-    download->connection->start();
+    download.connection->scheduleInRunLoop(rt::RunLoop::main(), rt::kCommonModes);
+    download.connection->start();
+}
+
+void WebImageManager::releaseSlot(Download& download) {
+    if (!download.holdsSlot) return;
+    download.holdsSlot = false;
+    if (slotsHeld_ > 0) --slotsHeld_;
+    startWaitingDownloads();
+}
+
+void WebImageManager::startWaitingDownloads() {
+    while (slotsHeld_ < kMaxDownloadsAtOnce && !waiting_.empty()) {
+        const std::string url = std::move(waiting_.front());
+        waiting_.pop_front();
+        const auto it = downloads_.find(url);
+        // Dropped while it waited (nobody wants it any more).
+        if (it == downloads_.end() || it->second->stage != Download::Stage::Waiting) continue;
+        startTransfer(url, *it->second);
+    }
+}
+
+std::string WebImageManager::describeRunningDownloads() const {
+    std::string text;
+    for (const auto& [url, download] : downloads_) {
+        if (!text.empty()) text += "; ";
+        const char* stage = download->stage == Download::Stage::Waiting    ? "waiting for a slot"
+                            : download->stage == Download::Stage::OnNetwork ? "on the network"
+                                                                            : "decoding";
+        text += url + " (" + stage + ")";
+    }
+    return text.empty() ? "none" : text;
 }
 
 WebImageManager::WebImageManager() : decoder_(rt::DispatchQueue::createSerial("WebImageManager.decode")) {}
@@ -187,14 +251,18 @@ void WebImageManager::finishDownload(const std::string& url, std::string body, i
     const auto download = it->second;
 
     std::optional<fnd::Error> error = failure;
-    if (!error && (status < 200 || status > 299)) {
+    // A file's reply has no status; an HTTP reply must be a success.
+    const bool isFile = url.rfind("file:", 0) == 0;
+    if (!error && !(isFile && status == 0) && (status < 200 || status > 299)) {
         error = fnd::Error::withDescription(kErrorDomain, status, "The image server answered " + std::to_string(status));
     }
     if (error) {
         downloads_.erase(it);
+        releaseSlot(*download);
         deliver(url, *download, nullptr, error, {});
         return;
     }
+    download->stage = Download::Stage::Decoding;
     decodeOffMainLoop(url, download, std::move(body));
 }
 
@@ -236,6 +304,7 @@ void WebImageManager::finishDecoding(const std::string& url, Download& download,
     if (const auto it = downloads_.find(url); it != downloads_.end() && it->second.get() == &download) {
         downloads_.erase(it);
     }
+    releaseSlot(download);
     std::optional<fnd::Error> error;
     if (!decoded.image) {
         error = fnd::Error::withDescription(kErrorDomain, kUndecodableImage,
@@ -273,9 +342,11 @@ void WebImageManager::forget(const WebImageOperation& operation) {
                   waiters.end());
     if (waiters.empty()) {
         // Nobody wants it any more: the transfer stops and reports nothing.
-        it->second->connection->cancel();
-        recordEvent("cancelled", operation.url());
+        const auto download = it->second;
         downloads_.erase(it);
+        if (download->connection) download->connection->cancel();
+        recordEvent("cancelled", operation.url());
+        releaseSlot(*download);
     }
 }
 
@@ -317,9 +388,12 @@ void WebImageManager::cancelForDelegate(const WebImageManagerDelegate* delegate)
 void WebImageManager::cancelAll() {
     auto downloads = std::move(downloads_);
     downloads_.clear();
+    waiting_.clear();
+    slotsHeld_ = 0;
     for (auto& [url, download] : downloads) {
         for (auto& waiter : download->waiters) waiter.operation->cancelled_ = true;
-        download->connection->cancel();
+        download->holdsSlot = false;
+        if (download->connection) download->connection->cancel();
     }
     byDelegate_.clear();
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,7 +75,17 @@ public:
 //
 // Downloaded bytes are decoded off the main loop, one picture at a time, and
 // the picture comes back ready to draw (the decoder's size limits apply: see
-// ui::Image::imageWithData); a download counts as running until then. The
+// ui::Image::imageWithData); a download counts as running until then.
+//
+// Memory stays bounded however many large pictures a screen asks for at
+// once: at most kMaxDownloadsAtOnce downloads hold a slot, from their start
+// on the network until their picture is decoded and handed to the main loop
+// (the others wait their turn, in the order asked, and count as running), so
+// the bytes downloading are at most kMaxDownloadsAtOnce × kMaxPictureBytes,
+// one picture is decoded at a time, and the decoded pictures on their way to
+// the main loop are at most kMaxDownloadsAtOnce. A reply larger than
+// kMaxPictureBytes (by its Content-Length or as it arrives) is stopped and
+// fails (kErrorDomain, kPictureTooLarge). The
 // stand-in log has "download" when a transfer starts, "decode" when its bytes
 // go to the decoder, then "downloaded", "failed" or "cancelled".
 //
@@ -88,6 +99,11 @@ class WebImageManager {
 public:
     static constexpr const char* kErrorDomain = "WebImageErrorDomain";
     static constexpr std::int64_t kUndecodableImage = -1;
+    static constexpr std::int64_t kPictureTooLarge = -2;
+    static constexpr std::size_t kMaxDownloadsAtOnce = 2;
+    // The largest reply taken as a picture: a PNG of the decoder's largest
+    // picture (kMaxDecodedPixels in RGBA, 32 MiB) with room for its framing.
+    static constexpr std::size_t kMaxPictureBytes = std::size_t{36} << 20;
     static constexpr const char* kFacility = "imagecache";
     // The renderer shrinks a picture by up to 4/3 with a bilinear filter,
     // and by more with a convolution over every source pixel it covers, in
@@ -121,6 +137,9 @@ public:
     void cancelAll();
     // Downloads on the network or being decoded now.
     std::size_t runningDownloads() const { return downloads_.size(); }
+    // Their addresses, each with where it is (on the network, decoding), for
+    // a failure to name.
+    std::string describeRunningDownloads() const;
     // The serial queue the downloaded pictures are decoded on, in the order
     // their bytes arrived.
     const std::shared_ptr<rt::DispatchQueue>& decodingQueue() const { return decoder_; }
@@ -141,6 +160,12 @@ private:
     class Loader;
 
     void startNetworkLoad(const std::string& url, Waiter waiter);
+    // Starts the transfer of a download that holds a slot.
+    void startTransfer(const std::string& url, Download& download);
+    // A download gave its slot back (ended, failed or dropped): the next
+    // waiting one starts.
+    void releaseSlot(Download& download);
+    void startWaitingDownloads();
     void finishDownload(const std::string& url, std::string body, int status,
                         const std::optional<fnd::Error>& failure);
     void decodeOffMainLoop(const std::string& url, const std::shared_ptr<Download>& download, std::string body);
@@ -162,6 +187,9 @@ private:
 
     std::shared_ptr<rt::DispatchQueue> decoder_;
     std::map<std::string, std::shared_ptr<Download>> downloads_;
+    // Addresses waiting for a slot, in the order asked.
+    std::deque<std::string> waiting_;
+    std::size_t slotsHeld_ = 0;
     std::map<const WebImageManagerDelegate*, std::vector<std::shared_ptr<WebImageOperation>>> byDelegate_;
     friend class WebImageOperation;
 };

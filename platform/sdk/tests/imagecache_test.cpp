@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -375,15 +376,16 @@ TEST_F(ImageCacheTest, PicturesAreDecodedOffTheMainLoopAndLateOnesForGoneOrMoved
     sdk::setImageWithURL(gone, address("/blue.png"), placeholder, count);
     sdk::setImageWithURL(movedOn, address("/green.png"), placeholder, count);
 
-    // Every reply has come and gone to the decoder; the main loop runs on
-    // while the pictures wait there, and no view shows one yet.
+    // The replies of the first two have come and gone to the decoder; the
+    // third waits for a download slot (at most kMaxDownloadsAtOnce hold one
+    // until their picture is decoded). The main loop runs on meanwhile.
+    static_assert(WebImageManager::kMaxDownloadsAtOnce == 2);
     ASSERT_TRUE(loop.runUntil([&] {
-        return eventsFor("decode", address("/red.png"), since) + eventsFor("decode", address("/blue.png"), since) +
-                   eventsFor("decode", address("/green.png"), since) ==
-               3;
+        return eventsFor("decode", address("/red.png"), since) + eventsFor("decode", address("/blue.png"), since) == 2;
     }));
     loop.runUntilIdle();
     EXPECT_EQ(manager.runningDownloads(), 3u);
+    EXPECT_EQ(requestsFor("/green.png"), 0u) << "the third waits for a slot";
     EXPECT_EQ(shown->image(), placeholder);
     bool answered = false;
     rt::DispatchQueue::main()->async([&] { answered = true; });
@@ -399,8 +401,10 @@ TEST_F(ImageCacheTest, PicturesAreDecodedOffTheMainLoopAndLateOnesForGoneOrMoved
     EXPECT_EQ(manager.runningDownloads(), 0u);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(movedOn->image(), placeholder);
-    // The picture nobody waits for any more is dropped with its download.
+    // The picture nobody waits for any more is dropped with its download,
+    // which never started.
     EXPECT_EQ(cache().imageFromMemoryCacheForKey(address("/green.png")), nullptr);
+    EXPECT_EQ(requestsFor("/green.png"), 0u);
     EXPECT_NE(cache().imageFromMemoryCacheForKey(address("/blue.png")), nullptr);
 }
 
@@ -541,3 +545,96 @@ TEST_F(ImageCacheTest, AListOfPictureBombsStaysWithinTheCacheLimitAndBoundedMemo
 }
 
 }  // namespace
+
+namespace {
+
+// A 4096 × 2048 PNG of noise (the decoder's largest picture, whose bytes
+// hardly compress: about 28 MiB), written once and shared by the tests.
+const std::string& largestNoisePng() {
+    static const std::string bytes = [] {
+        ui::PixelBuffer pixels(4096, 2048);
+        std::uint32_t state = 2463534242u;
+        for (auto& pixel : pixels.pixels) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            pixel = state | 0xFF000000u;
+        }
+        return ui::Image::imageWithPixels(std::move(pixels))->pngRepresentation().value();
+    }();
+    return bytes;
+}
+
+}  // namespace
+
+// A list whose every row asks at once for a 4096 × 2048 picture of 28 MiB
+// of bytes: the downloads take turns (kMaxDownloadsAtOnce hold a slot until
+// their picture is decoded), so the heap holds the memory cache, the bytes
+// and decoded pictures of those few and the rows' small forms, never every
+// picture's bytes at once. Served from files, so that no server's copies
+// are counted.
+TEST_F(ImageCacheTest, ManyLargestPicturesAtOnceStayWithinBoundedMemory) {
+    constexpr int kRows = 12;
+    const std::string& png = largestNoisePng();
+    ASSERT_GT(png.size(), std::size_t{24} << 20);
+    ASSERT_LE(png.size(), WebImageManager::kMaxPictureBytes);
+    const std::string folder = root.path() + "/served";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(fnd::writeDataToFile(png, folder + "/0.png", fnd::Atomically::No));
+    for (int i = 1; i < kRows; ++i) {
+        std::filesystem::create_hard_link(folder + "/0.png", folder + "/" + std::to_string(i) + ".png");
+    }
+    std::vector<std::shared_ptr<ui::ImageView>> rows;
+    for (int i = 0; i < kRows; ++i) rows.push_back(ui::ImageView::create(ui::Rect(0, 70.0 * i, 80, 64)));
+
+    std::size_t mostRunning = 0;
+    std::vector<std::string> failures;
+    const auto growth = ui::heap_growth::during([&] {
+        for (int i = 0; i < kRows; ++i) {
+            sdk::setImageWithURL(rows[static_cast<std::size_t>(i)], "file://" + folder + "/" + std::to_string(i) + ".png",
+                                 placeholder,
+                                 [&](ImagePtr, const std::optional<fnd::Error>& error, ImageCacheType, const std::string&) {
+                                     if (error) failures.push_back(error->localizedDescription());
+                                 });
+        }
+        ASSERT_TRUE(loop.runUntil(
+            [&] {
+                mostRunning = std::max(mostRunning, WebImageManager::sharedManager().runningDownloads());
+                return std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return row->image() == placeholder; });
+            },
+            120))
+            << (failures.empty() ? std::string() : failures.front());
+        ASSERT_TRUE(loop.settle());
+    });
+    EXPECT_EQ(mostRunning, static_cast<std::size_t>(kRows)) << "the waiting downloads count as running";
+    for (const auto& row : rows) {
+        EXPECT_EQ(row->image()->pixelWidth(), 256) << "made small enough to cover the row's 160 × 128 pixels";
+        EXPECT_EQ(row->image()->size(), ui::Size(4096, 2048));
+    }
+    constexpr std::uint64_t kDecoded = 4096ull * 2048 * 4;
+    if (growth) {
+        const std::uint64_t bound = ImageCache::kMemoryByteLimit +
+                                    WebImageManager::kMaxDownloadsAtOnce * (WebImageManager::kMaxPictureBytes + kDecoded);
+        EXPECT_LE(*growth, bound) << "grew by " << (*growth >> 20) << " MiB";
+        EXPECT_LE(*growth, std::uint64_t{200} << 20) << "grew by " << (*growth >> 20) << " MiB";
+    }
+}
+
+// A reply larger than any picture the decoder takes is stopped as it comes
+// and fails, holding nothing.
+TEST_F(ImageCacheTest, AReplyLargerThanAnyPictureIsStoppedAndFails) {
+    server.route(kHost, "GET", "/huge.png",
+                 backend::Reply{.contentType = "image/png", .body = std::string(WebImageManager::kMaxPictureBytes + 1, 'x')});
+    std::optional<fnd::Error> failure;
+    bool done = false;
+    WebImageManager::sharedManager().downloadImageWithURL(
+        address("/huge.png"), [&](ImagePtr image, const std::optional<fnd::Error>& error, ImageCacheType, const std::string&) {
+            EXPECT_FALSE(image);
+            failure = error;
+            done = true;
+        });
+    ASSERT_TRUE(loop.runUntil([&] { return done; }, 60));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->code, WebImageManager::kPictureTooLarge);
+    EXPECT_EQ(WebImageManager::sharedManager().runningDownloads(), 0u);
+}
