@@ -231,7 +231,9 @@ TEST_F(FileManagerTest, AnApplicationFolderOthersOwnOrCanWriteIsRefused) {
         const std::string path = at(name);
         EXPECT_TRUE(files.createDirectoryAtPath(path, Intermediates::Yes));
         EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-        if (owner != ::geteuid()) EXPECT_EQ(::chown(path.c_str(), owner, static_cast<gid_t>(-1)), 0);
+        if (owner != ::geteuid()) {
+            EXPECT_EQ(::chown(path.c_str(), owner, static_cast<gid_t>(-1)), 0);
+        }
         return path;
     };
     const uid_t me = ::geteuid();
