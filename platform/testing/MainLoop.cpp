@@ -51,8 +51,12 @@ bool MainLoop::runUntil(const std::function<bool()>& predicate, double timeoutSe
     for (;;) {
         runUntilIdle();
         if (predicate()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        mainLoop().waitForWork(rt::kDefaultMode, deadline);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        // A predicate may hang on another thread (the backend receiving a
+        // request it holds), which posts nothing to the main loop: look
+        // again after a short while rather than sleeping to the deadline.
+        mainLoop().waitForWork(rt::kDefaultMode, std::min(deadline, now + kPredicateRecheck));
     }
 }
 

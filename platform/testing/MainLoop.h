@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     // runs it (sanitizer builds decoding pictures beside a busy build can
     // take tens of seconds), so the guard is far above what it needs.
     static constexpr double kDefaultTimeout = 60.0;
+    // How often runUntil() looks at its predicate while the main loop has
+    // nothing to do.
+    static constexpr std::chrono::milliseconds kPredicateRecheck{10};
 
     MainLoop();
     ~MainLoop();
