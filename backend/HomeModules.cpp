@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/JsonBody.h"
 #include "backend/Server.h"
 
 namespace backend {
@@ -19,24 +20,6 @@ namespace home_module_store {
 
 constexpr std::string_view kNewRole = "host.new";
 constexpr const char* kModuleFile = "POST/systemapi_v38/ucmodule/getmymodule.json";
-
-Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::object()) {
-    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
-    return Reply::json(body.dump());
-}
-
-// A JSON body's member as text (numbers as their digits); "" when missing.
-std::string memberText(const nlohmann::json& body, const char* key) {
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    return found->dump();
-}
-
-nlohmann::json parsedBody(const RecordedRequest& request) {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
-    return body.is_object() ? body : nlohmann::json::object();
-}
 
 // Whose arrangement a request means: the user's, else the device's.
 std::optional<std::string> ownerOf(const nlohmann::json& body) {
@@ -105,11 +88,11 @@ public:
         const nlohmann::json body = parsedBody(request);
         const auto owner = ownerOf(body);
         const std::string icoData = memberText(body, "ico_data");
-        if (!owner || icoData.empty()) return envelope(1, "参数错误");
+        if (!owner || icoData.empty()) return jsonEnvelope(1, "参数错误");
         std::lock_guard lock(mutex_);
         arrangements_[*owner] = idsOf(icoData);
         ++saves_;
-        return envelope(0, "", {{"status", 1}});
+        return jsonEnvelope(0, "", {{"status", 1}});
     }
 
     Reply list(const RecordedRequest& request) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Forms.h"
+#include "backend/JsonBody.h"
 #include "backend/Server.h"
 
 namespace backend {
@@ -39,39 +41,14 @@ struct Dialect {
 constexpr Dialect kNewsDialect{"newsid", "message", "dateline"};
 constexpr Dialect kVideoDialect{"aid", "content", "create_time"};
 
-Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::object()) {
-    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
-    return Reply::json(body.dump());
-}
-
-std::string pairValue(const FormPairs& pairs, std::string_view key) {
-    for (const auto& [name, value] : pairs) {
-        if (name == key) return value;
-    }
-    return {};
-}
-
-// A JSON body's member as text (numbers as their digits); "" when missing.
-std::string memberText(const nlohmann::json& body, const char* key) {
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    return found->dump();
-}
-
-nlohmann::json parsedBody(const RecordedRequest& request) {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
-    return body.is_object() ? body : nlohmann::json::object();
-}
-
 class CommentStore {
 public:
     CommentStore() { seed(); }
 
     Reply list(const std::string& service, const Dialect& dialect, const RecordedRequest& request) {
         const FormPairs query = request.queryPairs();
-        const std::string item = pairValue(query, dialect.itemKey);
-        long page = std::atol(pairValue(query, "page").c_str());
+        const std::string item = formValue(query, dialect.itemKey);
+        long page = std::atol(formValue(query, "page").c_str());
         if (page < 1) page = 1;
         std::lock_guard lock(mutex_);
         const auto& comments = items_[{service, item}];
@@ -81,7 +58,7 @@ public:
             list.push_back(recordOf(comments[i], dialect));
         }
         const bool end = first + kCommentPageSize >= comments.size();
-        return envelope(0, "", {{"isend", end ? 1 : 0}, {"list", list}});
+        return jsonEnvelope(0, "", {{"isend", end ? 1 : 0}, {"list", list}});
     }
 
     Reply post(const std::string& service, const Dialect& dialect, const RecordedRequest& request) {
@@ -90,29 +67,29 @@ public:
         const std::string text = memberText(body, dialect.textKey);
         const std::string uid = memberText(body, "uid");
         const long fid = std::atol(memberText(body, "fid").c_str());
-        if (item.empty() || text.empty() || uid.empty()) return envelope(1, "评论失败");
+        if (item.empty() || text.empty() || uid.empty()) return jsonEnvelope(1, "评论失败");
         std::lock_guard lock(mutex_);
         auto& comments = items_[{service, item}];
         Comment comment{++lastId_, memberText(body, "uname"), text, "2026-12-14 09:30", {}};
         if (fid == 0) {
             comments.insert(comments.begin(), std::move(comment));
-            return envelope(0, "");
+            return jsonEnvelope(0, "");
         }
         for (auto& parent : comments) {
             if (parent.id == fid) {
                 parent.replies.push_back(std::move(comment));
-                return envelope(0, "");
+                return jsonEnvelope(0, "");
             }
         }
-        return envelope(1, "评论失败");
+        return jsonEnvelope(1, "评论失败");
     }
 
     Reply count(const std::string& service, const RecordedRequest& request) {
-        const std::string item = pairValue(request.queryPairs(), "newsid");
+        const std::string item = formValue(request.queryPairs(), "newsid");
         std::lock_guard lock(mutex_);
         std::size_t total = 0;
         for (const auto& comment : items_[{service, item}]) total += 1 + comment.replies.size();
-        return envelope(0, "", {{"ct", total}});
+        return jsonEnvelope(0, "", {{"ct", total}});
     }
 
 private:
@@ -151,33 +128,33 @@ public:
     Reply add(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
         const auto key = keyOf(body);
-        if (!key) return envelope(1, "参数错误");
+        if (!key) return jsonEnvelope(1, "参数错误");
         std::lock_guard lock(mutex_);
         favourites_[*key] = {memberText(body, "title"), memberText(body, "url"), memberText(body, "photo")};
-        return envelope(0, "");
+        return jsonEnvelope(0, "");
     }
 
     Reply remove(const RecordedRequest& request) {
         const auto key = keyOf(parsedBody(request));
-        if (!key) return envelope(1, "参数错误");
+        if (!key) return jsonEnvelope(1, "参数错误");
         std::lock_guard lock(mutex_);
         favourites_.erase(*key);
-        return envelope(0, "");
+        return jsonEnvelope(0, "");
     }
 
     Reply isFavourite(const RecordedRequest& request) {
         const auto key = keyOf(parsedBody(request));
-        if (!key) return envelope(1, "参数错误");
+        if (!key) return jsonEnvelope(1, "参数错误");
         std::lock_guard lock(mutex_);
         const bool saved = favourites_.count(*key) > 0;
-        return envelope(0, "", {{"isfav", saved ? 1 : 0}, {"status", saved ? "1" : "0"}});
+        return jsonEnvelope(0, "", {{"isfav", saved ? 1 : 0}, {"status", saved ? "1" : "0"}});
     }
 
     Reply collected(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
         const std::string uid = memberText(body, "uid");
         const std::string type = memberText(body, "newstype");
-        if (uid.empty()) return envelope(1, "参数错误");
+        if (uid.empty()) return jsonEnvelope(1, "参数错误");
         std::lock_guard lock(mutex_);
         nlohmann::json normal = nlohmann::json::array();
         for (const auto& [key, item] : favourites_) {
@@ -188,7 +165,7 @@ public:
                               {"img", item.photo},
                               {"create_time", "2026-12-14 09:00"}});
         }
-        return envelope(0, "", {{"normal", normal}});
+        return jsonEnvelope(0, "", {{"normal", normal}});
     }
 
 private:

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Forms.h"
+#include "backend/JsonBody.h"
 #include "backend/Server.h"
 
 namespace backend {
@@ -24,31 +26,6 @@ constexpr long kFirstTipOffId = 5001;
 // A title is the text's first characters, as the list shows a title line.
 constexpr std::size_t kTitleCharacters = 12;
 constexpr const char* kPhotoKeys[] = {"img1", "img2", "img3", "img4"};
-
-Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::object()) {
-    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
-    return Reply::json(body.dump());
-}
-
-std::string pairValue(const FormPairs& pairs, std::string_view key) {
-    for (const auto& [name, value] : pairs) {
-        if (name == key) return value;
-    }
-    return {};
-}
-
-// A JSON body's member as text (numbers as their digits); "" when missing.
-std::string memberText(const nlohmann::json& body, const char* key) {
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    return found->dump();
-}
-
-nlohmann::json parsedBody(const RecordedRequest& request) {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
-    return body.is_object() ? body : nlohmann::json::object();
-}
 
 long pageOf(const std::string& text) {
     const long page = std::atol(text.c_str());
@@ -95,7 +72,7 @@ public:
         const nlohmann::json body = parsedBody(request);
         const std::string uid = memberText(body, "uid");
         const std::string content = memberText(body, "content");
-        if (uid.empty() || content.empty()) return envelope(1, "爆料内容不能为空");
+        if (uid.empty() || content.empty()) return jsonEnvelope(1, "爆料内容不能为空");
         nlohmann::json record{{"uid", uid},
                               {"uname", memberText(body, "uname")},
                               {"title", leadingCharacters(content, kTitleCharacters)},
@@ -116,13 +93,13 @@ public:
         const std::string id = std::to_string(nextId_++);
         record["disclose_id"] = id;
         posted_.insert(posted_.begin(), std::move(record));
-        return envelope(0, "", {{"disclose_id", id}});
+        return jsonEnvelope(0, "", {{"disclose_id", id}});
     }
 
     Reply categoryPage(const RecordedRequest& request) {
         const FormPairs query = request.queryPairs();
-        const std::string category = pairValue(query, "cateid");
-        const long page = pageOf(pairValue(query, "page"));
+        const std::string category = formValue(query, "cateid");
+        const long page = pageOf(formValue(query, "page"));
         if (page != 1) return Reply::passToFiles();
         auto reply = readJson(folder_ / "GET/disclosure/main" / ("list@cateid=" + category + "@page=1.json"));
         if (!reply) reply = readJson(folder_ / "GET/disclosure/main/list.json");
@@ -138,13 +115,13 @@ public:
     }
 
     Reply show(const RecordedRequest& request) {
-        const std::string id = pairValue(request.queryPairs(), "id");
+        const std::string id = formValue(request.queryPairs(), "id");
         std::lock_guard lock(mutex_);
         for (const auto& record : posted_) {
             if (record["disclose_id"] != id) continue;
             nlohmann::json data = record;
             data["share_link"] = "";
-            return envelope(0, "", std::move(data));
+            return jsonEnvelope(0, "", std::move(data));
         }
         return Reply::passToFiles();
     }

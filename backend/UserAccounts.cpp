@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/JsonBody.h"
 #include "backend/Server.h"
 
 namespace backend {
@@ -44,17 +45,9 @@ struct Account {
     bool informationInFiles = false;
 };
 
+// This service's envelopes carry an empty list when they have no data.
 Reply envelope(int code, const std::string& message, nlohmann::json data = nlohmann::json::array()) {
-    nlohmann::json body{{"errorCode", code}, {"errorMsg", message}, {"data", std::move(data)}};
-    return Reply::json(body.dump());
-}
-
-// A JSON body's member as text (numbers as their digits); "" when missing.
-std::string memberText(const nlohmann::json& body, const char* key) {
-    const auto found = body.find(key);
-    if (found == body.end() || found->is_null()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    return found->dump();
+    return jsonEnvelope(code, message, std::move(data));
 }
 
 // The first of the members that is not empty.
@@ -64,11 +57,6 @@ std::string firstMemberText(const nlohmann::json& body, std::initializer_list<co
         if (!text.empty()) return text;
     }
     return {};
-}
-
-nlohmann::json parsedBody(const RecordedRequest& request) {
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
-    return body.is_object() ? body : nlohmann::json::object();
 }
 
 // The birthday ("1990-5-3": year, month and day joined by "-") and the sex
