@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/base/Text.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/app/Screen.h"
 
@@ -33,55 +34,126 @@ bool isASCII(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// A text field or button of a form: litehtml draws no form controls, so the
-// control is a box (the user style sheet gives it its border, padding and
-// background) holding its value, its placeholder or its label as text.
-class FormControl : public litehtml::html_tag {
-public:
-    // Made whole before its text is added: a child takes its parent
-    // through shared_from_this.
-    static std::shared_ptr<FormControl> create(const std::shared_ptr<litehtml::document>& doc,
-                                               const litehtml::string_map& attributes) {
-        auto control = std::make_shared<FormControl>(doc);
-        auto text = std::make_shared<litehtml::el_text>(shownText(attributes).c_str(), doc);
-        if (showsPlaceholder(attributes)) {
-            // A placeholder reads lighter than a value, as browsers draw it.
-            auto hint = std::make_shared<litehtml::html_tag>(doc);
-            hint->set_tagName("span");
-            hint->set_attr("style", "color: #a0a0a0");
-            hint->appendChild(text);
-            control->appendChild(hint);
-        } else {
-            control->appendChild(text);
-        }
-        return control;
-    }
-    explicit FormControl(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) { set_tagName("input"); }
+}  // namespace
 
-private:
-    static std::string attribute(const litehtml::string_map& attributes, const char* name) {
-        auto it = attributes.find(name);
-        return it == attributes.end() ? std::string() : it->second;
-    }
-    static bool showsPlaceholder(const litehtml::string_map& attributes) {
-        return attribute(attributes, "value").empty() && !attribute(attributes, "placeholder").empty();
-    }
-    static std::string shownText(const litehtml::string_map& attributes) {
-        std::string type = attribute(attributes, "type");
-        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-        const std::string value = attribute(attributes, "value");
-        if (type == "submit" && value.empty()) return "提交";
-        if (type == "password") {
-            std::string dots;
-            for (std::size_t i = 0; i < std::min<std::size_t>(value.size(), 32); ++i) dots += "\u2022";
-            return dots.empty() ? attribute(attributes, "placeholder") : dots;
-        }
-        if (!value.empty()) return value;
-        return attribute(attributes, "placeholder");
-    }
-};
+// --- form controls ---------------------------------------------------------------
+
+namespace {
+
+// The grey a placeholder is drawn in, lighter than a value, as browsers draw it.
+const litehtml::web_color kPlaceholderColour(0xa0, 0xa0, 0xa0);
+// The caret's colour and width.
+const ui::Color kCaretColour = ui::Color::rgb255(0x1a, 0x73, 0xe8);
+constexpr double kCaretWidth = 2;
+// Shown for an empty control: no width, but a line's height, so an empty
+// field is as tall as a filled one.
+constexpr const char* kZeroWidthSpace = "\u200b";
+
+std::string attributeIn(const litehtml::string_map& attributes, const char* name) {
+    auto it = attributes.find(name);
+    return it == attributes.end() ? std::string() : it->second;
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
 
 }  // namespace
+
+// The one text of a form control. Its text changes as a person types; it
+// is drawn lighter as a placeholder, and, while its field is focused, with
+// the caret after it and shifted left when it is wider than the box, so the
+// end being typed stays in view.
+class FieldText : public litehtml::el_text {
+public:
+    FieldText(const std::string& text, const std::shared_ptr<litehtml::document>& doc)
+        : el_text(text.c_str(), doc) {}
+
+    void show(const std::string& text, bool placeholder, bool measure) {
+        m_text = text;
+        m_use_transformed = false;
+        placeholder_ = placeholder;
+        if (measure) parse_styles(true);
+    }
+    void setPlaceholder(bool placeholder) { placeholder_ = placeholder; }
+
+    void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
+        const auto control = std::dynamic_pointer_cast<FormControl>(parent());
+        const auto document = get_document();
+        if (!control || !document) return;
+        litehtml::position pos = m_pos;
+        pos.x += x;
+        pos.y += y;
+        const bool focused = control->isFocused();
+        const int room = control->get_position().width;
+        if (focused && !placeholder_ && m_size.width + kCaretWidth > room) {
+            pos.x -= static_cast<int>(m_size.width + kCaretWidth) - room;
+        }
+        if (clip && !pos.does_intersect(clip) && !focused) return;
+        const litehtml::web_color colour =
+            placeholder_ ? kPlaceholderColour : control->get_color("color", true, document->get_def_color());
+        document->container()->draw_text(hdc, m_use_transformed ? m_transformed_text.c_str() : m_text.c_str(),
+                                         control->get_font(), colour, pos);
+        if (!focused) return;
+        if (auto* container = dynamic_cast<PageContainer*>(document->container())) {
+            container->drawCaret(placeholder_ ? pos.x : pos.x + m_size.width, pos.y, std::max(m_size.height, 1));
+        }
+    }
+
+private:
+    bool placeholder_ = false;
+};
+
+FormControl::FormControl(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) { set_tagName("input"); }
+
+std::shared_ptr<FormControl> FormControl::create(const std::shared_ptr<litehtml::document>& doc,
+                                                 const litehtml::string_map& attributes) {
+    auto control = std::make_shared<FormControl>(doc);
+    control->type_ = lowerCase(attributeIn(attributes, "type"));
+    if (control->type_.empty()) control->type_ = "text";
+    control->value_ = attributeIn(attributes, "value");
+    control->placeholder_ = attributeIn(attributes, "placeholder");
+    control->text_ = std::make_shared<FieldText>(control->textToDraw(), doc);
+    control->text_->setPlaceholder(control->showsPlaceholder());
+    control->appendChild(control->text_);
+    return control;
+}
+
+bool FormControl::isTextField() const {
+    static constexpr std::string_view kTyped[] = {"text", "tel", "password", "email", "number", "search", "url"};
+    return std::find(std::begin(kTyped), std::end(kTyped), type_) != std::end(kTyped);
+}
+
+bool FormControl::showsPlaceholder() const { return value_.empty() && !placeholder_.empty() && isTextField(); }
+
+std::string FormControl::shownText() const {
+    const std::string text = textToDraw();
+    return text == kZeroWidthSpace ? std::string() : text;
+}
+
+std::string FormControl::textToDraw() const {
+    if (type_ == "submit" && value_.empty()) return "提交";
+    if (type_ == "checkbox" || type_ == "radio") return kZeroWidthSpace;
+    if (showsPlaceholder()) return placeholder_;
+    if (value_.empty()) return kZeroWidthSpace;
+    if (type_ != "password") return value_;
+    // One bullet for each character a person typed (a letter with its
+    // marks, an emoji: one each).
+    std::string bullets;
+    for (std::size_t i = 0, n = base::text::utf16Length(value_); i < n;) {
+        const std::size_t next = base::text::rangeOfComposedCharacterSequenceAtIndex(value_, i).end();
+        if (next <= i) break;
+        i = next;
+        bullets += "\u2022";
+    }
+    return bullets;
+}
+
+void FormControl::setValue(std::string value) {
+    value_ = std::move(value);
+    text_->show(textToDraw(), showsPlaceholder(), true);
+}
 
 struct PageContainer::Font {
     PangoFontDescription* description = nullptr;
@@ -189,6 +261,14 @@ void PageContainer::drawString(const std::string& text, litehtml::uint_ptr hFont
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+void PageContainer::drawCaret(double x, double y, double height) {
+    if (!canvas_) return;
+    canvas_->saveGState();
+    canvas_->setFillColor(kCaretColour);
+    canvas_->fillRect(ui::Rect(x, y, kCaretWidth, height));
+    canvas_->restoreGState();
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
@@ -418,8 +498,7 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
                                                                  const litehtml::string_map& attributes,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
     if (!tag_name || litehtml::t_strcasecmp(tag_name, "input") != 0) return nullptr;
-    auto type = attributes.find("type");
-    if (type != attributes.end() && litehtml::t_strcasecmp(type->second.c_str(), "hidden") == 0) return nullptr;
+    // Hidden ones too (the user style sheet hides them): a form sends them.
     return FormControl::create(doc, attributes);
 }
 

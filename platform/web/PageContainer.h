@@ -39,6 +39,44 @@ struct ContainerHost {
     std::function<std::string(const std::string& url)> styleSheet;
 };
 
+class FieldText;
+
+// An <input> of a page: litehtml draws no form controls, so the control is a
+// box (the user style sheet gives it its border, padding and background)
+// holding one text: its value (bullets for a password), its placeholder
+// (lighter) or a button's label. A text field's value changes as a person
+// types; the caret is drawn after its text while it is focused.
+class FormControl : public litehtml::html_tag {
+public:
+    // Made whole before its text is added: a child takes its parent
+    // through shared_from_this.
+    static std::shared_ptr<FormControl> create(const std::shared_ptr<litehtml::document>& doc,
+                                               const litehtml::string_map& attributes);
+    explicit FormControl(const std::shared_ptr<litehtml::document>& doc);
+
+    // The type in lower case ("text" when it names none).
+    const std::string& type() const { return type_; }
+    // A field a person types into: text, tel, password, email, number,
+    // search or url.
+    bool isTextField() const;
+    const std::string& value() const { return value_; }
+    // The value shown from now on; the page is to be laid out again.
+    void setValue(std::string value);
+    // What the box shows: the value, bullets for a password, the
+    // placeholder or a button's label.
+    std::string shownText() const;
+    bool isFocused() const { return focused_; }
+    void setFocused(bool focused) { focused_ = focused; }
+
+private:
+    std::string textToDraw() const;
+    bool showsPlaceholder() const;
+
+    std::string type_, value_, placeholder_;
+    std::shared_ptr<FieldText> text_;
+    bool focused_ = false;
+};
+
 class PageContainer : public litehtml::document_container {
 public:
     explicit PageContainer(ContainerHost host);
@@ -100,6 +138,8 @@ public:
     // Draws a text in a font (also used by the form controls).
     void drawString(const std::string& text, litehtml::uint_ptr font, litehtml::web_color color, double x,
                     double y);
+    // The caret of a focused text field: a thin bar of the line's height.
+    void drawCaret(double x, double y, double height);
 
 private:
     struct Font;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
@@ -82,6 +83,7 @@ input { width: 160px }
 input[type="submit"], input[type="button"], input[type="reset"], button { width: auto; background-color: #ececec;
   color: #222; text-align: center }
 input[type="checkbox"], input[type="radio"] { width: 10px; height: 10px; padding: 0 }
+input[type="hidden"] { display: none }
 textarea { display: block; white-space: pre-wrap; width: 240px; height: 60px }
 )css";
 
@@ -217,6 +219,16 @@ CutMarkup cutToLimits(std::string_view html) {
     return out;
 }
 
+std::string cutToFieldLength(const std::string& text, std::size_t length) {
+    std::size_t end = 0;
+    for (std::size_t i = 0, n = base::text::utf16Length(text); i < n;) {
+        const std::size_t next = base::text::rangeOfComposedCharacterSequenceAtIndex(text, i).end();
+        if (next <= i || next > length) break;
+        end = i = next;
+    }
+    return base::text::substringToIndex(text, end);
+}
+
 // --- loading a style sheet ---------------------------------------------------------
 
 class PageLayout::SheetClient : public net::URLConnectionDelegate {
@@ -321,6 +333,7 @@ void PageLayout::build() {
                                                             userStyle_.empty() ? nullptr : &user);
     building_ = false;
     document_ = std::move(document);
+    collectControls();
 }
 
 void PageLayout::layout(double width, double viewportHeight) {
@@ -497,6 +510,100 @@ void collect(const litehtml::element::ptr& element, const std::function<void(con
     }
 }
 
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool isDisabled(const litehtml::element::ptr& element) { return element->get_attr("disabled") != nullptr; }
+
+// A button that submits its form: <input type=submit> or a <button> of
+// type submit (the default).
+bool submitsForm(const litehtml::element::ptr& element) {
+    if (isTag(element, "input")) return lowerCase(attributeOf(element, "type")) == "submit";
+    if (!isTag(element, "button")) return false;
+    const std::string type = lowerCase(attributeOf(element, "type"));
+    return type.empty() || type == "submit";
+}
+
+litehtml::element::ptr formAround(const litehtml::element::ptr& element) {
+    for (auto form = element ? element->parent() : nullptr; form; form = form->parent()) {
+        if (isTag(form, "form")) return form;
+    }
+    return nullptr;
+}
+
+// The option a <select> sends: the one marked selected, else the first.
+std::optional<std::string> selectedOption(const litehtml::element::ptr& select) {
+    litehtml::element::ptr chosen;
+    collect(select, [&](const litehtml::element::ptr& element) {
+        if (!isTag(element, "option")) return;
+        if (!chosen || (element->get_attr("selected") && !chosen->get_attr("selected"))) chosen = element;
+    });
+    if (!chosen) return std::nullopt;
+    if (const char* value = chosen->get_attr("value")) return std::string(value);
+    std::string text;
+    chosen->get_text(text);
+    return text;
+}
+
+// The names and values a form sends, in the page's order, as a browser
+// gathers them: enabled named controls; checked boxes and radios ("on"
+// when they give no value); only the button that submitted it; a text
+// field's value as typed.
+std::vector<std::pair<std::string, std::string>> formValues(const litehtml::element::ptr& form,
+                                                            const litehtml::element::ptr& submitter) {
+    std::vector<std::pair<std::string, std::string>> values;
+    collect(form, [&](const litehtml::element::ptr& element) {
+        if (element == form || isDisabled(element)) return;
+        const std::string name = attributeOf(element, "name");
+        if (name.empty()) return;
+        if (auto control = std::dynamic_pointer_cast<detail::FormControl>(element)) {
+            const std::string& type = control->type();
+            if (type == "checkbox" || type == "radio") {
+                if (element->get_attr("checked")) {
+                    const char* value = element->get_attr("value");
+                    values.emplace_back(name, value ? value : "on");
+                }
+            } else if (type == "submit" || type == "image" || type == "button" || type == "reset") {
+                if (element == submitter && type == "submit") values.emplace_back(name, attributeOf(element, "value"));
+            } else if (type != "file") {
+                values.emplace_back(name, control->value());
+            }
+        } else if (isTag(element, "button")) {
+            if (element == submitter) values.emplace_back(name, attributeOf(element, "value"));
+        } else if (isTag(element, "textarea")) {
+            std::string text;
+            element->get_text(text);
+            values.emplace_back(name, text);
+        } else if (isTag(element, "select")) {
+            if (auto value = selectedOption(element)) values.emplace_back(name, *value);
+        }
+    });
+    return values;
+}
+
+PageLayout::Target submissionOf(const litehtml::element::ptr& form, const litehtml::element::ptr& submitter) {
+    PageLayout::Target target;
+    target.kind = PageLayout::Target::Kind::Submit;
+    target.address = attributeOf(form, "action");
+    target.method = lowerCase(attributeOf(form, "method")) == "post" ? "post" : "get";
+    target.formValues = formValues(form, submitter);
+    return target;
+}
+
+// The characters a field takes: its maxlength (when it is a number), at
+// most the page limit.
+std::size_t maxLengthOf(const litehtml::element::ptr& element) {
+    const std::string written = attributeOf(element, "maxlength");
+    if (written.empty() || written.size() > 6 ||
+        !std::all_of(written.begin(), written.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        return PageLimits::kMaxFieldLength;
+    }
+    return std::min<std::size_t>(std::stoul(written), PageLimits::kMaxFieldLength);
+}
+
 }  // namespace
 
 std::optional<PageLayout::Target> PageLayout::targetAt(ui::Point point) const {
@@ -504,16 +611,97 @@ std::optional<PageLayout::Target> PageLayout::targetAt(ui::Point point) const {
     const int x = static_cast<int>(std::floor(point.x)), y = static_cast<int>(std::floor(point.y));
     auto element = document_->document->root()->get_element_by_point(x, y, x, y);
     for (; element; element = element->parent()) {
-        if (isTag(element, "a") && element->get_attr("href")) return Target{Target::Kind::Link, attributeOf(element, "href")};
-        const bool submits = (isTag(element, "input") && (attributeOf(element, "type") == "submit")) ||
-                             (isTag(element, "button") && attributeOf(element, "type") != "button");
-        if (!submits) continue;
-        for (auto form = element->parent(); form; form = form->parent()) {
-            if (isTag(form, "form")) return Target{Target::Kind::Submit, attributeOf(form, "action")};
+        if (isTag(element, "a") && element->get_attr("href")) {
+            Target link;
+            link.address = attributeOf(element, "href");
+            return link;
         }
+        if (auto control = std::dynamic_pointer_cast<detail::FormControl>(element);
+            control && control->isTextField() && !isDisabled(element)) {
+            const auto at = std::find(controls_.begin(), controls_.end(), control);
+            if (at == controls_.end()) return std::nullopt;
+            Target target;
+            target.kind = Target::Kind::Field;
+            target.field = static_cast<std::size_t>(at - controls_.begin());
+            return target;
+        }
+        if (!submitsForm(element) || isDisabled(element)) continue;
+        if (auto form = formAround(element)) return submissionOf(form, element);
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+// --- text fields --------------------------------------------------------------------
+
+void PageLayout::collectControls() {
+    controls_.clear();
+    if (!document_) return;
+    collect(document_->document->root(), [&](const litehtml::element::ptr& element) {
+        if (auto control = std::dynamic_pointer_cast<detail::FormControl>(element)) controls_.push_back(control);
+    });
+    for (const auto& [index, value] : typedValues_) {
+        if (index < controls_.size()) controls_[index]->setValue(value);
+    }
+    if (focusedField_ && *focusedField_ < controls_.size()) controls_[*focusedField_]->setFocused(true);
+}
+
+std::vector<PageLayout::Field> PageLayout::fields() const {
+    std::vector<Field> found;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (auto one = field(i)) found.push_back(std::move(*one));
+    }
+    return found;
+}
+
+std::optional<PageLayout::Field> PageLayout::field(std::size_t index) const {
+    if (index >= controls_.size() || !controls_[index]->isTextField()) return std::nullopt;
+    const auto& control = controls_[index];
+    const litehtml::element::ptr element = control;
+    Field one;
+    one.index = index;
+    one.type = control->type();
+    one.name = attributeOf(element, "name");
+    one.id = attributeOf(element, "id");
+    one.value = control->value();
+    one.shown = control->shownText();
+    one.maxLength = maxLengthOf(element);
+    one.disabled = isDisabled(element);
+    one.frame = frameOf(element);
+    return one;
+}
+
+bool PageLayout::setFieldValue(std::size_t index, const std::string& value) {
+    const auto described = field(index);
+    if (!described) return false;
+    std::string bounded = cutToFieldLength(value, described->maxLength);
+    controls_[index]->setValue(bounded);
+    typedValues_[index] = std::move(bounded);
+    if (width_ > 0) {
+        relayout();
+    } else {
+        changed();
+    }
+    return true;
+}
+
+void PageLayout::setFocusedField(std::optional<std::size_t> index) {
+    if (focusedField_ && *focusedField_ < controls_.size()) controls_[*focusedField_]->setFocused(false);
+    focusedField_ = index && field(*index) ? index : std::nullopt;
+    if (focusedField_) controls_[*focusedField_]->setFocused(true);
+    changed();
+}
+
+std::optional<PageLayout::Target> PageLayout::submissionFromField(std::size_t index) const {
+    if (index >= controls_.size()) return std::nullopt;
+    const litehtml::element::ptr element = controls_[index];
+    const auto form = formAround(element);
+    if (!form) return std::nullopt;
+    litehtml::element::ptr submitter;
+    collect(form, [&](const litehtml::element::ptr& candidate) {
+        if (!submitter && submitsForm(candidate) && !isDisabled(candidate)) submitter = candidate;
+    });
+    return submissionOf(form, submitter);
 }
 
 std::vector<PageLayout::LinkBox> PageLayout::linkBoxes() const {

@@ -23,6 +23,7 @@ class WebImageOperation;
 namespace web {
 
 namespace detail {
+class FormControl;
 class PageContainer;
 struct PageDocument;
 }  // namespace detail
@@ -46,6 +47,9 @@ struct PageLimits {
     // The laid-out height a page scrolls through, in points; the width is
     // always the view's (wider content is clipped, never scrolled to).
     static constexpr double kMaxHeight = 100000;
+    // Characters (UTF-16 units) a text field takes, when its maxlength
+    // does not ask for fewer.
+    static constexpr std::size_t kMaxFieldLength = 1000;
 };
 
 // Markup cut to the limits: the part laid out, and why it was cut (empty
@@ -55,6 +59,10 @@ struct CutMarkup {
     std::string cutReason;
 };
 CutMarkup cutToLimits(std::string_view html);
+// The longest start of `text` of at most `length` UTF-16 units that ends
+// between two characters (a letter and its marks, a surrogate pair, stay
+// together): what a text field keeps of a longer value.
+std::string cutToFieldLength(const std::string& text, std::size_t length);
 // The user agent's style sheet every page is laid out under (the bench's
 // bare litehtml side uses it too).
 const char* userAgentStyleSheet();
@@ -90,11 +98,44 @@ public:
 
     // What a finger lands on.
     struct Target {
-        enum class Kind { Link, Submit };
+        enum class Kind { Link, Submit, Field };
         Kind kind = Kind::Link;
         std::string address;  // a link's href; a form's action (as written)
+        // Submit: the form's method ("get" or "post") and the names and
+        // values it sends, in the page's order (as typed, not encoded).
+        std::string method;
+        std::vector<std::pair<std::string, std::string>> formValues;
+        // Field: the text field's index (see fields()).
+        std::size_t field = 0;
     };
     std::optional<Target> targetAt(ui::Point point) const;
+
+    // A text field of the page: an <input> of type text, tel, password,
+    // email, number, search or url (or none) a person can type into.
+    struct Field {
+        std::size_t index = 0;  // its place among the page's <input>s
+        std::string type, name, id, value;
+        // What its box shows: the value, a bullet for each character of a
+        // password, or the placeholder when it is empty.
+        std::string shown;
+        // Characters (UTF-16 units) it takes: its maxlength, at most
+        // PageLimits::kMaxFieldLength.
+        std::size_t maxLength = PageLimits::kMaxFieldLength;
+        bool disabled = false;
+        ui::Rect frame;  // page coordinates
+    };
+    std::vector<Field> fields() const;
+    std::optional<Field> field(std::size_t index) const;
+    // A field's value from now on (cut to its maximum length): the page is
+    // laid out again and the change handler told. Kept when the page is
+    // built again (a sheet arriving, a restyling script). False when there
+    // is no such text field.
+    bool setFieldValue(std::size_t index, const std::string& value);
+    // The field that shows the caret (nothing: none does).
+    void setFocusedField(std::optional<std::size_t> index);
+    // What the return key in that field submits: its form, as its first
+    // submit button would (nothing when the field is in no form).
+    std::optional<Target> submissionFromField(std::size_t index) const;
     // Every link the page shows: its href, its text and its box.
     struct LinkBox {
         std::string href;
@@ -136,6 +177,7 @@ private:
     };
 
     void build();
+    void collectControls();
     void relayout();
     void changed();
     std::string resolve(const std::string& src, const std::string& base) const;
@@ -158,6 +200,11 @@ private:
     std::size_t importsThisBuild_ = 0;
     std::map<std::string, Picture> pictures_;
     bool building_ = false;
+    // The page's <input>s in document order (made again with each build),
+    // the values typed into them, and the one focused.
+    std::vector<std::shared_ptr<detail::FormControl>> controls_;
+    std::map<std::size_t, std::string> typedValues_;
+    std::optional<std::size_t> focusedField_;
 };
 
 }  // namespace web

@@ -119,4 +119,45 @@ bool mayOpenFromPage(const std::optional<net::URL>& page, const net::URL& target
     return !target.hasScheme("file") || (page && page->hasScheme("file"));
 }
 
+namespace {
+
+std::string formComponent(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80) {
+            out += c;
+        } else if (c == '*' || c == '-' || c == '.' || c == '_') {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string formURLEncoded(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::string out;
+    for (const auto& [name, value] : values) {
+        if (!out.empty()) out += '&';
+        out += formComponent(name) + "=" + formComponent(value);
+    }
+    return out;
+}
+
+std::optional<net::URL> withFormQuery(const net::URL& action, const std::string& encoded) {
+    std::string address = action.absoluteString();
+    address = address.substr(0, address.find('#'));
+    address = address.substr(0, address.find('?'));
+    return net::URL::withString(encoded.empty() ? address : address + "?" + encoded);
+}
+
 }  // namespace web

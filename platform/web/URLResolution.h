@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/net/URL.h"
 
@@ -26,5 +28,17 @@ bool isLoadableScheme(const net::URL& url);
 // be led to. The application's own loadRequest and loadHTMLString are not
 // asked: they may open local files.
 bool mayOpenFromPage(const std::optional<net::URL>& page, const net::URL& target);
+
+// A form's names and values as application/x-www-form-urlencoded text
+// ("name=value&…"), as a browser sends a form: ASCII letters, digits and
+// "*-._" stay, a space becomes "+", every other byte of the UTF-8 text
+// (also "&", "=", "+", "%", line breaks) becomes %XX. Values are the
+// person's text: they never end a pair or add one.
+std::string formURLEncoded(const std::vector<std::pair<std::string, std::string>>& values);
+
+// The address a GET form submits to: the action with its query replaced by
+// the encoded values (and its fragment dropped), as a browser builds it; no
+// query when the form sends nothing.
+std::optional<net::URL> withFormQuery(const net::URL& action, const std::string& encoded);
 
 }  // namespace web

@@ -627,9 +627,31 @@ void WebView::followTarget(const PageLayout::Target& target) {
     if (!page_) return;
     if (target.kind == PageLayout::Target::Kind::Link) {
         navigateFromPage(target.address, NavigationType::LinkClicked);
-    } else {
-        navigateFromPage(target.address.empty() ? page_->url : target.address, NavigationType::FormSubmitted);
+    } else if (target.kind == PageLayout::Target::Kind::Submit) {
+        submitForm(target);
     }
+}
+
+// A form's submission: its values encoded (never spliced in as typed) into
+// the action's query for GET, or into a form-encoded body for POST.
+void WebView::submitForm(const PageLayout::Target& form) {
+    const std::optional<net::URL> base = page_->request.url();
+    auto action = resolveURL(base, form.address.empty() ? page_->url : form.address);
+    if (!action) return;
+    const std::string encoded = formURLEncoded(form.formValues);
+    if (form.method != "post") action = withFormQuery(*action, encoded);
+    if (!action) return;
+    if (!mayOpenFromPage(base, *action)) {
+        reportRefused(*action);
+        return;
+    }
+    net::URLRequest request(action);
+    if (form.method == "post") {
+        request.setHTTPMethod("POST");
+        request.setValue("application/x-www-form-urlencoded", "Content-Type");
+        request.setHTTPBody(encoded);
+    }
+    navigate(std::move(request), NavigationType::FormSubmitted);
 }
 
 bool WebView::navigateFromPage(std::string_view address, NavigationType type) {

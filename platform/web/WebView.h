@@ -268,6 +268,7 @@ private:
     bool followLink(std::string_view textOrHref);
     // A finger lifted on a link or a submit button.
     void followTarget(const PageLayout::Target& target);
+    void submitForm(const PageLayout::Target& form);
     void reportFinish();
     void finishOwedLoadLater();
     void layOutPage();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,30 @@ public:
             return ui::TouchDriver::tap(content->convertPointToView(centre, nullptr));
         }
         return false;
+    }
+    // A finger taps the text field whose name (else id) is `nameOrId` where
+    // the window shows it; true when the field is then being edited (the
+    // keys of ui::TextInputDriver and the window go to it).
+    bool tapField(std::string_view nameOrId) {
+        const auto field = findField(nameOrId);
+        if (!field) return false;
+        const auto content = view_->contentView();
+        const ui::Rect& frame = field->frame;
+        const ui::Point centre(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
+        ui::TouchDriver::tap(content->convertPointToView(centre, nullptr));
+        return content->editingField() == field->index;
+    }
+    // The text field whose name (else id) is `nameOrId`, as it stands.
+    std::optional<PageLayout::Field> findField(std::string_view nameOrId) const {
+        const auto layout = view_->pageLayout();
+        if (!layout) return std::nullopt;
+        const auto fields = layout->fields();
+        for (const bool byName : {true, false}) {
+            for (const auto& field : fields) {
+                if ((byName ? field.name : field.id) == nameOrId) return field;
+            }
+        }
+        return std::nullopt;
     }
     // The page's script sets location (relative addresses resolve against
     // the page); false when the address cannot be a URL.
