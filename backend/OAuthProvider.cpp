@@ -172,21 +172,6 @@ std::optional<std::string> queryValue(const RecordedRequest& request, std::strin
     return std::nullopt;
 }
 
-std::string escapeHtml(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&#39;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // The authorisation a page asks for: its path and query without the
 // approval's own parameters, re-encoded. A consent is bound to it.
 std::string authorisationAsked(const RecordedRequest& request) {
@@ -223,9 +208,9 @@ Reply consentPage(const RecordedRequest& request, std::string_view application, 
     const std::string href = authorisationAsked(request) + "consent=" + consent + "&approve=1";
     return Reply::html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>授权登录</title></head><body>"
                        "<h1>授权登录</h1>"
-                       "<p>应用“" + escapeHtml(application) + "”请求访问你的账号。"
+                       "<p>应用“" + text::escapeHtml(application) + "”请求访问你的账号。"
                        "授权后它可以读取你的公开资料并以你的名义分享，然后返回该应用。</p>"
-                       "<p><a href=\"" + escapeHtml(href) + "\">授权</a></p>"
+                       "<p><a href=\"" + text::escapeHtml(href) + "\">授权</a></p>"
                        "</body></html>");
 }
 

@@ -20,7 +20,8 @@
 
 namespace backend {
 
-std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir) {
+std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir,
+                                           std::function<void(const TextMessages::Message&)> textMessageSink) {
     std::vector<std::string> problems;
     // The coach operator checks each request's verification code, which no
     // reply file can do.
@@ -44,8 +45,9 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     BusFavourites::install(server);
     // The ship service keeps each user's frequent passengers and collectors.
     ShipService::install(server);
-    // Accounts registered in the run sign in and have their information.
-    UserAccounts::install(server);
+    // Accounts registered in the run sign in and have their information; a
+    // forgotten password is reset with a code sent by text message.
+    UserAccounts::install(server, std::move(textMessageSink));
     // The tip-offs posted in the run lead the lists they belong to.
     TipOffs::install(server, dataDir);
     // Each device's home module arrangement, once saved, is the list it gets.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "backend/UserAccounts.h"
 
 namespace backend {
 
@@ -18,6 +21,10 @@ class Server;
 // through the application uses it so that it meets the backend `make run`
 // starts. Returns one line for each responder that could not be installed
 // (the others are installed regardless).
-std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir);
+// The accounts' text messages (a forgotten password's verification code)
+// go to `textMessageSink` too, when one is given.
+std::vector<std::string> installResponders(
+    Server& server, const std::filesystem::path& dataDir,
+    std::function<void(const TextMessages::Message&)> textMessageSink = {});
 
 }  // namespace backend

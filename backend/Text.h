@@ -17,5 +17,8 @@ std::size_t findIgnoringCase(std::string_view text, std::string_view needle);
 // A Host value without its ":port" ("h.test:8080" → "h.test", "[::1]:80" →
 // "[::1]"); the value itself when it names no port.
 std::string_view withoutPort(std::string_view host);
+// The text with & < > " ' written as character references, so it can
+// stand in a page's text or a quoted attribute.
+std::string escapeHtml(std::string_view text);
 
 }  // namespace backend::text

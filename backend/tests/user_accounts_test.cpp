@@ -17,7 +17,7 @@ constexpr const char* kNewDigest = "a7e938134bb0fb0d90a7c7f81dc32ddf";
 class UserAccountsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend::UserAccounts::install(server);
+        messages = backend::UserAccounts::install(server);
         ASSERT_TRUE(server.start()) << server.lastError();
     }
 
@@ -31,7 +31,19 @@ protected:
         return nlohmann::json::parse(testclient::fetch(server.port(), request).body, nullptr, false);
     }
 
+    // Posts a form (already encoded) to a user-centre page and reads the page.
+    std::string postForm(const std::string& path, const std::string& form) {
+        testclient::CurlRequest request;
+        request.url = "http://old.quvimarsk.test/ucenter/user/" + path;
+        request.method = "POST";
+        request.body = form;
+        request.headers = {"Content-Type: application/x-www-form-urlencoded"};
+        return testclient::fetch(server.port(), request).body;
+    }
+    static bool shows(const std::string& page, const std::string& text) { return page.find(text) != std::string::npos; }
+
     backend::Server server;
+    std::shared_ptr<const backend::TextMessages> messages;
 };
 
 TEST_F(UserAccountsTest, a_number_registered_in_the_run_signs_in_and_has_its_information_and_changes) {
@@ -122,6 +134,65 @@ TEST_F(UserAccountsTest, the_seed_accounts_sign_in_and_the_rest_is_left_to_the_r
     EXPECT_EQ(post("login", {{"account", "13800138000"}, {"password", kNewDigest}})["errorCode"], 1);
     EXPECT_EQ(post("getuserinfo", {{"uid", "10086"}})["data"]["uname"], "市民小王");
     EXPECT_EQ(post("getuserinfo", {{"uid", "55555"}})["errorMsg"], "用户不存在");
+}
+
+// The forgotten-password pages: a code by text message to a known number,
+// then the code and the new password twice change what signs in.
+TEST_F(UserAccountsTest, a_forgotten_password_is_reset_with_the_code_sent_to_the_accounts_phone) {
+    EXPECT_TRUE(shows(postForm("sendverify", "mobile=1380013"), "请输入正确的手机号"));
+    EXPECT_TRUE(shows(postForm("sendverify", "mobile=13912345678"), "该手机号未注册"));
+    const std::string echoed = postForm("sendverify", "mobile=%22%3E%3Cscript%3E");
+    EXPECT_TRUE(shows(echoed, "value=\"&quot;&gt;&lt;script&gt;\"")) << "what was sent is escaped in the page";
+    EXPECT_FALSE(shows(echoed, "<script>"));
+    EXPECT_TRUE(messages->sent().empty());
+
+    const std::string asked = postForm("sendverify", "mobile=13800138000");
+    EXPECT_TRUE(shows(asked, "验证码已发送至 138****8000"));
+    EXPECT_TRUE(shows(asked, "action=\"/ucenter/user/findpwd\""));
+    const auto code = messages->lastCodeTo("13800138000");
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->size(), 6u);
+    EXPECT_TRUE(shows(messages->sent().back().text, *code));
+    EXPECT_FALSE(shows(asked, *code)) << "the code reaches the phone only";
+
+    const std::string wrong = *code == "111111" ? "222222" : "111111";
+    const auto reset = [&](const std::string& verifycode, const std::string& password, const std::string& again) {
+        return postForm("findpwd", "mobile=13800138000&verifycode=" + verifycode + "&newpwd=" + password +
+                                       "&newpwd2=" + again);
+    };
+    EXPECT_TRUE(shows(reset(wrong, "secret99", "secret99"), "验证码错误"));
+    EXPECT_TRUE(shows(reset(*code, "short", "short"), "密码长度应为 6-20 位"));
+    EXPECT_TRUE(shows(reset(*code, "secret99", "secret98"), "两次输入的密码不一致"));
+    EXPECT_EQ(post("login", {{"account", "13800138000"}, {"password", kSeedDigest}})["data"]["sessionid"], "9f2c1d7e")
+        << "nothing changed yet; the account answers as its reply file does";
+
+    EXPECT_TRUE(shows(reset(*code, "secret99", "secret99"), "密码重置成功"));
+    EXPECT_EQ(post("login", {{"account", "13800138000"}, {"password", kSeedDigest}})["errorMsg"], "帐号或密码错误");
+    const auto signedIn = post("login", {{"account", "13800138000"}, {"password", kNewDigest}});
+    EXPECT_EQ(signedIn["data"]["uid"], "10086");
+    EXPECT_EQ(signedIn["data"]["uname"], "市民小王");
+    EXPECT_TRUE(shows(reset(*code, "another1", "another1"), "请先获取验证码")) << "a code is spent once";
+}
+
+TEST_F(UserAccountsTest, five_wrong_codes_void_the_code_so_it_cannot_be_guessed) {
+    postForm("sendverify", "mobile=13500135000");
+    const auto code = messages->lastCodeTo("13500135000");
+    ASSERT_TRUE(code);
+    const std::string wrong = *code == "000001" ? "000002" : "000001";
+    const std::string tail = "&newpwd=secret99&newpwd2=secret99";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(shows(postForm("findpwd", "mobile=13500135000&verifycode=" + wrong + tail), "验证码错误"));
+    }
+    EXPECT_TRUE(shows(postForm("findpwd", "mobile=13500135000&verifycode=" + wrong + tail), "错误次数过多"));
+    EXPECT_TRUE(shows(postForm("findpwd", "mobile=13500135000&verifycode=" + *code + tail), "请先获取验证码"));
+    EXPECT_EQ(post("login", {{"account", "13500135000"}, {"password", kSeedDigest}})["errorCode"], 0);
+
+    // A new code works, and replaces the old one.
+    postForm("sendverify", "mobile=13500135000");
+    const auto fresh = messages->lastCodeTo("13500135000");
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(shows(postForm("findpwd", "mobile=13500135000&verifycode=" + *fresh + tail), "密码重置成功"));
+    EXPECT_EQ(post("login", {{"account", "13500135000"}, {"password", kNewDigest}})["errorCode"], 0);
 }
 
 }  // namespace

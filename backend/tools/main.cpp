@@ -220,7 +220,12 @@ int main(int argc, char** argv) {
     backend::Server server(arguments.options);
     // The services no reply file can play: a missing one is a warning, the
     // reply files still serve.
-    for (const auto& problem : backend::installResponders(server, arguments.options.dataDir)) {
+    // The text messages a person would read on their phone (a forgotten
+    // password's code) show on the console, the phone of this stand-in.
+    const auto printTextMessage = [](const backend::TextMessages::Message& message) {
+        std::cout << "text message to " << message.mobile << ": " << message.text << std::endl;
+    };
+    for (const auto& problem : backend::installResponders(server, arguments.options.dataDir, printTextMessage)) {
         std::cerr << "quvimarsk-backend: warning: " << problem << "\n";
     }
     if (!arguments.quiet) {
