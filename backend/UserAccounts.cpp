@@ -175,7 +175,8 @@ std::map<std::string, std::string> registeredPersonalData(const nlohmann::json& 
 
 class AccountStore {
 public:
-    explicit AccountStore(std::shared_ptr<TextMessages> messages) : messages_(std::move(messages)) {
+    AccountStore(std::shared_ptr<TextMessages> messages, std::function<std::string()> makeCode)
+        : messages_(std::move(messages)), makeCode_(makeCode ? std::move(makeCode) : randomCode) {
         add(Account{.uid = "10090", .name = "邮箱市民", .passwordDigest = kSeedPasswordDigest,
                     .email = "citizen@quvimarsk.test"});
         add(Account{.uid = "10087", .name = "市民小李", .passwordDigest = kSeedPasswordDigest,
@@ -193,7 +194,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             if (!accountWithMobile(mobile)) return askForMobile("该手机号未注册", mobile);
-            code = randomCode();
+            code = makeCode_();
             recoveryCodes_[mobile] = RecoveryCode{code, std::chrono::steady_clock::now()};
         }
         messages_->send({mobile, "您的验证码是" + code + "，10 分钟内有效，用于找回密码。", code});
@@ -345,6 +346,7 @@ private:
     long nextUid_ = kFirstRegisteredUid;
     std::map<std::string, RecoveryCode> recoveryCodes_;  // by mobile number
     std::shared_ptr<TextMessages> messages_;
+    std::function<std::string()> makeCode_;
 };
 
 }  // namespace
@@ -372,9 +374,10 @@ std::optional<std::string> TextMessages::lastCodeTo(const std::string& mobile) c
 }
 
 std::shared_ptr<const TextMessages> UserAccounts::install(Server& server,
-                                                         std::function<void(const TextMessages::Message&)> sink) {
+                                                         std::function<void(const TextMessages::Message&)> sink,
+                                                         std::function<std::string()> makeCode) {
     auto messages = std::make_shared<TextMessages>(std::move(sink));
-    auto store = std::make_shared<AccountStore>(messages);
+    auto store = std::make_shared<AccountStore>(messages, std::move(makeCode));
     auto route = [&](const char* path, Reply (AccountStore::*answer)(const RecordedRequest&)) {
         server.handle(kOldRole, "POST", path,
                       [store, answer](const RecordedRequest& request) { return ((*store).*answer)(request); });

@@ -92,9 +92,12 @@ private:
 class UserAccounts {
 public:
     // Registers a fresh store's routes on the server. Its text messages
-    // go to `textMessageSink` as well as the outbox returned.
+    // go to `textMessageSink` as well as the outbox returned. The codes
+    // come from OpenSSL's random source unless `makeCode` is given (a test
+    // that draws a page showing one).
     static std::shared_ptr<const TextMessages> install(
-        Server& server, std::function<void(const TextMessages::Message&)> textMessageSink = {});
+        Server& server, std::function<void(const TextMessages::Message&)> textMessageSink = {},
+        std::function<std::string()> makeCode = {});
 };
 
 }  // namespace backend

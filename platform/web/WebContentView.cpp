@@ -1,9 +1,11 @@
 #include "platform/web/WebContentView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/base/Text.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/views/Event.h"
 
@@ -126,6 +128,7 @@ bool WebContentView::beginEditing(std::size_t index) {
     if (!field || field->disabled) return false;
     if (isFirstResponder()) {
         focusField(*field);
+        revealAboveKeyboard(field->frame);
         return true;
     }
     auto keep = sharedFromThis<WebContentView>();
@@ -137,7 +140,35 @@ bool WebContentView::beginEditing(std::size_t index) {
     }
     focusField(*field);
     ui::Keyboard::shared().inputBecameActive(inputView(), inputAccessoryView());
+    revealAboveKeyboard(field->frame);
     return true;
+}
+
+void WebContentView::revealAboveKeyboard(const ui::Rect& field) {
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(superview());
+    const auto& keyboard = ui::Keyboard::shared();
+    if (!scroll || !window() || !keyboard.isVisible()) return;
+    const ui::Rect shown = scroll->convertRectToView(scroll->bounds(), nullptr);
+    const double covered = std::clamp(shown.maxY() - keyboard.frame().minY(), 0.0, shown.size.height);
+    ui::EdgeInsets inset = scroll->contentInset();
+    inset.bottom += covered - keyboardRoom_;
+    keyboardRoom_ = covered;
+    scroll->setContentInset(inset);
+    constexpr double kMargin = 8;
+    const double visibleHeight = scroll->bounds().size.height - covered;
+    ui::Point offset = scroll->contentOffset();
+    if (field.maxY() + kMargin > offset.y + visibleHeight) offset.y = field.maxY() + kMargin - visibleHeight;
+    if (field.minY() - kMargin < offset.y) offset.y = field.minY() - kMargin;
+    scroll->setContentOffset(scroll->clampedOffset(offset));
+}
+
+void WebContentView::giveBackKeyboardRoom() {
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(superview());
+    if (!scroll || keyboardRoom_ == 0) return;
+    ui::EdgeInsets inset = scroll->contentInset();
+    inset.bottom -= std::exchange(keyboardRoom_, 0.0);
+    scroll->setContentInset(inset);
+    scroll->setContentOffset(scroll->clampedOffset(scroll->contentOffset()));
 }
 
 void WebContentView::focusField(const PageLayout::Field& field) {
@@ -162,6 +193,7 @@ bool WebContentView::endEditing() {
     text_.clear();
     if (layout_) layout_->setFocusedField(std::nullopt);
     setNeedsDisplay();
+    giveBackKeyboardRoom();
     ui::Keyboard::shared().inputResigned();
     return true;
 }

@@ -80,6 +80,11 @@ private:
     void focusField(const PageLayout::Field& field);
     bool replace(base::Range range, const std::string& replacement);
     bool endEditing();
+    // Scrolls the page so the field shows above the keyboard (the scroll
+    // view gets room below the page for it while the keyboard is up), as
+    // the platform's web view does; and gives that room back.
+    void revealAboveKeyboard(const ui::Rect& field);
+    void giveBackKeyboardRoom();
 
     std::shared_ptr<PageLayout> layout_;
     std::string title_;
@@ -90,6 +95,8 @@ private:
     std::optional<std::size_t> editing_;
     std::string text_;
     std::size_t maxLength_ = PageLimits::kMaxFieldLength;
+    // The room added below the page for the keyboard (0: none).
+    double keyboardRoom_ = 0;
 };
 
 }  // namespace web

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/web/WebContentView.h"
 #include "platform/web/WebView.h"
 
@@ -41,14 +43,28 @@ public:
     // A finger taps the text field whose name (else id) is `nameOrId` where
     // the window shows it; true when the field is then being edited (the
     // keys of ui::TextInputDriver and the window go to it).
+    // A field the keyboard or the view's edge hides is first scrolled to, as
+    // a person drags the page to it.
     bool tapField(std::string_view nameOrId) {
-        const auto field = findField(nameOrId);
+        auto field = findField(nameOrId);
         if (!field) return false;
+        scrollToShow(field->frame);
         const auto content = view_->contentView();
         const ui::Rect& frame = field->frame;
         const ui::Point centre(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
         ui::TouchDriver::tap(content->convertPointToView(centre, nullptr));
         return content->editingField() == field->index;
+    }
+    // A finger taps the middle of the element with that id (a button, a
+    // link's block), scrolled to first as tapField does; false when the
+    // page has no such element.
+    bool tapElement(std::string_view id) {
+        const auto layout = view_->pageLayout();
+        const auto frame = layout ? layout->elementFrame(std::string(id)) : std::nullopt;
+        if (!frame) return false;
+        scrollToShow(*frame);
+        const ui::Point centre(frame->origin.x + frame->size.width / 2, frame->origin.y + frame->size.height / 2);
+        return ui::TouchDriver::tap(view_->contentView()->convertPointToView(centre, nullptr));
     }
     // The text field whose name (else id) is `nameOrId`, as it stands.
     std::optional<PageLayout::Field> findField(std::string_view nameOrId) const {
@@ -94,6 +110,18 @@ public:
     WebView& view() const { return *view_; }
 
 private:
+    void scrollToShow(const ui::Rect& frame) {
+        const auto& scroll = view_->scrollView();
+        const ui::Rect shown = scroll->convertRectToView(scroll->bounds(), nullptr);
+        double bottom = shown.maxY();
+        if (ui::Keyboard::shared().isVisible()) bottom = std::min(bottom, ui::Keyboard::shared().frame().minY());
+        const double visibleHeight = std::max(0.0, bottom - shown.minY());
+        ui::Point offset = scroll->contentOffset();
+        if (frame.maxY() > offset.y + visibleHeight) offset.y = frame.maxY() + 8 - visibleHeight;
+        if (frame.minY() < offset.y) offset.y = frame.minY() - 8;
+        scroll->setContentOffset(scroll->clampedOffset(offset));
+    }
+
     // Blanks collapsed and trimmed, as a link's text reads.
     static std::string collapsed(std::string_view text) {
         std::string out;
