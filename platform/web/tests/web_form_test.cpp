@@ -209,4 +209,22 @@ TEST_F(WebFormTest, a_value_is_bounded_by_the_fields_maxlength_and_the_page_limi
     EXPECT_LE(field("note").frame.maxX(), 320);
 }
 
+TEST_F(WebFormTest, a_field_the_keyboard_would_cover_is_scrolled_above_it_and_the_room_given_back_after) {
+    driver = web::WebViewDriver(view);
+    ASSERT_TRUE(loadPage("low.html", "<body><div style='height:400px'>上文</div><input name=low></body>"));
+    const ui::Rect before = view->contentView()->convertRectToView(field("low").frame, nullptr);
+    ASSERT_LT(before.maxY(), 480);
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(before.midX(), before.midY())));
+    ASSERT_EQ(view->contentView()->editingField(), field("low").index);
+    const double keyboardTop = ui::Keyboard::shared().frame().minY();
+    ASSERT_GT(before.maxY(), keyboardTop) << "the keyboard came up over the field";
+    const ui::Rect after = view->contentView()->convertRectToView(field("low").frame, nullptr);
+    EXPECT_LE(after.maxY(), keyboardTop);
+    EXPECT_GT(view->scrollView()->contentInset().bottom, 0);
+
+    ui::TextInputDriver::resign();
+    EXPECT_EQ(view->scrollView()->contentInset().bottom, 0);
+    EXPECT_EQ(view->scrollView()->contentOffset(), view->scrollView()->clampedOffset(view->scrollView()->contentOffset()));
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/Window.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/web/WebView.h"
 #include "platform/window/InputRouter.h"
 #include "platform/window/ScreenWindow.h"
 #include "platform/window/Viewport.h"
@@ -297,6 +298,40 @@ TEST_F(WindowTest, TypedTextGoesIntoTheFocusedFieldThroughShouldChangeWithTheKey
     key(SDLK_RETURN);
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"change 0,0 好", "change 1,0 a", "change 1,1 ", "return"}));
     EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// Records the forms a page submits, and stops them (nothing is loaded).
+struct FormHook : web::WebViewDelegate {
+    std::vector<std::string> submitted;
+    bool shouldStartLoadWithRequest(web::WebView&, const net::URLRequest& request, web::NavigationType type) override {
+        if (type != web::NavigationType::FormSubmitted) return true;
+        submitted.push_back(request.url() ? request.url()->absoluteString() : "");
+        return false;
+    }
+};
+
+TEST_F(WindowTest, TheWindowsKeysGoIntoAWebPagesFieldAsIntoANativeOne) {
+    auto page = web::WebView::create({0, 0, 320, 480});
+    auto hook = std::make_shared<FormHook>();
+    page->setDelegate(hook);
+    screen->addSubview(page);
+    page->loadHTMLString("<body style='margin:0'><form action='/find'>"
+                         "<input id=q name=q style='width:260px;height:30px;margin:100px 20px 0'></form></body>",
+                         net::URL::withString("http://api.quvimarsk.test/"));
+    ASSERT_TRUE(loop.runUntil([&] { return page->pageLayout() != nullptr; }));
+    const auto box = page->pageLayout()->elementFrame("q");
+    ASSERT_TRUE(box);
+
+    click({box->midX(), box->midY()});
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "the desktop's input method opens for the page's field too";
+    type("好a");
+    key(SDLK_BACKSPACE);
+    type("b c");
+    EXPECT_EQ(page->pageLayout()->fields().at(0).value, "好b c");
+    key(SDLK_RETURN);
+    EXPECT_EQ(hook->submitted, (std::vector<std::string>{"http://api.quvimarsk.test/find?q=%E5%A5%BDb+c"}));
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
