@@ -63,6 +63,9 @@ struct RecoveryCode {
 };
 
 constexpr auto kRecoveryCodeLifetime = std::chrono::minutes(10);
+// A number gets at most one code a minute while its code is outstanding,
+// so asking again and again cannot add tries.
+constexpr auto kResendInterval = std::chrono::seconds(60);
 constexpr int kMaxWrongCodes = 5;
 constexpr std::size_t kMinPasswordLength = 6;
 constexpr std::size_t kMaxPasswordLength = 20;
@@ -194,6 +197,10 @@ public:
         {
             std::lock_guard lock(mutex_);
             if (!accountWithMobile(mobile)) return askForMobile("该手机号未注册", mobile);
+            const auto sent = recoveryCodes_.find(mobile);
+            if (sent != recoveryCodes_.end() && std::chrono::steady_clock::now() - sent->second.sentAt < kResendInterval) {
+                return askForCode(mobile, "验证码已发送，请 1 分钟后再获取");
+            }
             code = makeCode_();
             recoveryCodes_[mobile] = RecoveryCode{code, std::chrono::steady_clock::now()};
         }

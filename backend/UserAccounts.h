@@ -76,8 +76,9 @@ private:
 //        password of 6 to 20 characters typed the same twice change the
 //        account's password (its MD5 digest signs in from then on) and the
 //        result page says so; otherwise the second page again with why.
-//        Five wrong codes void the code (a new one must be asked for), so
-//        a code cannot be guessed by trying.
+//        Five wrong codes void the code (a new one must be asked for), and
+//        a number gets no new code within a minute of the last one while
+//        that one stands, so a code cannot be guessed by trying.
 // Seed accounts kept in code (their account names cannot be file variants):
 //   "citizen@quvimarsk.test", password "qv123456": uid 10090, an e-mail
 //   account with no mobile number bound;

@@ -152,6 +152,8 @@ TEST_F(UserAccountsTest, a_forgotten_password_is_reset_with_the_code_sent_to_the
     const auto code = messages->lastCodeTo("13800138000");
     ASSERT_TRUE(code);
     EXPECT_EQ(code->size(), 6u);
+    EXPECT_TRUE(shows(postForm("sendverify", "mobile=13800138000"), "请 1 分钟后再获取"));
+    EXPECT_EQ(messages->sent().size(), 1u) << "no second code within the minute";
     EXPECT_TRUE(shows(messages->sent().back().text, *code));
     EXPECT_FALSE(shows(asked, *code)) << "the code reaches the phone only";
 
