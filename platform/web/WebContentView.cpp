@@ -178,6 +178,8 @@ void WebContentView::focusField(const PageLayout::Field& field) {
     selection_ = {base::text::utf16Length(text_), 0};
     setKeyboardType(keyboardFor(field.type));
     setSecureTextEntry(field.type == "password");
+    // Return submits a field's form, so the key says "Go" there.
+    setReturnKeyType(layout_->submissionFromField(field.index) ? ui::ReturnKeyType::Go : ui::ReturnKeyType::Default);
     layout_->setFocusedField(field.index);
     setNeedsDisplay();
 }

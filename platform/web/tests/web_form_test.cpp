@@ -108,6 +108,7 @@ TEST_F(WebFormTest, a_tapped_field_takes_the_keyboard_and_typing_fills_it_draws_
     // The phone field asks for the phone keys.
     ASSERT_TRUE(driver.tapField("mobile"));
     EXPECT_EQ(view->contentView()->keyboardType(), ui::KeyboardType::PhonePad);
+    EXPECT_EQ(view->contentView()->returnKeyType(), ui::ReturnKeyType::Go) << "return submits the form";
     EXPECT_FALSE(view->contentView()->isSecureTextEntry());
 
     // Typed values stay when a script restyles the page (it is built again).
@@ -216,6 +217,7 @@ TEST_F(WebFormTest, a_field_the_keyboard_would_cover_is_scrolled_above_it_and_th
     ASSERT_LT(before.maxY(), 480);
     ASSERT_TRUE(ui::TouchDriver::tap(ui::Point(before.midX(), before.midY())));
     ASSERT_EQ(view->contentView()->editingField(), field("low").index);
+    EXPECT_EQ(view->contentView()->returnKeyType(), ui::ReturnKeyType::Default) << "a field in no form";
     const double keyboardTop = ui::Keyboard::shared().frame().minY();
     ASSERT_GT(before.maxY(), keyboardTop) << "the keyboard came up over the field";
     const ui::Rect after = view->contentView()->convertRectToView(field("low").frame, nullptr);
