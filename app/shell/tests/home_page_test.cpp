@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreens.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/runloop/Timer.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/app/Application.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -227,6 +229,137 @@ TEST_F(HomePageTest, the_banner_turns_on_again_when_the_home_page_comes_back) {
     const std::uint64_t shown = banner->currentImage();
     loop.advance(12);
     EXPECT_NE(banner->currentImage(), shown) << "the banner stopped rotating";
+}
+
+namespace {
+
+// The main loop's mode as the window runs it: tracking while a scroll view
+// is dragged, default otherwise.
+void runAsTheWindowDoes(testkit::MainLoop& loop, double seconds) {
+    loop.advance(seconds, ui::Application::shared().runLoopMode());
+}
+
+// A finger goes down on the banner's centre, moves sideways through the
+// offsets of `path` (points from where it went down) at a person's pace,
+// the main loop running between the moves as in the window, and lifts;
+// then the page glides to rest.
+void swipeBanner(testkit::MainLoop& loop, const ui::View& banner, const std::vector<double>& path) {
+    const ui::Point from = ui::TouchDriver::centerOf(banner);
+    auto finger = ui::TouchDriver::down(from);
+    ASSERT_TRUE(finger);
+    for (double dx : path) {
+        runAsTheWindowDoes(loop, 0.03);
+        ui::TouchDriver::move(finger, ui::Point(from.x + dx, from.y));
+    }
+    ui::TouchDriver::up(finger);
+    runAsTheWindowDoes(loop, 1);
+}
+
+// Whether the banner shows another advert within the seconds.
+bool turnsWithin(testkit::MainLoop& loop, const QV_LoopScrollerView& banner, int seconds) {
+    const std::uint64_t shown = banner.currentImage();
+    for (int second = 0; second < seconds; ++second) {
+        runAsTheWindowDoes(loop, 1);
+        if (banner.currentImage() != shown) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(HomePageTest, the_banner_turns_on_again_after_a_person_has_swiped_it) {
+    SystemConfiguration::getInstance().setHome_Ad1Time("5");
+    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + "," + advertJson(3, "c") + "]", 700);
+    auto home = openSettled();
+    auto banner = home->adScrollView();
+    ASSERT_TRUE(banner);
+    ASSERT_EQ(banner->advertCount(), 3u);
+
+    struct Case {
+        const char* name;
+        std::vector<double> path;
+        std::uint64_t shownAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a swipe to the next advert", {-40, -80, -120, -160, -200}, 1},
+        {"a swipe back to the one before", {40, 80, 120, 160, 200}, 0},
+        {"a swipe back over the start of the ring", {40, 80, 120, 160, 200}, 2},
+        {"a drag out and back that springs back", {-40, -80, -120, -90, -60}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        swipeBanner(loop, *banner, c.path);
+        EXPECT_EQ(banner->currentImage(), c.shownAfter);
+        EXPECT_EQ(banner->contentOffset(), ui::Point(banner->bounds().size.width, 0));
+        EXPECT_EQ(ui::Application::shared().runLoopMode(), rt::kDefaultMode);
+        EXPECT_TRUE(turnsWithin(loop, *banner, 12)) << "the banner stopped rotating";
+        // Back to the advert the case ended on, for the next one.
+        for (int step = 0; step < 3 && banner->currentImage() != c.shownAfter; ++step) {
+            banner->animalMoveImage();
+            loop.advance(AdvertLoopBanner::kSettleDelay + 0.1);
+        }
+    }
+}
+
+// Swipes at any moment of the rotation (while a move runs, held past a
+// move's time, several in a row, lifted or cancelled, or a tap that opens
+// the advert and comes back) never leave the banner stopped: a seeded run
+// of many, each followed by 12 s of watching.
+TEST_F(HomePageTest, swipes_at_any_moment_of_the_rotation_never_stop_the_banner) {
+    SystemConfiguration::getInstance().setHome_Ad1Time("5");
+    // Adverts that open the news list when tapped.
+    auto opening = [](int id) {
+        std::string advert = advertJson(id, "a" + std::to_string(id));
+        advert.insert(advert.size() - 1, R"(,"link_data":{"module":"news","action":"list"})");
+        return advert;
+    };
+    answerAdverts(R"("pos1":[)" + opening(1) + "," + opening(2) + "," + opening(3) + "]", 700);
+    auto home = openSettled();
+    auto banner = home->adScrollView();
+    ASSERT_TRUE(banner);
+    std::mt19937 random(7);
+    auto between = [&random](double low, double high) {
+        return low + (high - low) * std::generate_canonical<double, 32>(random);
+    };
+    auto oneIn = [&random](int n) { return random() % n == 0; };
+    int opened = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        SCOPED_TRACE(trial);
+        runAsTheWindowDoes(loop, between(0, 5.5));
+        const int swipes = 1 + static_cast<int>(random() % 3);
+        for (int swipe = 0; swipe < swipes; ++swipe) {
+            ui::Point at = ui::TouchDriver::centerOf(*banner) + ui::Point(between(-100, 100), between(-40, 40));
+            auto finger = ui::TouchDriver::down(at);
+            ASSERT_TRUE(finger);
+            if (oneIn(4)) runAsTheWindowDoes(loop, between(0, 6));
+            // No move at all is a tap, which opens the advert.
+            const int moves = static_cast<int>(random() % 8);
+            for (int move = 0; move < moves; ++move) {
+                runAsTheWindowDoes(loop, between(0, 0.3));
+                at = at + ui::Point(between(-80, 80), between(-10, 10));
+                ui::TouchDriver::move(finger, at);
+            }
+            if (oneIn(4)) runAsTheWindowDoes(loop, between(0, 6));
+            if (oneIn(10)) {
+                ui::TouchDriver::cancel(finger);
+            } else {
+                ui::TouchDriver::up(finger);
+            }
+            runAsTheWindowDoes(loop, between(0, 0.6));
+        }
+        // A swipe that ended as a tap opened the advert: back to the home page.
+        if (navigation->presentedViewController()) {
+            ++opened;
+            finishTransitions();
+            navigation->dismissViewControllerAnimated(ui::Animated::Yes);
+            finishTransitions();
+        }
+        runAsTheWindowDoes(loop, 1.5);
+        ASSERT_TRUE(turnsWithin(loop, *banner, 12))
+            << "the banner stopped at offset " << banner->contentOffset().x << ", its timer "
+            << (banner->moveTime() && banner->moveTime()->isValid() ? "valid" : "gone");
+    }
+    EXPECT_GT(opened, 0) << "no tap opened an advert";
 }
 
 TEST_F(HomePageTest, a_changed_banner_list_starts_again_at_its_first_advert_and_an_equal_one_stays_put) {
