@@ -190,6 +190,52 @@ TEST_F(DecodingTest, without_sound_the_main_clock_leads_and_a_held_sound_clock_h
     EXPECT_NEAR(player->currentPictureTime(), 0.5, 0.04);
 }
 
+// Pause stops the sound clock and the sound (what waits in the voice plays
+// on after play); a seek sets both anew at the target.
+TEST_F(DecodingTest, pause_stops_the_sound_clock_and_a_seek_sets_it_anew) {
+    open("/vod/programme.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 10; }));
+    AudioOutput::shared().holdForTesting(true);
+    // The device plays out in step with the clock, as the test says.
+    const auto hearFor = [&](double seconds) {
+        for (double done = 0; done < seconds - 1e-9; done += kStep) {
+            AudioOutput::shared().playOutForTesting(kStep);
+            playFor(kStep);
+        }
+    };
+    hearFor(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.5, 1e-5);
+
+    player->pause();
+    const std::size_t heard = AudioOutput::shared().captured().size();
+    hearFor(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.5, 1e-5) << "paused, the sound clock stands";
+    EXPECT_EQ(AudioOutput::shared().captured().size(), heard) << "a paused player is silent";
+
+    player->play();
+    hearFor(0.26);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.76, 1e-5);
+    ASSERT_GT(AudioOutput::shared().captured().size(), heard);
+    EXPECT_NEAR(AudioOutput::shared().captured()[heard].mediaTime, 0.5, 1e-5) << "the sound goes on where it stopped";
+
+    player->setCurrentPlaybackTime(6.5);
+    ASSERT_TRUE(loop.settle());
+    const std::size_t beforeSeek = AudioOutput::shared().captured().size();
+    hearFor(0.6);
+    EXPECT_NEAR(player->currentPlaybackTime(), 7.1, 1e-5);
+    EXPECT_NEAR(player->currentPictureTime(), 7.1, 0.04);
+    EXPECT_EQ(shownSecond(), 7 % 6);
+    EXPECT_NEAR(AudioOutput::shared().captured()[beforeSeek].mediaTime, 6.5, 1e-5) << "the sound starts at the target";
+    std::vector<std::int16_t> afterSeek;
+    for (std::size_t i = beforeSeek; i < AudioOutput::shared().captured().size(); ++i) {
+        const auto& samples = AudioOutput::shared().captured()[i].samples;
+        afterSeek.insert(afterSeek.end(), samples.begin(), samples.end());
+    }
+    EXPECT_NEAR(media::testing::pitchOf(afterSeek, media::internal::kOutputSampleRate), 440, 4);
+}
+
 // Pictures that come too late for the sound clock are dropped, not shown
 // late: the test holds the pictures back while the sound plays on; let go,
 // the picture shown is the one due at the sound's time.
