@@ -96,8 +96,10 @@ void AudioVoice::playOutLocked(std::size_t frames, std::int32_t* mix) {
 // --- the output ------------------------------------------------------------
 
 AudioOutput& AudioOutput::shared() {
-    static AudioOutput output;
-    return output;
+    // Never destroyed: SDL's thread may call the device's callback until
+    // the process is gone.
+    static AudioOutput* output = new AudioOutput;
+    return *output;
 }
 
 std::shared_ptr<AudioVoice> AudioOutput::addVoice() {
@@ -118,8 +120,9 @@ std::vector<std::shared_ptr<AudioVoice>> AudioOutput::playingVoicesLocked() {
 }
 
 bool AudioOutput::deviceLocked() {
+    devicePlays_ = false;
     if (capture_ || rt::clock().asVirtual()) return false;
-    if (triedDevice_) return device_ != 0;
+    if (triedDevice_) return devicePlays_ = device_ != 0;
     triedDevice_ = true;
     if (!std::getenv("SDL_AUDIODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -134,8 +137,10 @@ bool AudioOutput::deviceLocked() {
     wanted.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) return false;
+    // The device opens paused, so its callback is not running and waiting
+    // for the lock held here.
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return devicePlays_ = true;
 }
 
 void AudioOutput::deviceCallback(void* self, std::uint8_t* stream, int length) {
@@ -146,7 +151,7 @@ void AudioOutput::deviceCallback(void* self, std::uint8_t* stream, int length) {
         std::lock_guard lock(output.mutex_);
         // Under a virtual clock or while tests keep the sound, the output
         // plays out by itself and the device is silent.
-        if (!output.capture_ && !rt::clock().asVirtual()) {
+        if (output.devicePlays_) {
             for (const auto& voice : output.playingVoicesLocked()) voice->playOutLocked(frames, mix.data());
         }
     }
@@ -155,6 +160,7 @@ void AudioOutput::deviceCallback(void* self, std::uint8_t* stream, int length) {
 }
 
 void AudioOutput::followClockLocked() {
+    const bool devicePlays = deviceLocked();
     rt::Clock& clock = rt::clock();
     const base::Date now = clock.now();
     if (followed_ != &clock || now < followedFrom_) {
@@ -167,7 +173,7 @@ void AudioOutput::followClockLocked() {
     const std::int64_t due = framesIn(now - followedFrom_);
     const std::int64_t frames = due - followedFrames_;
     followedFrames_ = due;
-    if (frames <= 0 || hold_ || deviceLocked()) return;
+    if (frames <= 0 || hold_ || devicePlays) return;
     playOutLocked(std::size_t(frames));
 }
 

@@ -144,6 +144,9 @@ private:
     std::int64_t testFrames_ = 0;
     bool triedDevice_ = false;
     std::uint32_t device_ = 0;
+    // The device plays the mix out (the last time the main thread looked:
+    // the real clock, no capture, a device open).
+    bool devicePlays_ = false;
 };
 
 }  // namespace media::internal
