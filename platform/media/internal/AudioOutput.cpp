@@ -146,7 +146,9 @@ bool AudioOutput::deviceLocked() {
 void AudioOutput::deviceCallback(void* self, std::uint8_t* stream, int length) {
     auto& output = *static_cast<AudioOutput*>(self);
     const std::size_t frames = std::size_t(length) / (kOutputChannels * sizeof(std::int16_t));
-    std::vector<std::int32_t> mix(frames * kOutputChannels, 0);
+    // Kept from call to call: SDL's thread allocates once.
+    thread_local std::vector<std::int32_t> mix;
+    mix.assign(frames * kOutputChannels, 0);
     {
         std::lock_guard lock(output.mutex_);
         // Under a virtual clock or while tests keep the sound, the output
