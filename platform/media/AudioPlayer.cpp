@@ -80,6 +80,8 @@ void AudioPlayer::startDecoding() {
     decoder_->appendInput(base::toString(*bytes));
     decoder_->endInput();
     decoder_->endOfMedium();
+    voice_ = internal::AudioOutput::shared().addVoice();
+    voice_->start(0);
     soundTimer_ = rt::Timer::timer(kSoundInterval, rt::Repeats::Yes,
                                    base::guard(weak_from_this(), [](AudioPlayer& self, rt::Timer&) { self.playDue(); }));
     rt::RunLoop::main().addTimer(soundTimer_, rt::kCommonModes);
@@ -89,13 +91,13 @@ void AudioPlayer::stopDecoding() {
     if (soundTimer_) soundTimer_->invalidate();
     soundTimer_.reset();
     decoder_.reset();
-    internal::AudioOutput::shared().clear();
+    voice_.reset();
 }
 
 void AudioPlayer::playDue() {
-    if (!decoder_ || !playing_) return;
-    for (auto& sound : decoder_->takeSound(currentTime() + internal::kSoundLeadSeconds)) {
-        internal::AudioOutput::shared().play(sound.time, sound.samples, volume_);
+    if (!decoder_ || !voice_ || !playing_) return;
+    for (auto& sound : decoder_->takeSound(voice_->clock() + internal::kSoundLeadSeconds)) {
+        voice_->queue(sound.time, sound.samples, volume_);
     }
 }
 

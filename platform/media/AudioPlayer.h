@@ -4,7 +4,9 @@
 // frame headers to learn how long it plays, then plays on the main clock;
 // a file that is not MP3 does not load. While it plays, the file is decoded
 // on a worker (internal/MediaDecoder.h) and its sound, at the player's
-// volume, goes to the audio output as the clock reaches it; a file whose
+// volume, is queued to its voice of the audio output a little ahead of what
+// that voice has played out (its time and its end stay on the main clock:
+// it shows no picture to keep in step); a file whose
 // frames do not decode reports a decoding failure. The delegate is held
 // weakly and hears the end (did-finish, successfully) or a decoding failure
 // on a later main-loop turn; a stopped player reports nothing.
@@ -22,6 +24,7 @@ namespace rt {
 class Timer;
 }
 namespace media::internal {
+class AudioVoice;
 class MediaDecoder;
 }
 
@@ -83,6 +86,7 @@ private:
     bool playing_ = false;
     double startedAt_ = 0;  // main-clock time the current play began
     std::shared_ptr<internal::MediaDecoder> decoder_;
+    std::shared_ptr<internal::AudioVoice> voice_;
     std::shared_ptr<rt::Timer> soundTimer_;
     std::shared_ptr<rt::Timer> endTimer_;
 };

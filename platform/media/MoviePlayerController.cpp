@@ -166,6 +166,7 @@ void MoviePlayerController::play() {
         position_ >= duration() - kEpsilon) {
         position_ = 0;  // played to its end: a new play starts again
         if (decoder_) decoder_->seek(0);
+        if (voice_) voice_->reset(0);
     }
     if (!source_) startLoading();
     setPlaybackState(MoviePlaybackState::Playing);
@@ -175,7 +176,6 @@ void MoviePlayerController::play() {
 void MoviePlayerController::pause() {
     log("pause");
     foldClock();
-    internal::AudioOutput::shared().clear();
     setPlaybackState(MoviePlaybackState::Paused);
     update();
 }
@@ -198,6 +198,9 @@ void MoviePlayerController::userExited() {
 
 double MoviePlayerController::currentPlaybackTime() const {
     if (!running_) return position_;
+    // The sound played out; it never goes back before where the clock was
+    // started, nor past what has arrived.
+    if (soundLeads_) return std::clamp(voice_->clock(), position_, runUntil_);
     // Whole microseconds: the clock's dates are far from zero, and their
     // differences carry rounding that would show in whole-second texts.
     const double elapsed = std::round((rt::now() - positionDate_) * 1e6) / 1e6;
@@ -211,7 +214,7 @@ void MoviePlayerController::setCurrentPlaybackTime(double target) {
     if (const double length = duration(); length > 0) target = std::min(target, length);
     position_ = target;
     if (decoder_) decoder_->seek(target);
-    internal::AudioOutput::shared().clear();
+    if (voice_) voice_->reset(target);
     update();
 }
 
@@ -263,6 +266,7 @@ void MoviePlayerController::startDecoder() {
     });
     decoder_ = internal::MediaDecoder::start(std::move(events));
     decoder_->setPictureSize(pictureWidth_, pictureHeight_);
+    voice_ = internal::AudioOutput::shared().addVoice();
     fileInputOpen_ = false;
 }
 
@@ -293,10 +297,19 @@ void MoviePlayerController::present() {
         redrawPictureViews();
     }
     if (!running_) return;
+    if (soundLeads_ && now >= runUntil_ - kEpsilon) {
+        // The sound clock reached the end of what has arrived: stall or end.
+        update();
+        return;
+    }
     const float volume = MusicPlayerController::applicationMusicPlayer().volume();
     for (auto& sound : decoder_->takeSound(now + internal::kSoundLeadSeconds)) {
-        internal::AudioOutput::shared().play(sound.time, sound.samples, volume);
+        voice_->queue(sound.time, sound.samples, volume);
     }
+}
+
+std::size_t MoviePlayerController::droppedPictureCount() const {
+    return decoder_ ? decoder_->droppedPictures() : 0;
 }
 
 void MoviePlayerController::redrawPictureViews() {
@@ -330,10 +343,11 @@ void MoviePlayerController::stopLoading() {
     source_.reset();
     // Leaving a medium stops its worker and frees its decoder.
     decoder_.reset();
+    voice_.reset();
+    soundLeads_ = false;
     fileInputOpen_ = false;
     picture_.reset();
     syncFrameTimer();
-    internal::AudioOutput::shared().clear();
     redrawPictureViews();
     preparedPosted_ = false;
 }
@@ -381,13 +395,25 @@ void MoviePlayerController::cancelTimer() {
 
 void MoviePlayerController::update() {
     updateClock();
+    syncVoice();
     syncFrameTimer();
+}
+
+void MoviePlayerController::syncVoice() {
+    if (!voice_) return;
+    if (running_ && soundLeads_) {
+        voice_->start(position_);
+    } else {
+        voice_->pause();
+    }
 }
 
 void MoviePlayerController::updateClock() {
     foldClock();
     cancelTimer();
     running_ = false;
+    // With sound, the sound played out is the clock from here on.
+    soundLeads_ = voice_ && decoder_ && decoder_->hasAudio();
     if (playbackState_ != MoviePlaybackState::Playing || !isPreparedToPlay()) return;
 
     const bool complete = source_->isComplete();
@@ -412,11 +438,17 @@ void MoviePlayerController::updateClock() {
     running_ = true;
     positionDate_ = rt::now();
     runUntil_ = end;
+    // When the main clock reaches the end of what has arrived. The sound
+    // clock may be behind it (a device that plays slower): then the clock
+    // runs on and this is looked at again; the frame timer notices a sound
+    // clock that gets there first.
     timer_ = rt::Timer::timer(end - position_, rt::Repeats::No,
                               base::guard(weak_from_this(), [](MoviePlayerController& self, rt::Timer&) {
                                   self.timer_.reset();
-                                  self.position_ = self.runUntil_;
-                                  self.running_ = false;
+                                  if (!self.soundLeads_) {
+                                      self.position_ = self.runUntil_;
+                                      self.running_ = false;
+                                  }
                                   self.update();
                               }));
     // Playback goes on while the user drags a slider.
@@ -431,6 +463,7 @@ void MoviePlayerController::reachedEnd() {
         log("repeat");
         position_ = 0;
         if (decoder_) decoder_->seek(0);
+        if (voice_) voice_->reset(0);
         update();
         return;
     }

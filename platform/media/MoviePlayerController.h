@@ -4,11 +4,13 @@
 // through platform/net (an HLS playlist and its segments, an MP4 file, an
 // MP3 file; see internal/MediaSource.h), decoded on a worker of its own
 // (internal/MediaDecoder.h): its view shows the picture due, its sound goes
-// to the audio output. Its clock is the main clock: while it plays, time
-// moves on only as far as the medium has arrived, and stalls there until
-// more comes; the pictures and the sound due at each moment are taken from
-// the decoder then (pictures that are late are dropped). Every call is
-// written to the media log under "moviePlayer".
+// to the audio output. When the medium has sound, its clock is the sound
+// clock (the sound played out, internal/AudioOutput.h); without sound it is
+// the main clock. While it plays, time moves on only as far as the medium
+// has arrived, and stalls there until more comes; the picture due at the
+// clock's time is taken from the decoder (pictures whose time has passed are
+// dropped, and counted) and sound is queued a little ahead of it. Every call
+// is written to the media log under "moviePlayer".
 //
 // Notifications (object: the player), posted on the main thread:
 // - prepared-to-play did change, when the first picture (or, for sound
@@ -47,6 +49,7 @@ class View;
 namespace media {
 
 namespace internal {
+class AudioVoice;
 class MediaSource;
 class MediaDecoder;
 }
@@ -122,6 +125,11 @@ public:
     const std::shared_ptr<const ui::Image>& currentPicture() const { return picture_; }
     // Where on the timeline the current picture belongs.
     double currentPictureTime() const { return pictureTime_; }
+    // Pictures dropped because the clock had passed them (since the medium
+    // was loaded).
+    std::size_t droppedPictureCount() const;
+    // The clock follows the sound played out (the medium has sound).
+    bool soundLeads() const { return soundLeads_; }
     // The picture's own size in pixels (0 × 0 until known: sound alone).
     ui::Size naturalSize() const;
     // The size, in pixels, the views draw the picture at: later pictures are
@@ -168,6 +176,8 @@ private:
     // runs, stalls or ends, and sets the timer for the next such moment.
     void update();
     void updateClock();
+    // The sound clock plays while the clock runs, and is paused otherwise.
+    void syncVoice();
     void reachedEnd();
     void setPlaybackState(MoviePlaybackState state);
     void setLoadState(unsigned state);
@@ -208,6 +218,10 @@ private:
     std::shared_ptr<rt::Timer> timer_;
 
     std::shared_ptr<internal::MediaDecoder> decoder_;
+    // The player's sound, and its clock; soundLeads_ while that clock is
+    // the player's (set each time the clock starts).
+    std::shared_ptr<internal::AudioVoice> voice_;
+    bool soundLeads_ = false;
     bool fileInputOpen_ = false;
     std::shared_ptr<const ui::Image> picture_;
     double pictureTime_ = 0;

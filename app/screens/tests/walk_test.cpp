@@ -70,9 +70,19 @@
 #include "app/utilities/screens/weather/WeatherCitySearchViewController.h"
 #include "app/utilities/screens/weather/WeatherCityViewController.h"
 #include "app/utilities/screens/weather/WeatherMainViewController.h"
+#include "app/video/live/PZLiveDetailViewController.h"
+#include "app/video/ondemand/DianBoListViewController.h"
+#include "app/video/ondemand/DianBoMainViewController.h"
+#include "app/video/players/MPMoviePlayerNewViewController.h"
+#include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
+#include "app/video/screens/PZLiveMainViewController.h"
+#include "app/video/videonews/VideoNewsDetailViewController.h"
+#include "app/video/videonews/VideoNewsViewController.h"
 #include "backend/Responders.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/media/ImagePickerController.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/media/testing/TestMedia.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/textinput/SearchBar.h"
 #include "platform/render/Renderer.h"
@@ -109,6 +119,13 @@ constexpr const char* kTipOffText = "路口拥堵，车辆排队";
 constexpr double kHomeBarHeight = 64;
 // The start-up advert's show time without a cached advert, and a little more.
 constexpr double kAdvertShowSeconds = 5.5;
+// The step the walk runs the clock by while a player plays (a frame of the
+// served 25-frame pictures, half a frame timer's turn).
+constexpr double kPlayerStep = 0.02;
+// The on-demand module's television channel the walk watches.
+constexpr const char* kProgrammeChannel = "新闻联播";
+// The home page's news list row that opens the video news.
+constexpr long kVideoNewsRow = 4;
 
 // One screen the walk reached.
 struct Stop {
@@ -311,17 +328,20 @@ protected:
         ASSERT_TRUE(homeShows()) << "the walk could not get back to the home page from " << describeFront();
     }
 
-    // The screen as it shows, to build/walk/NNN-name.png.
-    void shoot(const std::string& name) {
+    // The screen as it shows, to build/walk/NNN-name.png; the picture
+    // written (nothing when the screen did not draw).
+    ui::ImagePtr shoot(const std::string& name) {
         char number[8];
         std::snprintf(number, sizeof number, "%03d", ++shots_);
         const std::string path = shotDir_ + "/" + number + "-" + fileSafe(name) + ".png";
         render::RenderOptions options;
         options.scale = 1;
         ui::ImagePtr image = render::renderScreen(options);
-        ASSERT_TRUE(image);
+        EXPECT_TRUE(image) << name << " did not draw";
+        if (!image) return image;
         auto error = render::writePng(*image, path);
         EXPECT_FALSE(error) << *error;
+        return image;
     }
 
     // The first row of the first list the screen shows, dragged on screen.
@@ -800,6 +820,103 @@ protected:
         ASSERT_TRUE(homeShows());
         ui::Image::clearMissingNames();
         takeUnserved();
+    }
+
+    // ---- moving pictures ----
+    // The clock run on by `seconds` in the players' frame steps, the
+    // decoders caught up after each.
+    void playOn(double seconds) {
+        for (double done = 0; done < seconds - 1e-9; done += kPlayerStep) {
+            loop.advance(kPlayerStep);
+            ASSERT_TRUE(loop.settle()) << "the players never caught up";
+        }
+    }
+
+    // Two pictures of the screen a second of the clock apart while `player`
+    // plays, written as NNN-<name>-0s and -1s: each shows a decoded picture
+    // of the served media at the screen's centre, and they differ.
+    void shootTheMovingPicture(const std::string& name, const std::shared_ptr<media::MoviePlayerController>& player) {
+        ASSERT_TRUE(player) << name << ": no player";
+        ASSERT_TRUE(loop.runUntil([&] {
+            return player->currentPicture() && player->playbackState() == media::MoviePlaybackState::Playing &&
+                   player->playableDuration() >= player->currentPlaybackTime() + 1.5;
+        })) << name << ": the player never played";
+        const auto before = shoot(name + "-0s");
+        ASSERT_NO_FATAL_FAILURE(playOn(1));
+        const auto after = shoot(name + "-1s");
+        ASSERT_TRUE(before && after);
+        EXPECT_NE(before->pixels().pixels, after->pixels().pixels) << name << ": the picture stands still";
+        for (const auto& shot : {before, after}) {
+            const ui::Rgba centre = shot->pixelAt(shot->pixelWidth() / 2, shot->pixelHeight() / 2);
+            EXPECT_GE(media::testing::secondOfColour(centre), 0)
+                << name << ": the screen's centre shows no decoded picture (" << int(centre.r) << ","
+                << int(centre.g) << "," << int(centre.b) << ")";
+        }
+        const Stop stop{shots_, "moving pictures: " + name, describeFront(), presentedClass(),
+                        "two pictures a second apart", ui::Image::missingNames(), takeUnserved()};
+        reached_.insert(frontScreen()->className());
+        record(stop);
+    }
+
+    // The live module, its first channel, the play button over the guide:
+    // the channel plays in the full-screen player.
+    void watchTheLiveChannel() {
+        startErrand();
+        openModuleOf("PZLiveMainViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto channels = front<PZLiveMainViewController>("the live module");
+        ASSERT_TRUE(channels);
+        press(firstListRow(*channels), "the first channel");
+        auto detail = front<PZLiveDetailViewController>("the channel's page");
+        ASSERT_TRUE(detail);
+        press(detail->playButton(), "the channel's play button");
+        auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(frontScreen());
+        ASSERT_TRUE(player) << "the play button opened " << describeFront();
+        shootTheMovingPicture("live-channel", player->moviePlayer());
+        backToHome();
+    }
+
+    // The on-demand module, its television channel, its first programme:
+    // the start advert plays, then the programme.
+    void watchAProgramme() {
+        startErrand();
+        openModuleOf("DianBoMainViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto channels = front<DianBoMainViewController>("the on-demand module");
+        ASSERT_TRUE(channels);
+        press(ui::query::findByText(channels->view(), kProgrammeChannel), kProgrammeChannel);
+        auto list = front<DianBoListViewController>("the channel's programmes");
+        ASSERT_TRUE(list);
+        press(firstListRow(*list), "the first programme");
+        auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(frontScreen());
+        ASSERT_TRUE(player) << "the programme opened " << describeFront();
+        const auto playsTheProgramme = [&] {
+            const auto& url = player->moviePlayer()->contentURL();
+            return url && url->absoluteString().find("programme") != std::string::npos;
+        };
+        for (int second = 0; second < 10 && !playsTheProgramme(); ++second) ASSERT_NO_FATAL_FAILURE(playOn(1));
+        ASSERT_TRUE(playsTheProgramme()) << "the start advert never gave way to the programme";
+        shootTheMovingPicture("programme", player->moviePlayer());
+        backToHome();
+    }
+
+    // The video news of the home page's news list, its first item, 播放:
+    // the item plays in the kit's stream player.
+    void watchAVideoNewsItem() {
+        startErrand();
+        auto row = homeRowInMiddle(kVideoNewsRow);
+        ASSERT_TRUE(row) << "the home page's news list has no video news row";
+        ASSERT_TRUE(tapAndWait(row));
+        auto news = front<VideoNewsViewController>("the video news");
+        ASSERT_TRUE(news);
+        press(firstListRow(*news), "the first video news item");
+        auto detail = front<VideoNewsDetailViewController>("the video news item");
+        ASSERT_TRUE(detail);
+        press(ui::query::find(detail->view(), "playButton"), "播放");
+        auto player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(frontScreen());
+        ASSERT_TRUE(player) << "播放 opened " << describeFront();
+        shootTheMovingPicture("video-news", player->moviePlayerController());
+        backToHome();
     }
 
     // The accident flow by day: its tab, the conditions accepted, then each
@@ -1346,6 +1463,9 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     // The coach module is opened by name (no tile leads there), so after the check above.
     ASSERT_NO_FATAL_FAILURE(payForACoachOrder());
     ASSERT_NO_FATAL_FAILURE(payForAMallOrder());
+    ASSERT_NO_FATAL_FAILURE(watchTheLiveChannel());
+    ASSERT_NO_FATAL_FAILURE(watchAProgramme());
+    ASSERT_NO_FATAL_FAILURE(watchAVideoNewsItem());
     std::size_t unserved = 0;
     for (const auto& stop : stops_) unserved += stop.unserved.size();
     std::printf("walk: %zu screens, %zu requests the backend could not serve, pictures in %s\n", stops_.size(),

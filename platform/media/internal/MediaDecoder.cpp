@@ -44,6 +44,7 @@ void keepLibraryError(void*, int level, const char* format, va_list arguments) {
     if (!message.empty() && tLastLibraryError.empty()) tLastLibraryError = std::move(message);
 }
 std::atomic<std::size_t> gDecodesOnMainThread{0};
+std::atomic<bool> gPicturesHeld{false};
 
 void setUpLibrariesOnce() {
     static std::once_flag once;
@@ -277,6 +278,7 @@ void MediaDecoder::seek(double seconds) {
 }
 
 std::optional<DecodedPicture> MediaDecoder::takePicture(double now) {
+    if (gPicturesHeld.load()) return std::nullopt;
     std::lock_guard lock(mutex_);
     std::optional<DecodedPicture> out;
     while (!pictures_.empty() && pictures_.front().time <= now + 1e-6) {
@@ -289,6 +291,7 @@ std::optional<DecodedPicture> MediaDecoder::takePicture(double now) {
 }
 
 std::optional<DecodedPicture> MediaDecoder::takeEarliestPicture(double now) {
+    if (gPicturesHeld.load()) return std::nullopt;
     std::lock_guard lock(mutex_);
     if (pictures_.empty() || pictures_.front().time > now + 1e-6) return std::nullopt;
     DecodedPicture out = std::move(pictures_.front());
@@ -312,6 +315,13 @@ std::vector<DecodedSound> MediaDecoder::takeSound(double until) {
 std::size_t MediaDecoder::decodesOnMainThread() { return gDecodesOnMainThread.load(); }
 
 int MediaDecoder::activeDecoders() { return gDecoders.load(); }
+
+void MediaDecoder::holdPicturesForTesting(bool hold) { gPicturesHeld = hold; }
+
+std::size_t MediaDecoder::droppedPictures() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
 
 void MediaDecoder::reportChanged() {
     {
@@ -562,7 +572,9 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
     }
     FormatPtr context(raw);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
-        if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) owner_.hasVideo_ = true;
+        const auto type = context->streams[i]->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_VIDEO) owner_.hasVideo_ = true;
+        if (type == AVMEDIA_TYPE_AUDIO) owner_.hasAudio_ = true;
     }
 
     // Timestamps of a file start from its own start; a segment's first

@@ -106,15 +106,21 @@ public:
     // The first picture (or, without pictures, the first sound) is decoded.
     bool hasFirstFrame() const { return firstFrame_.load(); }
     bool hasVideo() const { return hasVideo_.load(); }
+    // The medium holds sound (known once its first input is opened).
+    bool hasAudio() const { return hasAudio_.load(); }
     int naturalWidth() const { return naturalWidth_.load(); }
     int naturalHeight() const { return naturalHeight_.load(); }
     // Every input has been decoded to its end.
     bool isFinished() const { return finished_.load(); }
-    std::size_t droppedPictures() const { return dropped_; }
+    // Pictures dropped because their time had passed when they were taken.
+    std::size_t droppedPictures() const;
     // Packets decoded on the main thread, ever (tests check it stays 0).
     static std::size_t decodesOnMainThread();
     // Workers running in the process now.
     static int activeDecoders();
+    // While held, no decoder hands out a picture (they wait in its queue, as
+    // though decoding pictures had fallen behind): tests of late pictures.
+    static void holdPicturesForTesting(bool hold);
 
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
@@ -165,6 +171,7 @@ private:
 
     std::atomic<bool> firstFrame_{false};
     std::atomic<bool> hasVideo_{false};
+    std::atomic<bool> hasAudio_{false};
     std::atomic<int> naturalWidth_{0};
     std::atomic<int> naturalHeight_{0};
     std::atomic<bool> finished_{false};

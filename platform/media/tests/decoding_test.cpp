@@ -135,24 +135,134 @@ TEST_F(DecodingTest, the_picture_shown_at_a_time_is_that_seconds_colour_and_the_
     EXPECT_EQ(media::finishReasonFromUserInfo(userInfo), MovieFinishReason::PlaybackEnded);
 }
 
-TEST_F(DecodingTest, picture_and_sound_keep_together_within_a_frame) {
+// The sound played out is the clock: the test holds the output and plays
+// sound out by hand, at three quarters of the main clock's pace; the
+// position, the picture shown and the sound heard all follow the sound.
+TEST_F(DecodingTest, the_sound_clock_leads_and_the_picture_keeps_with_it_within_a_frame) {
     open("/files/clip.mp4");
     player->play();
     ASSERT_TRUE(waitPrepared());
     ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 3; }));
+    ASSERT_TRUE(player->soundLeads());
+    AudioOutput::shared().holdForTesting(true);
+    double played = player->currentPlaybackTime();
     for (int step = 0; step < 100; ++step) {
-        playFor(kStep);
+        AudioOutput::shared().playOutForTesting(kStep * 3 / 4);
+        played += kStep * 3 / 4;
+        loop.advance(kStep);  // the frame timer's turn: the picture due by the sound
         const double now = player->currentPlaybackTime();
+        ASSERT_TRUE(loop.settle());
+        EXPECT_NEAR(now, played, 1e-4) << "the position is the sound played out, not the main clock";
         if (now < 0.1) continue;  // the first picture comes a little after the sound
-        const auto& played = AudioOutput::shared().captured();
-        ASSERT_FALSE(played.empty());
         EXPECT_NEAR(player->currentPictureTime(), now, 0.04) << "picture at " << now;
-        const auto& last = played.back();
-        const double soundEnd = last.mediaTime + double(last.samples.size() / 2) / media::internal::kOutputSampleRate;
-        // The output's queue holds the lead: what it plays now is the sound of now.
-        EXPECT_NEAR(soundEnd - media::internal::kSoundLeadSeconds, now, 0.03)
-            << "sound handed over up to the lead ahead of the clock (a sound frame more at most)";
+        const auto& heard = AudioOutput::shared().captured();
+        ASSERT_FALSE(heard.empty());
+        const auto& last = heard.back();
+        const double heardEnd = last.mediaTime + double(last.samples.size() / 2) / media::internal::kOutputSampleRate;
+        EXPECT_NEAR(heardEnd, now, 1e-4) << "the sound played last ends where the clock reads";
     }
+    EXPECT_NEAR(player->currentPlaybackTime(), 1.5, 0.03) << "two seconds of main clock, one and a half of sound";
+}
+
+// A stream without sound keeps the main clock; while the sound clock is held
+// still, a player with sound does not move on.
+TEST_F(DecodingTest, without_sound_the_main_clock_leads_and_a_held_sound_clock_holds_a_player_with_sound) {
+    AudioOutput::shared().holdForTesting(true);
+
+    open("/files/silent.mp4");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 2; }));
+    EXPECT_FALSE(player->soundLeads());
+    playFor(1.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 1.5, 1e-5) << "the main clock";
+    EXPECT_EQ(shownSecond(), 1);
+
+    open("/vod/programme.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(player->soundLeads());
+    playFor(1);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0, 1e-9) << "no sound played out, no time passed";
+    AudioOutput::shared().playOutForTesting(0.5);
+    playFor(kStep);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.5, 1e-5);
+    EXPECT_NEAR(player->currentPictureTime(), 0.5, 0.04);
+}
+
+// Pause stops the sound clock and the sound (what waits in the voice plays
+// on after play); a seek sets both anew at the target.
+TEST_F(DecodingTest, pause_stops_the_sound_clock_and_a_seek_sets_it_anew) {
+    open("/vod/programme.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 10; }));
+    AudioOutput::shared().holdForTesting(true);
+    // The device plays out in step with the clock, as the test says.
+    const auto hearFor = [&](double seconds) {
+        for (double done = 0; done < seconds - 1e-9; done += kStep) {
+            AudioOutput::shared().playOutForTesting(kStep);
+            playFor(kStep);
+        }
+    };
+    hearFor(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.5, 1e-5);
+
+    player->pause();
+    const std::size_t heard = AudioOutput::shared().captured().size();
+    hearFor(0.5);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.5, 1e-5) << "paused, the sound clock stands";
+    EXPECT_EQ(AudioOutput::shared().captured().size(), heard) << "a paused player is silent";
+
+    player->play();
+    hearFor(0.26);
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.76, 1e-5);
+    ASSERT_GT(AudioOutput::shared().captured().size(), heard);
+    EXPECT_NEAR(AudioOutput::shared().captured()[heard].mediaTime, 0.5, 1e-5) << "the sound goes on where it stopped";
+
+    player->setCurrentPlaybackTime(6.5);
+    ASSERT_TRUE(loop.settle());
+    const std::size_t beforeSeek = AudioOutput::shared().captured().size();
+    hearFor(0.6);
+    EXPECT_NEAR(player->currentPlaybackTime(), 7.1, 1e-5);
+    EXPECT_NEAR(player->currentPictureTime(), 7.1, 0.04);
+    EXPECT_EQ(shownSecond(), 7 % 6);
+    EXPECT_NEAR(AudioOutput::shared().captured()[beforeSeek].mediaTime, 6.5, 1e-5) << "the sound starts at the target";
+    std::vector<std::int16_t> afterSeek;
+    for (std::size_t i = beforeSeek; i < AudioOutput::shared().captured().size(); ++i) {
+        const auto& samples = AudioOutput::shared().captured()[i].samples;
+        afterSeek.insert(afterSeek.end(), samples.begin(), samples.end());
+    }
+    EXPECT_NEAR(media::testing::pitchOf(afterSeek, media::internal::kOutputSampleRate), 440, 4);
+}
+
+// Pictures that come too late for the sound clock are dropped, not shown
+// late: the test holds the pictures back while the sound plays on; let go,
+// the picture shown is the one due at the sound's time.
+TEST_F(DecodingTest, late_pictures_are_dropped_and_the_picture_catches_up_with_the_sound) {
+    open("/vod/programme.m3u8");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 4; }));
+    playFor(0.5);
+    ASSERT_TRUE(player->soundLeads());
+    const std::size_t droppedBefore = player->droppedPictureCount();
+    const double shownBefore = player->currentPictureTime();
+
+    media::internal::MediaDecoder::holdPicturesForTesting(true);
+    playFor(0.3);
+    EXPECT_EQ(player->currentPictureTime(), shownBefore) << "no picture came";
+    EXPECT_NEAR(player->currentPlaybackTime(), 0.8, 1e-5) << "the sound played on";
+    media::internal::MediaDecoder::holdPicturesForTesting(false);
+    playFor(kStep);
+
+    EXPECT_NEAR(player->currentPictureTime(), player->currentPlaybackTime(), 0.04) << "caught up at once";
+    EXPECT_GE(player->droppedPictureCount() - droppedBefore, 5u) << "the pictures of the held time were dropped";
+    const auto samples = playedSamples();
+    EXPECT_NEAR(media::testing::pitchOf(samples, media::internal::kOutputSampleRate), 440, 4)
+        << "the sound went on unbroken";
+    playFor(1);
+    EXPECT_EQ(shownSecond(), 1);
 }
 
 TEST_F(DecodingTest, an_mp3_voice_decodes_to_its_tone_and_the_volume_scales_it) {
@@ -252,8 +362,10 @@ TEST_F(DecodingTest, a_live_list_is_followed_across_three_windows) {
     EXPECT_NEAR(player->currentPlaybackTime(), 6, 1e-5) << "no stall on the way";
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
     // Sequence 500 (1000 s / 2) is recorded segment 2, seconds 4 and 5; the
-    // third window's segment 4 ends with second 9.
-    EXPECT_EQ(shownSecond(), 9 % 6);
+    // third window's segment 4 holds seconds 8 and 9, segment 5 second 10
+    // from 6 s on.
+    playFor(0.5);
+    EXPECT_EQ(shownSecond(), 10 % 6);
     std::vector<std::string> segments;
     for (const auto& request : server.requests()) {
         if (request.target.find(".ts") != std::string::npos) segments.push_back(request.target);
