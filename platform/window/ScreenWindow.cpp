@@ -30,28 +30,6 @@ double chooseScale(const WindowOptions& options, ui::Size points) {
     return scaleToFit(points, usable.w, usable.h);
 }
 
-// The picture's pixels turned as the viewport shows them, row by row.
-ui::PixelBuffer turned(ui::Canvas& frame, Turn turn) {
-    const int width = frame.pixelWidth(), height = frame.pixelHeight();
-    const auto* data = frame.data();
-    const int stride = frame.bytesPerRow();
-    auto pixelAt = [&](int x, int y) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, data + y * stride + x * 4, 4);
-        return pixel;
-    };
-    ui::PixelBuffer out(height, width);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Counterclockwise: the frame's right column becomes the top row.
-            const int outX = turn == Turn::Counterclockwise ? y : height - 1 - y;
-            const int outY = turn == Turn::Counterclockwise ? width - 1 - x : x;
-            out.pixels[static_cast<std::size_t>(outY) * height + outX] = pixelAt(x, y);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::unique_ptr<ScreenWindow> ScreenWindow::open(const WindowOptions& options, std::string& error) {
@@ -224,7 +202,8 @@ void ScreenWindow::copyPicture(SDL_Surface& surface) const {
     int width = lastFrame_->pixelWidth(), height = lastFrame_->pixelHeight();
     ui::PixelBuffer turnedPicture;
     if (viewport_.turn != Turn::None) {
-        turnedPicture = turned(*lastFrame_, viewport_.turn);
+        turnedPicture = turnedPixels(lastFrame_->data(), lastFrame_->pixelWidth(), lastFrame_->pixelHeight(),
+                                     lastFrame_->bytesPerRow(), viewport_.turn);
         pixels = reinterpret_cast<const std::uint8_t*>(turnedPicture.pixels.data());
         width = turnedPicture.width;
         height = turnedPicture.height;

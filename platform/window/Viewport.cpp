@@ -1,6 +1,7 @@
 #include "platform/window/Viewport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <optional>
 
@@ -55,6 +56,31 @@ Turn turnFor(ui::InterfaceOrientation orientation) {
         case ui::InterfaceOrientation::LandscapeLeft: return Turn::Clockwise;
         default: return Turn::None;
     }
+}
+
+ui::PixelBuffer turnedPixels(const std::uint8_t* data, int width, int height, int bytesPerRow, Turn turn) {
+    ui::PixelBuffer out(height, width);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + static_cast<std::size_t>(y) * bytesPerRow + x * 4, 4);
+            // Counterclockwise: the picture's right column becomes the top row.
+            const int outX = turn == Turn::Counterclockwise ? y : height - 1 - y;
+            const int outY = turn == Turn::Counterclockwise ? width - 1 - x : x;
+            out.pixels[static_cast<std::size_t>(outY) * height + outX] = pixel;
+        }
+    }
+    return out;
+}
+
+ui::ImagePtr shownUpright(const ui::ImagePtr& screen) {
+    const Turn turn = screenTurn();
+    if (!screen || turn == Turn::None) return screen;
+    const ui::PixelBuffer& picture = screen->pixels();
+    return ui::Image::imageWithPixels(
+        turnedPixels(reinterpret_cast<const std::uint8_t*>(picture.pixels.data()), picture.width, picture.height,
+                     picture.width * 4, turn),
+        screen->scale());
 }
 
 int pixelsFor(double points, double scale) { return std::max(1, static_cast<int>(std::ceil(points * scale - 1e-9))); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ui/app/Application.h"
+#include "platform/ui/image/Image.h"
 #include "platform/ui/geometry/Geometry.h"
 
 namespace window {
@@ -26,6 +29,14 @@ Turn turnFor(ui::InterfaceOrientation orientation);
 // window with it; the front-most such view decides. None when no view is
 // turned so.
 Turn screenTurn();
+
+// A picture of `width`×`height` 32-bit pixels (rows `bytesPerRow` apart)
+// turned by `turn`, as the window shows it: height×width pixels, upright.
+ui::PixelBuffer turnedPixels(const std::uint8_t* data, int width, int height, int bytesPerRow, Turn turn);
+
+// The screen's picture as a person sees it in the window: turned upright
+// when the application has turned its screen (screenTurn()), else as is.
+ui::ImagePtr shownUpright(const ui::ImagePtr& screen);
 
 // Pixels for a length in points, as the renderer sizes its canvas.
 int pixelsFor(double points, double scale);

@@ -105,6 +105,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/WebView.h"
+#include "platform/window/Viewport.h"
 #include "platform/window/WindowLoop.h"
 #include "platform/web/WebViewDriver.h"
 
@@ -328,15 +329,16 @@ protected:
         ASSERT_TRUE(homeShows()) << "the walk could not get back to the home page from " << describeFront();
     }
 
-    // The screen as it shows, to build/walk/NNN-name.png; the picture
-    // written (nothing when the screen did not draw).
+    // The screen as a person sees it in the window (a turned full-screen
+    // player stands upright), to build/walk/NNN-name.png; the picture written
+    // (nothing when the screen did not draw).
     ui::ImagePtr shoot(const std::string& name) {
         char number[8];
         std::snprintf(number, sizeof number, "%03d", ++shots_);
         const std::string path = shotDir_ + "/" + number + "-" + fileSafe(name) + ".png";
         render::RenderOptions options;
         options.scale = 1;
-        ui::ImagePtr image = render::renderScreen(options);
+        ui::ImagePtr image = window::shownUpright(render::renderScreen(options));
         EXPECT_TRUE(image) << name << " did not draw";
         if (!image) return image;
         auto error = render::writePng(*image, path);
