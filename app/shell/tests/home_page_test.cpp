@@ -55,6 +55,14 @@ protected:
         return home;
     }
 
+    // The home page with three adverts in its banner, turning every 5 s.
+    std::shared_ptr<QVHomePageViewController> openWithThreeBannerAdverts() {
+        SystemConfiguration::getInstance().setHome_Ad1Time("5");
+        answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + "," + advertJson(3, "c") + "]",
+                      700);
+        return openSettled();
+    }
+
     // What the front-most presented screen stands for: the root of the
     // navigation controller the home page presented.
     std::shared_ptr<NotBuiltYetViewController> presentedPlaceholder(QVHomePageViewController&) {
@@ -212,9 +220,7 @@ TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_c
 }
 
 TEST_F(HomePageTest, the_banner_turns_on_again_when_the_home_page_comes_back) {
-    SystemConfiguration::getInstance().setHome_Ad1Time("5");
-    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + "," + advertJson(3, "c") + "]", 700);
-    auto home = openSettled();
+    auto home = openWithThreeBannerAdverts();
     auto banner = home->adScrollView();
     ASSERT_TRUE(banner);
     ASSERT_EQ(banner->advertCount(), 3u);
@@ -268,9 +274,7 @@ bool turnsWithin(testkit::MainLoop& loop, const QV_LoopScrollerView& banner, int
 }  // namespace
 
 TEST_F(HomePageTest, the_banner_turns_on_again_after_a_person_has_swiped_it) {
-    SystemConfiguration::getInstance().setHome_Ad1Time("5");
-    answerAdverts(R"("pos1":[)" + advertJson(1, "a") + "," + advertJson(2, "b") + "," + advertJson(3, "c") + "]", 700);
-    auto home = openSettled();
+    auto home = openWithThreeBannerAdverts();
     auto banner = home->adScrollView();
     ASSERT_TRUE(banner);
     ASSERT_EQ(banner->advertCount(), 3u);
