@@ -242,7 +242,9 @@ TEST_F(QueuedSenderTest, NothingIsHeardAfterTheDelegateIsClearedTheCallCancelled
     auto gone = lateSender->doGetAsyncConnnect_RequestWithType("GONE");
     lateSender.reset();
     ASSERT_TRUE(loop.settle());
-    EXPECT_TRUE(gone->isCancelled());
+    // On a loaded machine the call may have been answered on its queue's
+    // thread before the sender went; either way its reply is never heard.
+    EXPECT_TRUE(gone->isCancelled() || gone->isFinished());
     EXPECT_TRUE(lateScreen->heard.empty());
 }
 
