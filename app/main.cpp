@@ -263,10 +263,6 @@ void routeHostsToBackend() {
     net::HostMap::mapEveryHostTo("127.0.0.1", number);
 }
 
-// A page the backend serves, as the QR code the camera stand-in sees: a
-// person scanning in the window reads it as from a printed poster.
-constexpr const char* kCameraSceneLink = "http://old.quvimarsk.test/scan/page.html";
-
 // The application's launch, as the system does it: the device stands in
 // the service city with the bundle's sample contacts (as a phone has some
 // for the people picker to list) and its camera over a printed code, the

@@ -8,3 +8,7 @@ void registerScreenMakers();
 // open-URL chain, after the shell's own (the application delegate's), at
 // start-up beside the screen table.
 void installURLHandlers();
+
+// A page the backend serves, as the QR code the camera stand-in sees: a
+// person scanning in the window reads it as from a printed poster.
+inline constexpr const char* kCameraSceneLink = "http://old.quvimarsk.test/scan/page.html";

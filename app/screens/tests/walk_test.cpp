@@ -85,6 +85,7 @@
 #include "platform/media/testing/TestMedia.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/textinput/SearchBar.h"
+#include "platform/media/CameraScene.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/app/Screen.h"
@@ -204,11 +205,14 @@ protected:
         hosts.emplace(server.port());
         registerScreenMakers();
         installURLHandlers();
+        // The camera sees the poster it sees in the window.
+        media::setCameraSceneText(kCameraSceneLink);
         std::filesystem::remove_all(shotDir_);
         std::filesystem::create_directories(shotDir_);
     }
 
     void TearDown() override {
+        media::setCameraSceneText("");
         LaunchingShellTest::TearDown();
         // The observer reports into this fixture's members.
         server.stop();
@@ -223,6 +227,21 @@ protected:
             ASSERT_TRUE(loop.runUntil([&] { return !pageLoading(); })) << "a web page never finished loading";
             LaunchingShellTest::finishTransitions();
         }
+        // A screen that moved on by itself near the end of the wait (the
+        // scanner reads its code and goes back to its result) ends its move.
+        for (int round = 0; round < 3 && stackMoving(); ++round) LaunchingShellTest::finishTransitions();
+    }
+
+    // Whether a navigation stack of the window, or one presented over it,
+    // is pushing or popping.
+    bool stackMoving() const {
+        std::shared_ptr<ui::ViewController> at = delegate_ ? root() : nullptr;
+        for (; at; at = at->presentedViewController()) {
+            if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(at); stack && stack->isTransitioning()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     bool pageLoading() const {
