@@ -54,6 +54,9 @@ public:
     const std::vector<ViewControllerPtr>& viewControllers() const { return stack_; }
     void setViewControllers(std::vector<ViewControllerPtr> controllers, Animated animated = Animated::No);
     ViewControllerPtr topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
+    // Whether the status bar hides is the top controller's to say (a
+    // full-screen player in a stack hides it); the style stays the stack's.
+    ViewControllerPtr childViewControllerForStatusBarHidden() override { return topViewController(); }
     // What the top presents (the top-most one), else the top.
     ViewControllerPtr visibleViewController() const;
     bool isTransitioning() const { return static_cast<bool>(pending_); }

@@ -29,11 +29,13 @@ public:
     void didMoveToParentViewController(ViewController* p) override { add(p ? "didMove(parent)" : "didMove(null)"); }
     unsigned supportedInterfaceOrientations() override { return mask; }
     StatusBarStyle preferredStatusBarStyle() override { return style; }
+    bool prefersStatusBarHidden() override { return hidesStatusBar; }
     void willRotateToInterfaceOrientation(InterfaceOrientation, double) override { add("willRotate"); }
     void didRotateFromInterfaceOrientation(InterfaceOrientation) override { add("didRotate"); }
 
     unsigned mask = kOrientationMaskPortrait;
     StatusBarStyle style = StatusBarStyle::Default;
+    bool hidesStatusBar = false;
 
 private:
     Probe(std::string name, std::shared_ptr<Log> log) : name_(std::move(name)), log_(std::move(log)) {}
@@ -419,6 +421,21 @@ TEST_F(ControllerTest, StatusBarStyleComesFromTheTopControllerOrTheChildItNames)
     window->setRootViewController(container);
     container->setNeedsStatusBarAppearanceUpdate();
     EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
+}
+
+TEST_F(ControllerTest, AStackLetsItsTopHideTheStatusBarAndKeepsItsOwnStyle) {
+    auto player = probe("P");
+    player->hidesStatusBar = true;
+    player->style = StatusBarStyle::LightContent;
+    auto stack = NavigationController::create(player);
+    window->setRootViewController(stack);
+    player->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_TRUE(Application::shared().isStatusBarHidden()) << "a full-screen player in a stack hides the bar";
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::Default) << "the style is the stack's";
+
+    player->hidesStatusBar = false;
+    player->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_FALSE(Application::shared().isStatusBarHidden());
 }
 
 }  // namespace
