@@ -49,6 +49,7 @@
 #include "app/payment/cashier/LMPayConfirmView.h"
 #include "app/payment/cashier/LMPayViewController.h"
 #include "app/screens/NamedScreens.h"
+#include "app/location/ServiceCityPlace.h"
 #include "app/screens/ScreenMakers.h"
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/shell/home/HomeAdViews.h"
@@ -87,6 +88,7 @@
 #include "platform/ui/textinput/SearchBar.h"
 #include "platform/media/CameraScene.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/map/MapGround.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -205,7 +207,9 @@ protected:
         hosts.emplace(server.port());
         registerScreenMakers();
         installURLHandlers();
-        // The camera sees the poster it sees in the window.
+        // The device stands where it stands in the window, its camera over
+        // the same poster.
+        placeDeviceInServiceCity();
         media::setCameraSceneText(kCameraSceneLink);
         std::filesystem::remove_all(shotDir_);
         std::filesystem::create_directories(shotDir_);
@@ -213,6 +217,7 @@ protected:
 
     void TearDown() override {
         media::setCameraSceneText("");
+        sdk::MapGround::setArea(std::nullopt);
         LaunchingShellTest::TearDown();
         // The observer reports into this fixture's members.
         server.stop();
