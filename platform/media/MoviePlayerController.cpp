@@ -137,7 +137,7 @@ std::shared_ptr<MoviePlayerView> MoviePlayerController::view() {
 
 // --- playing ----------------------------------------------------------------
 
-bool MoviePlayerController::isPreparedToPlay() const {
+bool MoviePlayerController::readyToPrepare() const {
     return source_ && source_->isPrepared() && decoder_ && decoder_->hasFirstFrame();
 }
 
@@ -344,6 +344,7 @@ void MoviePlayerController::stopLoading() {
     // Leaving a medium stops its worker and frees its decoder.
     decoder_.reset();
     voice_.reset();
+    mediumHasSound_ = false;
     soundLeads_ = false;
     fileInputOpen_ = false;
     picture_.reset();
@@ -355,8 +356,11 @@ void MoviePlayerController::stopLoading() {
 void MoviePlayerController::sourceChanged() {
     const auto source = source_;
     if (!source) return;
-    if (!preparedPosted_ && isPreparedToPlay()) {
+    if (!preparedPosted_ && readyToPrepare()) {
         preparedPosted_ = true;
+        // The medium's streams are known once its first input is opened,
+        // before its first picture or sound.
+        mediumHasSound_ = decoder_->hasAudio();
         log("prepared", seconds(duration()));
         post(kMediaPlaybackIsPreparedToPlayDidChangeNotification);
         if (source_ != source) return;  // an observer moved on to another address
@@ -413,7 +417,7 @@ void MoviePlayerController::updateClock() {
     cancelTimer();
     running_ = false;
     // With sound, the sound played out is the clock from here on.
-    soundLeads_ = voice_ && decoder_ && decoder_->hasAudio();
+    soundLeads_ = voice_ && mediumHasSound_;
     if (playbackState_ != MoviePlaybackState::Playing || !isPreparedToPlay()) return;
 
     const bool complete = source_->isComplete();

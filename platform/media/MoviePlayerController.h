@@ -140,7 +140,11 @@ public:
     void addPictureView(std::weak_ptr<ui::View> view);
 
     void prepareToPlay();
-    bool isPreparedToPlay() const;
+    // Prepared as the main loop has taken it in (the prepared notification
+    // has been posted), never sooner: what the decoder's worker has got to
+    // shows here only once the player has acted on it, so the player's
+    // state does not depend on how fast the worker runs.
+    bool isPreparedToPlay() const { return preparedPosted_; }
     void play();
     void pause();
     // Stops loading and playing; the next play starts from the beginning.
@@ -168,6 +172,9 @@ private:
     void startLoading();
     void stopLoading();
     void sourceChanged();
+    // The source and the worker have got far enough to play (read from the
+    // worker's flags; the player takes it in on the main loop).
+    bool readyToPrepare() const;
     void sourceFailed(const fnd::Error& error);
 
     // Moves the clock's reading into position_ (at now).
@@ -219,8 +226,12 @@ private:
 
     std::shared_ptr<internal::MediaDecoder> decoder_;
     // The player's sound, and its clock; soundLeads_ while that clock is
-    // the player's (set each time the clock starts).
+    // the player's (set each time the clock starts, from mediumHasSound_:
+    // whether the medium had sound when the player took in that it was
+    // prepared, kept for the medium so the clock never changes source
+    // with how far the worker has got).
     std::shared_ptr<internal::AudioVoice> voice_;
+    bool mediumHasSound_ = false;
     bool soundLeads_ = false;
     bool fileInputOpen_ = false;
     std::shared_ptr<const ui::Image> picture_;

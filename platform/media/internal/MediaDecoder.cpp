@@ -5,7 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -45,6 +47,10 @@ void keepLibraryError(void*, int level, const char* format, va_list arguments) {
 }
 std::atomic<std::size_t> gDecodesOnMainThread{0};
 std::atomic<bool> gPicturesHeld{false};
+// Decoders whose news waits while tests hold the reports.
+std::mutex gHeldReportsMutex;
+bool gReportsHeld = false;
+std::vector<std::weak_ptr<MediaDecoder>> gHeldReports;
 
 void setUpLibrariesOnce() {
     static std::once_flag once;
@@ -323,7 +329,30 @@ std::size_t MediaDecoder::droppedPictures() const {
     return dropped_;
 }
 
+void MediaDecoder::holdReportsForTesting(bool hold) {
+    std::vector<std::weak_ptr<MediaDecoder>> held;
+    {
+        std::lock_guard lock(gHeldReportsMutex);
+        gReportsHeld = hold;
+        if (!hold) held.swap(gHeldReports);
+    }
+    for (const auto& weak : held) {
+        if (const auto decoder = weak.lock()) decoder->reportChanged();
+    }
+}
+
 void MediaDecoder::reportChanged() {
+    {
+        std::lock_guard lock(gHeldReportsMutex);
+        if (gReportsHeld) {
+            const std::weak_ptr<MediaDecoder> self = weak_from_this();
+            const bool kept = std::ranges::any_of(gHeldReports, [&](const std::weak_ptr<MediaDecoder>& other) {
+                return !other.owner_before(self) && !self.owner_before(other);
+            });
+            if (!kept) gHeldReports.push_back(self);
+            return;
+        }
+    }
     {
         std::lock_guard lock(mutex_);
         if (reportPending_) return;
@@ -337,6 +366,7 @@ void MediaDecoder::reportChanged() {
             self->reportPending_ = false;
             if (self->failed_) return;
         }
+        self->firstFrameTold_ = self->firstFrame_.load();
         if (self->events_.changed) self->events_.changed();
     });
 }

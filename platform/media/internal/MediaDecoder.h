@@ -103,8 +103,11 @@ public:
     std::optional<DecodedPicture> takeEarliestPicture(double now);
     // Sound that starts before `until`.
     std::vector<DecodedSound> takeSound(double until);
-    // The first picture (or, without pictures, the first sound) is decoded.
-    bool hasFirstFrame() const { return firstFrame_.load(); }
+    // The first picture (or, without pictures, the first sound) is decoded
+    // and the main loop has been told (main thread): how far the worker got
+    // shows only through its reports, so the player acts on it at one moment
+    // whatever path looks first.
+    bool hasFirstFrame() const { return firstFrameTold_; }
     bool hasVideo() const { return hasVideo_.load(); }
     // The medium holds sound (known once its first input is opened).
     bool hasAudio() const { return hasAudio_.load(); }
@@ -121,6 +124,11 @@ public:
     // While held, no decoder hands out a picture (they wait in its queue, as
     // though decoding pictures had fallen behind): tests of late pictures.
     static void holdPicturesForTesting(bool hold);
+    // While held, what the workers decode is not told to the players (as
+    // though the main loop had not yet taken the workers' news): the flags
+    // above move on, the players' state must not. Letting go tells every
+    // decoder that has news.
+    static void holdReportsForTesting(bool hold);
 
     MediaDecoder(const MediaDecoder&) = delete;
     MediaDecoder& operator=(const MediaDecoder&) = delete;
@@ -170,6 +178,8 @@ private:
     bool failed_ = false;
 
     std::atomic<bool> firstFrame_{false};
+    // firstFrame_ as the last report to reach the main loop read it (main thread).
+    bool firstFrameTold_ = false;
     std::atomic<bool> hasVideo_{false};
     std::atomic<bool> hasAudio_{false};
     std::atomic<int> naturalWidth_{0};

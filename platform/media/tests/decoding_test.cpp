@@ -190,6 +190,44 @@ TEST_F(DecodingTest, without_sound_the_main_clock_leads_and_a_held_sound_clock_h
     EXPECT_NEAR(player->currentPictureTime(), 0.5, 0.04);
 }
 
+// What the worker has decoded shows in the player only once the main loop
+// has taken the worker's news in: until then the player is not prepared,
+// posts nothing and its clock does not start, however far the worker got
+// (a test that waits for "prepared" and then moves the clock must find the
+// clock started where it waited). The clock starts at the moment the news is
+// taken in, with the sound leading, and moves on exactly with the clock.
+TEST_F(DecodingTest, a_player_is_prepared_only_once_the_main_loop_has_taken_in_the_workers_news) {
+    fnd::testing::NotificationRecorder prepared{media::kMediaPlaybackIsPreparedToPlayDidChangeNotification};
+    // Let go however the test ends.
+    const std::unique_ptr<void, void (*)(void*)> letGo(
+        &prepared, [](void*) { media::internal::MediaDecoder::holdReportsForTesting(false); });
+    for (const char* path : {"/vod/programme.m3u8", "/files/clip.mp4"}) {
+        SCOPED_TRACE(path);
+        const std::size_t preparedBefore = prepared.count();
+        media::internal::MediaDecoder::holdReportsForTesting(true);
+        open(path);
+        player->play();
+        // The source loads and the worker decodes until its queues are full.
+        ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 3; }));
+        ASSERT_TRUE(loop.settle());
+        playFor(1);
+        EXPECT_FALSE(player->isPreparedToPlay()) << "the worker's first picture is not yet the player's";
+        EXPECT_EQ(prepared.count(), preparedBefore);
+        EXPECT_EQ(player->currentPlaybackTime(), 0) << "the clock waits for the player to be prepared";
+
+        media::internal::MediaDecoder::holdReportsForTesting(false);
+        ASSERT_TRUE(waitPrepared());
+        EXPECT_EQ(prepared.count(), preparedBefore + 1);
+        EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
+        EXPECT_TRUE(player->soundLeads());
+        EXPECT_EQ(player->currentPlaybackTime(), 0);
+        playFor(1);
+        EXPECT_NEAR(player->currentPlaybackTime(), 1, 1e-5) << "started where the test waited";
+        player.reset();
+        ASSERT_TRUE(loop.settle());
+    }
+}
+
 // Pause stops the sound clock and the sound (what waits in the voice plays
 // on after play); a seek sets both anew at the target.
 TEST_F(DecodingTest, pause_stops_the_sound_clock_and_a_seek_sets_it_anew) {
