@@ -1,6 +1,5 @@
 #include "backend/HomeModules.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -37,16 +36,6 @@ std::vector<std::string> idsOf(const std::string& joined) {
         if (!id.empty()) ids.push_back(id);
     }
     return ids;
-}
-
-std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-    return parsed;
 }
 
 // The reply file's lists in the order of `ids`; the number of home modules
@@ -106,7 +95,7 @@ public:
             ids = found->second;
             saves = saves_;
         }
-        auto reply = readJson(file_);
+        auto reply = readJsonObject(file_);
         if (!reply || !reply->contains("data") || !(*reply)["data"].is_object()) return Reply::passToFiles();
         nlohmann::json& data = (*reply)["data"];
         if (data.contains("dataList") && data["dataList"].is_object()) {

@@ -1,5 +1,7 @@
 #include "backend/JsonBody.h"
 
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace backend {
@@ -14,6 +16,16 @@ std::string memberText(const nlohmann::json& body, const char* key) {
     if (found == body.end() || found->is_null()) return {};
     if (found->is_string()) return found->get<std::string>();
     return found->dump();
+}
+
+std::optional<nlohmann::json> readJsonObject(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
 }
 
 Reply jsonEnvelope(int code, const std::string& message, nlohmann::json data) {

@@ -2,10 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,16 +52,6 @@ std::string nowStamp() {
     return stamp;
 }
 
-std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-    return parsed;
-}
-
 class TipOffStore {
 public:
     explicit TipOffStore(std::filesystem::path dataDir) : folder_(std::move(dataDir) / "host.new") {}
@@ -101,8 +89,8 @@ public:
         const std::string category = formValue(query, "cateid");
         const long page = pageOf(formValue(query, "page"));
         if (page != 1) return Reply::passToFiles();
-        auto reply = readJson(folder_ / "GET/disclosure/main" / ("list@cateid=" + category + "@page=1.json"));
-        if (!reply) reply = readJson(folder_ / "GET/disclosure/main/list.json");
+        auto reply = readJsonObject(folder_ / "GET/disclosure/main" / ("list@cateid=" + category + "@page=1.json"));
+        if (!reply) reply = readJsonObject(folder_ / "GET/disclosure/main/list.json");
         return withPosted(std::move(reply), "cateid", category);
     }
 
@@ -111,7 +99,7 @@ public:
         const std::string uid = memberText(body, "uid");
         const long page = pageOf(memberText(body, "page"));
         if (page != 1 || uid.empty()) return Reply::passToFiles();
-        return withPosted(readJson(folder_ / "POST/disclosure/main/list@page=1.json"), "uid", uid);
+        return withPosted(readJsonObject(folder_ / "POST/disclosure/main/list@page=1.json"), "uid", uid);
     }
 
     Reply show(const RecordedRequest& request) {

@@ -2,16 +2,15 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "backend/Codec.h"
+#include "backend/JsonBody.h"
 #include "backend/Server.h"
 
 namespace backend {
@@ -29,16 +28,6 @@ struct Condition {
 constexpr std::array<Condition, 5> kConditions{{{"1", "晴"}, {"4", "多云"}, {"9", "小雨"}, {"13", "阴"}, {"2", "晴"}}};
 constexpr std::array<const char*, 7> kWeekdays{"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
 constexpr std::array<const char*, 4> kWinds{"东风3级", "南风2级", "西北风4级", "东北风3级"};
-
-std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-}
 
 // A number that depends only on the code, so a made-up city's weather is
 // the same on every run.
@@ -121,8 +110,8 @@ private:
 }  // namespace
 
 bool WeatherService::install(Server& server, const std::filesystem::path& dataDir) {
-    const auto weather = readJson(dataDir / kFolder / "getweather.json");
-    const auto catalogue = readJson(dataDir / kFolder / "getcity.json");
+    const auto weather = readJsonObject(dataDir / kFolder / "getweather.json");
+    const auto catalogue = readJsonObject(dataDir / kFolder / "getcity.json");
     if (!weather || !catalogue) return false;
     auto forecasts = std::make_shared<const Forecasts>(*weather, *catalogue);
     server.handle("host.old", "POST", "/weather/main/getweather",
