@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/render/PinnedPango.h"
 #include "platform/render/internal/PinnedFonts.h"
 
 namespace render {
@@ -144,6 +145,12 @@ cairo_font_options_t* pinnedFontOptions() {
 }
 
 }  // namespace detail
+
+PangoContext* createPinnedPangoContext() {
+    PangoContext* context = pango_font_map_create_context(detail::pinnedFontMap());
+    pango_cairo_context_set_font_options(context, detail::pinnedFontOptions());
+    return context;
+}
 
 bool installPinnedFonts() {
     detail::pinnedFontMap();

@@ -12,6 +12,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/PinnedPango.h"
 #include "platform/ui/app/Screen.h"
 
 namespace web::detail {
@@ -173,14 +174,7 @@ struct PageContainer::Font {
 static constexpr std::size_t kKeptLayoutsPerFont = 4096;
 
 PageContainer::PageContainer(ContainerHost host) : host_(std::move(host)) {
-    render::installPinnedFonts();
-    pango_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_, options);
-    cairo_font_options_destroy(options);
+    pango_ = render::createPinnedPangoContext();
     pango_context_set_language(pango_, pango_language_from_string("zh-cn"));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/Fonts.h"
+#include "platform/render/PinnedPango.h"
 
 namespace render::detail {
 
@@ -81,10 +82,9 @@ bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
 
 TextPainter::TextPainter(cairo_t* cr)
     : cr_(cr),
-      context_(pango_font_map_create_context(pinnedFontMap())),
+      context_(createPinnedPangoContext()),
       shapingOptions_(cairo_font_options_create()),
       canvasOptions_(cairo_font_options_create()) {
-    pango_cairo_context_set_font_options(context_, pinnedFontOptions());
     // Unrounded glyph positions: the same layout at scale 1 and 2.
     pango_context_set_round_glyph_positions(context_, FALSE);
 }
