@@ -1,8 +1,11 @@
 #include "platform/web/URLResolution.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
+
+#include "platform/base/Text.h"
 
 namespace web {
 namespace {
@@ -122,23 +125,13 @@ bool mayOpenFromPage(const std::optional<net::URL>& page, const net::URL& target
 namespace {
 
 std::string formComponent(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) && byte < 0x80) {
-            out += c;
-        } else if (c == '*' || c == '-' || c == '.' || c == '_') {
-            out += c;
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0f];
-        }
-    }
+    // application/x-www-form-urlencoded: letters, digits and *-._ stay, a
+    // space becomes "+", every other byte %XX (so "+", "&", "=" and "%" in a
+    // value cannot end or add a pair).
+    std::string out = base::text::percentEncode(text, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '*' || c == '-' || c == '.' || c == '_' || c == ' ';
+    });
+    std::replace(out.begin(), out.end(), ' ', '+');
     return out;
 }
 
