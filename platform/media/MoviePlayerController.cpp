@@ -200,7 +200,7 @@ double MoviePlayerController::currentPlaybackTime() const {
     if (!running_) return position_;
     // The sound played out; it never goes back before where the clock was
     // started, nor past what has arrived.
-    if (soundLeads_) return std::clamp(voice_->clock(), position_, runUntil_);
+    if (soundLeads()) return std::clamp(voice_->clock(), position_, runUntil_);
     // Whole microseconds: the clock's dates are far from zero, and their
     // differences carry rounding that would show in whole-second texts.
     const double elapsed = std::round((rt::now() - positionDate_) * 1e6) / 1e6;
@@ -297,7 +297,7 @@ void MoviePlayerController::present() {
         redrawPictureViews();
     }
     if (!running_) return;
-    if (soundLeads_ && now >= runUntil_ - kEpsilon) {
+    if (soundLeads() && now >= runUntil_ - kEpsilon) {
         // The sound clock reached the end of what has arrived: stall or end.
         update();
         return;
@@ -345,7 +345,6 @@ void MoviePlayerController::stopLoading() {
     decoder_.reset();
     voice_.reset();
     mediumHasSound_ = false;
-    soundLeads_ = false;
     fileInputOpen_ = false;
     picture_.reset();
     syncFrameTimer();
@@ -405,7 +404,7 @@ void MoviePlayerController::update() {
 
 void MoviePlayerController::syncVoice() {
     if (!voice_) return;
-    if (running_ && soundLeads_) {
+    if (running_ && soundLeads()) {
         voice_->start(position_);
     } else {
         voice_->pause();
@@ -416,8 +415,6 @@ void MoviePlayerController::updateClock() {
     foldClock();
     cancelTimer();
     running_ = false;
-    // With sound, the sound played out is the clock from here on.
-    soundLeads_ = voice_ && mediumHasSound_;
     if (playbackState_ != MoviePlaybackState::Playing || !isPreparedToPlay()) return;
 
     const bool complete = source_->isComplete();
@@ -449,7 +446,7 @@ void MoviePlayerController::updateClock() {
     timer_ = rt::Timer::timer(end - position_, rt::Repeats::No,
                               base::guard(weak_from_this(), [](MoviePlayerController& self, rt::Timer&) {
                                   self.timer_.reset();
-                                  if (!self.soundLeads_) {
+                                  if (!self.soundLeads()) {
                                       self.position_ = self.runUntil_;
                                       self.running_ = false;
                                   }

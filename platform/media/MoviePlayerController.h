@@ -129,7 +129,7 @@ public:
     // was loaded).
     std::size_t droppedPictureCount() const;
     // The clock follows the sound played out (the medium has sound).
-    bool soundLeads() const { return soundLeads_; }
+    bool soundLeads() const { return voice_ && mediumHasSound_; }
     // The picture's own size in pixels (0 × 0 until known: sound alone).
     ui::Size naturalSize() const;
     // The size, in pixels, the views draw the picture at: later pictures are
@@ -225,14 +225,12 @@ private:
     std::shared_ptr<rt::Timer> timer_;
 
     std::shared_ptr<internal::MediaDecoder> decoder_;
-    // The player's sound, and its clock; soundLeads_ while that clock is
-    // the player's (set each time the clock starts, from mediumHasSound_:
-    // whether the medium had sound when the player took in that it was
-    // prepared, kept for the medium so the clock never changes source
-    // with how far the worker has got).
+    // The player's sound, and its clock, which leads (soundLeads()) when
+    // the medium had sound as the player took in that it was prepared;
+    // kept for the medium, so the clock never changes source with how far
+    // the worker has got.
     std::shared_ptr<internal::AudioVoice> voice_;
     bool mediumHasSound_ = false;
-    bool soundLeads_ = false;
     bool fileInputOpen_ = false;
     std::shared_ptr<const ui::Image> picture_;
     double pictureTime_ = 0;
