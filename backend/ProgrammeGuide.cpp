@@ -5,12 +5,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "backend/Forms.h"
 #include "backend/Server.h"
+#include "backend/ServiceTime.h"
 
 namespace backend {
 
@@ -105,6 +107,25 @@ Reply channelDay(const RecordedRequest& request) {
     return Reply::json(day.dump());
 }
 
+// The day a channel's guide lists, as channelDay chooses it.
+struct GuideDay {
+    const GuideSlot* slots;
+    std::size_t count;
+};
+GuideDay guideDayFor(std::string_view channel) {
+    if (channel == "tv00002") return {kCityDay, std::size(kCityDay)};
+    if (channel == "fm00001") return {kNewsRadioDay, std::size(kNewsRadioDay)};
+    if (channel.rfind("fm", 0) == 0) return {kRadioDay, std::size(kRadioDay)};
+    return {kTelevisionDay, std::size(kTelevisionDay)};
+}
+
+// "HH:MM" of a minute of the day (midnight at the end as "24:00").
+std::string minuteText(int minute) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+    return text;
+}
+
 // The schedule tab's day: the live channels' programmes, dated that day.
 Reply scheduleDay(const RecordedRequest& request) {
     const auto date = guideDate(formValue(request.queryPairs(), "startTime"));
@@ -150,6 +171,19 @@ Reply scheduleDay(const RecordedRequest& request) {
 }
 
 }  // namespace
+
+ProgrammeGuide::OnAir ProgrammeGuide::onAir(std::string_view channel, std::chrono::system_clock::time_point now) {
+    const CityTime time = cityTime(now);
+    const int minute = time.hour * 60 + time.minute;
+    const GuideDay day = guideDayFor(channel);
+    if (minute < day.slots[0].startMinute) {
+        return {kOvernightName, minuteText(0), minuteText(day.slots[0].startMinute)};
+    }
+    std::size_t slot = 0;
+    while (slot + 1 < day.count && day.slots[slot + 1].startMinute <= minute) ++slot;
+    const int end = slot + 1 < day.count ? day.slots[slot + 1].startMinute : 24 * 60;
+    return {day.slots[slot].name, minuteText(day.slots[slot].startMinute), minuteText(end)};
+}
 
 void ProgrammeGuide::install(Server& server) {
     server.handle("host.guide", "GET", "/api/program_list.php", channelDay);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <string>
+#include <string_view>
+
 namespace backend {
 
 class Server;
@@ -15,6 +19,19 @@ class Server;
 class ProgrammeGuide {
 public:
     static void install(Server& server);
+
+    // The programme a channel's guide has on air at `now` in the service
+    // city's time, with its start and end as "HH:MM" ("24:00" for
+    // midnight). Before the day's first programme the channel is in its
+    // overnight break (kOvernightName, "00:00" to the first start).
+    struct OnAir {
+        std::string name;
+        std::string start;
+        std::string end;
+        bool operator==(const OnAir&) const = default;
+    };
+    static constexpr const char* kOvernightName = "夜间节目";
+    static OnAir onAir(std::string_view channel, std::chrono::system_clock::time_point now);
 };
 
 }  // namespace backend

@@ -6,6 +6,7 @@
 #include "backend/CoachTickets.h"
 #include "backend/HomeModules.h"
 #include "backend/LiveChannels.h"
+#include "backend/LiveListings.h"
 #include "backend/MallShop.h"
 #include "backend/NewsCommunity.h"
 #include "backend/OAuthProvider.h"
@@ -16,12 +17,14 @@
 #include "backend/TipOffs.h"
 #include "backend/UserAccounts.h"
 #include "backend/VideoAdverts.h"
+#include "backend/ViolationQuery.h"
 #include "backend/WeatherService.h"
 
 namespace backend {
 
 std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir,
-                                           std::function<void(const TextMessages::Message&)> textMessageSink) {
+                                           std::function<void(const TextMessages::Message&)> textMessageSink,
+                                           ServiceClock clock) {
     std::vector<std::string> problems;
     // The coach operator checks each request's verification code, which no
     // reply file can do.
@@ -49,18 +52,26 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     // forgotten password is reset with a code sent by text message.
     UserAccounts::install(server, std::move(textMessageSink));
     // The tip-offs posted in the run lead the lists they belong to.
-    TipOffs::install(server, dataDir);
+    TipOffs::install(server, dataDir, clock);
     // Each device's home module arrangement, once saved, is the list it gets.
     HomeModules::install(server, dataDir);
     // The live channels' lists move on with the clock.
-    LiveChannels::install(server);
+    LiveChannels::install(server, clock);
+    // The channel lists name the programme the guide has on air now.
+    if (!LiveListings::install(server, dataDir, clock)) {
+        problems.push_back("no live channel lists: the data folder has no livePay replies");
+    }
+    // The violation query answers for the plate asked.
+    if (!ViolationQuery::install(server, dataDir)) {
+        problems.push_back("no violation query: the data folder has no wz/query reply");
+    }
     // The fixture OAuth provider's endpoints check signatures, so they are code.
     std::string providerError;
     if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {
         problems.push_back("no OAuth provider: " + providerError);
     }
     // The forecast answers the cities asked for, from the weather reply files.
-    if (!WeatherService::install(server, dataDir)) {
+    if (!WeatherService::install(server, dataDir, clock)) {
         problems.push_back("no weather service: the data folder has no weather replies");
     }
     return problems;

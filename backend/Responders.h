@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/ServiceTime.h"
 #include "backend/UserAccounts.h"
 
 namespace backend {
@@ -22,9 +23,11 @@ class Server;
 // starts. Returns one line for each responder that could not be installed
 // (the others are installed regardless).
 // The accounts' text messages (a forgotten password's verification code)
-// go to `textMessageSink` too, when one is given.
+// go to `textMessageSink` too, when one is given. `clock` tells the services
+// that date their replies (tip-off times, the forecast's days, the programme
+// on air, the live lists) the time; the system clock by default.
 std::vector<std::string> installResponders(
     Server& server, const std::filesystem::path& dataDir,
-    std::function<void(const TextMessages::Message&)> textMessageSink = {});
+    std::function<void(const TextMessages::Message&)> textMessageSink = {}, ServiceClock clock = {});
 
 }  // namespace backend

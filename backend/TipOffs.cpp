@@ -1,7 +1,7 @@
 #include "backend/TipOffs.h"
 
 #include <cstdlib>
-#include <ctime>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "backend/Forms.h"
 #include "backend/JsonBody.h"
 #include "backend/Server.h"
+#include "backend/ServiceTime.h"
 
 namespace backend {
 
@@ -43,18 +44,19 @@ std::string leadingCharacters(const std::string& text, std::size_t count) {
     return text;
 }
 
-std::string nowStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[16];
-    std::strftime(stamp, sizeof stamp, "%m-%d %H:%M", &local);
+// "MM-DD HH:MM" in the service city's time, as the community's lists show
+// a posting time.
+std::string postingStamp(const ServiceClock& clock) {
+    const CityTime now = cityTime(timeOf(clock));
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d-%02d %02d:%02d", now.month, now.day, now.hour, now.minute);
     return stamp;
 }
 
 class TipOffStore {
 public:
-    explicit TipOffStore(std::filesystem::path dataDir) : folder_(std::move(dataDir) / "host.new") {}
+    TipOffStore(std::filesystem::path dataDir, ServiceClock clock)
+        : folder_(std::move(dataDir) / "host.new"), clock_(std::move(clock)) {}
 
     Reply create(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
@@ -69,7 +71,7 @@ public:
                               {"cateid", memberText(body, "cateid")},
                               {"commentnum", "0"},
                               {"status", "0"},
-                              {"create_time", nowStamp()}};
+                              {"create_time", postingStamp(clock_)}};
         int photos = 0;
         for (const char* key : kPhotoKeys) {
             const std::string address = memberText(body, key);
@@ -138,12 +140,13 @@ private:
     std::mutex mutex_;
     std::vector<nlohmann::json> posted_;  // newest first
     long nextId_ = kFirstTipOffId;
+    ServiceClock clock_;
 };
 
 }  // namespace tip_off_store
 
-void TipOffs::install(Server& server, const std::filesystem::path& dataDir) {
-    auto store = std::make_shared<tip_off_store::TipOffStore>(dataDir);
+void TipOffs::install(Server& server, const std::filesystem::path& dataDir, ServiceClock clock) {
+    auto store = std::make_shared<tip_off_store::TipOffStore>(dataDir, std::move(clock));
     server.handle(tip_off_store::kNewRole, "POST", "/disclosure/main/create",
                   [store](const RecordedRequest& request) { return store->create(request); });
     server.handle(tip_off_store::kNewRole, "GET", tip_off_store::kListPath,

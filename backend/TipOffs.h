@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "backend/ServiceTime.h"
+
 namespace backend {
 
 class Server;
@@ -21,12 +23,14 @@ class Server;
 // tip-off record carries the fields the seed replies carry: "disclose_id"
 // from 5001 on, "uid", "uname", "title" (the text's first characters),
 // "content", "img1" … "img4" and "imgnum" (how many were sent), "video",
-// "commentnum" "0", "status" "0", "create_time" ("MM-DD HH:MM") and
+// "commentnum" "0", "status" "0", "create_time" ("MM-DD HH:MM", the
+// posting time in the service city's time, China Standard Time) and
 // "cateid".
 class TipOffs {
 public:
-    // Registers a fresh store's routes on the server.
-    static void install(Server& server, const std::filesystem::path& dataDir);
+    // Registers a fresh store's routes on the server; `clock` tells the
+    // posting times (the system clock by default).
+    static void install(Server& server, const std::filesystem::path& dataDir, ServiceClock clock = {});
 };
 
 }  // namespace backend

@@ -12,6 +12,7 @@
 #include "backend/Codec.h"
 #include "backend/JsonBody.h"
 #include "backend/Server.h"
+#include "backend/ServiceTime.h"
 
 namespace backend {
 
@@ -26,7 +27,7 @@ struct Condition {
 };
 // The conditions a made-up day takes, by the weather service's codes.
 constexpr std::array<Condition, 5> kConditions{{{"1", "晴"}, {"4", "多云"}, {"9", "小雨"}, {"13", "阴"}, {"2", "晴"}}};
-constexpr std::array<const char*, 7> kWeekdays{"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+constexpr std::size_t kForecastDays = 7;
 constexpr std::array<const char*, 4> kWinds{"东风3级", "南风2级", "西北风4级", "东北风3级"};
 
 // A number that depends only on the code, so a made-up city's weather is
@@ -42,12 +43,10 @@ nlohmann::json madeUpEntry(const std::string& code, const std::string& name) {
     const int base = 8 + static_cast<int>(seed % 14);
     const Condition& today = kConditions[seed % kConditions.size()];
     nlohmann::json future = nlohmann::json::array();
-    for (std::size_t day = 0; day < kWeekdays.size(); ++day) {
+    for (std::size_t day = 0; day < kForecastDays; ++day) {
         const Condition& condition = kConditions[(seed / 7 + day) % kConditions.size()];
         const int low = base - 4 + static_cast<int>((seed >> day) % 3);
-        future.push_back({{"date", "12/" + std::to_string(14 + day)},
-                          {"day", kWeekdays[day]},
-                          {"low", std::to_string(low)},
+        future.push_back({{"low", std::to_string(low)},
                           {"high", std::to_string(low + 6)},
                           {"code", condition.code},
                           {"weatherstate", condition.state}});
@@ -61,8 +60,7 @@ nlohmann::json madeUpEntry(const std::string& code, const std::string& name) {
               {"temperature", std::to_string(base)},
               {"code", today.code},
               {"wind", kWinds[seed % kWinds.size()]},
-              {"humidity", std::to_string(50 + seed % 40) + "%"},
-              {"day", kWeekdays[0]}}},
+              {"humidity", std::to_string(50 + seed % 40) + "%"}}},
             {"air",
              {{"aqi", std::to_string(aqi)},
               {"pm25", std::to_string(aqi * 2 / 3)},
@@ -75,11 +73,30 @@ nlohmann::json madeUpEntry(const std::string& code, const std::string& name) {
             {"future", std::move(future)}};
 }
 
+// The entry dated from the service city's today: "now" is today's weekday
+// and the forecast days are today and the days after it ("M/D" and their
+// weekdays), so the first day is always the device's today.
+nlohmann::json datedFrom(nlohmann::json entry, std::chrono::system_clock::time_point now) {
+    if (entry.contains("now") && entry["now"].is_object()) entry["now"]["day"] = chineseWeekday(cityTime(now).weekday);
+    if (!entry.contains("future") || !entry["future"].is_array()) return entry;
+    auto day = now;
+    for (auto& forecast : entry["future"]) {
+        const CityTime date = cityTime(day);
+        if (forecast.is_object()) {
+            forecast["date"] = std::to_string(date.month) + "/" + std::to_string(date.day);
+            forecast["day"] = chineseWeekday(date.weekday);
+        }
+        day += std::chrono::hours(24);
+    }
+    return entry;
+}
+
 class Forecasts {
 public:
     // The entries of the reply file by code, then every catalogue city
     // without one.
-    Forecasts(const nlohmann::json& weather, const nlohmann::json& catalogue) {
+    Forecasts(const nlohmann::json& weather, const nlohmann::json& catalogue, ServiceClock clock)
+        : clock_(std::move(clock)) {
         for (const auto& entry : weather.value("data", nlohmann::json::array())) {
             if (entry.contains("cityid")) entries_[entry["cityid"].get<std::string>()] = entry;
         }
@@ -94,10 +111,11 @@ public:
         const auto body = nlohmann::json::parse(request.body, nullptr, false);
         if (!body.is_object() || !body.contains("cityids")) return Reply::passToFiles();
         nlohmann::json data = nlohmann::json::array();
+        const auto now = timeOf(clock_);
         std::stringstream codes(body["cityids"].is_string() ? body["cityids"].get<std::string>() : std::string());
         for (std::string code; std::getline(codes, code, ',');) {
             const auto found = entries_.find(code);
-            if (found != entries_.end()) data.push_back(found->second);
+            if (found != entries_.end()) data.push_back(datedFrom(found->second, now));
         }
         const nlohmann::json reply{{"errorCode", 0}, {"errorMsg", ""}, {"data", std::move(data)}};
         return Reply::json(scramble(reply.dump(), kWeatherScrambleKey));
@@ -105,15 +123,16 @@ public:
 
 private:
     std::map<std::string, nlohmann::json> entries_;
+    ServiceClock clock_;
 };
 
 }  // namespace
 
-bool WeatherService::install(Server& server, const std::filesystem::path& dataDir) {
+bool WeatherService::install(Server& server, const std::filesystem::path& dataDir, ServiceClock clock) {
     const auto weather = readJsonObject(dataDir / kFolder / "getweather.json");
     const auto catalogue = readJsonObject(dataDir / kFolder / "getcity.json");
     if (!weather || !catalogue) return false;
-    auto forecasts = std::make_shared<const Forecasts>(*weather, *catalogue);
+    auto forecasts = std::make_shared<const Forecasts>(*weather, *catalogue, std::move(clock));
     server.handle("host.old", "POST", "/weather/main/getweather",
                   [forecasts](const RecordedRequest& request) { return forecasts->answer(request); });
     return true;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "backend/ServiceTime.h"
+
 namespace backend {
 
 class Server;
@@ -13,13 +15,16 @@ class Server;
 //        file is. A city of the reply file getweather.json answers its entry
 //        there; any other city of the catalogue (getcity.json) answers an
 //        entry made from its code: "now", "air" and seven days of "future",
-//        the same on every run. Unknown codes are left out.
+//        the same on every run. Unknown codes are left out. Every entry is
+//        dated from the service city's today (China Standard Time): "now"
+//        carries today's weekday and "future" runs from today ("M/D", "周一"…).
 // A request without "cityids" goes on to the reply file (every city it has).
 class WeatherService {
 public:
     // Reads the two reply files under `dataDir` and registers the route;
     // false (nothing registered) when a file is missing or not JSON.
-    static bool install(Server& server, const std::filesystem::path& dataDir);
+    // `clock` tells the day (the system clock by default).
+    static bool install(Server& server, const std::filesystem::path& dataDir, ServiceClock clock = {});
 };
 
 }  // namespace backend

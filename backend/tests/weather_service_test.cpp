@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,51 @@ TEST_F(WeatherServiceTest, a_request_without_cities_gets_the_reply_file) {
     EXPECT_EQ(namesOf(forecast(nlohmann::json::object())),
               (std::vector<std::string>{"宁波", "杭州", "上海", "舟山"}));
     EXPECT_TRUE(forecast({{"cityids", ""}})["data"].empty());
+}
+
+// Every entry is dated from the city's today: the forecast's first day is
+// today in China Standard Time, whatever the day is in UTC.
+TEST(WeatherServiceDates, the_forecast_starts_on_the_citys_today_and_counts_on_from_it) {
+    using Clock = std::chrono::system_clock;
+    // 2026-12-14 16:30 UTC: Tuesday 15 December, 00:30 in the city.
+    const auto days = std::chrono::sys_days(std::chrono::year(2026) / 12 / 14);
+    const struct {
+        Clock::time_point utc;
+        std::vector<std::string> dates;
+        std::vector<std::string> weekdays;
+    } cases[] = {
+        {Clock::time_point(days) + std::chrono::hours(16) + std::chrono::minutes(30),
+         {"12/15", "12/16", "12/17", "12/18", "12/19", "12/20", "12/21"},
+         {"周二", "周三", "周四", "周五", "周六", "周日", "周一"}},
+        {Clock::time_point(days) + std::chrono::days(16) + std::chrono::hours(17),
+         {"12/31", "1/1", "1/2", "1/3", "1/4", "1/5", "1/6"},
+         {"周四", "周五", "周六", "周日", "周一", "周二", "周三"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dates.front());
+        backend::Server server;
+        ASSERT_TRUE(backend::WeatherService::install(server, backend::defaultDataDir(), [at = c.utc] { return at; }));
+        ASSERT_TRUE(server.start()) << server.lastError();
+        testclient::CurlRequest request;
+        request.url = "http://old.quvimarsk.test/weather/main/getweather/";
+        request.method = "POST";
+        request.body = R"({"cityids":"101210401,101010100"})";
+        request.headers = {"Content-Type: application/json"};
+        const auto reply =
+            nlohmann::json::parse(unscrambled(testclient::fetch(server.port(), request).body, 7), nullptr, false);
+        ASSERT_EQ(reply["data"].size(), 2u) << reply.dump();
+        for (const auto& entry : reply["data"]) {
+            SCOPED_TRACE(entry["cityname"].get<std::string>());
+            std::vector<std::string> dates, weekdays;
+            for (const auto& day : entry["future"]) {
+                dates.push_back(day["date"]);
+                weekdays.push_back(day["day"]);
+            }
+            EXPECT_EQ(dates, c.dates);
+            EXPECT_EQ(weekdays, c.weekdays);
+            EXPECT_EQ(entry["now"]["day"], c.weekdays.front());
+        }
+    }
 }
 
 }  // namespace
