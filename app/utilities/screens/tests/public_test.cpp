@@ -114,15 +114,16 @@ TEST_F(PublicCauseTest, PlusOpensTheTilesAndTheNoticesInReplyOrder) {
     EXPECT_EQ(screen->leftButton()->tag(), 1);
     EXPECT_FALSE(screen->leftButton()->isHidden());
 
-    // A number becomes its text, a null or missing value the empty text.
+    // Every notice of the service has its text; a missing type is the empty text.
     std::vector<std::string> contents, types;
     for (const auto& notice : screen->dataArry()) {
         contents.push_back(notice.content);
         types.push_back(notice.type);
     }
     EXPECT_EQ(contents, (std::vector<std::string>{"宁波市居民生活用水价格调整公告", "居民阶梯电价执行说明",
-                                                  "管道燃气冬季安全用气提示", "20261110", ""}));
-    EXPECT_EQ(types, (std::vector<std::string>{"1", "3", "2", "", ""}));
+                                                  "管道燃气冬季安全用气提示", "供电营业厅双休日照常营业",
+                                                  "燃气缴费网点调整通知"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"1", "3", "2", "3", ""}));
     EXPECT_EQ(screen->numberOfRowsInSection(*screen->publicCauseT(), 0), 5);
     const auto requests = requestsFor(kNoticePath);
     ASSERT_EQ(requests.size(), 1u);
@@ -170,9 +171,9 @@ TEST_F(PublicCauseTest, ANoticeOpensTheCompanyListOfItsType) {
     auto screen = openPlus();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->dataArry().size(), 5u);
-    // Types "1", "3", "2", missing and empty, in reply order.
+    // Types "1", "3", "2", "3" and missing, in reply order.
     const char* const expected[] = {"QVCauseDetailViewController", "QVWireViewController", "QVGSViewController",
-                                    "QVGSViewController", "QVGSViewController"};
+                                    "QVWireViewController", "QVGSViewController"};
     for (long row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
         screen->didSelectRowAtIndexPath(*screen->publicCauseT(), ui::IndexPath{0, row});
@@ -187,6 +188,28 @@ TEST_F(PublicCauseTest, ANoticeOpensTheCompanyListOfItsType) {
     ASSERT_TRUE(ui::TouchDriver::tap(*cell));
     finishTransitions();
     EXPECT_TRUE(std::dynamic_pointer_cast<QVCauseDetailViewController>(top()));
+}
+
+// A notice whose content is a number shows that number's text, a null
+// content the empty text; an empty or missing type opens the gas companies.
+TEST_F(PublicCauseTest, ANumberOrNullInANoticeIsReadAsTextAndOddTypesChooseGas) {
+    server.route("host.new", "GET", kNoticePath,
+                 backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": [
+                     {"title": "编号公告", "content": 20261110, "type": ""},
+                     {"title": "空公告", "content": null}]})"));
+    auto screen = openPlus();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->dataArry().size(), 2u);
+    EXPECT_EQ(screen->dataArry()[0].content, "20261110");
+    EXPECT_EQ(screen->dataArry()[1].content, "");
+    for (long row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        screen->didSelectRowAtIndexPath(*screen->publicCauseT(), ui::IndexPath{0, row});
+        finishTransitions();
+        ASSERT_TRUE(top());
+        EXPECT_EQ(top()->className(), "QVGSViewController");
+        popToRoot();
+    }
 }
 
 TEST_F(PublicCauseTest, AFailedOrRefusedNoticeRequestLeavesTheListEmptyAndTheTilesUsable) {
