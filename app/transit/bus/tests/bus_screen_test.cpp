@@ -100,7 +100,7 @@ TEST_F(BusScreenTest, TypingQuicklySendsOneSearchHalfASecondAfterTheLastKeyAndLi
     EXPECT_EQ(first->routeLabel()->text(), "火车站-东部新城");
     auto second = std::dynamic_pointer_cast<QVBusLineTableViewCell>(
         line.baseTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
-    EXPECT_EQ(second->ticketPriceLabel()->text(), "票价:元");  // a null fare
+    EXPECT_EQ(second->ticketPriceLabel()->text(), "票价:1元");
     EXPECT_TRUE(line.searchTextF()->resignFirstResponder());
     loop.settle();
     EXPECT_TRUE(render::snapshotScreen("transit_bus_line_results", goldenOptions()));
@@ -111,6 +111,18 @@ TEST_F(BusScreenTest, TypingQuicklySendsOneSearchHalfASecondAfterTheLastKeyAndLi
     auto detail = std::dynamic_pointer_cast<QVBusLineDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->busLineModel().lists.size(), 6u);
+}
+
+TEST_F(BusScreenTest, ALineWithoutAFareShowsTheCaptionAlone) {
+    server.route("host.new", "POST", kLinePath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[{"linenumber":"9","price":null}]})"));
+    auto& line = *screen->busLineV();
+    type(line, "9");
+    waitForSearch();
+    auto row = std::dynamic_pointer_cast<QVBusLineTableViewCell>(
+        line.baseTable()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ticketPriceLabel()->text(), "票价:元");
 }
 
 TEST_F(BusScreenTest, TheSearchButtonSearchesAtOnceAndLeavesThePendingSearch) {

@@ -94,8 +94,11 @@ TEST_F(SubwayScreenTest, ALineOpensWithItsTerminalsTimesAndChainOfStations) {
 }
 
 TEST_F(SubwayScreenTest, ALineWithoutStationsOrTimesOpensWithTheHeaderOnly) {
+    server.route("host.new", "GET", kMetroPath, backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"dataList":[
+        {"linename":"1号线"},{"linename":"2号线"},{"linename":"3号线"},
+        {"linename":"4号线","startsite":"慈城","endsite":"东钱湖","starttime":null,"endtime":"21:50"}]}})"));
     auto list = openList();
-    list->didSelectRowAtIndexPath(*list->subWayT(), ui::IndexPath::forRow(3, 0));  // "4号线": no "lists", null start
+    list->didSelectRowAtIndexPath(*list->subWayT(), ui::IndexPath::forRow(3, 0));  // no "lists", null start
     ASSERT_TRUE(loop.settle());
     auto detail = std::dynamic_pointer_cast<QVSubWayDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(detail);
