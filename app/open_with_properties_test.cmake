@@ -7,14 +7,14 @@
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}/root")
 set(ENV{QV_APP_ROOT} "${OUT}/root")
-set(trip [=[{"bus": {"FIELDS1": "2024-03-01", "FIELDS2": "K1024", "FIELDS3": "08:30", "FIELDS4": "大连北站", "FIELDS5": "丹东", "FIELDS10": "3", "FIELDS11": "DD01", "FIELDS14": "45.5"}, "destinationCode": "DD01", "passenger": {"name": "张三", "idcard": "21020219900101123X", "mobile": "13800000000"}}]=])
+set(trip [=[{"bus": {"FIELDS1": "2024-03-01", "FIELDS2": "K1024", "FIELDS3": "08:30", "FIELDS4": "宁波北站", "FIELDS5": "杭州", "FIELDS10": "3", "FIELDS11": "DD01", "FIELDS14": "45.5"}, "destinationCode": "DD01", "passenger": {"name": "张三", "idcard": "21020219900101123X", "mobile": "13800000000"}}]=])
 execute_process(COMMAND "${RUN_APP}" "${BUILD}" --snapshot "${OUT}/screen.png" --open
                         bus_tickets_SubmitOrder_ViewController --with-bar --properties "${trip}" --dump --timeout 30
                 RESULT_VARIABLE result OUTPUT_VARIABLE dump ERROR_VARIABLE messages)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "quvimarsk --open bus_tickets_SubmitOrder_ViewController --properties failed (${result}): ${messages}")
 endif()
-if(NOT dump MATCHES "大连北站-丹东" OR NOT dump MATCHES "张三" OR NOT dump MATCHES "21020219900101123X")
+if(NOT dump MATCHES "宁波北站-杭州" OR NOT dump MATCHES "张三" OR NOT dump MATCHES "21020219900101123X")
   message(FATAL_ERROR "the order form does not show the trip and passenger given:\n${dump}")
 endif()
 

@@ -37,9 +37,9 @@ Json answer(std::string_view message, Json records) {
 }
 
 std::string areaName(std::string_view code) {
-    if (code == "0201") return "中山区";
-    if (code == "0202") return "西岗区";
-    if (code == "0203") return "沙河口区";
+    if (code == "0201") return "海曙区";
+    if (code == "0202") return "江北区";
+    if (code == "0203") return "鄞州区";
     return "市区";
 }
 
@@ -54,7 +54,7 @@ Json areas(const Values&) {
 Json stations(const Values& v) {
     const std::string& area = v[0];
     Json list = Json::array();
-    for (std::string_view station : {"大连北站", "港湾广场"}) {
+    for (std::string_view station : {"宁波北站", "汽车东站"}) {
         list.push_back({{"FIELDS1", area}, {"FIELDS2", areaName(area)}, {"FIELDS3", station}});
     }
     return answer("查询成功", std::move(list));
@@ -91,9 +91,9 @@ Json order(const Values& v) {
         if (!seats.empty()) seats += '-';
         seats += std::to_string(seat);
     }
-    Json record = {{"FIELDS1", "DL" + date + "0001"}, {"FIELDS2", "836152"},  {"FIELDS3", "大连北站"},
-                   {"FIELDS4", "大连北站"},           {"FIELDS5", bus},       {"FIELDS6", date},
-                   {"FIELDS7", "丹东"},               {"FIELDS8", "08:30"},   {"FIELDS9", seats},
+    Json record = {{"FIELDS1", "DL" + date + "0001"}, {"FIELDS2", "836152"},  {"FIELDS3", "宁波北站"},
+                   {"FIELDS4", "宁波北站"},           {"FIELDS5", bus},       {"FIELDS6", date},
+                   {"FIELDS7", "杭州"},               {"FIELDS8", "08:30"},   {"FIELDS9", seats},
                    {"FIELDS10", "45.5"},              {"FIELDS11", "5"},      {"FIELDS12", "2"},
                    {"FIELDS13", "0"}};
     return answer("订票成功", Json::array({record}));

@@ -63,8 +63,8 @@ struct Station {
     const char* code;
     const char* name;
 };
-constexpr Station kDepartures[] = {{"DL01", "大连北站"}, {"DL02", "港湾广场"}};
-constexpr Station kDestinations[] = {{"DD01", "丹东"}, {"ZH01", "庄河"}, {"JZ01", "锦州"}, {"SY01", "沈阳北"}};
+constexpr Station kDepartures[] = {{"DL01", "宁波北站"}, {"DL02", "汽车东站"}};
+constexpr Station kDestinations[] = {{"DD01", "杭州"}, {"ZH01", "温州"}, {"JZ01", "台州"}, {"SY01", "上海南"}};
 
 std::string stationName(std::string_view code, std::string_view fallback) {
     for (const auto& station : kDepartures) {

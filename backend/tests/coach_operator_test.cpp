@@ -52,7 +52,7 @@ TEST(CoachOperator, answers_each_operation_whose_code_matches_inside_its_result_
     const auto payload = payloadOf(reply);
     EXPECT_EQ(payload["success"], 0);
     EXPECT_EQ(payload["msg"][0]["FIELDS1"], "0201");
-    EXPECT_EQ(payload["msg"][0]["FIELDS3"], "大连北站");
+    EXPECT_EQ(payload["msg"][0]["FIELDS3"], "宁波北站");
 
     // A quoted action is the same action; queryArea carries no code.
     EXPECT_EQ(responder.respond(soapRequest("\"urn:queryArea\"", "queryArea", {{"verfity_code", "(null)"}})).status, 200);
@@ -60,13 +60,13 @@ TEST(CoachOperator, answers_each_operation_whose_code_matches_inside_its_result_
 
 TEST(CoachOperator, the_code_covers_the_unescaped_values_in_order) {
     const CoachOperator responder;
-    const std::vector<std::string> values = {"20240315", "0201", "大连北站", "东港&丹东"};
+    const std::vector<std::string> values = {"20240315", "0201", "宁波北站", "东港&杭州"};
     const auto reply = responder.respond(soapRequest(
         "urn:queryBusData", "queryBusData",
-        {{"drive_date", values[0]}, {"unit_code", values[1]}, {"rst_name", values[2]}, {"dst_name", "东港&amp;丹东"},
+        {{"drive_date", values[0]}, {"unit_code", values[1]}, {"rst_name", values[2]}, {"dst_name", "东港&amp;杭州"},
          {"verfity_code", code(values)}}));
     EXPECT_EQ(reply.status, 200) << reply.body;
-    EXPECT_EQ(payloadOf(reply)["msg"][0]["FIELDS5"], "东港&丹东");
+    EXPECT_EQ(payloadOf(reply)["msg"][0]["FIELDS5"], "东港&杭州");
     // Two common characters are four GB18030 bytes: one block.
     EXPECT_EQ(code({"大连"}).size(), 32u);
     EXPECT_EQ(code({"大", "连"}), code({"大连"}));

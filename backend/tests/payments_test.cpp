@@ -53,7 +53,7 @@ protected:
         const auto order =
             postJson("http://api.quvimarsk.test/serviceapi/coach/confirmOrder", {{"uid", "u1"},
                                                                                  {"contacts", passenger["data"]["id"]},
-                                                                                 {"reachstationName", "丹东"},
+                                                                                 {"reachstationName", "杭州"},
                                                                                  {"departdate", "2026-12-20"},
                                                                                  {"schedulecode", "K1024"},
                                                                                  {"seatnum", "2"}});
@@ -92,7 +92,7 @@ TEST_F(PaymentsTest, a_coach_order_is_paid_only_when_the_alipay_gateway_settles_
     const PayJson token = decoded(tokenReply["data"]["tn"]);
     ASSERT_TRUE(token.is_object()) << "the cashier cannot read the coach order's token";
     EXPECT_EQ(token["total_amount"], 9100) << "two tickets of 45.50 in fen";
-    EXPECT_EQ(token["order_title"], "汽车票 大连北站-丹东");
+    EXPECT_EQ(token["order_title"], "汽车票 宁波北站-杭州");
     const std::string paySn = token["pay_sn"];
 
     const PayJson alipay = purchase(paySn, "2");

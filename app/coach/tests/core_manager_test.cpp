@@ -80,18 +80,18 @@ TEST_F(CoreManagerTest, IsOneSharedInstance) {
 TEST_F(CoreManagerTest, QueryBusDataSendsTheDayAsEightDigitsAndEncryptsThemWithTheThreeTexts) {
     // 00:30 in the device's time zone is still the day before in UTC.
     const base::Date day = base::Date::fromTimeIntervalSince1970(1710433800.0);  // 2024-03-15 00:30 +08:00
-    manager->queryBusData(day, "0201", "大连北站", "丹东", handler());
+    manager->queryBusData(day, "0201", "宁波北站", "杭州", handler());
     ASSERT_TRUE(awaitPayloads(1));
     EXPECT_EQ(sent("drive_date"), "20240315");
     EXPECT_EQ(sent("unit_code"), "0201");
-    EXPECT_EQ(sent("rst_name"), "大连北站");
-    EXPECT_EQ(sent("dst_name"), "丹东");
-    EXPECT_EQ(sent("verfity_code"), bus_tickets_CommonMgr::encrypt("202403150201大连北站丹东"));
+    EXPECT_EQ(sent("rst_name"), "宁波北站");
+    EXPECT_EQ(sent("dst_name"), "杭州");
+    EXPECT_EQ(sent("verfity_code"), bus_tickets_CommonMgr::encrypt("202403150201宁波北站杭州"));
 
     const auto answer = bus_tickets_BaseCoreModel::initWithRawData(payloads.front());
     ASSERT_TRUE(answer.success) << payloads.front().value_or("(none)");
     ASSERT_EQ(answer.records().size(), 2u);
-    EXPECT_EQ(bus_tickets_bus_number::initWithDictionary(answer.records().front()).fromSiteName, "大连北站");
+    EXPECT_EQ(bus_tickets_bus_number::initWithDictionary(answer.records().front()).fromSiteName, "宁波北站");
 }
 
 TEST_F(CoreManagerTest, OrderTicketsSendsTheChosenScheduleCountAndPassenger) {
@@ -205,12 +205,12 @@ TEST_F(CoreManagerTest, OrderStatusIsQueriedOnAWorker) {
 
 TEST_F(CoreManagerTest, StationsOfAnAreaAreQueriedOnAWorker) {
     using Sites = std::optional<std::vector<bus_tickets_Site>>;
-    const Sites sites = onWorker<Sites>([&] { return manager->querySitesWithAreaCode("0201", "中山区"); });
+    const Sites sites = onWorker<Sites>([&] { return manager->querySitesWithAreaCode("0201", "海曙区"); });
     ASSERT_TRUE(sites);
     ASSERT_EQ(sites->size(), 2u);
-    EXPECT_EQ(sites->front().siteName, "大连北站");
-    EXPECT_EQ(sites->back().siteName, "港湾广场");
-    EXPECT_EQ(sites->front().parentAreaName, "中山区");
+    EXPECT_EQ(sites->front().siteName, "宁波北站");
+    EXPECT_EQ(sites->back().siteName, "汽车东站");
+    EXPECT_EQ(sites->front().parentAreaName, "海曙区");
     EXPECT_EQ(sent("verfity_code"), bus_tickets_CommonMgr::encrypt("0201"));
 
     server.route("host.coachOperator", "POST", kServicePath,
@@ -220,34 +220,34 @@ TEST_F(CoreManagerTest, StationsOfAnAreaAreQueriedOnAWorker) {
 
     // No answer decodes as success without records.
     net::URLStubs::setNetworkState(net::NetworkState::Down);
-    const Sites offline = onWorker<Sites>([&] { return manager->querySitesWithAreaCode("0201", "中山区"); });
+    const Sites offline = onWorker<Sites>([&] { return manager->querySitesWithAreaCode("0201", "海曙区"); });
     ASSERT_TRUE(offline);
     EXPECT_TRUE(offline->empty());
 }
 
 TEST_F(CoreManagerTest, FavouriteRoutesKeepTheNewestTenFirst) {
-    const auto add = [&](const std::string& to) { manager->addFavoriteRouteFromAreaCode("0201", "大连北站", to, "D" + to); };
-    add("丹东");
-    add("丹东");
-    EXPECT_EQ(routeNames(*manager), std::vector<std::string>{"丹东"}) << "twice is one";
-    add("庄河");
+    const auto add = [&](const std::string& to) { manager->addFavoriteRouteFromAreaCode("0201", "宁波北站", to, "D" + to); };
+    add("杭州");
+    add("杭州");
+    EXPECT_EQ(routeNames(*manager), std::vector<std::string>{"杭州"}) << "twice is one";
+    add("温州");
     add("旅顺");
-    add("丹东");
-    EXPECT_EQ(routeNames(*manager), (std::vector<std::string>{"丹东", "旅顺", "庄河"})) << "moved to the top";
-    add("庄河");
-    EXPECT_EQ(routeNames(*manager), (std::vector<std::string>{"庄河", "丹东", "旅顺"})) << "the third moves up";
+    add("杭州");
+    EXPECT_EQ(routeNames(*manager), (std::vector<std::string>{"杭州", "旅顺", "温州"})) << "moved to the top";
+    add("温州");
+    EXPECT_EQ(routeNames(*manager), (std::vector<std::string>{"温州", "杭州", "旅顺"})) << "the third moves up";
 
     for (int i = 1; i <= 8; ++i) add("城" + std::to_string(i));
     EXPECT_EQ(manager->favoriteRoutes().size(), 10u) << "the eleventh drops the oldest";
     EXPECT_EQ(routeNames(*manager).front(), "城8");
-    EXPECT_EQ(routeNames(*manager).back(), "丹东");
+    EXPECT_EQ(routeNames(*manager).back(), "杭州");
     EXPECT_EQ(storedRouteNames(), routeNames(*manager));
 
     // A route differs by any of its four values.
-    manager->addFavoriteRouteFromAreaCode("0202", "大连北站", "丹东", "D丹东");
-    EXPECT_EQ(routeNames(*manager).front(), "丹东");
+    manager->addFavoriteRouteFromAreaCode("0202", "宁波北站", "杭州", "D杭州");
+    EXPECT_EQ(routeNames(*manager).front(), "杭州");
     EXPECT_EQ(manager->favoriteRoutes().front()["fromAreaCode"].stringValue(), "0202");
-    EXPECT_EQ(routeNames(*manager).back(), "庄河");
+    EXPECT_EQ(routeNames(*manager).back(), "温州");
 
     // A fresh start reads them back.
     bus_tickets_CoreMgr::releaseInstance();
@@ -265,9 +265,9 @@ TEST_F(CoreManagerTest, AnOverlongStoredListIsCutToTen) {
     fnd::UserDefaults::standardUserDefaults()->setObject(stored, bus_tickets_CoreMgr::kFavoriteRoutesKey);
     manager->loadFavoriteRoutes();
     EXPECT_EQ(manager->favoriteRoutes().size(), 14u);
-    manager->addFavoriteRouteFromAreaCode("0201", "大连北站", "丹东", "D0188");
+    manager->addFavoriteRouteFromAreaCode("0201", "宁波北站", "杭州", "D0188");
     EXPECT_EQ(storedRouteNames().size(), 10u);
-    EXPECT_EQ(storedRouteNames().front(), "丹东");
+    EXPECT_EQ(storedRouteNames().front(), "杭州");
 }
 
 TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {
@@ -283,15 +283,15 @@ TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {
         a.code = std::move(code);
         return a;
     };
-    manager->setAreaSitesDict({{"0201", {site("0201", "中山区", "大连北站"), site("0201", "中山区", "港湾广场")}},
-                               {"0202", {site("0202", "西岗区", "西岗站")}}});
+    manager->setAreaSitesDict({{"0201", {site("0201", "海曙区", "宁波北站"), site("0201", "海曙区", "汽车东站")}},
+                               {"0202", {site("0202", "江北区", "西岗站")}}});
     ASSERT_TRUE(manager->archiveAreaSitesCacheWithAreaList({area("0202"), area("0201"), area("0203")}));
 
     bus_tickets_CoreMgr::AreaSites sites;
     const auto areas = manager->loadAreaSitesFromCacheWithSitesData(sites);
     ASSERT_EQ(areas.size(), 3u);
     EXPECT_EQ(areas[0].code, "0202");
-    EXPECT_EQ(areas[0].name, "西岗区");
+    EXPECT_EQ(areas[0].name, "江北区");
     EXPECT_EQ(areas[0].seq, 0);
     // An area without stations has no station to name it or give its
     // sequence: it reads as sequence 0.
@@ -299,10 +299,10 @@ TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {
     EXPECT_EQ(areas[1].name, std::nullopt);
     EXPECT_EQ(areas[1].seq, 0);
     EXPECT_EQ(areas[2].code, "0201");
-    EXPECT_EQ(areas[2].name, "中山区");
+    EXPECT_EQ(areas[2].name, "海曙区");
     EXPECT_EQ(areas[2].seq, 1);
     ASSERT_EQ(sites["0201"].size(), 2u);
-    EXPECT_EQ(sites["0201"][1].siteName, "港湾广场");
+    EXPECT_EQ(sites["0201"][1].siteName, "汽车东站");
     EXPECT_EQ(sites["0201"][1].parentAreaSeq, 1);
     EXPECT_TRUE(sites["0203"].empty());
 }
@@ -338,7 +338,7 @@ TEST_F(CoreManagerTest, TheStationCacheIsReplacedAtomically) {
 
 TEST_F(CoreManagerTest, ResetClearsTheOrderButKeepsTheSearch) {
     manager->setSelectedFromAreaCode("0201");
-    manager->setSelectedDstName("丹东");
+    manager->setSelectedDstName("杭州");
     manager->setCurrentBusNumbers({schedule("45.5")});
     manager->setCurrentBusNumber(schedule("45.5"));
     manager->setCurrentOrderedTickeCount(2);
@@ -358,7 +358,7 @@ TEST_F(CoreManagerTest, ResetClearsTheOrderButKeepsTheSearch) {
     EXPECT_FALSE(manager->currentOrderResponse() || manager->currentTravelNumber() || manager->mySelectedOrderDetail());
     EXPECT_FALSE(manager->dealingMyOrderDetail() || manager->orderPaid());
     EXPECT_EQ(manager->selectedFromAreaCode(), "0201");
-    EXPECT_EQ(manager->selectedDstName(), "丹东");
+    EXPECT_EQ(manager->selectedDstName(), "杭州");
     EXPECT_EQ(manager->currentBusNumbers().size(), 1u);
 }
 

@@ -58,8 +58,8 @@ std::vector<EnvelopeCase> envelopeCases() {
         {"queryRstation", [](bus_tickets_ticketBuyProxy& p) { p.queryRstation("0201", code({"0201"})); }},
         {"queryBusData",
          [](bus_tickets_ticketBuyProxy& p) {
-             p.queryBusData("20240315", "0201", "大连北站", "东港&丹东<快线>",
-                            code({"20240315", "0201", "大连北站", "东港&丹东<快线>"}));
+             p.queryBusData("20240315", "0201", "宁波北站", "东港&杭州<快线>",
+                            code({"20240315", "0201", "宁波北站", "东港&杭州<快线>"}));
          }},
         {"orderTickets",
          [](bus_tickets_ticketBuyProxy& p) {
@@ -111,15 +111,15 @@ TEST_F(OperatorClientTest, EachOperationPostsItsGoldenEnvelopeAndTheOperatorAcce
 
 TEST_F(OperatorClientTest, ChineseTextCountsInBytesAndMarkupStaysCharacterData) {
     auto proxy = makeProxy();
-    const std::string destination = "东港&丹东<快线>\"'";
-    proxy->queryBusData("20240315", "0201", "大连北站", destination, std::nullopt);
+    const std::string destination = "东港&杭州<快线>\"'";
+    proxy->queryBusData("20240315", "0201", "宁波北站", destination, std::nullopt);
     ASSERT_TRUE(awaitReports(1));
     const std::string body = lastRequest().body;
 
     // Three bytes per Chinese character in UTF-8.
     EXPECT_EQ(lastRequest().header("Content-Length"), std::to_string(body.size()));
     EXPECT_EQ(body.size(), base::text::utf16Length(body) + 2 * 10) << "ten characters";
-    EXPECT_NE(body.find("<dst_name>东港&amp;丹东&lt;快线&gt;&quot;&apos;</dst_name>"), std::string::npos) << body;
+    EXPECT_NE(body.find("<dst_name>东港&amp;杭州&lt;快线&gt;&quot;&apos;</dst_name>"), std::string::npos) << body;
     EXPECT_NE(body.find("<verfity_code>(null)</verfity_code>"), std::string::npos);
 
     XmlParser parser(body);
@@ -260,7 +260,7 @@ TEST_F(OperatorClientTest, SynchronousCallsRunOnAWorkerAndGiveNothingWithoutNetw
     };
     const Result answered = onWorker();
     ASSERT_TRUE(answered.stations);
-    EXPECT_NE(answered.stations->find("大连北站"), std::string::npos);
+    EXPECT_NE(answered.stations->find("宁波北站"), std::string::npos);
     ASSERT_TRUE(answered.state);
     EXPECT_NE(answered.state->find("已支付"), std::string::npos);
 
@@ -291,7 +291,7 @@ TEST_F(OperatorClientTest, ANewCallCancelsTheOneInFlightSoRepliesNeverMix) {
     ASSERT_TRUE(loop.settle());
     ASSERT_EQ(recorder->reports.size(), 1u);
     EXPECT_EQ(recorder->reports.front().method, "queryRstation");
-    EXPECT_NE(recorder->reports.front().payload.value_or("").find("大连北站"), std::string::npos);
+    EXPECT_NE(recorder->reports.front().payload.value_or("").find("宁波北站"), std::string::npos);
 }
 
 TEST_F(OperatorClientTest, AReplyForAProxyThatHasGoneIsDropped) {

@@ -60,10 +60,10 @@ bus_tickets_order_center_orderdetail placedOrder() {
     order.orderNumber = "DL202403150001";
     order.ticketPwd = "836152";
     order.busNumber = "K1024";
-    order.fromSite = "大连北站";
-    order.startSite = "大连北站";
+    order.fromSite = "宁波北站";
+    order.startSite = "宁波北站";
     order.startDate = "2024-03-05";
-    order.destName = "丹东";
+    order.destName = "杭州";
     order.startTime = "8:30";
     order.seatNumber = "3-4";
     order.price = "45.5";

@@ -115,9 +115,9 @@ TEST(CoachRecordsTest, AnOrderCentreDetailReadsNamedKeysOnly) {
 }
 
 TEST(CoachRecordsTest, StoredDictionariesLeaveOutOnlyTheMissingValues) {
-    bus_tickets_favorite_route route{std::nullopt, "大连北站", "丹东", "D0188"};
+    bus_tickets_favorite_route route{std::nullopt, "宁波北站", "杭州", "D0188"};
     EXPECT_EQ(base::Value(route.buildDictionary()),
-              base::Value(base::Dictionary{{"fromSiteName", "大连北站"}, {"toAddress", "丹东"}, {"toAddressCode", "D0188"}}));
+              base::Value(base::Dictionary{{"fromSiteName", "宁波北站"}, {"toAddress", "杭州"}, {"toAddressCode", "D0188"}}));
     route.fromAreaCode = "0201";
     const base::Dictionary full = route.buildDictionary();
     std::vector<std::string> keys;
@@ -132,22 +132,22 @@ TEST(CoachRecordsTest, StoredDictionariesLeaveOutOnlyTheMissingValues) {
               base::Value(base::Dictionary{{"name", "张三"}, {"idcard", "210202199001011234"}, {"mobile", "13800000000"}}));
     EXPECT_EQ(base::Value(bus_tickets_link_person{}.buildDictionary()), base::Value(base::Dictionary{}));
 
-    const auto area = bus_tickets_Area::initWithDictionary({{"FIELDS1", "0201"}, {"FIELDS2", "中山区"}});
-    EXPECT_EQ(base::Value(area.buildDictionary()), base::Value(base::Dictionary{{"FIELDS1", "0201"}, {"FIELDS2", "中山区"}}));
+    const auto area = bus_tickets_Area::initWithDictionary({{"FIELDS1", "0201"}, {"FIELDS2", "海曙区"}});
+    EXPECT_EQ(base::Value(area.buildDictionary()), base::Value(base::Dictionary{{"FIELDS1", "0201"}, {"FIELDS2", "海曙区"}}));
 }
 
 TEST(CoachRecordsTest, StationCacheEntriesCarryTheParentArea) {
-    auto site = bus_tickets_Site::initWithDictionary({{"FIELDS1", "0201"}, {"FIELDS2", "中山区"}, {"FIELDS3", "大连北站"}});
-    site.parentAreaName = "中山区";
+    auto site = bus_tickets_Site::initWithDictionary({{"FIELDS1", "0201"}, {"FIELDS2", "海曙区"}, {"FIELDS3", "宁波北站"}});
+    site.parentAreaName = "海曙区";
     const base::Dictionary entry = site.buildDictionaryWithAreaIndex(3);
     EXPECT_EQ(base::Value(entry), base::Value(base::Dictionary{{"FIELDS1", "0201"},
-                                                               {"FIELDS2", "中山区"},
-                                                               {"FIELDS3", "大连北站"},
-                                                               {"PARENT_AREA_NAME", "中山区"},
+                                                               {"FIELDS2", "海曙区"},
+                                                               {"FIELDS3", "宁波北站"},
+                                                               {"PARENT_AREA_NAME", "海曙区"},
                                                                {"PARENT_AREA_SEQ", 3}}));
     const auto back = bus_tickets_Site::initWithVerboseDictionary(entry);
-    EXPECT_EQ(back.siteName, "大连北站");
-    EXPECT_EQ(back.parentAreaName, "中山区");
+    EXPECT_EQ(back.siteName, "宁波北站");
+    EXPECT_EQ(back.parentAreaName, "海曙区");
     EXPECT_EQ(back.parentAreaSeq, 3);
 
     const std::pair<base::Dictionary, std::int64_t> sequences[] = {

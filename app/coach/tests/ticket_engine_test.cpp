@@ -83,7 +83,7 @@ TEST_F(TicketEngineTest, StationsAndDestinations) {
     auto outcome = run([&](auto ok, auto fail) { engine->getSendStation(ok, fail); });
     ASSERT_TRUE(outcome.reply);
     EXPECT_EQ(lastNewHostRequest().target, "/serviceapi/coach/beginstation");
-    EXPECT_EQ(data(outcome)[0]["name"].stringValue(), "大连北站");
+    EXPECT_EQ(data(outcome)[0]["name"].stringValue(), "宁波北站");
 
     server.clearLog();
     outcome = run([&](auto ok, auto fail) { engine->getDestinationWithKeywords(std::nullopt, ok, fail); });
@@ -133,7 +133,7 @@ TEST_F(TicketEngineTest, AnOrderIsConfirmedWithEightMembersAndListed) {
 
     server.clearLog();
     outcome = run([&](auto ok, auto fail) {
-        engine->confirmOrderWithUID("8801", passengerId, "DD01", "DD01", "丹东", "2024-03-05", "K1024", "2", ok, fail);
+        engine->confirmOrderWithUID("8801", passengerId, "DD01", "DD01", "杭州", "2024-03-05", "K1024", "2", ok, fail);
     });
     EXPECT_EQ(lastNewHostRequest().path(), "/serviceapi/coach/confirmOrder");
     EXPECT_EQ(lastNewHostRequest().header("Content-Type"), "application/json");
@@ -152,7 +152,7 @@ TEST_F(TicketEngineTest, AnOrderIsConfirmedWithEightMembersAndListed) {
 
     outcome = run([&](auto ok, auto fail) { engine->getBusTicketOrderDetail(orderSN, ok, fail); });
     ASSERT_TRUE(outcome.reply);
-    EXPECT_EQ(data(outcome)["routename"].stringValue(), "大连北站-丹东");
+    EXPECT_EQ(data(outcome)["routename"].stringValue(), "宁波北站-杭州");
 
     for (const bool cashier : {false, true}) {
         server.clearLog();
@@ -172,7 +172,7 @@ TEST_F(TicketEngineTest, AnOrderIsConfirmedWithEightMembersAndListed) {
 
 TEST_F(TicketEngineTest, ARefusalCarriesTheServersMessage) {
     const auto outcome = run([&](auto ok, auto fail) {
-        engine->confirmOrderWithUID("8801", "404", "DD01", "DD01", "丹东", "2024-03-05", "K1024", "1", ok, fail);
+        engine->confirmOrderWithUID("8801", "404", "DD01", "DD01", "杭州", "2024-03-05", "K1024", "1", ok, fail);
     });
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, QVHTTPRequestOperation::kReplyErrorCode);

@@ -1359,7 +1359,7 @@ protected:
         const std::string person = added ? (*added)["data"]["id"].description() : std::string();
         std::optional<base::Value> order;
         QVHTTPTicketEngine::getInstance()->confirmOrderWithUID(
-            uid, person, "DL01", "DD01", "丹东", "2026-12-20", "K1024", "1",
+            uid, person, "DL01", "DD01", "杭州", "2026-12-20", "K1024", "1",
             [&](const auto&, const auto& reply) { order = reply; }, [&](const auto&, const auto&) { order = base::Value(); });
         EXPECT_TRUE(loop.runUntil([&] { return order.has_value(); }));
         return order ? (*order)["data"]["ordersn"].description() : std::string();

@@ -25,14 +25,14 @@ protected:
         const auto passenger = addToBook("张三", "21020219900101123X", "13800000000");
         std::optional<base::Value> reply;
         QVHTTPTicketEngine::getInstance()->confirmOrderWithUID(
-            kUser, *passenger.personId, "DD01", "DD01", "丹东", "2024-03-01", "K1024", "2",
+            kUser, *passenger.personId, "DD01", "DD01", "杭州", "2024-03-01", "K1024", "2",
             [&](const auto&, const auto& answer) { reply = answer; }, [](const auto&, const auto&) {});
         EXPECT_TRUE(loop.runUntil([&] { return reply.has_value(); }));
         bus_tickets_order_center_orderdetail order;
         order.orderNumber = (*reply)["data"]["ordersn"].stringValue();
-        order.orderTitle = "汽车票 大连北站-丹东";
-        order.fromSite = "大连北站";
-        order.destName = "丹东";
+        order.orderTitle = "汽车票 宁波北站-杭州";
+        order.fromSite = "宁波北站";
+        order.destName = "杭州";
         order.startDate = "2024-03-01";
         order.startTime = "08:30";
         order.busNumber = "K1024";
@@ -83,7 +83,7 @@ protected:
 TEST_F(CheckOrderTest, TheCheckShowsTheStoredOrderAndIsAGolden) {
     placeOrder();
     auto check = shownCheck();
-    EXPECT_EQ(check->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(check->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(check->lblDateTime()->text(), "2024-03-01 08:30");
     EXPECT_EQ(check->lblBusNumber()->text(), "K1024");
     EXPECT_EQ(check->lblPrice()->text(), "45.5");
@@ -101,7 +101,7 @@ TEST_F(CheckOrderTest, TheTokenGoesToTheCashierAndOnlySuccessOpensTheCoachOrders
     tap(check->btnConfirm());
     const auto asked = requestsFor("/pay/norvektpay/purchase");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].body, R"({"ordersn":")" + number + R"(","ordertitle":"汽车票 大连北站-丹东"})");
+    EXPECT_EQ(asked[0].body, R"({"ordersn":")" + number + R"(","ordertitle":"汽车票 宁波北站-杭州"})");
     EXPECT_EQ(check->currentOrder(), number);
     ASSERT_TRUE(cashier());
     // The cashier's order token: the order's payment, its amount in fen.
@@ -110,7 +110,7 @@ TEST_F(CheckOrderTest, TheTokenGoesToTheCashierAndOnlySuccessOpensTheCoachOrders
     ASSERT_TRUE(token) << "the cashier could not read the token";
     const auto order = base::json::parse(*token);
     ASSERT_TRUE(order);
-    EXPECT_EQ(order->findString("order_title") ? *order->findString("order_title") : "", "汽车票 大连北站-丹东");
+    EXPECT_EQ(order->findString("order_title") ? *order->findString("order_title") : "", "汽车票 宁波北站-杭州");
     EXPECT_EQ((*order)["total_amount"].asInt(), 9100) << "two tickets of 45.50";
     EXPECT_FALSE(check->btnConfirm()->isEnabled());
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());

@@ -2,7 +2,7 @@
 
 // The coach order screens (the form, the passenger picker, editor and
 // manager, the order check) against the local backend: the coach fixture
-// with a signed-in user "8801", the coach K1024 from 大连北站 to 丹东 on
+// with a signed-in user "8801", the coach K1024 from 宁波北站 to 杭州 on
 // 2024-03-01 at 08:30 (45.5 yuan) chosen in the core manager, fresh
 // passenger requests and share centre, and stand-ins for the cashier and
 // the coach orders list, which the check opens by name.
@@ -52,8 +52,8 @@ protected:
     // The coach K1024 with that many seats left, as the schedules store it.
     static void chooseCoach(const std::string& seatsLeft) {
         bus_tickets_bus_number bus;
-        bus.fromSiteName = "大连北站";
-        bus.stopSiteName = "丹东";
+        bus.fromSiteName = "宁波北站";
+        bus.stopSiteName = "杭州";
         bus.stopSiteCode = "DD01";
         bus.startDate = "2024-03-01";
         bus.startTime = "08:30";

@@ -42,8 +42,8 @@ protected:
         bus_tickets_order_center_orderdetail order;
         order.orderNumber = number;
         order.busNumber = "K1024";
-        order.fromSite = "大连北站";
-        order.destName = "丹东";
+        order.fromSite = "宁波北站";
+        order.destName = "杭州";
         order.startDate = "2099-01-01";
         order.startTime = "08:30";
         order.seatNumber = "3-4";

@@ -36,8 +36,8 @@ protected:
 }  // namespace
 
 TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheOrderTab) {
-    remember("大连北站", "丹东");
-    remember("港湾广场", "庄河");
+    remember("宁波北站", "杭州");
+    remember("汽车东站", "温州");
     auto dashboard = openModule();
     ASSERT_TRUE(dashboard);
     EXPECT_EQ(bus_tickets_ThemeMgr::instance()->rootTabVC(), module);
@@ -50,7 +50,7 @@ TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheO
     auto newest = std::dynamic_pointer_cast<bus_tickets_HistoricSearchItemTableViewCell>(
         dashboard->favoriteRouteTblView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->lblContent()->text(), "港湾广场至庄河");
+    EXPECT_EQ(newest->lblContent()->text(), "汽车东站至温州");
     EXPECT_EQ(dashboard->favoriteRouteTblView()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).size.height, 37);
     EXPECT_TRUE(render::snapshotScreen("coach_dashboard", goldenOptions()));
 }
@@ -58,7 +58,7 @@ TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheO
 TEST_F(DashboardTest, OfflineNeitherTheDestinationPickerNorTheSearchOpens) {
     auto dashboard = openModule();
     bus_tickets_CoreMgr::instance()->setSelectedFromAreaCode("DL01");
-    dashboard->btnPickFrom()->setTitle("丹东", ui::ControlState::Normal);
+    dashboard->btnPickFrom()->setTitle("杭州", ui::ControlState::Normal);
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     for (const auto& button : {dashboard->btnPickFrom(), dashboard->btnSearch()}) {
         ASSERT_TRUE(ui::TouchDriver::tap(*button));
@@ -96,7 +96,7 @@ TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedule
     ASSERT_TRUE(ui::TableDriver::tapRow(departures->tableView(), ui::IndexPath::forRow(0, 0)));
     finish();
     EXPECT_EQ(top(), dashboard);
-    EXPECT_EQ(dashboard->txtTo()->text(), "大连北站");
+    EXPECT_EQ(dashboard->txtTo()->text(), "宁波北站");
 
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
     finish();
@@ -109,12 +109,12 @@ TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedule
     ASSERT_TRUE(ui::TableDriver::tapRow(destinations->tableView(), ui::IndexPath::forRow(0, 0)));
     finish();
     EXPECT_EQ(top(), dashboard);
-    EXPECT_EQ(title(dashboard->btnPickFrom()), "丹东");
+    EXPECT_EQ(title(dashboard->btnPickFrom()), "杭州");
 
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
     finish();
     EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_BusNumbers_ViewController>(top()));
-    EXPECT_EQ(routes(), std::vector<std::string>{"大连北站→丹东"});
+    EXPECT_EQ(routes(), std::vector<std::string>{"宁波北站→杭州"});
     auto manager = bus_tickets_CoreMgr::instance();
     EXPECT_EQ(manager->selectedFromAreaCode(), "DL01");
     EXPECT_EQ(manager->selectedDstCode(), "DD01");
@@ -124,31 +124,31 @@ TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedule
     finish();
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
     finish();
-    EXPECT_EQ(routes(), std::vector<std::string>{"大连北站→丹东"});
+    EXPECT_EQ(routes(), std::vector<std::string>{"宁波北站→杭州"});
     stack()->popViewControllerAnimated(ui::Animated::No);
     finish();
-    for (int i = 0; i < 10; ++i) remember("站" + std::to_string(i), "丹东");
+    for (int i = 0; i < 10; ++i) remember("站" + std::to_string(i), "杭州");
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
     finish();
     ASSERT_EQ(routes().size(), 10u);
-    EXPECT_EQ(routes().front(), "大连北站→丹东");
-    EXPECT_EQ(routes().back(), "站1→丹东") << "the oldest route has gone";
+    EXPECT_EQ(routes().front(), "宁波北站→杭州");
+    EXPECT_EQ(routes().back(), "站1→杭州") << "the oldest route has gone";
     EXPECT_EQ(dashboard->favoriteRouteTblView()->numberOfRowsInSection(0), 10);
 }
 
 TEST_F(DashboardTest, AHistoryTapSetsTheRouteButLeavesTheDay) {
-    remember("港湾广场", "庄河");
+    remember("汽车东站", "温州");
     auto dashboard = openModule();
     auto manager = bus_tickets_CoreMgr::instance();
     const base::Date later = coach::addDays(coach::today(), 5);
     manager->setSelectedBusDate(later);
     ASSERT_TRUE(ui::TableDriver::tapRow(dashboard->favoriteRouteTblView(), ui::IndexPath::forRow(0, 0)));
     finish();
-    EXPECT_EQ(dashboard->txtTo()->text(), "港湾广场");
-    EXPECT_EQ(title(dashboard->btnPickFrom()), "庄河");
-    EXPECT_EQ(manager->selectedFromAreaCode(), "C港湾广场");
-    EXPECT_EQ(manager->selectedDstCode(), "D庄河");
-    EXPECT_EQ(manager->selectedDstName(), "庄河");
+    EXPECT_EQ(dashboard->txtTo()->text(), "汽车东站");
+    EXPECT_EQ(title(dashboard->btnPickFrom()), "温州");
+    EXPECT_EQ(manager->selectedFromAreaCode(), "C汽车东站");
+    EXPECT_EQ(manager->selectedDstCode(), "D温州");
+    EXPECT_EQ(manager->selectedDstName(), "温州");
     EXPECT_EQ(manager->selectedBusDate(), later);
     ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnPickFrom()));
     finish();

@@ -22,8 +22,8 @@ constexpr double kSlideEnd = 0.2;
 // An element of the engine's list.
 std::string element(const std::string& number, int state, const std::string& extra = {}) {
     return R"({"order_sn":")" + number + R"(","fullprice":"45","seatnum":"2","schedulecode":"K1024",)" +
-           R"("ordertitle":"汽车票 大连北站-丹东","departdate":"2099-01-01","departtime":"08:30",)" +
-           R"("beginstation":"大连北站","endstation":"丹东","orderno":"DL2099010188000101",)" +
+           R"("ordertitle":"汽车票 宁波北站-杭州","departdate":"2099-01-01","departtime":"08:30",)" +
+           R"("beginstation":"宁波北站","endstation":"杭州","orderno":"DL2099010188000101",)" +
            R"("verificationcode":"836152","ticketentrance":"5号检票口","seatno":"3-4","state":)" +
            std::to_string(state) + extra + "}";
 }
@@ -79,14 +79,14 @@ TEST_F(MyOrdersTest, TheListReadsTheEnginesOrdersWithTheirStatePicturesAndIsAGol
     EXPECT_EQ(paid.price, "45.00");
     EXPECT_EQ(paid.totalPrice, "90.00");
     EXPECT_EQ(paid.userName, "张三");
-    EXPECT_EQ(paid.orderTitle, "汽车票 大连北站-丹东");
+    EXPECT_EQ(paid.orderTitle, "汽车票 宁波北站-杭州");
     EXPECT_EQ(paid.gate, "5号检票口");
     EXPECT_FALSE(orders->myOrders()[1].userName) << "no contacts: no passenger";
     EXPECT_FALSE(orders->myOrders()[3].userName) << "empty contacts: no passenger";
     EXPECT_EQ(requestsFor("/pay/main/coachorderlist").front().body, R"({"uid":"8801"})");
 
     EXPECT_EQ(row(*orders, 0)->lblAmount()->text(), "90.00");
-    EXPECT_EQ(row(*orders, 0)->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(row(*orders, 0)->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(row(*orders, 0)->lblTime()->text(), "2099-01-01 08:30");
     const std::pair<long, const char*> pictures[] = {
         {0, "bus_tickets_myorders_cell_green"}, {1, "bus_tickets_myorders_cell_unpaid"},

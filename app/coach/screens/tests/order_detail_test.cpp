@@ -21,8 +21,8 @@ protected:
     static bus_tickets_order_center_orderdetail paidOrder(const std::string& travelNumber) {
         bus_tickets_order_center_orderdetail order;
         order.orderNumber = "CO7";
-        order.fromSite = "大连北站";
-        order.destName = "丹东";
+        order.fromSite = "宁波北站";
+        order.destName = "杭州";
         order.startDate = "2099-01-01";
         order.startTime = "08:30";
         order.busNumber = "K1024";
@@ -67,7 +67,7 @@ TEST_F(OrderDetailTest, TheDetailShowsTheChosenOrderAsATicketAndIsAGolden) {
     const std::string travelNumber = "DL209901018800001";  // 17 characters
     auto detail = shownDetail(paidOrder(travelNumber));
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->lblSubTitle()->text(), "大连北站-丹东");
+    EXPECT_EQ(detail->lblSubTitle()->text(), "宁波北站-杭州");
     EXPECT_EQ(detail->lblBusTime()->text(), "2099-01-01 08:30");
     EXPECT_EQ(detail->lblSeats()->text(), "3号 4   号");
     EXPECT_EQ(detail->lblGate()->text(), "5号检票口");
@@ -203,7 +203,7 @@ TEST_F(OrderDetailTest, TheBarcodeScreenSavesThePictureAndSaysWhenItCouldNotAndI
     auto barcode = std::dynamic_pointer_cast<bus_tickets_SaveBarcode_ViewController>(top());
     ASSERT_TRUE(barcode);
     EXPECT_TRUE(barcode->hidesBottomBarWhenPushed());
-    EXPECT_EQ(barcode->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(barcode->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(barcode->lblBarcode()->text(), "901018800001");
     ASSERT_TRUE(barcode->imgViewbarcode()->image());
     EXPECT_EQ(barcode->footView()->frame().size, ui::Size(320, 44));

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(OrderFormTest, TheFormShowsTheChosenCoachAndIsAGolden) {
     auto form = formWithPassenger();
-    EXPECT_EQ(form->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(form->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(form->lblDateTime()->text(), "2024-03-01 08:30");
     EXPECT_EQ(form->lblBusNumber()->text(), "K1024");
     EXPECT_EQ(form->lblPrice()->text(), "45.5");
@@ -73,7 +73,7 @@ TEST_F(OrderFormTest, AFormOpenedByNameWithATripAndAPassengerShowsThemAndKeepsWh
     bus_tickets_OrderMgr::releaseInstance();
     registerCoachScreens();  // the form's own maker, not the fixture's stand-in
     const auto properties = base::json::parse(R"({"bus": {"FIELDS1": "2024-03-01", "FIELDS2": "K1024",
-        "FIELDS3": "08:30", "FIELDS4": "大连北站", "FIELDS5": "丹东", "FIELDS10": "3", "FIELDS11": "DD01",
+        "FIELDS3": "08:30", "FIELDS4": "宁波北站", "FIELDS5": "杭州", "FIELDS10": "3", "FIELDS11": "DD01",
         "FIELDS14": "45.5"}, "destinationCode": "DD01",
         "passenger": {"name": "张三", "idcard": "21020219900101123X", "mobile": "13800000000"}})");
     ASSERT_TRUE(properties && properties->asDictionary());
@@ -81,7 +81,7 @@ TEST_F(OrderFormTest, AFormOpenedByNameWithATripAndAPassengerShowsThemAndKeepsWh
         ScreenTable::makeScreen("bus_tickets_SubmitOrder_ViewController", *properties->asDictionary()));
     ASSERT_TRUE(form);
     showInNavigation(form);
-    EXPECT_EQ(form->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(form->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(form->lblDateTime()->text(), "2024-03-01 08:30");
     EXPECT_EQ(form->lblPrice()->text(), "45.5");
     EXPECT_EQ(form->txtName()->text(), "张三");
@@ -171,7 +171,7 @@ TEST_F(OrderFormTest, ASubmittedOrderIsConfirmedWithEightMembersAndCheckedAsTheR
     tap(form->btnSubmit());
     const auto body = lastBody("/serviceapi/coach/confirmOrder");
     EXPECT_EQ(body, base::json::parse(R"({"uid":"8801","contacts":")" + passengerId +
-                                      R"(","reachstationcode":"DD01","reachstationName":"丹东","reachstation":"DD01",)"
+                                      R"(","reachstationcode":"DD01","reachstationName":"杭州","reachstation":"DD01",)"
                                       R"("departdate":"2024-03-01","schedulecode":"K1024","seatnum":"2"})"));
     auto check = std::dynamic_pointer_cast<bus_tickets_CheckOrder_ViewController>(top());
     ASSERT_TRUE(check);
@@ -179,11 +179,11 @@ TEST_F(OrderFormTest, ASubmittedOrderIsConfirmedWithEightMembersAndCheckedAsTheR
     const auto& order = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail();
     ASSERT_TRUE(order);
     EXPECT_EQ(order->orderNumber.value_or("").rfind("CO20240301", 0), 0u);
-    EXPECT_EQ(order->orderTitle, "汽车票 大连北站-丹东");
+    EXPECT_EQ(order->orderTitle, "汽车票 宁波北站-杭州");
     EXPECT_EQ(order->totalTicket, "2");
     EXPECT_EQ(order->seatNumber, "3-4");
     EXPECT_EQ(order->userIdCard, "21020219900101123X");
-    EXPECT_EQ(check->lblRoute()->text(), "大连北站-丹东");
+    EXPECT_EQ(check->lblRoute()->text(), "宁波北站-杭州");
     EXPECT_EQ(check->lblDateTime()->text(), "2024-03-01 08:30");
     EXPECT_EQ(check->lblPrice()->text(), "45.5");
     EXPECT_EQ(check->lblCount()->text(), "2");
@@ -224,10 +224,10 @@ TEST_F(OrderFormTest, SharingHandsTheRouteToTheShareCentreAsATipOffWithTheIconAn
     auto centre = QVShareCenter::getInstance();
     EXPECT_EQ(centre->shareType(), 2);
     EXPECT_EQ(centre->shareTitle(), "QuviMarsk");
-    EXPECT_EQ(centre->shareText(), "我刚用QuviMarsk客户端买了大连北站-丹东的汽车票，付款方便实时查询，小伙伴们赶快来下载吧！\n");
+    EXPECT_EQ(centre->shareText(), "我刚用QuviMarsk客户端买了宁波北站-杭州的汽车票，付款方便实时查询，小伙伴们赶快来下载吧！\n");
     EXPECT_EQ(centre->viewController(), form);
     ASSERT_TRUE(centre->shareLink());
-    EXPECT_EQ(centre->shareLink()->find("丹东"), std::string::npos) << "the centre's own link";
+    EXPECT_EQ(centre->shareLink()->find("杭州"), std::string::npos) << "the centre's own link";
 }
 
 TEST_F(OrderFormTest, TheOperatorPathChecksTheServerClockBooksRecordsTheExactAmountAndChecks) {

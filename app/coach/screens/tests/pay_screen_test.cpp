@@ -69,7 +69,7 @@ protected:
         auto pay = std::dynamic_pointer_cast<PayScreen>(
             ScreenTable::makeScreen("bus_tickets_newPay_ViewController",
                                     base::Dictionary{{"orderNum", order},
-                                                     {"stationStr", "大连北站-丹东 K1024"},
+                                                     {"stationStr", "宁波北站-杭州 K1024"},
                                                      {"payMoneyStr", amount}}));
         EXPECT_TRUE(pay);
         pay->setHidesBottomBarWhenPushed(true);
@@ -396,11 +396,11 @@ TEST_F(PayScreenTest, ACancelledPasswordSendsNothingAndPayCanBeTappedAgain) {
 TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheConfirmation) {
     bus_tickets_order_center_orderdetail order;
     order.orderNumber = "DL940";
-    order.orderTitle = "汽车票 大连北站-丹东";
+    order.orderTitle = "汽车票 宁波北站-杭州";
     bus_tickets_CoreMgr::instance()->setMySelectedOrderDetail(order);
     const auto detail = [](int state) {
         return backend::Reply::json(base::format(
-            R"({"errorCode":0,"errorMsg":"","data":{"order_sn":"DL940","fullprice":"17.5","seatnum":"2","routename":"大连北站-丹东","contacts":[{"name":"张三","cardno":"X1","mobile":"138"}],"state":%d}})",
+            R"({"errorCode":0,"errorMsg":"","data":{"order_sn":"DL940","fullprice":"17.5","seatnum":"2","routename":"宁波北站-杭州","contacts":[{"name":"张三","cardno":"X1","mobile":"138"}],"state":%d}})",
             state));
     };
     auto pay = shownPay(kBalance0, "DL940");

@@ -62,10 +62,10 @@ TEST_F(PickersTest, TheDeparturePickerListsTheOfferedStationsAndReportsATap) {
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(requestsFor("/serviceapi/coach/beginstation").size(), 1u);
     ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 2);
-    EXPECT_EQ(picker->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))->textLabel()->text(), "港湾广场");
+    EXPECT_EQ(picker->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))->textLabel()->text(), "汽车东站");
     EXPECT_TRUE(ui::query::findByText(picker->view(), "选择出发站"));
     ASSERT_TRUE(ui::TableDriver::tapRow(picker->tableView(), ui::IndexPath::forRow(0, 0)));
-    EXPECT_EQ(recorder->picked, std::vector<std::string>{"DL01 大连北站"});
+    EXPECT_EQ(recorder->picked, std::vector<std::string>{"DL01 宁波北站"});
     EXPECT_EQ(navigation->topViewController(), picker) << "the delegate closes it";
 
     // The title bar's back button returns without a choice.
@@ -82,27 +82,27 @@ TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening)
     auto picker = shownDestinations();
     EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "nothing kept yet";
     search(picker, "东");
-    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"DD01 丹东"});
+    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"DD01 杭州"});
     ASSERT_EQ(picker->areas().size(), 1u);
     EXPECT_EQ(picker->areas()[0].name, "选择目的地");
     EXPECT_EQ(picker->tableView()->numberOfSections(), 1);
     const auto kept = QVDataSingleton::getInstance().busTicketFrom();
     ASSERT_TRUE(kept);
-    EXPECT_NE(kept->find("丹东"), std::string::npos);
+    EXPECT_NE(kept->find("杭州"), std::string::npos);
     EXPECT_EQ(QVDataSingleton::getInstance().busTicketFromSaveTime(), "2024-03-01 09:00");
 
     ASSERT_TRUE(ui::TableDriver::tapRow(picker->tableView(), ui::IndexPath::forRow(0, 0)));
-    EXPECT_EQ(recorder->picked, std::vector<std::string>{"DD01 丹东"});
+    EXPECT_EQ(recorder->picked, std::vector<std::string>{"DD01 杭州"});
 
     // A keyword without stations keeps the rows and the kept reply.
     search(picker, "不存在的站");
-    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"DD01 丹东"});
+    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"DD01 杭州"});
     EXPECT_EQ(QVDataSingleton::getInstance().busTicketFrom(), kept);
 
     // The next picker shows the kept stations before any request.
     const std::size_t asked = requestsFor("/serviceapi/coach/getStations").size();
     auto again = shownDestinations();
-    EXPECT_EQ(names(again->sitesArray()), std::vector<std::string>{"DD01 丹东"});
+    EXPECT_EQ(names(again->sitesArray()), std::vector<std::string>{"DD01 杭州"});
     EXPECT_EQ(again->tableView()->numberOfSections(), 1);
     EXPECT_EQ(requestsFor("/serviceapi/coach/getStations").size(), asked);
 }
@@ -113,7 +113,7 @@ TEST_F(PickersTest, TheLocalFilterKeepsMatchingRowsAndAllRowsWhenNoneMatches) {
     ASSERT_EQ(picker->sitesArray().size(), 4u);
     picker->searchText()->setText("庄");
     picker->keyvalueChanged();
-    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"ZH01 庄河"});
+    EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"ZH01 温州"});
     picker->searchText()->setText("");
     picker->keyvalueChanged();
     EXPECT_EQ(picker->sitesArray().size(), 4u);

@@ -21,9 +21,9 @@ protected:
         CoachScreenTest::SetUp();
         auto manager = bus_tickets_CoreMgr::instance();
         manager->setSelectedFromAreaCode("DL01");
-        manager->setSelectedFromSiteName("大连北站");
+        manager->setSelectedFromSiteName("宁波北站");
         manager->setSelectedDstCode("DD01");
-        manager->setSelectedDstName("丹东");
+        manager->setSelectedDstName("杭州");
         manager->setSelectedBusDate(coach::today());
     }
 
@@ -87,7 +87,7 @@ TEST_F(SchedulesTest, TheDaysCoachesAreAskedForWithBothCodesAndShownWithSeatsAnd
         EXPECT_EQ(cell->lblRemainingTicketCount()->text(), e.seats);
         EXPECT_EQ(cell->imgBadge()->isHidden(), !e.badge);
         EXPECT_EQ(cell->lblBusType()->text(), e.level);
-        EXPECT_EQ(cell->lblStart()->text(), "大连北站");
+        EXPECT_EQ(cell->lblStart()->text(), "宁波北站");
         const ui::Rect start = cell->lblStart()->frame();
         const double gap = cell->imgDirection()->frame().origin.x - (start.origin.x + start.size.width);
         EXPECT_GE(gap, 5) << "the departure ends 5 points before the arrow";
@@ -170,17 +170,17 @@ TEST_F(SchedulesTest, ACoachGoesToTheOrderFormOrFirstToTheSignInAndNothingWhileL
 
 TEST_F(SchedulesTest, ALongRouteTitleIsCutTo250Points) {
     auto manager = bus_tickets_CoreMgr::instance();
-    manager->setSelectedFromSiteName("大连北站长途汽车客运总站");
-    manager->setSelectedDstName("丹东市振兴区长途汽车站");
+    manager->setSelectedFromSiteName("宁波北站长途汽车客运总站");
+    manager->setSelectedDstName("杭州市振兴区长途汽车站");
     auto schedules = shownSchedules();
     auto title = std::dynamic_pointer_cast<ui::Label>(schedules->navigationItem()->titleView());
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->text(), "大连北站长途汽车客运总站-丹东市振兴区长途汽车站");
+    EXPECT_EQ(title->text(), "宁波北站长途汽车客运总站-杭州市振兴区长途汽车站");
     EXPECT_EQ(title->frame().size.width, 250);
     EXPECT_EQ(title->lineBreakMode(), ui::LineBreakMode::TruncateTail);
 
-    manager->setSelectedFromSiteName("大连北站");
-    manager->setSelectedDstName("丹东");
+    manager->setSelectedFromSiteName("宁波北站");
+    manager->setSelectedDstName("杭州");
     stack()->pushViewController(ui::ViewController::create(), ui::Animated::No);
     stack()->popViewControllerAnimated(ui::Animated::No);
     finish();

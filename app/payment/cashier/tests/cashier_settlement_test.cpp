@@ -30,7 +30,7 @@ protected:
     // A coach order of 45.50 opened with the payment host, as the ticket
     // service does it.
     std::string openCoachPayment() {
-        return ledger->open("CO202612200001", "汽车票 大连北站-丹东", 4550, [this] { ++merchantTold; });
+        return ledger->open("CO202612200001", "汽车票 宁波北站-杭州", 4550, [this] { ++merchantTold; });
     }
 
     void confirmAndWaitForTheGateway(LMPayViewController& cashier) {
@@ -56,7 +56,7 @@ TEST_F(CashierSettlementTest, AnIssuedOrderShowsItsAmountAndIsPaidOnTheServerByT
     auto cashier = startCashier(ledger->cashierToken(paySn));
     ASSERT_TRUE(cashier);
     EXPECT_EQ(cashier->confirmView()->moneyLabel()->text(), "45.5");
-    EXPECT_EQ(cashier->confirmView()->titleLabel()->text(), "汽车票 大连北站-丹东");
+    EXPECT_EQ(cashier->confirmView()->titleLabel()->text(), "汽车票 宁波北站-杭州");
     ASSERT_NO_FATAL_FAILURE(confirmAndWaitForTheGateway(*cashier));
 
     EXPECT_EQ(delegate->results, (std::vector<long>{1}));
