@@ -20,7 +20,7 @@ void ShipScreen::viewDidLoad() {
 
 void ShipScreen::viewWillAppear(bool animated) {
     bus_tickets_BaseViewController::viewWillAppear(animated);
-    // The house title label is 100 points wide: "Marsk-Vesthavn" would be cut.
+    // The house title label is 100 points wide: a route of two long port names would be cut.
     if (auto title = std::dynamic_pointer_cast<ui::Label>(navigationItem()->titleView())) {
         title->setFrame(ui::Rect(0, 0, kTitleWidth, title->frame().size.height));
     }

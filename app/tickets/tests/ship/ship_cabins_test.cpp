@@ -17,12 +17,12 @@ protected:
         cabins->model = QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
             {"SHIP_NAME", "海鸥号"},
             {"DEPARTURE_TIME", "2027-03-02 10:30"},
-            {"SEAROUTE_ALISE", "Marsk"},
-            {"BERTH_NAME", "Holmeyja"},
+            {"SEAROUTE_ALISE", "宁波"},
+            {"BERTH_NAME", "梅山岛"},
             {"PLAN_ID", "SP2027030202"},
         }));
-        cabins->startCityStr = "Marsk";
-        cabins->endCityStr = "Holmeyja";
+        cabins->startCityStr = "宁波";
+        cabins->endCityStr = "梅山岛";
         showInShipStack(ui::ViewController::create());
         push(cabins);
         return cabins;
@@ -66,8 +66,8 @@ TEST_F(ShipCabinsTest, ASoldOutClassStillOpensTheOrderFormWithTheClassAndTheSail
     EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "customeModel"), "TICKET_LEFT"), "0");
     EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "customeModel"), "BUNK_GRADE_ID"), "G2");
     EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "model"), "PLAN_ID"), "SP2027030202");
-    EXPECT_EQ(stringObjectForKey(opened, "startCityStr"), "Marsk");
-    EXPECT_EQ(stringObjectForKey(opened, "endCityStr"), "Holmeyja");
+    EXPECT_EQ(stringObjectForKey(opened, "startCityStr"), "宁波");
+    EXPECT_EQ(stringObjectForKey(opened, "endCityStr"), "梅山岛");
 }
 
 TEST_F(ShipCabinsTest, ARefusedDetailLeavesTheHeaderOverAnEmptyTable) {

@@ -18,13 +18,13 @@ constexpr const char* kMyOrdersTab = "QVMyShipOrderViewController";
 // without a sailing.
 constexpr const char* kThreeOrders = R"({"errorCode":0,"errorMsg":"","data":[
   {"BILL_ID":"B3","BOOK_TIME":"2027-03-01 09:12","BOOK_STATE":"未支付","COUNT":2,"TOTAL":520,
-   "BILLSTATE":{"SEAROUTE_ALISE":"Marsk-Holmeyja","FACT_PRICE":"260","DEPARTURE_TIME":"2027-03-02 10:30"}},
+   "BILLSTATE":{"SEAROUTE_ALISE":"宁波-梅山岛","FACT_PRICE":"260","DEPARTURE_TIME":"2027-03-02 10:30"}},
   {"BILL_ID":"B2","BOOK_TIME":"2027-02-20 18:40","BOOK_STATE":"已取消","COUNT":1,"TOTAL":180},
   {"BILL_ID":"B1","BOOK_TIME":"2027-02-11 08:05","BOOK_STATE":"已支付","COUNT":3,"TOTAL":"841.50",
-   "BILLSTATE":{"SEAROUTE_ALISE":"Marsk-Vesthavn"}}]})";
+   "BILLSTATE":{"SEAROUTE_ALISE":"宁波-上海"}}]})";
 constexpr const char* kOneOrder = R"({"errorCode":0,"errorMsg":"","data":[
   {"BILL_ID":"B9","BOOK_TIME":"2027-03-05 07:00","BOOK_STATE":"未支付","COUNT":1,"TOTAL":90,
-   "BILLSTATE":{"SEAROUTE_ALISE":"Marsk-Nordby"}}]})";
+   "BILLSTATE":{"SEAROUTE_ALISE":"宁波-温州"}}]})";
 
 class ShipMyOrdersTest : public ShipOrderTest {
 protected:
@@ -64,7 +64,7 @@ TEST_F(ShipMyOrdersTest, TheSecondTabShowsTheOrdersAsCardsInReplyOrderAndALaterR
     EXPECT_FALSE(module->isTabBarHidden());
     EXPECT_EQ(bodiesOf(kOrderListPath), (std::vector<base::Value>{base::Value(base::Dictionary{{"uid", kUser}})}));
     EXPECT_FALSE(orders->publicProgress()->isShowing());
-    EXPECT_EQ(routes(*orders), (std::vector<std::string>{"Marsk-Holmeyja", "", "Marsk-Vesthavn"}))
+    EXPECT_EQ(routes(*orders), (std::vector<std::string>{"宁波-梅山岛", "", "宁波-上海"}))
         << "an order without a sailing shows an empty route";
     auto card = std::dynamic_pointer_cast<QVOnlineOrderTableViewCell>(orders->shipOrderT()->cellForRowAtIndexPath({0, 2}));
     ASSERT_TRUE(card);
@@ -77,7 +77,7 @@ TEST_F(ShipMyOrdersTest, TheSecondTabShowsTheOrdersAsCardsInReplyOrderAndALaterR
     answerWith(kOneOrder);
     orders->OrderListRequest();
     settleRequests();
-    EXPECT_EQ(routes(*orders), (std::vector<std::string>{"Marsk-Nordby"}));
+    EXPECT_EQ(routes(*orders), (std::vector<std::string>{"宁波-温州"}));
 }
 
 TEST_F(ShipMyOrdersTest, AFailedOrOddReplyKeepsTheCardsSilentlyAndAnEmptyListEmptiesThem) {

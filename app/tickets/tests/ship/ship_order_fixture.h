@@ -46,13 +46,13 @@ protected:
         sdk::PeoplePickerNavigationController::resetForTesting();
     }
 
-    // The order form of the 10:30 sailing of 2 March 2027 from Marsk to
-    // Holmeyja, in the class "贵宾舱" at the fare, pushed over a root (the
+    // The order form of the 10:30 sailing of 2 March 2027 from 宁波 to
+    // 梅山岛, in the class "贵宾舱" at the fare, pushed over a root (the
     // module's first tab once the module is open); the day's sailings were
     // listed first, as the search does.
     std::shared_ptr<QVShipSpaceOrderViewController> openForm(const std::string& fare = "260") {
         QVHTTPRequestEngine::getInstance()->getShipList(
-            base::Dictionary{{"starsite", "Marsk"}, {"endsite", "Holmeyja"}, {"departureDate", "2027-03-02"}},
+            base::Dictionary{{"starsite", "宁波"}, {"endsite", "梅山岛"}, {"departureDate", "2027-03-02"}},
             [](const auto&, const auto&) {}, [](const auto&, const auto&) {});
         EXPECT_TRUE(loop.runUntil([this] { return !requestsFor(kSailingsPath).empty(); }));
         EXPECT_TRUE(loop.settle());
@@ -60,14 +60,14 @@ protected:
         form->model = QVShipInfoModel::initWithDic(base::Value(base::Dictionary{
             {"SHIP_NAME", "海鸥号"},
             {"DEPARTURE_TIME", "2027-03-02 10:30"},
-            {"SEAROUTE_ALISE", "Marsk"},
-            {"BERTH_NAME", "Holmeyja"},
+            {"SEAROUTE_ALISE", "宁波"},
+            {"BERTH_NAME", "梅山岛"},
             {"PLAN_ID", kPlanId},
         }));
         form->customeModel = QVShipCustomerModel::initWithDic(base::Value(base::Dictionary{
             {"BUNK_GRADE_NAME", "贵宾舱"}, {"PRICE", fare}, {"BUNK_GRADE_ID", "G1"}, {"ORI_PRICE", "280"}}));
-        form->startCityStr = "Marsk";
-        form->endCityStr = "Holmeyja";
+        form->startCityStr = "宁波";
+        form->endCityStr = "梅山岛";
         if (!module) showInShipStack(ui::ViewController::create());
         push(form);
         return form;

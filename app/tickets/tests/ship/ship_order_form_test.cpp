@@ -263,12 +263,12 @@ TEST_F(ShipOrderFormTest, TheCabinListOpensTheFormByNameWithTheClassTheSailingAn
         QVShipSpaceDetailViewController::kOrderScreen,
         {{"customeModel", base::Dictionary{{"PRICE", "120"}, {"BUNK_GRADE_ID", "G3"}}},
          {"model", base::Dictionary{{"PLAN_ID", kPlanId}}},
-         {"startCityStr", "Marsk"},
-         {"endCityStr", "Holmeyja"}}));
+         {"startCityStr", "宁波"},
+         {"endCityStr", "梅山岛"}}));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->customeModel->BUNK_GRADE_ID, "G3");
     EXPECT_EQ(form->model->PLAN_ID, kPlanId);
-    EXPECT_EQ(form->endCityStr, "Holmeyja");
+    EXPECT_EQ(form->endCityStr, "梅山岛");
 }
 
 TEST_F(ShipOrderFormTest, AnAcceptedOrderOpensItsPaymentOverTheForm) {
@@ -281,5 +281,5 @@ TEST_F(ShipOrderFormTest, AnAcceptedOrderOpensItsPaymentOverTheForm) {
     EXPECT_EQ(payment->model->passagerListArry.size(), 3u);
     EXPECT_EQ(payment->shipInfoModel->PLAN_ID, kPlanId);
     EXPECT_EQ(payment->customeModel->BUNK_GRADE_ID, "G1");
-    EXPECT_EQ(payment->startCityStr, "Marsk");
+    EXPECT_EQ(payment->startCityStr, "宁波");
 }

@@ -13,7 +13,7 @@ base::Value orderJson(const char* text) { return base::json::parse(text).value_o
 TEST(ShipOrderRecordTest, NumbersReadAsTheirTextNullsAsEmptyAndTheBillStateAndPassengersAsSent) {
     const auto order = QVShipOrderModel::initWithDic(orderJson(R"({
         "BILL_ID": "SO1", "BOOK_STATE": null, "COUNT": 2, "TOTAL": 560,
-        "BILLSTATE": {"SEAROUTE_ALISE": "Marsk", "DEPARTURE_TIME": "2027-03-02 10:30", "FACT_PRICE": null},
+        "BILLSTATE": {"SEAROUTE_ALISE": "宁波", "DEPARTURE_TIME": "2027-03-02 10:30", "FACT_PRICE": null},
         "PASSENGERLISTS": [{"PASSENGER_NAME": "林海", "PERSON_CARD_ID": "1"},
                            {"PASSENGER_NAME": "周晴", "PERSON_CARD_ID": "2"},
                            {"PASSENGER_NAME": "陈帆", "PERSON_CARD_ID": "3"}]})"));
@@ -21,7 +21,7 @@ TEST(ShipOrderRecordTest, NumbersReadAsTheirTextNullsAsEmptyAndTheBillStateAndPa
     EXPECT_EQ(order->COUNT, "2");
     EXPECT_EQ(order->BOOK_STATE, "");
     EXPECT_EQ(order->BOOKING_NAME, "") << "a missing key reads empty";
-    EXPECT_EQ(order->SEAROUTE_ALISE, "Marsk");
+    EXPECT_EQ(order->SEAROUTE_ALISE, "宁波");
     EXPECT_EQ(order->FACT_PRICE, "");
     EXPECT_EQ(order->SHIP_NAME, "") << "a field missing from a present BILLSTATE reads empty";
     ASSERT_EQ(order->passagerListArry.size(), 3u);

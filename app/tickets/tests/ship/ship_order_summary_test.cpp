@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kFullOrder = R"({"BILL_ID":"B3","BOOK_TIME":"2027-03-01 09:12","BOOK_STATE":"未支付",
   "BOOKING_NAME":"李娜","BOOKING_ID":"330203199001011234","BOOKING_PHONE":"13800000001","COUNT":2,"TOTAL":520,
-  "BILLSTATE":{"SEAROUTE_ALISE":"Marsk-Holmeyja","FACT_PRICE":"260","DEPARTURE_TIME":"2027-03-02 10:30",
+  "BILLSTATE":{"SEAROUTE_ALISE":"宁波-梅山岛","FACT_PRICE":"260","DEPARTURE_TIME":"2027-03-02 10:30",
                "PASSENGER_NAME":"2人"},
   "PASSENGERLISTS":[{"PASSENGER_NAME":"周晴","PERSON_CARD_ID":"330203199202021111"},
                     {"PASSENGER_NAME":"王磊","PERSON_CARD_ID":"330203198803032222"}]})";
@@ -59,7 +59,7 @@ TEST_F(ShipOrderSummaryTest, AnOrderIsSummedUpInFourSections) {
     ASSERT_EQ(table.numberOfSections(), 4);
     EXPECT_EQ(titledRows(table, 0), (std::vector<std::string>{"订  单  号: B3", "订单日期: 2027-03-01 09:12",
                                                                "代  理  商: MarskQuvi", "总      价: 520"}));
-    EXPECT_EQ(titledRows(table, 1), (std::vector<std::string>{"航      线: Marsk-Holmeyja", "票      价: 260",
+    EXPECT_EQ(titledRows(table, 1), (std::vector<std::string>{"航      线: 宁波-梅山岛", "票      价: 260",
                                                                "出发时间: 2027-03-02 10:30"}));
     EXPECT_EQ((std::vector<std::string>{header(*summary, 0), header(*summary, 1), header(*summary, 2),
                                         header(*summary, 3)}),

@@ -14,15 +14,15 @@ namespace {
 
 class ShipSailingsTest : public ShipTest {
 protected:
-    // The sailings of 2 March and the two days after it, from Marsk to
-    // Vesthavn, as the form pushes them.
+    // The sailings of 2 March and the two days after it, from 宁波 to
+    // 上海, as the form pushes them.
     std::shared_ptr<QVShipSearchViewController> openSailings() {
         auto form = QVShipViewController::create();
         showInShipStack(form);
         auto search = QVShipSearchViewController::create();
         search->currentDate = day("2027-03-02");
-        search->startCityStr = "Marsk";
-        search->endCityStr = "Vesthavn";
+        search->startCityStr = "宁波";
+        search->endCityStr = "上海";
         push(search);
         return search;
     }
@@ -47,11 +47,11 @@ TEST_F(ShipSailingsTest, TheTabsReadTodayAndTheNextTwoDaysAndEachTabAsksForItsDa
     auto tabs = search->segmentedCtr();
     EXPECT_EQ(tabs->sectionTitles(), (std::vector<std::string>{"今天", "03月03日", "03月04日"}));
     EXPECT_EQ(tabs->selectedSegmentIndex(), 0);
-    EXPECT_EQ(search->titleNav(), "Marsk-Vesthavn");
+    EXPECT_EQ(search->titleNav(), "宁波-上海");
     EXPECT_EQ(daysAsked(), (std::vector<std::string>{"2027-03-02"})) << "only the first page asks at once";
     const auto first = bodiesOf(kSailingsPath).front();
-    EXPECT_EQ(stringObjectForKey(first, "starsite"), "Marsk");
-    EXPECT_EQ(stringObjectForKey(first, "endsite"), "Vesthavn");
+    EXPECT_EQ(stringObjectForKey(first, "starsite"), "宁波");
+    EXPECT_EQ(stringObjectForKey(first, "endsite"), "上海");
     EXPECT_EQ(planIds(*search->page(0)), (std::vector<std::string>{"SP2027030201", "SP2027030202", "SP2027030203"}));
     EXPECT_TRUE(render::snapshotScreen("ship_sailings", goldenOptions()));
 
@@ -93,8 +93,8 @@ TEST_F(ShipSailingsTest, ASailingWithoutItsPortOfDestinationShowsTheCaptionAlone
     auto named = std::dynamic_pointer_cast<QVShipSearchDetailTableViewCell>(table->cellForRowAtIndexPath({0, 0}));
     auto unnamed = std::dynamic_pointer_cast<QVShipSearchDetailTableViewCell>(table->cellForRowAtIndexPath({0, 2}));
     ASSERT_TRUE(named && unnamed);
-    EXPECT_EQ(named->distantPortL()->text(), "目的港:Vesthavn");
-    EXPECT_EQ(named->startPortL()->text(), "登船港:Marsk");
+    EXPECT_EQ(named->distantPortL()->text(), "目的港:上海");
+    EXPECT_EQ(named->startPortL()->text(), "登船港:宁波");
     EXPECT_EQ(named->startTimeL()->text(), "出航时间：2027-03-02 06:50");
     EXPECT_EQ(unnamed->titleLabel()->text(), "夜航快线");
     EXPECT_EQ(unnamed->distantPortL()->text(), "目的港:");
@@ -108,8 +108,8 @@ TEST_F(ShipSailingsTest, ATapOnASailingOpensItsCabinsWithBothPorts) {
     ASSERT_TRUE(cabins);
     ASSERT_TRUE(cabins->model);
     EXPECT_EQ(cabins->model->PLAN_ID, "SP2027030202");
-    EXPECT_EQ(cabins->startCityStr, "Marsk");
-    EXPECT_EQ(cabins->endCityStr, "Vesthavn");
+    EXPECT_EQ(cabins->startCityStr, "宁波");
+    EXPECT_EQ(cabins->endCityStr, "上海");
 }
 
 TEST_F(ShipSailingsTest, ARefusedDayKeepsTheRowsItHadAndSaysNothing) {
