@@ -33,15 +33,15 @@ protected:
 TEST_F(ShipServiceTest, three_days_in_a_row_have_different_sailings_each_named_by_its_day) {
     std::vector<std::size_t> counts;
     for (const char* day : {"2027-03-02", "2027-03-03", "2027-03-04"}) {
-        const auto reply = post("shipsList", {{"starsite", "Marsk"}, {"endsite", "Nordby"}, {"departureDate", day}});
+        const auto reply = post("shipsList", {{"starsite", "宁波"}, {"endsite", "温州"}, {"departureDate", day}});
         ASSERT_EQ(reply["errorCode"], 0);
         counts.push_back(reply["data"].size());
         EXPECT_EQ(reply["data"][0]["PLAN_ID"].get<std::string>().substr(2, 8),
                   std::string(day).substr(0, 4) + std::string(day).substr(5, 2) + std::string(day).substr(8, 2));
-        EXPECT_EQ(reply["data"][0]["SEAROUTE_ALISE"], "Marsk");
+        EXPECT_EQ(reply["data"][0]["SEAROUTE_ALISE"], "宁波");
     }
     EXPECT_EQ(counts, (std::vector<std::size_t>{3, 3, 2}));
-    const auto withoutBerth = post("shipsList", {{"departureDate", "2027-03-02"}, {"endsite", "Nordby"}});
+    const auto withoutBerth = post("shipsList", {{"departureDate", "2027-03-02"}, {"endsite", "温州"}});
     EXPECT_FALSE(withoutBerth["data"][2].contains("BERTH_NAME"));
     EXPECT_EQ(post("shipsList", {{"departureDate", "3 March"}})["errorCode"], 1);
     EXPECT_EQ(post("shipsDetail", nlohmann::json::object())["errorCode"], 1);
@@ -91,7 +91,7 @@ protected:
     // Three of user "a"'s passengers in the business class of a listed
     // sailing of 2 March 2027.
     nlohmann::json order() {
-        post("shipsList", {{"starsite", "Marsk"}, {"endsite", "Holmeyja"}, {"departureDate", "2027-03-02"}});
+        post("shipsList", {{"starsite", "宁波"}, {"endsite", "梅山岛"}, {"departureDate", "2027-03-02"}});
         const auto passengers = post("passengerList", {{"uid", "a"}})["data"];
         const auto collectors = post("ticketsLists", {{"uid", "a"}})["data"];
         const std::string ids = passengers[0]["PASSENGERID"].get<std::string>() + "," +
@@ -113,7 +113,7 @@ TEST_F(ShipOrderServiceTest, an_order_names_its_sailing_collector_passengers_cou
     ASSERT_EQ(made["PASSENGERLISTS"].size(), 3u);
     EXPECT_EQ(made["PASSENGERLISTS"][1]["PASSENGER_NAME"], "周晴");
     EXPECT_EQ(made["BILLSTATE"]["SHIP_NAME"], "海鸥号");
-    EXPECT_EQ(made["BILLSTATE"]["SEAROUTE_ALISE"], "Marsk");
+    EXPECT_EQ(made["BILLSTATE"]["SEAROUTE_ALISE"], "宁波");
     EXPECT_EQ(made["BILLSTATE"]["DEPARTURE_TIME"], "2027-03-02 10:30");
     EXPECT_EQ(made["BILLSTATE"]["BUNK_GRADE_NAME"], "贵宾舱");
 }
