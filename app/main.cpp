@@ -117,6 +117,8 @@ options:
 environment:
   QV_BACKEND_PORT     send every host to the local backend on this port
   QV_APP_ROOT         the application's home folder (Documents, Library, tmp)
+  TZ                  the device's time zone ("Asia/Tokyo"); without it the
+                      device stands in the service city's zone, Asia/Shanghai
 
 Exit status: 0 on success, 1 when the snapshot could not be taken, 2 on bad
 arguments, 3 when the application's home folder is not safe to use (another
@@ -272,6 +274,8 @@ void launchApplication() {
     rt::Thread::makeCurrentThreadMain();
     routeHostsToBackend();
     placeDeviceInServiceCity();
+    const char* tz = std::getenv("TZ");
+    placeDeviceInZone(tz ? std::optional<std::string_view>(tz) : std::nullopt);
     sdk::AddressBook::addSampleContacts();
     media::setCameraSceneText(kCameraSceneLink);
     registerScreenMakers();

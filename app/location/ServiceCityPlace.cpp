@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/network/ServerSettings.h"
 #include "platform/sdk/location/LocationServices.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/sdk/map/MapGround.h"
 
 namespace {
@@ -23,7 +25,33 @@ std::optional<double> settingNumber(std::string_view key) {
     return value;
 }
 
+// The zone name in a TZ value: without the C library's leading ":", and
+// the part after "zoneinfo/" of a path to a zone file.
+std::string zoneNameOf(std::string_view tz) {
+    if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
+    constexpr std::string_view kZoneFolder = "zoneinfo/";
+    if (const auto folder = tz.rfind(kZoneFolder); folder != std::string_view::npos) {
+        tz.remove_prefix(folder + kZoneFolder.size());
+    }
+    return std::string(tz);
+}
+
 }  // namespace
+
+std::string placeDeviceInZone(std::optional<std::string_view> tz) {
+    auto zone = fnd::TimeZone::timeZoneWithName(kServiceCityZone);
+    if (tz && !tz->empty()) {
+        if (auto named = fnd::TimeZone::timeZoneWithName(zoneNameOf(*tz))) {
+            zone = named;
+        } else {
+            std::fprintf(stderr, "quvimarsk: TZ=%.*s names no time zone; the device keeps %.*s\n",
+                         static_cast<int>(tz->size()), tz->data(), static_cast<int>(kServiceCityZone.size()),
+                         kServiceCityZone.data());
+        }
+    }
+    if (zone) fnd::TimeZone::setSystemTimeZone(*zone);
+    return fnd::TimeZone::systemTimeZone().name();
+}
 
 void placeDeviceInServiceCity() {
     auto& device = sdk::LocationServices::shared();

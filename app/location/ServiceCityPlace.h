@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 // Where the simulated device and the maps stand in a run of the
 // application: the device's position is the service city's default
 // position (settings "city.defaultLatitude" and "city.defaultLongitude"),
@@ -13,3 +17,13 @@
 // device is kept. Main thread only.
 
 void placeDeviceInServiceCity();
+
+// The device's time zone, in which every date and time of the application
+// is shown: the zone the TZ environment variable names when it names one the
+// platform knows ("Asia/Tokyo", ":Europe/Paris", a path under a zoneinfo
+// folder), else the service city's, China Standard Time (kServiceCityZone).
+// `tz` is the variable's value (nothing when it is not set); a value that
+// names no known zone is reported on stderr and the city's zone kept.
+// Returns the zone's name.
+inline constexpr std::string_view kServiceCityZone = "Asia/Shanghai";
+std::string placeDeviceInZone(std::optional<std::string_view> tz);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
 #include "backend/TipOffs.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/net/URLConnection.h"
 #include "disclose_fixture.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
@@ -169,6 +172,29 @@ TEST_F(TipOffPageTest, APullToRefreshShowsATipOffPostedMeanwhileAndTheHeaderClos
     EXPECT_EQ(page->refreshHeaderView()->state(), glim_state::kNormal);
     EXPECT_EQ(table->contentInset().top, 0) << "the header stays open";
     EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+// The server writes a posting time in the service city's time, and the
+// device stands in the city's zone: the row shows the time the device's
+// clock read when the tip-off was posted (09:00 there, not 01:00 UTC).
+TEST_F(TipOffPageTest, APostedTipOffShowsItsTimeAsTheDevicesClockReadIt) {
+    const base::Date posted = loop.now();
+    backend::TipOffs::install(server, backend::defaultDataDir(), [posted] {
+        return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(posted.timeIntervalSince1970())));
+    });
+    net::URLRequest post(net::URL::withString("http://api.quvimarsk.test/disclosure/main/create"));
+    post.setHTTPMethod("POST");
+    post.setValue("application/json", "Content-Type");
+    post.setHTTPBody(R"({"uid":"7","uname":"市民七","content":"路灯不亮","cateid":"1"})");
+    ASSERT_TRUE(net::URLConnection::sendSynchronousRequest(post).data) << "the post was not taken";
+
+    auto page = openPage("1");
+    ASSERT_FALSE(ids(*page).empty());
+    EXPECT_EQ(page->listMainModel()->listArray.front()->content, "路灯不亮");
+    EXPECT_EQ(fnd::TimeZone::systemTimeZone().name(), "Asia/Shanghai");
+    EXPECT_EQ(cellAt(*page, 0)->cellTimeLabel()->text(), fnd::DateFormatter("MM-dd HH:mm").stringFromDate(posted));
+    EXPECT_EQ(cellAt(*page, 0)->cellTimeLabel()->text(), "03-01 09:00");
 }
 
 TEST_F(TipOffPageTest, AnEmptyFirstPageThatHasNotEndedShowsOneEmptyLoadMoreRow) {

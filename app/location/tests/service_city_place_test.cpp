@@ -9,6 +9,8 @@
 
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/network/ServerSettings.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/foundation/testing/TempAppRoot.h"
@@ -69,4 +71,30 @@ TEST_F(ServiceCityPlaceTest, AScriptedPositionIsKeptAndMalformedSettingsLeaveThe
     ASSERT_TRUE(ServerSettings::setValue(ServerSettings::kCityDefaultLatitude, "29.8x"));
     placeDeviceInServiceCity();
     EXPECT_FALSE(LocationServices::shared().currentLocation()) << "clients wait for a fix as before";
+}
+
+// The device's zone: the one TZ names when the platform knows it, else the
+// service city's; a date of the application reads in that zone.
+TEST_F(ServiceCityPlaceTest, TheDeviceStandsInTheZoneTzNamesElseInTheCitysZone) {
+    struct Case {
+        std::optional<std::string_view> tz;
+        std::string_view zone;
+        std::string_view clock;  // 2024-03-01 01:00 UTC on the device's clock
+    };
+    const Case cases[] = {
+        {std::nullopt, "Asia/Shanghai", "09:00"},
+        {"", "Asia/Shanghai", "09:00"},
+        {"Asia/Tokyo", "Asia/Tokyo", "10:00"},
+        {":Europe/Paris", "Europe/Paris", "02:00"},
+        {"/usr/share/zoneinfo/UTC", "UTC", "01:00"},
+        {"Nowhere/Atlantis", "Asia/Shanghai", "09:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz.value_or("(not set)"));
+        fnd::TimeZone::setSystemTimeZone(fnd::TimeZone::GMT());
+        EXPECT_EQ(placeDeviceInZone(c.tz), c.zone);
+        fnd::DateFormatter clock("HH:mm");
+        EXPECT_EQ(clock.stringFromDate(base::Date::fromTimeIntervalSince1970(1709254800.0)), c.clock);
+    }
+    placeDeviceInZone(std::nullopt);
 }
