@@ -11,6 +11,7 @@
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/StringEncoding.h"
 #include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/media/BarcodeReaderController.h"
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/testing/MainLoop.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -136,16 +137,31 @@ TEST_F(CommonMgrTest, OnlyAPhoneWithAScreenOfFiveHundredPointsIsTall) {
     }
 }
 
-TEST_F(CommonMgrTest, TheBarcodePictureIsOnlyItsCaption) {
-    EXPECT_FALSE(bus_tickets_CommonMgr::generateCode128WithContent("123456789012", 300, 100,
-                                                                   bus_tickets_CommonMgr::ShowText::No));
+// The picture carries the travel number's Code 128 bars, which a barcode
+// reader reads back, with the number as a caption under them.
+TEST_F(CommonMgrTest, TheBarcodePictureHasTheBarsAReaderReadsAndItsCaption) {
+    struct Case {
+        const char* content;
+        bus_tickets_CommonMgr::ShowText showText;
+    };
+    const Case cases[] = {{"123456789012", bus_tickets_CommonMgr::ShowText::Yes},
+                          {"901018800001", bus_tickets_CommonMgr::ShowText::No},
+                          {"DL2024030101", bus_tickets_CommonMgr::ShowText::Yes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const auto image = bus_tickets_CommonMgr::generateCode128WithContent(c.content, 300, 100, c.showText);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), ui::Size(300, 100));
+        EXPECT_EQ(image->scale(), 2);
+        media::ImageScanner scanner;
+        const auto symbols = scanner.scanImage(*image);
+        ASSERT_EQ(symbols.size(), 1u) << "the reader finds one code";
+        EXPECT_EQ(symbols[0].type, media::Symbology::Code128);
+        EXPECT_EQ(symbols[0].data, c.content);
+    }
     const auto image = bus_tickets_CommonMgr::generateCode128WithContent("123456789012", 300, 100,
                                                                         bus_tickets_CommonMgr::ShowText::Yes);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), ui::Size(300, 100));
-    EXPECT_EQ(image->scale(), 2);
     EXPECT_EQ(image->pixelAt(10, 10), (ui::Rgba{255, 255, 255, 255})) << "the white strip at the top";
-    EXPECT_EQ(image->pixelAt(300, 100).a, 0) << "nothing in the middle";
     int inked = 0;
     for (int y = 160; y < 200; ++y) {
         for (int x = 0; x < 600; ++x) inked += image->pixelAt(x, y).a > 128 ? 1 : 0;
@@ -154,6 +170,7 @@ TEST_F(CommonMgrTest, TheBarcodePictureIsOnlyItsCaption) {
     int outside = 0;
     for (int y = 160; y < 200; ++y) outside += image->pixelAt(20, y).a > 0 ? 1 : 0;
     EXPECT_EQ(outside, 0) << "centred: nothing at the left edge";
+    EXPECT_EQ(image->pixelAt(20, 100), (ui::Rgba{255, 255, 255, 255})) << "the quiet zone before the bars";
 }
 
 TEST_F(CommonMgrTest, ColourImagesWebScrollViewsAndTheDocumentsFolder) {
