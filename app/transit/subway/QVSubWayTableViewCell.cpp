@@ -36,6 +36,12 @@ std::string QVSubWayTableViewCell::iconNameForRow(std::size_t row) {
     }
 }
 
+std::string QVSubWayTableViewCell::badgeNumber(const std::string& linename) {
+    std::size_t digits = 0;
+    while (digits < linename.size() && linename[digits] >= '0' && linename[digits] <= '9') ++digits;
+    return linename.substr(0, digits);
+}
+
 void QVSubWayTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     setSelectionStyle(ui::CellSelectionStyle::None);
@@ -44,6 +50,14 @@ void QVSubWayTableViewCell::didCreate() {
     iconImageV_ = ui::ImageView::create(ui::Rect(15, 34, 31, 31));
     iconImageV_->setName("iconImageV");
     contentView()->addSubview(iconImageV_);
+    numberL_ = ui::Label::create(iconImageV_->frame());
+    numberL_->setName("lineNumber");
+    numberL_->setBackgroundColor(ui::Color::clearColor());
+    numberL_->setFont(ui::Font::boldSystemFontOfSize(18));
+    numberL_->setTextColor(ui::Color::whiteColor());
+    numberL_->setTextAlignment(ui::TextAlignment::Center);
+    numberL_->setAdjustsFontSizeToFitWidth(true);
+    contentView()->addSubview(numberL_);
 
     auto lineWord = rowLabel("lineWord", ui::Rect(iconImageV_->frame().maxX() + 2, kTextTop, 40, kTextHeight),
                              ui::TextAlignment::Left);
@@ -73,6 +87,9 @@ void QVSubWayTableViewCell::didCreate() {
 void QVSubWayTableViewCell::setLine(const QVSubWayModel& line, std::size_t row) {
     iconName_ = iconNameForRow(row);
     iconImageV_->setImage(ui::Image::imageNamed(iconName_));
+    const bool plainBadge = iconName_ == iconNameForRow(3);
+    numberL_->setText(plainBadge ? badgeNumber(line.linename) : std::string());
+    numberL_->setHidden(!plainBadge);
     startSubL_->setText(line.startsite);
     endSubL_->setText(line.endsite);
 }

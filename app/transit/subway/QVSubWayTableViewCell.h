@@ -24,7 +24,12 @@ public:
     // The picture goes by the row's place in the list, not by the line:
     // "地铁_03", "地铁_06", "地铁_08", then "地铁_10" for every later row.
     static std::string iconNameForRow(std::size_t row);
+    // The first three pictures carry the numbers 1 to 3; "地铁_10" is a plain
+    // badge, on which the row writes the line's own number: the digits its
+    // name starts with ("4号线" → "4"; none for a name without them).
+    static std::string badgeNumber(const std::string& linename);
     void setLine(const QVSubWayModel& line, std::size_t row);
+    const std::shared_ptr<ui::Label>& numberL() const { return numberL_; }
 
     const std::shared_ptr<ui::ImageView>& iconImageV() const { return iconImageV_; }
     const std::string& iconName() const { return iconName_; }
@@ -38,6 +43,7 @@ protected:
 private:
     std::shared_ptr<ui::ImageView> iconImageV_;
     std::string iconName_;
+    std::shared_ptr<ui::Label> numberL_;
     std::shared_ptr<ui::Label> startSubL_;
     std::shared_ptr<ui::Label> endSubL_;
 };

@@ -9,6 +9,7 @@
 #include "app/transit/subway/QVSubWayDetailViewController.h"
 #include "app/transit/subway/QVSubWayTableViewCell.h"
 #include "app/transit/subway/QVSubWayViewController.h"
+#include "platform/ui/views/Label.h"
 
 using namespace transit_test;
 
@@ -40,6 +41,15 @@ TEST_F(SubwayScreenTest, TheLinesAreListedOnceWithTheIconsOfTheirRows) {
     std::vector<std::string> icons;
     for (long row = 0; row < 5; ++row) icons.push_back(cellAt<QVSubWayTableViewCell>(table, row)->iconName());
     EXPECT_EQ(icons, (std::vector<std::string>{"地铁_03", "地铁_06", "地铁_08", "地铁_10", "地铁_10"}));
+    // The numbered pictures carry their numbers; the plain badges get the line's.
+    std::vector<std::string> badges;
+    for (long row = 0; row < 5; ++row) {
+        auto number = cellAt<QVSubWayTableViewCell>(table, row)->numberL();
+        badges.push_back(number->isHidden() ? "-" : number->text());
+    }
+    EXPECT_EQ(badges, (std::vector<std::string>{"-", "-", "-", "4", "5"}));
+    EXPECT_EQ(QVSubWayTableViewCell::badgeNumber("10号线"), "10");
+    EXPECT_EQ(QVSubWayTableViewCell::badgeNumber("机场快线"), "");
     auto first = cellAt<QVSubWayTableViewCell>(table, 0);
     EXPECT_EQ(first->startSubL()->text(), "高桥西");
     EXPECT_EQ(first->endSubL()->text(), "霞浦");
