@@ -100,8 +100,8 @@ TEST_F(OrderCentreTest, EveryRequestIsAFormPostInTableOrder) {
     const Case cases[] = {
         {"create", [&] { manager->createOrder(placedOrder(), uid); }, "/serviceapi/coach/order/create",
          "uid=8801&order_id=DL202403150001&ticket_password=836152&bus_number=K1024"
-         "&station_code=%E5%A4%A7%E8%BF%9E%E5%8C%97%E7%AB%99&start_code=%E5%A4%A7%E8%BF%9E%E5%8C%97%E7%AB%99"
-         "&start_date=2024-03-05&finish_code=%E4%B8%B9%E4%B8%9C&start_time=08%3A30&seat_number=3-4&price=45.5"
+         "&station_code=%E5%AE%81%E6%B3%A2%E5%8C%97%E7%AB%99&start_code=%E5%AE%81%E6%B3%A2%E5%8C%97%E7%AB%99"
+         "&start_date=2024-03-05&finish_code=%E6%9D%AD%E5%B7%9E&start_time=08%3A30&seat_number=3-4&price=45.5"
          "&door_number=5&ticket_number=2&total_price=91&total_ticket=2&submit_time=1710000000123"
          "&user_name=%E5%BC%A0%E4%B8%89&user_idcard=21020219900101123X&user_tell=13800000000"},
         {"update", [&] { manager->updateOrderWithOrderId("DL202403150001", "DL2024031588000101", 3); },

@@ -93,8 +93,8 @@ TEST_F(TicketEngineTest, StationsAndDestinations) {
     EXPECT_EQ(data(outcome).asArray()->size(), 4u);
 
     server.clearLog();
-    outcome = run([&](auto ok, auto fail) { engine->getDestinationWithKeywords("丹", ok, fail); });
-    EXPECT_EQ(queryValue("keywd"), "丹");
+    outcome = run([&](auto ok, auto fail) { engine->getDestinationWithKeywords("杭", ok, fail); });
+    EXPECT_EQ(queryValue("keywd"), "杭");
     ASSERT_TRUE(outcome.reply);
     ASSERT_EQ(data(outcome).asArray()->size(), 1u);
     EXPECT_EQ(data(outcome)[0]["stationcode"].stringValue(), "DD01");

@@ -102,7 +102,7 @@ TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedule
     finish();
     auto destinations = std::dynamic_pointer_cast<bus_tickets_PickFromViewController>(top());
     ASSERT_TRUE(destinations);
-    ASSERT_TRUE(ui::TextInputDriver::type(destinations->searchText(), "丹"));
+    ASSERT_TRUE(ui::TextInputDriver::type(destinations->searchText(), "杭"));
     ui::TextInputDriver::pressReturn();
     finish();
     ASSERT_EQ(destinations->sitesArray().size(), 1u);

@@ -111,7 +111,7 @@ TEST_F(PickersTest, TheLocalFilterKeepsMatchingRowsAndAllRowsWhenNoneMatches) {
     auto picker = shownDestinations();
     search(picker, "");
     ASSERT_EQ(picker->sitesArray().size(), 4u);
-    picker->searchText()->setText("庄");
+    picker->searchText()->setText("温");
     picker->keyvalueChanged();
     EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"ZH01 温州"});
     picker->searchText()->setText("");
