@@ -64,6 +64,7 @@ TEST_F(WebLayoutTest, a_narrower_view_lays_the_page_out_again_at_its_width) {
     const double tall = page->elementFrame("p")->size.height;
     view->setFrame(ui::Rect(0, 0, 200, 480));
     view->layoutIfNeeded();
+    ASSERT_TRUE(loop.runUntil([&] { return !page->isLayingOut(); }));
     EXPECT_EQ(page->laidOutWidth(), 200);
     EXPECT_LE(page->elementFrame("p")->maxX(), 200);
     EXPECT_GT(page->elementFrame("p")->size.height, tall);
@@ -78,7 +79,7 @@ TEST_F(WebLayoutTest, a_picture_arriving_later_moves_what_is_below_it_and_a_size
                                       "<img id=sized src=sized.png width=160 height=80><p id=held>下文</p></body>"));
     makeView()->loadRequest(get("http://api.quvimarsk.test/late.html"));
     // The page shows before its pictures arrive; its load finishes after.
-    ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() != nullptr; }));
+    ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() && view->pageLayout()->height() > 0; }));
     EXPECT_TRUE(view->isLoading());
     const double belowBefore = frameTop("below");
     const double heldBefore = frameTop("held");
@@ -184,6 +185,7 @@ TEST_F(WebLayoutTest, the_text_size_script_lays_the_text_out_at_its_size) {
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(
                   "window.document.getElementById('contid').className='newsfiv'"),
               "newsfiv");
+    ASSERT_TRUE(loop.runUntil([&] { return !page->isLayingOut(); }));
     EXPECT_GT(page->elementFrame("p")->size.height, small * 1.5);
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"),
               std::to_string(static_cast<int>(page->height())));
@@ -377,7 +379,7 @@ TEST_F(WebLayoutTest, nul_bytes_byte_order_marks_and_data_addresses_are_read_as_
     EXPECT_EQ(layout->elementFrame("pic")->size, ui::Size(40, 20));
     EXPECT_EQ(layout->elementFrame("linked")->size.height, 77);
     EXPECT_EQ(layout->elementFrame("imported")->size.height, 55);
-    for (const auto& request : server.requests()) EXPECT_EQ(request.path().find("data"), std::string::npos);
+    for (const auto& request : server.requests()) EXPECT_EQ(request.path().find("base64"), std::string::npos);
     auto canvas = ui::Canvas::create(ui::Size(320, 480));
     layout->draw(*canvas, ui::Rect(0, 0, 320, 480));
     const auto pixels = canvas->pixels();

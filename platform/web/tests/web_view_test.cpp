@@ -513,13 +513,18 @@ TEST_F(WebViewTest, a_page_that_keeps_refreshing_stops_after_a_few_and_adds_no_h
         loop.settle();
         const std::size_t entries = driver.history().size();
         view->loadRequest(get(std::string("http://api.quvimarsk.test") + c.start));
-        loop.advance(10);
+        // Ten seconds, each load (and layout) let finish as it comes.
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(loop.settle());
+            loop.advance(0.25);
+        }
         ASSERT_TRUE(loop.settle());
         const int requests = requestsTo(c.paths);
         EXPECT_GE(requests, 2) << "the page refreshes";
         EXPECT_LE(requests, 7) << "a handful, not thousands";
         EXPECT_EQ(driver.history().size(), entries + 1) << "refreshes replace the entry";
         loop.advance(60);
+        ASSERT_TRUE(loop.settle());
         EXPECT_EQ(requestsTo(c.paths), requests) << "stopped";
     }
 }
