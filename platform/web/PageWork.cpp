@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/base/Digest.h"
+#include "platform/base/Text.h"
 #include "platform/net/URL.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/sdk/imagecache/ImageCache.h"
@@ -32,6 +33,9 @@ int hexValue(char c) {
     return -1;
 }
 
+// A data: address's percent-escapes undone into bytes (binary ones too,
+// which base::text::replacingPercentEscapes refuses as not UTF-8); a '%'
+// without two hex digits stays as it is.
 std::string percentDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -222,15 +226,9 @@ std::string withReadableImports(std::string_view css) {
         if (i >= out.size() || (out[i] != '"' && out[i] != '\'')) continue;
         const std::size_t close = out.find(out[i], i + 1);
         if (close == std::string::npos) break;
-        std::string address;
-        for (std::size_t k = i + 1; k < close; ++k) {
-            const char c = out[k];
-            if (c == ';') address += "%3B";
-            else if (c == '{') address += "%7B";
-            else if (c == '}') address += "%7D";
-            else if (c == ' ') address += "%20";
-            else address += c;
-        }
+        const std::string address = base::text::percentEncode(
+            std::string_view(out).substr(i + 1, close - i - 1),
+            [](char c) { return c != ';' && c != '{' && c != '}' && c != ' '; });
         out.replace(i + 1, close - i - 1, address);
         at = i + 1 + address.size() + 1;
     }

@@ -78,9 +78,10 @@ std::string resolveForPage(const std::string& pageURL, const std::string& src, c
 // The bytes of a data: address (percent-escapes and base64 undone);
 // nothing when it is not one or holds more than `maxBytes`.
 std::optional<std::string> dataURLBytes(std::string_view url, std::size_t maxBytes);
-// Style sheet text with each quoted @import address made safe for a reader
-// that ends an @import at its first ';' or '{': those (and spaces) inside
-// the quotes are percent-escaped, as they mean the same in an address.
+// Style sheet text with each quoted @import address made safe for
+// litehtml, which ends an @import at its first ';' or '{': those, braces
+// and spaces inside the quotes are percent-escaped (a data: address
+// reads them back; a ';' in a web address is rare and sent escaped).
 std::string withReadableImports(std::string_view css);
 
 }  // namespace web::detail
