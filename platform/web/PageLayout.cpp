@@ -163,6 +163,7 @@ CutMarkup cutToLimits(std::string_view html) {
         out.cutReason = "page bytes";
     }
     std::vector<std::string> open;
+    std::vector<std::size_t> cells;  // beside each open element: the cells of a table
     std::size_t elements = 0;
     std::size_t i = 0;
     while ((i = html.find('<', i)) != std::string_view::npos) {
@@ -180,9 +181,25 @@ CutMarkup cutToLimits(std::string_view html) {
         }
         if (closing) {
             auto it = std::find(open.rbegin(), open.rend(), name);
-            if (it != open.rend()) open.erase(std::next(it).base(), open.end());
+            if (it != open.rend()) {
+                open.erase(std::next(it).base(), open.end());
+                cells.resize(open.size());
+            }
             i = tagEnd + 1;
             continue;
+        }
+        // A table's cells, counted against its innermost open <table>: the
+        // parser sets up a table's grid (quadratic in its rows) before the
+        // layout bounds can cut it.
+        if (name == "td" || name == "th") {
+            const auto table = std::find(open.rbegin(), open.rend(), "table");
+            if (table != open.rend() &&
+                ++cells[static_cast<std::size_t>(open.rend() - table) - 1] > PageLimits::kMaxTableCells) {
+                out.cutReason = "table cells";
+                out.html = std::string(html.substr(0, i));
+                clampCellSpans(out.html);
+                return out;
+            }
         }
         if (++elements > PageLimits::kMaxElements) {
             out.cutReason = "element count";
@@ -192,8 +209,12 @@ CutMarkup cutToLimits(std::string_view html) {
         }
         const bool selfClosed = html[tagEnd - 1] == '/';
         if (!isVoidElement(name) && !selfClosed) {
-            if (closesItsLike(name) && !open.empty() && open.back() == name) open.pop_back();
+            if (closesItsLike(name) && !open.empty() && open.back() == name) {
+                open.pop_back();
+                cells.pop_back();
+            }
             open.push_back(name);
+            cells.push_back(0);
             if (open.size() > PageLimits::kMaxDepth) {
                 out.cutReason = "nesting depth";
                 out.html = std::string(html.substr(0, i));

@@ -47,16 +47,19 @@ struct PageLimits {
     // Sheets importing sheets: deeper @imports (and loops) are not followed.
     static constexpr std::size_t kMaxImportDepth = 4;
     // Tables open inside one another: a deeper table and what follows it
-    // are left out (litehtml lays each table's cells out about three times
-    // over, so the cost grows threefold with each level).
+    // are left out (litehtml lays each table's cells out at least twice
+    // over, so the cost grows more than twofold with each level).
     static constexpr std::size_t kMaxTableDepth = 8;
+    // Cells of one table (its layout grows with the square of its rows):
+    // the table is cut before the first one past it.
+    static constexpr std::size_t kMaxTableCells = 2000;
     // Floated boxes (placing each looks at those before it): the page is
     // cut before the first one past it.
-    static constexpr std::size_t kMaxFloats = 500;
-    // What a layout may cost, in element layouts (an element inside tables
-    // counts three times for each table around it): the page is cut before
-    // the element that passes it.
-    static constexpr double kLayoutBudget = 400000;
+    static constexpr std::size_t kMaxFloats = 250;
+    // What a layout may cost, in element layouts (each word is one; an
+    // element inside tables counts twice for each table around it): the
+    // page is cut before the element that passes it.
+    static constexpr double kLayoutBudget = 100000;
     // Pictures a page asks for.
     static constexpr std::size_t kMaxPictures = 64;
     // The laid-out height a page scrolls through, in points; the width is
@@ -188,7 +191,7 @@ public:
 
     // Why the page was cut (empty: it was not): a limit of the markup's
     // ("page bytes", "element count", "nesting depth") or of its layout's
-    // ("table nesting", "floats", "layout budget").
+    // ("table nesting", "table cells", "floats", "layout budget").
     const std::string& cutReason() const { return cutReason_.empty() ? layoutCutReason_ : cutReason_; }
     // Style sheets fetched or refused so far, by address (tests).
     std::size_t styleSheetRequests() const { return sheets_.size(); }

@@ -72,8 +72,9 @@ void waitWhileHeld() {
 // --- the bounds --------------------------------------------------------------------------
 
 // What laying the page out is expected to cost: each element once for
-// every time its tables lay it out (litehtml lays a table's cells out about
-// three times over, for each table around them), and the floats placed.
+// every time its tables lay it out (litehtml lays a table's cells out at
+// least twice over, for each table around them), the floats placed and
+// each table's cells (a table's layout grows with the square of its rows).
 struct LayoutBounds {
     std::size_t floats = 0;
     double cost = 0;
@@ -81,7 +82,7 @@ struct LayoutBounds {
     litehtml::element::ptr cutAt;
 };
 
-constexpr double kTablePasses = 3;
+constexpr double kTablePasses = 2;
 
 bool isTable(const litehtml::element::ptr& element) {
     const auto display = element->get_display();
@@ -89,8 +90,9 @@ bool isTable(const litehtml::element::ptr& element) {
 }
 
 void measureBounds(const litehtml::element::ptr& element, std::size_t tableDepth, double passes,
-                   LayoutBounds& bounds) {
+                   std::size_t* tableCells, LayoutBounds& bounds) {
     if (!element || bounds.cutAt) return;
+    std::size_t cells = 0;
     if (isTable(element)) {
         if (++tableDepth > PageLimits::kMaxTableDepth) {
             bounds.reason = "table nesting";
@@ -98,6 +100,12 @@ void measureBounds(const litehtml::element::ptr& element, std::size_t tableDepth
             return;
         }
         passes *= kTablePasses;
+        tableCells = &cells;
+    } else if (tableCells && element->get_display() == litehtml::display_table_cell &&
+               ++*tableCells > PageLimits::kMaxTableCells) {
+        bounds.reason = "table cells";
+        bounds.cutAt = element;
+        return;
     }
     if (element->get_float() != litehtml::float_none && ++bounds.floats > PageLimits::kMaxFloats) {
         bounds.reason = "floats";
@@ -111,7 +119,7 @@ void measureBounds(const litehtml::element::ptr& element, std::size_t tableDepth
         return;
     }
     for (std::size_t i = 0; i < element->get_children_count() && !bounds.cutAt; ++i) {
-        measureBounds(element->get_child(static_cast<int>(i)), tableDepth, passes, bounds);
+        measureBounds(element->get_child(static_cast<int>(i)), tableDepth, passes, tableCells, bounds);
     }
 }
 
@@ -141,7 +149,7 @@ std::string cutToLayoutBounds(const litehtml::document::ptr& document) {
     const auto root = document ? document->root() : nullptr;
     if (!root) return {};
     LayoutBounds bounds;
-    measureBounds(root, 0, 1, bounds);
+    measureBounds(root, 0, 1, nullptr, bounds);
     if (!bounds.cutAt || bounds.cutAt == root) return {};
     cutFrom(bounds.cutAt);
     root->init();

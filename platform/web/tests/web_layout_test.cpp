@@ -210,7 +210,7 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
     };
     const std::vector<Case> cases = {
         {"deep", deep, "nesting depth"},
-        {"table", table, ""},
+        {"table", table, "table cells"},
         {"wide", "<div style='width:1e9px;background:#ccc'>宽</div><p>字</p>", ""},
         {"long-word", "<p>" + std::string(1u << 18, 'w') + "</p>", ""},
         {"huge-font", "<p style='font-size:1e6px'>大</p>", ""},
