@@ -118,15 +118,21 @@ const PinnedConfig& pinnedConfig() {
 
 namespace detail {
 
+// A new font map over the pinned fonts (the caller owns it).
+static PangoFontMap* newPinnedFontMap() {
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!map) map = pango_cairo_font_map_new();
+    if (FcConfig* config = pinnedConfig().config; config && PANGO_IS_FC_FONT_MAP(map)) {
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    }
+    return map;
+}
+
 PangoFontMap* pinnedFontMap() {
     // Pango font maps are not shared between threads: one per thread.
     thread_local PangoFontMap* map = nullptr;
     if (!map) {
-        map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        if (!map) map = pango_cairo_font_map_new();
-        if (FcConfig* config = pinnedConfig().config; config && PANGO_IS_FC_FONT_MAP(map)) {
-            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-        }
+        map = newPinnedFontMap();
         pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
     }
     return map;
@@ -148,6 +154,14 @@ cairo_font_options_t* pinnedFontOptions() {
 
 PangoContext* createPinnedPangoContext() {
     PangoContext* context = pango_font_map_create_context(detail::pinnedFontMap());
+    pango_cairo_context_set_font_options(context, detail::pinnedFontOptions());
+    return context;
+}
+
+PangoContext* createPinnedPangoContextWithOwnFontMap() {
+    PangoFontMap* map = detail::newPinnedFontMap();
+    PangoContext* context = pango_font_map_create_context(map);
+    g_object_unref(map);  // the context keeps it
     pango_cairo_context_set_font_options(context, detail::pinnedFontOptions());
     return context;
 }

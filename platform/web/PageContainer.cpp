@@ -173,8 +173,9 @@ struct PageContainer::Font {
 // font's are dropped and made again as they are needed.
 static constexpr std::size_t kKeptLayoutsPerFont = 4096;
 
-PageContainer::PageContainer(ContainerHost host) : host_(std::move(host)) {
-    pango_ = render::createPinnedPangoContext();
+PageContainer::PageContainer(ContainerHost host, Fonts fonts) : host_(std::move(host)) {
+    pango_ = fonts == Fonts::OwnMap ? render::createPinnedPangoContextWithOwnFontMap()
+                                    : render::createPinnedPangoContext();
     pango_context_set_language(pango_, pango_language_from_string("zh-cn"));
 }
 

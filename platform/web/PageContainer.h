@@ -79,11 +79,19 @@ private:
 
 class PageContainer : public litehtml::document_container {
 public:
-    explicit PageContainer(ContainerHost host);
+    // Where its fonts come from: this thread's pinned font map (a page laid
+    // out and drawn on one thread), or a map of its own, so the page may be
+    // laid out on a worker and drawn on the main loop without sharing pango
+    // objects between threads.
+    enum class Fonts { ThisThread, OwnMap };
+    PageContainer(ContainerHost host, Fonts fonts);
     ~PageContainer();
     PageContainer(const PageContainer&) = delete;
     PageContainer& operator=(const PageContainer&) = delete;
 
+    // What the container asks of its page from now on (a page laid out on
+    // a worker is drawn with the pictures that layout had).
+    void setHost(ContainerHost host) { host_ = std::move(host); }
     // The width pages are laid out at (the view's), in points.
     void setViewport(int width, int height) { viewportWidth_ = width, viewportHeight_ = height; }
     // The canvas the next draw paints into (null outside a draw).

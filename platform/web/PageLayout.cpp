@@ -14,18 +14,10 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/web/PageContainer.h"
+#include "platform/web/PageWork.h"
 #include "platform/web/URLResolution.h"
 
 namespace web {
-
-namespace detail {
-
-// The parsed page (kept out of the public header: litehtml stays private).
-struct PageDocument {
-    litehtml::document::ptr document;
-};
-
-}  // namespace detail
 
 namespace {
 
@@ -86,15 +78,6 @@ input[type="checkbox"], input[type="radio"] { width: 10px; height: 10px; padding
 input[type="hidden"] { display: none }
 textarea { display: block; white-space: pre-wrap; width: 240px; height: 60px }
 )css";
-
-litehtml::context& sharedContext() {
-    static litehtml::context* context = [] {
-        auto* made = new litehtml::context();
-        made->load_master_stylesheet(kUserAgentStyle);
-        return made;
-    }();
-    return *context;
-}
 
 bool isVoidElement(std::string_view tag) {
     static constexpr std::string_view kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
@@ -161,6 +144,15 @@ void clampCellSpans(std::string& html) {
 
 const char* userAgentStyleSheet() { return kUserAgentStyle; }
 
+litehtml::context& detail::sharedContext() {
+    static litehtml::context* context = [] {
+        auto* made = new litehtml::context();
+        made->load_master_stylesheet(kUserAgentStyle);
+        return made;
+    }();
+    return *context;
+}
+
 // A tolerant count of elements and of how deep they open inside one
 // another; the markup is cut before the tag that passes a limit (the parser
 // closes what is left open).
@@ -171,6 +163,7 @@ CutMarkup cutToLimits(std::string_view html) {
         out.cutReason = "page bytes";
     }
     std::vector<std::string> open;
+    std::vector<std::size_t> cells;  // beside each open element: the cells of a table
     std::size_t elements = 0;
     std::size_t i = 0;
     while ((i = html.find('<', i)) != std::string_view::npos) {
@@ -188,9 +181,25 @@ CutMarkup cutToLimits(std::string_view html) {
         }
         if (closing) {
             auto it = std::find(open.rbegin(), open.rend(), name);
-            if (it != open.rend()) open.erase(std::next(it).base(), open.end());
+            if (it != open.rend()) {
+                open.erase(std::next(it).base(), open.end());
+                cells.resize(open.size());
+            }
             i = tagEnd + 1;
             continue;
+        }
+        // A table's cells, counted against its innermost open <table>: the
+        // parser sets up a table's grid (quadratic in its rows) before the
+        // layout bounds can cut it.
+        if (name == "td" || name == "th") {
+            const auto table = std::find(open.rbegin(), open.rend(), "table");
+            if (table != open.rend() &&
+                ++cells[static_cast<std::size_t>(open.rend() - table) - 1] > PageLimits::kMaxTableCells) {
+                out.cutReason = "table cells";
+                out.html = std::string(html.substr(0, i));
+                clampCellSpans(out.html);
+                return out;
+            }
         }
         if (++elements > PageLimits::kMaxElements) {
             out.cutReason = "element count";
@@ -200,8 +209,12 @@ CutMarkup cutToLimits(std::string_view html) {
         }
         const bool selfClosed = html[tagEnd - 1] == '/';
         if (!isVoidElement(name) && !selfClosed) {
-            if (closesItsLike(name) && !open.empty() && open.back() == name) open.pop_back();
+            if (closesItsLike(name) && !open.empty() && open.back() == name) {
+                open.pop_back();
+                cells.pop_back();
+            }
             open.push_back(name);
+            cells.push_back(0);
             if (open.size() > PageLimits::kMaxDepth) {
                 out.cutReason = "nesting depth";
                 out.html = std::string(html.substr(0, i));
@@ -268,14 +281,57 @@ private:
     bool finished_ = false;
 };
 
+// A NUL in the markup is a character the page cannot mean: U+FFFD in its
+// place, as a browser reads it, and the rest of the page still shows.
+std::string withNulReplaced(std::string text) {
+    if (text.find('\0') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '\0') {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The page's own <style> sheets read as the fetched ones are (quoted
+// @import addresses made readable).
+std::string withReadableStyleImports(std::string html) {
+    if (html.find("@import") == std::string::npos) return html;
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const auto open = std::search(html.begin() + static_cast<std::ptrdiff_t>(at), html.end(), "<style", "<style" + 6,
+                                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        if (open == html.end()) break;
+        const std::size_t tagEnd = html.find('>', static_cast<std::size_t>(open - html.begin()));
+        if (tagEnd == std::string::npos) break;
+        const std::size_t close = skipRawText(html, tagEnd + 1, "style");
+        out.append(html, at, tagEnd + 1 - at);
+        out += detail::withReadableImports(std::string_view(html).substr(tagEnd + 1, close - tagEnd - 1));
+        at = close;
+    }
+    out.append(html, at, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 // --- the page ----------------------------------------------------------------------------
 
 std::shared_ptr<PageLayout> PageLayout::create(std::string html, std::string baseURL) {
     return std::shared_ptr<PageLayout>(new PageLayout(std::move(html), std::move(baseURL)));
 }
 
-PageLayout::PageLayout(std::string html, std::string baseURL) : baseURL_(std::move(baseURL)) {
-    CutMarkup cut = cutToLimits(html);
+PageLayout::PageLayout(std::string html, std::string baseURL)
+    : baseURL_(std::move(baseURL)), latestLayout_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    CutMarkup cut = cutToLimits(withNulReplaced(std::move(html)));
+    cut.html = withReadableStyleImports(std::move(cut.html));
     html_ = std::move(cut.html);
     cutReason_ = std::move(cut.cutReason);
     // Said once, so a page that shows only its start is explained.
@@ -285,72 +341,90 @@ PageLayout::PageLayout(std::string html, std::string baseURL) : baseURL_(std::mo
 }
 
 PageLayout::~PageLayout() {
+    // A layout still on its way is dropped when it arrives.
+    latestLayout_->fetch_add(1);
     for (auto& [url, sheet] : sheets_) {
         if (sheet.connection) sheet.connection->cancel();
     }
     for (auto& [url, picture] : pictures_) {
         if (picture.operation) picture.operation->cancel();
     }
-    document_.reset();
+    shown_.reset();
 }
 
-std::string PageLayout::resolve(const std::string& src, const std::string& base) const {
-    if (src.empty()) return {};
-    const auto baseURL = net::URL::withString(base.empty() ? baseURL_ : base);
-    const auto target = resolveURL(baseURL, src);
-    if (!target) return {};
-    if (target->hasScheme("http") || target->hasScheme("https")) return target->absoluteString();
-    // A local file only for a local page: a page from the network never
-    // reads the machine's files, not even as a style sheet or picture.
-    const auto page = net::URL::withString(baseURL_);
-    if (target->hasScheme("file") && page && page->hasScheme("file")) return target->absoluteString();
-    return {};
-}
+void PageLayout::holdLayoutsForTesting(bool held) { detail::holdLayoutWorker(held); }
 
-void PageLayout::build() {
-    if (!container_) {
-        detail::ContainerHost host;
-        std::weak_ptr<PageLayout> weak = weak_from_this();
-        host.resolve = [this](const std::string& src, const std::string& base) { return resolve(src, base); };
-        host.requestPicture = [this](const std::string& url) { requestPicture(url); };
-        host.picture = [this](const std::string& url) -> ui::ImagePtr {
-            auto it = pictures_.find(url);
-            return it == pictures_.end() ? nullptr : it->second.image;
-        };
-        host.styleSheet = [this](const std::string& url) { return styleSheetText(url); };
-        container_ = std::make_unique<detail::PageContainer>(std::move(host));
+detail::LayoutInputs PageLayout::inputs() const {
+    detail::LayoutInputs in;
+    in.html = html_;
+    in.baseURL = baseURL_;
+    in.userStyle = userStyle_;
+    in.width = width_;
+    in.viewportHeight = viewportHeight_;
+    for (const auto& [url, sheet] : sheets_) {
+        if (sheet.done) {
+            in.sheets[url] = sheet.text;
+        } else {
+            in.sheetsOnTheirWay.insert(url);
+        }
     }
-    container_->setViewport(static_cast<int>(width_), static_cast<int>(viewportHeight_));
-    importsThisBuild_ = 0;
-    litehtml::css user;
-    if (!userStyle_.empty()) {
-        user.parse_stylesheet(userStyle_.c_str(), nullptr, std::shared_ptr<litehtml::document>(), nullptr);
-        user.sort_selectors();
+    for (const auto& [url, picture] : pictures_) {
+        if (picture.done && picture.image) in.pictures[url] = picture.image;
     }
-    auto document = std::make_unique<detail::PageDocument>();
-    building_ = true;
-    document->document = litehtml::document::createFromUTF8(html_.c_str(), container_.get(), &sharedContext(),
-                                                            userStyle_.empty() ? nullptr : &user);
-    building_ = false;
-    document_ = std::move(document);
-    collectControls();
+    in.picturesAsked = pictures_.size();
+    in.typedValues = typedValues_;
+    in.focusedField = focusedField_;
+    return in;
 }
 
 void PageLayout::layout(double width, double viewportHeight) {
-    const bool resized = width != width_;
     width_ = std::max(1.0, width);
     viewportHeight_ = viewportHeight;
-    if (!document_) {
-        build();
-    } else if (resized && container_) {
-        container_->setViewport(static_cast<int>(width_), static_cast<int>(viewportHeight_));
-        document_->document->media_changed();
-    }
-    document_->document->render(static_cast<int>(width_));
+    scheduleLayout();
 }
 
-void PageLayout::relayout() {
-    if (document_) document_->document->render(static_cast<int>(width_));
+void PageLayout::scheduleLayout() {
+    if (width_ <= 0) return;
+    const std::uint64_t generation = latestLayout_->fetch_add(1) + 1;
+    layingOut_ = true;
+    auto in = std::make_shared<detail::LayoutInputs>(inputs());
+    std::weak_ptr<PageLayout> weak = weak_from_this();
+    detail::onLayoutWorker([in, generation, latest = latestLayout_, weak] {
+        if (latest->load() != generation) return;  // a newer layout was asked for meanwhile
+        auto result = std::make_shared<detail::LayoutResult>(detail::layOutPage(*in, detail::PageContainer::Fonts::OwnMap));
+        if (latest->load() != generation) return;
+        rt::RunLoop::main().post([weak, generation, result] {
+            if (auto page = weak.lock()) page->adopt(generation, std::move(*result));
+        });
+    });
+}
+
+void PageLayout::layOutNow(double width, double viewportHeight) {
+    width_ = std::max(1.0, width);
+    viewportHeight_ = viewportHeight;
+    const std::uint64_t generation = latestLayout_->fetch_add(1) + 1;
+    layingOut_ = true;
+    adopt(generation, detail::layOutPage(inputs(), detail::PageContainer::Fonts::ThisThread));
+}
+
+void PageLayout::adopt(std::uint64_t generation, detail::LayoutResult result) {
+    if (generation != latestLayout_->load()) return;
+    layingOut_ = false;
+    shown_ = std::move(result.page);
+    if (result.cutReason != layoutCutReason_ && !result.cutReason.empty()) {
+        std::fprintf(stderr, "web: %s laid out only up to its %s limit\n", baseURL_.c_str(),
+                     result.cutReason.c_str());
+    }
+    layoutCutReason_ = std::move(result.cutReason);
+    for (auto& [url, image] : result.foundPictures) {
+        Picture& picture = pictures_[url];
+        picture.image = std::move(image);
+        picture.done = true;
+    }
+    for (const auto& url : result.wantedSheets) {
+        if (!sheets_.count(url)) fetchStyleSheet(url);
+    }
+    for (const auto& url : result.wantedPictures) requestPicture(url);
     changed();
 }
 
@@ -358,16 +432,22 @@ void PageLayout::changed() {
     if (changeHandler_) changeHandler_();
 }
 
-double PageLayout::contentWidth() const { return document_ ? document_->document->width() : 0; }
+const std::vector<std::shared_ptr<detail::FormControl>>& PageLayout::controls() const {
+    static const std::vector<std::shared_ptr<detail::FormControl>> none;
+    return shown_ ? shown_->controls : none;
+}
+
+double PageLayout::contentWidth() const { return shown_ ? shown_->document->width() : 0; }
 
 bool PageLayout::isComplete() const {
-    return std::all_of(sheets_.begin(), sheets_.end(), [](const auto& s) { return s.second.done; }) &&
+    return shown_ && !layingOut_ &&
+           std::all_of(sheets_.begin(), sheets_.end(), [](const auto& s) { return s.second.done; }) &&
            std::all_of(pictures_.begin(), pictures_.end(), [](const auto& p) { return p.second.done; });
 }
 
 double PageLayout::height() const {
-    if (!document_) return 0;
-    return std::clamp(static_cast<double>(document_->document->height()), 0.0, PageLimits::kMaxHeight);
+    if (!shown_) return 0;
+    return std::clamp(static_cast<double>(shown_->document->height()), 0.0, PageLimits::kMaxHeight);
 }
 
 // The page's background colour: the root's, else the body's, which a
@@ -388,8 +468,8 @@ static std::optional<litehtml::web_color> canvasColour(const litehtml::element::
 }
 
 void PageLayout::draw(ui::Canvas& canvas, const ui::Rect& visible) {
-    if (!document_) return;
-    if (auto colour = canvasColour(document_->document->root())) {
+    if (!shown_) return;
+    if (auto colour = canvasColour(shown_->document->root())) {
         canvas.saveGState();
         canvas.setFillColor(ui::Color::rgb255(colour->red, colour->green, colour->blue, colour->alpha / 255.0));
         canvas.fillRect(visible);
@@ -399,12 +479,12 @@ void PageLayout::draw(ui::Canvas& canvas, const ui::Rect& visible) {
     if (shown.isNull() || shown.isEmpty()) return;
     canvas.saveGState();
     canvas.clipToRect(shown);
-    container_->setCanvas(&canvas);
+    shown_->container->setCanvas(&canvas);
     const litehtml::position clip(static_cast<int>(std::floor(shown.minX())), static_cast<int>(std::floor(shown.minY())),
                                   static_cast<int>(std::ceil(shown.size.width)) + 1,
                                   static_cast<int>(std::ceil(shown.size.height)) + 1);
-    document_->document->draw(0, 0, 0, &clip);
-    container_->setCanvas(nullptr);
+    shown_->document->draw(0, 0, 0, &clip);
+    shown_->container->setCanvas(nullptr);
     canvas.restoreGState();
 }
 
@@ -434,26 +514,10 @@ void PageLayout::pictureArrived(const std::string& url, ui::ImagePtr image) {
         return;
     }
     it->second.image = std::move(image);
-    // Inside a build or a layout (a picture from memory) the layout under
-    // way reads it; later arrivals lay the page out again.
-    if (document_ && width_ > 0 && !building_) relayout();
+    scheduleLayout();
 }
 
 // --- style sheets ----------------------------------------------------------------------
-
-// litehtml asks for a sheet while it parses: one fetched is answered; one
-// not yet asked for is fetched and the page built again when it arrives.
-// Every ask of a build counts, so a sheet importing itself (or a loop of
-// sheets) ends at the depth limit.
-std::string PageLayout::styleSheetText(const std::string& url) {
-    if (++importsThisBuild_ > PageLimits::kMaxStyleSheets * PageLimits::kMaxImportDepth) return {};
-    auto it = sheets_.find(url);
-    if (it == sheets_.end()) {
-        fetchStyleSheet(url);
-        return {};
-    }
-    return it->second.done ? it->second.text : std::string();
-}
 
 void PageLayout::fetchStyleSheet(const std::string& url) {
     if (sheets_.size() >= PageLimits::kMaxStyleSheets) return;
@@ -472,14 +536,12 @@ void PageLayout::fetchStyleSheet(const std::string& url) {
 void PageLayout::styleSheetArrived(const std::string& url, std::string text, bool) {
     auto it = sheets_.find(url);
     if (it == sheets_.end()) return;
-    it->second.text = std::move(text);
+    it->second.text = detail::withReadableImports(text);
     it->second.done = true;
     it->second.connection.reset();
     // Built again once, when the sheets asked for so far have all arrived.
     const bool waiting = std::any_of(sheets_.begin(), sheets_.end(), [](const auto& s) { return !s.second.done; });
-    if (waiting || !document_) return;
-    build();
-    relayout();
+    if (!waiting) scheduleLayout();
 }
 
 // --- what a finger finds ------------------------------------------------------------------
@@ -607,9 +669,9 @@ std::size_t maxLengthOf(const litehtml::element::ptr& element) {
 }  // namespace
 
 std::optional<PageLayout::Target> PageLayout::targetAt(ui::Point point) const {
-    if (!document_ || !document_->document->root()) return std::nullopt;
+    if (!shown_ || !shown_->document->root()) return std::nullopt;
     const int x = static_cast<int>(std::floor(point.x)), y = static_cast<int>(std::floor(point.y));
-    auto element = document_->document->root()->get_element_by_point(x, y, x, y);
+    auto element = shown_->document->root()->get_element_by_point(x, y, x, y);
     for (; element; element = element->parent()) {
         if (isTag(element, "a") && element->get_attr("href")) {
             Target link;
@@ -618,11 +680,11 @@ std::optional<PageLayout::Target> PageLayout::targetAt(ui::Point point) const {
         }
         if (auto control = std::dynamic_pointer_cast<detail::FormControl>(element);
             control && control->isTextField() && !isDisabled(element)) {
-            const auto at = std::find(controls_.begin(), controls_.end(), control);
-            if (at == controls_.end()) return std::nullopt;
+            const auto at = std::find(controls().begin(), controls().end(), control);
+            if (at == controls().end()) return std::nullopt;
             Target target;
             target.kind = Target::Kind::Field;
-            target.field = static_cast<std::size_t>(at - controls_.begin());
+            target.field = static_cast<std::size_t>(at - controls().begin());
             return target;
         }
         if (!submitsForm(element) || isDisabled(element)) continue;
@@ -634,29 +696,17 @@ std::optional<PageLayout::Target> PageLayout::targetAt(ui::Point point) const {
 
 // --- text fields --------------------------------------------------------------------
 
-void PageLayout::collectControls() {
-    controls_.clear();
-    if (!document_) return;
-    collect(document_->document->root(), [&](const litehtml::element::ptr& element) {
-        if (auto control = std::dynamic_pointer_cast<detail::FormControl>(element)) controls_.push_back(control);
-    });
-    for (const auto& [index, value] : typedValues_) {
-        if (index < controls_.size()) controls_[index]->setValue(value);
-    }
-    if (focusedField_ && *focusedField_ < controls_.size()) controls_[*focusedField_]->setFocused(true);
-}
-
 std::vector<PageLayout::Field> PageLayout::fields() const {
     std::vector<Field> found;
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
+    for (std::size_t i = 0; i < controls().size(); ++i) {
         if (auto one = field(i)) found.push_back(std::move(*one));
     }
     return found;
 }
 
 std::optional<PageLayout::Field> PageLayout::field(std::size_t index) const {
-    if (index >= controls_.size() || !controls_[index]->isTextField()) return std::nullopt;
-    const auto& control = controls_[index];
+    if (index >= controls().size() || !controls()[index]->isTextField()) return std::nullopt;
+    const auto& control = controls()[index];
     const litehtml::element::ptr element = control;
     Field one;
     one.index = index;
@@ -675,26 +725,24 @@ bool PageLayout::setFieldValue(std::size_t index, const std::string& value) {
     const auto described = field(index);
     if (!described) return false;
     std::string bounded = cutToFieldLength(value, described->maxLength);
-    controls_[index]->setValue(bounded);
+    // Shown at once in the page on screen; laid out with it on the worker.
+    controls()[index]->setValue(bounded);
     typedValues_[index] = std::move(bounded);
-    if (width_ > 0) {
-        relayout();
-    } else {
-        changed();
-    }
+    changed();
+    scheduleLayout();
     return true;
 }
 
 void PageLayout::setFocusedField(std::optional<std::size_t> index) {
-    if (focusedField_ && *focusedField_ < controls_.size()) controls_[*focusedField_]->setFocused(false);
+    if (focusedField_ && *focusedField_ < controls().size()) controls()[*focusedField_]->setFocused(false);
     focusedField_ = index && field(*index) ? index : std::nullopt;
-    if (focusedField_) controls_[*focusedField_]->setFocused(true);
+    if (focusedField_) controls()[*focusedField_]->setFocused(true);
     changed();
 }
 
 std::optional<PageLayout::Target> PageLayout::submissionFromField(std::size_t index) const {
-    if (index >= controls_.size()) return std::nullopt;
-    const litehtml::element::ptr element = controls_[index];
+    if (index >= controls().size()) return std::nullopt;
+    const litehtml::element::ptr element = controls()[index];
     const auto form = formAround(element);
     if (!form) return std::nullopt;
     litehtml::element::ptr submitter;
@@ -706,8 +754,8 @@ std::optional<PageLayout::Target> PageLayout::submissionFromField(std::size_t in
 
 std::vector<PageLayout::LinkBox> PageLayout::linkBoxes() const {
     std::vector<LinkBox> boxes;
-    if (!document_) return boxes;
-    collect(document_->document->root(), [&](const litehtml::element::ptr& element) {
+    if (!shown_) return boxes;
+    collect(shown_->document->root(), [&](const litehtml::element::ptr& element) {
         if (!isTag(element, "a") || !element->get_attr("href")) return;
         std::string text;
         element->get_text(text);
@@ -728,17 +776,17 @@ std::vector<PageLayout::LinkBox> PageLayout::linkBoxes() const {
 
 std::vector<std::pair<std::string, ui::Rect>> PageLayout::pictureBoxes() const {
     std::vector<std::pair<std::string, ui::Rect>> boxes;
-    if (!document_) return boxes;
-    collect(document_->document->root(), [&](const litehtml::element::ptr& element) {
-        if (isTag(element, "img")) boxes.emplace_back(resolve(attributeOf(element, "src"), ""), frameOf(element));
+    if (!shown_) return boxes;
+    collect(shown_->document->root(), [&](const litehtml::element::ptr& element) {
+        if (isTag(element, "img")) boxes.emplace_back(detail::resolveForPage(baseURL_, attributeOf(element, "src"), ""), frameOf(element));
     });
     return boxes;
 }
 
 std::optional<ui::Rect> PageLayout::elementFrame(const std::string& id) const {
-    if (!document_ || !document_->document->root()) return std::nullopt;
+    if (!shown_ || !shown_->document->root()) return std::nullopt;
     std::optional<ui::Rect> found;
-    collect(document_->document->root(), [&](const litehtml::element::ptr& element) {
+    collect(shown_->document->root(), [&](const litehtml::element::ptr& element) {
         if (!found && attributeOf(element, "id") == id) found = frameOf(element);
     });
     return found;
@@ -775,10 +823,7 @@ bool PageLayout::setElementClass(const std::string& id, const std::string& class
             const std::size_t nameEnd = tag.find_first_of(" \t\n/", 1);
             tag.insert(nameEnd == std::string::npos ? tag.size() : nameEnd, " class=\"" + escaped + "\"");
             html_.replace(open, close - open, tag);
-            if (document_) {
-                build();
-                relayout();
-            }
+            scheduleLayout();
             return true;
         }
     }
@@ -791,10 +836,7 @@ void PageLayout::setBodyFontSize(const std::string& cssLength) {
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '%') safe += c;
     }
     userStyle_ = safe.empty() ? std::string() : "body { font-size: " + safe + " !important }";
-    if (document_) {
-        build();
-        relayout();
-    }
+    scheduleLayout();
 }
 
 }  // namespace web

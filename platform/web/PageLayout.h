@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +28,8 @@ namespace detail {
 class FormControl;
 class PageContainer;
 struct PageDocument;
+struct LayoutInputs;
+struct LayoutResult;
 }  // namespace detail
 
 // What a page may hold before the layout cuts it (pages are outside input).
@@ -42,6 +46,20 @@ struct PageLimits {
     static constexpr std::size_t kMaxStyleSheetBytes = 256u << 10;
     // Sheets importing sheets: deeper @imports (and loops) are not followed.
     static constexpr std::size_t kMaxImportDepth = 4;
+    // Tables open inside one another: a deeper table and what follows it
+    // are left out (litehtml lays each table's cells out at least twice
+    // over, so the cost grows more than twofold with each level).
+    static constexpr std::size_t kMaxTableDepth = 8;
+    // Cells of one table (its layout grows with the square of its rows):
+    // the table is cut before the first one past it.
+    static constexpr std::size_t kMaxTableCells = 2000;
+    // Floated boxes (placing each looks at those before it): the page is
+    // cut before the first one past it.
+    static constexpr std::size_t kMaxFloats = 250;
+    // What a layout may cost, in element layouts (each word is one; an
+    // element inside tables counts twice for each table around it): the
+    // page is cut before the element that passes it.
+    static constexpr double kLayoutBudget = 100000;
     // Pictures a page asks for.
     static constexpr std::size_t kMaxPictures = 64;
     // The laid-out height a page scrolls through, in points; the width is
@@ -59,6 +77,8 @@ struct CutMarkup {
     std::string cutReason;
 };
 CutMarkup cutToLimits(std::string_view html);
+// The text with each NUL byte replaced by U+FFFD, as a browser reads a page.
+std::string withNulReplaced(std::string text);
 // The longest start of `text` of at most `length` UTF-16 units that ends
 // between two characters (a letter and its marks, a surrogate pair, stay
 // together): what a text field keeps of a longer value.
@@ -70,8 +90,14 @@ const char* userAgentStyleSheet();
 // A page laid out and painted by litehtml: its style sheets (<style>,
 // style="", <link rel=stylesheet>, @import fetched through platform/net) and
 // its pictures (through the image pipeline, sdk::WebImageManager) arrive on
-// the main loop after it is made; each arrival lays the page out again and
-// calls the change handler. Main thread only.
+// the main loop after it is made. The page is built and laid out on the
+// layout worker, never on the main loop: each layout (the first, a sheet
+// or picture arriving, a new width, the text size, a typed value) starts
+// from a copy of what the page holds then, and the laid-out page is handed
+// to the main loop, which draws it; a newer layout supersedes one still on
+// its way. Until the first arrives the page is empty (height 0). The
+// change handler is told each time a laid-out page arrives (and when the
+// page changes in a way that needs only drawing). Main thread only.
 class PageLayout : public std::enable_shared_from_this<PageLayout> {
 public:
     // `baseURL` is the page's address (links, sheets and pictures resolve
@@ -81,12 +107,21 @@ public:
     PageLayout(const PageLayout&) = delete;
     PageLayout& operator=(const PageLayout&) = delete;
 
-    // Told after the page was laid out again (a sheet or picture arrived,
-    // the text size changed): its height may differ and it is to be drawn.
+    // Told after a laid-out page arrived (a sheet or picture arrived, the
+    // text size changed): its height may differ and it is to be drawn.
     void setChangeHandler(std::function<void()> handler) { changeHandler_ = std::move(handler); }
 
-    // Lays the page out at `width` points (the viewport is the view).
+    // Lays the page out at `width` points (the viewport is the view), on
+    // the layout worker.
     void layout(double width, double viewportHeight);
+    // The same on the calling thread, waiting for it (benches and tools
+    // that have no main loop to wait on).
+    void layOutNow(double width, double viewportHeight);
+    // A layout is on its way (the page shown is an older one, or none).
+    bool isLayingOut() const { return layingOut_; }
+    // Tests hold every page's layouts back (true) and let them go (false),
+    // to see the main loop answer while a layout is under way.
+    static void holdLayoutsForTesting(bool held);
     double laidOutWidth() const { return width_; }
     // The width the page's content reaches (may pass the view's; what lies
     // past it is clipped).
@@ -154,12 +189,15 @@ public:
     bool setElementClass(const std::string& id, const std::string& className);
     void setBodyFontSize(const std::string& cssLength);
 
-    // Why the markup was cut (empty: it was not).
-    const std::string& cutReason() const { return cutReason_; }
+    // Why the page was cut (empty: it was not): a limit of the markup's
+    // ("page bytes", "element count", "nesting depth") or of its layout's
+    // ("table nesting", "table cells", "floats", "layout budget").
+    const std::string& cutReason() const { return cutReason_.empty() ? layoutCutReason_ : cutReason_; }
     // Style sheets fetched or refused so far, by address (tests).
     std::size_t styleSheetRequests() const { return sheets_.size(); }
     std::size_t pictureRequests() const { return pictures_.size(); }
-    // Every style sheet and picture asked for has arrived or failed.
+    // Laid out, and every style sheet and picture asked for has arrived or
+    // failed.
     bool isComplete() const;
 
 private:
@@ -176,33 +214,35 @@ private:
         std::shared_ptr<sdk::WebImageOperation> operation;
     };
 
-    void build();
-    void collectControls();
-    void relayout();
+    // Starts a layout of the page as it is now on the worker.
+    void scheduleLayout();
+    detail::LayoutInputs inputs() const;
+    // A laid-out page arrived: shown unless a newer layout was asked for.
+    void adopt(std::uint64_t generation, detail::LayoutResult result);
     void changed();
-    std::string resolve(const std::string& src, const std::string& base) const;
     void requestPicture(const std::string& url);
     void pictureArrived(const std::string& url, ui::ImagePtr image);
-    std::string styleSheetText(const std::string& url);
     void fetchStyleSheet(const std::string& url);
     void styleSheetArrived(const std::string& url, std::string text, bool ok);
+    const std::vector<std::shared_ptr<detail::FormControl>>& controls() const;
 
     std::string html_;
     std::string baseURL_;
     std::string cutReason_;
+    std::string layoutCutReason_;
     std::string userStyle_;
-    std::unique_ptr<detail::PageContainer> container_;
-    std::unique_ptr<detail::PageDocument> document_;
+    std::unique_ptr<detail::PageDocument> shown_;
     std::function<void()> changeHandler_;
     double width_ = 0;
     double viewportHeight_ = 0;
     std::map<std::string, Sheet> sheets_;
-    std::size_t importsThisBuild_ = 0;
     std::map<std::string, Picture> pictures_;
-    bool building_ = false;
-    // The page's <input>s in document order (made again with each build),
-    // the values typed into them, and the one focused.
-    std::vector<std::shared_ptr<detail::FormControl>> controls_;
+    // The layout last asked for (shared with the worker, which skips a
+    // layout already superseded) and whether it is still on its way.
+    std::shared_ptr<std::atomic<std::uint64_t>> latestLayout_;
+    bool layingOut_ = false;
+    // The values typed into the page's <input>s (by their place in the
+    // document), kept when it is built again, and the one focused.
     std::map<std::size_t, std::string> typedValues_;
     std::optional<std::size_t> focusedField_;
 };

@@ -57,10 +57,28 @@ fnd::Error httpStatusError(int status, const std::optional<net::URL>& url) {
     return error;
 }
 
-// The page's text in UTF-8: the reply's charset, else UTF-8 when the bytes
+std::string decodeUnmarkedPage(const std::string& bytes, const net::URLResponse* response);
+
+// The page's text in UTF-8 (a NUL read as U+FFFD): a byte-order mark's
+// encoding, else the reply's charset, else UTF-8 when the bytes
 // are valid UTF-8, else the charset a <meta> names, else GB 18030 (pages of
 // this region without a declaration); the bytes as they are when none fits.
 std::string decodePage(const std::string& bytes, const net::URLResponse* response) {
+    // A byte-order mark decides, before any declaration, as a browser reads it.
+    static constexpr std::pair<std::string_view, fnd::StringEncoding> kMarks[] = {
+        {"\xEF\xBB\xBF", fnd::StringEncoding::UTF8},
+        {"\xFF\xFE", fnd::StringEncoding::UTF16LittleEndian},
+        {"\xFE\xFF", fnd::StringEncoding::UTF16BigEndian},
+    };
+    for (const auto& [mark, encoding] : kMarks) {
+        if (bytes.compare(0, mark.size(), mark) != 0) continue;
+        if (auto text = fnd::stringWithData(bytes.substr(mark.size()), encoding)) return withNulReplaced(*text);
+        break;
+    }
+    return withNulReplaced(decodeUnmarkedPage(bytes, response));
+}
+
+std::string decodeUnmarkedPage(const std::string& bytes, const net::URLResponse* response) {
     auto convert = [&](const std::optional<std::string>& charset) -> std::optional<std::string> {
         if (!charset) return std::nullopt;
         const auto encoding = fnd::encodingForIANACharsetName(*charset);
@@ -267,6 +285,11 @@ bool WebView::navigate(net::URLRequest request, NavigationType type, std::option
     navigation->source = source;
     navigation->html = std::move(html);
     navigation->historyTarget = historyTarget;
+    // A refresh stands in for the page it refreshes (no history entry of
+    // its own); anything else the page or the person starts ends a run of
+    // refreshes.
+    navigation->replacesEntry = refreshing_;
+    if (!refreshing_) refreshesInARow_ = 0;
     if (source == Source::Invalid) navigation->failure = net::urlError(net::kURLErrorUnsupportedURL, std::nullopt);
     if (source == Source::Network) {
         if (!request.valueForHTTPHeaderField("User-Agent")) request.setValue(userAgent_, "User-Agent");
@@ -345,7 +368,7 @@ void WebView::commit(std::string html) {
                        page->document.title()};
     if (navigation->historyTarget >= 0 && navigation->historyTarget < static_cast<int>(history_.size())) {
         historyIndex_ = navigation->historyTarget;
-    } else if (navigation->type == NavigationType::Reload && historyIndex_ >= 0) {
+    } else if ((navigation->type == NavigationType::Reload || navigation->replacesEntry) && historyIndex_ >= 0) {
         history_[static_cast<std::size_t>(historyIndex_)] = std::move(entry);
     } else {
         history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
@@ -389,15 +412,22 @@ void WebView::finishOwedLoadLater() {
 
 // A <meta http-equiv="refresh"> navigates after its delay on the main clock,
 // unless the page was left or another load began first.
+// As a browser: a delay of 0 or less waits kMinRefreshDelay, and after
+// kMaxRefreshesInARow refreshes with nothing else between them (a page
+// refreshing itself, two pages refreshing to each other) the page stays.
 void WebView::scheduleRefresh() {
     const auto& refresh = page_->document.refresh();
-    if (!refresh) return;
+    if (!refresh || refreshesInARow_ >= kMaxRefreshesInARow) return;
     std::weak_ptr<const Page> page = page_;
     std::weak_ptr<WebView> weak = sharedFromThis<WebView>();
     const std::string target = refresh->url;
-    refreshTimer_ = rt::Timer::oneShot(refresh->delaySeconds, base::guard(weak, [page, target](WebView& view) {
+    const double delay = std::max(refresh->delaySeconds, kMinRefreshDelay);
+    refreshTimer_ = rt::Timer::oneShot(delay, base::guard(weak, [page, target](WebView& view) {
         if (view.pending_ || view.page_ != page.lock()) return;
+        ++view.refreshesInARow_;
+        view.refreshing_ = true;
         view.navigateFromPage(target.empty() ? view.page_->url : target, NavigationType::Other);
+        view.refreshing_ = false;
     }));
     rt::RunLoop::main().addTimer(refreshTimer_, rt::kDefaultMode);
 }

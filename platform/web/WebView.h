@@ -231,6 +231,7 @@ private:
         Source source = Source::Network;
         std::string html;  // Markup: the page to show
         int historyTarget = -1;
+        bool replacesEntry = false;  // a refresh: takes the place of the page it refreshes
         bool started = false;
         std::shared_ptr<net::URLConnection> connection;
         std::shared_ptr<const net::URLResponse> response;
@@ -296,6 +297,12 @@ private:
     std::vector<HistoryEntry> history_;
     int historyIndex_ = -1;
     std::shared_ptr<rt::Timer> refreshTimer_;
+    // The shortest wait of a refresh, and how many refreshes may follow one
+    // another with nothing else starting a load between them.
+    static constexpr double kMinRefreshDelay = 0.5;
+    static constexpr int kMaxRefreshesInARow = 5;
+    int refreshesInARow_ = 0;
+    bool refreshing_ = false;  // the navigation being started is a refresh
     std::vector<std::string> evaluatedScripts_;
     // The page is shown; its finish waits for its sheets and pictures.
     bool finishOwed_ = false;

@@ -229,4 +229,44 @@ TEST_F(WebFormTest, a_field_the_keyboard_would_cover_is_scrolled_above_it_and_th
     EXPECT_EQ(view->scrollView()->contentOffset(), view->scrollView()->clampedOffset(view->scrollView()->contentOffset()));
 }
 
+// The password reset page (as the account service serves it): with the
+// keyboard up for 新密码, 确认新密码 lies under the keyboard; the page scrolls
+// as the person drags it, a tap on 确认新密码 edits that field (not the one
+// before it), typing fills it, and it shows above the keyboard.
+TEST_F(WebFormTest, on_the_password_reset_page_a_tap_on_the_confirmation_field_types_into_it_above_the_keyboard) {
+    driver = web::WebViewDriver(view);
+    ASSERT_TRUE(loadPage(
+        "findpwd.html",
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+        "<title>找回密码</title><style>body{margin:16px} .error{color:#d93025} input{width:200px}"
+        " label{display:block;margin:10px 0 4px}</style></head>\n<body><h1>找回密码</h1>\n"
+        "<p>验证码已发送至 138****8000，10 分钟内有效。</p>\n"
+        "<form id=\"findpwd\" method=\"post\" action=\"/ucenter/user/findpwd\">"
+        "<input type=\"hidden\" name=\"mobile\" value=\"13800138000\">"
+        "<label for=\"verifycode\">验证码</label><input id=\"verifycode\" name=\"verifycode\" type=\"tel\" "
+        "maxlength=\"6\" placeholder=\"6 位验证码\">"
+        "<label for=\"newpwd\">新密码</label><input id=\"newpwd\" name=\"newpwd\" type=\"password\" "
+        "maxlength=\"20\" placeholder=\"6-20 位\">"
+        "<label for=\"newpwd2\">确认新密码</label><input id=\"newpwd2\" name=\"newpwd2\" type=\"password\" "
+        "maxlength=\"20\" placeholder=\"再输入一次\">"
+        "<p><button id=\"reset\" type=\"submit\">重置密码</button></p></form>\n"
+        "<p><a href=\"/ucenter/user/sendverify\">重新获取验证码</a></p>\n</body></html>\n"));
+    ASSERT_TRUE(driver.tapField("newpwd"));
+    ui::TextInputDriver::type("first1");
+    const double keyboardTop = ui::Keyboard::shared().frame().minY();
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    const auto shownInWindow = [&](const std::string& name) {
+        return view->contentView()->convertRectToView(field(name).frame, nullptr);
+    };
+    EXPECT_LE(shownInWindow("newpwd").maxY(), keyboardTop) << "the focused field shows above the keyboard";
+
+    ASSERT_TRUE(driver.tapField("newpwd2")) << "the tap lands in the field under the finger";
+    ui::TextInputDriver::type("second2");
+    EXPECT_EQ(field("newpwd2").value, "second2");
+    EXPECT_EQ(field("newpwd").value, "first1");
+    ASSERT_TRUE(loop.runUntil([&] { return !view->pageLayout()->isLayingOut(); }));
+    EXPECT_LE(shownInWindow("newpwd2").maxY(), ui::Keyboard::shared().frame().minY());
+    EXPECT_GE(shownInWindow("newpwd2").minY(), view->convertRectToView(view->bounds(), nullptr).minY());
+}
+
 }  // namespace

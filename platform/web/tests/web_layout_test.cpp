@@ -1,8 +1,12 @@
 // The page laid out and painted: Chinese wrapping, pictures that arrive
 // later, taps on linked pictures, linked style sheets, the text size a
-// script sets, and the limits a hostile page meets.
+// script sets, the limits a hostile page meets, layouts off the main loop,
+// and bytes read as a browser reads them.
 
 #include <string>
+
+#include "platform/base/Digest.h"
+#include "platform/runloop/RunLoop.h"
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
@@ -60,6 +64,7 @@ TEST_F(WebLayoutTest, a_narrower_view_lays_the_page_out_again_at_its_width) {
     const double tall = page->elementFrame("p")->size.height;
     view->setFrame(ui::Rect(0, 0, 200, 480));
     view->layoutIfNeeded();
+    ASSERT_TRUE(loop.runUntil([&] { return !page->isLayingOut(); }));
     EXPECT_EQ(page->laidOutWidth(), 200);
     EXPECT_LE(page->elementFrame("p")->maxX(), 200);
     EXPECT_GT(page->elementFrame("p")->size.height, tall);
@@ -74,7 +79,7 @@ TEST_F(WebLayoutTest, a_picture_arriving_later_moves_what_is_below_it_and_a_size
                                       "<img id=sized src=sized.png width=160 height=80><p id=held>下文</p></body>"));
     makeView()->loadRequest(get("http://api.quvimarsk.test/late.html"));
     // The page shows before its pictures arrive; its load finishes after.
-    ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() != nullptr; }));
+    ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() && view->pageLayout()->height() > 0; }));
     EXPECT_TRUE(view->isLoading());
     const double belowBefore = frameTop("below");
     const double heldBefore = frameTop("held");
@@ -180,6 +185,7 @@ TEST_F(WebLayoutTest, the_text_size_script_lays_the_text_out_at_its_size) {
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString(
                   "window.document.getElementById('contid').className='newsfiv'"),
               "newsfiv");
+    ASSERT_TRUE(loop.runUntil([&] { return !page->isLayingOut(); }));
     EXPECT_GT(page->elementFrame("p")->size.height, small * 1.5);
     EXPECT_EQ(view->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"),
               std::to_string(static_cast<int>(page->height())));
@@ -204,7 +210,7 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
     };
     const std::vector<Case> cases = {
         {"deep", deep, "nesting depth"},
-        {"table", table, ""},
+        {"table", table, "table cells"},
         {"wide", "<div style='width:1e9px;background:#ccc'>宽</div><p>字</p>", ""},
         {"long-word", "<p>" + std::string(1u << 18, 'w') + "</p>", ""},
         {"huge-font", "<p style='font-size:1e6px'>大</p>", ""},
@@ -228,6 +234,160 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
     EXPECT_LE(page->elementFrame("p")->size.height, 4 * 160);
     EXPECT_EQ(web::cutToLimits(std::string(web::PageLimits::kMaxPageBytes + 10, 'a')).cutReason, "page bytes");
     EXPECT_EQ(web::cutToLimits("<td COLSPAN=\"100000000\" rowspan=7>").html, "<td COLSPAN=\"100\" rowspan=7>");
+}
+
+// Layouts are held on the worker while the test looks at the main loop.
+struct HeldLayouts {
+    HeldLayouts() { web::PageLayout::holdLayoutsForTesting(true); }
+    ~HeldLayouts() { release(); }
+    void release() { web::PageLayout::holdLayoutsForTesting(false); }
+};
+
+// Pages built to take minutes (tables in tables, thousands of floats, a
+// deep table full of words) are laid out on the worker, cut where they pass
+// their bound, while the main loop goes on answering.
+TEST_F(WebLayoutTest, costly_pages_are_laid_out_off_the_main_loop_and_cut_at_their_bounds) {
+    std::string nested;
+    for (int i = 0; i < 20; ++i) nested += "<table><tr><td>";
+    nested += "芯";
+    for (int i = 0; i < 20; ++i) nested += "</td></tr></table>";
+    std::string floats;
+    for (int i = 0; i < 4000; ++i) floats += "<div style='float:left;width:4px;height:4px'>f</div>";
+    std::string wordy;
+    for (int i = 0; i < 8; ++i) wordy += "<table><tr><td>";
+    for (int i = 0; i < 400; ++i) wordy += "<span>字</span> ";
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* cutReason;
+    };
+    const std::vector<Case> cases = {
+        {"nested", "<p id=top>上</p>" + nested + "<p>下</p>", "table nesting"},
+        {"floats", "<p id=top>上</p>" + floats, "floats"},
+        {"wordy", "<p id=top>上</p>" + wordy, "layout budget"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.new", "GET", "/" + std::string(c.name) + ".html", backend::Reply::html(c.html));
+        if (!view) makeView();
+        const int ended = recorder->ended;
+        HeldLayouts held;
+        view->loadRequest(get("http://api.quvimarsk.test/" + std::string(c.name) + ".html"));
+        ASSERT_TRUE(loop.runUntil([&] { return view->pageLayout() && view->pageLayout()->isLayingOut(); }));
+        bool answered = false;
+        rt::RunLoop::main().post([&] { answered = true; });
+        ASSERT_TRUE(loop.runUntil([&] { return answered; })) << "the main loop waited on the layout";
+        EXPECT_TRUE(view->pageLayout()->isLayingOut());
+        EXPECT_EQ(recorder->ended, ended) << "the load finishes once the page is laid out";
+        held.release();
+        ASSERT_TRUE(waitForEnds(ended + 1));
+        const auto page = view->pageLayout();
+        EXPECT_EQ(page->cutReason(), c.cutReason);
+        EXPECT_TRUE(page->elementFrame("top")) << "what comes before the cut shows";
+        EXPECT_GT(page->height(), 0);
+        EXPECT_EQ(view->scrollView()->contentSize().height, page->height());
+    }
+}
+
+// A newer layout supersedes one still on its way: only the last width asked
+// for is shown.
+TEST_F(WebLayoutTest, a_newer_layout_supersedes_one_on_its_way) {
+    std::string text;
+    for (int i = 0; i < 6; ++i) text += "城市门户的新闻每天更新，市民可以随时查看交通和生活服务。";
+    auto page = loadPage("resize.html", "<body><p id=p>" + text + "</p></body>");
+    ASSERT_TRUE(page);
+    const double wide = page->elementFrame("p")->size.width;
+    int arrivals = 0;
+    page->setChangeHandler([&] { ++arrivals; });
+    {
+        HeldLayouts held;
+        page->layout(200, 480);
+        page->layout(160, 480);
+        held.release();
+        ASSERT_TRUE(loop.runUntil([&] { return !page->isLayingOut(); }));
+    }
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_LT(page->elementFrame("p")->size.width, wide);
+    EXPECT_LE(page->elementFrame("p")->maxX(), 160);
+}
+
+// A NUL byte, a byte-order mark and data: addresses read as a browser
+// reads them.
+TEST_F(WebLayoutTest, nul_bytes_byte_order_marks_and_data_addresses_are_read_as_a_browser_reads_them) {
+    const std::string page = "<title>城市</title><p id=before>前</p>\xE2\x80\x8B<p id=after>后</p>";
+    const auto utf16 = [&](bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        // The page is ASCII but for three CJK characters and U+200B, all in the BMP.
+        std::u16string units;
+        for (std::size_t i = 0; i < page.size();) {
+            const unsigned char c = static_cast<unsigned char>(page[i]);
+            if (c < 0x80) {
+                units += static_cast<char16_t>(c);
+                ++i;
+            } else {
+                units += static_cast<char16_t>(((c & 0x0F) << 12) | ((page[i + 1] & 0x3F) << 6) | (page[i + 2] & 0x3F));
+                i += 3;
+            }
+        }
+        for (char16_t u : units) {
+            const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+            out += little ? std::string{low, high} : std::string{high, low};
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"nul", std::string("<title>城市</title><p id=before>前") + '\0' + "</p><p id=after>后</p>"},
+        {"utf8-bom", "\xEF\xBB\xBF" + page},
+        {"utf16le-bom", utf16(true)},
+        {"utf16be-bom", utf16(false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("host.new", "GET", "/" + std::string(c.name) + ".html",
+                     backend::Reply{.contentType = "text/html", .body = c.bytes});
+        if (!view) makeView();
+        const int ended = recorder->ended;
+        view->loadRequest(get("http://api.quvimarsk.test/" + std::string(c.name) + ".html"));
+        ASSERT_TRUE(waitForEnds(ended + 1));
+        auto layout = view->pageLayout();
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(view->pageTitle(), "城市");
+        ASSERT_TRUE(layout->elementFrame("after")) << "the rest of the page shows";
+        EXPECT_GT(layout->elementFrame("after")->minY(), layout->elementFrame("before")->minY());
+        if (std::string(c.name) == "nul") {
+            EXPECT_NE(view->stringByEvaluatingJavaScriptFromString("document.body.innerText").find("\xEF\xBF\xBD"),
+                      std::string::npos);
+        }
+    }
+
+    // data: pictures and style sheets, in a <link>, a <style>'s quoted
+    // @import (whose ';' is inside the quotes) and a sheet's.
+    const auto png = ui::codec::encodePng(ui::Image::filled(40, 20, ui::Color::rgb255(200, 30, 30))->pixels());
+    const std::string picture = "data:image/png;base64," + base::base64::encode(*png);
+    const std::string imported = base::base64::encode(std::string("#imported{height:55px}"));
+    auto layout = loadPage(
+        "data.html", "<head><link rel=stylesheet href='data:text/css,%23linked%7Bheight:77px%7D'>"
+                     "<style>@import url(\"data:text/css;base64," + imported + "\");</style></head>"
+                     "<body><img id=pic src='" + picture + "'><div id=linked></div><div id=imported></div></body>");
+    ASSERT_TRUE(layout);
+    ASSERT_TRUE(loop.runUntil([&] { return layout->isComplete(); }));
+    EXPECT_EQ(layout->elementFrame("pic")->size, ui::Size(40, 20));
+    EXPECT_EQ(layout->elementFrame("linked")->size.height, 77);
+    EXPECT_EQ(layout->elementFrame("imported")->size.height, 55);
+    for (const auto& request : server.requests()) EXPECT_EQ(request.path().find("base64"), std::string::npos);
+    auto canvas = ui::Canvas::create(ui::Size(320, 480));
+    layout->draw(*canvas, ui::Rect(0, 0, 320, 480));
+    const auto pixels = canvas->pixels();
+    const ui::Rect pic = *layout->elementFrame("pic");
+    const std::uint32_t middle = pixels.pixels[static_cast<std::size_t>(pic.midY() * canvas->scale()) * static_cast<std::size_t>(pixels.width) +
+                                               static_cast<std::size_t>(pic.midX() * canvas->scale())];
+    EXPECT_GT((middle >> 16) & 0xFF, 150u) << "the picture is drawn";
+    EXPECT_LT((middle >> 8) & 0xFF, 80u) << "the picture is drawn";
 }
 
 // The engine's drawing of an article: heading, source line, paragraphs, a

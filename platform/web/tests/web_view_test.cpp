@@ -484,6 +484,51 @@ TEST_F(WebViewTest, only_a_local_page_or_the_application_itself_opens_local_file
     EXPECT_NE(view->document()->bodyText().find("planted secret"), std::string::npos);
 }
 
+// A refresh of 0 (or less) waits a moment, takes the place of the page it
+// refreshes in the history, and a run of refreshes with nothing else
+// between them (a page refreshing itself, two refreshing to each other)
+// stops after a few.
+TEST_F(WebViewTest, a_page_that_keeps_refreshing_stops_after_a_few_and_adds_no_history) {
+    server.route("host.new", "GET", "/landing.html", Reply::html("<title>起</title>"));
+    server.route("host.new", "GET", "/again.html", Reply::html("<meta http-equiv=refresh content=0><title>再来</title>"));
+    server.route("host.new", "GET", "/ping.html",
+                 Reply::html("<meta http-equiv=refresh content=\"-1;url=/pong.html\"><title>乒</title>"));
+    server.route("host.new", "GET", "/pong.html",
+                 Reply::html("<meta http-equiv=refresh content=\"0;url=/ping.html\"><title>乓</title>"));
+    const auto requestsTo = [&](std::initializer_list<std::string> paths) {
+        int count = 0;
+        for (const auto& request : server.requests()) {
+            for (const auto& path : paths) count += request.path() == path ? 1 : 0;
+        }
+        return count;
+    };
+    web::WebViewDriver driver(makeView());
+    struct Case {
+        const char* start;
+        std::initializer_list<std::string> paths;
+    };
+    for (const Case& c : {Case{"/again.html", {"/again.html"}}, Case{"/ping.html", {"/ping.html", "/pong.html"}}}) {
+        SCOPED_TRACE(c.start);
+        view->loadRequest(get("http://api.quvimarsk.test/landing.html"));
+        loop.settle();
+        const std::size_t entries = driver.history().size();
+        view->loadRequest(get(std::string("http://api.quvimarsk.test") + c.start));
+        // Ten seconds, each load (and layout) let finish as it comes.
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(loop.settle());
+            loop.advance(0.25);
+        }
+        ASSERT_TRUE(loop.settle());
+        const int requests = requestsTo(c.paths);
+        EXPECT_GE(requests, 2) << "the page refreshes";
+        EXPECT_LE(requests, 7) << "a handful, not thousands";
+        EXPECT_EQ(driver.history().size(), entries + 1) << "refreshes replace the entry";
+        loop.advance(60);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(requestsTo(c.paths), requests) << "stopped";
+    }
+}
+
 TEST_F(WebViewTest, pages_in_other_charsets_are_read_as_text) {
     server.route("host.new", "GET", "/gbk.html",
                  Reply{.contentType = "text/html; charset=GBK", .body = "<title>\xB3\xC7\xCA\xD0</title>"});

@@ -112,7 +112,8 @@ TEST_F(ForgotPasswordTest, an_unknown_number_is_told_on_the_page_and_no_code_is_
     ASSERT_TRUE(driver.tapField("mobile"));
     ui::TextInputDriver::type("13912345678");
     ASSERT_TRUE(driver.tapElement("send"));
-    ASSERT_TRUE(loop.runUntil([&] { return pageShows(*view, "该手机号未注册"); }));
+    // The page's text is read when it arrives; its fields once it is laid out.
+    ASSERT_TRUE(loop.runUntil([&] { return pageShows(*view, "该手机号未注册") && !view->isLoading(); }));
     EXPECT_EQ(driver.findField("mobile")->value, "13912345678") << "the number stays to be corrected";
     EXPECT_TRUE(messages->sent().empty());
 }
