@@ -6,13 +6,16 @@
 #   make walk   install what is missing, build with sanitizers, walk through
 #               the whole application (one line per screen, the screens'
 #               pictures in build/walk)
+#   make tsan   install what is missing, build with ThreadSanitizer, run the
+#               tests of the threaded libraries and the whole-application walk
 
 JOBS      ?= $(shell nproc)
 TEST_DIR  := build/test
+TSAN_DIR  := build/tsan
 REL_DIR   := build/release
 WERROR    := $(if $(CI),ON,OFF)
 
-.PHONY: all deps test run bench walk build-test build-release configure-release clean
+.PHONY: all deps test run bench walk tsan build-test build-release configure-release clean
 
 all: build-test
 
@@ -65,6 +68,34 @@ walk: deps
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  $(TEST_DIR)/app/screens/app_screens_tests --gtest_filter='WholeAppWalk.*'; status=$$?; \
 	echo "make walk: each screen's picture is in $(CURDIR)/build/walk"; exit $$status
+
+# The thread check (not part of `make test`: run it when a change touches
+# threads). ThreadSanitizer alone, -O1 as its authors advise (the
+# unoptimised build is several times slower under it), in a folder of its
+# own. It runs what has threads: the run loop, network, media, web, the
+# image cache, storage, the backend, and the whole-application walk.
+# cmake/tsan.supp lists the system libraries whose own threads it cannot
+# follow; our code is never suppressed.
+TSAN_TARGETS := platform_runloop_tests platform_net_tests platform_media_tests platform_web_tests \
+  platform_sdk_tests app_storage_tests backend_tests app_screens_tests
+TSAN_ENV := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/cmake/tsan.supp"
+
+tsan: deps
+	@start=$$(date +%s); \
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DQV_TSAN=ON -DQV_WERROR=$(WERROR) >/dev/null \
+	  && cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS); built=$$?; \
+	middle=$$(date +%s); tested=0; \
+	if [ $$built -eq 0 ]; then \
+	  $(TSAN_ENV) ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) \
+	    -R '^(platform_(runloop|net|media|web)_tests|app_storage_tests|backend_tests)' \
+	  && $(TSAN_ENV) $(TSAN_DIR)/platform/sdk/platform_sdk_tests --gtest_brief=1 --gtest_filter='ImageCacheTest.*' \
+	  && $(TSAN_ENV) $(TSAN_DIR)/app/screens/app_screens_tests --gtest_brief=1 --gtest_filter='WholeAppWalk.*'; \
+	  tested=$$?; fi; \
+	end=$$(date +%s); \
+	printf 'make tsan: build %dm%02ds, tests %dm%02ds (wall)\n' \
+	  $$(((middle - start) / 60)) $$(((middle - start) % 60)) $$(((end - middle) / 60)) $$(((end - middle) % 60)); \
+	[ $$built -eq 0 ] && [ $$tested -eq 0 ]
 
 clean:
 	rm -rf build

@@ -43,6 +43,17 @@ if(QV_SANITIZE)
   add_link_options(-no-pie)
 endif()
 
+# The thread-checking build (QV_TSAN, `make tsan`) instruments every file,
+# tests included, with ThreadSanitizer. It cannot share a process with
+# AddressSanitizer, so it has a build folder of its own.
+if(QV_TSAN AND QV_SANITIZE)
+  message(FATAL_ERROR "QV_TSAN and QV_SANITIZE cannot be combined: ThreadSanitizer runs alone")
+endif()
+if(QV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Warnings and sanitizer flags for TARGET; TESTS for a test program's own
 # files (and the precompiled headers they use).
 function(qv_compile_options target)

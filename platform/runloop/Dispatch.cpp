@@ -224,10 +224,11 @@ bool DispatchSemaphore::waitFor(base::TimeInterval timeout) {
 }
 
 void DispatchSemaphore::signal() {
-    {
-        std::lock_guard lock(mutex_);
-        ++value_;
-    }
+    // Notified under the lock: the waiter cannot return from wait() (and
+    // may then destroy the semaphore, as sync() does with the one on its
+    // stack) until the signalling thread is done with it.
+    std::lock_guard lock(mutex_);
+    ++value_;
     available_.notify_one();
 }
 

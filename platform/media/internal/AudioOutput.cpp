@@ -61,6 +61,8 @@ void AudioVoice::queue(double mediaTime, const std::vector<std::int16_t>& sample
 }
 
 void AudioVoice::start(double at) {
+    // Before taking the output's lock: opening the device calls into SDL.
+    output_.openDevice();
     std::lock_guard lock(output_.mutex_);
     output_.followClockLocked();
     const double clock = clockLocked();
@@ -120,14 +122,24 @@ std::vector<std::shared_ptr<AudioVoice>> AudioOutput::playingVoicesLocked() {
 }
 
 bool AudioOutput::deviceLocked() {
-    devicePlays_ = false;
-    if (capture_ || rt::clock().asVirtual()) return false;
-    if (triedDevice_) return devicePlays_ = device_ != 0;
-    triedDevice_ = true;
+    devicePlays_ = device_ != 0 && !capture_ && !rt::clock().asVirtual();
+    return devicePlays_;
+}
+
+void AudioOutput::openDevice() {
+    {
+        std::lock_guard lock(mutex_);
+        if (triedDevice_ || capture_ || rt::clock().asVirtual()) return;
+        triedDevice_ = true;
+    }
+    // SDL is called with mutex_ released: SDL holds its device lock while
+    // it calls deviceCallback, which takes mutex_, so taking SDL's lock
+    // (pausing, opening, closing the device) under mutex_ would invert the
+    // order and could deadlock.
     if (!std::getenv("SDL_AUDIODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec wanted{};
     wanted.freq = kOutputSampleRate;
     wanted.format = AUDIO_S16SYS;
@@ -135,12 +147,13 @@ bool AudioOutput::deviceLocked() {
     wanted.samples = 1024;
     wanted.callback = &AudioOutput::deviceCallback;
     wanted.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) return false;
-    // The device opens paused, so its callback is not running and waiting
-    // for the lock held here.
-    SDL_PauseAudioDevice(device_, 0);
-    return devicePlays_ = true;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        device_ = device;
+    }
+    SDL_PauseAudioDevice(device, 0);
 }
 
 void AudioOutput::deviceCallback(void* self, std::uint8_t* stream, int length) {

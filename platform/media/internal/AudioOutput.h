@@ -23,7 +23,9 @@
 //   played (captureForTesting).
 //
 // Voices are made and used on the main thread; the device's callback is the
-// only other thread, and the output's one lock guards what both touch.
+// only other thread, and the output's one lock guards what both touch. SDL
+// calls the callback under its own device lock, so the output never calls
+// into SDL while it holds its lock.
 
 #include <cstdint>
 #include <deque>
@@ -120,8 +122,11 @@ private:
     friend class AudioVoice;
     AudioOutput() = default;
 
-    // True when SDL's device plays the mix out (opened on first need).
+    // True when SDL's device plays the mix out.
     bool deviceLocked();
+    // Opens and starts SDL's device the first time a voice starts under the
+    // real clock. Called without mutex_ held: SDL is never called under it.
+    void openDevice();
     static void deviceCallback(void* self, std::uint8_t* stream, int length);
     // Plays out what the installed clock moved on since the last call,
     // unless the device plays or a test holds the output.

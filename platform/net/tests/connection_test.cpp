@@ -486,15 +486,20 @@ TEST_F(ConnectionTest, a_connection_scheduled_on_a_worker_loop_reports_on_that_t
 
 TEST_F(ConnectionTest, two_hundred_loads_in_flight_share_one_network_thread_and_each_ends_once) {
     constexpr int kCount = 200;
-    std::mutex mutex;
-    std::condition_variable allArrived;
-    int arrived = 0;
+    // Shared with the server's threads, which may still be waiting on it when
+    // a failed check ends the test early.
+    struct Arrivals {
+        std::mutex mutex;
+        std::condition_variable all;
+        int count = 0;
+    };
+    auto arrivals = std::make_shared<Arrivals>();
     // Each reply waits until every request is in: the loads must all be in
     // flight at once for any of them to finish.
-    server.handle("host.new", "GET", "/many", [&](const backend::RecordedRequest& r) {
-        std::unique_lock lock(mutex);
-        if (++arrived == kCount) allArrived.notify_all();
-        allArrived.wait_for(lock, std::chrono::seconds(10), [&] { return arrived >= kCount; });
+    server.handle("host.new", "GET", "/many", [arrivals](const backend::RecordedRequest& r) {
+        std::unique_lock lock(arrivals->mutex);
+        if (++arrivals->count == kCount) arrivals->all.notify_all();
+        arrivals->all.wait_for(lock, std::chrono::seconds(10), [&] { return arrivals->count >= kCount; });
         return Reply::text(std::string(r.target));
     });
     net::URLConnection::resetPeakTransfersInFlight();
@@ -506,7 +511,7 @@ TEST_F(ConnectionTest, two_hundred_loads_in_flight_share_one_network_thread_and_
 
     ASSERT_TRUE(loop.runUntil([&] {
         return std::all_of(recorders.begin(), recorders.end(), [](const auto& r) { return r->done(); });
-    }, 30));
+    }));
     loop.runUntilIdle();
 
     for (int i = 0; i < kCount; ++i) {

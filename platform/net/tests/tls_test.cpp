@@ -150,11 +150,16 @@ TEST_F(SecureLoadTest, the_server_trust_challenge_comes_first_and_holds_the_load
     EXPECT_EQ(declined->events,
               (Events{"can NSURLAuthenticationMethodServerTrust", "response 200", "data", "finish"}));
 
-    // Answered later: nothing reaches the delegate meanwhile.
+    // Answered later: the whole reply arrives meanwhile (its transfer ends
+    // and its calls are posted and run), yet nothing reaches the delegate.
     auto later = load("https://api.quvimarsk.test/secure", std::make_shared<TrustRecorder>(Answer::Later));
     ASSERT_TRUE(loop.runUntil([&] { return later->pending.has_value(); }));
     ASSERT_TRUE(server.waitForRequests(3, std::chrono::seconds(10)));
-    loop.settle();
+    ASSERT_TRUE(loop.runUntil([] {
+        const auto figures = net::URLConnection::loaderStatistics();
+        return figures.transfersEnded == figures.transfersStarted;
+    }));
+    ASSERT_TRUE(loop.settleLeaving(1));  // the held load
     EXPECT_EQ(later->events.size(), 2u);
     later->pending->sender()->continueWithoutCredentialForAuthenticationChallenge(*later->pending);
     ASSERT_TRUE(loop.runUntil([&] { return later->done(); }));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,26 @@ TEST_F(DispatchTest, DispatchOnceRunsOnceUnderRacingFirstCalls) {
     }
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(runs.load(), 1);
+}
+
+// The waiter may destroy a semaphore as soon as wait() returns (sync() keeps
+// its own on the stack), so the signalling thread must be done with it by
+// then. Under ThreadSanitizer (make tsan) a signal that still touches it is
+// reported.
+TEST_F(DispatchTest, AWaiterMayDestroyTheSemaphoreAsSoonAsItIsSignalled) {
+    constexpr int kRounds = 200;
+    auto serial = DispatchQueue::createSerial("com.example.rounds");
+    int ran = 0;
+    for (int i = 0; i < kRounds; ++i) serial->sync([&] { ++ran; });
+    EXPECT_EQ(ran, kRounds);
+
+    for (int i = 0; i < kRounds; ++i) {
+        auto signalled = std::make_unique<DispatchSemaphore>(0);
+        DispatchQueue::global()->async([semaphore = signalled.get()] { semaphore->signal(); });
+        signalled->wait();
+        signalled.reset();
+    }
+    ASSERT_TRUE(loop.settle());
 }
 
 TEST_F(DispatchTest, SyncFromTheQueueItselfRunsInlineInsteadOfDeadlocking) {
