@@ -23,6 +23,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND QV_WARNINGS -Wno-restrict -Wno-maybe-uninitialized
        $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow> $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
+  # The thread-checking build is a Debug build compiled at -O1: optimised.
+  if(QV_TSAN)
+    list(APPEND QV_WARNINGS -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
 endif()
 
 # The sanitizer build (QV_SANITIZE) checks the system's code with

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/Server.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/media/MediaLog.h"
@@ -143,7 +144,10 @@ TEST_F(MoviePlayerTest, TimeMovesOnlyAsFarAsTheBytesHaveArrivedThenStalls) {
                  reply("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\na.ts\n#EXTINF:2,\nb.ts\n#EXT-X-ENDLIST\n",
                        "application/vnd.apple.mpegurl"));
     server.route("host.stream", "GET", "/slow/a.ts", reply(served("media/seg0.ts"), "video/mp2t"));
-    server.route("host.stream", "GET", "/slow/b.ts", reply(served("media/seg1.ts"), "video/mp2t", 0.3));
+    // Held until the test has seen the player stall, however slowly the
+    // machine runs.
+    backend::testing::ReplyGate gate;
+    server.handle("host.stream", "GET", "/slow/b.ts", gate.handler(reply(served("media/seg1.ts"), "video/mp2t")));
     open(std::string(kStream) + "/slow/list.m3u8");
     player->play();
     ASSERT_TRUE(waitPrepared());
@@ -154,6 +158,7 @@ TEST_F(MoviePlayerTest, TimeMovesOnlyAsFarAsTheBytesHaveArrivedThenStalls) {
     EXPECT_EQ(player->loadState(), media::kMovieLoadStateStalled);
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::Playing);
 
+    gate.open();
     ASSERT_TRUE(loop.runUntil([&] { return player->loadState() != media::kMovieLoadStateStalled; }));
     loop.advance(1);
     EXPECT_NEAR(player->currentPlaybackTime(), 3, 1e-9) << "it goes on from where it stalled";
