@@ -319,7 +319,8 @@ TEST_F(WindowTest, TheWindowsKeysGoIntoAWebPagesFieldAsIntoANativeOne) {
     page->loadHTMLString("<body style='margin:0'><form action='/find'>"
                          "<input id=q name=q style='width:260px;height:30px;margin:100px 20px 0'></form></body>",
                          net::URL::withString("http://api.quvimarsk.test/"));
-    ASSERT_TRUE(loop.runUntil([&] { return page->pageLayout() != nullptr; }));
+    // Laid out on the layout worker: the load finishes once it arrives.
+    ASSERT_TRUE(loop.runUntil([&] { return page->pageLayout() != nullptr && !page->isLoading(); }));
     const auto box = page->pageLayout()->elementFrame("q");
     ASSERT_TRUE(box);
 
