@@ -196,13 +196,13 @@ TEST_F(BuildersTest, PowerOutletsSendLongitudeAndLatitudeInAddressAndBodyAndRetu
 TEST_F(BuildersTest, ReverseGeocodingSendsThePointAndGivesThePlace) {
     TVGPPostDatas tvgp;
     XMLShowDatas xml;
-    EXPECT_EQ(tvgp.getTubaLat("38.9", "121.6", "15", "1", "1", "0", "qv"), "海曙区人民路街道友好广场");
+    EXPECT_EQ(tvgp.getTubaLat("38.9", "121.6", "15", "1", "1", "0", "qv"), "中山区人民路街道友好广场");
     EXPECT_EQ(unscrambleBody(last().body, 5),
               base::Value(base::Dictionary{{"latlon", "121.6,38.9"}, {"lat", "38.9"}, {"lon", "121.6"}, {"zoom", "15"},
                                            {"detail", "1"}, {"cn", "1"}, {"road", "0"}, {"customer", "qv"}}));
     EXPECT_EQ(last().target, "/api/map/map/getInverseGeocoding");
-    EXPECT_EQ(xml.getTubaLat("38.9", "121.6", "15", "1", "1", "0", "qv"), "海曙区人民路街道友好广场");
+    EXPECT_EQ(xml.getTubaLat("38.9", "121.6", "15", "1", "1", "0", "qv"), "中山区人民路街道友好广场");
     const auto parts = xml.getTubaLatDic("38.9", "121.6", "15", "1", "1", "0", "qv");
     ASSERT_TRUE(parts);
-    EXPECT_EQ(parts->get("display"), base::Value("海曙区友好广场"));
+    EXPECT_EQ(parts->get("display"), base::Value("中山区友好广场"));
 }

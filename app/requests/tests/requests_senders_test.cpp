@@ -245,7 +245,7 @@ TEST_F(SendersTest, TaxiCallsUseTheNamedHostUnlessTheHostListSaysTagOne) {
 TEST_F(SendersTest, CityDataGeocodingRoundTripsThroughTheScrambledGzipBodies) {
     // The seed reply in backend/data answers getInverseGeocoding.
     const base::Dictionary query{{"latlon", "121.6,38.9"}, {"cn", "1"}};
-    EXPECT_EQ(http.sendHttPostRequestWithTuBa("getInverseGeocoding", query), "海曙区人民路街道友好广场");
+    EXPECT_EQ(http.sendHttPostRequestWithTuBa("getInverseGeocoding", query), "中山区人民路街道友好广场");
     const auto request = last();
     EXPECT_EQ(request.role, "host.cityData");
     EXPECT_EQ(request.target, "/api/map/map/getInverseGeocoding");
@@ -254,8 +254,8 @@ TEST_F(SendersTest, CityDataGeocodingRoundTripsThroughTheScrambledGzipBodies) {
 
     const auto parts = http.sendHttPostRequestDicWithTuBa("getInverseGeocoding", query);
     ASSERT_TRUE(parts);
-    EXPECT_EQ(*parts, (base::Dictionary{{"usered", "海曙区人民路街道友好广场"}, {"display", "海曙区友好广场"},
-                                        {"dist", "海曙区"}}));
+    EXPECT_EQ(*parts, (base::Dictionary{{"usered", "中山区人民路街道友好广场"}, {"display", "中山区友好广场"},
+                                        {"dist", "中山区"}}));
 
     server.route("host.cityData", "POST", "/api/map/map/getLonLat",
                  scrambledReply(R"({"item":{"lonlat":"121.6,38.9"}})", 5));
@@ -264,7 +264,7 @@ TEST_F(SendersTest, CityDataGeocodingRoundTripsThroughTheScrambledGzipBodies) {
 
 TEST_F(SendersTest, CityDataRepliesWithoutAPlaceOrWithoutGzipAreTold) {
     server.route("host.cityData", "POST", "/api/map/map/noPoi",
-                 scrambledReply(R"({"item":{"dist":"海曙区","town":"人民路街道"}})", 5));
+                 scrambledReply(R"({"item":{"dist":"中山区","town":"人民路街道"}})", 5));
     EXPECT_EQ(http.sendHttPostRequestWithTuBa("noPoi", {}), "抱歉！定位失败。");
     EXPECT_EQ(http.sendHttPostRequestDicWithTuBa("noPoi", {}), std::nullopt);
     EXPECT_EQ(http.sendHttPostRequestWithTest("noPoi", {}), std::nullopt);

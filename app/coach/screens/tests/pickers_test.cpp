@@ -81,7 +81,7 @@ TEST_F(PickersTest, TheDeparturePickerListsTheOfferedStationsAndReportsATap) {
 TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening) {
     auto picker = shownDestinations();
     EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "nothing kept yet";
-    search(picker, "东");
+    search(picker, "杭");
     EXPECT_EQ(names(picker->sitesArray()), std::vector<std::string>{"DD01 杭州"});
     ASSERT_EQ(picker->areas().size(), 1u);
     EXPECT_EQ(picker->areas()[0].name, "选择目的地");
