@@ -6,18 +6,21 @@
 // the size the view draws them, and sound with libswresample to the output's
 // 16-bit stereo at 44.1 kHz. The main loop takes what is due by its clock.
 //
-// The bytes come in "inputs": each HLS transport-stream segment is one input,
-// demuxed on its own as it arrives and placed on the player's timeline at the
-// segment's start; an MP4 or MP3 file is one input that grows as it arrives
-// (libavformat reads it through a custom I/O context that waits for bytes
-// still to come). No byte is read from anywhere but the inputs.
+// The bytes come in "inputs": each HLS segment (transport stream, fMP4
+// fragment behind its map, ADTS AAC) is one input, demuxed on its own and
+// placed on the player's timeline at the segment's start; an MP4 or MP3 file
+// is one input held as a window of its bytes (libavformat reads it through
+// a custom I/O context that waits for bytes still to come, and asks the
+// player through Events::reposition for bytes away from the window). Inputs
+// and file bytes already read are let go beyond a back buffer. No byte is
+// read from anywhere but the inputs.
 //
 // Bounds: pictures of at most kMaxPictureWidth × kMaxPictureHeight (larger
 // ones are refused before a frame is allocated), kMaxDecoders workers in the
-// process, kMaxBufferedBytes of input and kMaxQueuedPictures pictures held
-// per player, and no single FFmpeg allocation above kMaxAllocation. A stream
+// process, kMaxInputBytes in one input, kMaxQueuedPictures pictures held per
+// player, and no single FFmpeg allocation above kMaxAllocation. A stream
 // that breaks a bound or fails to demux or decode fails the decoder with a
-// message (reported once on the main loop); nothing is retried.
+// message (reported once on the main loop). Only H.264, AAC and MP3 decode.
 //
 // While the worker has work to do it counts as background work
 // (rt::BackgroundWork), so tests on the virtual clock see every picture due

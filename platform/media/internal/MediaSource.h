@@ -6,15 +6,21 @@
 // meant to as well.
 //
 // What it loads, by what the first bytes are:
-// - an HLS playlist: a master list's first variant, then the media list's
-//   segments one after another, in order (each must be a transport stream).
-//   Without "#EXT-X-ENDLIST" the list is live: it has no duration and is
-//   loaded again every target duration for new segments;
-// - an MP4 file: prepared once its movie header is in; its duration is the
-//   header's, and as much of it is playable as its bytes have arrived;
-// - an MP3 file: prepared once its first frame is in; its frames give what
-//   is playable and, once the file is in, the duration;
-// - anything else, an HTTP status of 400 or more, or a failed load: the
+// - an HLS playlist: a master list's variant (by bandwidth; a lower one
+//   when segments come slower than they play), then the media list's
+//   segments in order (transport streams, fMP4 fragments behind their map,
+//   or ADTS AAC; byte ranges; AES-128 decrypted), each only while the
+//   player has room in its read-ahead window (Events::wantsMore). A
+//   failing segment is tried again, then passed over. Without
+//   "#EXT-X-ENDLIST" the list is live: it has no duration and is loaded
+//   again every target duration for new segments;
+// - an MP4 or MP3 file: its bytes go on to the decoder as they come; the
+//   load stops when the window is full and goes on by range, and reads
+//   from wherever the decoder asks (readFileFrom). An MP4 is prepared once
+//   its duration is known (its movie header), an MP3 once its first frame
+//   is in;
+// - anything else, an HTTP status of 400 or more, a failed or stalled load
+//   of the list or file, or a remote medium naming a local file: the
 //   source fails with an error of the movie player's domain.
 //
 // Main thread only. The owner hears of every change through `changed` and

@@ -167,18 +167,19 @@ protected:
 
 // --- flow control ------------------------------------------------------------
 
-// 105 MB of list: the loader reads a bounded window ahead and waits while
+// 105 MB of list (the null packets make it cheap to decode): the loader
+// reads a bounded window ahead and waits while
 // the decoder holds it; decoded segments are let go.
 TEST_F(StreamingTest, a_list_of_over_100_mb_plays_to_its_end_holding_a_bounded_window) {
-    const std::string segment = Made::shared().tinySegment() + nullPackets(1050 * 1024);
-    constexpr std::size_t kSegments = 100;
+    const std::string segment = Made::shared().tinySegment() + nullPackets(2100 * 1024);
+    constexpr std::size_t kSegments = 50;
     ASSERT_GE(segment.size() * kSegments, std::size_t(100) << 20);
     server.route("host.stream", "GET", "/long/big.ts", reply(segment, "video/mp2t"));
     server.route("host.stream", "GET", "/long/list.m3u8", list(mediaList(kSegments, "big.ts")));
     open("/long/list.m3u8");
     player->play();
     ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
-    ASSERT_TRUE(playToFinish(kSegments * 2 + 5, 0.25));
+    ASSERT_TRUE(playToFinish(kSegments * 2 + 5, 0.5));
     EXPECT_EQ(lastReason(), MovieFinishReason::PlaybackEnded);
     EXPECT_NEAR(player->currentPlaybackTime(), double(kSegments * 2), 0.01);
     EXPECT_EQ(requestsFor("/long/big.ts"), kSegments) << "every segment read once";
