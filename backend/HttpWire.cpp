@@ -449,7 +449,9 @@ Reply withRange(Reply reply, const RecordedRequest& request) {
     reply.status = 206;
     reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(range->first) + "-" +
                                                     std::to_string(range->second) + "/" + total);
-    reply.body = reply.body.substr(range->first, range->second - range->first + 1);
+    // In place: a large file is not copied again.
+    reply.body.resize(range->second + 1);
+    reply.body.erase(0, range->first);
     return reply;
 }
 

@@ -207,7 +207,8 @@ TEST_F(StreamingTest, a_file_of_over_100_mb_with_its_header_at_the_end_plays_by_
     server.route("host.stream", "GET", "/big/file.mp4", reply(std::move(bytes), "video/mp4"));
     open("/big/file.mp4");
     player->play();
-    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || finishes.count() > 0; })) << [&] {
+    // Generous in real time: the server copies the 100 MB reply for each request.
+    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || finishes.count() > 0; }, 300)) << [&] {
         std::string seen;
         for (const auto& request : server.requests()) seen += request.target + " " + request.header("Range").value_or("") + "; ";
         return seen;
@@ -234,7 +235,7 @@ TEST_F(StreamingTest, a_file_of_over_100_mb_with_its_header_at_the_end_plays_by_
     // Again, with a seek to the middle: reading starts there.
     open("/big/file.mp4");
     player->play();
-    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }, 300));
     const std::size_t before = server.requests().size();
     player->setCurrentPlaybackTime(10);
     playFor(1, 0.1);
