@@ -8,8 +8,10 @@
 // whatever the list's length.
 
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -18,7 +20,10 @@
 #include "bench/BenchKit.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/net/HostMap.h"
-#include "platform/testing/MainLoop.h"
+#include "platform/runloop/Clock.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Settle.h"
+#include "platform/runloop/Thread.h"
 
 namespace {
 
@@ -39,11 +44,54 @@ std::string segment(int n) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::chrono::steady_clock::time_point after(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// The main loop on a virtual clock, moved on as fast as the work allows.
+class VirtualLoop {
+public:
+    VirtualLoop() : clock_(std::make_shared<rt::VirtualClock>(base::Date::fromTimeIntervalSince1970(1709254800.0))) {
+        rt::Thread::makeCurrentThreadMain();
+        rt::installClock(clock_);
+    }
+    ~VirtualLoop() { rt::installRealClock(); }
+
+    // Every timer due within `seconds`, in order, the background work
+    // (decoding) settled after each turn.
+    void advance(double seconds) {
+        const base::Date target = clock_->now() + seconds;
+        settle();
+        for (;;) {
+            const auto next = rt::RunLoop::main().nextTimerDate(rt::kDefaultMode);
+            if (!next || *next > target) break;
+            clock_->advanceTo(*next);
+            settle();
+        }
+        clock_->advanceTo(target);
+        settle();
+    }
+    void settle() { rt::settleMainLoop(after(60)); }
+    bool runUntil(const std::function<bool()>& predicate, double seconds) {
+        const auto deadline = after(seconds);
+        for (;;) {
+            rt::runMainLoopUntilIdle(rt::kDefaultMode);
+            if (predicate()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            rt::RunLoop::main().waitForWork(rt::kDefaultMode, std::min(deadline, after(0.01)));
+        }
+    }
+
+private:
+    std::shared_ptr<rt::VirtualClock> clock_;
+};
+
 }  // namespace
 
 int main() {
     if (!benchkit::confineToOneCore()) std::fputs("play_long: running on every core\n", stderr);
-    testkit::MainLoop loop;
+    VirtualLoop loop;
     backend::ServerOptions options;
     options.log = backend::RequestLog::Off;
     backend::Server server(options);
@@ -79,7 +127,6 @@ int main() {
     const auto playFor = [&](double seconds) {
         for (double done = 0; done < seconds; done += 0.1) {
             loop.advance(0.1);
-            loop.settle(60);
             mostHeld = std::max(mostHeld, player->heldMediaBytes());
         }
     };
@@ -92,7 +139,7 @@ int main() {
                 double(mostHeld) / 1e6);
     std::printf("resident memory added while the hour-long list plays: %.1f MB\n", added);
     player.reset();
-    loop.settle(10);
+    loop.settle();
     server.stop();
     benchkit::printSummary("play_long_rss_mb", added, 40);
     return reached > 3100 ? 0 : 1;
