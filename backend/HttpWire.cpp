@@ -353,7 +353,7 @@ std::string_view reasonPhrase(int status) {
         int status;
         std::string_view reason;
     };
-    static constexpr std::array<Entry, 22> kReasons{{
+    static constexpr std::array<Entry, 23> kReasons{{
         {200, "OK"},
         {201, "Created"},
         {204, "No Content"},
@@ -369,6 +369,7 @@ std::string_view reasonPhrase(int status) {
         {405, "Method Not Allowed"},
         {408, "Request Timeout"},
         {413, "Payload Too Large"},
+        {416, "Range Not Satisfiable"},
         {431, "Request Header Fields Too Large"},
         {429, "Too Many Requests"},
         {500, "Internal Server Error"},
@@ -383,6 +384,75 @@ std::string_view reasonPhrase(int status) {
         }
     }
     return "Unknown";
+}
+
+namespace {
+
+// "bytes=a-b", "bytes=a-" or "bytes=-n" against a body of `size` bytes: the
+// first and last byte; nothing for a header this server does not take (several
+// ranges, another unit: the whole body is sent), and a first byte past the
+// end as {size, size}.
+std::optional<std::pair<std::size_t, std::size_t>> singleRange(std::string_view header, std::size_t size) {
+    constexpr std::string_view kUnit = "bytes=";
+    if (header.substr(0, kUnit.size()) != kUnit) return std::nullopt;
+    header.remove_prefix(kUnit.size());
+    if (header.find(',') != std::string_view::npos) return std::nullopt;
+    const auto dash = header.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto number = [](std::string_view text) -> std::optional<std::size_t> {
+        std::size_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    };
+    const auto first = header.substr(0, dash);
+    const auto last = header.substr(dash + 1);
+    if (first.empty()) {  // the last n bytes
+        const auto count = number(last);
+        if (!count || *count == 0) return std::nullopt;
+        if (size == 0) return std::pair{size, size};
+        return std::pair{size - std::min(*count, size), size - 1};
+    }
+    const auto from = number(first);
+    if (!from) return std::nullopt;
+    if (*from >= size) return std::pair{size, size};
+    std::size_t to = size - 1;
+    if (!last.empty()) {
+        const auto until = number(last);
+        if (!until || *until < *from) return std::nullopt;
+        to = std::min(*until, size - 1);
+    }
+    return std::pair{*from, to};
+}
+
+}  // namespace
+
+Reply withRange(Reply reply, const RecordedRequest& request) {
+    // Only a whole plain body can be cut: ranges of compressed, streamed or
+    // faulty replies are not offered.
+    if (reply.status != 200 || request.method != "GET" || reply.encoding != Encoding::Identity ||
+        reply.transfer != Transfer::ContentLength || reply.fault != Fault::None) {
+        return reply;
+    }
+    const auto header = request.header("Range");
+    if (!header) return reply;
+    reply.headers.emplace_back("Accept-Ranges", "bytes");
+    const auto range = singleRange(*header, reply.body.size());
+    if (!range) return reply;
+    const std::string total = std::to_string(reply.body.size());
+    if (range->first >= reply.body.size()) {
+        reply.status = 416;
+        reply.body.clear();
+        reply.headers.emplace_back("Content-Range", "bytes */" + total);
+        return reply;
+    }
+    reply.status = 206;
+    reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(range->first) + "-" +
+                                                    std::to_string(range->second) + "/" + total);
+    // In place: a large file is not copied again.
+    reply.body.resize(range->second + 1);
+    reply.body.erase(0, range->first);
+    return reply;
 }
 
 }  // namespace backend::wire

@@ -97,4 +97,10 @@ inline constexpr std::string_view kLastChunk = "0\r\n\r\n";
 
 std::string_view reasonPhrase(int status);
 
+// A whole 200 reply to a GET cut to the request's Range, as a static file
+// server does: 206 with Content-Range for one satisfiable range, 416 with
+// "bytes */size" for a range starting past the end, the whole reply for no
+// Range or one it does not take. A reply to a Range says Accept-Ranges.
+Reply withRange(Reply reply, const RecordedRequest& request);
+
 }  // namespace backend::wire

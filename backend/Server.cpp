@@ -606,7 +606,7 @@ Reply Server::Impl::resolve(const RecordedRequest& request) const {
     if (const auto handler = codeRoute(request, pairs)) {
         try {
             Reply reply = (*handler)(request);
-            if (!reply.passOn) return reply;
+            if (!reply.passOn) return wire::withRange(std::move(reply), request);
         } catch (const std::exception& error) {
             return Reply::text(std::string("quvimarsk-backend: handler failed: ") + error.what() + "\n", 500);
         } catch (...) {
@@ -621,7 +621,7 @@ Reply Server::Impl::resolve(const RecordedRequest& request) const {
         knownKey = routeKeys_.contains(request.role);
     }
     if (auto reply = store->find(request.role, request, pairs)) {
-        return std::move(*reply);
+        return wire::withRange(std::move(*reply), request);
     }
     if (!knownKey && !store->knows(request.role)) {
         return unknownHostReply(request.header("Host").value_or(""));

@@ -184,4 +184,44 @@ TEST(HttpWire, reply_head_puts_explicit_headers_in_order_and_adds_only_what_is_m
               "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
 }
 
+// The files the server serves answer a Range as a static file server does.
+TEST(HttpWire, a_range_cuts_a_whole_reply_to_206_and_past_the_end_is_416) {
+    const struct {
+        const char* range;  // nullptr: no Range header
+        int status;
+        const char* body;
+        const char* contentRange;  // "" for none
+    } cases[] = {
+        {nullptr, 200, "0123456789", ""},
+        {"bytes=2-4", 206, "234", "bytes 2-4/10"},
+        {"bytes=7-", 206, "789", "bytes 7-9/10"},
+        {"bytes=8-100", 206, "89", "bytes 8-9/10"},
+        {"bytes=-3", 206, "789", "bytes 7-9/10"},
+        {"bytes=10-", 416, "", "bytes */10"},
+        {"bytes=1-2,4-5", 200, "0123456789", ""},  // several ranges: the whole body
+        {"items=1-2", 200, "0123456789", ""},
+        {"bytes=5-2", 200, "0123456789", ""},
+    };
+    for (const auto& c : cases) {
+        RecordedRequest request;
+        request.method = "GET";
+        if (c.range) request.headers.emplace_back("Range", c.range);
+        const auto reply = backend::wire::withRange(backend::Reply{.body = "0123456789"}, request);
+        const std::string label = c.range ? c.range : "(none)";
+        EXPECT_EQ(reply.status, c.status) << label;
+        EXPECT_EQ(reply.body, c.body) << label;
+        std::string contentRange;
+        for (const auto& [name, value] : reply.headers) {
+            if (name == "Content-Range") contentRange = value;
+        }
+        EXPECT_EQ(contentRange, c.contentRange) << label;
+    }
+    RecordedRequest head;
+    head.method = "GET";
+    head.headers.emplace_back("Range", "bytes=0-1");
+    const auto compressed =
+        backend::wire::withRange(backend::Reply{.body = "0123456789", .encoding = backend::Encoding::Gzip}, head);
+    EXPECT_EQ(compressed.status, 200) << "a compressed reply is not cut";
+}
+
 }  // namespace

@@ -67,7 +67,7 @@ Counts decodeThroughPlayer(const std::vector<std::string>& segments) {
     auto decoder = media::internal::MediaDecoder::start(std::move(events));
     decoder->setPictureSize(kWidth, kHeight);
     for (int n = 0; n < kSegments; ++n) {
-        decoder->beginInput(n * kSegmentSeconds, true);
+        decoder->beginInput(n * kSegmentSeconds, media::internal::MediaDecoder::InputFormat::TransportStream);
         decoder->appendInput(segments[n]);
         decoder->endInput();
     }

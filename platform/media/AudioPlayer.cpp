@@ -76,7 +76,7 @@ void AudioPlayer::startDecoding() {
         if (self.playing_) self.reportDecodeError(kErrorNotAudioFile);
     });
     decoder_ = internal::MediaDecoder::start(std::move(events));
-    decoder_->beginInput(0, false);
+    decoder_->beginInput(0, internal::MediaDecoder::InputFormat::File);
     decoder_->appendInput(base::toString(*bytes));
     decoder_->endInput();
     decoder_->endOfMedium();

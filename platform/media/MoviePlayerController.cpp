@@ -213,7 +213,22 @@ void MoviePlayerController::setCurrentPlaybackTime(double target) {
     target = std::max(0.0, target);
     if (const double length = duration(); length > 0) target = std::min(target, length);
     position_ = target;
-    if (decoder_) decoder_->seek(target);
+    // The clock starts again from the target (which may lie past what has
+    // arrived) when it is brought up to date below.
+    running_ = false;
+    if (decoder_) {
+        // Within what is held the decoder seeks by itself; past it the source
+        // reads again from the segment that holds the target.
+        const auto from = decoder_->heldFrom();
+        const bool held = from && target >= *from - kEpsilon && source_ && target <= source_->playableSeconds();
+        std::optional<double> restart;
+        if (!held && source_) restart = source_->restartAt(target);
+        if (restart) {
+            decoder_->restartInputs(target);
+        } else {
+            decoder_->seek(target);
+        }
+    }
     if (voice_) voice_->reset(target);
     update();
 }
@@ -234,21 +249,27 @@ void MoviePlayerController::startLoading() {
     events.failed = base::guard(weak_from_this(),
                                 [](MoviePlayerController& self, const fnd::Error& error) { self.sourceFailed(error); });
     startDecoder();
-    events.segment = base::guard(weak_from_this(), [](MoviePlayerController& self, double start,
-                                                      const std::string& bytes) {
+    events.segment = base::guard(weak_from_this(), [](MoviePlayerController& self,
+                                                      internal::MediaSource::Segment& segment) {
         if (!self.decoder_) return;
-        self.decoder_->beginInput(start, true);
-        self.decoder_->appendInput(bytes);
-        self.decoder_->endInput();
+        using Format = internal::MediaDecoder::InputFormat;
+        const Format format = segment.format == internal::MediaSource::SegmentFormat::FragmentedMp4 ? Format::FragmentedMp4
+                              : segment.format == internal::MediaSource::SegmentFormat::Adts  ? Format::Adts
+                                                                                              : Format::TransportStream;
+        self.decoder_->addInput(segment.start, format, std::move(segment.bytes), segment.discontinuity);
     });
     events.fileBytes = base::guard(weak_from_this(), [](MoviePlayerController& self, std::string_view more) {
         if (!self.decoder_) return;
         if (!self.fileInputOpen_) {
             self.fileInputOpen_ = true;
-            self.decoder_->beginInput(0, false);
+            self.decoder_->beginInput(0, internal::MediaDecoder::InputFormat::File);
         }
         self.decoder_->appendInput(more);
     });
+    events.wantsMore = [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        return self && self->wantsMoreInput();
+    };
     events.ended = base::guard(weak_from_this(), [](MoviePlayerController& self) {
         if (!self.decoder_) return;
         if (self.fileInputOpen_) self.decoder_->endInput();
@@ -263,6 +284,11 @@ void MoviePlayerController::startDecoder() {
     events.failed = base::guard(weak_from_this(), [](MoviePlayerController& self, const std::string& reason) {
         if (!self.contentURL_) return;
         self.sourceFailed(movieDecodeError(self.contentURL_->absoluteString(), reason));
+    });
+    events.reposition = base::guard(weak_from_this(), [](MoviePlayerController& self, std::int64_t offset) {
+        if (!self.decoder_ || !self.source_) return;
+        self.decoder_->restartFileAt(offset);
+        self.source_->readFileFrom(offset);
     });
     decoder_ = internal::MediaDecoder::start(std::move(events));
     decoder_->setPictureSize(pictureWidth_, pictureHeight_);
@@ -279,7 +305,26 @@ void MoviePlayerController::addPictureView(std::weak_ptr<ui::View> view) {
     pictureViews_.push_back(std::move(view));
 }
 
+bool MoviePlayerController::wantsMoreInput() const {
+    if (!decoder_ || !source_) return false;
+    // ffplay's read thread waits while its queues are full: the same window,
+    // by bytes and by seconds ahead of the clock.
+    return decoder_->bytesAhead() < internal::kReadAheadBytes &&
+           source_->playableSeconds() - currentPlaybackTime() < internal::kReadAheadSeconds;
+}
+
+std::size_t MoviePlayerController::heldMediaBytes() const {
+    return (decoder_ ? decoder_->heldBytes() : 0) + (source_ ? source_->loadingBytes() : 0);
+}
+
 void MoviePlayerController::decoderChanged() {
+    if (!decoder_) return;
+    if (source_) {
+        // A movie header the source did not see (at the file's end) gave the
+        // decoder the length.
+        if (!source_->duration() && decoder_->mediumDuration() > 0) source_->learnDuration(decoder_->mediumDuration());
+        source_->resume();
+    }
     if (!decoder_) return;
     if (!preparedPosted_) {
         sourceChanged();
@@ -296,7 +341,8 @@ void MoviePlayerController::present() {
         pictureTime_ = picture->time;
         redrawPictureViews();
     }
-    if (!running_) return;
+    if (source_) source_->resume();
+    if (!running_ || !decoder_) return;
     if (soundLeads() && now >= runUntil_ - kEpsilon) {
         // The sound clock reached the end of what has arrived: stall or end.
         update();

@@ -128,6 +128,9 @@ public:
     // Pictures dropped because the clock had passed them (since the medium
     // was loaded).
     std::size_t droppedPictureCount() const;
+    // The medium's bytes the player holds now: the decoder's input (what is
+    // still to decode and a small back buffer) and the segment loading.
+    std::size_t heldMediaBytes() const;
     // The clock follows the sound played out (the medium has sound).
     bool soundLeads() const { return voice_ && mediumHasSound_; }
     // The picture's own size in pixels (0 × 0 until known: sound alone).
@@ -175,6 +178,8 @@ private:
     // The source and the worker have got far enough to play (read from the
     // worker's flags; the player takes it in on the main loop).
     bool readyToPrepare() const;
+    // The read-ahead window has room for the next segment.
+    bool wantsMoreInput() const;
     void sourceFailed(const fnd::Error& error);
 
     // Moves the clock's reading into position_ (at now).

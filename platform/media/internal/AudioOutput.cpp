@@ -30,12 +30,21 @@ std::int64_t framesIn(double seconds) { return std::llround(seconds * kOutputSam
 
 AudioVoice::~AudioVoice() = default;
 
-double AudioVoice::clockLocked() const { return anchor_ + double(playedFrames_) / kOutputSampleRate; }
+double AudioVoice::clockLocked() const {
+    return anchor_ + double(playedFrames_) / kOutputSampleRate - behind_ + intoBufferLocked();
+}
+
+double AudioVoice::intoBufferLocked() const {
+    if (!playing_ || !movingSince_) return 0;
+    return std::clamp(rt::now() - *movingSince_, 0.0, behind_);
+}
 
 void AudioVoice::resetLocked(double at) {
     queued_.clear();
     anchor_ = at;
     playedFrames_ = 0;
+    behind_ = 0;
+    movingSince_.reset();
 }
 
 double AudioVoice::clock() {
@@ -69,6 +78,7 @@ void AudioVoice::start(double at) {
     const bool sameTime = std::abs(clock - at) < 1e-6;
     const bool playedOnJustNow = playing_ && clock >= at && clock - at < kDeviceSlackSeconds;
     if (!sameTime && !playedOnJustNow) resetLocked(at);
+    if (!playing_ && behind_ > 0) movingSince_ = rt::now();
     playing_ = true;
     output_.deviceLocked();
 }
@@ -76,6 +86,10 @@ void AudioVoice::start(double at) {
 void AudioVoice::pause() {
     std::lock_guard lock(output_.mutex_);
     output_.followClockLocked();
+    // The clock stands where it read; the rest of the device's buffer is
+    // moved through once it plays again.
+    behind_ -= intoBufferLocked();
+    movingSince_.reset();
     playing_ = false;
 }
 
@@ -85,7 +99,7 @@ void AudioVoice::reset(double at) {
     resetLocked(at);
 }
 
-void AudioVoice::playOutLocked(std::size_t frames, std::int32_t* mix) {
+void AudioVoice::playOutLocked(std::size_t frames, std::int32_t* mix, bool inBuffer) {
     const std::size_t available = std::min(frames * kOutputChannels, queued_.size());
     if (mix) {
         for (std::size_t i = 0; i < available; ++i) mix[i] += queued_[i];
@@ -93,6 +107,12 @@ void AudioVoice::playOutLocked(std::size_t frames, std::int32_t* mix) {
     queued_.erase(queued_.begin(), queued_.begin() + std::ptrdiff_t(available));
     // A queue that ran dry played silence: the clock moves on all the same.
     playedFrames_ += std::int64_t(frames);
+    if (inBuffer) {
+        // What is left of the last buffer and the new one are moved through
+        // from now: the clock reads the same just before and after.
+        behind_ = behind_ - intoBufferLocked() + double(frames) / kOutputSampleRate;
+        movingSince_ = rt::now();
+    }
 }
 
 // --- the output ------------------------------------------------------------
@@ -167,7 +187,7 @@ void AudioOutput::deviceCallback(void* self, std::uint8_t* stream, int length) {
         // Under a virtual clock or while tests keep the sound, the output
         // plays out by itself and the device is silent.
         if (output.devicePlays_) {
-            for (const auto& voice : output.playingVoicesLocked()) voice->playOutLocked(frames, mix.data());
+            for (const auto& voice : output.playingVoicesLocked()) voice->playOutLocked(frames, mix.data(), true);
         }
     }
     auto* out = reinterpret_cast<std::int16_t*>(stream);
@@ -192,16 +212,16 @@ void AudioOutput::followClockLocked() {
     playOutLocked(std::size_t(frames));
 }
 
-void AudioOutput::playOutLocked(std::size_t frames) {
+void AudioOutput::playOutLocked(std::size_t frames, bool inBuffer) {
     const auto playing = playingVoicesLocked();
     if (playing.empty()) return;
     if (!capture_) {
-        for (const auto& voice : playing) voice->playOutLocked(frames, nullptr);
+        for (const auto& voice : playing) voice->playOutLocked(frames, nullptr, inBuffer);
         return;
     }
     PlayedSound played{playing.front()->clockLocked(), rt::now().timeIntervalSince1970(), {}};
     std::vector<std::int32_t> mix(frames * kOutputChannels, 0);
-    for (const auto& voice : playing) voice->playOutLocked(frames, mix.data());
+    for (const auto& voice : playing) voice->playOutLocked(frames, mix.data(), inBuffer);
     played.samples.resize(mix.size());
     std::transform(mix.begin(), mix.end(), played.samples.begin(),
                    [](std::int32_t sample) { return std::int16_t(std::clamp(sample, -32768, 32767)); });
@@ -233,6 +253,12 @@ void AudioOutput::playOutForTesting(double seconds) {
     const std::int64_t due = framesIn(testSeconds_);
     if (due > testFrames_) playOutLocked(std::size_t(due - testFrames_));
     testFrames_ = std::max(testFrames_, due);
+}
+
+void AudioOutput::takeDeviceBufferForTesting(std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    followClockLocked();
+    playOutLocked(frames, true);
 }
 
 }  // namespace media::internal

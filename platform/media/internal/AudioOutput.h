@@ -86,15 +86,25 @@ private:
 
     // Under the output's lock.
     double clockLocked() const;
+    // How far the clock has moved into what the device took but has not yet
+    // reached (at most behind_; 0 while paused).
+    double intoBufferLocked() const;
     void resetLocked(double at);
-    // Plays out `frames` frames, adding them (when `mix` is given) into it.
-    void playOutLocked(std::size_t frames, std::int32_t* mix);
+    // Plays out `frames` frames, adding them (when `mix` is given) into it;
+    // `inBuffer` when a device took them as one buffer, now.
+    void playOutLocked(std::size_t frames, std::int32_t* mix, bool inBuffer = false);
 
     AudioOutput& output_;
     bool playing_ = false;
-    // The clock is anchor_ plus the frames played out since it was set.
+    // The clock is anchor_ plus the frames played out since it was set, less
+    // what of the device's buffers it has not reached yet: a device takes
+    // 1024 frames (23 ms) at a time, and between its calls the clock moves
+    // through them with time (as ffplay's clock does) instead of standing
+    // and then jumping a buffer.
     double anchor_ = 0;
     std::int64_t playedFrames_ = 0;
+    double behind_ = 0;  // seconds taken by the device, not yet reached
+    std::optional<base::Date> movingSince_;  // when the clock began moving through behind_
     std::deque<std::int16_t> queued_;  // interleaved stereo
 };
 
@@ -114,6 +124,10 @@ public:
     // clock moves: a test decides how much sound was played.
     void holdForTesting(bool hold);
     void playOutForTesting(double seconds);
+    // Plays out one buffer of `frames` frames as SDL's device callback does,
+    // at the clock's now (hold the output first, so that the clock itself
+    // plays nothing out).
+    void takeDeviceBufferForTesting(std::size_t frames);
 
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -131,8 +145,9 @@ private:
     // Plays out what the installed clock moved on since the last call,
     // unless the device plays or a test holds the output.
     void followClockLocked();
-    // Plays out `frames` frames of every playing voice.
-    void playOutLocked(std::size_t frames);
+    // Plays out `frames` frames of every playing voice (`inBuffer`: taken
+    // as one device buffer).
+    void playOutLocked(std::size_t frames, bool inBuffer = false);
     std::vector<std::shared_ptr<AudioVoice>> playingVoicesLocked();
 
     std::mutex mutex_;

@@ -30,6 +30,11 @@ namespace {
 // Timestamps handed to the decoders: microseconds on the player's timeline.
 constexpr AVRational kTimeline{1, 1000000};
 constexpr std::size_t kAvioBufferSize = 32 * 1024;
+// A read this far past a file's bytes waits for them to come rather than
+// asking the source to read from there.
+constexpr std::int64_t kNearBytes = 512 * 1024;
+// A file's read bytes are let go in steps of this much.
+constexpr std::size_t kLetGoStep = 1u << 20;
 
 std::atomic<int> gDecoders{0};
 // The first error the libraries logged on this thread since the last call
@@ -166,12 +171,15 @@ private:
     int resampleRate_ = 0;
     int resampleFormat_ = -1;
     FramePtr frame_{av_frame_alloc()};
+    // Where libswscale writes each picture (FFmpeg's own padded buffer).
+    FramePtr converted_;
     // After a seek: the latest picture at or before the target, shown once
     // the next one passes it.
     FramePtr held_{av_frame_alloc()};
     bool holding_ = false;
     double lastPictureTime_ = 0;
     double nextSoundTime_ = 0;
+    bool decodedAny_ = false;  // an input so far held something to decode
     std::string openingNotes_;
 };
 
@@ -221,12 +229,31 @@ void MediaDecoder::restLocked() {
     }
 }
 
-void MediaDecoder::beginInput(double start, bool segment) {
+void MediaDecoder::beginInput(double start, InputFormat format, bool discontinuity) {
     std::lock_guard lock(mutex_);
     auto input = std::make_shared<Input>();
     input->start = start;
-    input->segment = segment;
+    input->segment = format != InputFormat::File;
+    input->format = format;
+    input->discontinuity = discontinuity;
     inputs_.push_back(std::move(input));
+    trimLocked();
+    wakeLocked();
+}
+
+void MediaDecoder::addInput(double start, InputFormat format, std::string bytes, bool discontinuity) {
+    std::lock_guard lock(mutex_);
+    if (failed_) return;
+    auto input = std::make_shared<Input>();
+    input->start = start;
+    input->segment = format != InputFormat::File;
+    input->format = format;
+    input->discontinuity = discontinuity;
+    input->complete = true;
+    inputBytes_ += bytes.size();
+    input->bytes = std::move(bytes);
+    inputs_.push_back(std::move(input));
+    trimLocked();
     wakeLocked();
 }
 
@@ -235,21 +262,119 @@ void MediaDecoder::appendInput(std::string_view bytes) {
     if (inputs_.empty() || failed_) return;
     inputs_.back()->bytes.append(bytes);
     inputBytes_ += bytes.size();
-    // Inputs already decoded go first (a live stream's old segments); what
-    // is still to decode past the bound is refused.
-    while (inputBytes_ > kMaxBufferedBytes && inputs_.size() > 1 && firstInput_ < currentInput_) {
-        inputBytes_ -= inputs_.front()->bytes.size();
-        inputs_.pop_front();
-        ++firstInput_;
-    }
-    if (inputBytes_ > kMaxBufferedBytes) {
+    trimLocked();
+    // One input larger than any medium played is hostile: refused.
+    if (inputs_.back()->bytes.size() > kMaxInputBytes) {
         failed_ = true;
         const std::string message =
-            "the medium holds more than " + std::to_string(kMaxBufferedBytes >> 20) + " MiB not yet decoded";
+            "one input of the medium holds more than " + std::to_string(kMaxInputBytes >> 20) + " MiB";
         rt::performOnMainThread([weak = weak_from_this(), message] {
             if (auto self = weak.lock(); self && self->events_.failed) self->events_.failed(message);
         });
     }
+    wakeLocked();
+}
+
+void MediaDecoder::letGoOfReadLocked(Input& input) {
+    if (input.segment || !events_.reposition) return;
+    // A file's bytes the demuxer has read are let go beyond the back buffer
+    // (in steps, so the bytes are not moved at every read).
+    const std::int64_t behind = input.readAt - input.base;
+    if (behind < std::int64_t(kBackBufferBytes + kLetGoStep)) return;
+    const auto drop = std::size_t(behind - std::int64_t(kBackBufferBytes));
+    input.bytes.erase(0, drop);
+    input.base += std::int64_t(drop);
+    inputBytes_ -= drop;
+}
+
+void MediaDecoder::askForBytesLocked(std::int64_t offset) {
+    rt::performOnMainThread([weak = weak_from_this(), offset] {
+        if (auto self = weak.lock(); self && self->events_.reposition) self->events_.reposition(offset);
+    });
+}
+
+void MediaDecoder::trimLocked() {
+    // Inputs before the one being read are decoded: they stay as a back
+    // buffer for a seek just behind, the oldest let go first.
+    std::size_t behind = 0;
+    for (std::size_t i = 0; i + firstInput_ < currentInput_ && i < inputs_.size(); ++i) {
+        behind += inputs_[i]->bytes.size();
+    }
+    while (behind > kBackBufferBytes && firstInput_ < currentInput_ && !inputs_.empty()) {
+        behind -= inputs_.front()->bytes.size();
+        inputBytes_ -= inputs_.front()->bytes.size();
+        inputs_.pop_front();
+        ++firstInput_;
+    }
+}
+
+void MediaDecoder::setFileSize(std::int64_t total) {
+    std::lock_guard lock(mutex_);
+    if (inputs_.empty()) return;
+    inputs_.back()->total = total;
+    wakeLocked();
+}
+
+void MediaDecoder::restartFileAt(std::int64_t offset) {
+    std::lock_guard lock(mutex_);
+    if (inputs_.empty()) return;
+    Input& input = *inputs_.back();
+    inputBytes_ -= input.bytes.size();
+    input.bytes.clear();
+    input.bytes.shrink_to_fit();
+    input.base = offset;
+    input.complete = false;
+    if (input.wanted == offset) input.wanted = -1;
+    wakeLocked();
+}
+
+std::int64_t MediaDecoder::fileEnd() const {
+    std::lock_guard lock(mutex_);
+    if (inputs_.empty()) return 0;
+    return inputs_.back()->base + std::int64_t(inputs_.back()->bytes.size());
+}
+
+std::size_t MediaDecoder::heldBytes() const {
+    std::lock_guard lock(mutex_);
+    return inputBytes_;
+}
+
+std::size_t MediaDecoder::bytesAhead() const {
+    std::lock_guard lock(mutex_);
+    std::size_t ahead = 0;
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        const Input& input = *inputs_[i];
+        if (firstInput_ + i < currentInput_) continue;
+        if (input.segment) {
+            ahead += input.bytes.size();
+        } else {
+            // A file: what lies past where the demuxer reads.
+            const std::int64_t end = input.base + std::int64_t(input.bytes.size());
+            ahead += std::size_t(std::max<std::int64_t>(0, end - std::max(input.readAt, input.base)));
+        }
+    }
+    return ahead;
+}
+
+std::optional<double> MediaDecoder::heldFrom() const {
+    std::lock_guard lock(mutex_);
+    if (inputs_.empty()) return std::nullopt;
+    return inputs_.front()->start;
+}
+
+void MediaDecoder::restartInputs(double seconds) {
+    std::lock_guard lock(mutex_);
+    firstInput_ += inputs_.size();
+    currentInput_ = firstInput_;
+    inputs_.clear();
+    inputBytes_ = 0;
+    endOfMedium_ = false;
+    ++generation_;
+    seekTarget_ = std::max(0.0, seconds);
+    pictures_.clear();
+    sounds_.clear();
+    queuedSoundSeconds_ = 0;
+    finished_ = false;
     wakeLocked();
 }
 
@@ -409,7 +534,14 @@ std::shared_ptr<MediaDecoder::Input> MediaDecoder::Worker::waitForInput(std::siz
         if (index < available) {
             index_ = index;
             owner_.currentInput_ = index;
-            return owner_.inputs_[index - owner_.firstInput_];
+            auto input = owner_.inputs_[index - owner_.firstInput_];
+            owner_.trimLocked();
+            // The player may read further now.
+            if (index > 0) {
+                lock.unlock();
+                owner_.reportChanged();
+            }
+            return input;
         }
         if (owner_.endOfMedium_) return nullptr;
         owner_.restLocked();
@@ -494,14 +626,32 @@ int MediaDecoder::Worker::readInput(void* opaque, std::uint8_t* buffer, int size
     std::unique_lock lock(owner.mutex_);
     for (;;) {
         if (owner.stopping_ || owner.generation_ != reader.generation) return AVERROR_EXIT;
-        const auto& bytes = reader.input->bytes;
-        if (reader.position < std::int64_t(bytes.size())) {
-            const auto count = std::min<std::int64_t>(size, std::int64_t(bytes.size()) - reader.position);
-            std::memcpy(buffer, bytes.data() + reader.position, std::size_t(count));
+        Input& input = *reader.input;
+        const auto& bytes = input.bytes;
+        const std::int64_t end = input.base + std::int64_t(bytes.size());
+        if (reader.position >= input.base && reader.position < end) {
+            const auto count = std::min<std::int64_t>(size, end - reader.position);
+            std::memcpy(buffer, bytes.data() + (reader.position - input.base), std::size_t(count));
             reader.position += count;
+            input.readAt = reader.position;
+            owner.letGoOfReadLocked(input);
             return int(count);
         }
-        if (reader.input->complete) return AVERROR_EOF;
+        if (input.segment) {
+            if (input.complete) return AVERROR_EOF;
+        } else {
+            if (input.complete && reader.position >= end && (input.total < 0 || end >= input.total)) {
+                return AVERROR_EOF;
+            }
+            if (input.total >= 0 && reader.position >= input.total) return AVERROR_EOF;
+            // Bytes the source is not bringing now: it reads from there.
+            const bool coming = reader.position >= input.base && reader.position <= end + kNearBytes;
+            if (!coming && input.wanted != reader.position && owner.events_.reposition) {
+                input.wanted = reader.position;
+                input.readAt = reader.position;
+                owner.askForBytesLocked(reader.position);
+            }
+        }
         owner.restLocked();
         owner.wake_.wait(lock);
     }
@@ -510,18 +660,20 @@ int MediaDecoder::Worker::readInput(void* opaque, std::uint8_t* buffer, int size
 std::int64_t MediaDecoder::Worker::seekInput(void* opaque, std::int64_t offset, int whence) {
     auto& reader = *static_cast<Reader*>(opaque);
     std::lock_guard lock(reader.owner->mutex_);
-    const auto size = std::int64_t(reader.input->bytes.size());
-    const bool complete = reader.input->complete;
+    Input& input = *reader.input;
+    const auto size = input.total >= 0 ? input.total
+                      : input.complete  ? input.base + std::int64_t(input.bytes.size())
+                                        : -1;
     switch (whence & ~AVSEEK_FORCE) {
         case AVSEEK_SIZE:
-            return complete ? size : -1;
+            return size;
         case SEEK_SET:
             break;
         case SEEK_CUR:
             offset += reader.position;
             break;
         case SEEK_END:
-            if (!complete) return -1;
+            if (size < 0) return -1;
             offset += size;
             break;
         default:
@@ -548,6 +700,12 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::openDecoder(const AVStream& 
     if (parameters.codec_type == AVMEDIA_TYPE_VIDEO && tooLarge(parameters.width, parameters.height)) {
         return fail("the picture is " + sizeText(parameters.width, parameters.height) + ", larger than " +
                     sizeText(kMaxPictureWidth, kMaxPictureHeight));
+    }
+    // The players decode what they say they play, and nothing else.
+    if (parameters.codec_id != AV_CODEC_ID_H264 && parameters.codec_id != AV_CODEC_ID_AAC &&
+        parameters.codec_id != AV_CODEC_ID_MP3) {
+        return fail(std::string("the ") + avcodec_get_name(parameters.codec_id) +
+                    " stream is not one the players decode (H.264, AAC, MP3)");
     }
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
     if (!codec) return fail(std::string("no decoder for ") + avcodec_get_name(parameters.codec_id));
@@ -591,7 +749,19 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
     // A segment is a transport stream (the source checked its packets); a
     // file is told by its bytes.
     const bool segment = input->segment;
-    const AVInputFormat* format = segment ? av_find_input_format("mpegts") : nullptr;
+    const AVInputFormat* format = nullptr;
+    switch (input->format) {
+        case InputFormat::TransportStream: format = av_find_input_format("mpegts"); break;
+        case InputFormat::FragmentedMp4: format = av_find_input_format("mp4"); break;
+        case InputFormat::Adts: format = av_find_input_format("aac"); break;
+        case InputFormat::File: break;
+    }
+    // After a discontinuity the streams may be coded differently: the
+    // decoders open anew.
+    if (input->discontinuity) {
+        video_.reset();
+        audio_.reset();
+    }
     tLastLibraryError.clear();
     if (const int error = avformat_open_input(&raw, nullptr, format, nullptr); error < 0) {
         // avformat_open_input frees the context, not our I/O context.
@@ -601,6 +771,9 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
         return fail("the medium cannot be read: " + avError(error));
     }
     FormatPtr context(raw);
+    if (!segment && context->duration != AV_NOPTS_VALUE && context->duration > 0) {
+        owner_.mediumDuration_ = toSeconds(context->duration);
+    }
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const auto type = context->streams[i]->codecpar->codec_type;
         if (type == AVMEDIA_TYPE_VIDEO) owner_.hasVideo_ = true;
@@ -636,6 +809,10 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
         CodecPtr* decoder = packet->stream_index == videoIndex   ? &video_
                             : packet->stream_index == audioIndex ? &audio_
                                                                  : nullptr;
+        // ADTS frames carry no timestamps: the segment's first starts it.
+        if (input->format == InputFormat::Adts && !offset && packet->pts == AV_NOPTS_VALUE) {
+            packet->pts = packet->dts != AV_NOPTS_VALUE ? packet->dts : 0;
+        }
         // Packets before the first timestamp cannot be placed; later ones
         // without one (sound frames split from one PES packet) follow on.
         if (!decoder || (!offset && packet->pts == AV_NOPTS_VALUE)) {
@@ -666,8 +843,12 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
     // A segment or file with nothing to decode is damaged, or no medium at
     // all; a seek that landed past the last packet is not.
     if (handed == 0 && !target_) {
+        // A later segment with nothing in it is a gap; a medium whose first
+        // input holds nothing is damaged, or no medium at all.
+        if (segment && decodedAny_) return Outcome::Done;
         return fail(segment ? "a segment holds no picture or sound" : "the file holds no picture or sound");
     }
+    if (handed > 0) decodedAny_ = true;
     return Outcome::Done;
 }
 
@@ -753,10 +934,30 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::emitPicture(AVFrame& frame, 
     scale_.reset(sws_getCachedContext(scale_.release(), frame.width, frame.height, AVPixelFormat(frame.format),
                                       width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scale_) return fail("the picture's format cannot be converted");
+    // libswscale writes whole vectors: it gets a frame FFmpeg allocated with
+    // its own alignment and padding, never a buffer of exactly width × height
+    // × 4 bytes (a 2×2 picture would be overrun), and the rows are copied out.
+    if (!converted_ || converted_->width != width || converted_->height != height) {
+        converted_.reset(av_frame_alloc());
+        if (!converted_) return fail("out of memory for a picture");
+        converted_->format = AV_PIX_FMT_BGRA;
+        converted_->width = width;
+        converted_->height = height;
+        if (av_frame_get_buffer(converted_.get(), 0) < 0) {
+            converted_.reset();
+            return fail("out of memory for a picture");
+        }
+    }
+    if (av_frame_make_writable(converted_.get()) < 0) return fail("out of memory for a picture");
+    if (sws_scale(scale_.get(), frame.data, frame.linesize, 0, frame.height, converted_->data, converted_->linesize) <
+        0) {
+        return fail("the picture cannot be converted");
+    }
     ui::PixelBuffer pixels(width, height);
-    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.pixels.data()), nullptr, nullptr, nullptr};
-    const int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(scale_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(pixels.pixels.data() + std::size_t(row) * std::size_t(width),
+                    converted_->data[0] + std::ptrdiff_t(row) * converted_->linesize[0], std::size_t(width) * 4);
+    }
     DecodedPicture picture{time, ui::Image::imageWithPixels(std::move(pixels))};
 
     std::unique_lock lock(owner_.mutex_);

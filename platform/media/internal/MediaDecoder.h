@@ -6,18 +6,21 @@
 // the size the view draws them, and sound with libswresample to the output's
 // 16-bit stereo at 44.1 kHz. The main loop takes what is due by its clock.
 //
-// The bytes come in "inputs": each HLS transport-stream segment is one input,
-// demuxed on its own as it arrives and placed on the player's timeline at the
-// segment's start; an MP4 or MP3 file is one input that grows as it arrives
-// (libavformat reads it through a custom I/O context that waits for bytes
-// still to come). No byte is read from anywhere but the inputs.
+// The bytes come in "inputs": each HLS segment (transport stream, fMP4
+// fragment behind its map, ADTS AAC) is one input, demuxed on its own and
+// placed on the player's timeline at the segment's start; an MP4 or MP3 file
+// is one input held as a window of its bytes (libavformat reads it through
+// a custom I/O context that waits for bytes still to come, and asks the
+// player through Events::reposition for bytes away from the window). Inputs
+// and file bytes already read are let go beyond a back buffer. No byte is
+// read from anywhere but the inputs.
 //
 // Bounds: pictures of at most kMaxPictureWidth × kMaxPictureHeight (larger
 // ones are refused before a frame is allocated), kMaxDecoders workers in the
-// process, kMaxBufferedBytes of input and kMaxQueuedPictures pictures held
-// per player, and no single FFmpeg allocation above kMaxAllocation. A stream
+// process, kMaxInputBytes in one input, kMaxQueuedPictures pictures held per
+// player, and no single FFmpeg allocation above kMaxAllocation. A stream
 // that breaks a bound or fails to demux or decode fails the decoder with a
-// message (reported once on the main loop); nothing is retried.
+// message (reported once on the main loop). Only H.264, AAC and MP3 decode.
 //
 // While the worker has work to do it counts as background work
 // (rt::BackgroundWork), so tests on the virtual clock see every picture due
@@ -46,7 +49,13 @@ namespace media::internal {
 inline constexpr int kMaxPictureWidth = 1920;
 inline constexpr int kMaxPictureHeight = 1080;
 inline constexpr int kMaxDecoders = 4;
-inline constexpr std::size_t kMaxBufferedBytes = 32u << 20;
+// The read-ahead window: the player asks for more input while less than this
+// is waiting to be decoded (and less than kReadAheadSeconds). A single
+// input larger than kMaxInputBytes fails the decoder (hostile media).
+inline constexpr std::size_t kReadAheadBytes = 8u << 20;
+inline constexpr double kReadAheadSeconds = 30.0;
+inline constexpr std::size_t kBackBufferBytes = 4u << 20;
+inline constexpr std::size_t kMaxInputBytes = 64u << 20;
 inline constexpr std::size_t kMaxQueuedPictures = 8;
 inline constexpr double kMaxQueuedSoundSeconds = 1.0;
 inline constexpr std::size_t kMaxAllocation = 64u << 20;
@@ -72,6 +81,10 @@ public:
         std::function<void()> changed;
         // The one failure, with what went wrong. Main loop.
         std::function<void(const std::string&)> failed;
+        // The demuxer wants a file's bytes from `offset`, away from where
+        // they arrive (an MP4's movie header at its end, a seek): the source
+        // reads from there and the player calls restartFileAt. Main loop.
+        std::function<void(std::int64_t offset)> reposition;
     };
 
     static std::shared_ptr<MediaDecoder> start(Events events);
@@ -82,11 +95,33 @@ public:
     // --- feeding (main loop) ---------------------------------------------
     // A new input placed at `start` seconds on the timeline: a transport
     // stream segment, or a file whose format its bytes tell.
-    void beginInput(double start, bool segment);
+    enum class InputFormat { File, TransportStream, FragmentedMp4, Adts };
+    void beginInput(double start, InputFormat format, bool discontinuity = false);
     void appendInput(std::string_view bytes);
+    // A whole input at once (its bytes are moved in: no copy).
+    void addInput(double start, InputFormat format, std::string bytes, bool discontinuity);
     void endInput();
     // No input follows the last one.
     void endOfMedium();
+    // A file's whole size, once the source knows it.
+    void setFileSize(std::int64_t total);
+    // The file's bytes arrive from `offset` on now; those held are let go.
+    void restartFileAt(std::int64_t offset);
+    // Where the file's bytes arriving now will be placed.
+    std::int64_t fileEnd() const;
+    // Drops every input and decodes again from `seconds` with the inputs
+    // that follow (the source reads again from there): a seek past what is
+    // held.
+    void restartInputs(double seconds);
+
+    // --- flow (main loop) -------------------------------------------------
+    // Input bytes held: those still to decode and a small back buffer of
+    // decoded ones (kBackBufferBytes) for seeks just behind.
+    std::size_t heldBytes() const;
+    // Input bytes not yet decoded.
+    std::size_t bytesAhead() const;
+    // Where the first input held starts on the timeline (nothing when none).
+    std::optional<double> heldFrom() const;
 
     // The size pictures are converted to (pixels); 0 × 0 keeps their own.
     void setPictureSize(int width, int height);
@@ -109,6 +144,8 @@ public:
     // whatever path looks first.
     bool hasFirstFrame() const { return firstFrameTold_; }
     bool hasVideo() const { return hasVideo_.load(); }
+    // A file's length as its demuxer read it (0 until known).
+    double mediumDuration() const { return mediumDuration_.load(); }
     // The medium holds sound (known once its first input is opened).
     bool hasAudio() const { return hasAudio_.load(); }
     int naturalWidth() const { return naturalWidth_.load(); }
@@ -137,7 +174,16 @@ public:
         std::string bytes;
         double start = 0;
         bool segment = false;
+        InputFormat format = InputFormat::File;
+        bool discontinuity = false;
         bool complete = false;
+        // A file is held as a window: `bytes` are the file's from `base`;
+        // the demuxer reads at `readAt`. Bytes it has passed beyond the back
+        // buffer are let go.
+        std::int64_t base = 0;
+        std::int64_t readAt = 0;
+        std::int64_t total = -1;   // the file's size, once known
+        std::int64_t wanted = -1;  // asked of the source, away from the window
     };
 
 private:
@@ -152,6 +198,12 @@ private:
     // Waking the worker counts as background work until it rests again.
     void wakeLocked();
     void restLocked();
+    // Lets go of decoded inputs beyond the back buffer.
+    void trimLocked();
+    void letGoOfReadLocked(Input& input);
+    // Tells the player (main loop) the demuxer wants a file's bytes from
+    // `offset`.
+    void askForBytesLocked(std::int64_t offset);
 
     Events events_;
     std::thread thread_;
@@ -185,6 +237,7 @@ private:
     std::atomic<int> naturalWidth_{0};
     std::atomic<int> naturalHeight_{0};
     std::atomic<bool> finished_{false};
+    std::atomic<double> mediumDuration_{0};
 };
 
 }  // namespace media::internal

@@ -42,6 +42,70 @@ std::optional<std::int64_t> sequenceNumber(std::string_view text) {
     return value;
 }
 
+// The attributes of a tag ("METHOD=AES-128,URI=\"k\",IV=0x…"): the value
+// of `name` unquoted; nothing when absent.
+std::optional<std::string> attribute(std::string_view list, std::string_view name) {
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const auto equals = list.find('=', at);
+        if (equals == std::string_view::npos) return std::nullopt;
+        const std::string_view key = trim(list.substr(at, equals - at));
+        std::size_t end = equals + 1;
+        std::string value;
+        if (end < list.size() && list[end] == '"') {
+            const auto close = list.find('"', end + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            value = std::string(list.substr(end + 1, close - end - 1));
+            end = close + 1;
+        } else {
+            const auto comma = list.find(',', end);
+            const auto stop = comma == std::string_view::npos ? list.size() : comma;
+            value = std::string(trim(list.substr(end, stop - end)));
+            end = stop;
+        }
+        if (key == name) return value;
+        const auto comma = list.find(',', end);
+        if (comma == std::string_view::npos) return std::nullopt;
+        at = comma + 1;
+    }
+    return std::nullopt;
+}
+
+// "<length>[@<offset>]"; without an offset, the range starts where `previous`
+// ended.
+std::optional<ByteRange> byteRange(std::string_view text, std::optional<ByteRange> previous) {
+    text = trim(text);
+    const auto atSign = text.find('@');
+    const auto length = sequenceNumber(text.substr(0, atSign));
+    if (!length) return std::nullopt;
+    ByteRange range{0, *length};
+    if (atSign != std::string_view::npos) {
+        const auto offset = sequenceNumber(text.substr(atSign + 1));
+        if (!offset) return std::nullopt;
+        range.offset = *offset;
+    } else if (previous) {
+        range.offset = previous->offset + previous->length;
+    }
+    if (range.length <= 0 || range.offset > std::numeric_limits<std::int64_t>::max() - range.length) {
+        return std::nullopt;
+    }
+    return range;
+}
+
+// "0x" and 32 hexadecimal digits.
+std::optional<std::array<std::uint8_t, 16>> ivFrom(std::string_view text) {
+    if (text.size() != 34 || (text.substr(0, 2) != "0x" && text.substr(0, 2) != "0X")) return std::nullopt;
+    std::array<std::uint8_t, 16> iv{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        unsigned value = 0;
+        const auto digits = text.substr(2 + 2 * i, 2);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + 2, value, 16);
+        if (error != std::errc() || end != digits.data() + 2) return std::nullopt;
+        iv[i] = std::uint8_t(value);
+    }
+    return iv;
+}
+
 bool hasScheme(std::string_view reference) {
     if (reference.empty() || !std::isalpha(static_cast<unsigned char>(reference[0]))) return false;
     for (char c : reference) {
@@ -210,6 +274,13 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
     Playlist playlist;
     std::optional<double> pendingDuration;
     bool pendingVariant = false;
+    std::int64_t pendingBandwidth = 0;
+    std::optional<ByteRange> pendingRange;
+    std::optional<ByteRange> lastRange;
+    bool pendingDiscontinuity = false;
+    std::string mapUri;
+    std::optional<ByteRange> mapRange;
+    SegmentKey key;
     bool first = true;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -227,6 +298,37 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
             if (!pendingDuration) return std::nullopt;
         } else if (startsWith(line, "#EXT-X-STREAM-INF")) {
             pendingVariant = true;
+            const auto bandwidth = attribute(line.substr(std::min(line.size(), std::size_t(18))), "BANDWIDTH");
+            pendingBandwidth = bandwidth ? sequenceNumber(*bandwidth).value_or(0) : 0;
+        } else if (startsWith(line, "#EXT-X-BYTERANGE:")) {
+            pendingRange = byteRange(line.substr(17), lastRange);
+            if (!pendingRange) return std::nullopt;
+        } else if (line == "#EXT-X-DISCONTINUITY") {
+            pendingDiscontinuity = true;
+        } else if (startsWith(line, "#EXT-X-MAP:")) {
+            const auto uri = attribute(line.substr(11), "URI");
+            if (!uri || uri->empty()) return std::nullopt;
+            mapUri = resolveReference(base, *uri);
+            mapRange.reset();
+            if (const auto range = attribute(line.substr(11), "BYTERANGE")) {
+                mapRange = byteRange(*range, std::nullopt);
+                if (!mapRange) return std::nullopt;
+            }
+        } else if (startsWith(line, "#EXT-X-KEY:")) {
+            const std::string_view attributes = line.substr(11);
+            SegmentKey next;
+            next.method = attribute(attributes, "METHOD").value_or("");
+            if (next.method.empty()) return std::nullopt;
+            if (next.method != "NONE") {
+                const auto uri = attribute(attributes, "URI");
+                if (!uri || uri->empty()) return std::nullopt;
+                next.uri = resolveReference(base, *uri);
+                if (const auto iv = attribute(attributes, "IV")) {
+                    next.iv = ivFrom(*iv);
+                    if (!next.iv) return std::nullopt;
+                }
+            }
+            key = std::move(next);
         } else if (startsWith(line, "#EXT-X-TARGETDURATION:")) {
             playlist.targetDuration = leadingNumber(line.substr(22)).value_or(0);
         } else if (startsWith(line, "#EXT-X-MEDIA-SEQUENCE:")) {
@@ -240,6 +342,7 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
         } else if (pendingVariant) {
             if (playlist.variants.size() >= kMaxPlaylistSegments) return std::nullopt;
             playlist.variants.push_back(resolveReference(base, line));
+            playlist.bandwidths.push_back(pendingBandwidth);
             pendingVariant = false;
         } else if (pendingDuration) {
             const auto index = static_cast<std::int64_t>(playlist.segments.size());
@@ -247,8 +350,23 @@ std::optional<Playlist> readPlaylist(std::string_view text, const net::URL& base
             if (playlist.mediaSequence > std::numeric_limits<std::int64_t>::max() - index) return std::nullopt;
             const auto sequence = playlist.mediaSequence + index;
             if (playlist.segments.size() >= kMaxPlaylistSegments) return std::nullopt;
-            playlist.segments.push_back({resolveReference(base, line), *pendingDuration, sequence});
+            PlaylistSegment segment;
+            segment.uri = resolveReference(base, line);
+            segment.duration = *pendingDuration;
+            segment.sequence = sequence;
+            if (pendingRange) {
+                // A later range without an offset starts where this one ends.
+                segment.range = pendingRange;
+                lastRange = pendingRange;
+            }
+            segment.mapUri = mapUri;
+            segment.mapRange = mapRange;
+            segment.key = key;
+            segment.discontinuity = pendingDiscontinuity;
+            playlist.segments.push_back(std::move(segment));
             pendingDuration.reset();
+            pendingRange.reset();
+            pendingDiscontinuity = false;
         } else {
             return std::nullopt;  // a reference with no duration or variant before it
         }
@@ -265,6 +383,23 @@ bool isTransportStream(std::string_view bytes) {
         if (std::uint8_t(bytes[at]) != 0x47) return false;
     }
     return true;
+}
+
+bool looksLikeAdts(std::string_view bytes) {
+    if (startsWith(bytes, "ID3") && bytes.size() >= kId3HeaderSize) {
+        const std::size_t size = (std::size_t(bytes[6] & 0x7F) << 21) | (std::size_t(bytes[7] & 0x7F) << 14) |
+                                 (std::size_t(bytes[8] & 0x7F) << 7) | std::size_t(bytes[9] & 0x7F);
+        if (bytes.size() < kId3HeaderSize + size) return false;
+        bytes.remove_prefix(kId3HeaderSize + size);
+    }
+    // The 12-bit sync word, MPEG layer 0.
+    return bytes.size() >= 7 && std::uint8_t(bytes[0]) == 0xFF && (std::uint8_t(bytes[1]) & 0xF6) == 0xF0;
+}
+
+std::array<std::uint8_t, 16> sequenceIv(std::int64_t sequence) {
+    std::array<std::uint8_t, 16> iv{};
+    for (int i = 0; i < 8; ++i) iv[15 - i] = std::uint8_t(std::uint64_t(sequence) >> (8 * i));
+    return iv;
 }
 
 // --- MP4 --------------------------------------------------------------------

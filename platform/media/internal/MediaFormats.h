@@ -7,6 +7,7 @@
 // while it arrives, how much of it is there.
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,16 +20,41 @@ namespace media::internal {
 
 // --- HLS ---------------------------------------------------------------------
 
+// Part of a resource: "#EXT-X-BYTERANGE" and the map's BYTERANGE.
+struct ByteRange {
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+    bool operator==(const ByteRange&) const = default;
+};
+
+// "#EXT-X-KEY": how the segments after it are encrypted. NONE for plain
+// ones; AES-128 is the only method that plays.
+struct SegmentKey {
+    std::string method = "NONE";
+    std::string uri;  // absolute
+    // The IV written in the list; without it the segment's sequence number.
+    std::optional<std::array<std::uint8_t, 16>> iv;
+    bool operator==(const SegmentKey&) const = default;
+};
+
 struct PlaylistSegment {
     std::string uri;  // absolute
     double duration = 0;
     std::int64_t sequence = 0;
+    std::optional<ByteRange> range;
+    // "#EXT-X-MAP": the initialisation section (an fMP4 list's movie header).
+    std::string mapUri;  // absolute; empty for none
+    std::optional<ByteRange> mapRange;
+    SegmentKey key;
+    // "#EXT-X-DISCONTINUITY" before it: its streams may differ.
+    bool discontinuity = false;
 };
 
 struct Playlist {
     // A master list names variant streams instead of segments.
     bool isMaster = false;
     std::vector<std::string> variants;  // absolute, in the order listed
+    std::vector<std::int64_t> bandwidths;  // each variant's BANDWIDTH, 0 when not given
     std::vector<PlaylistSegment> segments;
     double targetDuration = 0;
     std::int64_t mediaSequence = 0;
@@ -59,6 +85,13 @@ bool looksLikePlaylist(std::string_view bytes);
 inline constexpr std::size_t kTransportPacketSize = 188;
 // Whole packets, each starting with the sync byte 0x47.
 bool isTransportStream(std::string_view bytes);
+
+// An audio-only segment of ADTS AAC frames (an ID3 tag may come first).
+bool looksLikeAdts(std::string_view bytes);
+
+// The IV of an AES-128 segment without one in its list: its sequence number,
+// big-endian, in 16 bytes.
+std::array<std::uint8_t, 16> sequenceIv(std::int64_t sequence);
 
 // --- MP4 --------------------------------------------------------------------
 

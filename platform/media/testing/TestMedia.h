@@ -10,7 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/ui/image/Image.h"
 
@@ -70,5 +76,43 @@ inline double pitchOf(const std::vector<std::int16_t>& stereo, int sampleRate) {
     if (crossings < 2) return 0;
     return double(crossings - 1) * sampleRate / double(last - first);
 }
+
+// A folder of its own under the temporary folder, removed with it: where
+// tests have Debian's ffmpeg command make media they need only for a run
+// (odd sizes, long lists), so the repository keeps none of it.
+class MediaFolder {
+public:
+    MediaFolder() {
+        static int made = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("qv-media-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~MediaFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    MediaFolder(const MediaFolder&) = delete;
+    MediaFolder& operator=(const MediaFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Runs ffmpeg with `arguments` (its output named relative to the
+    // folder); true when it succeeded.
+    bool ffmpeg(const std::string& arguments) const {
+        const std::string command = "cd '" + path_.string() +
+                                    "' && ffmpeg -hide_banner -loglevel error -nostdin -y " + arguments;
+        return std::system(command.c_str()) == 0;
+    }
+
+    std::string read(const std::string& name) const {
+        std::ifstream file(path_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace media::testing

@@ -164,6 +164,59 @@ TEST_F(DecodingTest, the_sound_clock_leads_and_the_picture_keeps_with_it_within_
     EXPECT_NEAR(player->currentPlaybackTime(), 1.5, 0.03) << "two seconds of main clock, one and a half of sound";
 }
 
+// A device takes its sound a buffer (1024 frames, 23 ms) at a time; between
+// its calls the sound clock moves on with time, so the picture follows it
+// smoothly instead of standing and then jumping a buffer. A pause stands it
+// where it read and play goes on from there.
+TEST_F(DecodingTest, the_sound_clock_moves_between_device_buffers_and_never_stands_while_sound_plays) {
+    open("/files/clip.mp4");
+    player->play();
+    ASSERT_TRUE(waitPrepared());
+    ASSERT_TRUE(loop.runUntil([&] { return player->playableDuration() >= 3; }));
+    ASSERT_TRUE(player->soundLeads());
+    AudioOutput::shared().holdForTesting(true);
+    constexpr std::size_t kBuffer = 1024;
+    const double bufferSeconds = double(kBuffer) / media::internal::kOutputSampleRate;
+    const double step = 0.001;
+    double nextBuffer = 0;
+    double elapsed = 0;
+    double last = player->currentPlaybackTime();
+    double standing = 0;
+    double longestStand = 0;
+    const auto run = [&](double seconds) {
+        for (double done = 0; done < seconds - 1e-9; done += step) {
+            if (elapsed >= nextBuffer - 1e-9) {
+                AudioOutput::shared().takeDeviceBufferForTesting(kBuffer);
+                nextBuffer += bufferSeconds;
+            }
+            loop.advance(step);
+            elapsed += step;
+            ASSERT_TRUE(loop.settle());
+            const double now = player->currentPlaybackTime();
+            ASSERT_GE(now, last - 1e-9) << "the clock never goes back";
+            standing = now - last < 1e-5 ? standing + step : 0;
+            longestStand = std::max(longestStand, standing);
+            last = now;
+        }
+    };
+    run(1.0);
+    EXPECT_LE(longestStand, 0.002) << "the clock stood between two device buffers";
+    EXPECT_NEAR(player->currentPlaybackTime(), 1.0, bufferSeconds + 0.002) << "it keeps with the sound taken";
+
+    player->pause();
+    const double paused = player->currentPlaybackTime();
+    loop.advance(0.1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_NEAR(player->currentPlaybackTime(), paused, 1e-9) << "paused, it stands where it read";
+    player->play();
+    last = player->currentPlaybackTime();
+    EXPECT_NEAR(last, paused, 1e-9);
+    longestStand = 0;
+    standing = 0;
+    run(0.5);
+    EXPECT_LE(longestStand, 0.002);
+}
+
 // A stream without sound keeps the main clock; while the sound clock is held
 // still, a player with sound does not move on.
 TEST_F(DecodingTest, without_sound_the_main_clock_leads_and_a_held_sound_clock_holds_a_player_with_sound) {
@@ -512,7 +565,12 @@ TEST_F(DecodingTest, hostile_and_damaged_media_fail_with_an_error_in_bounded_mem
         const std::size_t before = finishes.count();
         open(c.path);
         player->play();
-        ASSERT_TRUE(loop.runUntil([&] { return finishes.count() == before + 1; })) << c.path;
+        // A segment cut short is tried again a second apart before it fails.
+        for (int step = 0; step < 40 && finishes.count() == before; ++step) {
+            loop.advance(0.25);
+            ASSERT_TRUE(loop.settle()) << c.path;
+        }
+        ASSERT_EQ(finishes.count(), before + 1) << c.path;
         const auto userInfo = finishes.records().back().notification.userInfo;
         EXPECT_EQ(media::finishReasonFromUserInfo(userInfo), MovieFinishReason::PlaybackError) << c.path;
         const auto error = media::movieErrorFromUserInfo(userInfo);
@@ -524,6 +582,62 @@ TEST_F(DecodingTest, hostile_and_damaged_media_fail_with_an_error_in_bounded_mem
         EXPECT_NE(reason.find(c.why), std::string::npos) << c.path << ": " << reason;
         EXPECT_EQ(player->playbackState(), MoviePlaybackState::Stopped) << c.path;
         EXPECT_FALSE(player->currentPicture()) << c.path << ": its decoder is gone";
+    }
+}
+
+// Pictures of odd sizes: libswscale writes whole vectors, so the buffer it
+// converts into must be FFmpeg's padded one (a 2×2 picture overran an exact
+// buffer). Each plays at its own size in the second's colour, or fails with
+// its reason: past the size bound, or in a codec the players do not decode.
+TEST_F(DecodingTest, pictures_of_odd_sizes_play_and_what_the_players_do_not_decode_fails_cleanly) {
+    const media::testing::MediaFolder folder;
+    const std::string h264 = "-c:v libx264 -pix_fmt yuv444p -preset ultrafast -threads 1";
+    const struct {
+        const char* scale;  // ffmpeg's colour source makes nothing smaller than 2×2: scaled from it
+        std::string codec;
+        int width;
+        int height;
+        const char* why;  // in the failure reason; empty when it plays
+    } cases[] = {
+        {"1:1", h264, 1, 1, ""},
+        {"2:2", h264, 2, 2, ""},
+        {"3:5", h264, 3, 5, ""},
+        {"4095:3", h264, 4095, 3, "larger than"},
+        {"64:36", "-c:v mpeg4 -threads 1", 64, 36, "not one the players decode"},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string name = "odd" + std::to_string(++made) + ".mp4";
+        ASSERT_TRUE(folder.ffmpeg(std::string("-f lavfi -i color=c=0x2040E0:s=2x2:r=25:d=1 -vf scale=") + c.scale + " " +
+                                  c.codec + " " + name))
+            << name;
+        server.route("host.stream", "GET", "/odd/" + name, reply(folder.read(name), "video/mp4"));
+        const std::size_t before = finishes.count();
+        open("/odd/" + name);
+        player->play();
+        ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || finishes.count() > before; })) << name;
+        if (*c.why) {
+            ASSERT_EQ(finishes.count(), before + 1) << name;
+            const auto error = media::movieErrorFromUserInfo(finishes.records().back().notification.userInfo);
+            ASSERT_TRUE(error) << name;
+            const std::string* reason = error->userInfo.findString(media::kMovieErrorFailureReasonKey);
+            ASSERT_TRUE(reason) << name;
+            EXPECT_NE(reason->find(c.why), std::string::npos) << name << ": " << *reason;
+            continue;
+        }
+        ASSERT_EQ(finishes.count(), before) << name;
+        EXPECT_EQ(player->naturalSize().width, c.width) << name;
+        EXPECT_EQ(player->naturalSize().height, c.height) << name;
+        playFor(0.5);
+        ASSERT_TRUE(player->currentPicture()) << name;
+        EXPECT_EQ(player->currentPicture()->pixelWidth(), c.width) << name;
+        EXPECT_EQ(shownSecond(), 2) << name;
+        for (int step = 0; step < 40 && finishes.count() == before; ++step) playFor(0.05);
+        ASSERT_EQ(finishes.count(), before + 1) << name;
+        EXPECT_EQ(media::finishReasonFromUserInfo(finishes.records().back().notification.userInfo),
+                  MovieFinishReason::PlaybackEnded)
+            << name;
+        player->stop();  // its decoder goes (the notifications recorded keep the player)
     }
 }
 
