@@ -14,6 +14,7 @@
 #include "backend/JsonBody.h"
 #include "backend/Server.h"
 #include "backend/StateStore.h"
+#include "backend/Text.h"
 
 namespace backend {
 
@@ -46,12 +47,6 @@ constexpr Dialect kVideoDialect{"aid", "content", "create_time"};
 constexpr std::size_t kMaxCommentCharacters = 500;
 constexpr std::size_t kMaxCommentNameCharacters = 20;
 constexpr std::size_t kMaxFavouriteFieldBytes = 1024;
-
-std::size_t commentCharacters(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
 
 nlohmann::json documentOf(const Comment& comment) {
     nlohmann::json replies = nlohmann::json::array();
@@ -102,8 +97,8 @@ public:
         const std::string uid = memberText(body, "uid");
         const long fid = std::atol(memberText(body, "fid").c_str());
         if (item.empty() || text.empty() || uid.empty()) return jsonEnvelope(1, "评论失败");
-        if (commentCharacters(text) > kMaxCommentCharacters) return jsonEnvelope(1, "评论不能超过 500 字");
-        if (commentCharacters(memberText(body, "uname")) > kMaxCommentNameCharacters || item.size() > 64) {
+        if (text::characterCount(text) > kMaxCommentCharacters) return jsonEnvelope(1, "评论不能超过 500 字");
+        if (text::characterCount(memberText(body, "uname")) > kMaxCommentNameCharacters || item.size() > 64) {
             return jsonEnvelope(1, "评论失败");
         }
         StateStore::Transaction transaction(*state_);

@@ -14,7 +14,7 @@ namespace backend {
 class Server;
 class StateStore;
 
-// The payments of a run: every order a merchant service (the coach tickets,
+// The payments, kept in the state store: every order a merchant service (the coach tickets,
 // the mall, the account recharge) hands to payment opens one here, and
 // only the payment providers' gateways below settle it. A merchant learns
 // that its order is paid from the ledger (its `onPaid`), never from what

@@ -15,6 +15,7 @@
 #include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/StateStore.h"
+#include "backend/Text.h"
 
 namespace backend {
 
@@ -71,18 +72,12 @@ constexpr std::size_t kMaxVideoBytes = 30 * 1024 * 1024;
 constexpr long kPageSize = 10;
 constexpr const char* kKind = "tipoff";
 
-std::size_t characterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
 // Why a post cannot be kept; nothing when it can.
 std::optional<std::string> postProblem(const nlohmann::json& body) {
     const std::string content = memberText(body, "content");
     if (memberText(body, "uid").empty() || content.empty()) return "爆料内容不能为空";
-    if (characterCount(content) > kMaxContentCharacters) return "爆料内容不能超过 2000 字";
-    if (characterCount(memberText(body, "uname")) > kMaxNameCharacters) return "昵称过长";
+    if (text::characterCount(content) > kMaxContentCharacters) return "爆料内容不能超过 2000 字";
+    if (text::characterCount(memberText(body, "uname")) > kMaxNameCharacters) return "昵称过长";
     if (memberText(body, "cateid").size() > kMaxCategoryBytes) return "爆料分类不正确";
     if (memberText(body, "video").size() > kMaxAddressBytes) return "视频地址不正确";
     for (const char* key : kPhotoKeys) {

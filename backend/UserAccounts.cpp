@@ -115,12 +115,6 @@ std::string maskedMobile(const std::string& mobile) {
     return mobile.size() == 11 ? mobile.substr(0, 3) + "****" + mobile.substr(7) : std::string();
 }
 
-// Characters of a UTF-8 text (its bytes that start one).
-std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
-}
-
 std::int64_t millisecondsOf(std::chrono::system_clock::time_point time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
@@ -264,7 +258,7 @@ public:
         if (!account || !hasCode(transaction, mobile, kResetPurpose)) return askForMobile("请先获取验证码", mobile);
         // The password is checked before the code is, so a typing slip does
         // not spend the code.
-        const std::size_t length = characterCount(password);
+        const std::size_t length = text::characterCount(password);
         const bool passwordFits = length >= kMinPasswordLength && length <= kMaxPasswordLength;
         const bool repeated = password == formValue(form, "newpwd2");
         const CodeCheck check = checkCode(transaction, mobile, kResetPurpose, code, passwordFits && repeated);
@@ -332,7 +326,7 @@ public:
         if (body.contains("pwd2") && repeated != digest) return envelope(1, "两次输入的密码不一致");
         std::string name = firstMemberText(body, {"nick", "uname"});
         if (name.empty()) name = "新市民";
-        if (characterCount(name) > kMaxNameCharacters) return envelope(1, "昵称不能超过 20 个字");
+        if (text::characterCount(name) > kMaxNameCharacters) return envelope(1, "昵称不能超过 20 个字");
         StateStore::Transaction transaction(*state_);
         if (mobile == kFileAccount || accountWhere(transaction, "mobile", mobile)) return envelope(1, "该手机号已注册");
         const std::string uid = std::to_string(transaction.next("uid", kFirstRegisteredUid));
@@ -386,7 +380,7 @@ public:
         if (!account || account->informationInFiles) return Reply::passToFiles();
         const std::string name = memberText(body, "uname");
         if (name.empty()) return envelope(1, "昵称不能为空");
-        if (characterCount(name) > kMaxNameCharacters) return envelope(1, "昵称不能超过 20 个字");
+        if (text::characterCount(name) > kMaxNameCharacters) return envelope(1, "昵称不能超过 20 个字");
         account->name = name;
         store(transaction, *account);
         transaction.commit();
@@ -402,7 +396,7 @@ public:
         for (const auto& [sent, kept] : kPersonalFields) {
             if (!body.contains(sent)) continue;
             const std::string value = memberText(body, sent);
-            if (characterCount(value) > kMaxPersonalCharacters) return envelope(1, "资料过长");
+            if (text::characterCount(value) > kMaxPersonalCharacters) return envelope(1, "资料过长");
             account->personal[kept] = value;
         }
         store(transaction, *account);

@@ -145,7 +145,14 @@ TEST_F(RunPostsTest, a_50_mb_post_or_one_past_the_forms_bounds_is_refused_with_a
         SCOPED_TRACE(c.what);
         auto body = post;
         for (const auto& [key, value] : c.changes.items()) body[key] = value;
-        const auto reply = call("POST", "/disclosure/main/create", body);
+        // Answered without a socket: the point is what the service keeps,
+        // not how fast 50 MB cross a loaded machine's loopback.
+        backend::RecordedRequest request;
+        request.method = "POST";
+        request.target = "/disclosure/main/create";
+        request.headers = {{"Host", "api.quvimarsk.test"}, {"Content-Type", "application/json"}};
+        request.body = body.dump();
+        const auto reply = nlohmann::json::parse(server.answerDirectly(request).body, nullptr, false);
         EXPECT_EQ(reply["errorCode"], c.errorCode) << reply.dump().substr(0, 200);
         EXPECT_EQ(reply["errorMsg"], c.message);
     }
