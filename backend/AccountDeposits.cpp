@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <mutex>
+#include <memory>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -11,7 +12,9 @@
 
 #include "backend/Forms.h"
 #include "backend/Payments.h"
+#include "backend/RequestSign.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -38,32 +41,42 @@ DepositJson depositBody(const RecordedRequest& request) {
     return form;
 }
 
-class DepositStore : public std::enable_shared_from_this<DepositStore> {
+// The largest recharge taken at once, in fen: the screen offers 50 and 100
+// yuan and an amount typed in; a person's top-up of a city card account is
+// not more than a thousand.
+constexpr std::int64_t kMaxDepositFen = 1000 * 100;
+constexpr const char* kDepositKind = "deposit";
+
+// The recharge orders are kept in the state store; what a user has
+// recharged is the sum of their orders the ledger holds as paid, so a
+// payment settled before a restart still counts after it.
+class DepositStore {
 public:
-    DepositStore(std::shared_ptr<PaymentLedger> ledger, std::filesystem::path dataDir)
-        : ledger_(std::move(ledger)), dataDir_(std::move(dataDir)) {}
+    DepositStore(std::shared_ptr<PaymentLedger> ledger, std::filesystem::path dataDir, std::shared_ptr<StateStore> state)
+        : ledger_(std::move(ledger)), dataDir_(std::move(dataDir)), state_(std::move(state)) {}
 
     Reply create(const RecordedRequest& request) {
         const DepositJson body = depositBody(request);
         const std::string uid = depositMember(body, "uid");
+        const std::string money = depositMember(body, "money");
         if (uid.empty()) return depositEnvelope(1, "请先登录");
+        if (!signMatches(depositMember(body, "sign"), uid + money)) return wrongSignReply();
         // A user the reply files answer for (a refusal) keeps that answer.
         if (std::filesystem::exists(orderFolder() / ("createdeposit@uid=" + uid + ".json"))) {
             return Reply::passToFiles();
         }
-        const auto fen = fenOfYuan(depositMember(body, "money"));
+        const auto fen = fenOfYuan(money);
         if (!fen || *fen <= 0) return depositEnvelope(1, "充值金额不正确");
+        if (*fen > kMaxDepositFen) return depositEnvelope(1, "单次充值金额不能超过 " + yuanOfFen(kMaxDepositFen) + " 元");
         std::string order;
         {
-            std::lock_guard lock(mutex_);
-            order = "D" + std::to_string(20261215000 + ++serial_);
-            recharged_.try_emplace(uid, 0);
+            StateStore::Transaction transaction(*state_);
+            order = "D" + std::to_string(transaction.next("deposit_order", 20261215001));
+            transaction.put(kDepositKind, order, DepositJson{{"uid", uid}, {"fen", *fen}}.dump());
+            transaction.commit();
         }
         const std::string title = "账户充值 " + yuanOfFen(*fen) + "元";
-        const std::weak_ptr<DepositStore> weak = weak_from_this();
-        ledger_->open(order, title, *fen, [weak, uid, amount = *fen] {
-            if (auto deposits = weak.lock()) deposits->credit(uid, amount);
-        });
+        ledger_->open(order, title, *fen, nullptr);
         return depositEnvelope(0, "", DepositJson{{"order_sn", order}, {"order_title", title}});
     }
 
@@ -76,24 +89,27 @@ public:
     }
 
     Reply balance(const RecordedRequest& request) const {
-        const std::string uid = depositMember(depositBody(request), "uid");
-        std::int64_t recharged = 0;
+        const DepositJson body = depositBody(request);
+        const std::string uid = depositMember(body, "uid");
+        if (!signMatches(depositMember(body, "sign"), uid)) return wrongSignReply();
+        std::vector<StateStore::Row> orders;
         {
-            std::lock_guard lock(mutex_);
-            const auto found = recharged_.find(uid);
-            if (found == recharged_.end()) return Reply::passToFiles();
-            recharged = found->second;
+            StateStore::Transaction transaction(*state_);
+            orders = transaction.query("SELECT key, json_extract(body, '$.fen') FROM records "
+                                       "WHERE kind = ? AND json_extract(body, '$.uid') = ?",
+                                       {std::string(kDepositKind), uid});
+        }
+        if (orders.empty()) return Reply::passToFiles();
+        std::int64_t recharged = 0;
+        for (const auto& row : orders) {
+            const auto payment = ledger_->findByOrder(row.text(0));
+            if (payment && payment->paid) recharged += row.integer(1);
         }
         const auto [fileFen, isOpen] = fileBalance(uid);
         return depositEnvelope(0, "", DepositJson{{"user_money", yuanOfFen(fileFen + recharged)}, {"isopen", isOpen}});
     }
 
 private:
-    void credit(const std::string& uid, std::int64_t fen) {
-        std::lock_guard lock(mutex_);
-        recharged_[uid] += fen;
-    }
-
     std::filesystem::path userFolder() const { return dataDir_ / "host.old/POST/ucenter/user"; }
     std::filesystem::path orderFolder() const { return dataDir_ / "host.old/POST/ucenter/order"; }
 
@@ -114,16 +130,14 @@ private:
 
     std::shared_ptr<PaymentLedger> ledger_;
     std::filesystem::path dataDir_;
-    mutable std::mutex mutex_;
-    std::map<std::string, std::int64_t> recharged_;
-    int serial_ = 0;
+    std::shared_ptr<StateStore> state_;
 };
 
 }  // namespace
 
 void AccountDeposits::install(Server& server, std::shared_ptr<PaymentLedger> ledger,
                               const std::filesystem::path& dataDir) {
-    auto deposits = std::make_shared<DepositStore>(std::move(ledger), dataDir);
+    auto deposits = std::make_shared<DepositStore>(std::move(ledger), dataDir, server.state());
     server.handle("host.old", "POST", "/ucenter/order/createdeposit",
                   [deposits](const RecordedRequest& request) { return deposits->create(request); });
     server.handle("host.contentPlatform", "GET", "/pay/sandpay/purchase",

@@ -1,7 +1,7 @@
 #include "backend/HomeModules.h"
 
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "backend/JsonBody.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -69,31 +70,45 @@ nlohmann::json arrangedLists(const nlohmann::json& lists, const std::vector<std:
     return arranged;
 }
 
+constexpr const char* kKind = "module_arrangement";
+// An arrangement names at most this many modules (the grid has some forty).
+constexpr std::size_t kMaxModules = 200;
+
+// The arrangements are kept in the state store, one per owner, with a
+// series counting the saves (the reply's stamp).
 class ModuleStore {
 public:
-    explicit ModuleStore(std::filesystem::path file) : file_(std::move(file)) {}
+    ModuleStore(std::filesystem::path file, std::shared_ptr<StateStore> state)
+        : file_(std::move(file)), state_(std::move(state)) {}
 
     Reply save(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
         const auto owner = ownerOf(body);
         const std::string icoData = memberText(body, "ico_data");
         if (!owner || icoData.empty()) return jsonEnvelope(1, "参数错误");
-        std::lock_guard lock(mutex_);
-        arrangements_[*owner] = idsOf(icoData);
-        ++saves_;
+        const auto ids = idsOf(icoData);
+        if (ids.size() > kMaxModules) return jsonEnvelope(1, "参数错误");
+        StateStore::Transaction transaction(*state_);
+        transaction.put(kKind, *owner, nlohmann::json(ids).dump());
+        transaction.next("module_saves", 1);
+        transaction.commit();
         return jsonEnvelope(0, "", {{"status", 1}});
     }
 
     Reply list(const RecordedRequest& request) {
         const auto owner = ownerOf(parsedBody(request));
+        if (!owner) return Reply::passToFiles();
         std::vector<std::string> ids;
         long saves = 0;
         {
-            std::lock_guard lock(mutex_);
-            const auto found = owner ? arrangements_.find(*owner) : arrangements_.end();
-            if (found == arrangements_.end()) return Reply::passToFiles();
-            ids = found->second;
-            saves = saves_;
+            StateStore::Transaction transaction(*state_);
+            const auto kept = transaction.get(kKind, *owner);
+            if (!kept) return Reply::passToFiles();
+            const auto parsed = nlohmann::json::parse(*kept, nullptr, false);
+            for (const auto& id : parsed) {
+                if (id.is_string()) ids.push_back(id.get<std::string>());
+            }
+            saves = std::stol(transaction.scalar("SELECT value FROM series WHERE name = 'module_saves'").value_or("0"));
         }
         auto reply = readJsonObject(file_);
         if (!reply || !reply->contains("data") || !(*reply)["data"].is_object()) return Reply::passToFiles();
@@ -109,16 +124,15 @@ public:
 
 private:
     const std::filesystem::path file_;
-    std::mutex mutex_;
-    std::map<std::string, std::vector<std::string>> arrangements_;
-    long saves_ = 0;
+    std::shared_ptr<StateStore> state_;
 };
 
 }  // namespace home_module_store
 
 void HomeModules::install(Server& server, const std::filesystem::path& dataDir) {
     auto store =
-        std::make_shared<home_module_store::ModuleStore>(dataDir / "host.new" / home_module_store::kModuleFile);
+        std::make_shared<home_module_store::ModuleStore>(dataDir / "host.new" / home_module_store::kModuleFile,
+                                                         server.state());
     server.handle(home_module_store::kNewRole, "POST", "/systemapi_v38/ucmodule/savemodule",
                   [store](const RecordedRequest& request) { return store->save(request); });
     server.handle(home_module_store::kNewRole, "POST", "/systemapi_v38/ucmodule/getmymodule",

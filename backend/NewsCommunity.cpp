@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -13,6 +13,8 @@
 #include "backend/Forms.h"
 #include "backend/JsonBody.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
+#include "backend/Text.h"
 
 namespace backend {
 
@@ -41,17 +43,44 @@ struct Dialect {
 constexpr Dialect kNewsDialect{"newsid", "message", "dateline"};
 constexpr Dialect kVideoDialect{"aid", "content", "create_time"};
 
+// What a comment may hold: the comment panel's text, a user centre's name.
+constexpr std::size_t kMaxCommentCharacters = 500;
+constexpr std::size_t kMaxCommentNameCharacters = 20;
+constexpr std::size_t kMaxFavouriteFieldBytes = 1024;
+
+nlohmann::json documentOf(const Comment& comment) {
+    nlohmann::json replies = nlohmann::json::array();
+    for (const auto& reply : comment.replies) replies.push_back(documentOf(reply));
+    return {{"id", comment.id}, {"uname", comment.uname}, {"text", comment.text}, {"time", comment.time},
+            {"replies", std::move(replies)}};
+}
+
+Comment commentOf(const nlohmann::json& document) {
+    Comment comment{document.value("id", 0L), document.value("uname", ""), document.value("text", ""),
+                    document.value("time", ""), {}};
+    if (document.contains("replies")) {
+        for (const auto& reply : document["replies"]) comment.replies.push_back(commentOf(reply));
+    }
+    return comment;
+}
+
+// The comments of each item are one document of the state store (newest
+// first, replies under their comment), read and written whole by a request.
 class CommentStore {
 public:
-    CommentStore() { seed(); }
+    explicit CommentStore(std::shared_ptr<StateStore> state) : state_(std::move(state)) {
+        StateStore::Transaction transaction(*state_);
+        if (!transaction.get(kKind, keyOf("news", "345"))) seed(transaction);
+        transaction.commit();
+    }
 
     Reply list(const std::string& service, const Dialect& dialect, const RecordedRequest& request) {
         const FormPairs query = request.queryPairs();
         const std::string item = formValue(query, dialect.itemKey);
         long page = std::atol(formValue(query, "page").c_str());
         if (page < 1) page = 1;
-        std::lock_guard lock(mutex_);
-        const auto& comments = items_[{service, item}];
+        StateStore::Transaction transaction(*state_);
+        const auto comments = commentsOf(transaction, service, item);
         nlohmann::json list = nlohmann::json::array();
         const std::size_t first = static_cast<std::size_t>(page - 1) * kCommentPageSize;
         for (std::size_t i = first; i < comments.size() && i < first + kCommentPageSize; ++i) {
@@ -68,31 +97,63 @@ public:
         const std::string uid = memberText(body, "uid");
         const long fid = std::atol(memberText(body, "fid").c_str());
         if (item.empty() || text.empty() || uid.empty()) return jsonEnvelope(1, "评论失败");
-        std::lock_guard lock(mutex_);
-        auto& comments = items_[{service, item}];
-        Comment comment{++lastId_, memberText(body, "uname"), text, "2026-12-14 09:30", {}};
+        if (text::characterCount(text) > kMaxCommentCharacters) return jsonEnvelope(1, "评论不能超过 500 字");
+        if (text::characterCount(memberText(body, "uname")) > kMaxCommentNameCharacters || item.size() > 64) {
+            return jsonEnvelope(1, "评论失败");
+        }
+        StateStore::Transaction transaction(*state_);
+        auto comments = commentsOf(transaction, service, item);
+        Comment comment{transaction.next("comment_id", kFirstCommentId), memberText(body, "uname"), text,
+                        "2026-12-14 09:30", {}};
+        bool placed = false;
         if (fid == 0) {
             comments.insert(comments.begin(), std::move(comment));
-            return jsonEnvelope(0, "");
+            placed = true;
         }
         for (auto& parent : comments) {
-            if (parent.id == fid) {
+            if (!placed && parent.id == fid) {
                 parent.replies.push_back(std::move(comment));
-                return jsonEnvelope(0, "");
+                placed = true;
             }
         }
-        return jsonEnvelope(1, "评论失败");
+        if (!placed) return jsonEnvelope(1, "评论失败");
+        keep(transaction, service, item, comments);
+        transaction.commit();
+        return jsonEnvelope(0, "");
     }
 
     Reply count(const std::string& service, const RecordedRequest& request) {
         const std::string item = formValue(request.queryPairs(), "newsid");
-        std::lock_guard lock(mutex_);
+        StateStore::Transaction transaction(*state_);
         std::size_t total = 0;
-        for (const auto& comment : items_[{service, item}]) total += 1 + comment.replies.size();
+        for (const auto& comment : commentsOf(transaction, service, item)) total += 1 + comment.replies.size();
         return jsonEnvelope(0, "", {{"ct", total}});
     }
 
 private:
+    static constexpr const char* kKind = "comments";
+    static constexpr long kFirstCommentId = 1001;
+
+    static std::string keyOf(const std::string& service, const std::string& item) {
+        return nlohmann::json::array({service, item}).dump();
+    }
+
+    static std::vector<Comment> commentsOf(StateStore::Transaction& transaction, const std::string& service,
+                                           const std::string& item) {
+        std::vector<Comment> comments;
+        const auto kept = transaction.get(kKind, keyOf(service, item));
+        if (!kept) return comments;
+        for (const auto& document : nlohmann::json::parse(*kept, nullptr, false)) comments.push_back(commentOf(document));
+        return comments;
+    }
+
+    static void keep(StateStore::Transaction& transaction, const std::string& service, const std::string& item,
+                     const std::vector<Comment>& comments) {
+        nlohmann::json documents = nlohmann::json::array();
+        for (const auto& comment : comments) documents.push_back(documentOf(comment));
+        transaction.put(kKind, keyOf(service, item), documents.dump());
+    }
+
     static nlohmann::json recordOf(const Comment& comment, const Dialect& dialect, long fid = 0) {
         nlohmann::json record{{"id", std::to_string(comment.id)},
                               {"fid", std::to_string(fid)},
@@ -105,48 +166,58 @@ private:
         return record;
     }
 
-    void seed() {
-        auto& comments = items_[{"news", "345"}];
+    static void seed(StateStore::Transaction& transaction) {
+        std::vector<Comment> comments;
+        const auto nextId = [&] { return transaction.next("comment_id", kFirstCommentId); };
         for (int i = 10; i >= 1; --i) {
-            comments.push_back(Comment{++lastId_, "市民" + std::to_string(i),
-                                       "第" + std::to_string(i) + "条评论：方便了。",
+            comments.push_back(Comment{nextId(), "市民" + std::to_string(i), "第" + std::to_string(i) + "条评论：方便了。",
                                        "2026-12-13 " + std::to_string(10 + i) + ":00", {}});
         }
         auto& first = comments.front();
         first.text = "地铁新线开通以后，早上通勤节省了二十分钟，希望公交接驳也能跟上，末班车再晚一点就更好了。";
-        first.replies.push_back(Comment{++lastId_, "小王", "同意，接驳公交很重要。", "2026-12-14 08:10", {}});
-        first.replies.push_back(Comment{++lastId_, "老李", "末班车确实应该延长。", "2026-12-14 08:20", {}});
+        first.replies.push_back(Comment{nextId(), "小王", "同意，接驳公交很重要。", "2026-12-14 08:10", {}});
+        first.replies.push_back(Comment{nextId(), "老李", "末班车确实应该延长。", "2026-12-14 08:20", {}});
+        keep(transaction, "news", "345", comments);
     }
 
-    std::mutex mutex_;
-    std::map<std::pair<std::string, std::string>, std::vector<Comment>> items_;
-    long lastId_ = 1000;
+    std::shared_ptr<StateStore> state_;
 };
 
+// The news favourites are kept in the state store, one record per user,
+// item and type.
 class FavouriteStore {
 public:
+    explicit FavouriteStore(std::shared_ptr<StateStore> state) : state_(std::move(state)) {}
+
     Reply add(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
         const auto key = keyOf(body);
         if (!key) return jsonEnvelope(1, "参数错误");
-        std::lock_guard lock(mutex_);
-        favourites_[*key] = {memberText(body, "title"), memberText(body, "url"), memberText(body, "photo")};
+        nlohmann::json item{{"title", memberText(body, "title")}, {"url", memberText(body, "url")},
+                            {"photo", memberText(body, "photo")}};
+        for (const auto& [name, value] : item.items()) {
+            if (value.get<std::string>().size() > kMaxFavouriteFieldBytes) return jsonEnvelope(1, "参数错误");
+        }
+        StateStore::Transaction transaction(*state_);
+        transaction.put(kKind, *key, item.dump());
+        transaction.commit();
         return jsonEnvelope(0, "");
     }
 
     Reply remove(const RecordedRequest& request) {
         const auto key = keyOf(parsedBody(request));
         if (!key) return jsonEnvelope(1, "参数错误");
-        std::lock_guard lock(mutex_);
-        favourites_.erase(*key);
+        StateStore::Transaction transaction(*state_);
+        transaction.remove(kKind, *key);
+        transaction.commit();
         return jsonEnvelope(0, "");
     }
 
     Reply isFavourite(const RecordedRequest& request) {
         const auto key = keyOf(parsedBody(request));
         if (!key) return jsonEnvelope(1, "参数错误");
-        std::lock_guard lock(mutex_);
-        const bool saved = favourites_.count(*key) > 0;
+        StateStore::Transaction transaction(*state_);
+        const bool saved = transaction.get(kKind, *key).has_value();
         return jsonEnvelope(0, "", {{"isfav", saved ? 1 : 0}, {"status", saved ? "1" : "0"}});
     }
 
@@ -155,40 +226,42 @@ public:
         const std::string uid = memberText(body, "uid");
         const std::string type = memberText(body, "newstype");
         if (uid.empty()) return jsonEnvelope(1, "参数错误");
-        std::lock_guard lock(mutex_);
+        StateStore::Transaction transaction(*state_);
         nlohmann::json normal = nlohmann::json::array();
-        for (const auto& [key, item] : favourites_) {
-            if (std::get<0>(key) != uid || (!type.empty() && std::get<2>(key) != type)) continue;
-            normal.push_back({{"newsid", std::get<1>(key)},
-                              {"title", item.title},
+        for (const auto& row : transaction.query("SELECT key, body FROM records WHERE kind = ? AND "
+                                                 "json_extract(key, '$[0]') = ? ORDER BY key",
+                                                 {std::string(kKind), uid})) {
+            const auto key = nlohmann::json::parse(row.text(0), nullptr, false);
+            const auto item = nlohmann::json::parse(row.text(1), nullptr, false);
+            if (!key.is_array() || key.size() != 3 || !item.is_object()) continue;
+            if (!type.empty() && key[2] != type) continue;
+            normal.push_back({{"newsid", key[1]},
+                              {"title", item.value("title", "")},
                               {"digest", ""},
-                              {"img", item.photo},
+                              {"img", item.value("photo", "")},
                               {"create_time", "2026-12-14 09:00"}});
         }
         return jsonEnvelope(0, "", {{"normal", normal}});
     }
 
 private:
-    using Key = std::tuple<std::string, std::string, std::string>;  // uid, newsid, newstype
-    struct Item {
-        std::string title, url, photo;
-    };
+    static constexpr const char* kKind = "news_favourite";
 
-    static std::optional<Key> keyOf(const nlohmann::json& body) {
+    // [uid, newsid, newstype] as the record's key.
+    static std::optional<std::string> keyOf(const nlohmann::json& body) {
         const std::string uid = memberText(body, "uid");
         const std::string newsId = memberText(body, "newsid");
-        if (uid.empty() || newsId.empty()) return std::nullopt;
-        return Key{uid, newsId, memberText(body, "newstype")};
+        if (uid.empty() || newsId.empty() || uid.size() > 32 || newsId.size() > 64) return std::nullopt;
+        return nlohmann::json::array({uid, newsId, memberText(body, "newstype")}).dump();
     }
 
-    std::mutex mutex_;
-    std::map<Key, Item> favourites_;
+    std::shared_ptr<StateStore> state_;
 };
 
 }  // namespace
 
 void NewsCommunity::install(Server& server) {
-    auto comments = std::make_shared<CommentStore>();
+    auto comments = std::make_shared<CommentStore>(server.state());
     const struct {
         const char* service;
         const char* prefix;
@@ -212,7 +285,7 @@ void NewsCommunity::install(Server& server) {
         return comments->post("video", kVideoDialect, request);
     });
 
-    auto favourites = std::make_shared<FavouriteStore>();
+    auto favourites = std::make_shared<FavouriteStore>(server.state());
     server.handle(kOldRole, "POST", "/news/favs/addfav",
                   [favourites](const RecordedRequest& request) { return favourites->add(request); });
     server.handle(kOldRole, "POST", "/news/favs/delfav",

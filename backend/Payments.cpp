@@ -7,6 +7,7 @@
 #include "backend/Authcode.h"
 #include "backend/Forms.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -226,57 +227,91 @@ std::string yuanOfFen(std::int64_t fen) {
     return text;
 }
 
+namespace payment_ledger {
+
+constexpr const char* kKind = "payment";
+
+std::string documentOf(const PaymentLedger::Payment& payment) {
+    return PayJson{{"paySn", payment.paySn},
+                   {"merchantOrder", payment.merchantOrder},
+                   {"title", payment.title},
+                   {"fen", payment.fen},
+                   {"paid", payment.paid},
+                   {"paidThrough", payment.paidThrough},
+                   {"returnAddress", payment.returnAddress}}
+        .dump();
+}
+
+std::optional<PaymentLedger::Payment> paymentOf(const std::optional<std::string>& document) {
+    if (!document) return std::nullopt;
+    const auto kept = PayJson::parse(*document, nullptr, false);
+    if (!kept.is_object()) return std::nullopt;
+    return PaymentLedger::Payment{kept.value("paySn", ""),        kept.value("merchantOrder", ""),
+                                  kept.value("title", ""),        kept.value("fen", std::int64_t{0}),
+                                  kept.value("paid", false),      kept.value("paidThrough", ""),
+                                  kept.value("returnAddress", "")};
+}
+
+std::optional<PaymentLedger::Payment> latestOf(StateStore::Transaction& transaction, const std::string& merchantOrder) {
+    return paymentOf(transaction.scalar("SELECT body FROM records WHERE kind = ? AND "
+                                        "json_extract(body, '$.merchantOrder') = ? ORDER BY rowid DESC LIMIT 1",
+                                        {std::string(kKind), merchantOrder}));
+}
+
+}  // namespace payment_ledger
+
+PaymentLedger::PaymentLedger() : PaymentLedger(StateStore::inMemory()) {}
+
+PaymentLedger::PaymentLedger(std::shared_ptr<StateStore> state) : state_(std::move(state)) {}
+
 std::string PaymentLedger::open(const std::string& merchantOrder, const std::string& title, std::int64_t fen,
                                 std::function<void()> onPaid, const std::string& returnAddress) {
-    std::lock_guard lock(mutex_);
-    for (auto& existing : entries_) {
-        if (existing.payment.merchantOrder == merchantOrder && !existing.payment.paid) return existing.payment.paySn;
+    StateStore::Transaction transaction(*state_);
+    if (const auto existing = payment_ledger::latestOf(transaction, merchantOrder); existing && !existing->paid) {
+        return existing->paySn;
     }
-    char number[16];
-    std::snprintf(number, sizeof number, "P%06d", ++serial_);
-    Entry added{Payment{number, merchantOrder, title, fen, false, {}, returnAddress}, std::move(onPaid)};
-    entries_.push_back(std::move(added));
+    char number[24];
+    std::snprintf(number, sizeof number, "P%06lld", static_cast<long long>(transaction.next("pay_sn", 1)));
+    transaction.put(payment_ledger::kKind, number,
+                    payment_ledger::documentOf(Payment{number, merchantOrder, title, fen, false, {}, returnAddress}));
+    transaction.commit();
+    std::lock_guard lock(mutex_);
+    if (onPaid) onPaid_[number] = std::move(onPaid);
     return number;
 }
 
-PaymentLedger::Entry* PaymentLedger::entry(const std::string& paySn) {
-    for (auto& existing : entries_) {
-        if (existing.payment.paySn == paySn) return &existing;
-    }
-    return nullptr;
-}
-
 std::optional<PaymentLedger::Payment> PaymentLedger::find(const std::string& paySn) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& existing : entries_) {
-        if (existing.payment.paySn == paySn) return existing.payment;
-    }
-    return std::nullopt;
+    StateStore::Transaction transaction(*state_);
+    return payment_ledger::paymentOf(transaction.get(payment_ledger::kKind, paySn));
 }
 
 std::optional<PaymentLedger::Payment> PaymentLedger::findByOrder(const std::string& merchantOrder) const {
-    std::lock_guard lock(mutex_);
-    std::optional<Payment> found;
-    for (const auto& existing : entries_) {
-        if (existing.payment.merchantOrder == merchantOrder) found = existing.payment;
-    }
-    return found;
+    StateStore::Transaction transaction(*state_);
+    return payment_ledger::latestOf(transaction, merchantOrder);
 }
 
 PaymentLedger::Settlement PaymentLedger::settle(const std::string& paySn, std::int64_t fen,
                                                 const std::string& provider) {
+    {
+        StateStore::Transaction transaction(*state_);
+        auto payment = payment_ledger::paymentOf(transaction.get(payment_ledger::kKind, paySn));
+        if (!payment) return Settlement::Unknown;
+        if (payment->paid) return Settlement::AlreadyPaid;
+        if (payment->fen != fen) return Settlement::WrongAmount;
+        payment->paid = true;
+        payment->paidThrough = provider;
+        transaction.put(payment_ledger::kKind, paySn, payment_ledger::documentOf(*payment));
+        transaction.commit();
+    }
     std::function<void()> onPaid;
     {
         std::lock_guard lock(mutex_);
-        Entry* found = entry(paySn);
-        if (!found) return Settlement::Unknown;
-        if (found->payment.paid) return Settlement::AlreadyPaid;
-        if (found->payment.fen != fen) return Settlement::WrongAmount;
-        found->payment.paid = true;
-        found->payment.paidThrough = provider;
-        onPaid = std::move(found->onPaid);
+        if (const auto found = onPaid_.find(paySn); found != onPaid_.end()) {
+            onPaid = std::move(found->second);
+            onPaid_.erase(found);
+        }
     }
-    // The merchant hears of it outside the ledger's lock: its own store locks.
+    // The merchant hears of it outside the ledger's transaction: its own store locks.
     if (onPaid) onPaid();
     return Settlement::Paid;
 }
@@ -290,7 +325,7 @@ std::string PaymentLedger::cashierToken(const std::string& paySn) const {
 }
 
 std::shared_ptr<PaymentLedger> Payments::install(Server& server) {
-    auto ledger = std::make_shared<PaymentLedger>();
+    auto ledger = std::make_shared<PaymentLedger>(server.state());
     auto host = std::make_shared<PaymentHost>(ledger);
     server.handle(kPayRole, "POST", "/payment_mobile/order/purchase",
                   [host](const RecordedRequest& request) { return host->purchase(request); });

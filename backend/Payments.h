@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,8 +12,9 @@
 namespace backend {
 
 class Server;
+class StateStore;
 
-// The payments of a run: every order a merchant service (the coach tickets,
+// The payments, kept in the state store: every order a merchant service (the coach tickets,
 // the mall, the account recharge) hands to payment opens one here, and
 // only the payment providers' gateways below settle it. A merchant learns
 // that its order is paid from the ledger (its `onPaid`), never from what
@@ -30,6 +32,11 @@ public:
     };
     enum class Settlement { Paid, Unknown, AlreadyPaid, WrongAmount };
 
+    // The payments are kept in `state` (the server's, so they outlive the
+    // program); without one, in a store of the ledger's own in memory.
+    PaymentLedger();
+    explicit PaymentLedger(std::shared_ptr<StateStore> state);
+
     // The payment of a merchant order: the open one when the order has one,
     // else a new one ("P" and a serial). `onPaid` runs once, when a gateway
     // settles it.
@@ -46,14 +53,11 @@ public:
     std::string cashierToken(const std::string& paySn) const;
 
 private:
-    struct Entry {
-        Payment payment;
-        std::function<void()> onPaid;
-    };
-    Entry* entry(const std::string& paySn);
-    mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
-    int serial_ = 0;
+    std::shared_ptr<StateStore> state_;
+    // What a merchant asked to hear when a payment of this run settles; a
+    // merchant that must know after a restart reads the ledger (find).
+    std::mutex mutex_;
+    std::map<std::string, std::function<void()>> onPaid_;  // by pay_sn
 };
 
 // The cashier key the payment host shares with the application (the test

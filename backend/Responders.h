@@ -16,7 +16,7 @@ class Server;
 // beside the reply files: the services whose answers depend on the request
 // or on what was posted before (coach operator and tickets, news comments
 // and favourites, signed video adverts, bus favourites, ship service,
-// accounts registered in the run, tip-offs posted in the run, each device's
+// accounts registered, tip-offs posted, each device's
 // home module arrangement, the OAuth provider of `dataDir`, the
 // forecast of the weather reply files of `dataDir`). A test that walks
 // through the application uses it so that it meets the backend `make run`

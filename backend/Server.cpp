@@ -24,6 +24,7 @@
 #include "backend/HttpWire.h"
 #include "backend/ReplyStore.h"
 #include "backend/Routing.h"
+#include "backend/StateStore.h"
 #include "backend/Text.h"
 #include "backend/Tls.h"
 
@@ -185,6 +186,10 @@ public:
     // role name as written (roles are case-sensitive: "host.coachOperator");
     // any other host name in lower case, as Host headers are matched.
     std::string routeKeyFor(std::string_view roleOrHost) const;
+    // The role a request is filed under, and its reply (routes in code,
+    // then the reply folder).
+    std::string keyFor(const RecordedRequest& request) const;
+    Reply resolve(const RecordedRequest& request) const;
 
 private:
     bool fail(std::string message);
@@ -215,8 +220,6 @@ private:
     // less when the request's deadline comes first; 0 when it has passed.
     int receiveWaitMs(const Receiving& from) const;
     void answerAndClose(tls::Stream& stream, const Reply& reply);
-    std::string keyFor(const RecordedRequest& request) const;
-    Reply resolve(const RecordedRequest& request) const;
     std::shared_ptr<const Handler> codeRoute(const RecordedRequest& request, const routing::RequestPairs& pairs) const;
     void record(const RecordedRequest& request);
     bool waitUnlessStopping(double seconds);
@@ -688,7 +691,19 @@ wire::ConnectionAfter Server::Impl::answer(tls::Stream& stream, const RecordedRe
 
 // --- Server -----------------------------------------------------------------
 
-Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+    if (!impl_->options_.state) impl_->options_.state = StateStore::inMemory();
+    if (!impl_->options_.clock) impl_->options_.clock = [] { return std::chrono::system_clock::now(); };
+}
+
+std::shared_ptr<StateStore> Server::state() const { return impl_->options_.state; }
+
+std::chrono::system_clock::time_point Server::now() const { return impl_->options_.clock(); }
+
+Reply Server::answerDirectly(RecordedRequest request) const {
+    request.role = impl_->keyFor(request);
+    return impl_->resolve(request);
+}
 
 Server::~Server() { stop(); }
 

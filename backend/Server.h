@@ -15,6 +15,8 @@
 
 namespace backend {
 
+class StateStore;
+
 // The reply folder of this source tree (backend/data).
 std::filesystem::path defaultDataDir();
 
@@ -65,6 +67,13 @@ struct ServerOptions {
     // would pass it is answered "503 Service Unavailable" and its connection
     // closed. Keep it at least wire::kMaxBodyBytes so one largest body fits.
     std::size_t maxBufferedBodyBytes = std::size_t{512} * 1024 * 1024;
+    // What the responders in code keep (accounts, posts, orders, …); none
+    // gives the server a fresh store in memory, so each server of a test
+    // starts empty and independent. The program opens the state folder's.
+    std::shared_ptr<StateStore> state{};
+    // The time the responders in code go by (codes' lifetimes, allowances);
+    // none is the system clock. Tests give a clock they move.
+    std::function<std::chrono::system_clock::time_point()> clock{};
 };
 
 using Handler = std::function<Reply(const RecordedRequest&)>;
@@ -119,6 +128,15 @@ public:
     void route(std::string_view roleOrHost, std::string_view method, std::string_view path, Reply reply);
     void handle(std::string_view roleOrHost, std::string_view method, std::string_view path, Handler handler);
     void clearRoutes();
+
+    // What the responders keep, and the time they go by (ServerOptions).
+    std::shared_ptr<StateStore> state() const;
+    std::chrono::system_clock::time_point now() const;
+
+    // Answers a request as if it had come in on a connection (its role taken
+    // from its Host header), without a socket: for tests that drive a
+    // responder faster than a connection could. Not recorded in the log.
+    Reply answerDirectly(RecordedRequest request) const;
 
     // Called on the connection's pool thread for each request, with the reply chosen.
     // Set it before start().

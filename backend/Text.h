@@ -20,5 +20,8 @@ std::string_view withoutPort(std::string_view host);
 // The text with & < > " ' written as character references, so it can
 // stand in a page's text or a quoted attribute.
 std::string escapeHtml(std::string_view text);
+// The characters of UTF-8 text (its bytes that start one), as a screen
+// counts what was typed.
+std::size_t characterCount(std::string_view text);
 
 }  // namespace backend::text

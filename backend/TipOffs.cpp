@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 #include <cstdio>
-#include <mutex>
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,12 @@
 
 #include "backend/Forms.h"
 #include "backend/JsonBody.h"
+#include "backend/Multipart.h"
+#include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/ServiceTime.h"
+#include "backend/StateStore.h"
+#include "backend/Text.h"
 
 namespace backend {
 
@@ -53,16 +58,49 @@ std::string postingStamp(const ServiceClock& clock) {
     return stamp;
 }
 
+// What a post may hold: the form's text (a few screens of it), a name as
+// the user centre keeps one, the four photos the form offers and one video,
+// each an address the upload gave. A request past them is refused whole.
+constexpr std::size_t kMaxPostBytes = 64 * 1024;
+constexpr std::size_t kMaxContentCharacters = 2000;
+constexpr std::size_t kMaxNameCharacters = 20;
+constexpr std::size_t kMaxAddressBytes = 512;
+constexpr std::size_t kMaxCategoryBytes = 16;
+// An uploaded photo (the form sends it compressed to some 50 kB) or video
+// (at most 30 seconds).
+constexpr std::size_t kMaxPhotoBytes = 2 * 1024 * 1024;
+constexpr std::size_t kMaxVideoBytes = 30 * 1024 * 1024;
+// The posted tip-offs a list page holds.
+constexpr long kPageSize = 10;
+constexpr const char* kKind = "tipoff";
+
+// Why a post cannot be kept; nothing when it can.
+std::optional<std::string> postProblem(const nlohmann::json& body) {
+    const std::string content = memberText(body, "content");
+    if (memberText(body, "uid").empty() || content.empty()) return "爆料内容不能为空";
+    if (text::characterCount(content) > kMaxContentCharacters) return "爆料内容不能超过 2000 字";
+    if (text::characterCount(memberText(body, "uname")) > kMaxNameCharacters) return "昵称过长";
+    if (memberText(body, "cateid").size() > kMaxCategoryBytes) return "爆料分类不正确";
+    if (memberText(body, "video").size() > kMaxAddressBytes) return "视频地址不正确";
+    for (const char* key : kPhotoKeys) {
+        if (memberText(body, key).size() > kMaxAddressBytes) return "图片地址不正确";
+    }
+    return std::nullopt;
+}
+
+// The posted tip-offs are kept in the state store, one document each.
 class TipOffStore {
 public:
-    TipOffStore(std::filesystem::path dataDir, ServiceClock clock)
-        : folder_(std::move(dataDir) / "host.new"), clock_(std::move(clock)) {}
+    TipOffStore(std::filesystem::path dataDir, std::shared_ptr<StateStore> state, ServiceClock clock)
+        : folder_(std::move(dataDir) / "host.new"), state_(std::move(state)), clock_(std::move(clock)) {}
 
     Reply create(const RecordedRequest& request) {
+        if (request.body.size() > kMaxPostBytes) return jsonEnvelope(1, "爆料内容过大，请删减后再发布");
         const nlohmann::json body = parsedBody(request);
         const std::string uid = memberText(body, "uid");
+        if (!uid.empty() && !signMatches(memberText(body, "sign"), uid)) return wrongSignReply();
+        if (const auto problem = postProblem(body)) return jsonEnvelope(1, *problem);
         const std::string content = memberText(body, "content");
-        if (uid.empty() || content.empty()) return jsonEnvelope(1, "爆料内容不能为空");
         nlohmann::json record{{"uid", uid},
                               {"uname", memberText(body, "uname")},
                               {"title", leadingCharacters(content, kTitleCharacters)},
@@ -79,74 +117,102 @@ public:
             record[kPhotoKeys[photos++]] = address;
         }
         record["imgnum"] = std::to_string(photos);
-        std::lock_guard lock(mutex_);
-        const std::string id = std::to_string(nextId_++);
+        StateStore::Transaction transaction(*state_);
+        const std::string id = std::to_string(transaction.next("disclose_id", kFirstTipOffId));
         record["disclose_id"] = id;
-        posted_.insert(posted_.begin(), std::move(record));
+        transaction.put(kKind, id, record.dump());
+        transaction.commit();
         return jsonEnvelope(0, "", {{"disclose_id", id}});
+    }
+
+    // A photo or video of the form: refused past its size, else the reply
+    // files answer with its address.
+    static Reply upload(const RecordedRequest& request) {
+        if (request.body.size() <= kMaxPhotoBytes) return Reply::passToFiles();
+        bool video = formValue(request.queryPairs(), "type") == "video";
+        for (const auto& part : request.multipartParts().value_or(std::vector<MultipartPart>{})) {
+            if (part.name == "type" && !part.filename && part.data == "video") video = true;
+            if (part.filename && part.data.size() > (video ? kMaxVideoBytes : kMaxPhotoBytes)) {
+                return jsonEnvelope(1, video ? "视频不能超过 30 MB" : "图片不能超过 2 MB");
+            }
+        }
+        // A body larger than its file may be (the form's fields take a few
+        // hundred bytes at most).
+        if (request.body.size() > kMaxVideoBytes + 64 * 1024) return jsonEnvelope(1, "视频不能超过 30 MB");
+        return Reply::passToFiles();
     }
 
     Reply categoryPage(const RecordedRequest& request) {
         const FormPairs query = request.queryPairs();
         const std::string category = formValue(query, "cateid");
         const long page = pageOf(formValue(query, "page"));
-        if (page != 1) return Reply::passToFiles();
-        auto reply = readJsonObject(folder_ / "GET/disclosure/main" / ("list@cateid=" + category + "@page=1.json"));
-        if (!reply) reply = readJsonObject(folder_ / "GET/disclosure/main/list.json");
-        return withPosted(std::move(reply), "cateid", category);
+        const std::string pageName = "@page=" + std::to_string(page) + ".json";
+        auto reply = readJsonObject(folder_ / "GET/disclosure/main" / ("list@cateid=" + category + pageName));
+        if (!reply && page == 1) reply = readJsonObject(folder_ / "GET/disclosure/main/list.json");
+        return withPosted(std::move(reply), "cateid", category, page);
     }
 
     Reply userPage(const RecordedRequest& request) {
         const nlohmann::json body = parsedBody(request);
         const std::string uid = memberText(body, "uid");
         const long page = pageOf(memberText(body, "page"));
-        if (page != 1 || uid.empty()) return Reply::passToFiles();
-        return withPosted(readJsonObject(folder_ / "POST/disclosure/main/list@page=1.json"), "uid", uid);
+        if (uid.empty()) return Reply::passToFiles();
+        auto reply = readJsonObject(folder_ / "POST/disclosure/main" / ("list@page=" + std::to_string(page) + ".json"));
+        return withPosted(std::move(reply), "uid", uid, page);
     }
 
     Reply show(const RecordedRequest& request) {
         const std::string id = formValue(request.queryPairs(), "id");
-        std::lock_guard lock(mutex_);
-        for (const auto& record : posted_) {
-            if (record["disclose_id"] != id) continue;
-            nlohmann::json data = record;
-            data["share_link"] = "";
-            return jsonEnvelope(0, "", std::move(data));
+        std::optional<std::string> kept;
+        {
+            StateStore::Transaction transaction(*state_);
+            kept = transaction.get(kKind, id);
         }
-        return Reply::passToFiles();
+        if (!kept) return Reply::passToFiles();
+        nlohmann::json data = nlohmann::json::parse(*kept, nullptr, false);
+        data["share_link"] = "";
+        return jsonEnvelope(0, "", std::move(data));
     }
 
 private:
-    // The run's tip-offs whose `key` is `value`, newest first, ahead of the
-    // file's page (an empty last page when there is none).
-    Reply withPosted(std::optional<nlohmann::json> fileReply, const char* key, const std::string& value) {
+    // Page `page` of the posted tip-offs whose `key` is `value`, newest
+    // first, ahead of the file's page of that number; "isend" stays "0"
+    // while posted ones are left for a later page.
+    Reply withPosted(std::optional<nlohmann::json> fileReply, const char* key, const std::string& value, long page) {
+        std::vector<StateStore::Row> rows;
+        {
+            StateStore::Transaction transaction(*state_);
+            rows = transaction.query("SELECT body FROM records WHERE kind = ? AND json_extract(body, ?) = ? "
+                                     "ORDER BY rowid DESC LIMIT ? OFFSET ?",
+                                     {std::string(kKind), std::string("$.") + key, value, kPageSize + 1,
+                                      (page - 1) * kPageSize});
+        }
+        // Without posted ones the reply files answer the page as they are.
+        if (rows.empty()) return Reply::passToFiles();
         nlohmann::json reply = fileReply.value_or(nlohmann::json{{"errorCode", 0}, {"errorMsg", ""}});
         nlohmann::json& data = reply["data"];
         if (!data.is_object()) data = {{"isend", "1"}, {"list", nlohmann::json::array()}};
         if (!data["list"].is_array()) data["list"] = nlohmann::json::array();
         nlohmann::json list = nlohmann::json::array();
-        {
-            std::lock_guard lock(mutex_);
-            for (const auto& record : posted_) {
-                if (record[key] == value) list.push_back(record);
-            }
+        for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(kPageSize); ++i) {
+            list.push_back(nlohmann::json::parse(rows[i].text(0), nullptr, false));
         }
+        if (rows.size() > static_cast<std::size_t>(kPageSize)) data["isend"] = "0";
         for (auto& record : data["list"]) list.push_back(std::move(record));
         data["list"] = std::move(list);
         return Reply::json(reply.dump());
     }
 
     const std::filesystem::path folder_;
-    std::mutex mutex_;
-    std::vector<nlohmann::json> posted_;  // newest first
-    long nextId_ = kFirstTipOffId;
+    std::shared_ptr<StateStore> state_;
     ServiceClock clock_;
 };
 
 }  // namespace tip_off_store
 
 void TipOffs::install(Server& server, const std::filesystem::path& dataDir, ServiceClock clock) {
-    auto store = std::make_shared<tip_off_store::TipOffStore>(dataDir, std::move(clock));
+    auto store = std::make_shared<tip_off_store::TipOffStore>(dataDir, server.state(), std::move(clock));
+    server.handle(tip_off_store::kNewRole, "POST", "/disclosure/main/uploadimage", tip_off_store::TipOffStore::upload);
     server.handle(tip_off_store::kNewRole, "POST", "/disclosure/main/create",
                   [store](const RecordedRequest& request) { return store->create(request); });
     server.handle(tip_off_store::kNewRole, "GET", tip_off_store::kListPath,

@@ -8,24 +8,30 @@ namespace backend {
 
 class Server;
 
-// The citizen tip-offs posted in the run, so the lists a person reads after
-// posting hold what was posted (host.new):
+// The citizen tip-offs posted, kept in the server's state store, so the
+// lists a person reads after posting hold what was posted (host.new):
 //   POST /disclosure/main/create  (JSON) uid, uname, content, video, cateid,
-//        img1 … img4, sign → "data":{"disclose_id"}; a missing uid or an
-//        empty content is refused with errorCode 1 and nothing is kept
-//   GET  /disclosure/main/list    page, cateid: page 1 of a category starts
-//        with the run's tip-offs of that category, newest first, then the
-//        reply file's records (list@cateid=C@page=1.json, else list.json)
+//        img1 … img4, sign (of the uid) → "data":{"disclose_id"}; a wrong
+//        sign is refused with errorCode 1002, a missing uid, an empty
+//        content or a post past its bounds (64 KiB in all, 2000 characters
+//        of text, a 20-character name, 512-byte addresses) with errorCode
+//        1 and why, and nothing is kept
+//   POST /disclosure/main/uploadimage  a photo past 2 MB or a video past
+//        30 MB is refused with errorCode 1; the rest go on to the replies
+//   GET  /disclosure/main/list    page, cateid: page P of a category starts
+//        with its posted tip-offs, newest first, ten to a page ("isend"
+//        "0" while more are left), then the reply file's records of that
+//        page (list@cateid=C@page=P.json, else list.json for page 1)
 //   POST /disclosure/main/list    (JSON) uid, page: the user's own list
-//        (我的爆料); page 1 starts with that user's tip-offs of the run
-//   GET  /disclosure/main/show    id: a tip-off of the run as its record
-// Other pages, ids and categories go on to the reply folder `dataDir`. A
-// tip-off record carries the fields the seed replies carry: "disclose_id"
-// from 5001 on, "uid", "uname", "title" (the text's first characters),
-// "content", "img1" … "img4" and "imgnum" (how many were sent), "video",
-// "commentnum" "0", "status" "0", "create_time" ("MM-DD HH:MM", the
-// posting time in the service city's time, China Standard Time) and
-// "cateid".
+//        (我的爆料), paged the same way
+//   GET  /disclosure/main/show    id: a posted tip-off as its record
+// Pages without posted ones, other ids and categories go on to the reply
+// folder `dataDir`. A tip-off record carries the fields the seed replies
+// carry: "disclose_id" from 5001 on, "uid", "uname", "title" (the text's
+// first characters), "content", "img1" … "img4" and "imgnum" (how many
+// were sent), "video", "commentnum" "0", "status" "0", "create_time"
+// ("MM-DD HH:MM", the posting time in the service city's time, China
+// Standard Time) and "cateid".
 class TipOffs {
 public:
     // Registers a fresh store's routes on the server; `clock` tells the

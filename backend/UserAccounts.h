@@ -37,9 +37,20 @@ private:
     std::vector<Message> sent_;
 };
 
-// The user-centre accounts that change within a run, so no reply file can
-// play them: registration, then sign-in and the user's information for the
-// new account. Routes on host.old, JSON bodies, as the service speaks:
+// The user-centre accounts, kept in the server's state store, so no reply
+// file can play them: registration, then sign-in and the user's
+// information for the new account. Routes on host.old, JSON bodies, as the
+// service speaks. A request the application signs is checked against its
+// "sign" first (register's over mobile, pwd1 and pwd2 when it sends pwd1;
+// the user's operations' over uid; bindmobile's over uid, mobile and
+// verifycode); a wrong one gets errorCode 1002 "签名错误" and changes
+// nothing. One that carries "sessionid" must carry one of its uid's.
+//   POST /ucenter/user/getverifycode  mobile → a random six-digit code to
+//        any well-formed number no account has (TextMessages); one a
+//        minute and three an hour per number, else errorCode 1 and why
+//   POST /ucenter/user/checkVerifyCode  mobile, verifycode → the code sent
+//        (spent when right; five wrong tries void it); a number sent none
+//        goes on to the reply files
 //   POST /ucenter/user/register     mobile, pwd1 (or password), nick (or uname),
 //        birthday ("1990-5-3") and sex ("1" or "2"), kept as the personal
 //        data "byear", "bmonth", "bday" and "gender" below
@@ -49,8 +60,8 @@ private:
 //        "pwd1", errorCode 1
 //   POST /ucenter/user/login        account, password (the MD5 hex digest)
 //        a registered number or a seed account below with its digest →
-//        "data":{"uid","uname","avatar","sessionid"}; a wrong digest
-//        errorCode 1 "帐号或密码错误"
+//        "data":{"uid","uname","avatar","sessionid"} with a new random
+//        session; a wrong digest errorCode 1 "帐号或密码错误"
 //   POST /ucenter/user/getuserinfo  uid → the account's "uid", "uname",
 //        "avatar", "mobile", "email", "reset_secret_question" "0" and the
 //        personal data stored by the two updates below
@@ -61,8 +72,9 @@ private:
 //   POST /ucenter/user/updateuserinfo  uid, realname, gender, byear, bmonth,
 //        bday, idcard, vocationid → the members sent are kept
 //   POST /ucenter/user/bindmobile  uid, mobile, verifycode → the number is
-//        bound (the code "000000" is refused with errorCode 2, a number of
-//        another account with errorCode 1)
+//        bound with the code getverifycode sent to it (any other code is
+//        refused with errorCode 2; a number of another account, or an
+//        account with a number already, with errorCode 1)
 // The forgotten-password pages (HTML forms, form-encoded posts), which the
 // application's web view shows from its sign-in screen's "忘记密码？":
 //   GET  /ucenter/user/sendverify   the first page (a reply file): a form
@@ -77,8 +89,9 @@ private:
 //        account's password (its MD5 digest signs in from then on) and the
 //        result page says so; otherwise the second page again with why.
 //        Five wrong codes void the code (a new one must be asked for), and
-//        a number gets no new code within a minute of the last one while
-//        that one stands, so a code cannot be guessed by trying.
+//        a number gets no new code within a minute of the last one sent
+//        (voided or not) nor more than three an hour, so a code cannot be
+//        guessed by trying.
 // Seed accounts kept in code (their account names cannot be file variants):
 //   "citizen@quvimarsk.test", password "qv123456": uid 10090, an e-mail
 //   account with no mobile number bound;

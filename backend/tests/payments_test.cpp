@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "backend/AccountDeposits.h"
 #include "backend/Authcode.h"
 #include "backend/CoachTickets.h"
 #include "backend/MallShop.h"
+#include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/tests/TestClient.h"
 
@@ -21,6 +23,7 @@ protected:
         ledger = backend::Payments::install(server);
         backend::CoachTickets::install(server, ledger);
         backend::MallShop::install(server, ledger);
+        backend::AccountDeposits::install(server, ledger, backend::defaultDataDir());
         ASSERT_TRUE(server.start()) << server.lastError();
     }
 
@@ -161,6 +164,55 @@ TEST_F(PaymentsTest, the_malls_result_page_shows_the_ledgers_state_whatever_the_
                   .find("支付成功"),
               std::string::npos);
     EXPECT_EQ(get("http://mall.quvimarsk.test/mobile/flow.php?goods=99").find("去支付"), std::string::npos);
+}
+
+// A recharge is taken up to the largest amount the screen's account takes
+// at once; past it, or not signed by its user, nothing is created.
+TEST_F(PaymentsTest, a_deposit_above_the_largest_amount_offered_or_wrongly_signed_is_refused) {
+    const auto deposit = [&](const std::string& money, std::string sign = {}) {
+        if (sign.empty()) sign = backend::requestSign("u9" + money);
+        return postJson("http://old.quvimarsk.test/ucenter/order/createdeposit",
+                        {{"uid", "u9"}, {"money", money}, {"sign", sign}});
+    };
+    struct Case {
+        const char* money;
+        int errorCode;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"1000000000", 1, "单次充值金额不能超过 1000.00 元"},
+        {"1000.01", 1, "单次充值金额不能超过 1000.00 元"},
+        {"0", 1, "充值金额不正确"},
+        {"-5", 1, "充值金额不正确"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.money);
+        const auto reply = deposit(c.money);
+        EXPECT_EQ(reply["errorCode"], c.errorCode);
+        EXPECT_EQ(reply["errorMsg"], c.message);
+    }
+    EXPECT_EQ(deposit("50", backend::requestSign("u950.00"))["errorCode"], 1002);
+    const auto balance = [&] {
+        const auto reply = postJson("http://old.quvimarsk.test/ucenter/user/getdeposit",
+                                    {{"uid", "u9"}, {"sign", backend::requestSign("u9")}});
+        return backend::fenOfYuan(reply["data"]["user_money"].get<std::string>()).value_or(-1);
+    };
+    const auto before = balance();
+    ASSERT_GE(before, 0);
+
+    for (const char* money : {"1000", "50"}) {
+        const auto order = deposit(money);
+        ASSERT_EQ(order["errorCode"], 0) << order.dump();
+        const auto tn = get("http://content.quvimarsk.test/pay/sandpay/purchase?ordersn=" +
+                            order["data"]["order_sn"].get<std::string>());
+        if (std::string(money) == "50") {
+            const std::string number = PayJson::parse(tn)["data"]["tn"];
+            EXPECT_EQ(postForm("http://gateway.payment.test/unionpay/pay", "tn=" + number + "&mode=00")["result"],
+                      "success");
+        }
+    }
+    EXPECT_EQ(balance(), before + 5000)
+        << "only the paid recharge counts";
 }
 
 TEST(PaymentAmounts, yuan_texts_read_as_fen_and_back) {

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/RequestSign.h"
 #include "backend/tests/TestClient.h"
 
 extern char** environ;
@@ -77,7 +80,7 @@ TEST(BackendProgram, help_documents_every_option) {
     const auto output = readToEnd(child.output);
     EXPECT_EQ(waitForExit(child.pid), 0);
     ::close(child.output);
-    for (const char* option : {"--port", "--port-file", "--data", "--hosts", "--quiet", "--help", "127.0.0.1", "--tls-dir",
+    for (const char* option : {"--port", "--port-file", "--data", "--hosts", "--state", "--quiet", "--help", "127.0.0.1", "--tls-dir",
                                "--tls-port", "--tls-port-file"}) {
         EXPECT_NE(output.find(option), std::string::npos) << option;
     }
@@ -104,12 +107,16 @@ struct Running {
     std::string folder;
 };
 
-Running startOnAFreePort() {
+// Started in a fresh folder (its port file, its state folder), or in
+// `folder` when given, whose state folder it then keeps.
+Running startOnAFreePort(std::string folder = {}) {
     Running running;
-    running.folder = (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string();
-    if (::mkdtemp(running.folder.data()) == nullptr) return running;
+    running.folder = folder.empty() ? (fs::temp_directory_path() / "qv-backend-port-XXXXXX").string() : folder;
+    if (folder.empty() && ::mkdtemp(running.folder.data()) == nullptr) return running;
     const auto portFile = fs::path(running.folder) / "port";
-    running.child = spawnBackend({"--port", "0", "--port-file", portFile.string()});
+    fs::remove(portFile);
+    running.child = spawnBackend({"--port", "0", "--port-file", portFile.string(), "--state",
+                                  (fs::path(running.folder) / "state").string()});
     if (running.child.pid <= 0) return running;
     running.banner = readUntil(running.child.output, "listening on");
     std::ifstream(portFile) >> running.port;
@@ -187,7 +194,8 @@ TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     const auto tlsPortFile = fs::path(folder) / "tls-port";
 
-    const auto child = spawnBackend({"--quiet", "--tls-dir", folder, "--tls-port-file", tlsPortFile.string()});
+    const auto child = spawnBackend({"--quiet", "--tls-dir", folder, "--tls-port-file", tlsPortFile.string(), "--state",
+                                     (fs::path(folder) / "state").string()});
     ASSERT_GT(child.pid, 0);
     const auto banner = readUntil(child.output, "HTTPS on");
     ASSERT_NE(banner.find("test CA for HTTPS: " + (fs::path(folder) / "ca.pem").string()), std::string::npos) << banner;
@@ -208,6 +216,118 @@ TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {
     EXPECT_EQ(waitForExit(child.pid), 0);
     ::close(child.output);
     fs::remove_all(folder);
+}
+
+// A JSON or form post (or a GET without a body) to a host of the program,
+// its reply parsed.
+nlohmann::json call(int port, const std::string& url, const std::string& body, bool form = false) {
+    testclient::CurlRequest request{.url = url, .method = body.empty() ? "GET" : "POST"};
+    if (!body.empty()) request.body = body;
+    request.headers = {form ? "Content-Type: application/x-www-form-urlencoded" : "Content-Type: application/json"};
+    return nlohmann::json::parse(testclient::fetch(static_cast<std::uint16_t>(port), request).body, nullptr, false);
+}
+
+std::string sign(const std::string& text) { return backend::requestSign(text); }
+
+// What the user, their tip-off and their paid recharge look like to a
+// client of a program on `port`.
+struct Seen {
+    std::string uid;
+    std::string tipOff;
+    std::string balance;
+    std::size_t ownTipOffs = 0;
+};
+
+Seen look(int port, const std::string& mobile, const std::string& digest, const std::string& tipOffId) {
+    Seen seen;
+    const auto signedIn = call(port, "http://old.quvimarsk.test/ucenter/user/login",
+                               nlohmann::json{{"account", mobile}, {"password", digest}}.dump());
+    seen.uid = signedIn["data"].value("uid", "");
+    const auto shown = call(port, "http://api.quvimarsk.test/disclosure/main/show?id=" + tipOffId, "");
+    seen.tipOff = shown.contains("data") && shown["data"].is_object() ? shown["data"].value("content", "") : "";
+    const auto balance = call(port, "http://old.quvimarsk.test/ucenter/user/getdeposit",
+                              nlohmann::json{{"uid", seen.uid}, {"sign", sign(seen.uid)}}.dump());
+    seen.balance = balance.contains("data") && balance["data"].is_object() ? balance["data"].value("user_money", "") : "";
+    const auto own = call(port, "http://api.quvimarsk.test/disclosure/main/list",
+                          nlohmann::json{{"uid", seen.uid}, {"page", "1"}, {"sign", sign(seen.uid)}}.dump());
+    if (own.contains("data") && own["data"].contains("list")) {
+        for (const auto& record : own["data"]["list"]) seen.ownTipOffs += record.value("uid", "") == seen.uid ? 1 : 0;
+    }
+    return seen;
+}
+
+void stopWith(Running& running, int signal) {
+    ::kill(running.child.pid, signal);
+    waitForExit(running.child.pid);
+    ::close(running.child.output);
+}
+
+// A user registered, a tip-off posted and a recharge paid are kept in the
+// state folder: there after the program stops and starts again, and after
+// it is killed while a request is coming in.
+TEST(BackendProgram, what_was_registered_posted_and_paid_is_there_after_a_restart_and_after_a_kill) {
+    auto first = startOnAFreePort();
+    ASSERT_GT(first.port, 0) << first.banner;
+    const std::string mobile = "13712345678";
+    const std::string digest = "a7e938134bb0fb0d90a7c7f81dc32ddf";
+    const auto registered =
+        call(first.port, "http://old.quvimarsk.test/ucenter/user/register",
+             nlohmann::json{{"mobile", mobile}, {"pwd1", digest}, {"pwd2", digest}, {"nick", "留下的人"},
+                            {"sign", sign(mobile + digest + digest)}}
+                 .dump());
+    ASSERT_EQ(registered["errorCode"], 0) << registered.dump();
+    const std::string uid = registered["data"]["uid"];
+    const auto posted = call(first.port, "http://api.quvimarsk.test/disclosure/main/create",
+                             nlohmann::json{{"uid", uid}, {"uname", "留下的人"}, {"content", "路灯坏了"},
+                                            {"cateid", "1"}, {"sign", sign(uid)}}
+                                 .dump());
+    ASSERT_EQ(posted["errorCode"], 0) << posted.dump();
+    const std::string tipOffId = posted["data"]["disclose_id"];
+    const auto order = call(first.port, "http://old.quvimarsk.test/ucenter/order/createdeposit",
+                            nlohmann::json{{"uid", uid}, {"money", "50"}, {"sign", sign(uid + "50")}}.dump());
+    ASSERT_EQ(order["errorCode"], 0) << order.dump();
+    const auto purchase = call(first.port,
+                               "http://content.quvimarsk.test/pay/sandpay/purchase?ordersn=" +
+                                   order["data"]["order_sn"].get<std::string>(),
+                               "");
+    const std::string tn = purchase["data"].value("tn", "");
+    EXPECT_EQ(call(first.port, "http://gateway.payment.test/unionpay/pay", "tn=" + tn + "&mode=00", true)["result"],
+              "success");
+    const Seen before = look(first.port, mobile, digest, tipOffId);
+    ASSERT_EQ(before.uid, uid);
+    ASSERT_EQ(before.tipOff, "路灯坏了");
+    ASSERT_FALSE(before.balance.empty());
+    ASSERT_EQ(before.ownTipOffs, 1u);
+    stopWith(first, SIGTERM);
+
+    auto second = startOnAFreePort(first.folder);
+    ASSERT_GT(second.port, 0) << second.banner;
+    const Seen restarted = look(second.port, mobile, digest, tipOffId);
+    EXPECT_EQ(restarted.uid, uid);
+    EXPECT_EQ(restarted.tipOff, "路灯坏了");
+    EXPECT_EQ(restarted.balance, before.balance);
+    EXPECT_EQ(call(second.port, "http://gateway.payment.test/unionpay/pay", "tn=" + tn + "&mode=00", true)["result"],
+              "fail")
+        << "a payment settled before the restart is not settled again";
+
+    // A second tip-off is coming in when the program is killed.
+    const int fd = testclient::connectTo(static_cast<std::uint16_t>(second.port));
+    const std::string body = nlohmann::json{{"uid", uid}, {"content", std::string(30000, 'x')}, {"sign", sign(uid)}}.dump();
+    ASSERT_TRUE(testclient::sendText(fd, "POST /disclosure/main/create HTTP/1.1\r\nHost: api.quvimarsk.test\r\n"
+                                         "Content-Type: application/json\r\nContent-Length: " +
+                                             std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, body.size() / 2)));
+    stopWith(second, SIGKILL);
+    ::close(fd);
+
+    auto third = startOnAFreePort(first.folder);
+    ASSERT_GT(third.port, 0) << third.banner;
+    const Seen afterKill = look(third.port, mobile, digest, tipOffId);
+    EXPECT_EQ(afterKill.uid, uid);
+    EXPECT_EQ(afterKill.tipOff, "路灯坏了");
+    EXPECT_EQ(afterKill.balance, before.balance);
+    EXPECT_EQ(afterKill.ownTipOffs, 1u) << "the post cut off by the kill is not kept";
+    stopWith(third, SIGTERM);
+    fs::remove_all(first.folder);
 }
 
 }  // namespace

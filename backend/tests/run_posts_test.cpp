@@ -6,15 +6,23 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "backend/HomeModules.h"
+#include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/TipOffs.h"
 #include "backend/tests/TestClient.h"
 
 namespace {
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
 
 class RunPostsTest : public ::testing::Test {
 protected:
@@ -50,6 +58,13 @@ protected:
         return idsOf(call("POST", "/disclosure/main/list?", {{"uid", uid}, {"page", "1"}, {"sign", "x"}})["data"]["list"]);
     }
 
+    // How many records the reply files' page 1 of a user's own list has.
+    static std::size_t beforeFilesOwnPageSize() {
+        std::ifstream file(backend::defaultDataDir() / "host.new/POST/disclosure/main/list@page=1.json");
+        const auto reply = nlohmann::json::parse(file, nullptr, false);
+        return reply.is_object() && reply.contains("data") ? reply["data"]["list"].size() : 0;
+    }
+
     backend::Server server;
 };
 
@@ -61,11 +76,12 @@ TEST_F(RunPostsTest, a_posted_tip_off_leads_its_category_and_its_users_list_and_
     const auto created = call("POST", "/disclosure/main/create",
                               {{"uid", "7"}, {"uname", "市民七"}, {"content", "人民路的井盖松动了，过车时响声很大"},
                                {"cateid", "1"}, {"img1", "http://api.quvimarsk.test/disclosure/photo/upload.jpg"},
-                               {"sign", "x"}});
+                               {"sign", backend::requestSign("7")}});
     ASSERT_EQ(created["errorCode"], 0) << created.dump();
     const std::string id = created["data"]["disclose_id"];
     const auto second = call("POST", "/disclosure/main/create",
-                             {{"uid", "8"}, {"uname", "市民八"}, {"content", "公交站牌倒了"}, {"cateid", "3"}});
+                             {{"uid", "8"}, {"uname", "市民八"}, {"content", "公交站牌倒了"}, {"cateid", "3"},
+                              {"sign", backend::requestSign("8")}});
     const std::string otherId = second["data"]["disclose_id"];
 
     auto expectedCategory = seededCategory;
@@ -97,9 +113,83 @@ TEST_F(RunPostsTest, a_tip_off_without_a_user_or_a_text_is_refused_and_not_kept)
     const auto before = categoryPage("2");
     EXPECT_EQ(call("POST", "/disclosure/main/create", {{"uname", "无名"}, {"content", "没有用户"}, {"cateid", "2"}})
                   ["errorCode"], 1);
-    EXPECT_EQ(call("POST", "/disclosure/main/create", {{"uid", "7"}, {"content", ""}, {"cateid", "2"}})["errorCode"], 1);
+    EXPECT_EQ(call("POST", "/disclosure/main/create",
+                   {{"uid", "7"}, {"content", ""}, {"cateid", "2"}, {"sign", backend::requestSign("7")}})["errorCode"],
+              1);
     EXPECT_EQ(call("POST", "/disclosure/main/create", nlohmann::json::object())["errorCode"], 1);
     EXPECT_EQ(categoryPage("2"), before);
+}
+
+// A post past what the form can send is refused whole, with why, and
+// nothing of it is kept; so is one whose sign is not its user's.
+TEST_F(RunPostsTest, a_50_mb_post_or_one_past_the_forms_bounds_is_refused_with_a_clear_error_and_nothing_stored) {
+    const auto before = categoryPage("2");
+    const auto beforeUser = userPage("7");
+    const std::string sign = backend::requestSign("7");
+    const nlohmann::json post{{"uid", "7"}, {"uname", "市民七"}, {"content", "正常的爆料"}, {"cateid", "2"}, {"sign", sign}};
+    struct Case {
+        const char* what;
+        nlohmann::json changes;
+        int errorCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"50 MB of text", {{"content", std::string(50 * 1024 * 1024, 'x')}}, 1, "爆料内容过大，请删减后再发布"},
+        {"2001 characters", {{"content", repeated("路", 2001)}}, 1, "爆料内容不能超过 2000 字"},
+        {"a name of 21 characters", {{"uname", std::string(21, 'n')}}, 1, "昵称过长"},
+        {"a photo address of 600 bytes", {{"img2", "http://x.test/" + std::string(600, 'p')}}, 1, "图片地址不正确"},
+        {"another user's sign", {{"sign", backend::requestSign("8")}}, 1002, "签名错误"},
+        {"no sign", {{"sign", ""}}, 1002, "签名错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto body = post;
+        for (const auto& [key, value] : c.changes.items()) body[key] = value;
+        // Answered without a socket: the point is what the service keeps,
+        // not how fast 50 MB cross a loaded machine's loopback.
+        backend::RecordedRequest request;
+        request.method = "POST";
+        request.target = "/disclosure/main/create";
+        request.headers = {{"Host", "api.quvimarsk.test"}, {"Content-Type", "application/json"}};
+        request.body = body.dump();
+        const auto reply = nlohmann::json::parse(server.answerDirectly(request).body, nullptr, false);
+        EXPECT_EQ(reply["errorCode"], c.errorCode) << reply.dump().substr(0, 200);
+        EXPECT_EQ(reply["errorMsg"], c.message);
+    }
+    EXPECT_EQ(categoryPage("2"), before);
+    EXPECT_EQ(userPage("7"), beforeUser);
+    // 2000 characters fit.
+    auto fits = post;
+    fits["content"] = repeated("路", 2000);
+    EXPECT_EQ(call("POST", "/disclosure/main/create", fits)["errorCode"], 0);
+}
+
+// The posted tip-offs come ten to a page, also for a list without a
+// category, so no request gets all of them.
+TEST_F(RunPostsTest, posted_tip_offs_are_paged_ten_at_a_time_with_or_without_a_category) {
+    std::vector<std::string> posted;  // newest first
+    for (int i = 0; i < 23; ++i) {
+        for (const char* category : {"9", ""}) {
+            const auto created = call("POST", "/disclosure/main/create",
+                                      {{"uid", "7"}, {"content", "第" + std::to_string(i) + "条"}, {"cateid", category},
+                                       {"sign", backend::requestSign("7")}});
+            ASSERT_EQ(created["errorCode"], 0);
+            if (*category) posted.insert(posted.begin(), created["data"]["disclose_id"].get<std::string>());
+        }
+    }
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const auto reply = call("GET", "/disclosure/main/list?&page=" + std::to_string(page) + "&cateid=9");
+        const auto first = posted.begin() + (page - 1) * 10;
+        const auto last = page == 3 ? posted.end() : first + 10;
+        EXPECT_EQ(idsOf(reply["data"]["list"]), std::vector<std::string>(first, last));
+        EXPECT_EQ(reply["data"]["isend"], page == 3 ? "1" : "0");
+        const auto uncategorised = call("GET", "/disclosure/main/list?&page=" + std::to_string(page))["data"]["list"];
+        const auto ownPosts = std::count_if(uncategorised.begin(), uncategorised.end(),
+                                            [](const nlohmann::json& record) { return record["uid"] == "7"; });
+        EXPECT_EQ(ownPosts, page == 3 ? 3 : 10) << "a list without a category is a page too";
+    }
+    EXPECT_EQ(userPage("7").size(), 10u + beforeFilesOwnPageSize());
 }
 
 TEST_F(RunPostsTest, a_saved_module_arrangement_is_the_list_its_owner_gets_and_no_one_else) {

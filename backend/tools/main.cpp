@@ -20,6 +20,7 @@
 #include "backend/LogLine.h"
 #include "backend/Responders.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 #include "backend/TestCertificates.h"
 
 namespace {
@@ -39,6 +40,12 @@ Options:
   --port-file PATH  write the port in use to PATH once listening
   --data DIR        the reply folder (default: the source tree's backend/data)
   --hosts FILE      the host name to role map (default: <data>/hosts.json)
+  --state DIR       where what the servers keep (accounts, sessions, codes,
+                    posts, comments, favourites, orders, payments, deposits)
+                    lives, in DIR/state.sqlite; default: beside the
+                    application's folder, "<its name>-backend" (the
+                    application's folder is $QV_APP_ROOT, else
+                    $XDG_DATA_HOME/QuviMarsk, else ~/.local/share/QuviMarsk)
   --tls-dir DIR     also serve HTTPS: make a test CA and a server certificate
                     for every host of the hosts file in DIR (ca.pem is the CA
                     a client must add; nothing else trusts it)
@@ -56,8 +63,29 @@ struct Arguments {
     std::optional<std::filesystem::path> tlsDir;
     std::optional<std::uint16_t> tlsPort;
     std::optional<std::filesystem::path> tlsPortFile;
+    std::optional<std::filesystem::path> stateDir;
     bool quiet = false;
 };
+
+// The application's folder as the application finds it, and the state
+// folder beside it, so that `make run` keeps the accounts and what the
+// application shows of them together.
+std::filesystem::path defaultStateDir() {
+    const auto environment = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    };
+    std::filesystem::path root = environment("QV_APP_ROOT");
+    if (root.empty() && !environment("XDG_DATA_HOME").empty()) root = std::filesystem::path(environment("XDG_DATA_HOME")) / "QuviMarsk";
+    if (root.empty()) {
+        const std::string home = environment("HOME");
+        root = std::filesystem::path(home.empty() ? std::filesystem::temp_directory_path().string() : home) /
+               ".local/share/QuviMarsk";
+    }
+    root = root.lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();
+    return root.parent_path() / (root.filename().string() + "-backend");
+}
 
 // The data folder of this source tree, or "data" beside the program when the
 // tree is not where it was when built.
@@ -125,6 +153,8 @@ std::optional<int> parseArguments(int argc, char** argv, Arguments& arguments) {
             arguments.portFile = std::filesystem::path(value);
         } else if (option == "--data") {
             arguments.options.dataDir = std::filesystem::path(value);
+        } else if (option == "--state") {
+            arguments.stateDir = std::filesystem::path(value);
         } else if (option == "--hosts") {
             arguments.options.hostsFile = std::filesystem::path(value);
         } else {
@@ -217,6 +247,13 @@ int main(int argc, char** argv) {
     if (!prepareTls(arguments)) {
         return 1;
     }
+    const auto stateDir = arguments.stateDir.value_or(defaultStateDir());
+    std::string stateError;
+    arguments.options.state = backend::StateStore::open(stateDir, &stateError);
+    if (!arguments.options.state) {
+        std::cerr << "quvimarsk-backend: " << stateError << "\n";
+        return 1;
+    }
     backend::Server server(arguments.options);
     // The services no reply file can play: a missing one is a warning, the
     // reply files still serve.
@@ -247,7 +284,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "quvimarsk-backend: listening on 127.0.0.1:" << server.port() << " (data "
-              << arguments.options.dataDir.string() << ")" << std::endl;
+              << arguments.options.dataDir.string() << ", state " << stateDir.string() << ")" << std::endl;
     if (arguments.options.tls) {
         std::cout << "quvimarsk-backend: HTTPS on 127.0.0.1:" << server.tlsPort() << std::endl;
     }
