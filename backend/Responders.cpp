@@ -13,6 +13,7 @@
 #include "backend/ProgrammeGuide.h"
 #include "backend/Server.h"
 #include "backend/ShipService.h"
+#include "backend/TimeShift.h"
 #include "backend/TipOffs.h"
 #include "backend/UserAccounts.h"
 #include "backend/VideoAdverts.h"
@@ -54,6 +55,8 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     HomeModules::install(server, dataDir);
     // The live channels' lists move on with the clock.
     LiveChannels::install(server);
+    // Every past programme of the guide has its recording, as long as the programme.
+    TimeShift::install(server);
     // The fixture OAuth provider's endpoints check signatures, so they are code.
     std::string providerError;
     if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {
