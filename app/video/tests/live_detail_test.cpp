@@ -233,6 +233,21 @@ TEST_F(LiveDetailTest, a_past_radio_programme_plays_its_recording_with_its_time_
     EXPECT_NE(strip->toolView()->playTimeLabel()->text(), "00:00");
     EXPECT_GT(strip->toolView()->progressView()->value(), 0);
     EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
+
+    // The slider let go five sixths along: fifty minutes in, and on from
+    // there within a second.
+    const auto& slider = strip->toolView()->progressView();
+    ASSERT_TRUE(slider->isUserInteractionEnabled()) << "a past programme's slider takes touches";
+    const double fiftyMinutes = slider->minimumValue() + (slider->maximumValue() - slider->minimumValue()) * 5 / 6;
+    strip->beginPlayProgressChanging(fiftyMinutes);
+    strip->playProgressChanged(fiftyMinutes);
+    EXPECT_EQ(strip->toolView()->playTimeLabel()->text(), "50:00");
+    strip->endPlayProgressChanging(fiftyMinutes);
+    EXPECT_NEAR(strip->playerItem()->currentTime().seconds, 3000, 0.01);
+    loop.advance(1);
+    EXPECT_GT(strip->playerItem()->currentTime().seconds, 3000.5);
+    EXPECT_TRUE(strip->toolView()->playTimeLabel()->text().starts_with("50:0"))
+        << strip->toolView()->playTimeLabel()->text();
 }
 
 // An hour of the television recording is 55 MB, more than the player takes
