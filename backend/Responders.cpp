@@ -14,6 +14,7 @@
 #include "backend/ProgrammeGuide.h"
 #include "backend/Server.h"
 #include "backend/ShipService.h"
+#include "backend/TimeShift.h"
 #include "backend/TipOffs.h"
 #include "backend/UserAccounts.h"
 #include "backend/VideoAdverts.h"
@@ -65,6 +66,8 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     if (!ViolationQuery::install(server, dataDir)) {
         problems.push_back("no violation query: the data folder has no wz/query reply");
     }
+    // Every past programme of the guide has its recording, as long as the programme.
+    TimeShift::install(server);
     // The fixture OAuth provider's endpoints check signatures, so they are code.
     std::string providerError;
     if (!OAuthProvider::install(server, dataDir / "oauth-provider.json", &providerError)) {

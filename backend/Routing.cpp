@@ -51,6 +51,16 @@ std::string normalizePath(std::string_view path) {
     return std::string(path);
 }
 
+std::vector<std::string> pathAndFolderPatterns(std::string_view path) {
+    const std::string normalized = normalizePath(path);
+    std::vector<std::string> patterns{normalized};
+    for (auto slash = normalized.rfind('/'); slash != std::string_view::npos;
+         slash = slash == 0 ? std::string_view::npos : normalized.rfind('/', slash - 1)) {
+        patterns.push_back(std::string(normalized.substr(0, slash + 1)) + "*");
+    }
+    return patterns;
+}
+
 Conditions parseConditions(std::string_view text, char separator) {
     Conditions conditions;
     while (!text.empty()) {

@@ -14,6 +14,13 @@ namespace backend::routing {
 // "/" is ignored ("/appConf/index/" and "/appConf/index" are the same route).
 std::string normalizePath(std::string_view path);
 
+// The route paths a request path answers to, in the order they are tried:
+// the path itself, then "/folder/*" for each folder holding it, deepest
+// first, ending with "/*" ("/a/b.m3u8" → "/a/b.m3u8", "/a/*", "/*"). A route
+// for "/folder/*" serves every path under that folder that has no route of
+// its own.
+std::vector<std::string> pathAndFolderPatterns(std::string_view path);
+
 // "key=value" (the pair must be present) or "key" (the key must be present).
 struct Condition {
     std::string key;

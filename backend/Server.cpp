@@ -584,21 +584,24 @@ void Server::Impl::record(const RecordedRequest& request) {
 std::shared_ptr<const Handler> Server::Impl::codeRoute(const RecordedRequest& request,
                                                        const routing::RequestPairs& pairs) const {
     std::lock_guard lock(mutex_);
-    for (const auto method : {std::string_view(request.method), kAnyMethodOverride}) {
-        const auto found = routes_.find(overrideKey(request.role, method, request.path()));
-        if (found == routes_.end()) {
-            continue;
-        }
-        // Latest first; more conditions beat fewer.
-        const CodeRoute* best = nullptr;
-        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
-            if ((!best || it->conditions.size() > best->conditions.size()) &&
-                pairs.hold(it->conditions)) {
-                best = &*it;
+    // The path itself first, then the folders holding it, deepest first.
+    for (const auto& path : routing::pathAndFolderPatterns(request.path())) {
+        for (const auto method : {std::string_view(request.method), kAnyMethodOverride}) {
+            const auto found = routes_.find(overrideKey(request.role, method, path));
+            if (found == routes_.end()) {
+                continue;
             }
-        }
-        if (best) {
-            return best->handler;
+            // Latest first; more conditions beat fewer.
+            const CodeRoute* best = nullptr;
+            for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+                if ((!best || it->conditions.size() > best->conditions.size()) &&
+                    pairs.hold(it->conditions)) {
+                    best = &*it;
+                }
+            }
+            if (best) {
+                return best->handler;
+            }
         }
     }
     return nullptr;

@@ -124,7 +124,9 @@ public:
     // `method` "*" matches every method. `path` is matched without its query
     // and trailing "/"; a "?k=v&k2" after it adds conditions on the request's
     // query or body pairs, and the route whose conditions hold with the most
-    // conditions wins.
+    // conditions wins. A path "/folder/*" serves every path under that folder
+    // without a route of its own (the deepest folder first); its handler may
+    // answer Reply::passToFiles() for a path it does not serve.
     void route(std::string_view roleOrHost, std::string_view method, std::string_view path, Reply reply);
     void handle(std::string_view roleOrHost, std::string_view method, std::string_view path, Handler handler);
     void clearRoutes();

@@ -244,6 +244,27 @@ TEST_F(ServerTest, a_route_with_conditions_beats_a_plain_one_when_they_hold) {
     EXPECT_EQ(response.body, R"({"json":"type 2"})");
 }
 
+TEST_F(ServerTest, a_folder_route_serves_the_paths_under_it_that_have_none_of_their_own) {
+    server.route("host.stream", "GET", "/deep/*", Reply::text("deep"));
+    server.route("host.stream", "GET", "/deep/er/*", Reply::text("deeper"));
+    server.route("host.stream", "GET", "/deep/er/own", Reply::text("own"));
+    // A folder handler may leave a path to the reply files.
+    server.handle("host.stream", "GET", "/tv00001/*", [](const backend::RecordedRequest& request) {
+        return request.path().ends_with(".mine") ? Reply::text("mine") : Reply::passToFiles();
+    });
+    const std::pair<const char*, const char*> cases[] = {
+        {"/deep/a", "deep"},          {"/deep/a/b.ts", "deep"},   {"/deep/er/x", "deeper"},
+        {"/deep/er/x/y/", "deeper"},  {"/deep/er/own", "own"},    {"/deep/er/own?k=v", "own"},
+        {"/tv00001/1.mine", "mine"},
+    };
+    for (const auto& [target, body] : cases) EXPECT_EQ(get("hls.bcs.test", target).body, body) << target;
+    const auto file = get("hls.bcs.test", "/tv00001/live.m3u8");
+    EXPECT_EQ(file.status, 200);
+    EXPECT_TRUE(file.body.starts_with("#EXTM3U")) << "passed on to the reply file";
+    EXPECT_EQ(get("hls.bcs.test", "/deep").status, 404) << "the folder's own name is not under it";
+    EXPECT_EQ(get("hls.bcs.test", "/deeper/a").status, 404);
+}
+
 TEST_F(ServerTest, a_throwing_handler_becomes_a_500_reply) {
     server.handle("host.new", "GET", "/throws", [](const backend::RecordedRequest&) -> Reply {
         throw std::runtime_error("broken fixture");

@@ -276,6 +276,7 @@ void MoviePlayerController::startLoading() {
         self.decoder_->endOfMedium();
     });
     source_ = internal::MediaSource::start(*contentURL_, std::move(events));
+    source_->setLiveReloads(playbackState_ == MoviePlaybackState::Playing);
 }
 
 void MoviePlayerController::startDecoder() {
@@ -523,6 +524,8 @@ void MoviePlayerController::reachedEnd() {
 // --- notifications ------------------------------------------------------------
 
 void MoviePlayerController::setPlaybackState(MoviePlaybackState state) {
+    // A live list is read again only while it plays.
+    if (source_) source_->setLiveReloads(state == MoviePlaybackState::Playing);
     if (playbackState_ == state) return;
     playbackState_ = state;
     post(kMoviePlayerPlaybackStateDidChangeNotification);

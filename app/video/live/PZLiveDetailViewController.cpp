@@ -326,6 +326,16 @@ void PZLiveDetailViewController::jhPlayView_statusChanged(JHPlayStatus status) {
     if (tracking_) tracking_->embeddedPlayerStatusChanged(static_cast<int>(status));
 }
 
+// A radio programme that cannot play is not left showing as playing: the
+// row, the header button and the strip's flag go back to stopped, so the
+// next tap plays it again instead of pausing what never played.
+void PZLiveDetailViewController::jhPlayView_failedToPlay() {
+    if (!isRadio()) return;
+    audioPlayer_->setLiving(false);
+    playBtn_->setImage(ui::Image::imageNamed("Live_VideoMark_Image_2.png"), ui::ControlState::Normal);
+    if (currentCell_) currentCell_->changePlayButtonSelect(false);
+}
+
 void PZLiveDetailViewController::backBtnClicked(ui::Button& sender) {
     QVBasicViewController::backBtnClicked(sender);
     // A radio programme goes on sounding; the strip shows again on the next

@@ -60,6 +60,7 @@ public:
     void tableViewDidSelected(const std::shared_ptr<LiveDetailCustomCell>& cell, const std::string& playUrl) override;
     // JHPlayerViewDelegate
     void jhPlayView_statusChanged(JHPlayStatus status) override;
+    void jhPlayView_failedToPlay() override;
 
     void playBtnClicked(ui::Button& sender);
     void commentNumButtonClick(ui::Button& sender);

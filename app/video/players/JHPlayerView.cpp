@@ -158,6 +158,7 @@ void JHPlayerView::assetFailedToPrepareForPlayback(const fnd::Error& error) {
     ui::AlertView::create(error.localizedDescription(), reason ? std::optional<std::string>(*reason) : std::nullopt,
                           {}, std::string("OK"))
         ->show();
+    if (auto delegate = delegate_.lock()) delegate->jhPlayView_failedToPlay();
 }
 
 // --- the item and the player ------------------------------------------------

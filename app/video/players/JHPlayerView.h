@@ -47,6 +47,9 @@ public:
     virtual ~JHPlayerViewDelegate() = default;
     virtual void jhPlayView_statusChanged(JHPlayStatus) {}
     virtual void jhPlayView_FullScreenChanged(bool) {}
+    // The address could not be prepared or the item failed (the alert is
+    // showing): whatever the delegate shows as playing goes back to stopped.
+    virtual void jhPlayView_failedToPlay() {}
 };
 
 class JHPlayerView : public ui::View, public JHPlayerToolViewDelegate {

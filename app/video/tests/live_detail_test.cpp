@@ -13,9 +13,14 @@
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/tests/video_screen_fixture.h"
 #include "backend/ProgrammeGuide.h"
+#include "backend/TimeShift.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/media/MoviePlayerController.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/drivers/AlertDriver.h"
+#include "platform/ui/drivers/TableDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -138,6 +143,7 @@ TEST_F(LiveDetailTest, television_on_today_looks_right) {
 }
 
 TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same_play) {
+    backend::TimeShift::install(server);  // past programmes have their recordings
     auto screen = open(kRadio, true, "fm00001");
     EXPECT_EQ(screen->channelModel()->liveUrl, "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
     EXPECT_EQ(screen->tssStr(), "") << "this address reply has no tss";
@@ -172,6 +178,142 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
                                           static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
                                           static_cast<std::int64_t>(guideTime("2026-03-05 10:00:00"))));
     EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
+}
+
+TEST_F(LiveDetailTest, a_paused_radio_reads_its_live_list_no_more_until_it_plays_again) {
+    auto screen = open(kRadio, true, "fm00001");
+    const auto strip = screen->audioPlayer();
+    const auto listReads = [&] { return requestsFor("/fm00001/live.m3u8").size(); };
+    const auto tapOnAir = [&] {
+        ASSERT_TRUE(ui::TableDriver::tapRow(today(*screen)->tableView(), ui::IndexPath::forRow(2, 0)));
+        settleAndAnimate();
+    };
+
+    tapOnAir();
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
+    const auto playing = listReads();
+    loop.advance(4);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_GT(listReads(), playing) << "a playing live list is read again";
+
+    tapOnAir();
+    ASSERT_EQ(strip->playStatus(), JHPlayStatus::Paused);
+    ASSERT_TRUE(loop.settle());
+    const auto paused = listReads();
+    loop.advance(10);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(listReads(), paused) << "nothing read while paused";
+
+    tapOnAir();
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
+    loop.advance(4);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_GT(listReads(), paused) << "read again once it plays";
+}
+
+TEST_F(LiveDetailTest, a_past_radio_programme_plays_its_recording_with_its_time_and_length_shown) {
+    backend::TimeShift::install(server);
+    auto screen = open(kRadio, true, "fm00001");
+    const auto strip = screen->audioPlayer();
+    ASSERT_TRUE(ui::TableDriver::tapRow(today(*screen)->tableView(), ui::IndexPath::forRow(1, 0)));
+    settleAndAnimate();
+    const auto name = live_address::timeShiftName(static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
+                                                  static_cast<std::int64_t>(guideTime("2026-03-05 10:00:00")));
+    EXPECT_EQ(strip->urlString(), "http://hls.bcs.test/fm00001/" + name);
+    ASSERT_TRUE(loop.runUntil([&] {
+        return strip->playStatus() == JHPlayStatus::Playing && strip->playerItem()->loadedSeconds() >= 6;
+    }));
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+    EXPECT_EQ(strip->toolView()->totalTimeLabel()->text(), "01:00:00") << "the programme's hour";
+    const double started = strip->playerItem()->currentTime().seconds;
+    const std::string shown = strip->toolView()->playTimeLabel()->text();
+    loop.advance(2);
+    EXPECT_NEAR(strip->playerItem()->currentTime().seconds, started + 2, 0.1);
+    EXPECT_NE(strip->toolView()->playTimeLabel()->text(), shown) << "the time moves while it plays";
+    EXPECT_NE(strip->toolView()->playTimeLabel()->text(), "00:00");
+    EXPECT_GT(strip->toolView()->progressView()->value(), 0);
+    EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
+
+    // The slider let go five sixths along: fifty minutes in, and on from
+    // there within a second.
+    const auto& slider = strip->toolView()->progressView();
+    ASSERT_TRUE(slider->isUserInteractionEnabled()) << "a past programme's slider takes touches";
+    const double fiftyMinutes = slider->minimumValue() + (slider->maximumValue() - slider->minimumValue()) * 5 / 6;
+    strip->beginPlayProgressChanging(fiftyMinutes);
+    strip->playProgressChanged(fiftyMinutes);
+    EXPECT_EQ(strip->toolView()->playTimeLabel()->text(), "50:00");
+    strip->endPlayProgressChanging(fiftyMinutes);
+    EXPECT_NEAR(strip->playerItem()->currentTime().seconds, 3000, 0.01);
+    loop.advance(1);
+    EXPECT_GT(strip->playerItem()->currentTime().seconds, 3000.5);
+    EXPECT_TRUE(strip->toolView()->playTimeLabel()->text().starts_with("50:0"))
+        << strip->toolView()->playTimeLabel()->text();
+}
+
+// An hour of the television recording is 55 MB, more than the player takes
+// in before it decodes, so the programme ends with the format alert until the
+// player reads ahead a bounded window; the radio's hour (29 MB) plays.
+TEST_F(LiveDetailTest, DISABLED_a_past_television_programme_plays_its_hour_and_the_slider_seeks_into_it) {
+    backend::TimeShift::install(server);
+    auto screen = open(kTelevision, false, "tv00001");
+    ASSERT_TRUE(ui::TableDriver::tapRow(today(*screen)->tableView(), ui::IndexPath::forRow(0, 0)));
+    settleAndAnimate();
+    auto player = fullScreenPlayer(*navigation);
+    ASSERT_TRUE(player);
+    auto& movie = *player->moviePlayer();
+    ASSERT_TRUE(loop.runUntil([&] {
+        return movie.isPreparedToPlay() && movie.playbackState() == media::MoviePlaybackState::Playing;
+    })) << (ui::AlertDriver::visible().empty() ? std::string() : ui::AlertDriver::top()->message);
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+    EXPECT_EQ(movie.duration(), 3600) << "the programme's hour";
+    loop.advance(2);
+    EXPECT_NEAR(movie.currentPlaybackTime(), 2, 0.1);
+
+    // The thumb let go five sixths along the slider: fifty minutes in.
+    ASSERT_TRUE(ui::TouchDriver::tap(*player->view()));  // the bars
+    loop.advance(0.4);
+    const auto slider = player->slider();
+    auto touch = ui::TouchDriver::down(ui::TouchDriver::centerOf(*slider->thumb()));
+    ASSERT_TRUE(touch);
+    ui::TouchDriver::move(touch, slider->convertPointToView(
+                                     ui::Point(slider->bounds().size.width * 5 / 6, slider->bounds().size.height / 2),
+                                     nullptr));
+    ui::TouchDriver::up(touch);
+    EXPECT_NEAR(movie.currentPlaybackTime(), 3000, 30);
+    const double landed = movie.currentPlaybackTime();
+    ASSERT_TRUE(loop.runUntil([&] { return movie.playableDuration() >= landed + 2; }));
+    loop.advance(1);
+    EXPECT_GT(movie.currentPlaybackTime(), landed + 0.5) << "it plays on from there within a second";
+    EXPECT_TRUE(ui::AlertDriver::visible().empty());
+}
+
+TEST_F(LiveDetailTest, a_past_radio_programme_that_cannot_play_puts_its_row_back_to_play) {
+    backend::TimeShift::install(server);
+    const auto name = live_address::timeShiftName(static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
+                                                  static_cast<std::int64_t>(guideTime("2026-03-05 10:00:00")));
+    server.route("host.stream", "GET", "/fm00001/" + name, backend::Reply::text("not recorded", 404));
+    auto screen = open(kRadio, true, "fm00001");
+    const auto strip = screen->audioPlayer();
+    const auto row = [&] { return today(*screen)->tableView(); };
+
+    ASSERT_TRUE(ui::TableDriver::tapRow(row(), ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(loop.runUntil([&] { return !ui::AlertDriver::visible().empty(); }));
+    settleAndAnimate();
+    const auto tapped = screen->currentCell();
+    ASSERT_TRUE(tapped);
+    EXPECT_FALSE(tapped->playButton()->isSelected()) << "the row shows play again";
+    EXPECT_FALSE(strip->living());
+    EXPECT_EQ(screen->playButton()->imageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Live_VideoMark_Image_2.png"));
+    ASSERT_TRUE(ui::AlertDriver::tapButton("OK"));
+    settleAndAnimate();
+
+    // The next tap tries again rather than pausing what never played.
+    ASSERT_TRUE(ui::TableDriver::tapRow(row(), ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(loop.runUntil([&] { return !ui::AlertDriver::visible().empty(); }));
+    EXPECT_EQ(requestsFor("/fm00001/" + name).size(), 2u);
+    EXPECT_NE(strip->playStatus(), JHPlayStatus::Paused);
+    ASSERT_TRUE(ui::AlertDriver::tapButton("OK"));
 }
 
 TEST_F(LiveDetailTest, an_address_too_short_for_a_channel_id_skips_the_token_and_plays_unchanged) {

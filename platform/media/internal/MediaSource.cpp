@@ -834,8 +834,19 @@ std::optional<double> MediaSource::restartAt(double seconds) {
     return segmentStarts_[index];
 }
 
+void MediaSource::setLiveReloads(bool on) {
+    if (liveReloads_ == on) return;
+    liveReloads_ = on;
+    if (!on) {
+        if (reloadTimer_) reloadTimer_->invalidate();
+        reloadTimer_.reset();
+    } else if (live_) {
+        scheduleReload();
+    }
+}
+
 void MediaSource::scheduleReload() {
-    if (cancelled_ || reloadTimer_) return;
+    if (cancelled_ || reloadTimer_ || !liveReloads_) return;
     const double interval = std::max(targetDuration_, kMinimumReloadInterval);
     reloadTimer_ = rt::Timer::timer(interval, rt::Repeats::No, base::guard(weak_from_this(), [](MediaSource& self, rt::Timer&) {
                                         self.reloadTimer_.reset();

@@ -100,6 +100,10 @@ public:
     std::size_t loadingBytes() const;
     // The variant being played (a master list's), for tests and the log.
     std::string currentVariant() const;
+    // A live list is read again only while its player plays: off drops the
+    // waiting reload (one under way is still read), on (the start) waits
+    // one target duration again.
+    void setLiveReloads(bool on);
 
     Kind kind() const { return kind_; }
     // The first segment, the movie header or the first frame is in.
@@ -191,6 +195,7 @@ private:
     std::int64_t lastSequence_ = -1;
     double targetDuration_ = 0;
     bool segmentLoading_ = false;
+    bool liveReloads_ = true;
     std::shared_ptr<rt::Timer> reloadTimer_;
     std::shared_ptr<net::URLConnection> reloadConnection_;
 
