@@ -59,11 +59,10 @@ void SingleRowHeightNewsView::layoutSubviews() {
     const double titleHeight = sizeWithlable(*titleLbl(), textWidth).height;
     titleLbl()->setFrame(ui::Rect(textLeft, 6, textWidth, titleHeight));
 
-    // The time sits on the row's last line, a whole line high; the digest
-    // takes the whole lines above it and ends its last one in "…", so the
-    // two never overlap and a cut digest says so.
-    const double timeHeight = singleLineHeightWithlable(*timeLab(), 150);
-    const double timeTop = height - 1 - timeHeight;
+    // The time keeps its place at the row's foot; the digest takes only
+    // the whole lines that end above it and ends its last one in "…", so
+    // the two never overlap and a cut digest says so.
+    const double timeTop = height - 22 + 10;
     const double digestTop = titleHeight + 4 + 6;
     const double digestLine = singleLineHeightWithlable(*textLbl(), textWidth);
     const int digestLines = digestLine > 0 ? std::max(0, static_cast<int>((timeTop - digestTop) / digestLine)) : 0;
@@ -78,7 +77,7 @@ void SingleRowHeightNewsView::layoutSubviews() {
     bottomBtn()->setFrame(area);
 
     timeLab()->setTextAlignment(ui::TextAlignment::Right);
-    timeLab()->setFrame(ui::Rect(kit::screenWidth() - 10 - 150, timeTop, 150, timeHeight));
+    timeLab()->setFrame(ui::Rect(kit::screenWidth() - 10 - 150, timeTop, 150, 10));
 }
 
 // ---- BigNewsView ----

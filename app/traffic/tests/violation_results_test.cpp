@@ -122,7 +122,7 @@ TEST_F(ViolationResultsTest, ALongContentWrapsWholeAndTheLinesBelowAndTheRowMake
     const auto content = cell->IIIegalContentL();
     // Sixteen characters of 16 points do not fit one line of 220: two lines, each 20 high.
     EXPECT_EQ(content->numberOfLines(), 0);
-    EXPECT_EQ(content->frame().size.height, 15 + 20);
+    EXPECT_EQ(content->frame().size.height, 40);
     const auto needed = ui::TextMetrics::sizeWithFont(content->text(), content->font(),
                                                       ui::Size(content->frame().size.width, 1e6),
                                                       ui::LineBreakMode::WordWrap);

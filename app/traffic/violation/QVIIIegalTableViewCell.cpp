@@ -67,9 +67,14 @@ void QVIIIegalTableViewCell::placeLines(double extra) {
         const double top = kFirstLineTop + line * kLineStep + (line > kContentLine ? extra : 0);
         ui::Rect title = titles_[line]->frame(), value = values_[line]->frame();
         title.origin.y = value.origin.y = top;
-        // The content's box grows by whole lines and keeps the text centred
-        // as the one-line boxes do.
-        if (line == kContentLine) value.size = {contentWidth(), kLineHeight + extra};
+        // A wrapped content's box holds all its lines (a label draws only
+        // the lines its box holds), its first line where a one-line box
+        // centres its text.
+        if (line == kContentLine) {
+            const double oneLine = ui::TextMetrics::sizeWithFont("违", values_[line]->font()).height;
+            value.size = {contentWidth(), extra > 0 ? oneLine + extra : kLineHeight};
+            if (extra > 0) value.origin.y = top - (oneLine - kLineHeight) / 2;
+        }
         titles_[line]->setFrame(title);
         values_[line]->setFrame(value);
     }

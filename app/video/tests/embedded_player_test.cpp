@@ -71,6 +71,7 @@ TEST(JHPlayerToolViewTime, minutes_and_seconds_then_hours) {
 
 TEST_F(EmbeddedPlayerTest, a_time_with_hours_widens_both_time_labels_so_no_digit_is_cut) {
     auto bar = player->toolView();
+    bar->setFrame(ui::Rect(0, 0, 320, 38));  // the strip's size on the screen
     bar->layoutIfNeeded();
     EXPECT_EQ(bar->playTimeLabel()->frame().size.width, 46);
     const double sliderWidth = bar->progressView()->frame().size.width;
