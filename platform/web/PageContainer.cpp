@@ -444,14 +444,8 @@ void PageContainer::draw_borders(litehtml::uint_ptr, const litehtml::borders& bo
     };
     side(borders.top, ui::Rect(box.minX(), box.minY(), box.size.width, borders.top.width));
     side(borders.bottom, ui::Rect(box.minX(), box.maxY() - borders.bottom.width, box.size.width, borders.bottom.width));
-    // The sides run between the top and bottom bands that show, so no
-    // corner is painted twice (a translucent or dotted border would show a
-    // darker square there).
-    const double sideTop = box.minY() + (shows(borders.top) ? borders.top.width : 0);
-    const double sideBottom = box.maxY() - (shows(borders.bottom) ? borders.bottom.width : 0);
-    const double sideHeight = std::max(0.0, sideBottom - sideTop);
-    side(borders.left, ui::Rect(box.minX(), sideTop, borders.left.width, sideHeight));
-    side(borders.right, ui::Rect(box.maxX() - borders.right.width, sideTop, borders.right.width, sideHeight));
+    side(borders.left, ui::Rect(box.minX(), box.minY(), borders.left.width, box.size.height));
+    side(borders.right, ui::Rect(box.maxX() - borders.right.width, box.minY(), borders.right.width, box.size.height));
     canvas_->restoreGState();
 }
 

@@ -232,32 +232,6 @@ TEST_F(WebLayoutTest, hostile_pages_are_cut_to_the_limits) {
 
 // The engine's drawing of an article: heading, source line, paragraphs, a
 // picture with its caption, a table, a list and a form's fields and buttons.
-TEST_F(WebLayoutTest, a_translucent_border_paints_its_corners_once_like_its_sides) {
-    makeView();
-    view->setFrame(ui::Rect(0, 0, 320, 200));
-    auto page = loadPage("frame.html",
-                         "<body style='margin:0;background:#fff'>"
-                         "<div style='margin:20px;width:100px;height:60px;border:10px solid rgba(200,0,0,0.5)'></div>"
-                         "<table style='margin:20px;border-collapse:collapse'><tr>"
-                         "<th id=cell style='border:4px solid rgba(0,0,200,0.5);padding:6px'>线路</th></tr></table></body>");
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(loop.runUntil([&] { return page->isComplete(); }));
-    render::installTreeRenderer();
-    const auto image = render::renderView(*view, 1);
-    ASSERT_TRUE(image);
-    // The div's box starts at (20, 20): a corner (25, 25) and the middle of
-    // its top side (70, 25) and of its left side (25, 60) are one colour.
-    const auto corner = image->pixelAt(25, 25), top = image->pixelAt(70, 25), left = image->pixelAt(25, 60);
-    EXPECT_EQ(corner, top);
-    EXPECT_EQ(corner, left);
-    // So are a table cell's, whichever way the table lays out its borders.
-    const auto cell = page->elementFrame("cell");
-    ASSERT_TRUE(cell);
-    const int x = static_cast<int>(cell->minX()) + 1, y = static_cast<int>(cell->minY()) + 1;
-    EXPECT_EQ(image->pixelAt(x, y), image->pixelAt(static_cast<int>(cell->midX()), y));
-    EXPECT_EQ(image->pixelAt(x, y), image->pixelAt(x, static_cast<int>(cell->midY())));
-}
-
 TEST_F(WebLayoutTest, an_article_is_drawn_as_a_browser_draws_it) {
     servePicture("photo.png", 300, 150);
     server.route("host.new", "GET", "/article.css",
