@@ -15,6 +15,7 @@
 #include "backend/Server.h"
 #include "backend/ShipService.h"
 #include "backend/TimeShift.h"
+#include "backend/TipOffUploads.h"
 #include "backend/TipOffs.h"
 #include "backend/UserAccounts.h"
 #include "backend/VideoAdverts.h"
@@ -54,6 +55,8 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     UserAccounts::install(server, std::move(textMessageSink));
     // The tip-offs posted in the run lead the lists they belong to.
     TipOffs::install(server, dataDir, clock);
+    // A tip-off's photos are kept, so the tip-off shows the one chosen.
+    TipOffUploads::install(server);
     // Each device's home module arrangement, once saved, is the list it gets.
     HomeModules::install(server, dataDir);
     // The live channels' lists move on with the clock.

@@ -12,7 +12,6 @@
 
 #include "backend/Forms.h"
 #include "backend/JsonBody.h"
-#include "backend/Multipart.h"
 #include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/ServiceTime.h"
@@ -66,10 +65,6 @@ constexpr std::size_t kMaxContentCharacters = 2000;
 constexpr std::size_t kMaxNameCharacters = 20;
 constexpr std::size_t kMaxAddressBytes = 512;
 constexpr std::size_t kMaxCategoryBytes = 16;
-// An uploaded photo (the form sends it compressed to some 50 kB) or video
-// (at most 30 seconds).
-constexpr std::size_t kMaxPhotoBytes = 2 * 1024 * 1024;
-constexpr std::size_t kMaxVideoBytes = 30 * 1024 * 1024;
 // The posted tip-offs a list page holds.
 constexpr long kPageSize = 10;
 constexpr const char* kKind = "tipoff";
@@ -123,23 +118,6 @@ public:
         transaction.put(kKind, id, record.dump());
         transaction.commit();
         return jsonEnvelope(0, "", {{"disclose_id", id}});
-    }
-
-    // A photo or video of the form: refused past its size, else the reply
-    // files answer with its address.
-    static Reply upload(const RecordedRequest& request) {
-        if (request.body.size() <= kMaxPhotoBytes) return Reply::passToFiles();
-        bool video = formValue(request.queryPairs(), "type") == "video";
-        for (const auto& part : request.multipartParts().value_or(std::vector<MultipartPart>{})) {
-            if (part.name == "type" && !part.filename && part.data == "video") video = true;
-            if (part.filename && part.data.size() > (video ? kMaxVideoBytes : kMaxPhotoBytes)) {
-                return jsonEnvelope(1, video ? "视频不能超过 30 MB" : "图片不能超过 2 MB");
-            }
-        }
-        // A body larger than its file may be (the form's fields take a few
-        // hundred bytes at most).
-        if (request.body.size() > kMaxVideoBytes + 64 * 1024) return jsonEnvelope(1, "视频不能超过 30 MB");
-        return Reply::passToFiles();
     }
 
     Reply categoryPage(const RecordedRequest& request) {
@@ -212,7 +190,6 @@ private:
 
 void TipOffs::install(Server& server, const std::filesystem::path& dataDir, ServiceClock clock) {
     auto store = std::make_shared<tip_off_store::TipOffStore>(dataDir, server.state(), std::move(clock));
-    server.handle(tip_off_store::kNewRole, "POST", "/disclosure/main/uploadimage", tip_off_store::TipOffStore::upload);
     server.handle(tip_off_store::kNewRole, "POST", "/disclosure/main/create",
                   [store](const RecordedRequest& request) { return store->create(request); });
     server.handle(tip_off_store::kNewRole, "GET", tip_off_store::kListPath,

@@ -16,8 +16,6 @@ class Server;
 //        content or a post past its bounds (64 KiB in all, 2000 characters
 //        of text, a 20-character name, 512-byte addresses) with errorCode
 //        1 and why, and nothing is kept
-//   POST /disclosure/main/uploadimage  a photo past 2 MB or a video past
-//        30 MB is refused with errorCode 1; the rest go on to the replies
 //   GET  /disclosure/main/list    page, cateid: page P of a category starts
 //        with its posted tip-offs, newest first, ten to a page ("isend"
 //        "0" while more are left), then the reply file's records of that

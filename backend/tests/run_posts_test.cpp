@@ -13,6 +13,7 @@
 #include "backend/HomeModules.h"
 #include "backend/RequestSign.h"
 #include "backend/Server.h"
+#include "backend/TipOffUploads.h"
 #include "backend/TipOffs.h"
 #include "backend/tests/TestClient.h"
 
@@ -28,6 +29,7 @@ class RunPostsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend::TipOffs::install(server, backend::defaultDataDir());
+        backend::TipOffUploads::install(server);
         backend::HomeModules::install(server, backend::defaultDataDir());
         ASSERT_TRUE(server.start()) << server.lastError();
     }
@@ -107,6 +109,49 @@ TEST_F(RunPostsTest, a_posted_tip_off_leads_its_category_and_its_users_list_and_
     EXPECT_EQ(shown["data"]["uname"], "市民七");
     // A seeded tip-off still comes from its file.
     EXPECT_EQ(call("GET", "/disclosure/main/show?id=101")["data"]["disclose_id"], "101");
+}
+
+// A multipart upload as the tip-off form sends it, with one file part
+// under "imgfile" and the fields given.
+testclient::CurlResult upload(std::uint16_t port, const std::vector<std::pair<std::string, std::string>>& fields,
+                              const std::optional<std::string>& photo) {
+    const std::string boundary = "14737809831466499882746641449";
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    }
+    if (photo) {
+        body += "--" + boundary +
+                "\r\nContent-Disposition: form-data; name=\"imgfile\"; filename=\"image.jpg\"\r\n"
+                "Content-Type: image/jpeg\r\n\r\n" + *photo + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    testclient::CurlRequest request;
+    request.url = "http://api.quvimarsk.test/disclosure/main/uploadimage";
+    request.method = "POST";
+    request.body = body;
+    request.headers = {"Content-Type: multipart/form-data; boundary=" + boundary};
+    return testclient::fetch(port, request);
+}
+
+TEST_F(RunPostsTest, an_uploaded_photo_is_served_at_the_address_its_reply_gives_and_each_upload_has_its_own) {
+    const std::string first("\xff\xd8\xff\xe0 first photo \0 bytes", 24), second = "\xff\xd8\xff\xe0 second";
+    const auto one = nlohmann::json::parse(upload(server.port(), {{"uid", "7"}, {"sign", "x"}}, first).body);
+    const auto two = nlohmann::json::parse(upload(server.port(), {{"uid", "7"}, {"sign", "x"}}, second).body);
+    ASSERT_EQ(one["errorCode"], 0) << one.dump();
+    const std::string address = one["data"]["imgfile"], otherAddress = two["data"]["imgfile"];
+    EXPECT_NE(address, otherAddress);
+    for (const auto& [at, bytes] : {std::pair{address, first}, std::pair{otherAddress, second}}) {
+        testclient::CurlRequest get;
+        get.url = at;
+        const auto served = testclient::fetch(server.port(), get);
+        EXPECT_EQ(served.status, 200) << at;
+        EXPECT_EQ(served.body, bytes) << at;
+    }
+    // No file, or a video: the photo store keeps nothing of it.
+    EXPECT_EQ(nlohmann::json::parse(upload(server.port(), {{"uid", "7"}}, std::nullopt).body)["errorCode"], 1);
+    const auto video = nlohmann::json::parse(upload(server.port(), {{"type", "video"}}, "mp4 bytes").body);
+    EXPECT_NE(std::string(video["data"]["imgfile"]).find("/disclosure/video/"), std::string::npos) << video.dump();
 }
 
 TEST_F(RunPostsTest, a_tip_off_without_a_user_or_a_text_is_refused_and_not_kept) {

@@ -90,7 +90,7 @@ void SendDiscloseViewController::buidNavView() {
 void SendDiscloseViewController::buildExtras() {
     const ui::Size size = view()->bounds().size;
     videoButton_ =
-        makeFormButton("videoButton", ui::Rect(15, photoButtonBottom() + 10, size.width - 30, 38), "上传视频");
+        makeFormButton("videoButton", ui::Rect(15, photoButtonBottom() + 10, size.width - 30, 38), kVideoTitle);
     videoButton_->addTarget(sharedFromThis<SendDiscloseViewController>(), &SendDiscloseViewController::selectVedio,
                             ui::ControlEvent::TouchUpInside);
 
@@ -243,6 +243,8 @@ void SendDiscloseViewController::videoFinished(const base::Data& reply) {
     }
     vedioUrl_ = address;
     endVideoUpload();
+    // The form shows that a video goes with the tip-off; a tap replaces it.
+    videoButton_->setTitle(kVideoAttachedTitle, ui::ControlState::Normal);
 }
 
 void SendDiscloseViewController::videoFailed(const std::string& toast) {

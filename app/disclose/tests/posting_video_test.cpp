@@ -12,8 +12,10 @@
 #include "app/disclose/posting/SendDiscloseViewController.h"
 #include "form_fixture.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/render/Snapshot.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
 using namespace disclose_test;
@@ -93,6 +95,9 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     EXPECT_EQ(screen->vedioUrl(), kVideoAddress);
     EXPECT_TRUE(convertedFiles().empty());
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    // The form shows that the video goes with the tip-off.
+    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoAttachedTitle);
+    EXPECT_TRUE(render::snapshotScreen("disclose_posting_video", goldenOptions()));
 
     screen->textView()->setText("视频");
     screen->sureSendDislcosePressed();
@@ -138,6 +143,7 @@ TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNot
         EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{c.toast});
         EXPECT_FALSE(screen->publicProgress1()->isShowing());
         EXPECT_TRUE(screen->vedioUrl().empty());
+        EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoTitle);
         EXPECT_TRUE(convertedFiles().empty());
 
         screen->textView()->setText("没有视频");

@@ -65,15 +65,50 @@ TEST_F(RowsTest, a_news_row_with_a_picture_puts_the_text_beside_it_and_the_time_
     EXPECT_EQ(frameOf(*view->imgView()), ui::Rect(8, 3, 80, 64));
     // Two lines of 14 points at 222 wide: 2 × 17.
     EXPECT_EQ(frameOf(*view->titleLbl()), ui::Rect(96, 6, 222, 34));
-    // Below the title, one line of 12 points fits in what is left.
-    EXPECT_EQ(view->textLbl()->frame().origin, ui::Point(96, 44));
-    EXPECT_EQ(view->textLbl()->frame().size.height, 15);
-    EXPECT_FALSE(view->textLbl()->isHidden());
+    // Below a two-line title no whole digest line ends above the time, so
+    // the digest does not show rather than run into it.
+    EXPECT_TRUE(view->textLbl()->isHidden());
     EXPECT_EQ(frameOf(*view->timeLab()), ui::Rect(160, 58, 150, 10));
     EXPECT_EQ(view->timeLab()->textAlignment(), ui::TextAlignment::Right);
     EXPECT_EQ(view->timeLab()->text(), "2014-05-12 09:30");
     EXPECT_EQ(frameOf(*view->bottomBtn()), kRow);
     EXPECT_EQ(frameOf(*view->sectionLine()), ui::Rect(0, 69, 320, 1));
+}
+
+TEST_F(RowsTest, the_digest_keeps_the_whole_lines_above_the_time_and_ends_a_cut_one_in_an_ellipsis) {
+    struct Case {
+        double rowHeight;
+        int lines;
+        bool cut;
+    };
+    // Below a one-line title (6 + 17 + 4) the digest starts at 27; the time at H − 12.
+    for (const Case& c : {Case{70, 2, false}, Case{60, 1, true}, Case{40, 0, false}}) {
+        SCOPED_TRACE(c.rowHeight);
+        auto view = SingleRowHeightNewsView::create(ui::Rect(0, 0, 320, c.rowHeight));
+        window->addSubview(view);
+        auto news = rowItem("1", "n1.png");
+        news->title = "短标题";
+        news->content = "今天上午六时，地铁三号线北延段正式开通试运营，沿线居民出行更方便";
+        view->setNews(news);
+        view->layoutIfNeeded();
+
+        const auto label = view->textLbl();
+        EXPECT_EQ(label->isHidden(), c.lines == 0);
+        EXPECT_EQ(frameOf(*view->timeLab()), ui::Rect(160, c.rowHeight - 12, 150, 10));
+        if (c.lines == 0) continue;
+        EXPECT_EQ(label->frame().origin, ui::Point(96, 27));
+        EXPECT_EQ(label->frame().size.height, 15 * c.lines);
+        EXPECT_LE(label->frame().maxY(), view->timeLab()->frame().minY()) << "the digest runs into the time";
+        EXPECT_EQ(label->numberOfLines(), c.lines);
+        EXPECT_EQ(label->lineBreakMode(), ui::LineBreakMode::TruncateTail);
+        const auto shown = ui::TextMetrics::layout(label->text(), label->font(), label->frame().size,
+                                                   label->lineBreakMode(), label->numberOfLines());
+        ASSERT_EQ(shown.lines.size(), static_cast<std::size_t>(c.lines));
+        EXPECT_EQ(shown.truncated, c.cut);
+        if (c.cut) {
+            EXPECT_NE(shown.lines.back().text.find("…"), std::string::npos) << shown.lines.back().text;
+        }
+    }
 }
 
 TEST_F(RowsTest, a_news_row_without_a_picture_starts_its_text_at_six_and_uses_the_width_less_twenty) {

@@ -66,6 +66,11 @@
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
+#include "app/share/votes/VoteidShowView.h"
+#include "app/share/votes/VoteidViewController.h"
+#include "app/traffic/violation/QVIIIegalDetailViewController.h"
+#include "app/traffic/violation/QVIIIegalViewController.h"
+#include "app/utilities/screens/weather/WeatherContentView.h"
 #include "app/traffic/accident/AccidentMainViewController.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/utilities/screens/weather/WeatherCitySearchViewController.h"
@@ -1322,6 +1327,84 @@ protected:
     }
 
 
+    // ---- screens further in ----
+
+    // The polls: the first card's button slides up the poll panel.
+    void openThePollPanel() {
+        startErrand();
+        openModuleOf("VoteidViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto polls = front<VoteidViewController>("the polls");
+        ASSERT_TRUE(polls);
+        ASSERT_TRUE(loop.runUntil([&] { return !polls->pages().empty(); })) << "no poll card came";
+        finishTransitions();
+        press(polls->pages().front()->showViewBtn(), "the first card's button");
+        loop.advance(1);
+        finishTransitions();
+        ASSERT_TRUE(polls->resultView() && ui::query::isShowing(*polls->resultView())) << "the poll panel stays down";
+        recordErrand("polls: the first card's button", "the poll panel");
+        leaveByTheBackButtons("the polls");
+    }
+
+    // A plate typed into the violation query, 查询, and the first
+    // violation of the results opened.
+    void queryAPlatesViolations() {
+        startErrand();
+        openModuleOf("QVIIIegalViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto form = front<QVIIIegalViewController>("the violation query");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(loop.runUntil([&] { return form->selectCityModel() != nullptr; })) << "no city was chosen";
+        for (const auto& [field, text] : {std::pair{form->carNumberT(), "B12345"}, std::pair{form->carFrameNoT(), "123456"},
+                                          std::pair{form->egineNumberT(), "654321"}}) {
+            press(field, "a field of the query");
+            ui::TextInputDriver::type(field, text);
+        }
+        ui::TextInputDriver::resign();
+        press(form->searchButton(), "查询");
+        std::shared_ptr<QVIIIegalDetailViewController> results;
+        ASSERT_TRUE(loop.runUntil([&] {
+            results = std::dynamic_pointer_cast<QVIIIegalDetailViewController>(frontScreen());
+            return results != nullptr;
+        })) << "查询 opened no results: " << describeFront();
+        finishTransitions();
+        ASSERT_GT(results->IIIegalDetailT()->numberOfSections(), 0) << "the plate has no violations";
+        std::shared_ptr<ui::Button> first;
+        for (const auto& button : ui::query::findAll<ui::Button>(results->IIIegalDetailT())) {
+            if (button->tag() == QVIIIegalDetailViewController::kFirstHeaderTag) first = button;
+        }
+        press(first, "the first violation");
+        ASSERT_EQ(results->IIIegalDetailT()->numberOfRowsInSection(0), 1) << "the first violation did not open";
+        recordErrand("violations: a plate queried, the first opened", "the violation's detail");
+        leaveByTheBackButtons("the violation query");
+    }
+
+    // The weather's first page pushed up by a finger: the page dots go
+    // before the temperature reaches them, and the trend shows.
+    void scrollTheWeatherPage() {
+        startErrand();
+        openModuleOf("WeatherMainViewController");
+        ASSERT_FALSE(HasFatalFailure());
+        auto weather = front<WeatherMainViewController>("the weather");
+        ASSERT_TRUE(weather);
+        std::shared_ptr<WeatherContentView> page;
+        ASSERT_TRUE(loop.runUntil([&] {
+            const auto pages = ui::query::findAll<WeatherContentView>(weather->contentScrollView());
+            page = pages.empty() ? nullptr : pages.front();
+            return page != nullptr;
+        })) << "the weather shows no page";
+        finishTransitions();
+        const ui::Rect column = ui::query::screenFrame(*page->detailScrollView());
+        const ui::Point from{column.midX(), column.maxY() - 40};
+        ui::TouchDriver::drag(from, {from.x, from.y - 300}, 10);
+        loop.advance(1);
+        finishTransitions();
+        EXPECT_GT(page->detailScrollView()->contentOffset().y, 100) << "the page did not move";
+        EXPECT_TRUE(weather->contentControl()->isHidden()) << "the page dots stay over the scrolled page";
+        recordErrand("weather: the first page pushed up", "the trend chart and the air quality");
+        leaveByTheBackButtons("the weather page");
+    }
+
     // ---- payments with the payment service's stand-in ----
 
     // The cashier in front, once it has listed its pay sources.
@@ -1484,6 +1567,9 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(changeTheAvatar());
     ASSERT_NO_FATAL_FAILURE(turnTheOutletsProvince());
     ASSERT_NO_FATAL_FAILURE(searchAWeatherCity());
+    ASSERT_NO_FATAL_FAILURE(scrollTheWeatherPage());
+    ASSERT_NO_FATAL_FAILURE(openThePollPanel());
+    ASSERT_NO_FATAL_FAILURE(queryAPlatesViolations());
     ASSERT_NO_FATAL_FAILURE(reopenToFindAChangedTileOrder());
     expectNoNamedOnlyScreenReached();
     // The coach module is opened by name (no tile leads there), so after the check above.

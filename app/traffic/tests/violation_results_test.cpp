@@ -8,6 +8,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "violation_fixture.h"
@@ -104,4 +105,31 @@ TEST_F(ViolationResultsTest, TheResultsWithOneSectionOpenLookAsDrawn) {
     ASSERT_TRUE(ui::TouchDriver::tap(*first));
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(render::snapshotScreen("violation_results", goldenOptions()));
+}
+
+TEST_F(ViolationResultsTest, ALongContentWrapsWholeAndTheLinesBelowAndTheRowMakeRoomForIt) {
+    auto screen = openResults(R"({"result":{"hphm":"浙B12345","lists":[
+        {"hphm":"浙B12345","date":"2026-11-02 08:10","area":"中山东路与解放路口","act":"驾驶机动车违反道路交通信号灯通行",
+         "fen":"6","money":"200","handled":"1"}]}})");
+    auto first = headerButton(*screen, 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(ui::TouchDriver::tap(*first));
+    ASSERT_TRUE(loop.settle());
+    auto table = screen->IIIegalDetailT();
+    auto cell =
+        std::dynamic_pointer_cast<QVIIIegalTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(cell);
+    const auto content = cell->IIIegalContentL();
+    // Sixteen characters of 16 points do not fit one line of 220: two lines, each 20 high.
+    EXPECT_EQ(content->numberOfLines(), 0);
+    EXPECT_EQ(content->frame().size.height, 40);
+    const auto needed = ui::TextMetrics::sizeWithFont(content->text(), content->font(),
+                                                      ui::Size(content->frame().size.width, 1e6),
+                                                      ui::LineBreakMode::WordWrap);
+    EXPECT_EQ(needed.height, 40) << "the content is cut";
+    EXPECT_GE(cell->IIIegalScoreL()->frame().minY(), content->frame().maxY());
+    EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).size.height,
+              QVIIIegalTableViewCell::kHeight + 20);
+    EXPECT_LE(cell->isSolved()->frame().maxY(), table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).size.height);
+    EXPECT_TRUE(render::snapshotScreen("violation_results_long_content", goldenOptions()));
 }

@@ -99,8 +99,8 @@ ui::TableViewCellPtr QVIIIegalDetailViewController::cellForRowAtIndexPath(ui::Ta
     return cell;
 }
 
-std::optional<double> QVIIIegalDetailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return QVIIIegalTableViewCell::kHeight;
+std::optional<double> QVIIIegalDetailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    return QVIIIegalTableViewCell::heightForRecord(*dataArry_[static_cast<std::size_t>(ip.section)]);
 }
 
 std::optional<double> QVIIIegalDetailViewController::heightForHeaderInSection(ui::TableView&, long) {

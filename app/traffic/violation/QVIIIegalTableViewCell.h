@@ -2,7 +2,9 @@
 
 // The detail row of one violation on the results screen: seven lines of a
 // grey title and its value (plate, time, place, content, points, fine,
-// handling state), 200 points high.
+// handling state), 200 points high; a content longer than its line wraps
+// onto as many lines as it needs, the lines below move down and the row
+// grows by as much (heightForRecord).
 
 #include <array>
 #include <memory>
@@ -27,6 +29,8 @@ public:
     // Fills the values from the record; the plate is the service's, the
     // same in every row.
     void setCellContent(const QVIIIegalModel& record, const std::string& carNumberStr);
+    // The row's height for the record on the current screen.
+    static double heightForRecord(const QVIIIegalModel& record);
 
     const std::shared_ptr<ui::Label>& carNumberL() const { return values_[0]; }
     const std::shared_ptr<ui::Label>& IIIegalTimeL() const { return values_[1]; }
@@ -41,5 +45,9 @@ protected:
     void didCreate() override;
 
 private:
-    std::array<std::shared_ptr<ui::Label>, kLines> values_;
+    // How much taller than one line the record's content is.
+    static double contentExtra(const std::string& content);
+    void placeLines(double contentExtra);
+
+    std::array<std::shared_ptr<ui::Label>, kLines> titles_, values_;
 };

@@ -7,6 +7,7 @@
 #include "platform/runloop/Perform.h"
 #include "platform/sdk/map/AnnotationView.h"
 #include "platform/sdk/map/MapBundle.h"
+#include "platform/sdk/map/MapProjection.h"
 
 namespace {
 
@@ -92,13 +93,18 @@ void TransferDetailMapView::addMapAnnotation() {
     for (std::size_t index = 0; index < stepsArray_.size(); ++index) {
         const base::Value& step = stepsArray_[index];
         if (index == 0) mapView_->addAnnotation(planMark(step, "起点", RouteAnnotation::kStart));
+        const std::size_t before = points.size();
+        appendStepPoints(step, points);
         if (index > 0 && index + 1 == stepsArray_.size()) {
-            mapView_->addAnnotation(planMark(step, "终点", RouteAnnotation::kEnd));
+            // The end stands where the line ends: the last step's own
+            // position is where that step begins.
+            auto end = planMark(step, "终点", RouteAnnotation::kEnd);
+            if (points.size() > before) end->setCoordinate(sdk::coordinateForMapPoint(points.back()));
+            mapView_->addAnnotation(end);
         }
         const base::Value& instruction = step.get("stepInstruction");
         mapView_->addAnnotation(
             planMark(step, instruction.isNull() ? std::string() : instruction.description(), RouteAnnotation::kStep));
-        appendStepPoints(step, points);
     }
     if (stepsArray_.empty()) return;
     mapView_->addOverlay(sdk::Polyline::polylineWithPoints(std::move(points)));

@@ -1,12 +1,14 @@
 #include "app/video/players/JHPlayerToolView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Format.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
+#include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -118,11 +120,17 @@ void JHPlayerToolView::layoutSubviews() {
     const double middle = kBottomBarHeight / 2;
     miniPlayBtn_->setFrame(ui::Rect(kGap, middle - kButtonSide / 2, kButtonSide, kButtonSide));
     const double timeTop = middle - kTimeLabelHeight / 2;
-    playTimeLabel_->setFrame(ui::Rect(kGap + kButtonSide + kGap, timeTop, kTimeLabelWidth, kTimeLabelHeight));
+    // At least 46 wide, wider when a time with hours needs it, both the
+    // same so the slider between them keeps its length as the time runs.
+    const double timeWidth = std::max({kTimeLabelWidth, std::ceil(ui::TextMetrics::sizeWithFont(
+                                                             playTimeLabel_->text(), playTimeLabel_->font()).width),
+                                       std::ceil(ui::TextMetrics::sizeWithFont(totalTimeLabel_->text(),
+                                                                               totalTimeLabel_->font()).width)});
+    playTimeLabel_->setFrame(ui::Rect(kGap + kButtonSide + kGap, timeTop, timeWidth, kTimeLabelHeight));
     const double zoomLeft = size.width - kGap - kButtonSide;
     zoomBtn_->setFrame(ui::Rect(zoomLeft, middle - kButtonSide / 2, kButtonSide, kButtonSide));
-    const double totalLeft = zoomLeft - kGap - kTimeLabelWidth;
-    totalTimeLabel_->setFrame(ui::Rect(totalLeft, timeTop, kTimeLabelWidth, kTimeLabelHeight));
+    const double totalLeft = zoomLeft - kGap - timeWidth;
+    totalTimeLabel_->setFrame(ui::Rect(totalLeft, timeTop, timeWidth, kTimeLabelHeight));
     const double sliderLeft = playTimeLabel_->frame().maxX() + kGap;
     progressView_->setFrame(ui::Rect(sliderLeft, middle - 15, std::max(0.0, totalLeft - kGap - sliderLeft), 30));
     maxPlayBtn_->setCenter(ui::Point(size.width / 2, size.height / 2));
@@ -151,11 +159,13 @@ void JHPlayerToolView::setProgressViewEnable(bool enabled) { progressView_->setE
 void JHPlayerToolView::setCurrentTime(std::int64_t seconds) {
     currentTime_ = seconds;
     playTimeLabel_->setText(timeformatFromSeconds(seconds));
+    setNeedsLayout();
 }
 
 void JHPlayerToolView::setTotalTime(std::int64_t seconds) {
     totalTime_ = seconds;
     totalTimeLabel_->setText(timeformatFromSeconds(seconds));
+    setNeedsLayout();
 }
 
 std::string JHPlayerToolView::title() const { return titleLabel_->text(); }

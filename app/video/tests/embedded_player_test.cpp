@@ -15,6 +15,7 @@
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -66,6 +67,25 @@ TEST(JHPlayerToolViewTime, minutes_and_seconds_then_hours) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {0, "00:00"}, {59, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"}, {36061, "10:01:01"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(JHPlayerToolView::timeformatFromSeconds(seconds), text);
+}
+
+TEST_F(EmbeddedPlayerTest, a_time_with_hours_widens_both_time_labels_so_no_digit_is_cut) {
+    auto bar = player->toolView();
+    bar->setFrame(ui::Rect(0, 0, 320, 38));  // the strip's size on the screen
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->playTimeLabel()->frame().size.width, 46);
+    const double sliderWidth = bar->progressView()->frame().size.width;
+    bar->setTotalTime(3725);   // 01:02:05
+    bar->setCurrentTime(61);   // 01:01
+    bar->layoutIfNeeded();
+    for (const auto& label : {bar->playTimeLabel(), bar->totalTimeLabel()}) {
+        const double needed = ui::TextMetrics::sizeWithFont("01:02:05", label->font()).width;
+        EXPECT_GE(label->frame().size.width, needed) << label->name();
+    }
+    EXPECT_EQ(bar->playTimeLabel()->frame().size.width, bar->totalTimeLabel()->frame().size.width);
+    EXPECT_GE(bar->progressView()->frame().minX(), bar->playTimeLabel()->frame().maxX());
+    EXPECT_LE(bar->progressView()->frame().maxX(), bar->totalTimeLabel()->frame().minX());
+    EXPECT_LT(bar->progressView()->frame().size.width, sliderWidth);
 }
 
 TEST_F(EmbeddedPlayerTest, a_play_right_after_a_new_address_plays_the_new_item_and_a_replay_starts_at_zero) {

@@ -21,6 +21,8 @@
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -374,4 +376,18 @@ TEST_F(LiveDetailTest, every_day_tab_lists_the_channels_programmes_of_its_day) {
         navigation->popToRootViewControllerAnimated(ui::Animated::No);
         settleWithPictures();
     }
+}
+
+// The header's play mark (正在直播) answers a finger; the channel's picture
+// beside it only shows the channel.
+TEST_F(LiveDetailTest, a_finger_on_the_headers_play_mark_plays_the_channel_live) {
+    auto screen = open(kTelevision, false, "tv00001");
+    auto play = ui::query::find<ui::Button>(screen->view(), "headerPlay");
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(ui::TouchDriver::tap(*play)) << "the play mark takes no finger";
+    settleAndAnimate();
+    auto live = fullScreenPlayer(*navigation);
+    ASSERT_TRUE(live) << "the play mark opened no player";
+    EXPECT_EQ(live->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/tv00001/live.m3u8?token=tk-tv");
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
 }

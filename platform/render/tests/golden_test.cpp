@@ -10,6 +10,7 @@
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/textinput/Keyboard.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -170,6 +171,24 @@ TEST_F(GoldenTest, ATableWithRowsUnderTwoTextFields) {
     EXPECT_NE(dump.find("第 1 条 News item 1"), std::string::npos) << dump;
     SnapshotResult result = snapshotScreen("table_fields", goldenOptions(), {2});
     EXPECT_TRUE(result) << result.message;
+}
+
+TEST_F(GoldenTest, TheKeyboardDrawsItsKeysUnderAFocusedField) {
+    ui::Keyboard::shared().resetForTesting();
+    auto window = makeWindow(ui::Color::rgb255(239, 239, 244));
+    auto field = ui::TextField::create(ui::Rect(10, 100, 300, 30));
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field->setText("keys");
+    field->setReturnKeyType(ui::ReturnKeyType::Search);
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ui::View::layoutAllWindows();
+
+    EXPECT_NE(dumpScreen().find("keys=1234567890qwertyuiop"), std::string::npos) << dumpScreen();
+    SnapshotResult result = snapshotScreen("keyboard_keys", goldenOptions(), {2});
+    EXPECT_TRUE(result) << result.message;
+    ASSERT_TRUE(field->resignFirstResponder());
+    ui::Keyboard::shared().resetForTesting();
 }
 
 TEST_F(GoldenTest, TheDemoScreenAtScaleOne) {

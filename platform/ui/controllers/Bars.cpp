@@ -1,7 +1,9 @@
-#include "platform/base/Guard.h"
 #include "platform/ui/controllers/Bars.h"
 
 #include <algorithm>
+
+#include "platform/base/Guard.h"
+#include "platform/foundation/Locale.h"
 
 namespace ui {
 
@@ -149,6 +151,18 @@ void NavigationBar::removeOwnViews() {
     titleLabel_.reset();
 }
 
+namespace {
+
+// The back button's title when the item below has none: the platform's
+// own word in the phone's language (the current locale), "返回" on a phone
+// set to Chinese.
+std::string defaultBackTitle() {
+    const std::string locale = fnd::Locale::currentLocale().localeIdentifier();
+    return locale.rfind("zh", 0) == 0 ? "返回" : "Back";
+}
+
+}  // namespace
+
 // Rebuilds the bar's own views for the top item: back button (or left
 // item), title (or title view), right item.
 void NavigationBar::rebuild() {
@@ -161,7 +175,7 @@ void NavigationBar::rebuild() {
     } else if (back && !top->hidesBackButton()) {
         back_ = Button::buttonWithType(ButtonType::System);
         std::string title = back->backBarButtonItem() ? back->backBarButtonItem()->title() : back->title();
-        back_->setTitle(title.empty() ? "Back" : title, ControlState::Normal);
+        back_->setTitle(title.empty() ? defaultBackTitle() : title, ControlState::Normal);
         back_->setName("navigationBar.back");
         std::weak_ptr<NavigationBar> weak = sharedFromThis<NavigationBar>();
         back_->addAction(

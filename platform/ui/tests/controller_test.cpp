@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Locale.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -173,6 +174,25 @@ TEST_F(ControllerTest, TheBackButtonShowsThePreviousTitleAndPopsWhenTapped) {
     ASSERT_TRUE(TouchDriver::tap(*back));
     loop.advance(NavigationController::kTransitionDuration);
     EXPECT_EQ(nav->topViewController(), a);
+}
+
+TEST_F(ControllerTest, WithoutAPreviousTitleTheBackButtonShowsThePlatformsWordInThePhonesLanguage) {
+    struct Case {
+        const char* locale;
+        const char* title;
+    };
+    const fnd::Locale before = fnd::Locale::currentLocale();
+    for (const Case& c : {Case{"zh_CN", "返回"}, Case{"zh-Hans-CN", "返回"}, Case{"en_US", "Back"}}) {
+        SCOPED_TRACE(c.locale);
+        fnd::Locale::setCurrentLocale(fnd::Locale(c.locale));
+        auto nav = NavigationController::create(probe("A"));
+        window->setRootViewController(nav);
+        nav->pushViewController(probe("B"), Animated::No);
+        auto back = nav->navigationBar()->backButton();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->currentTitle(), c.title);
+    }
+    fnd::Locale::setCurrentLocale(before);
 }
 
 TEST_F(ControllerTest, TheTitleIsWhiteOnTheBlackStylesUnlessItsAttributesNameAColour) {

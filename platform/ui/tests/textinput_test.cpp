@@ -6,9 +6,11 @@
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/tests/UiTest.h"
 #include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/KeyboardKeys.h"
 #include "platform/ui/textinput/SearchBar.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/textinput/TextView.h"
@@ -128,6 +130,83 @@ TEST_F(TextInputTest, TheKeyboardHeightIsConfigurableAndTheAccessoryRidesOnTop) 
     bar->addSubview(button);
     EXPECT_TRUE(TouchDriver::tap(*button));
     EXPECT_EQ(taps, 1);
+}
+
+// The drawn keys of the keyboard window, and a tap on the key showing
+// `title` through the window's hit testing.
+std::shared_ptr<KeyboardKeys> shownKeys() {
+    auto window = Keyboard::shared().window();
+    return window ? query::find<KeyboardKeys>(window, "keyboard.keys") : nullptr;
+}
+
+bool tapKey(const std::string& title) {
+    auto keys = shownKeys();
+    if (!keys) return false;
+    const auto frame = keys->frameOfKey(title);
+    if (!frame) return false;
+    // The keys' window lies over the keyboard's frame, not the whole screen.
+    const Point inWindow = keys->convertPointToView(frame->center(), nullptr);
+    const Rect window = keys->window()->frame();
+    return TouchDriver::tap(Point(window.minX() + inWindow.x, window.minY() + inWindow.y));
+}
+
+TEST_F(TextInputTest, TappingTheDrawnKeysTypesDeletesAndReturnsIntoTheFocusedField) {
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    auto keys = shownKeys();
+    ASSERT_TRUE(keys) << "the keyboard window shows no keys";
+    EXPECT_EQ(keys->frame().size, Size(320, Keyboard::kDefaultHeight));
+    for (const char* title : {"1", "3", "8", KeyboardKeys::kSpaceTitle, "q", "m"}) {
+        EXPECT_TRUE(tapKey(title)) << title;
+    }
+    EXPECT_EQ(field->text(), "138 qm");
+    // Each tap goes through the delegate as a keystroke does.
+    EXPECT_EQ(delegate->calls.back(), "change 5,0 'm'");
+    EXPECT_TRUE(tapKey(KeyboardKeys::kDeleteTitle));
+    EXPECT_EQ(field->text(), "138 q");
+    int exits = 0;
+    field->addAction("exit", [&](Control&, const Event*) { ++exits; }, ControlEvent::EditingDidEndOnExit);
+    EXPECT_TRUE(tapKey(KeyboardKeys::returnKeyTitle(ReturnKeyType::Default)));
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(TextInputTest, TheDrawnKeysFollowTheFocusedInputsKeyboardTypeAndReturnKey) {
+    struct Case {
+        KeyboardType type;
+        ReturnKeyType returnKey;
+        std::vector<std::string> shown, absent;
+    };
+    const std::vector<Case> cases = {
+        {KeyboardType::Default, ReturnKeyType::Search, {"a", "z", "0", KeyboardKeys::kSpaceTitle, "搜索"}, {"."}},
+        {KeyboardType::NumberPad, ReturnKeyType::Done, {"1", "9", "0", KeyboardKeys::kDeleteTitle}, {"a", "完成", "."}},
+        {KeyboardType::DecimalPad, ReturnKeyType::Default, {".", "0"}, {"a", "+"}},
+        {KeyboardType::PhonePad, ReturnKeyType::Default, {"+", "0"}, {"a", "."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        field->setKeyboardType(c.type);
+        field->setReturnKeyType(c.returnKey);
+        ASSERT_TRUE(TextInputDriver::focus(field));
+        auto keys = shownKeys();
+        ASSERT_TRUE(keys);
+        for (const auto& title : c.shown) EXPECT_TRUE(keys->frameOfKey(title)) << title;
+        for (const auto& title : c.absent) EXPECT_FALSE(keys->frameOfKey(title)) << title;
+        // Every key lies inside the keys' bounds, clear of its neighbours.
+        const auto all = keys->keys();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_TRUE(keys->bounds().contains(all[i].frame)) << all[i].title;
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                EXPECT_FALSE(all[i].frame.intersects(all[j].frame)) << all[i].title << " " << all[j].title;
+            }
+        }
+        ASSERT_TRUE(TextInputDriver::resign());
+    }
+    // A field's own input view replaces the keys.
+    auto wheel = View::create({0, 0, 320, 200});
+    field->setInputView(wheel);
+    ASSERT_TRUE(TextInputDriver::focus(field));
+    EXPECT_FALSE(shownKeys());
+    EXPECT_EQ(wheel->window(), Keyboard::shared().window());
 }
 
 TEST_F(TextInputTest, ADelegateCanRefuseFocusAndTheReturnKeyEndsEditingOnExit) {

@@ -4,14 +4,13 @@
 #include "platform/runloop/Timer.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/support/Delay.h"
+#include "platform/ui/textinput/KeyboardKeys.h"
 #include "platform/ui/views/Window.h"
 
 namespace ui {
 
 namespace {
 
-// The light grey of the phone's keyboard.
-const Color kKeysPanelColour = Color::grey255(206);
 constexpr const char* kDefaultKeysName = "keyboard.keys";
 
 }  // namespace
@@ -96,13 +95,17 @@ void Keyboard::installViews() {
     }
     const bool defaultKeys = !inputView_;
     if (defaultKeys && (!keys_ || keys_->name() != kDefaultKeysName)) {
-        keys_ = View::create();
+        keys_ = KeyboardKeys::create();
         keys_->setName(kDefaultKeysName);
-        // The keys are not drawn, only the panel they sit on, so that a
-        // screen shows what the keyboard covers.
-        keys_->setBackgroundColor(kKeysPanelColour);
     } else if (!defaultKeys) {
         keys_ = inputView_;
+    }
+    // Without an input view of its own, an input gets drawn keys that type
+    // when tapped; they follow the input that is typing: its keyboard type and
+    // return key.
+    auto* input = dynamic_cast<TextInput*>(Responder::currentFirstResponder().get());
+    if (auto* keys = dynamic_cast<KeyboardKeys*>(keys_.get()); keys && input) {
+        keys->setKeyboardType(input->keyboardType(), input->returnKeyType());
     }
     // The last input's views that the new one does not show leave; those it
     // shows again stay in the window, since the new input may lie inside its

@@ -16,6 +16,7 @@
 #include "app/transit/transfer/TransferCollectDataCache.h"
 #include "app/transit/transfer/TransferDetailMapView.h"
 #include "platform/sdk/map/AnnotationView.h"
+#include "platform/sdk/map/MapProjection.h"
 #include "platform/sdk/map/MapBundle.h"
 #include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -201,6 +202,11 @@ TEST_F(TransferPlanDetailTest, TheMapMarksTheStepsInOrderWithOneLineAfterASecond
     EXPECT_EQ(line->points(), expected);
     EXPECT_EQ(line->pointCount(), 6u);
     EXPECT_EQ(map->viewForOverlay(line)->lineWidth(), 3);
+    // The line ends at the end mark, not past it: the mark stands on the
+    // line's last point, the last step's start keeps only its step mark.
+    const auto end = sdk::mapPointForCoordinate(map->annotations()[3]->coordinate());
+    EXPECT_NEAR(end.x, expected.back().x, 1e-3);
+    EXPECT_NEAR(end.y, expected.back().y, 1e-3);
 
     struct Look {
         int type;

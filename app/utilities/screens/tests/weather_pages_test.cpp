@@ -101,14 +101,18 @@ TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree)
     }
     const auto week = DrawWeatherLineView::getPointMake({"1", "1", "1", "1", "1", "1", "1"}, true, 320);
     ASSERT_EQ(week.size(), 7u);
-    EXPECT_EQ(week[6].x, 332);  // the seventh day runs past the block's right edge
+    // Seven days share the six days' width: the seventh stays 20 points
+    // inside the 300-point card, as the first does.
+    EXPECT_EQ(week[0].x, 20);
+    EXPECT_DOUBLE_EQ(week[6].x, 280);
+    EXPECT_DOUBLE_EQ(week[1].x - week[0].x, 260.0 / 6);
 }
 
-TEST_F(WeatherPagesTest, ScrollingAPageMoreThanAHundredPointsDownHidesTheDots) {
+TEST_F(WeatherPagesTest, ScrollingAPageDownAtAllHidesTheDotsBeforeTheTemperatureReachesThem) {
     auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
     auto recorder = std::make_shared<DotsRecorder>();
     page->setDelegate(recorder);
-    for (double y : {101.0, 100.0, 300.0, 0.0}) page->detailScrollView()->setContentOffset({0, y});
+    for (double y : {1.0, 0.0, 300.0, -20.0}) page->detailScrollView()->setContentOffset({0, y});
     EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(page->detailScrollView()->contentSize(), ui::Size(320, 504 + 560));
 }
