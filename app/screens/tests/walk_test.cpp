@@ -42,6 +42,7 @@
 #include "app/disclose/screens/DiscloseInforListView.h"
 #include "app/disclose/screens/DiscloseMainViewController.h"
 #include "app/kit/banners/QV_LoopScrollerView.h"
+#include "app/kit/banners/VoteidPageControl.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/news/screens/InforViewController.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
