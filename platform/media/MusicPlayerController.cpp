@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/media/MediaLog.h"
+#include "platform/ui/alerts/VolumeOverlay.h"
 
 namespace media {
 
@@ -33,6 +34,13 @@ void MusicPlayerController::setVolume(float volume) {
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", kept);
     MediaLog::shared().record("musicPlayer", "setVolume", text);
+}
+
+void MusicPlayerController::pressVolumeButton(VolumeButton button) {
+    // On the step grid, so presses up and down come back to the same values.
+    const float step = std::round(volume() * kVolumeSteps) + (button == VolumeButton::Up ? 1 : -1);
+    setVolume(step / kVolumeSteps);
+    ui::VolumeOverlay::shared().show(volume());
 }
 
 }  // namespace media

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/media/MusicPlayerController.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -69,6 +70,17 @@ void InputRouter::key(const SDL_Event& event) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (!event.key.repeat) ui::TextInputDriver::pressReturn();
+            break;
+        // The phone's volume buttons; held down, they repeat as the phone's do.
+        case SDLK_VOLUMEUP:
+        case SDLK_PAGEUP:
+            media::MusicPlayerController::applicationMusicPlayer().pressVolumeButton(
+                media::MusicPlayerController::VolumeButton::Up);
+            break;
+        case SDLK_VOLUMEDOWN:
+        case SDLK_PAGEDOWN:
+            media::MusicPlayerController::applicationMusicPlayer().pressVolumeButton(
+                media::MusicPlayerController::VolumeButton::Down);
             break;
         default: break;
     }

@@ -27,6 +27,9 @@ namespace window {
 //       responder one composed character at a time through its
 //       should-change checks (TextInputDriver::type)
 //   Backspace; Return or keypad Enter       the keyboard's delete and return
+//   Page Up / Page Down, or the keyboard's volume keys  the phone's volume
+//       buttons (MusicPlayerController::pressVolumeButton: a step of the
+//       phone's volume, with the phone's volume overlay)
 // Window pixels become screen points through the window's viewport (its
 // scale, margin and turn). Other buttons and keys do nothing.
 class InputRouter {

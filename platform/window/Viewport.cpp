@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/ui/views/Window.h"
+#include "platform/ui/app/ShownOrientation.h"
 
 namespace window {
 
@@ -15,39 +15,11 @@ namespace {
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
 
-// How deep under the window a turned view is looked for.
-constexpr int kTurnSearchDepth = 6;
-
-bool covers(const ui::Rect& rect, const ui::Rect& area) {
-    constexpr double slack = 1;
-    return rect.minX() <= area.minX() + slack && rect.minY() <= area.minY() + slack &&
-           rect.maxX() >= area.maxX() - slack && rect.maxY() >= area.maxY() - slack;
-}
-
-std::optional<Turn> turnUnder(const ui::View& view, const ui::Window& window, int depth) {
-    if (view.isHidden() || view.alpha() <= 0 || depth > kTurnSearchDepth) return std::nullopt;
-    if (!covers(view.convertRectToView(view.bounds(), &window), window.bounds())) return std::nullopt;
-    const ui::AffineTransform t = view.transform();
-    if (std::abs(t.a) < 1e-6 && std::abs(std::abs(t.b) - 1) < 1e-6) {
-        return t.b > 0 ? Turn::Counterclockwise : Turn::Clockwise;
-    }
-    const auto& subviews = view.subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (auto turn = turnUnder(**it, window, depth + 1)) return turn;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Turn screenTurn() {
-    auto window = ui::Application::shared().keyWindow();
-    if (!window || window->isHidden()) return Turn::None;
-    const auto& subviews = window->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (auto turn = turnUnder(**it, *window, 1)) return *turn;
-    }
-    return Turn::None;
+    const auto orientation = ui::turnedInterfaceOrientation();
+    return orientation ? turnFor(*orientation) : Turn::None;
 }
 
 Turn turnFor(ui::InterfaceOrientation orientation) {

@@ -9,6 +9,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/Window.h"
 
 namespace account_frame {
 
@@ -194,24 +195,45 @@ void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, doubl
     ui::View::animateWithDuration(0.3, [scrollView, frame] { scrollView->setFrame(frame); });
 }
 
+ErrorPanel::~ErrorPanel() {
+    if (cover_) cover_->removeFromSuperview();
+}
+
 void ErrorPanel::show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,
                       std::weak_ptr<showErrorDelegate> delegate) {
-    if (view_) view_->removeFromSuperview();
+    if (cover_) cover_->removeFromSuperview();
+    const auto window = root.window();
+    ui::View& host = window ? static_cast<ui::View&>(*window) : root;
+    cover_ = ui::View::create(host.bounds());
+    // The cover's coordinates are the root view's, so the panel's frame is
+    // the one asked for wherever the root lies in the window.
+    const ui::Point rootOrigin = root.convertPointToView(ui::Point(0, 0), &host);
+    cover_->setBounds(ui::Rect(-rootOrigin.x, -rootOrigin.y, host.bounds().size.width, host.bounds().size.height));
+    cover_->setName("errorPanel.cover");
+    cover_->setBackgroundColor(ui::Color::clearColor());
+    cover_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    host.addSubview(cover_);
     view_ = ShowErrorView::create(frame);
     view_->title()->setText(std::string(title));
     view_->content()->setText(message);
     view_->setDelegate(std::move(delegate));
     view_->setAlpha(kErrorFadedAlpha);
-    root.addSubview(view_);
+    cover_->addSubview(view_);
     ui::View::animateWithDuration(kErrorFadeSeconds, [panel = view_] { panel->setAlpha(1); });
 }
 
 void ErrorPanel::fadeOut() {
     auto panel = std::exchange(view_, nullptr);
+    auto cover = std::exchange(cover_, nullptr);
     if (!panel) return;
+    // The touches go back to the screen at once; the panel fades on its own.
+    if (cover) cover->setUserInteractionEnabled(false);
     ui::View::animateWithDuration(
         kErrorFadeSeconds, [panel] { panel->setAlpha(kErrorFadedAlpha); },
-        [panel](bool) { panel->removeFromSuperview(); });
+        [panel, cover](bool) {
+            panel->removeFromSuperview();
+            if (cover) cover->removeFromSuperview();
+        });
 }
 
 std::optional<std::string> ErrorPanel::shownMessage() const {

@@ -110,8 +110,17 @@ void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, doubl
 
 // The error panel of one screen: at most one on show. It is added at
 // alpha 0.1 and faded in over 0.3 s; fadeOut() fades it back and removes it.
+// Until then it takes every touch, as an alert does: it lies on a clear
+// cover over the whole window (the bars included), at the frame asked for
+// in the screen's root view; a screen that has no window yet covers its
+// root view. A screen that goes takes its panel with it.
 class ErrorPanel {
 public:
+    ErrorPanel() = default;
+    ErrorPanel(const ErrorPanel&) = delete;
+    ErrorPanel& operator=(const ErrorPanel&) = delete;
+    ~ErrorPanel();
+
     void show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,
               std::weak_ptr<showErrorDelegate> delegate);
     // Nothing when no panel is on show.
@@ -124,6 +133,7 @@ public:
 
 private:
     std::shared_ptr<ShowErrorView> view_;
+    std::shared_ptr<ui::View> cover_;
 };
 
 }  // namespace account_frame

@@ -224,19 +224,22 @@ void UserCenterViewController::loadUserInfo(const std::string& uid) {
         GetUserCenterData client;
         auto reply = client.getuserinfo(uid);
         rt::DispatchQueue::main()->async(base::guard(
-            weak, [reply = std::move(reply)](UserCenterViewController& self) { self.userInfoAnswered(reply); }));
+            weak, [reply = std::move(reply), uid](UserCenterViewController& self) { self.userInfoAnswered(reply, uid); }));
     });
 }
 
-void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& reply) {
+void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& reply, const std::string& uid) {
     progress_->hide(ui::Animated::Yes);
     const base::Value* code = reply ? reply->find("errorCode") : nullptr;
-    if (!reply || (code != nullptr && code->intValue() != 0)) {
-        // Neither a refusal nor a missing reply touches the kept copy, which
-        // goes on standing for the user; a refusal is shown over it.
+    if (reply && code != nullptr && code->intValue() != 0) {
+        signInRefused(textOf(reply->find("errorMsg")).value_or(""), uid);
+        return;
+    }
+    if (!reply) {
+        // A missing reply does not touch the kept copy, which goes on
+        // standing for the user.
         useCachedInfo();
         buildContent();
-        if (reply) requestError(textOf(reply->find("errorMsg")).value_or(""));
         return;
     }
     const base::Dictionary* data = reply->findDictionary("data");
@@ -256,6 +259,30 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
     }
     Util::setPersonalInfoValue(std::move(avatar), "headerImage");
     buildContent();
+}
+
+// The service refuses the information of the user signed in here (it no
+// longer knows them): the sign-in is over. The user is signed out once, so
+// the next visit shows the signed-out centre rather than the same refusal,
+// and the panel tells them why, over the signed-out centre. When the device
+// cannot forget the user (a full disk) the kept copy goes on standing and
+// the panel says so.
+void UserCenterViewController::signInRefused(const std::string& message, const std::string& uid) {
+    if (InforResource::signedInUserId() != uid) {
+        // Another user signed in while the answer was on its way.
+        showUserInfo();
+        return;
+    }
+    if (!InforResource::logOut()) {
+        useCachedInfo();
+        buildContent();
+        requestError(message + "\n" + InforResource::kSignOutFailedMessage);
+        return;
+    }
+    fnd::UserDefaults::standardUserDefaults()->removeObjectForKey(kCacheKey);
+    dicForInfo_.reset();
+    buildContent();
+    requestError(message.empty() ? std::string(kSignedOutMessage) : message + "\n" + kSignedOutMessage);
 }
 
 // ---- actions ----

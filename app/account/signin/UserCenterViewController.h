@@ -48,6 +48,9 @@ public:
     static constexpr const char* kCacheKey = "user_info_Detail";
     static constexpr const char* kTitle = "用户中心";
     static constexpr const char* kSignedOutName = "未登录";
+    // Told when the service no longer accepts the sign-in and the user has
+    // been signed out.
+    static constexpr const char* kSignedOutMessage = "登录已失效，请重新登录";
     static constexpr const char* kErrorTitle = "个人信息";
     static constexpr const char* kDefaultAvatar = "User_info_profile_default_images.png";
     static constexpr int kStartHight = 265;
@@ -96,7 +99,8 @@ private:
     void addRow(double top, const char* icon, const char* title, ButtonTag tag, bool lastRow);
     void showUserInfo();
     void loadUserInfo(const std::string& uid);
-    void userInfoAnswered(const GetUserCenterData::Reply& reply);
+    void userInfoAnswered(const GetUserCenterData::Reply& reply, const std::string& uid);
+    void signInRefused(const std::string& message, const std::string& uid);
     void useCachedInfo();
     void buildContent();
     void showName();

@@ -951,6 +951,29 @@ protected:
         backToHome();
     }
 
+    // A programme whose stream cannot be loaded, in the full-screen player:
+    // after its second try the player shows "错误" over the landscape screen
+    // with the status bar back. Both stand the way the player does, so the
+    // picture, turned upright as the window shows it, has them upright too.
+    void seeAProgrammeFailToLoad() {
+        startErrand();
+        auto player = std::dynamic_pointer_cast<MPMoviePlayerNewViewController>(ScreenTable::makeScreen(
+            "MPMoviePlayerNewViewController",
+            base::Dictionary{{"contentURL", "http://hls.bcs.test/missing/programme.m3u8"}}));
+        ASSERT_TRUE(player);
+        root()->presentViewController(player, ui::Animated::Yes);
+        finishTransitions();
+        ASSERT_TRUE(loop.runUntil([] { return ui::AlertDriver::top().has_value(); })) << "the player showed no alert";
+        ASSERT_EQ(ui::AlertDriver::top()->message, "无法载入媒体");
+        finishTransitions();
+        shoot("landscape-player-alert");
+        // The missing stream is the point of the errand, not a gap of the backend.
+        takeUnserved();
+        record(Stop{shots_, "a programme that cannot be loaded", describeFront(), presentedClass(), "its alert",
+                    ui::Image::missingNames(), {}});
+        backToHome();
+    }
+
     // The accident flow by day: its tab, the conditions accepted, then each
     // of the six photo slots taken with the camera's shutter.
     void takeTheAccidentPhotos() {
@@ -1579,6 +1602,7 @@ TEST_F(WholeAppWalk, every_tile_module_banner_and_advert_opens_a_built_screen_si
     ASSERT_NO_FATAL_FAILURE(watchTheLiveChannel());
     ASSERT_NO_FATAL_FAILURE(watchAProgramme());
     ASSERT_NO_FATAL_FAILURE(watchAVideoNewsItem());
+    ASSERT_NO_FATAL_FAILURE(seeAProgrammeFailToLoad());
     std::size_t unserved = 0;
     for (const auto& stop : stops_) unserved += stop.unserved.size();
     std::printf("walk: %zu screens, %zu requests the backend could not serve, pictures in %s\n", stops_.size(),

@@ -166,6 +166,25 @@ bool VekTaCuteMovieViewControllerViewController::shouldAutorotateToInterfaceOrie
 // --- the overlay's requests ----------------------------------------------------
 
 void VekTaCuteMovieViewControllerViewController::closeMoviePlay() {
+    // Once: a second 返回 while the screen goes would reach the presenter
+    // again, and with the player gone it would close the screen under it.
+    if (closing_) return;
+    closing_ = true;
+    // A screen still coming up cannot be dismissed yet: it closes as soon
+    // as it has appeared, rather than stopping and staying on show.
+    if (isBeingPresented()) return;
+    finishClosing();
+}
+
+void VekTaCuteMovieViewControllerViewController::viewDidAppear(bool animated) {
+    VekTaMovieViewController::viewDidAppear(animated);
+    if (!closing_) return;
+    // The presentation ends once this returns: close on the next turn.
+    rt::performAfterDelay(sharedFromThis<VekTaCuteMovieViewControllerViewController>(), "closeAfterAppearing",
+                          [](VekTaCuteMovieViewControllerViewController& self) { self.finishClosing(); }, 0);
+}
+
+void VekTaCuteMovieViewControllerViewController::finishClosing() {
     if (moviePlayerController_) moviePlayerController_->stop();
     if (ui::DeviceProfile::current().systemVersionFloat() >= 7.0) {
         hiddenBool_ = false;

@@ -12,6 +12,8 @@
 // its tool bar and hiding its bars 10 seconds later. An empty address, or
 // one without a scheme, turns the screen and plays nothing. With
 // bNeedFullScreen (a pad) it follows the device between orientations.
+// Closing asks the delegate once; asked while the screen is still coming
+// up, it waits until the screen has appeared.
 class VekTaCuteMovieViewControllerViewController : public VekTaMovieViewController,
                                                    public cuteOverlayControllerDelegate {
 public:
@@ -44,6 +46,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::LightContent; }
     bool prefersStatusBarHidden() override { return hiddenBool_; }
@@ -60,10 +63,15 @@ private:
     bool prepareStream(const std::string& address, const char* overlayInterface);
     void deviceOrientationDidChange(const fnd::Notification& notification);
     void orientationChangedMethod();
+    // Stops the movie, brings the status bar back and asks the delegate to
+    // close the screen.
+    void finishClosing();
 
     bool bNeedFullScreen_ = false;
     bool bFullScreen_ = false;
     bool hiddenBool_ = false;
+    // 返回 was pressed: the screen is on its way out.
+    bool closing_ = false;
     // The device's turns are followed (and reported) while this screen lives.
     bool followsDevice_ = false;
     ui::DeviceOrientation currentOrientation_ = ui::DeviceOrientation::Unknown;

@@ -10,6 +10,7 @@ class Timer;
 }
 namespace ui {
 class Button;
+class Control;
 class Label;
 class Slider;
 }  // namespace ui
@@ -33,7 +34,8 @@ public:
 // "…ForFile"; on a 568-point screen always the streaming layout
 // "cuteOverlayNextControllerForStreaming"; "_ipad" variants on a pad).
 // Locked, it ignores touches; a touch hides both bars when they show, else
-// shows them and hides them again after 10 seconds.
+// shows them and hides them again after 10 seconds, counted from the last
+// touch on one of their controls.
 class cuteOverlayController : public ui::ViewController {
 public:
     static constexpr const char* kStreamingInterface = "cuteOverlayControllerForStreaming";
@@ -63,6 +65,8 @@ public:
     void slideValueChanged(ui::Slider& sender);
     void fullScreen(ui::Button& sender);
     void toggleSoundState(ui::Button& sender);
+    // Any touch on a bar's control: the hiding delay starts again.
+    void controlTouched(ui::Control& sender);
 
     // Outlets, set by the interface file.
     std::shared_ptr<ui::View> toolBar;

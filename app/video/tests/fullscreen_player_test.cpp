@@ -18,6 +18,7 @@
 #include "platform/media/MoviePlayerView.h"
 #include "platform/render/Renderer.h"
 #include "platform/runloop/Timer.h"
+#include "platform/ui/app/ShownOrientation.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
@@ -431,6 +432,20 @@ TEST_F(FullScreenPlayerTest, APlaybackErrorRestartsOnceThenStopsWithAnAlert) {
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
     loop.settle();
     EXPECT_EQ(player().playbackState(), MoviePlaybackState::Stopped);
+}
+
+// The landscape player whose stream cannot be loaded: its alert, and the
+// status bar that comes back with it, stand the way the player does, so a
+// person holding the phone sideways reads them upright (in this portrait
+// picture they run along the player, turned with it).
+TEST_F(FullScreenPlayerTest, ThePlayerWithItsErrorAlertLooksRight) {
+    present("/gone/list.m3u8");
+    ASSERT_TRUE(loop.runUntil([&] { return !ui::AlertDriver::visible().empty(); }));
+    loop.advance(1);
+    EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+    EXPECT_EQ(ui::turnedInterfaceOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    auto result = render::snapshotScreen("fullscreen_player_alert", goldenOptions());
+    EXPECT_TRUE(result) << result.message;
 }
 
 TEST_F(FullScreenPlayerTest, BackEndsThePlayRunsTheRefreshAndCloses) {

@@ -17,12 +17,14 @@
 #include "app/share/QVShareCenter.h"
 #include "backend/NewsCommunity.h"
 #include "platform/render/Renderer.h"
+#include "platform/media/MoviePlayerController.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -344,6 +346,68 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     loop.settle();
     detail->playRelationVedioSelect(*detail->relatedControls()[2]);
     EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
+}
+
+// ---- the player over the detail ----
+
+TEST_F(VideoNewsTest, ThePlayersBarsKeepEveryTapWhileTheyAreInUse) {
+    auto detail = openDetail();
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->relatedControls()[1]));
+    loop.advance(1);
+    auto player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(detail->presentedViewController());
+    ASSERT_TRUE(player && player->overlay());
+    ASSERT_TRUE(loop.runUntil([&] { return player->moviePlayerController()->isPreparedToPlay(); }));
+    loop.advance(0.5);
+    auto play = ui::query::find<ui::Button>(player->overlay()->view(), "overlay.play");
+    ASSERT_TRUE(play);
+
+    // Taps on 暂停/播放 a few seconds apart, as a person listens between
+    // them: every one lands, well past the ten seconds the bars show for.
+    const auto* movie = player->moviePlayerController().get();
+    for (int tap = 1; tap <= 6; ++tap) {
+        SCOPED_TRACE(tap);
+        loop.advance(4);
+        ASSERT_TRUE(ui::TouchDriver::tap(*play)) << "the bar is there under the finger";
+        const bool paused = tap % 2 == 1;
+        EXPECT_EQ(play->isSelected(), paused);
+        EXPECT_EQ(movie->playbackState(),
+                  paused ? media::MoviePlaybackState::Paused : media::MoviePlaybackState::Playing);
+    }
+    // Left alone, the bars go ten seconds after the last tap.
+    loop.advance(9.5);
+    EXPECT_FALSE(player->overlay()->toolBar->isHidden());
+    loop.advance(0.6);
+    EXPECT_TRUE(player->overlay()->toolBar->isHidden());
+}
+
+TEST_F(VideoNewsTest, ThePlayersBackClosesOnlyThePlayerOnceHoweverOftenAndWheneverItIsPressed) {
+    auto detail = openDetail();
+    const struct {
+        const char* name;
+        double before;  // seconds between the player's presentation and 返回
+    } cases[] = {{"while it is still coming up", 0}, {"once it plays", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ui::TouchDriver::tap(*detail->relatedControls()[1]));
+        auto player = std::dynamic_pointer_cast<VekTaCuteMovieViewControllerViewController>(detail->presentedViewController());
+        ASSERT_TRUE(player && player->overlay());
+        loop.advance(c.before);
+        auto back = ui::query::find<ui::Button>(player->overlay()->view(), "overlay.back");
+        ASSERT_TRUE(back);
+        const ui::Point where = ui::TouchDriver::centerOf(*back);
+        // Pressed, and pressed again while the player goes.
+        ASSERT_TRUE(ui::TouchDriver::tap(where));
+        loop.advance(0.2);
+        ui::TouchDriver::tap(where);
+        loop.advance(2);
+        EXPECT_EQ(detail->presentedViewController(), nullptr) << "the player has gone";
+        // A 返回 that comes late, from the player already gone, closes nothing more.
+        player->overlay()->goBack(*back);
+        loop.advance(1);
+        EXPECT_EQ(root->presentedViewController(), detail) << "the detail stays";
+        EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+        EXPECT_FALSE(player->moviePlayerController()) << "nothing plays on behind the detail";
+    }
 }
 
 TEST_F(VideoNewsTest, NoCommentsShowsTheEmptyButtonAndCommentsOpenWithTheVideoService) {

@@ -375,8 +375,11 @@ void VideoNewsDetailViewController::playVideoWithURLString(const std::optional<s
     videonews::playFullScreen(self, *address, self);
 }
 
-void VideoNewsDetailViewController::moviePlayerWillClose(VekTaMovieViewController&) {
-    dismissViewControllerAnimated(ui::Animated::Yes);
+void VideoNewsDetailViewController::moviePlayerWillClose(VekTaMovieViewController& player) {
+    // The player's own presentation goes, and only it: once the player has
+    // gone this does nothing, where this screen's dismissal would close the
+    // screen itself.
+    player.dismissViewControllerAnimated(ui::Animated::Yes);
 }
 
 // ---- comments, sharing, leaving ----

@@ -303,6 +303,9 @@ void VideoNewsViewController::ToPushVideoNextView(const std::shared_ptr<VideoNew
     }
 }
 
-void VideoNewsViewController::moviePlayerWillClose(VekTaMovieViewController&) {
-    dismissViewControllerAnimated(ui::Animated::Yes);
+void VideoNewsViewController::moviePlayerWillClose(VekTaMovieViewController& player) {
+    // The player's own presentation goes, and only it: once the player has
+    // gone this does nothing, where this screen's dismissal would close the
+    // screen itself.
+    player.dismissViewControllerAnimated(ui::Animated::Yes);
 }

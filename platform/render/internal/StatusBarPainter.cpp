@@ -4,6 +4,7 @@
 
 #include "platform/render/internal/TextPainter.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/ShownOrientation.h"
 #include "platform/ui/app/DeviceProfile.h"
 
 namespace render::detail {
@@ -31,8 +32,9 @@ void paintStatusBar(ui::Canvas& canvas, TextPainter& text) {
     auto* cr = static_cast<cairo_t*>(canvas.nativeHandle());
     cairo_save(cr);
     // A landscape status bar runs along the side that is the top of the
-    // turned interface, as long as the screen is tall.
-    switch (ui::Application::shared().statusBarOrientation()) {
+    // turned interface, as long as the screen is tall: the interface the
+    // screen shows turned decides, else the orientation the application set.
+    switch (ui::shownStatusBarOrientation()) {
         case ui::InterfaceOrientation::LandscapeRight:
             cairo_translate(cr, profile.screenSize.width, 0);
             cairo_rotate(cr, M_PI / 2);

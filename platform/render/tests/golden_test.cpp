@@ -8,6 +8,7 @@
 #include "platform/render/TreeDump.h"
 #include "platform/render/tests/RenderFixture.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/alerts/VolumeOverlay.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/textinput/Keyboard.h"
@@ -133,6 +134,18 @@ TEST_F(GoldenTest, ImagePlaceholdersUnderAnAlert) {
     EXPECT_NE(dump.find("UIImageView frame=(0,20,320,120) image=missing:home_banner_2014"), std::string::npos) << dump;
     EXPECT_NE(dump.find("buttons=[\"取消\",\"重试\"] cancel=0"), std::string::npos) << dump;
     SnapshotResult result = snapshotScreen("placeholders_alert", goldenOptions(), {2});
+    EXPECT_TRUE(result) << result.message;
+}
+
+// The phone's volume overlay at half volume over a screen, as a press of a
+// volume button shows it.
+TEST_F(GoldenTest, TheVolumeOverlayShowsTheVolumeInTheMiddleOfTheScreen) {
+    auto window = makeWindow();
+    addLabel(*window, ui::Rect(10, 270, 300, 21), "音量 Volume");
+    ui::VolumeOverlay::shared().show(0.5f);
+    EXPECT_EQ(ui::VolumeOverlay::shared().filledSteps(), 8);
+    SnapshotResult result = snapshotScreen("volume_overlay", goldenOptions(), {2});
+    ui::VolumeOverlay::shared().reset();
     EXPECT_TRUE(result) << result.message;
 }
 

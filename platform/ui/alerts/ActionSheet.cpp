@@ -79,6 +79,7 @@ void ActionSheet::showInView(const std::shared_ptr<View>& view) {
     if (auto d = delegate_.lock()) d->willPresentActionSheet(*this);
     layoutSubviews();
     ModalStack::shared().present(self);
+    layoutIfNeeded();
     if (auto d = delegate_.lock()) d->didPresentActionSheet(*this);
 }
 
@@ -90,6 +91,7 @@ void ActionSheet::dismissWithClickedButtonIndex(long index, Animated) {
     auto self = sharedFromThis<ActionSheet>();
     if (auto d = delegate_.lock()) d->willDismissWithButtonIndex(*this, index);
     ModalStack::shared().dismiss(*this);
+    placed_ = false;
     if (auto d = delegate_.lock()) d->didDismissWithButtonIndex(*this, index);
 }
 
@@ -101,21 +103,26 @@ void ActionSheet::tapButtonAtIndex(long index) {
 }
 
 void ActionSheet::layoutSubviews() {
-    Rect screen = Screen::mainScreen().bounds();
+    // Across the bottom of what it lies on (the modal stage, turned with the
+    // interface), or of the screen before it is shown.
+    const auto stage = superview();
+    const Rect area = stage ? stage->bounds() : Screen::mainScreen().bounds();
     double y = 0;
     if (!title_.empty()) {
-        titleLabel_->setFrame(Rect(0, 0, screen.size.width, kButtonHeight));
+        titleLabel_->setFrame(Rect(0, 0, area.size.width, kButtonHeight));
         y = kButtonHeight;
     } else {
         titleLabel_->setFrame(Rect());
     }
     for (auto& b : buttons_) {
-        b->setFrame(Rect(0, y, screen.size.width, kButtonHeight));
+        b->setFrame(Rect(0, y, area.size.width, kButtonHeight));
         y += kButtonHeight;
     }
-    // A subclass that set its own frame keeps it.
-    if (!sizedByCaller_ && !ModalStack::shared().contains(*this)) {
-        setFrame(Rect(0, screen.size.height - y, screen.size.width, y));
+    // Placed once it is on the stage; a subclass that set its own frame, or
+    // moved the sheet once shown, keeps it.
+    if (!sizedByCaller_ && !placed_) {
+        setFrame(Rect(0, area.size.height - y, area.size.width, y));
+        placed_ = stage != nullptr;
     }
 }
 

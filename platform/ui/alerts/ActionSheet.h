@@ -79,6 +79,7 @@ private:
     long cancelIndex_ = -1;
     long destructiveIndex_ = -1;
     bool sizedByCaller_ = false;
+    bool placed_ = false;
     std::shared_ptr<Label> titleLabel_;
     std::vector<std::shared_ptr<Button>> buttons_;
 };

@@ -178,8 +178,10 @@ void AlertView::layoutSubviews() {
             y += kButtonHeight;
         }
     }
-    Rect screen = Screen::mainScreen().bounds();
-    Rect panel(screen.midX() - w / 2, screen.midY() - y / 2, w, y);
+    // Centred on what it lies on (the modal stage, turned with the interface).
+    const auto stage = superview();
+    const Rect area = stage ? stage->bounds() : Screen::mainScreen().bounds();
+    Rect panel(area.midX() - w / 2, area.midY() - y / 2, w, y);
     if (frame() != panel) setFrame(panel);
 }
 

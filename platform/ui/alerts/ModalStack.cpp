@@ -1,8 +1,10 @@
 #include "platform/ui/alerts/ModalStack.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/app/ShownOrientation.h"
 #include "platform/ui/views/Window.h"
 
 namespace ui {
@@ -18,18 +20,26 @@ const std::shared_ptr<Window>& ModalStack::window() {
         window_->setWindowLevel(kWindowLevelAlert);
         window_->setName("modal");
         window_->setHidden(true);
-        dimming_ = View::create(window_->bounds());
+        stage_ = View::create(window_->bounds());
+        stage_->setName("modal.stage");
+        window_->addSubview(stage_);
+        dimming_ = View::create(stage_->bounds());
         dimming_->setName("dimming");
         dimming_->setBackgroundColor(Color::colorWithWhite(0, 0.4));
-        window_->addSubview(dimming_);
+        stage_->addSubview(dimming_);
     }
     return window_;
+}
+
+const std::shared_ptr<View>& ModalStack::stage() {
+    window();
+    return stage_;
 }
 
 void ModalStack::present(const std::shared_ptr<View>& item) {
     if (!item || contains(*item)) return;
     items_.push_back(item);
-    window()->addSubview(item);
+    stage()->addSubview(item);
     update();
 }
 
@@ -53,12 +63,26 @@ std::shared_ptr<View> ModalStack::top() const { return items_.empty() ? nullptr 
 void ModalStack::update() {
     auto& w = window();
     w->setFrame(Screen::mainScreen().bounds());
-    dimming_->setFrame(w->bounds());
+    turnStage();
+    dimming_->setFrame(stage_->bounds());
     for (std::size_t i = 0; i < items_.size(); ++i) {
         items_[i]->setHidden(i + 1 != items_.size());
+        items_[i]->setNeedsLayout();
     }
     w->setHidden(items_.empty());
     w->layoutIfNeeded();
+}
+
+void ModalStack::turnStage() {
+    const Rect screen = window_->bounds();
+    const auto turned = turnedInterfaceOrientation();
+    double angle = 0;
+    if (turned == InterfaceOrientation::LandscapeRight) angle = M_PI / 2;
+    if (turned == InterfaceOrientation::LandscapeLeft) angle = -M_PI / 2;
+    const Size size = angle == 0 ? screen.size : Size(screen.size.height, screen.size.width);
+    stage_->setTransform(angle == 0 ? AffineTransform::identity() : AffineTransform::makeRotation(angle));
+    stage_->setBounds(Rect(0, 0, size.width, size.height));
+    stage_->setCenter(screen.center());
 }
 
 void ModalStack::reset() {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "platform/ui/alerts/ActionSheet.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -115,6 +117,57 @@ TEST_F(AlertTest, ActionSheetsNumberDestructiveOthersThenCancel) {
     ASSERT_TRUE(AlertDriver::tapButton("微博"));
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"sheet-clicked:2", "sheet-dismissed:2"}));
     EXPECT_FALSE(AlertDriver::tapButton("微博"));
+}
+
+TEST_F(AlertTest, AlertsAndSheetsStandWithTheInterfaceTheScreenShowsTurned) {
+    // A landscape interface: a full-screen view turned a quarter, as a
+    // full-screen player is. The alert and the sheet turn with it, so the
+    // person holding the phone sideways reads them upright.
+    const struct {
+        double angle;
+        double sheetEdgeX;  // where the turned interface's bottom lies on the screen
+    } cases[] = {{M_PI / 2, 0}, {-M_PI / 2, 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        auto landscape = View::create(Rect(0, 0, 320, 568));
+        landscape->setBounds(Rect(0, 0, 568, 320));
+        landscape->setTransform(AffineTransform::makeRotation(c.angle));
+        auto beneath = Button::create(landscape->bounds());
+        int taps = 0;
+        beneath->addAction("t", [&](Control&, const Event*) { ++taps; }, ControlEvent::TouchUpInside);
+        landscape->addSubview(beneath);
+        window->addSubview(landscape);
+
+        auto delegate = std::make_shared<AlertRecorder>();
+        auto alert = AlertView::create("错误", "无法载入媒体", delegate, "确定", {});
+        alert->show();
+        View::layoutAllWindows();
+        const Rect onScreen = alert->convertRectToView(alert->bounds(), window.get());
+        EXPECT_NEAR(onScreen.size.height, AlertView::kPanelWidth, 0.01) << "the panel's width runs along the long side";
+        EXPECT_NEAR(onScreen.midX(), 160, 0.01);
+        EXPECT_NEAR(onScreen.midY(), 284, 0.01);
+        EXPECT_EQ(ModalStack::shared().stage()->transform(), landscape->transform());
+        TouchDriver::tap(Point(10, 10));
+        EXPECT_EQ(taps, 0) << "the alert takes every touch";
+        auto okButton = std::dynamic_pointer_cast<Button>(alert->subviews().back());
+        ASSERT_TRUE(okButton);
+        ASSERT_TRUE(TouchDriver::tap(*okButton));
+        EXPECT_EQ(delegate->calls, (std::vector<std::string>{"clicked:0:0", "dismissed:0:0"}));
+
+        auto sheet = ActionSheet::create("分享到", delegate, "取消", std::nullopt, {"微信"});
+        sheet->showInView(landscape);
+        const Rect sheetOnScreen = sheet->convertRectToView(sheet->bounds(), window.get());
+        EXPECT_NEAR(sheetOnScreen.size.height, 568, 0.01) << "across the landscape screen";
+        EXPECT_NEAR(c.angle > 0 ? sheetOnScreen.minX() : sheetOnScreen.maxX(), c.sheetEdgeX, 0.01)
+            << "at the bottom of the turned interface";
+        ASSERT_TRUE(AlertDriver::tapButton("取消"));
+        landscape->removeFromSuperview();
+    }
+    // Upright again: the next alert stands as the screen does.
+    auto alert = AlertView::create("提示", "", {}, "确定", {});
+    alert->show();
+    View::layoutAllWindows();
+    EXPECT_EQ(alert->convertRectToView(alert->bounds(), window.get()).size.width, AlertView::kPanelWidth);
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/foundation/testing/TempAppRoot.h"
+#include "platform/media/MusicPlayerController.h"
 #include "platform/render/Renderer.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Timer.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/alerts/VolumeOverlay.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controls/PickerView.h"
@@ -334,6 +336,41 @@ TEST_F(WindowTest, TheWindowsKeysGoIntoAWebPagesFieldAsIntoANativeOne) {
     key(SDLK_RETURN);
     EXPECT_EQ(hook->submitted, (std::vector<std::string>{"http://api.quvimarsk.test/find?q=%E5%A5%BDb+c"}));
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(WindowTest, TheVolumeKeysStepThePhonesVolumeAndShowItsOverlayWithoutTakingTouches) {
+    auto& volume = media::MusicPlayerController::applicationMusicPlayer();
+    media::MusicPlayerController::resetForTesting();
+    ui::VolumeOverlay::shared().reset();
+    int taps = 0;
+    countingButton({0, 0, 320, 568}, taps);
+
+    // A player's mute left the phone silent: the keys bring the sound back.
+    volume.setVolume(0);
+    const struct {
+        SDL_Keycode key;
+        int presses;
+        float expected;
+    } cases[] = {
+        {SDLK_PAGEUP, 3, 3.0f / 16}, {SDLK_VOLUMEUP, 1, 4.0f / 16}, {SDLK_PAGEDOWN, 2, 2.0f / 16},
+        {SDLK_VOLUMEDOWN, 5, 0}, {SDLK_PAGEUP, 20, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        for (int i = 0; i < c.presses; ++i) key(c.key);
+        EXPECT_FLOAT_EQ(volume.volume(), c.expected);
+        EXPECT_TRUE(ui::VolumeOverlay::shared().isShowing());
+        EXPECT_EQ(ui::VolumeOverlay::shared().filledSteps(), static_cast<int>(c.expected * 16));
+    }
+    // The overlay lets touches through to the screen, and goes a second
+    // after the last press.
+    click({160, 284});
+    EXPECT_EQ(taps, 1);
+    loop.advance(0.9);
+    EXPECT_TRUE(ui::VolumeOverlay::shared().isShowing());
+    loop.advance(ui::VolumeOverlay::kFadeSeconds + 0.2);
+    EXPECT_FALSE(ui::VolumeOverlay::shared().isShowing());
+    media::MusicPlayerController::resetForTesting();
 }
 
 TEST_F(WindowTest, TheWindowShowsExactlyWhatTheRendererDraws) {

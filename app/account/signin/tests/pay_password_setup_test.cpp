@@ -321,7 +321,10 @@ TEST_F(PayPasswordSetupTest, hasShowDialog_stops_a_second_submit_while_one_runs_
     EXPECT_EQ(step->questionId(2), "2");
     EXPECT_EQ(step->answerField(3)->text(), "张丽");
 
-    tapConfirm(*step);
+    // The panel takes every touch; a submit that reaches the form all the
+    // same is refused while it shows.
+    EXPECT_FALSE(ui::TouchDriver::tap(*step->confirmButton()));
+    step->confirmButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     finish();
     EXPECT_EQ(requestsFor(kSetPath).size(), 1u);
     dismissError(step->errorView());

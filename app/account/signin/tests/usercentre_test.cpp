@@ -1,5 +1,5 @@
 // The user centre: the first load with its HUD, the cache for offline use,
-// what a refusal or a missing reply keeps, the loads one after the other,
+// what a missing reply keeps, the sign-in a refusal ends, the loads one after the other,
 // the screens each control opens signed in and signed out, and leaving.
 
 #include <gtest/gtest.h>
@@ -81,45 +81,68 @@ TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_a_request) {
     EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
 }
 
-TEST_F(UserCentreTest, a_refusal_or_no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
-    struct Case {
-        std::string name;
-        std::optional<backend::Reply> reply;
-        std::optional<std::string> panel;
-    };
-    const std::vector<Case> cases = {
-        {"refused", std::nullopt, "用户不存在"},
-        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.reply) server.route("host.old", "POST", kUserInfoPath, *c.reply);
-        // A user the service does not know, with what an earlier load left.
-        signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
-        const base::Dictionary kept{{"uname", "市民老王"}, {"avatar", kAvatar}};
-        fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(kept), "user_info_Detail");
+TEST_F(UserCentreTest, no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
+    server.route("host.old", "POST", kUserInfoPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
+    signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
+    const base::Dictionary kept{{"uname", "市民老王"}, {"avatar", kAvatar}};
+    fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(kept), "user_info_Detail");
 
-        auto centre = presentCentre();
-        finish();
-        EXPECT_EQ(cachedUserInfo(), kept);
-        EXPECT_EQ(*recordFile().findString("headerImage"), kAvatar);
-        EXPECT_EQ(centre->userName()->text(), "市民老王");
-        EXPECT_FALSE(centre->progress()->isShowing());
-        const std::optional<std::string> panel =
-            centre->errorView() && centre->errorView()->superview()
-                ? std::optional(centre->errorView()->content()->text())
-                : std::nullopt;
-        EXPECT_EQ(panel, c.panel);
-        if (c.panel) {
-            EXPECT_EQ(centre->errorView()->title()->text(), "个人信息");
-            EXPECT_EQ(centre->errorView()->frame(), ui::Rect(50, 180, 220, 150));
-            ASSERT_TRUE(ui::TouchDriver::tap(*centre->errorView()->btn_ok()));
-            loop.advance(0.3);
-            EXPECT_EQ(centre->errorView(), nullptr);
-        }
-        feature->dismissViewControllerAnimated(ui::Animated::No);
-        finish();
+    auto centre = presentCentre();
+    finish();
+    EXPECT_EQ(cachedUserInfo(), kept);
+    EXPECT_EQ(*recordFile().findString("headerImage"), kAvatar);
+    EXPECT_EQ(centre->userName()->text(), "市民老王");
+    EXPECT_FALSE(centre->progress()->isShowing());
+    EXPECT_FALSE(centre->errorView() && centre->errorView()->superview());
+    EXPECT_EQ(InforResource::signedInUserId(), "99999");
+}
+
+TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_told_and_the_panel_takes_every_touch) {
+    // A user the service no longer knows, with what an earlier load left.
+    signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
+    fnd::UserDefaults::standardUserDefaults()->setObject(
+        base::Value(base::Dictionary{{"uname", "市民老王"}, {"avatar", kAvatar}}), "user_info_Detail");
+
+    auto centre = presentCentre();
+    finish();
+    EXPECT_EQ(InforResource::signedInUserId(), "") << "signed out";
+    EXPECT_FALSE(fnd::UserDefaults::standardUserDefaults()->dictionaryForKey("user_info_Detail"));
+    EXPECT_EQ(centre->userName()->text(), UserCenterViewController::kSignedOutName);
+    EXPECT_FALSE(centre->progress()->isShowing());
+    ASSERT_TRUE(centre->errorView() && centre->errorView()->superview());
+    EXPECT_EQ(centre->errorView()->content()->text(),
+              std::string("用户不存在\n") + UserCenterViewController::kSignedOutMessage);
+    EXPECT_EQ(centre->errorView()->title()->text(), "个人信息");
+    EXPECT_EQ(centre->errorView()->convertRectToView(centre->errorView()->bounds(), centre->view().get()),
+              ui::Rect(50, 180, 220, 150));
+    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u) << "both loads of the first display ran; one panel";
+
+    // Until it is answered the panel takes every touch: a row beside it does
+    // nothing.
+    const auto pushed = stack->viewControllers().size();
+    for (const char* row : {"安全中心", "我的账单"}) {
+        auto button = ui::query::find<ui::Button>(centre->view(), row);
+        ASSERT_TRUE(button) << row;
+        ui::TouchDriver::tap(button->convertPointToView(button->bounds().center(), nullptr));
+        loop.advance(0.5);
+        EXPECT_EQ(stack->viewControllers().size(), pushed) << row;
     }
+    ASSERT_TRUE(ui::TouchDriver::tap(*centre->errorView()->btn_ok()));
+    loop.advance(0.3);
+    EXPECT_EQ(centre->errorView(), nullptr);
+
+    // Answered, the screen takes touches again; the next visit asks nothing
+    // and shows no panel.
+    auto row = ui::query::find<ui::Button>(centre->view(), "安全中心");
+    ui::TouchDriver::tap(row->convertPointToView(row->bounds().center(), nullptr));
+    finish();
+    EXPECT_EQ(stack->viewControllers().size(), pushed + 1) << "signed out, the row asks for a sign-in";
+    feature->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    auto again = presentCentre();
+    finish();
+    EXPECT_EQ(requestsFor(kUserInfoPath).size(), 2u);
+    EXPECT_FALSE(again->errorView() && again->errorView()->superview());
 }
 
 TEST_F(UserCentreTest, a_reply_without_an_avatar_removes_the_records_header_image) {
@@ -228,7 +251,10 @@ TEST_F(UserCentreTest, the_bills_row_pushes_the_bill_list_with_the_list_fetched_
         const char* uid;
         std::size_t bills;
     };
-    // The backend lists three bills for any user but 30200, who has none.
+    // The backend lists three bills for any user but 30200, who has none;
+    // the service knows both users.
+    server.route("host.old", "POST", kUserInfoPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民"}})"));
     for (const Case& c : {Case{"10086", 3}, Case{"30200", 0}}) {
         SCOPED_TRACE(c.uid);
         signIn(c.uid);

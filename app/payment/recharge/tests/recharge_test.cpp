@@ -172,10 +172,10 @@ TEST_F(RechargeScreenTest, AnEmptyAmountShowsItsMessageAndSendsNothing) {
     EXPECT_EQ(screen->errorView()->title()->text(), "余额支付结果");
     EXPECT_TRUE(requestsFor(kOrderPath).empty());
 
-    // Taps are ignored until the panel is closed.
-    tapRecharge(*screen);
+    // The panel takes every touch until it is closed.
+    EXPECT_FALSE(ui::TouchDriver::tap(*screen->rechargeButton()));
     EXPECT_TRUE(screen->recharge_isSelect());
-    tapNamed(screen->view(), "ok");
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorView()->btn_ok()));
     finish();
     EXPECT_EQ(shownMessage(*screen), "<none>");
     EXPECT_FALSE(screen->recharge_isSelect());
@@ -227,6 +227,8 @@ TEST_F(RechargeScreenTest, TheOrderReplyEndsTheRequestAndARefusalOrNoReplyIsShow
         } else {
             EXPECT_EQ(shownMessage(*screen), c.message) << c.uid;
             EXPECT_FALSE(screen->pendingOrder());
+            ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorView()->btn_ok()));
+            finish();
         }
         // The next tap sends again.
         tapRecharge(*screen);
