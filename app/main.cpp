@@ -412,6 +412,14 @@ bool launchAndSettle(const Arguments& args) {
     if (!args.open.name.empty() && settled != rt::SettleResult::NeverIdle) {
         if (!openOverHome(args.open, deadline)) return false;
         settled = sdk::settleMainLoopWithPictures(deadline);
+        // A page that reports through a refresh (the weibo circle's list)
+        // does so half a second after its load: a timer, which settling does
+        // not wait for.
+        constexpr double kPageRefreshWait = 0.6;
+        runMainLoopUntil(std::min(deadline, std::chrono::steady_clock::now() +
+                                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                    std::chrono::duration<double>(kPageRefreshWait))));
+        settled = sdk::settleMainLoopWithPictures(deadline);
     }
     for (const ui::Point& point : args.taps) {
         if (settled == rt::SettleResult::NeverIdle) break;

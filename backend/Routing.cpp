@@ -52,8 +52,11 @@ std::string normalizePath(std::string_view path) {
 }
 
 std::vector<std::string> pathAndFolderPatterns(std::string_view path) {
+    // The path as asked comes first: a route may be registered with a
+    // trailing slash ("/ad//").
     const std::string normalized = normalizePath(path);
-    std::vector<std::string> patterns{normalized};
+    std::vector<std::string> patterns{std::string(path)};
+    if (normalized != path) patterns.push_back(normalized);
     for (auto slash = normalized.rfind('/'); slash != std::string_view::npos;
          slash = slash == 0 ? std::string_view::npos : normalized.rfind('/', slash - 1)) {
         patterns.push_back(std::string(normalized.substr(0, slash + 1)) + "*");

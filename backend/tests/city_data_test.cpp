@@ -22,6 +22,7 @@
 #include "backend/Forms.h"
 #include "backend/ProgrammeGuide.h"
 #include "backend/Responders.h"
+#include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/ServiceTime.h"
 #include "backend/tests/TestClient.h"
@@ -163,7 +164,8 @@ TEST_F(CityServicesTest, a_tip_off_is_stamped_with_the_citys_wall_clock) {
         SCOPED_TRACE(c.cityClock);
         now = cityMoment(c.cityClock);
         const auto made = call("POST", "http://api.quvimarsk.test/disclosure/main/create",
-                               {{"uid", "7"}, {"uname", "市民七"}, {"content", "路灯不亮"}, {"cateid", "1"}});
+                               {{"uid", "7"}, {"uname", "市民七"}, {"content", "路灯不亮"}, {"cateid", "1"},
+                                {"sign", backend::requestSign("7")}});
         ASSERT_EQ(made["errorCode"], 0) << made.dump();
         const std::string id = text(made["data"]["disclose_id"]);
         const auto shown = call("GET", "http://api.quvimarsk.test/disclosure/main/show?id=" + id);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
+#include "backend/RequestSign.h"
 #include "backend/TipOffs.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
@@ -155,7 +156,8 @@ TEST_F(TipOffPageTest, APullToRefreshShowsATipOffPostedMeanwhileAndTheHeaderClos
     net::URLRequest post(net::URL::withString("http://api.quvimarsk.test/disclosure/main/create"));
     post.setHTTPMethod("POST");
     post.setValue("application/json", "Content-Type");
-    post.setHTTPBody(R"({"uid":"7","uname":"市民七","content":"井盖松动","cateid":"1"})");
+    post.setHTTPBody(R"({"uid":"7","uname":"市民七","content":"井盖松动","cateid":"1","sign":")" + backend::requestSign("7") +
+                      R"("})");
     const auto reply = net::URLConnection::sendSynchronousRequest(post);
     ASSERT_TRUE(reply.data) << "the post was not taken";
     ASSERT_NE(base::toString(*reply.data).find(R"("errorCode":0)"), std::string::npos);
@@ -186,7 +188,8 @@ TEST_F(TipOffPageTest, APostedTipOffShowsItsTimeAsTheDevicesClockReadIt) {
     net::URLRequest post(net::URL::withString("http://api.quvimarsk.test/disclosure/main/create"));
     post.setHTTPMethod("POST");
     post.setValue("application/json", "Content-Type");
-    post.setHTTPBody(R"({"uid":"7","uname":"市民七","content":"路灯不亮","cateid":"1"})");
+    post.setHTTPBody(R"({"uid":"7","uname":"市民七","content":"路灯不亮","cateid":"1","sign":")" + backend::requestSign("7") +
+                      R"("})");
     ASSERT_TRUE(net::URLConnection::sendSynchronousRequest(post).data) << "the post was not taken";
 
     auto page = openPage("1");

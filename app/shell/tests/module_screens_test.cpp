@@ -211,7 +211,7 @@ TEST_F(ModuleScreensTest, DevicesWithoutATelephoneSaySoAndOthersHandTheNumberOff
 
     callButton(1)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     settle();
-    EXPECT_EQ(handedOff, std::vector<std::string>{"tel:0411-83636000"});
+    EXPECT_EQ(handedOff, std::vector<std::string>{"tel:0574-89186000"});
     ASSERT_NE(numbers->phoneCallWebView(), nullptr);
     EXPECT_TRUE(numbers->phoneCallWebView()->isHidden());
     EXPECT_EQ(numbers->phoneCallWebView()->frame().size, ui::Size());

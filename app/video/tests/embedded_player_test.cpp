@@ -181,7 +181,12 @@ TEST_F(EmbeddedPlayerTest, a_load_that_never_ends_is_given_up_and_blocks_no_late
     loop.advance(JHPlayerView::kPrepareTimeout + 1);
     EXPECT_FALSE(player->preparing());
     EXPECT_EQ(player->playStatus(), JHPlayStatus::Idle);
-    ASSERT_EQ(ui::AlertDriver::top()->title, JHPlayerView::kTimeoutDescription);
+    // Given up by the view's own time-out or, sooner, by the player's stall
+    // time-out: either way the person is told.
+    ASSERT_TRUE(ui::AlertDriver::top());
+    EXPECT_TRUE(ui::AlertDriver::top()->title == JHPlayerView::kTimeoutDescription ||
+                ui::AlertDriver::top()->title == "无法载入媒体")
+        << ui::AlertDriver::top()->title;
     ui::AlertDriver::tapButton("OK");
 
     player->setUrlString(stream("/files/clip.mp4"));

@@ -70,8 +70,9 @@ protected:
 
     bool playing() {
         return loop.runUntil([&] {
+            // The player reads a window ahead, not the whole programme.
             return player().isPreparedToPlay() && player().playbackState() == MoviePlaybackState::Playing &&
-                   player().playableDuration() >= player().duration();
+                   player().playableDuration() > 0;
         });
     }
 
@@ -247,7 +248,11 @@ TEST_F(FullScreenPlayerTest, SideSlidesSeekByTheirStepsCountingOnFromTheSlideBef
     media::MediaLog::shared().clear();
     slide(560, 160, repeated({-20, 0}, 25));
     screen->loadingMPMoviePlayer(500);
-    loop.runUntilIdle();
+    // The end's segment is read again after the seek past what was held.
+    EXPECT_TRUE(loop.runUntil([] {
+        const auto lines = media::MediaLog::shared().lines("moviePlayer");
+        return !lines.empty() && lines.back() == "stop";
+    }));
     EXPECT_EQ(media::MediaLog::shared().lines("moviePlayer"),
               (std::vector<std::string>{"seek 0.000", "play", "seek 90.000", "play", "ended 90.000", "finish 0", "stop"}));
 }

@@ -246,16 +246,16 @@ TEST_F(LiveDetailTest, a_past_radio_programme_plays_its_recording_with_its_time_
     EXPECT_EQ(strip->toolView()->playTimeLabel()->text(), "50:00");
     strip->endPlayProgressChanging(fiftyMinutes);
     EXPECT_NEAR(strip->playerItem()->currentTime().seconds, 3000, 0.01);
-    loop.advance(1);
+    // The player reads on from the segment that holds the fiftieth minute.
+    for (int step = 0; step < 30 && strip->playerItem()->currentTime().seconds <= 3000.5; ++step) loop.advance(0.1);
     EXPECT_GT(strip->playerItem()->currentTime().seconds, 3000.5);
     EXPECT_TRUE(strip->toolView()->playTimeLabel()->text().starts_with("50:0"))
         << strip->toolView()->playTimeLabel()->text();
 }
 
-// An hour of the television recording is 55 MB, more than the player takes
-// in before it decodes, so the programme ends with the format alert until the
-// player reads ahead a bounded window; the radio's hour (29 MB) plays.
-TEST_F(LiveDetailTest, DISABLED_a_past_television_programme_plays_its_hour_and_the_slider_seeks_into_it) {
+// An hour of the television recording (55 MB) plays through the read-ahead
+// window, and a seek to its fiftieth minute reads on from there.
+TEST_F(LiveDetailTest, a_past_television_programme_plays_its_hour_and_the_slider_seeks_into_it) {
     backend::TimeShift::install(server);
     auto screen = open(kTelevision, false, "tv00001");
     ASSERT_TRUE(ui::TableDriver::tapRow(today(*screen)->tableView(), ui::IndexPath::forRow(0, 0)));
@@ -268,8 +268,9 @@ TEST_F(LiveDetailTest, DISABLED_a_past_television_programme_plays_its_hour_and_t
     })) << (ui::AlertDriver::visible().empty() ? std::string() : ui::AlertDriver::top()->message);
     EXPECT_TRUE(ui::AlertDriver::visible().empty());
     EXPECT_EQ(movie.duration(), 3600) << "the programme's hour";
+    const double started = movie.currentPlaybackTime();
     loop.advance(2);
-    EXPECT_NEAR(movie.currentPlaybackTime(), 2, 0.1);
+    EXPECT_NEAR(movie.currentPlaybackTime(), started + 2, 0.1);
 
     // The thumb let go five sixths along the slider: fifty minutes in.
     ASSERT_TRUE(ui::TouchDriver::tap(*player->view()));  // the bars

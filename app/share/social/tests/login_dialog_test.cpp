@@ -56,6 +56,8 @@ protected:
         dialog->setNeedle(std::string("oauth_verifier="));
         dialog->show();
         EXPECT_TRUE(loop.runUntil([&] { return dialog->webView()->pageURL() == page; }));
+        // The page is laid out off the main loop; its load finishes after.
+        EXPECT_TRUE(loop.runUntil([&] { return !dialog->webView()->isLoading(); }));
         loop.advance(1);
         return dialog;
     }

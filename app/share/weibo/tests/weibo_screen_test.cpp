@@ -78,7 +78,14 @@ TEST_F(Circle, the_banner_shows_the_new_post_count_only_after_a_refresh) {
 
     // The refresh of that type: the backend counts three newer posts.
     screen->refurbishButton(main);
-    ASSERT_TRUE(loop.runUntil([&] { return main.numOfUpdate()->text() == "3条新微博"; }));
+    // The page reports by a refresh, which waits half a second of the clock
+    // once the page is laid out.
+    ASSERT_TRUE(loop.runUntil([&] { return !anyPageLoading(); }));
+    for (int step = 0; step < 10 && main.numOfUpdate()->text() != "3条新微博"; ++step) {
+        loop.advance(0.1);
+        ASSERT_TRUE(loop.runUntil([&] { return !anyPageLoading(); }));
+    }
+    ASSERT_EQ(main.numOfUpdate()->text(), "3条新微博");
     EXPECT_EQ(main.updateBackView()->frame().origin.y, WBQMainWebViewController::kBannerShownY);
     loop.advance(2.5);
     ASSERT_TRUE(loop.settle());
@@ -88,7 +95,11 @@ TEST_F(Circle, the_banner_shows_the_new_post_count_only_after_a_refresh) {
     server.route("host.old", "GET", "/weibo/pageWeiboList",
                  backend::Reply::html(R"(<html><head><meta http-equiv="refresh" content="0;url=onload:%7B%22updateNum%22:0%7D"></head><body>x</body></html>)"));
     screen->refurbishButton(main);
-    ASSERT_TRUE(loop.runUntil([&] { return main.numOfUpdate()->text() == "没有新微博"; }));
+    for (int step = 0; step < 10 && main.numOfUpdate()->text() != "没有新微博"; ++step) {
+        loop.advance(0.1);
+        ASSERT_TRUE(loop.runUntil([&] { return !anyPageLoading(); }));
+    }
+    EXPECT_EQ(main.numOfUpdate()->text(), "没有新微博");
 }
 
 TEST_F(Circle, a_compare_time_goes_only_with_a_type_that_reported_one) {
