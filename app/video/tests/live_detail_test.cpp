@@ -247,7 +247,8 @@ TEST_F(LiveDetailTest, a_past_radio_programme_plays_its_recording_with_its_time_
     strip->endPlayProgressChanging(fiftyMinutes);
     EXPECT_NEAR(strip->playerItem()->currentTime().seconds, 3000, 0.01);
     // The player reads on from the segment that holds the fiftieth minute.
-    for (int step = 0; step < 30 && strip->playerItem()->currentTime().seconds <= 3000.5; ++step) loop.advance(0.1);
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playerItem()->loadedSeconds() >= 3001.5; }));
+    loop.advance(1);
     EXPECT_GT(strip->playerItem()->currentTime().seconds, 3000.5);
     EXPECT_TRUE(strip->toolView()->playTimeLabel()->text().starts_with("50:0"))
         << strip->toolView()->playTimeLabel()->text();
