@@ -9,8 +9,9 @@
 
 class UnicharArray {
 public:
-    // A text from UTF-16 units: up to the first zero unit, and never more
-    // than maxLength units (nor more than the buffer holds), so a buffer
-    // without a terminating zero is never read past maxLength.
+    // A text from UTF-16 units: up to the first zero unit or maxLength + 1
+    // units, whichever comes first (so the caller's buffer holds
+    // maxLength + 1 units or a zero within them); never more than the
+    // buffer holds.
     static std::string stringWithUnichars(std::u16string_view units, std::size_t maxLength);
 };

@@ -86,6 +86,10 @@ public:
     // by the angle, without antialiasing or interpolation; what lies outside
     // the image is black.
     static ImagePtr newRotatedCGImage(const ImagePtr& image, double angle);
+    // The colour space of the bitmaps made here: device RGB, the one space
+    // the platform's canvas draws in, the same for the life of the process.
+    enum class ColorSpace { DeviceRGB };
+    static ColorSpace defalutCGColorSpaceRef();
 
     // Adds a dashed grey separator at the height across the view's layer,
     // from x 15 to the screen's width.

@@ -88,6 +88,8 @@ Util::ImagePtr Util::rotateImage(const ImagePtr&, Degrees) {
     return nullptr;
 }
 
+Util::ColorSpace Util::defalutCGColorSpaceRef() { return ColorSpace::DeviceRGB; }
+
 Util::ImagePtr Util::newRotatedCGImage(const ImagePtr& image, double angle) {
     if (!image) {
         return nullptr;

@@ -158,6 +158,10 @@ public:
     // no bytes or the bytes are not valid in the encoding.
     static std::optional<std::string> authCode_stringWithBase64EncodedString(
         std::string_view text, fnd::StringEncoding encoding = fnd::StringEncoding::UTF8);
+    // The receiver's form of the same: the text decoded leniently and read
+    // in the encoding (UTF-8 unless given).
+    static std::optional<std::string> authCode_base64DecodedString(
+        std::string_view text, fnd::StringEncoding encoding = fnd::StringEncoding::UTF8);
     // Each UTF-16 unit of the text as lower-case hex without padding ("%x"),
     // concatenated: "\n" → "a", "A" → "41".
     static std::string stringToHex(std::string_view text);

@@ -185,6 +185,11 @@ std::optional<std::string> Utility::authCode_stringWithBase64EncodedString(std::
     return fnd::stringWithData(*bytes, encoding);
 }
 
+std::optional<std::string> Utility::authCode_base64DecodedString(std::string_view text,
+                                                                 fnd::StringEncoding encoding) {
+    return authCode_stringWithBase64EncodedString(text, encoding);
+}
+
 std::string Utility::stringToHex(std::string_view text) {
     std::string hex;
     for (char16_t unit : base::text::toUtf16(text)) hex += base::format("%x", static_cast<unsigned>(unit));

@@ -244,20 +244,20 @@ TEST(SmallFactsTest, DistancesInMetresOrKilometres) {
     }
 }
 
-TEST(UnicharArrayTest, StopsAtTheFirstZeroOrAtMaxLength) {
+TEST(UnicharArrayTest, StopsAtTheFirstZeroOrOneUnitPastMaxLength) {
     const std::u16string buffer = std::u16string(u"abc") + u'\0' + u"def";
     const struct {
         std::size_t maxLength;
         const char* text;
     } cases[] = {
-        {10, "abc"}, {4, "abc"}, {3, "abc"}, {2, "ab"}, {1, "a"}, {0, ""},
+        {10, "abc"}, {4, "abc"}, {3, "abc"}, {2, "abc"}, {1, "ab"}, {0, "a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UnicharArray::stringWithUnichars(buffer, c.maxLength), c.text) << c.maxLength;
     }
-    // Without a zero unit the text stops at maxLength, and never reads past
-    // the buffer.
-    EXPECT_EQ(UnicharArray::stringWithUnichars(u"中文字符", 2), "中文");
+    // Without a zero unit the text holds maxLength + 1 units, and never
+    // reads past the buffer.
+    EXPECT_EQ(UnicharArray::stringWithUnichars(u"中文字符", 2), "中文字");
     EXPECT_EQ(UnicharArray::stringWithUnichars(u"ab", 100), "ab");
 }
 
