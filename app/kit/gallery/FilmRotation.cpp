@@ -21,19 +21,20 @@ std::shared_ptr<DisplayFilmImageController> visibleViewer(ui::TabBarController& 
 
 }  // namespace
 
-bool shouldAutorotate(ui::NavigationController& navigation, ui::InterfaceOrientation orientation) {
+bool shouldAutorotateToInterfaceOrientation(ui::NavigationController& navigation,
+                                            ui::InterfaceOrientation orientation) {
     return visibleViewer(navigation) != nullptr || orientation == ui::InterfaceOrientation::Portrait;
 }
 
-void willRotate(ui::NavigationController& navigation, ui::InterfaceOrientation, double) {
+void willRotateToInterfaceOrientation(ui::NavigationController& navigation, ui::InterfaceOrientation, double) {
     if (auto viewer = visibleViewer(navigation)) viewer->resetImageViewZoomLevels();
 }
 
-bool shouldAutorotate(ui::TabBarController& tabs, ui::InterfaceOrientation orientation) {
+bool shouldAutorotateToInterfaceOrientation(ui::TabBarController& tabs, ui::InterfaceOrientation orientation) {
     return visibleViewer(tabs) != nullptr || orientation == ui::InterfaceOrientation::Portrait;
 }
 
-void willRotate(ui::TabBarController& tabs, ui::InterfaceOrientation, double) {
+void willRotateToInterfaceOrientation(ui::TabBarController& tabs, ui::InterfaceOrientation, double) {
     if (auto viewer = visibleViewer(tabs)) viewer->resetImageViewZoomLevels();
 }
 

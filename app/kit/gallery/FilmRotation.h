@@ -16,9 +16,12 @@ class TabBarController;
 
 namespace film_rotation {
 
-bool shouldAutorotate(ui::NavigationController& navigation, ui::InterfaceOrientation orientation);
-void willRotate(ui::NavigationController& navigation, ui::InterfaceOrientation orientation, double duration);
-bool shouldAutorotate(ui::TabBarController& tabs, ui::InterfaceOrientation orientation);
-void willRotate(ui::TabBarController& tabs, ui::InterfaceOrientation orientation, double duration);
+bool shouldAutorotateToInterfaceOrientation(ui::NavigationController& navigation,
+                                            ui::InterfaceOrientation orientation);
+void willRotateToInterfaceOrientation(ui::NavigationController& navigation, ui::InterfaceOrientation orientation,
+                                      double duration);
+bool shouldAutorotateToInterfaceOrientation(ui::TabBarController& tabs, ui::InterfaceOrientation orientation);
+void willRotateToInterfaceOrientation(ui::TabBarController& tabs, ui::InterfaceOrientation orientation,
+                                      double duration);
 
 }  // namespace film_rotation

@@ -223,15 +223,15 @@ void VekTaNGridView::setColumnsCount(std::uint64_t count) {
 }
 
 // The cell rectangles are computed once per reload, so a new height or
-// margin is shown only through one.
+// margin shows at the next reloadData(); until then the cells stay put.
 void VekTaNGridView::setRowHeight(double height) {
     rowHeight_ = height;
-    reloadData();
+    setNeedsLayout();
 }
 
 void VekTaNGridView::setMarginWidth(double margin) {
     marginWidth_ = margin;
-    reloadData();
+    setNeedsLayout();
 }
 
 void VekTaNGridView::setBNeedRefreshHeadView(bool need) {

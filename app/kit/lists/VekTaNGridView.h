@@ -81,10 +81,10 @@ public:
     // Reloads. A count below 1 is refused (the grid needs a column).
     void setColumnsCount(std::uint64_t count);
     double rowHeight() const { return rowHeight_; }
-    // Reloads, so a grid on screen is laid out again with the new height.
+    // Takes effect at the next reloadData(); the cells shown stay put.
     void setRowHeight(double height);
     double marginWidth() const { return marginWidth_; }
-    // Reloads, so a grid on screen is laid out again with the new margin.
+    // Takes effect at the next reloadData(); the cells shown stay put.
     void setMarginWidth(double margin);
     double marginHeight() const { return marginHeight_; }
     void setMarginHeight(double margin) { marginHeight_ = margin; }

@@ -156,15 +156,15 @@ TEST_F(FilmViewerTest, OnlyTheViewerLetsItsContainersTurnToLandscape) {
     };
     for (const Case c : {Case{O::LandscapeLeft, true, false}, Case{O::LandscapeRight, true, false},
                          Case{O::Portrait, true, true}}) {
-        EXPECT_EQ(film_rotation::shouldAutorotate(*nav, c.orientation), c.viewerNav);
-        EXPECT_EQ(film_rotation::shouldAutorotate(*other, c.orientation), c.otherNav);
+        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*nav, c.orientation), c.viewerNav);
+        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*other, c.orientation), c.otherNav);
         tabs->setSelectedIndex(0);
-        EXPECT_EQ(film_rotation::shouldAutorotate(*tabs, c.orientation), c.viewerNav);
+        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*tabs, c.orientation), c.viewerNav);
         tabs->setSelectedIndex(1);
-        EXPECT_EQ(film_rotation::shouldAutorotate(*tabs, c.orientation), c.otherNav);
+        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*tabs, c.orientation), c.otherNav);
     }
     viewer->photoViews()[0]->setZoomScale(2);
-    film_rotation::willRotate(*nav, O::LandscapeLeft, 0.4);
+    film_rotation::willRotateToInterfaceOrientation(*nav, O::LandscapeLeft, 0.4);
     EXPECT_EQ(viewer->photoViews()[0]->zoomScale(), 1);
 }
 

@@ -179,18 +179,28 @@ TEST_F(GridTest, a_drag_recycles_cells_that_leave_the_view_and_reuses_them_below
     EXPECT_EQ(items->asked.size(), 6u + 2u * 10u) << "each row that came into view was asked for once";
 }
 
-// A shown grid takes a new column count, row height or margin at the next
-// layout pass of its window, with the cells it shows in their new places.
-TEST_F(GridTest, changing_columns_row_height_or_margin_while_shown_lays_the_grid_out_again) {
+// A shown grid takes a new column count at once (the setter reloads); a new
+// row height or margin waits for the next reload, the cells it shows staying
+// where they are until then.
+TEST_F(GridTest, a_new_column_count_lays_the_shown_grid_out_again_and_a_row_height_or_margin_waits_for_a_reload) {
+    const ui::Rect unchanged{160.5, 1, 156.5, 148};
     const struct {
         const char* what;
         std::function<void(VekTaNGridView&)> change;
-        std::size_t shown;        // cells in the 400-point view
-        ui::Rect secondCell;      // the frame of item 1 (row 0, column 1)
+        bool reloads;
+        std::size_t shown;        // cells in the 400-point view after the reload
+        ui::Rect secondCell;      // the frame of item 1 (row 0, column 1) after the reload
     } cases[] = {
-        {"2 -> 3 columns", [](VekTaNGridView& g) { g.setColumnsCount(3); }, 9, {107.333, 1, 103.333, 148}},
-        {"row height 150 -> 100", [](VekTaNGridView& g) { g.setRowHeight(100); }, 8, {160.5, 1, 156.5, 98}},
-        {"margin 1 -> 18", [](VekTaNGridView& g) { g.setMarginWidth(18); }, 6, {169, 1, 97, 148}},
+        {"2 -> 3 columns", [](VekTaNGridView& g) { g.setColumnsCount(3); }, true, 9, {107.333, 1, 103.333, 148}},
+        {"row height 150 -> 100", [](VekTaNGridView& g) { g.setRowHeight(100); }, false, 8, {160.5, 1, 156.5, 98}},
+        {"margin 1 -> 18", [](VekTaNGridView& g) { g.setMarginWidth(18); }, false, 6, {169, 1, 97, 148}},
+    };
+    const auto expectSecondCell = [&](const ui::Rect& frame) {
+        auto second = grid->visibleCellForIndexPath(ui::IndexPath::forRow(0, 1));
+        ASSERT_TRUE(second);
+        EXPECT_NEAR(second->frame().origin.x, frame.origin.x, 0.001);
+        EXPECT_NEAR(second->frame().size.width, frame.size.width, 0.001);
+        EXPECT_EQ(second->frame().size.height, frame.size.height);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,12 +210,14 @@ TEST_F(GridTest, changing_columns_row_height_or_margin_while_shown_lays_the_grid
         ASSERT_EQ(grid->visibleCells().size(), 6u);
         c.change(*grid);
         loop.settle();
+        if (!c.reloads) {
+            EXPECT_EQ(grid->visibleCells().size(), 6u) << "nothing moves before the reload";
+            expectSecondCell(unchanged);
+            grid->reloadData();
+            loop.settle();
+        }
         EXPECT_EQ(grid->visibleCells().size(), c.shown);
-        auto second = grid->visibleCellForIndexPath(ui::IndexPath::forRow(0, 1));
-        ASSERT_TRUE(second);
-        EXPECT_NEAR(second->frame().origin.x, c.secondCell.origin.x, 0.001);
-        EXPECT_NEAR(second->frame().size.width, c.secondCell.size.width, 0.001);
-        EXPECT_EQ(second->frame().size.height, c.secondCell.size.height);
+        expectSecondCell(c.secondCell);
         grid->removeFromSuperview();
     }
 }

@@ -169,6 +169,21 @@ TEST_F(RingTest, every_draw_restores_the_house_look) {
     EXPECT_EQ(canvas->pixelAt(20, 40), kInner) << "the band stays 0.3 of the radius";
 }
 
+TEST_F(RingTest, starting_a_running_ring_again_keeps_one_timer_at_one_step_per_millisecond) {
+    auto r = ring(1, 4);
+    r->showCricle_progress();
+    loop.advance(0.010);
+    std::shared_ptr<rt::Timer> first = r->timer();
+    const double countAtRestart = r->count();
+    r->showCricle_progress();
+    EXPECT_FALSE(first->isValid()) << "the earlier timer would otherwise tick on, unowned";
+    loop.advance(0.010);
+    EXPECT_NEAR(r->count() - countAtRestart, 2.0, 0.2 + 1e-6) << "ten steps, not twenty";
+    loop.advance(1.0);
+    EXPECT_FALSE(r->timer());
+    EXPECT_NEAR(r->count(), 25.0, 1e-6);
+}
+
 TEST_F(RingTest, a_ring_that_goes_away_stops_its_timer) {
     auto r = ring(1, 2);
     r->showCricle_progress();
