@@ -39,6 +39,10 @@ public:
     // The bytes encrypted under the first 16 bytes of the key text's UTF-8
     // form (zero bytes fill a shorter key); none when the cipher fails.
     static std::optional<base::Data> AESEncryptString(std::string_view bytes, std::string_view passphrase);
+    // Offered beside the encryption but not its inverse: it reads CBC under a
+    // 32-byte key and decodes under a text encoding the platform does not
+    // know, so it never yields a text. Nothing calls it.
+    static std::optional<std::string> AESDecryptString(const base::Data&, std::string_view) { return std::nullopt; }
 
     // "星期日" … "星期六" in the device's calendar.
     static std::string getWeekDayFromDate(base::Date date);

@@ -152,10 +152,9 @@ std::string bus_tickets_CoreMgr::orderPrice() const {
     return decimalTimes(fare.value_or(""), currentOrderedTickeCount_);
 }
 
-void bus_tickets_CoreMgr::proxyRecievedError(const fnd::Error&, std::string_view) {
-    // The caller learns of the failure as an end without payload.
-    if (const CompletionHandler handler = currentHandler_) handler(std::nullopt);
-}
+// A failed call is not reported: the pending handler is not called and the
+// error is dropped; the handler stays pending for the next answer.
+void bus_tickets_CoreMgr::proxyRecievedError(const fnd::Error&, std::string_view) {}
 
 void bus_tickets_CoreMgr::proxydidFinishLoadingData(const std::optional<std::string>& data, std::string_view) {
     if (const CompletionHandler handler = currentHandler_) handler(data);

@@ -13,8 +13,8 @@
 //
 // One asynchronous call is pending at a time: a new call replaces the
 // pending handler and cancels the call in flight. The handler hears of every
-// end, a failure included (with no payload), so a screen never waits for
-// nothing.
+// answer (with its payload, or none when the answer had none); a failed call
+// (no network, time-out, no reply) calls nothing.
 //
 // Names, identity-card and mobile numbers pass through here; nothing is
 // logged.
@@ -48,8 +48,7 @@ public:
     // code to station cache entries.
     static constexpr std::string_view kAreaSitesCacheFile = "bus_tickets_areasites_cache.data";
 
-    // The payload of the operator's answer; none when the answer had none,
-    // and after a failure.
+    // The payload of the operator's answer; none when the answer had none.
     using CompletionHandler = std::function<void(const std::optional<std::string>& payload)>;
     // Area code → its stations.
     using AreaSites = std::map<std::string, std::vector<bus_tickets_Site>>;

@@ -37,6 +37,8 @@ namespace {
 
 constexpr double kBusWidth = 320;
 constexpr double kDateBarHeight = 44;
+// How far moveSubViewDownside moves the view's subviews.
+constexpr double kSubviewShift = 44;
 constexpr double kAdvertHeight = 60;
 constexpr double kFewSeats = 9;
 constexpr std::size_t kLevelLength = 4;
@@ -319,11 +321,11 @@ void bus_tickets_BusNumbers_ViewController::viewWillAppear(bool animated) {
     showTitle();
     setupDateSection();
     loadBusNumbers();
-    // Only a view that lies under the bars needs its content moved below them.
-    const bool underBars = edgesForExtendedLayout() != ui::RectEdge::None;
+    // The content starts below the status and navigation bars (64 points)
+    // from system 7 on, below the navigation bar (44) before.
     const bool system7 = ui::DeviceProfile::current().systemVersionFloat() >= 7;
     if (system7) setAutomaticallyAdjustsScrollViewInsets(false);
-    contentScrollView_->setContentInset(ui::EdgeInsets(underBars ? (system7 ? 64 : 44) : 0, 0, 0, 0));
+    contentScrollView_->setContentInset(ui::EdgeInsets(system7 ? 64 : 44, 0, 0, 0));
     busNumbersTblView_->setContentInset(ui::EdgeInsets(0, 0, 49, 0));
 }
 
@@ -457,6 +459,27 @@ void bus_tickets_BusNumbers_ViewController::reloadCurrentADData() {
             static_cast<bus_tickets_BusNumbers_ViewController&>(responder).finishReloadCurrentADData(reply);
         }));
     });
+}
+
+void bus_tickets_BusNumbers_ViewController::moveSubViewDownside() {
+    for (const auto& subview : view()->subviews()) {
+        ui::Rect frame = subview->frame();
+        frame.origin.y += kSubviewShift;
+        subview->setFrame(frame);
+    }
+}
+
+void bus_tickets_BusNumbers_ViewController::finishRequestServerTimeData(const std::optional<base::Value>& reply) {
+    stopSpinner();
+    const base::Dictionary* fields = reply ? reply->asDictionary() : nullptr;
+    if (!fields) return;
+    const base::Value* code = fields->find("errorCode");
+    const base::Value* message = fields->find("errorMsg");
+    if (!code || code->description() != "0" || !message || !message->description().empty()) return;
+    const base::Value* data = fields->find("data");
+    const base::Value* time = data ? data->find("time") : nullptr;
+    currentTime_ = static_cast<std::int32_t>(time ? time->integerValue() : 0);
+    busNumbersTblView_->reloadData();
 }
 
 void bus_tickets_BusNumbers_ViewController::finishReloadCurrentADData(const std::optional<base::Value>& reply) {

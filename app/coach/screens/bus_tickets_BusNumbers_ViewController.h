@@ -111,6 +111,14 @@ public:
     void finishReloadCurrentADData(const std::optional<base::Value>& reply);
     void ad();
     void OnRemvoeAdClicked();
+    // Moves every subview of the view 44 points down; nothing calls it.
+    void moveSubViewDownside();
+    // Does nothing: the screen asks for no server time.
+    void reloadServerTimeData() {}
+    // Stops the spinner; an accepted reply ("errorCode" "0", "errorMsg"
+    // empty) sets currentTime from "data"."time" and reloads the list.
+    void finishRequestServerTimeData(const std::optional<base::Value>& reply);
+    std::int32_t currentTime() const { return currentTime_; }
 
     // ---- the list ----
     long numberOfRowsInSection(ui::TableView&, long section) override;

@@ -72,9 +72,6 @@ void bus_tickets_ConfirmOrder_ViewController::buildTicket() {
     lblBarcode_ = coach::orderLabel("lblBarcode", ui::Rect(20, 94, 260, 22), 14);
     lblBarcode_->setTextAlignment(ui::TextAlignment::Center);
     barcode->addSubview(lblBarcode_);
-    // The barcode picture prints the number under its bars; the label keeps
-    // it for reading but stays hidden so the number is not shown twice.
-    lblBarcode_->setHidden(true);
 
     btnMail_ = coach::orderButton("btnMail", ui::Rect(10, 472, 300, 44), "邮件发送车票");
     btnMail_->addTarget(sharedFromThis<bus_tickets_ConfirmOrder_ViewController>(),

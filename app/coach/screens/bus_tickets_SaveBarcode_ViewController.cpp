@@ -43,9 +43,6 @@ void bus_tickets_SaveBarcode_ViewController::viewDidLoad() {
     imgViewbarcode_->setName("imgViewbarcode");
     lblBarcode_ = coach::orderLabel("lblBarcode", ui::Rect(10, 166, 280, 24), 15);
     lblBarcode_->setTextAlignment(ui::TextAlignment::Center);
-    // The barcode picture prints the number under its bars; the label keeps
-    // it for reading but stays hidden so the number is not shown twice.
-    lblBarcode_->setHidden(true);
     for (const auto& part : std::vector<std::shared_ptr<ui::View>>{lblRoute_, imgViewbarcode_, lblBarcode_}) {
         barcodeContainerView_->addSubview(part);
     }

@@ -154,11 +154,12 @@ TEST_F(CoreManagerTest, OrderPaySendsTheExactAmount) {
     EXPECT_EQ(sent("verfity_code"), bus_tickets_CommonMgr::encrypt("DL9088.8"));
 }
 
-TEST_F(CoreManagerTest, AFailedCallEndsThePendingHandlerWithoutPayload) {
+TEST_F(CoreManagerTest, AFailedCallCallsNothing) {
     net::URLStubs::setNetworkState(net::NetworkState::Down);
     manager->queryAreaWithCompletionHandler(handler());
-    ASSERT_TRUE(awaitPayloads(1));
-    EXPECT_EQ(payloads.front(), std::nullopt);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(payloads.empty());
+    EXPECT_TRUE(manager->currentHandler()) << "the handler stays pending";
 
     // queryArea carries no verification value, and the operator answers it.
     net::URLStubs::clear();

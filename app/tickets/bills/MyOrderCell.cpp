@@ -74,10 +74,8 @@ std::shared_ptr<ui::Label> MyOrderCell::addLabel(const char* name, const ui::Rec
     return label;
 }
 
-void MyOrderCell::slide(ui::View& card, double x, std::function<void()> done) {
+void MyOrderCell::slide(ui::View& card, const ui::Rect& frame, std::function<void()> done) {
     auto target = card.sharedFromThis<ui::View>();
-    ui::Rect frame = card.frame();
-    frame.origin.x = x;
     ui::View::animateWithDuration(
         kSlideSeconds, [target, frame] { target->setFrame(frame); },
         [done = std::move(done)](bool) {
@@ -89,10 +87,10 @@ void MyOrderCell::handleSwipeFrom() {
     if (auto delegate = delegate_.lock()) delegate->handleSwipe(*cellView_, indexPath_);
 }
 
-void MyOrderCell::handleSwipeFrom1() { slide(*cellView_, 0); }
+void MyOrderCell::handleSwipeFrom1() { slide(*cellView_, closedFrame(kSlidBackHeight)); }
 
 void MyOrderCell::tapAction() {
-    slide(*cellView_, 0);
+    slide(*cellView_, closedFrame(kSlidBackHeight));
     if (auto delegate = delegate_.lock()) delegate->tapCollect(indexPath_);
 }
 

@@ -34,13 +34,20 @@ public:
     static constexpr double kWidth = 320;
     static constexpr double kOpenOffset = -70;
     static constexpr double kSlideSeconds = 0.2;
+    // The height a card takes when a right swipe, a tap, a drag on the list
+    // or the delete button slides it back; a card closed by another row's
+    // opening keeps kHeight.
+    static constexpr double kSlidBackHeight = 72;
 
     static std::shared_ptr<MyOrderCell> initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier);
     std::string className() const override { return "MyOrderCell"; }
 
-    // Slides `card` to x (0 closed, kOpenOffset open) in 0.2 s; `done` runs
-    // when the slide has ended.
-    static void slide(ui::View& card, double x, std::function<void()> done = {});
+    // Slides `card` to `frame` in 0.2 s; `done` runs when the slide has
+    // ended.
+    static void slide(ui::View& card, const ui::Rect& frame, std::function<void()> done = {});
+    // The card open (the delete button uncovered), and closed at a height.
+    static ui::Rect openFrame(const ui::View& card) { return {kOpenOffset, card.frame().origin.y, kWidth, kHeight}; }
+    static ui::Rect closedFrame(double height) { return {0, 0, kWidth, height}; }
 
     const std::shared_ptr<ui::ScrollView>& cellView() const { return cellView_; }
     const std::shared_ptr<ui::View>& singlineImage() const { return singlineImage_; }

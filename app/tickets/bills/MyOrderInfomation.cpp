@@ -344,19 +344,19 @@ void MyOrderInfomation::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 // ---- the rows ----
 
-void MyOrderInfomation::slideRow(const ui::IndexPath& indexPath, double x) {
+void MyOrderInfomation::slideRowBack(const ui::IndexPath& indexPath, double height) {
     if (!mainTableView_) return;
     auto cell = std::dynamic_pointer_cast<MyOrderCell>(mainTableView_->cellForRowAtIndexPath(indexPath));
-    if (cell) MyOrderCell::slide(*cell->cellView(), x);
+    if (cell) MyOrderCell::slide(*cell->cellView(), MyOrderCell::closedFrame(height));
 }
 
 void MyOrderInfomation::handleSwipe(ui::View& card, const ui::IndexPath& indexPath) {
     haveShowDelete_ = true;
     if (showDeleteIndexPath_ != indexPath) {
-        slideRow(showDeleteIndexPath_, 0);
+        slideRowBack(showDeleteIndexPath_, MyOrderCell::kHeight);
         showDeleteIndexPath_ = indexPath;
     }
-    MyOrderCell::slide(card, MyOrderCell::kOpenOffset);
+    MyOrderCell::slide(card, MyOrderCell::openFrame(card));
     mainTableView_->setScrollEnabled(false);
     if (!panGes_) {
         auto self = sharedFromThis<MyOrderInfomation>();
@@ -368,7 +368,7 @@ void MyOrderInfomation::handleSwipe(ui::View& card, const ui::IndexPath& indexPa
 
 void MyOrderInfomation::closeOpenRow() {
     haveShowDelete_ = false;
-    slideRow(showDeleteIndexPath_, 0);
+    slideRowBack(showDeleteIndexPath_, MyOrderCell::kSlidBackHeight);
     if (panGes_) mainTableView_->removeGestureRecognizer(panGes_);
     panGes_.reset();
     mainTableView_->setScrollEnabled(true);
@@ -376,12 +376,6 @@ void MyOrderInfomation::closeOpenRow() {
 
 void MyOrderInfomation::tapMethod(ui::GestureRecognizer&) {
     if (haveShowDelete_) closeOpenRow();
-}
-
-bool MyOrderInfomation::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
-    if (&recognizer != panGes_.get()) return true;
-    const ui::Point moved = panGes_->translationInView(mainTableView_.get());
-    return std::abs(moved.y) >= std::abs(moved.x);
 }
 
 void MyOrderInfomation::tapCollect(const ui::IndexPath& indexPath) {
@@ -406,7 +400,7 @@ void MyOrderInfomation::deleteCellData(const ui::IndexPath& indexPath) {
         self.sendDelete(indexPath, orderId);
     });
     if (cell) {
-        MyOrderCell::slide(*cell->cellView(), 0, send);
+        MyOrderCell::slide(*cell->cellView(), MyOrderCell::closedFrame(MyOrderCell::kSlidBackHeight), send);
     } else {
         send();
     }
@@ -447,10 +441,6 @@ void MyOrderInfomation::didFinishDeleteOrder(const std::string& month, const std
     if (!removed) return;
     ordersByMonth_.set(month, base::Value(std::move(kept)));
     hasOrder_ = std::max<std::int64_t>(0, hasOrder_ - 1);
-    haveShowDelete_ = false;
-    if (panGes_) mainTableView_->removeGestureRecognizer(panGes_);
-    panGes_.reset();
-    mainTableView_->setScrollEnabled(true);
     mainTableView_->reloadData();
     if (hasOrder_ == 0) addBG();
 }

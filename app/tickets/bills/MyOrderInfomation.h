@@ -114,9 +114,6 @@ public:
     void handleSwipe(ui::View& card, const ui::IndexPath& indexPath) override;
     void tapCollect(const ui::IndexPath& indexPath) override;
     void deleteCellData(const ui::IndexPath& indexPath) override;
-    // The list's drag that closes an open row starts only for a drag along
-    // the list: a sideways one is a row's swipe.
-    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
 protected:
     MyOrderInfomation() : kit::BaseScreen("") {}
@@ -133,7 +130,8 @@ private:
     void keepOrders(const base::Dictionary& data);
     void addTableHead();
     void addCircle();
-    void slideRow(const ui::IndexPath& indexPath, double x);
+    // Slides the row's card back to x 0 at the given height.
+    void slideRowBack(const ui::IndexPath& indexPath, double height);
     void closeOpenRow();
     const base::Dictionary* orderAt(const ui::IndexPath& indexPath) const;
     void sendDelete(const ui::IndexPath& indexPath, const std::string& orderId);

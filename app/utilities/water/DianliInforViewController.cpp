@@ -72,7 +72,9 @@ void DianliInforViewController::initNavigationView() {
 
 void DianliInforViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
-void DianliInforViewController::getChannelList() {
+void DianliInforViewController::getChannelList() { reloadUpViewData(); }
+
+void DianliInforViewController::reloadUpViewData() {
     channelRequest_ = ElectricitySubChannels::create();
     std::weak_ptr<DianliInforViewController> weakSelf = sharedFromThis<DianliInforViewController>();
     channelRequest_->getDataWithParameters(

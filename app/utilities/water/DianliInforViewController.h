@@ -37,6 +37,9 @@ public:
     void initNavigationView();
     void popSuperView();
     void getChannelList();
+    // Asks the power-grid server for the sub-channels; the reply comes back
+    // on the main loop.
+    void reloadUpViewData();
     // The sub-channels, in reply order.
     void finishRequestUpViewData(const std::vector<std::shared_ptr<Channel>>& channels);
 

@@ -7,7 +7,8 @@
 
 // One water news channel as a paged list: the electricity news list with
 // the water path "/water/main/RegularNewsList" and a tap posted as
-// "QVShuiWuShowDetailViewController" (user information "linkURL").
+// "QVShuiWuShowDetailViewController" (user information "linkURL"); a
+// reload does not reset the page number before its reply.
 class QVShuiWuListView : public QVDianLiListView {
 public:
     static constexpr const char* kShowDetailNotification = "QVShuiWuShowDetailViewController";
@@ -17,6 +18,10 @@ public:
 
     std::string listPath() const override { return "/water/main/RegularNewsList"; }
     std::string detailNotification() const override { return kShowDetailNotification; }
+    // Page 1 again, the page number moving only when its reply arrives: a
+    // failed reload leaves the next pull-up asking for the page after the
+    // last one loaded.
+    void reloadListView() override { loadListViewWithPage(1); }
 
 protected:
     QVShuiWuListView() = default;

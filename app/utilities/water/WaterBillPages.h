@@ -64,6 +64,7 @@ public:
     static std::shared_ptr<PayFeesOrderView> create(const ui::Rect& frame);
     std::string className() const override { return "PayFeesOrderView"; }
     void setDelegate(std::weak_ptr<ToPayFeesOrderViewOperationDelegate> d) { delegate_ = std::move(d); }
+    const std::shared_ptr<ui::TableView>& payTableView() const { return tableView(); }
 
     long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     long numberOfRowsInSection(ui::TableView&, long section) override;
@@ -85,6 +86,7 @@ class ArrearageDetailView : public WaterAccountPage {
 public:
     static std::shared_ptr<ArrearageDetailView> create(const ui::Rect& frame);
     std::string className() const override { return "ArrearageDetailView"; }
+    const std::shared_ptr<ui::TableView>& arrearageTableView() const { return tableView(); }
 
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataArray().size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;

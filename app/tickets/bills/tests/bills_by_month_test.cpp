@@ -44,6 +44,10 @@ protected:
         auto cell = row(screen, section, index);
         return cell ? cell->cellView()->frame().origin.x : 999;
     }
+    static double cardHeight(const MyOrderInfomation& screen, long section, long index) {
+        auto cell = row(screen, section, index);
+        return cell ? cell->cellView()->frame().size.height : 0;
+    }
 
     void swipeLeft(const MyOrderInfomation& screen, long section, long index) {
         const ui::Point centre = ui::TouchDriver::centerOf(*row(screen, section, index));
@@ -178,11 +182,15 @@ TEST_F(BillsByMonthTest, opening_a_second_row_closes_the_first_and_a_drag_on_the
     EXPECT_EQ(cardOffset(*screen, 0, 0), 0);
     EXPECT_EQ(cardOffset(*screen, 0, 1), -70);
     EXPECT_EQ(screen->showDeleteIndexPath(), ui::IndexPath::forRow(1, 0));
+    // A card closed by another row's opening keeps its 70 points; one slid
+    // back by a tap, a drag or the delete button takes 72.
+    EXPECT_EQ(cardHeight(*screen, 0, 0), 70);
 
     // A tap on a row while one is open only closes it.
     ASSERT_TRUE(ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row(*screen, 1, 0))));
     finish();
     EXPECT_EQ(cardOffset(*screen, 0, 1), 0);
+    EXPECT_EQ(cardHeight(*screen, 0, 1), 72);
     EXPECT_FALSE(screen->haveShowDelete());
     EXPECT_TRUE(screen->mainTableView()->isScrollEnabled());
     EXPECT_EQ(screen->panGes(), nullptr);
@@ -212,6 +220,13 @@ TEST_F(BillsByMonthTest, a_delete_slides_back_posts_the_signed_body_and_removes_
     EXPECT_FALSE(shownError(*screen));
     // The rings stay as they were.
     EXPECT_EQ(screen->all_num(), 4);
+    // The list stays held after the delete until a drag on it lets it go.
+    EXPECT_FALSE(screen->mainTableView()->isScrollEnabled());
+    const ui::Point centre = ui::TouchDriver::centerOf(*screen->mainTableView());
+    ui::TouchDriver::drag(centre, ui::Point(centre.x, centre.y - 40));
+    finish();
+    EXPECT_TRUE(screen->mainTableView()->isScrollEnabled());
+    EXPECT_FALSE(screen->haveShowDelete());
 }
 
 TEST_F(BillsByMonthTest, a_refused_or_unanswered_delete_shows_its_failure_and_keeps_the_row) {

@@ -178,12 +178,21 @@ void ElectrictyLogViewController::sendInforAdvertisementData(const std::string& 
 }
 
 void ElectrictyLogViewController::handOn(const std::string& accountNumber) {
+    // The delayed call keeps the screen until it has run, so the device
+    // binding is made although the screen is closing.
     rt::performAfterDelay(
         sharedFromThis<ElectrictyLogViewController>(), "useSoftRecord",
-        [accountNumber](ElectrictyLogViewController&) { ElectricityDeviceBinding::postDatas(accountNumber); },
-        kDeviceBindingDelay);
+        [](ElectrictyLogViewController& self) { self.useSoftRecord(); }, kDeviceBindingDelay);
     if (diffID_ == kFromAccountOverview) GridChannel::postReload(accountNumber);
     dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void ElectrictyLogViewController::useSoftRecord() {
+    rt::Thread::detach([accountNumber = userNumber_->text()] { postDatas(accountNumber); });
+}
+
+void ElectrictyLogViewController::postDatas(const std::string& accountNumber) {
+    ElectricityDeviceBinding::bind(Utility::macaddress(), accountNumber);
 }
 
 void ElectrictyLogViewController::ChangetextField(const std::string& accountNumber) {

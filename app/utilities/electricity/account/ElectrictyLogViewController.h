@@ -63,6 +63,12 @@ public:
     void loginBtnSelect(ui::Button&);
     void myBindingButtonPressed(ui::Button&);
     void backBtnSelect(ui::Button&);
+    // Binds the number in the field to this device: postDatas on a thread
+    // of its own.
+    void useSoftRecord();
+    // The device binding's blocking exchange on the power-grid server; the
+    // reply is dropped and failures ignored.
+    static void postDatas(const std::string& accountNumber);
 
     const std::shared_ptr<ui::TextField>& userNumber() const { return userNumber_; }
     const std::shared_ptr<ui::Button>& sureButton() const { return sureButton_; }

@@ -57,6 +57,10 @@ void GridSearchViewController::viewDidLoad() {
             timer.invalidate();
         }
     });
+    reloadStatistics();
+}
+
+void GridSearchViewController::reloadStatistics() {
     ElectricityVisitStatistics::send(ElectricityVisitStatistics::kAccountOverviewScreen);
 }
 

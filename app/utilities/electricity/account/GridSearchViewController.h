@@ -48,6 +48,10 @@ public:
     void switchChannel(ui::Button& tab);
     void backClick(ui::Button&);
     void changeAccountPressed(ui::Button&) { showLoginView(); }
+    // Does nothing: the change of account is showLoginView's.
+    void changeUserBtn(ui::Button&) {}
+    // The visit record of this screen ("nid" "20"), sent from a thread of its own.
+    void reloadStatistics();
 
     const std::shared_ptr<JiaofeiJiluViewController>& detailViewController() const { return detailViewController_; }
     const std::shared_ptr<QianfeiMingxiViewController>& detailNextView() const { return detailNextView_; }

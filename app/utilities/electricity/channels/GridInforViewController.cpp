@@ -65,6 +65,10 @@ void GridInforViewController::viewDidLoad() {
     } else {
         getChannelList();
     }
+    reloadStatistics();
+}
+
+void GridInforViewController::reloadStatistics() {
     ElectricityVisitStatistics::send(ElectricityVisitStatistics::kGridInformationScreen);
 }
 

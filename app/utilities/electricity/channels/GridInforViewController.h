@@ -54,6 +54,9 @@ public:
     std::shared_ptr<NewsListView> newsListView() const;
     std::shared_ptr<NewsListView> pageAt(std::size_t index) const;
 
+    // The visit record of this screen ("nid" "18"), sent from a thread of its own.
+    void reloadStatistics();
+
 protected:
     explicit GridInforViewController(std::string nibName);
 

@@ -43,7 +43,8 @@ public:
     const std::shared_ptr<sdk::RefreshFooterView>& footer() const { return footer_; }
 
     void willMoveToSuperview(ui::View* newSuperview) override;
-    void reloadListView();
+    // Page 1 again: the page number goes back to 1 at once.
+    virtual void reloadListView();
     void loadListViewWithPage(std::int64_t page);
     // The footer's action: the next page, or the last-page toast.
     void loadMore();

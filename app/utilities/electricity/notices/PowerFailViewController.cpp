@@ -59,24 +59,6 @@ std::string areaIdText(const base::Value& area) {
     return id ? std::to_string(id->integerValue()) : std::string("0");
 }
 
-// Runs on the screen's queue: the page of the area it was queued for, and
-// the area list while the screen has fewer than two areas.
-PowerFailPage fetchPowerFailPage(MoreDataGetNetWork& network, std::string areaId, long pageIndex, bool needAreas) {
-    PowerFailPage page;
-    page.areaId = std::move(areaId);
-    page.pageIndex = pageIndex;
-    const std::string startNum = std::to_string(pageIndex * PowerFailViewController::kPageSize - 9);
-    const std::string endNum = std::to_string(pageIndex * PowerFailViewController::kPageSize);
-    auto reply = network.getPowerFailMessage(page.areaId, startNum, endNum);
-    if (needAreas) {
-        auto areas = network.getArea(ServerSettings::value(ServerSettings::kPowerFailCityName));
-        if (areas && areas->isArray()) page.areas = std::vector<base::Value>(areas->asArray()->begin(), areas->asArray()->end());
-    }
-    page.rows = noticeRows(reply);
-    page.isNext = replyIsNext(reply);
-    return page;
-}
-
 }  // namespace
 
 std::shared_ptr<PowerFailViewController> PowerFailViewController::create(std::string nibName) {
@@ -110,6 +92,10 @@ void PowerFailViewController::viewDidLoad() {
 
     progress_->show(ui::Animated::Yes);
     beginLoadingFlickrData();
+    reloadStatistics();
+}
+
+void PowerFailViewController::reloadStatistics() {
     ElectricityVisitStatistics::send(ElectricityVisitStatistics::kPowerFailScreen);
 }
 
@@ -182,6 +168,23 @@ void PowerFailViewController::buildRetryButton() {
 
 // --- loading -------------------------------------------------------------------
 
+PowerFailPage PowerFailViewController::synchronousLoadFlickrData(MoreDataGetNetWork& network, std::string areaId,
+                                                                 long pageIndex, bool needAreas) {
+    PowerFailPage page;
+    page.areaId = std::move(areaId);
+    page.pageIndex = pageIndex;
+    const std::string startNum = std::to_string(pageIndex * kPageSize - 9);
+    const std::string endNum = std::to_string(pageIndex * kPageSize);
+    auto reply = network.getPowerFailMessage(page.areaId, startNum, endNum);
+    if (needAreas) {
+        auto areas = network.getArea(ServerSettings::value(ServerSettings::kPowerFailCityName));
+        if (areas && areas->isArray()) page.areas = std::vector<base::Value>(areas->asArray()->begin(), areas->asArray()->end());
+    }
+    page.rows = noticeRows(reply);
+    page.isNext = replyIsNext(reply);
+    return page;
+}
+
 void PowerFailViewController::beginLoadingFlickrData() {
     if (pageIndex_ == 1) progress_->setLabelText(kLoadingText);
     removeErrorLabel();
@@ -194,7 +197,7 @@ void PowerFailViewController::beginLoadingFlickrData() {
     std::weak_ptr<PowerFailViewController> weak = sharedFromThis<PowerFailViewController>();
     operationQueue_->addOperationWithBlock([weak, network = youhuiMessage_, areaId = areaId_, pageIndex = pageIndex_,
                                             needAreas = areadData_.size() < 2] {
-        PowerFailPage page = fetchPowerFailPage(*network, areaId, pageIndex, needAreas);
+        PowerFailPage page = synchronousLoadFlickrData(*network, areaId, pageIndex, needAreas);
         rt::DispatchQueue::main()->async(base::guard(weak, [page = std::move(page)](PowerFailViewController& self) {
             self.pageLoaded(page);
         }));
@@ -407,6 +410,10 @@ void PowerFailViewController::popover(const std::shared_ptr<ui::View>& anchor) {
 
 void PowerFailViewController::dismiss() {
     if (PF_) PF_->dismissPopoverAnimated(ui::Animated::Yes);
+}
+
+void PowerFailViewController::presentedNewPopoverController(sdk::PopoverController&, sdk::PopoverController& visible) {
+    visible.dismissPopoverAnimated(ui::Animated::Yes);
 }
 
 void PowerFailViewController::cellSelectedIndex(long index) {

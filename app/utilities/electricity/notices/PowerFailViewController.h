@@ -8,6 +8,7 @@
 #include "app/kit/lists/RefreshView.h"
 #include "app/utilities/electricity/notices/showAreaTablevieController.h"
 #include "platform/base/Value.h"
+#include "platform/sdk/popover/Popover.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/table/TableView.h"
 
@@ -50,7 +51,8 @@ class PowerFailViewController : public ui::ViewController,
                                 public CellSelectIndexDelegate,
                                 public RefreshViewDelegate,
                                 public ui::TableViewDataSource,
-                                public ui::TableViewDelegate {
+                                public ui::TableViewDelegate,
+                                public sdk::PopoverControllerDelegate {
 public:
     static constexpr const char* kClassName = "PowerFailViewController";
     static constexpr const char* kNoNetworkMessage = "当前网络不可用,请在网络可用后再试";
@@ -90,6 +92,9 @@ public:
     void topCenter(ui::Button& sender);
     void popover(const std::shared_ptr<ui::View>& anchor);
     void dismiss();
+    // sdk::PopoverControllerDelegate: the visible popover goes, animated.
+    // The screen is not made its popovers' delegate, so nothing calls this.
+    void presentedNewPopoverController(sdk::PopoverController& newPopover, sdk::PopoverController& visible) override;
     void backClick(ui::Button&);
     void loadNextPageFailed(const std::string& text);
 
@@ -127,6 +132,8 @@ public:
     const std::shared_ptr<sdk::PopoverController>& PF() const { return PF_; }
     const std::shared_ptr<RefreshView>& refreshView() const { return refreshView_; }
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
+    // The visit record of this screen ("nid" "19"), sent from a thread of its own.
+    void reloadStatistics();
     const std::shared_ptr<ui::Label>& loadLabel() const { return loadLabel_; }
 
 private:
@@ -136,6 +143,10 @@ private:
     void buildList();
     void buildRetryButton();
     void removeErrorLabel();
+    // The page load's worker, on the screen's queue: the page of the area it
+    // was queued for, and the area list while the screen has fewer than two.
+    static PowerFailPage synchronousLoadFlickrData(MoreDataGetNetWork& network, std::string areaId, long pageIndex,
+                                                   bool needAreas);
     void pageLoaded(PowerFailPage page);
     void refreshLoaded(const std::string& areaId, std::optional<base::Value> reply);
     void didFinishLoadingFlickrDataWithResults();

@@ -200,11 +200,17 @@ void PaymentOutletsViewController::beginLoadingFlickrData() {
     std::weak_ptr<PaymentOutletsViewController> weak = sharedFromThis<PaymentOutletsViewController>();
     operationQueue_->addOperationWithBlock([weak, fetch = outletFetcher(), position = currentPosition(),
                                             rangeCode = distance_] {
-        OutletLoad load = fetch(position, rangeCode);
+        OutletLoad load = synchronousLoadFlickrData(fetch, position, rangeCode);
         rt::DispatchQueue::main()->async(base::guard(weak, [load = std::move(load)](PaymentOutletsViewController& screen) {
             screen.loadEnded(load);
         }));
     });
+}
+
+OutletLoad PaymentOutletsViewController::synchronousLoadFlickrData(const OutletFetcher& fetch,
+                                                                   const OutletPosition& position,
+                                                                   const std::string& rangeCode) {
+    return fetch(position, rangeCode);
 }
 
 void PaymentOutletsViewController::loadEnded(OutletLoad load) {
@@ -265,6 +271,10 @@ void PaymentOutletsViewController::popover(const std::shared_ptr<ui::View>& anch
 
 void PaymentOutletsViewController::dismiss() {
     if (PF_) PF_->dismissPopoverAnimated(ui::Animated::Yes);
+}
+
+void PaymentOutletsViewController::presentedNewPopoverController(sdk::PopoverController&, sdk::PopoverController& visible) {
+    visible.dismissPopoverAnimated(ui::Animated::Yes);
 }
 
 void PaymentOutletsViewController::cellSelectedIndex(long index) {

@@ -22,6 +22,7 @@
 #include "app/utilities/electricity/notices/showAreaTablevieController.h"
 #include "app/utilities/electricity/outlets/FirstShowView.h"
 #include "platform/base/Value.h"
+#include "platform/sdk/popover/Popover.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/controllers/ViewController.h"
 
@@ -61,7 +62,8 @@ class PaymentOutletsViewController : public ui::ViewController,
                                      public BtnSelectIndexDelegate,
                                      public CellSelectIndexDelegate,
                                      public ui::AlertViewDelegate,
-                                     public LocalHelpDelegate {
+                                     public LocalHelpDelegate,
+                                     public sdk::PopoverControllerDelegate {
 public:
     static constexpr const char* kNoNetworkMessage = "当前网络不可用,请在网络可用后再试";
     static constexpr const char* kRequestFailedMessage = "网络请求失败,请重试";
@@ -101,6 +103,9 @@ public:
     void selctDisBtn(ui::Button& sender);
     void popover(const std::shared_ptr<ui::View>& anchor);
     void dismiss();
+    // sdk::PopoverControllerDelegate: the visible popover goes, animated.
+    // The screen is not made its popovers' delegate, so nothing calls this.
+    void presentedNewPopoverController(sdk::PopoverController& newPopover, sdk::PopoverController& visible) override;
     void requestError(const std::string& message);
 
     // CellSelectIndexDelegate: a range was chosen.
@@ -149,6 +154,10 @@ protected:
 private:
     void initNavigationView();
     void didFinishLoadingFlickrDataWithResults(std::vector<base::Value> outlets);
+    // The load's worker, on the screen's queue: the outlets of the range and
+    // position the load was queued with.
+    static OutletLoad synchronousLoadFlickrData(const OutletFetcher& fetch, const OutletPosition& position,
+                                                const std::string& rangeCode);
     void loadEnded(OutletLoad load);
     void removeMessageLabel();
     void setTitleForRange(const std::string& title);

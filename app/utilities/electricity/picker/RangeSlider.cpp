@@ -26,6 +26,7 @@ RangeSlider::RangeSlider(const ui::Rect& frame) : ui::Control(frame) {}
 
 void RangeSlider::didCreate() {
     ui::Control::didCreate();
+    initInternal();
     const double width = bounds().size.width;
     trackBackground_ = sliderPart({0, kTrackCentreY - kTrackHeight / 2, width, kTrackHeight},
                                   ui::Color::rgb255(210, 210, 210), kTrackHeight / 2);
@@ -43,6 +44,12 @@ void RangeSlider::didCreate() {
         thumb->layer().setBorderColor(ui::Color::rgb255(170, 170, 170));
     }
     for (const auto& part : {trackBackground_, track_, minThumb_, maxThumb_}) addSubview(part);
+}
+
+void RangeSlider::initInternal() {
+    minThumbOn_ = false;
+    maxThumbOn_ = false;
+    padding_ = kDefaultPadding;
 }
 
 double RangeSlider::xForValue(double value) const {

@@ -63,6 +63,8 @@ protected:
     void didCreate() override;
 
 private:
+    // The slider's starting state: no thumb held, the default padding.
+    void initInternal();
     bool touchHolds(const ui::ImageView& thumb, ui::Point point) const;
     void moveHeldThumb(double x);
     void placeThumb(ui::ImageView& thumb, double x);

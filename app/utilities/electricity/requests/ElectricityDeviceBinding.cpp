@@ -1,10 +1,8 @@
 #include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
 
 #include "app/requests/SynchronousPost.h"
-#include "app/util/Utility.h"
 #include "app/utilities/electricity/requests/HttpModelObject.h"
 #include "platform/net/URL.h"
-#include "platform/runloop/Thread.h"
 
 std::string ElectricityDeviceBinding::address(std::string_view deviceId, std::string_view accountNumber) {
     return HttpModelObject::baseURL() + "?method=BingElecToDevice&user_id=" + HttpModelObject::encodeString(deviceId) +
@@ -15,8 +13,4 @@ void ElectricityDeviceBinding::bind(std::string_view deviceId, std::string_view 
     auto url = net::URL::withString(address(deviceId, accountNumber));
     if (!url) return;
     SynchronousPost::sendForText(net::URLRequest::requestWithURL(std::move(url)));
-}
-
-void ElectricityDeviceBinding::postDatas(const std::string& accountNumber) {
-    rt::Thread::detach([accountNumber] { bind(Utility::macaddress(), accountNumber); });
 }

@@ -14,6 +14,4 @@ public:
     static std::string address(std::string_view deviceId, std::string_view accountNumber);
     // Blocks the calling worker thread for the exchange.
     static void bind(std::string_view deviceId, std::string_view accountNumber);
-    // bind() with this device's identifier, on a detached thread.
-    static void postDatas(const std::string& accountNumber);
 };

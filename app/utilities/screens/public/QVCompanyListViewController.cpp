@@ -35,7 +35,7 @@ void QVCompanyListViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     initNav();
     createCauseDetailV();
-    getList();
+    loadList();
 }
 
 void QVCompanyListViewController::initNav() {
@@ -56,15 +56,16 @@ void QVCompanyListViewController::createCauseDetailV() {
     view()->addSubview(causeDetailT_);
 }
 
-void QVCompanyListViewController::getList() {
+void QVCompanyListViewController::sendListRequest(EngineRequest request) {
     std::weak_ptr<QVCompanyListViewController> weak = sharedFromThis<QVCompanyListViewController>();
-    sendListRequest(base::guard(weak,
-                                [](QVCompanyListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                                   const QVHTTPRequestOperation::ResponseObject& reply) {
-                                    screen.listReplied(reply ? &*reply : nullptr);
-                                }),
-                    // A failure leaves the table empty under the title.
-                    nullptr);
+    (QVHTTPRequestEngine::getInstance().get()->*request)(
+        base::guard(weak,
+                    [](QVCompanyListViewController& screen, const QVHTTPRequestOperation::Pointer&,
+                       const QVHTTPRequestOperation::ResponseObject& reply) {
+                        screen.listReplied(reply ? &*reply : nullptr);
+                    }),
+        // A failure leaves the table empty under the title.
+        nullptr);
 }
 
 void QVCompanyListViewController::listReplied(const base::Value* reply) {
@@ -116,10 +117,7 @@ std::shared_ptr<QVCauseDetailViewController> QVCauseDetailViewController::create
     return std::shared_ptr<QVCauseDetailViewController>(new QVCauseDetailViewController());
 }
 
-void QVCauseDetailViewController::sendListRequest(QVHTTPRequestEngine::Success success,
-                                                  QVHTTPRequestEngine::Failure failure) {
-    QVHTTPRequestEngine::getInstance()->getWater(std::move(success), std::move(failure));
-}
+void QVCauseDetailViewController::getWaterList() { sendListRequest(&QVHTTPRequestEngine::getWater); }
 
 std::vector<QVCompanyListViewController::Section> QVCauseDetailViewController::sectionsFromReply(
     const base::Value* reply) {
@@ -135,9 +133,7 @@ std::shared_ptr<QVWireViewController> QVWireViewController::create() {
     return std::shared_ptr<QVWireViewController>(new QVWireViewController());
 }
 
-void QVWireViewController::sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) {
-    QVHTTPRequestEngine::getInstance()->getWire(std::move(success), std::move(failure));
-}
+void QVWireViewController::getWireList() { sendListRequest(&QVHTTPRequestEngine::getWire); }
 
 std::vector<QVCompanyListViewController::Section> QVWireViewController::sectionsFromReply(const base::Value* reply) {
     return keepAndSection(reply, dataArry_, [](const QVWireModel& wire) {
@@ -151,9 +147,7 @@ std::shared_ptr<QVGSViewController> QVGSViewController::create() {
     return std::shared_ptr<QVGSViewController>(new QVGSViewController());
 }
 
-void QVGSViewController::sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) {
-    QVHTTPRequestEngine::getInstance()->getGas(std::move(success), std::move(failure));
-}
+void QVGSViewController::getGasList() { sendListRequest(&QVHTTPRequestEngine::getGas); }
 
 std::vector<QVCompanyListViewController::Section> QVGSViewController::sectionsFromReply(const base::Value* reply) {
     return keepAndSection(reply, dataArry_, [](const QVGasModel& gas) {

@@ -49,8 +49,13 @@ public:
 protected:
     QVCompanyListViewController() = default;
 
-    // Sends the list request with the given callbacks.
-    virtual void sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) = 0;
+    // Starts the screen's own list request (getWaterList, getWireList or
+    // getGasList).
+    virtual void loadList() = 0;
+    // The step the three list requests share: the engine's request with the
+    // reply handed to the table, a failure leaving the table empty.
+    using EngineRequest = void (QVHTTPRequestEngine::*)(QVHTTPRequestEngine::Success, QVHTTPRequestEngine::Failure);
+    void sendListRequest(EngineRequest request);
     // Keeps the reply's companies and gives their sections.
     virtual std::vector<Section> sectionsFromReply(const base::Value* reply) = 0;
     // How much shorter than the screen the table is.
@@ -61,7 +66,6 @@ protected:
 private:
     void initNav();
     void createCauseDetailV();
-    void getList();
     void listReplied(const base::Value* reply);
 
     std::vector<Section> sections_;
@@ -73,11 +77,12 @@ class QVCauseDetailViewController : public QVCompanyListViewController {
 public:
     static std::shared_ptr<QVCauseDetailViewController> create();
     std::string className() const override { return "QVCauseDetailViewController"; }
+    void getWaterList();
     const std::vector<QVWaterModel>& dataArry() const { return dataArry_; }
 
 protected:
     QVCauseDetailViewController() = default;
-    void sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) override;
+    void loadList() override { getWaterList(); }
     std::vector<Section> sectionsFromReply(const base::Value* reply) override;
     double tableHeightAllowance() const override { return 84; }
     double companyNameLeft() const override { return 15; }
@@ -91,11 +96,12 @@ class QVWireViewController : public QVCompanyListViewController {
 public:
     static std::shared_ptr<QVWireViewController> create();
     std::string className() const override { return "QVWireViewController"; }
+    void getWireList();
     const std::vector<QVWireModel>& dataArry() const { return dataArry_; }
 
 protected:
     QVWireViewController() = default;
-    void sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) override;
+    void loadList() override { getWireList(); }
     std::vector<Section> sectionsFromReply(const base::Value* reply) override;
 
 private:
@@ -107,11 +113,12 @@ class QVGSViewController : public QVCompanyListViewController {
 public:
     static std::shared_ptr<QVGSViewController> create();
     std::string className() const override { return "QVGSViewController"; }
+    void getGasList();
     const std::vector<QVGasModel>& dataArry() const { return dataArry_; }
 
 protected:
     QVGSViewController() = default;
-    void sendListRequest(QVHTTPRequestEngine::Success success, QVHTTPRequestEngine::Failure failure) override;
+    void loadList() override { getGasList(); }
     std::vector<Section> sectionsFromReply(const base::Value* reply) override;
 
 private:

@@ -108,11 +108,11 @@ TEST_F(WeatherPagesTest, TrendPointsStartAtTheirBaselinesAndRiseAPointPerDegree)
     EXPECT_DOUBLE_EQ(week[1].x - week[0].x, 260.0 / 6);
 }
 
-TEST_F(WeatherPagesTest, ScrollingAPageDownAtAllHidesTheDotsBeforeTheTemperatureReachesThem) {
+TEST_F(WeatherPagesTest, ScrollingAPageDownBeyondAHundredPointsHidesTheDots) {
     auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
     auto recorder = std::make_shared<DotsRecorder>();
     page->setDelegate(recorder);
-    for (double y : {1.0, 0.0, 300.0, -20.0}) page->detailScrollView()->setContentOffset({0, y});
+    for (double y : {101.0, 100.0, 300.0, 50.0}) page->detailScrollView()->setContentOffset({0, y});
     EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(page->detailScrollView()->contentSize(), ui::Size(320, 504 + 560));
 }

@@ -23,12 +23,11 @@ public:
 
 // One city's weather page: a vertical column whose first screen holds the
 // current temperature over the current-conditions panel, and whose lower
-// part holds the trend chart and the air-quality block. Scrolled down at
-// all it asks its delegate to hide the page dots, which would otherwise lie
-// over the large temperature as it passes under them.
+// part holds the trend chart and the air-quality block. Scrolled down by
+// more than 100 points it asks its delegate to hide the page dots.
 class WeatherContentView : public ui::View, public ui::ScrollViewDelegate {
 public:
-    static constexpr double kHideDotsOffset = 0;
+    static constexpr double kHideDotsOffset = 100;
 
     // The model is the screen's; the page keeps it alive with it.
     static std::shared_ptr<WeatherContentView> create(const ui::Rect& frame,

@@ -259,6 +259,11 @@ void WeatherMainViewController::scrollViewDidEndDecelerating(ui::ScrollView& scr
     settingBackgroundView(*dataArray_[*page]);
 }
 
+void WeatherMainViewController::imageTouchPressed() {
+    if (auto guide = firstRunImage_) ui::View::animateWithDuration(1.0, [guide] { guide->setAlpha(0); });
+    fnd::UserDefaults::standardUserDefaults()->setInteger(1, WeatherCityViewController::kFirstInKey);
+}
+
 void WeatherMainViewController::changePageControlHidden(bool hidden) { contentControl_->setHidden(hidden); }
 
 void WeatherMainViewController::requestError(const std::string& message) {

@@ -9,6 +9,7 @@
 #include "app/utilities/screens/weather/WeatherContentView.h"
 #include "platform/base/Value.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/ImageView.h"
 
 class VoteidPageControl;
 class WeatherMainModel;
@@ -59,6 +60,10 @@ public:
     void requestError(const std::string& message);
     void showWeatherProgress();
     void hiddenWeatherProgress();
+    // Fades the guide picture out over a second and remembers, under
+    // "WeatherFirstIn", that it was seen. This screen builds no guide
+    // picture and no control calls this; the settings screen shows the guide.
+    void imageTouchPressed();
 
     // ui::ScrollViewDelegate (the page scroll view only).
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
@@ -70,6 +75,7 @@ public:
     const std::shared_ptr<VoteidPageControl>& contentControl() const { return contentControl_; }
     const std::vector<std::shared_ptr<WeatherContentView>>& contentArray() const { return contentArray_; }
     const std::vector<std::shared_ptr<WeatherMainModel>>& dataArray() const { return dataArray_; }
+    const std::shared_ptr<ui::ImageView>& firstRunImage() const { return firstRunImage_; }
 
 protected:
     WeatherMainViewController() = default;
@@ -88,4 +94,6 @@ private:
     std::vector<std::shared_ptr<WeatherContentView>> contentArray_;
     std::vector<std::shared_ptr<WeatherMainModel>> dataArray_;
     bool notBool_ = false;
+    // The guide picture: stays empty on this screen.
+    std::shared_ptr<ui::ImageView> firstRunImage_;
 };

@@ -126,10 +126,18 @@ TEST_F(WaterNewsTabsTest, PullUpsAskTwoThenThreeAFailedPageIsAskedAgainAndIsendT
     EXPECT_EQ(requestsFor(kWaterNewsPath).size(), 4u);
     EXPECT_FALSE(list->footer()->isRefreshing());
 
+    // A failed reload of the first page keeps the page last loaded.
+    server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(R"({"errorCode":1,"errorMsg":"busy"})", 500));
+    list->reloadListView();
+    waitForRequests(5);
+    EXPECT_EQ(list->page(), 3);
+    EXPECT_EQ(list->newsList().size(), 24u);
+
     // An empty first page empties the table too.
     server.route("host.new", "GET", kWaterNewsPath, backend::Reply::json(waterNewsPage(1, 0, true)));
     list->reloadListView();
-    waitForRequests(5);
+    waitForRequests(6);
+    EXPECT_EQ(list->page(), 1);
     EXPECT_TRUE(list->newsList().empty());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
 }
