@@ -243,8 +243,6 @@ void SendDiscloseViewController::videoFinished(const base::Data& reply) {
     }
     vedioUrl_ = address;
     endVideoUpload();
-    // The form shows that a video goes with the tip-off; a tap replaces it.
-    videoButton_->setTitle(kVideoAttachedTitle, ui::ControlState::Normal);
 }
 
 void SendDiscloseViewController::videoFailed(const std::string& toast) {

@@ -95,8 +95,8 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     EXPECT_EQ(screen->vedioUrl(), kVideoAddress);
     EXPECT_TRUE(convertedFiles().empty());
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
-    // The form shows that the video goes with the tip-off.
-    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoAttachedTitle);
+    // The video steps change nothing on the form.
+    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoTitle);
     EXPECT_TRUE(render::snapshotScreen("disclose_posting_video", goldenOptions()));
 
     screen->textView()->setText("视频");
