@@ -91,7 +91,6 @@ private:
     std::shared_ptr<sdk::ProgressHUD> publicProgress1_;
     std::shared_ptr<ui::Label> jinduL_;
     std::shared_ptr<net::URLConnection> videoConnection_;
-    std::string convertedPath_;
     std::string vedioUrl_;
     bool videoUnderway_ = false;
 };
