@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,11 @@ class AnnationView : public sdk::Annotation {
 public:
     AnnationView(sdk::LocationCoordinate2D coord, std::optional<std::string> title)
         : coord_(coord), title_(std::move(title)) {}
+    // initWithCoord:andTitle:
+    static std::shared_ptr<AnnationView> initWithCoord(sdk::LocationCoordinate2D coord,
+                                                       std::optional<std::string> title) {
+        return std::make_shared<AnnationView>(coord, std::move(title));
+    }
 
     std::string className() const override { return "AnnationView"; }
     sdk::LocationCoordinate2D coordinate() const override { return coord_; }

@@ -325,7 +325,9 @@ void Disclose_ListDetailViewController::loadImageURLWithNum(int index) {
                                 base::guard(weak, [](Disclose_ListDetailViewController& self, int loaded,
                                                      const ui::ImagePtr& image) {
                                     self.imageViewLoadedImage(loaded + 1, image);
-                                }));
+                                }),
+                                // A photo that fails ends the chain: the ones after it are not asked for.
+                                disclose_photo::AfterFailure::Stop);
 }
 
 void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::ImagePtr& image) {

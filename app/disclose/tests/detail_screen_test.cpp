@@ -102,25 +102,24 @@ TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNo
     EXPECT_TRUE(screen->bottomView());
 }
 
-TEST_F(TipOffDetailTest, PhotosLoadOneAfterAnotherAFailedOneIsSkippedAndEachIsAtMost250Wide) {
-    // The second photo fails.
+TEST_F(TipOffDetailTest, PhotosLoadOneAfterAnotherUntilOneFailsAndEachIsAtMost250Wide) {
+    // The second photo fails, and the third is never asked for.
     server.route("host.new", "GET", "/disclosure/photo/3.png", backend::Reply::text("gone", 404));
     auto screen = openDetail("201");
     EXPECT_EQ(photoAddresses(server), (std::vector<std::string>{"/disclosure/photo/wide.png",
-                                                                 "/disclosure/photo/3.png",
-                                                                 "/disclosure/photo/2.png"}));
+                                                                 "/disclosure/photo/3.png"}));
     const auto& photos = screen->imageArray();
     ASSERT_EQ(photos.size(), 3u);
     const double width = screen->view()->bounds().size.width;
-    // 500 × 200 shown at 250 × 100; the failed one keeps its placeholder
-    // frame; 120 × 80 as it is. Each centred, 10 apart.
+    // 500 × 200 shown at 250 × 100, centred; the failed one and the one
+    // never asked for keep their placeholder frames, 10 apart.
     EXPECT_EQ(photos[0]->frame(), ui::Rect((width - 250) / 2, 0, 250, 100));
     EXPECT_EQ(photos[1]->frame(), ui::Rect(10, 110, width - 20, 100));
-    EXPECT_EQ(photos[2]->frame(), ui::Rect((width - 120) / 2, 220, 120, 80));
-    EXPECT_EQ(screen->disclose_ImageView()->frame(), ui::Rect(0, 40, width, 310));
-    EXPECT_EQ(screen->disclose_contView()->frame().origin.y, 360);
+    EXPECT_EQ(photos[2]->frame(), ui::Rect(10, 220, width - 20, 100));
+    EXPECT_EQ(screen->disclose_ImageView()->frame(), ui::Rect(0, 40, width, 330));
+    EXPECT_EQ(screen->disclose_contView()->frame().origin.y, 380);
     EXPECT_EQ(screen->headerView()->frame().size.height,
-              310 + 40 + screen->disclose_contView()->frame().size.height + 10);
+              330 + 40 + screen->disclose_contView()->frame().size.height + 10);
     EXPECT_EQ(screen->commentTableView()->tableHeaderView(), screen->headerView());
 }
 

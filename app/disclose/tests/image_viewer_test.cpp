@@ -1,5 +1,6 @@
 // The tip-off photo viewer: its title while paging, the double tap between
-// fitting and full size, and the removable thumbnail's server address.
+// fitting and full size, a page loading its picture from an address, and
+// the removable thumbnail's server address.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/disclose/viewer/Disclose_CustomImage.h"
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
+#include "app/disclose/viewer/DisplayContextView.h"
 #include "detail_fixture.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -91,6 +93,30 @@ TEST_F(ImageViewerTest, ADoubleTapTogglesFullSizeAndTurningThePageRestoresIt) {
     turnTo(*viewer, 1);
     EXPECT_FALSE(page->changeBool());
     EXPECT_EQ(page->imageView()->frame().size, fitted);
+}
+
+TEST_F(ImageViewerTest, APageGivenAnAddressCountsAsLoadedOnlyOnceThePictureHasArrived) {
+    struct Case {
+        const char* address;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"http://api.quvimarsk.test/disclosure/photo/1.png", true},
+        {"http://api.quvimarsk.test/disclosure/photo/missing.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto page = DisplayContextView::create(window->bounds());
+        window->addSubview(page);
+        page->addImage(c.address);
+        EXPECT_FALSE(page->finishLoad()) << "not before the answer";
+        settle();
+        EXPECT_EQ(page->finishLoad(), c.loaded);
+        // A double tap switches to full size only once a picture is in.
+        doubleTap(*page);
+        EXPECT_EQ(page->changeBool(), c.loaded);
+        page->removeFromSuperview();
+    }
 }
 
 TEST_F(ImageViewerTest, TheThumbnailLoadsTheServersThumbAddress) {

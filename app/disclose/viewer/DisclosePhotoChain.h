@@ -3,9 +3,10 @@
 // Loading a tip-off's photos strictly one after another into their views
 // (the detail screens): photo `index` loads over the placeholder; when it
 // arrives `loaded(index, image)` is called (the caller lays it out and
-// goes on with the next), and when it fails the chain goes on by itself, so
-// a failed photo keeps its placeholder and the next still loads. `loaded`
-// should be guarded: it may be called after its screen has gone.
+// goes on with the next). A failed photo keeps its placeholder; after it
+// the chain goes on by itself (the next still loads) or ends there, as the
+// caller asks. `loaded` should be guarded: it may be called after its
+// screen has gone.
 
 #include <functional>
 #include <memory>
@@ -22,8 +23,12 @@ namespace disclose_photo {
 
 using PhotoLoaded = std::function<void(int index, const ui::ImagePtr& image)>;
 
+// What follows a photo that failed.
+enum class AfterFailure { GoOn, Stop };
+
 void loadInOrder(const std::vector<std::shared_ptr<ui::ImageView>>& views,
-                 const std::shared_ptr<const Disclose_listCellModel>& record, int index, PhotoLoaded loaded);
+                 const std::shared_ptr<const Disclose_listCellModel>& record, int index, PhotoLoaded loaded,
+                 AfterFailure afterFailure = AfterFailure::GoOn);
 
 // Photo `index` failed: it keeps its placeholder and the next one loads,
 // unless its screen (one of the views) has gone.

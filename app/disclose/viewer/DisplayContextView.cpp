@@ -1,5 +1,7 @@
 #include "app/disclose/viewer/DisplayContextView.h"
 
+#include "platform/base/Guard.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
@@ -33,6 +35,24 @@ void DisplayContextView::setImageWithImage(const ui::ImagePtr& image) {
     imageView_->setImage(image);
     finishLoad_ = true;
 }
+
+void DisplayContextView::addImage(const std::string& address) {
+    sdk::setImageWithURL(
+        imageView_, address, ui::Image::imageNamed(kPlaceholder),
+        base::guard(std::weak_ptr<DisplayContextView>(sharedFromThis<DisplayContextView>()),
+                    [](DisplayContextView& page, sdk::ImagePtr image, const std::optional<fnd::Error>&,
+                       sdk::ImageCacheType, const std::string&) {
+                        if (image) {
+                            page.imageViewLoadedImage(image);
+                        } else {
+                            page.imageViewFailedToLoadImage();
+                        }
+                    }));
+}
+
+void DisplayContextView::imageViewLoadedImage(const ui::ImagePtr&) { finishLoad_ = true; }
+
+void DisplayContextView::imageViewFailedToLoadImage() { finishLoad_ = false; }
 
 void DisplayContextView::handleTwoTapGesture(ui::GestureRecognizer&) {
     if (!finishLoad_) return;

@@ -35,6 +35,12 @@ public:
 
     // Shows the picture; the page counts as loaded from now on.
     void setImageWithImage(const ui::ImagePtr& image);
+    // Loads the picture at the address over the placeholder; the page
+    // counts as loaded once it has arrived.
+    void addImage(const std::string& address);
+    // The image view's load callbacks: loaded, or failed.
+    void imageViewLoadedImage(const ui::ImagePtr& image);
+    void imageViewFailedToLoadImage();
     void changeBigImage();
     void changeSmallImage();
     void handleTwoTapGesture(ui::GestureRecognizer& recognizer);

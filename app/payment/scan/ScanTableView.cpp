@@ -126,10 +126,7 @@ ui::TableViewCellPtr ScanTableView::cellForRowAtIndexPath(ui::TableView& table, 
         value->setNumberOfLines(0);
         value->setFont(ui::Font::systemFontOfSize(kTextFontSize));
     } else {
-        // Addresses and numbers are read whole: a long one shrinks to fit.
         value = makeCellLabel(ui::Rect(60, 5, kTextWidth, 30), text);
-        value->setAdjustsFontSizeToFitWidth(true);
-        value->setMinimumFontSize(10);
     }
     value->setName("value");
     cell->contentView()->addSubview(value);

@@ -257,8 +257,10 @@ RankingPostData::Reply AccidentMainViewController::reloadPostSubmitData(RankingP
 
 void AccidentMainViewController::finishPostSubmitData(const std::optional<base::Value>& answer) {
     hideProgress();
-    // No answer is a failure too: the user is told and may send again.
-    if (!answer || !trafficReplySucceeded(*answer)) {
+    // No answer: the progress view goes and nothing more; the case can be
+    // sent again.
+    if (!answer) return;
+    if (!trafficReplySucceeded(*answer)) {
         ui::AlertView::create("提示", kSubmitFailedMessage, {}, "确定")->show();
         return;
     }

@@ -252,7 +252,8 @@ void VideoMonitoringMainViewController::didUpdateUserHeading(const std::shared_p
 // --- searching ----------------------------------------------------------------
 
 void VideoMonitoringMainViewController::ToRegionMapChangeAnimatedwMethod(sdk::LocationCoordinate2D center) {
-    if (const auto stop = stops_.take(center)) showDestination(stop->latitude, stop->longitude);
+    const auto stop = centre_pin::roundedToSixDecimals(center);
+    showDestination(stop.latitude, stop.longitude);
 }
 
 bool VideoMonitoringMainViewController::insideServiceArea(double latitude, double longitude) const {

@@ -132,5 +132,4 @@ private:
     std::shared_ptr<ui::Button> locateButton_;
     base::Array datalist_;
     base::Dictionary toMapData_;
-    centre_pin::MapCentreStops stops_{centre_pin::MapCentreStops::Repeats::Act};
 };

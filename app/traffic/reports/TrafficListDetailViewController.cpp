@@ -173,13 +173,12 @@ void TrafficListDetailViewController::loadPicture(int index) {
 }
 
 void TrafficListDetailViewController::pictureArrived(int index, const ui::ImagePtr& image) {
-    if (leaving_) return;
-    if (image) {
-        headerView_->showPicture(index, image);
-        // The table takes the header's new height only when it is set again.
-        commentTable_->setTableHeaderView(headerView_);
-    }
-    // A picture that failed keeps its placeholder; the next one still loads.
+    // A picture that failed keeps its placeholder and ends the chain: the
+    // pictures after it are not asked for.
+    if (leaving_ || !image) return;
+    headerView_->showPicture(index, image);
+    // The table takes the header's new height only when it is set again.
+    commentTable_->setTableHeaderView(headerView_);
     loadPicture(index + 1);
 }
 

@@ -143,9 +143,9 @@ void NorvektCustomTextView::cleanTextView() {
 std::string NorvektCustomTextView::cappedText(const std::string& text) {
     if (base::text::utf16Length(text) <= kLongestText) return text;
     // Never cut a composed character (a surrogate pair, a keycap) in two:
-    // the cut falls before the sequence that crosses the cap.
-    const base::Range crossing = base::text::rangeOfComposedCharacterSequenceAtIndex(text, kLongestText);
-    const std::size_t end = crossing.location < kLongestText ? crossing.location : kLongestText;
+    // the cut falls before the sequence that crosses it.
+    const base::Range crossing = base::text::rangeOfComposedCharacterSequenceAtIndex(text, kCutLength);
+    const std::size_t end = crossing.location < kCutLength ? crossing.location : kCutLength;
     return base::text::substringToIndex(text, end);
 }
 
@@ -192,21 +192,16 @@ bool NorvektCustomTextView::textViewShouldBeginEditing(ui::TextView& textView) {
 
 void NorvektCustomTextView::textViewDidEndEditing(ui::TextView& textView) { textView.setInputAccessoryView(nullptr); }
 
-bool NorvektCustomTextView::shouldChangeTextInRange(ui::TextView& textView, base::Range range,
+bool NorvektCustomTextView::shouldChangeTextInRange(ui::TextView& textView, base::Range,
                                                     const std::string& replacement) {
     if (replacement.empty()) return true;
     if (replacement == norvekt_bar::kSpace) return false;
+    if (base::text::utf16Length(textView.text()) > kLongestText) return false;
     if (replacement == norvekt_bar::kLineBreak) {
         closeBar();
         return false;
     }
-    const std::size_t kept = base::text::utf16Length(textView.text()) - range.length;
-    if (kept >= kLongestText) return false;
-    // A single typed character that would pass the cap is refused; a
-    // longer paste goes in and is cut to the cap afterwards.
-    const std::size_t added = base::text::utf16Length(replacement);
-    const bool oneCharacter = base::text::rangeOfComposedCharacterSequenceAtIndex(replacement, 0).length == added;
-    return !(oneCharacter && kept + added > kLongestText);
+    return true;
 }
 
 void NorvektCustomTextView::textViewDidChange(ui::TextView& textView) {

@@ -9,9 +9,9 @@
 // through NorvektTextViewDelegate with the current text.
 //
 // Text rules: a typed space is refused (a pasted one is kept), the return
-// key closes the bar instead of breaking the line, and the text never
-// passes 140 UTF-16 units: once it holds 140 a further insert is refused,
-// and a paste that would pass the cap is cut to it at a character boundary.
+// key closes the bar instead of breaking the line, an insert is refused
+// while the text holds more than 140 UTF-16 units, and after any change a
+// text longer than 140 is cut to its first 139 (at a character boundary).
 // The overlay takes taps only 0.3 s after the keyboard has shown, so the tap
 // that opened the keyboard cannot close it again. Main thread only.
 
@@ -50,7 +50,9 @@ public:
     static constexpr long kSendTag = 2;
     static constexpr long kOverlayTag = 3;
 
+    // A text longer than this is cut to kCutLength.
     static constexpr std::size_t kLongestText = 140;
+    static constexpr std::size_t kCutLength = 139;
     static constexpr double kStripHeight = 150;
     static constexpr double kOverlayWidth = 320;
     static constexpr double kOverlayDelay = 0.3;
@@ -80,7 +82,8 @@ public:
     // The text view resigns; its text and the title become empty.
     void cleanTextView();
 
-    // The text cut to the cap at a character boundary.
+    // A text longer than kLongestText cut to kCutLength units, at a
+    // character boundary; a shorter one as it is.
     static std::string cappedText(const std::string& text);
 
     void buttonOpration(ui::Button& sender);

@@ -479,8 +479,10 @@ void TrafficSendViewController::startSendRequest() {
 
 void TrafficSendViewController::finishSendTrafficContentData(const std::optional<base::Value>& reply) {
     hideProgress();
-    // No reply at all is a failure too: the user is told and can send again.
-    if (!reply || !trafficReplySucceeded(*reply)) {
+    // No answer at all: the HUD goes and nothing more; the report can be
+    // sent again.
+    if (!reply) return;
+    if (!trafficReplySucceeded(*reply)) {
         sdk::Toast::show(kRefusedToast);
         return;
     }

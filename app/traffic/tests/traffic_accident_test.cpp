@@ -777,13 +777,14 @@ TEST_F(TrafficAccidentTest, TheCaseIsSentWithPrefixedPlatesTheGpsPositionTwiceEm
     EXPECT_EQ(topAlertMessage(), "请拍全照片。");
 }
 
-TEST_F(TrafficAccidentTest, ARefusedOrUnansweredCaseSaysSoAndKeepsStepFour) {
+TEST_F(TrafficAccidentTest, ARefusedCaseSaysSoAnUnansweredOneSaysNothingAndBothKeepStepFour) {
     struct Case {
         const char* what;
         backend::Reply reply;
+        bool told;
     } cases[] = {
-        {"refused", backend::Reply::json(R"({"errorCode":"2","errorMsg":"重复提交"})")},
-        {"unanswered", backend::Reply{.status = 500}},
+        {"refused", backend::Reply::json(R"({"errorCode":"2","errorMsg":"重复提交"})"), true},
+        {"unanswered", backend::Reply{.status = 500}, false},
     };
     auto screen = open();
     toStepFour(*screen);
@@ -793,10 +794,14 @@ TEST_F(TrafficAccidentTest, ARefusedOrUnansweredCaseSaysSoAndKeepsStepFour) {
         tap(screen->fourScrollView()->sureBTN());
         finish();
         auto alert = ui::AlertDriver::top();
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title, "提示");
-        EXPECT_EQ(alert->message, "提交失败，请重试");
-        ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+        if (c.told) {
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->title, "提示");
+            EXPECT_EQ(alert->message, "提交失败，请重试");
+            ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+        } else {
+            EXPECT_FALSE(alert);
+        }
         ASSERT_TRUE(screen->fourScrollView());
         EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
         EXPECT_TRUE(photoFileExists(11));

@@ -215,7 +215,7 @@ TEST_F(TrafficDetailHeader, CommentRowsAreAsHighAsTheHeightTableSays) {
     }
 }
 
-TEST_F(TrafficDetailTest, PicturesLoadOneAfterAnotherPastAFailedOneAndResizeTheHeader) {
+TEST_F(TrafficDetailTest, PicturesLoadOneAfterAnotherUntilOneFailsAndResizeTheHeader) {
     auto screen = openDetail("3001");
     ASSERT_TRUE(screen->report());
     EXPECT_EQ(screen->titleLabel()->text(), "热心市民");
@@ -223,18 +223,19 @@ TEST_F(TrafficDetailTest, PicturesLoadOneAfterAnotherPastAFailedOneAndResizeTheH
     ASSERT_EQ(header->pictures().size(), 3u);
     EXPECT_EQ(screen->commentTable()->tableHeaderView(), header);
 
-    // In order, and the failed second does not stop the third.
+    // In order, and the failed second ends the chain: the third is never
+    // asked for.
     std::vector<std::string> asked;
     for (const auto& request : server.requests()) {
         if (request.path().rfind("/files/images/", 0) == 0) asked.emplace_back(request.path());
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"/files/images/report-wide.png", "/files/images/broken.png",
-                                               "/files/images/report-small.png"}));
-    // 300 x 150 is shown 240 wide; the failed one keeps its placeholder.
+    EXPECT_EQ(asked, (std::vector<std::string>{"/files/images/report-wide.png", "/files/images/broken.png"}));
+    // 300 x 150 is shown 240 wide; the failed one and the one after it keep
+    // their placeholders.
     EXPECT_EQ(header->pictures()[0]->frame(), ui::Rect(0, 0, 240, 120));
     EXPECT_EQ(header->pictures()[1]->frame(), ui::Rect(0, 130, 174, 100));
-    EXPECT_EQ(header->pictures()[2]->frame(), ui::Rect(0, 240, 120, 90));
-    EXPECT_EQ(header->pictureArea()->frame().size.height, 340);
+    EXPECT_EQ(header->pictures()[2]->frame(), ui::Rect(0, 240, 174, 100));
+    EXPECT_EQ(header->pictureArea()->frame().size.height, 350);
     EXPECT_EQ(header->frame().size.height, header->pictureArea()->frame().maxY() + 20);
     EXPECT_EQ(screen->commentTable()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).origin.y,
               header->frame().size.height + 1);

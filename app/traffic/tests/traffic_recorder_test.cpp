@@ -245,16 +245,19 @@ TEST_F(TrafficRecorderTest, APressOfLessThanTwoTicksSendsNothing) {
     EXPECT_FALSE(recorder->isRecording());
 }
 
-TEST_F(TrafficRecorderTest, APressTheSystemCancelsStopsTheRecordingAsALiftDoes) {
+TEST_F(TrafficRecorderTest, APressTheSystemCancelsLeavesTheRecordingRunningToTheThirtiethSecond) {
     signIn("5001");
     recognizer().scriptNextSession(saying("取消", 2));
     auto finger = press();
     ticks(2);
     ui::TouchDriver::cancel(finger);
     settleWithPictures();
+    EXPECT_TRUE(recorder->isRecording());
+    EXPECT_FALSE(owner->saw("startLoading"));
+    EXPECT_TRUE(requestsFor(kUploadPath).empty());
+    ticks(28);
     EXPECT_FALSE(recorder->isRecording());
-    EXPECT_TRUE(owner->saw("startLoading"));
-    EXPECT_EQ(requestsFor(kUploadPath).size(), 1u);
+    EXPECT_EQ(recorder->secondRecod(), 30);
 }
 
 TEST_F(TrafficRecorderTest, ADisabledRecorderIgnoresPressesButStillPlaysItsRecording) {

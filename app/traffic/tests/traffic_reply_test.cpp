@@ -104,17 +104,18 @@ TEST_F(TrafficReplyTest, AReplyFromTheBarEmptiesItGoesWithoutPositionAndAnnounce
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
-TEST_F(TrafficReplyTest, AReplyWithoutAnAnswerIsShownAsRefusedAndTheHudGoes) {
+TEST_F(TrafficReplyTest, AReplyWithoutAnAnswerShowsNothingAndTheHudGoes) {
     server.route("host.traffic", "POST", kReplyCommentPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     auto screen = openReply();
     typeInBar(*screen, "赞同");
     ui::TextInputDriver::pressReturn();
     settleTransitions();
     showPhotoPanel(*screen);
+    sdk::Toast::clearRecord();
     ASSERT_TRUE(tap(screen->uploadButton()));
     settleTransitions();
     ASSERT_EQ(comments().size(), 1u);
-    EXPECT_EQ(sdk::Toast::lastText(), ReplyScreen::kRefusedToast);
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
     EXPECT_FALSE(screen->publicProgress()->isShowing());
     EXPECT_TRUE(isPresented(screen));
     EXPECT_EQ(screen->contentText()->text(), "赞同");

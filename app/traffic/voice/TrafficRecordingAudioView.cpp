@@ -146,9 +146,9 @@ bool TrafficRecordingAudioView::recognizerIsListening() const { return recognize
 void TrafficRecordingAudioView::handleLongPress(ui::GestureRecognizer& press) {
     if (!recognizerBool_) return;
     const ui::GestureState state = press.state();
-    // A press the system cancels (a call, an alert) ends the recording as a
-    // lifted finger does, rather than leaving it running to the 30th second.
-    if (state == ui::GestureState::Ended || state == ui::GestureState::Cancelled) {
+    // Only a lifted finger stops: a press the system cancels (a call, an
+    // alert) leaves the recording running to the 30th second.
+    if (state == ui::GestureState::Ended) {
         fingerDown_ = false;
         if (isRecording()) stopListeningReloadVoice();
         return;

@@ -13,22 +13,30 @@ std::shared_ptr<QVBusLineDetailViewController> QVBusLineDetailViewController::cr
 void QVBusLineDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     view()->setBackgroundColor(transit::kScreenGrey);
+    initNav();
+    createBusLineDetailT();
+}
+
+void QVBusLineDetailViewController::initNav() {
     // Back pops (tag 0).
     transit::showBackButton(*leftButton_, 0);
     titleLabel_->setText(busLineModel_.linenumber);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     navBackView_->setImage(Util::createImageWithColor(transit::kModuleBlue));
-    createBusLineDetailT();
 }
 
 // The stop table under the bar, headed by the line's direction, fare and hours.
 void QVBusLineDetailViewController::createBusLineDetailT() {
     auto self = sharedFromThis<QVBusLineDetailViewController>();
     busLineDetailT_ = transit::makeStopTable(ios7Hight_, self, self);
-    busLineDetailT_->setTableHeaderView(transit::makeLineHeader(
-        busLineModel_.direction, base::format("票价:%@元", busLineModel_.price),
-        base::format("%@-%@", busLineModel_.starttime, busLineModel_.endtime), kit::screenWidth()));
+    busLineDetailT_->setTableHeaderView(createTableHeader());
     view()->addSubview(busLineDetailT_);
+}
+
+std::shared_ptr<ui::View> QVBusLineDetailViewController::createTableHeader() const {
+    return transit::makeLineHeader(busLineModel_.direction, base::format("票价:%@元", busLineModel_.price),
+                                   base::format("%@-%@", busLineModel_.starttime, busLineModel_.endtime),
+                                   kit::screenWidth());
 }
 
 long QVBusLineDetailViewController::numberOfRowsInSection(ui::TableView&, long) {

@@ -30,7 +30,9 @@ protected:
     QVBusLineDetailViewController() = default;
 
 private:
+    void initNav();
     void createBusLineDetailT();
+    std::shared_ptr<ui::View> createTableHeader() const;
     QVBusLineModel busLineModel_;
     std::shared_ptr<ui::TableView> busLineDetailT_;
 };

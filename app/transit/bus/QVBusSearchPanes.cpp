@@ -104,7 +104,7 @@ void QVBusSearchPane::removeTextFNotification() {
     fnd::NotificationCenter::defaultCenter().removeObserver(std::weak_ptr<void>(sharedFromThis<QVBusSearchPane>()));
 }
 
-void QVBusSearchPane::textDidChange(const fnd::Notification&) {
+void QVBusSearchPane::scheduleSearch() {
     auto self = sharedFromThis<QVBusSearchPane>();
     rt::cancelPreviousPerformRequests(self, kPerformTimeSelector);
     rt::performAfterDelay(self, kPerformTimeSelector, [](QVBusSearchPane& pane) { pane.performTime(); },
@@ -230,3 +230,7 @@ ui::TableViewCellPtr QVBusStationV::resultCell(ui::TableView& table, const QVBus
 }
 
 double QVBusStationV::resultRowHeight() const { return QVBusStationTableViewCell::kRowHeight; }
+
+void QVBusLineV::lianXiangCiShuRu1(const fnd::Notification&) { scheduleSearch(); }
+
+void QVBusStationV::lianXiangCiShuRu2(const fnd::Notification&) { scheduleSearch(); }

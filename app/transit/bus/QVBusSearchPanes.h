@@ -91,10 +91,14 @@ protected:
     virtual void searchDidEnd() {}
     virtual ui::TableViewCellPtr resultCell(ui::TableView& table, const QVBusLineModel& line) = 0;
     virtual double resultRowHeight() const = 0;
+    // A text change while the pane observes: the pane's own handler, which
+    // schedules the timed search.
+    virtual void textDidChange(const fnd::Notification& notification) = 0;
+    // Cancels the pending search and schedules one 0.5 s from now.
+    void scheduleSearch();
 
 private:
     void createSearchView();
-    void textDidChange(const fnd::Notification& notification);
     void showReply(std::uint64_t search, const std::optional<base::Value>& reply);
 
     bool busSelectModel_ = true;
@@ -116,6 +120,8 @@ public:
 
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     bool textFieldShouldReturn(ui::TextField& field) override;
+    // The timed search on a text change.
+    void lianXiangCiShuRu1(const fnd::Notification& notification);
 
 protected:
     explicit QVBusLineV(const ui::Rect& frame);
@@ -125,6 +131,7 @@ protected:
     void searchDidEnd() override;
     ui::TableViewCellPtr resultCell(ui::TableView& table, const QVBusLineModel& line) override;
     double resultRowHeight() const override;
+    void textDidChange(const fnd::Notification& notification) override { lianXiangCiShuRu1(notification); }
 
 private:
     std::shared_ptr<sdk::ProgressHUD> publicProgress_;
@@ -135,10 +142,13 @@ class QVBusStationV : public QVBusSearchPane {
 public:
     static std::shared_ptr<QVBusStationV> create(const ui::Rect& frame);
     std::string className() const override { return "QVBusStationV"; }
+    // The timed search on a text change.
+    void lianXiangCiShuRu2(const fnd::Notification& notification);
 
 protected:
     explicit QVBusStationV(const ui::Rect& frame);
     void sendSearch(const std::string& text, Reply reply) override;
     ui::TableViewCellPtr resultCell(ui::TableView& table, const QVBusLineModel& line) override;
     double resultRowHeight() const override;
+    void textDidChange(const fnd::Notification& notification) override { lianXiangCiShuRu2(notification); }
 };

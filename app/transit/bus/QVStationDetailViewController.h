@@ -26,6 +26,8 @@ protected:
     QVStationDetailViewController() = default;
 
 private:
+    void initNav();
     void createBusStationDetailT();
+    std::shared_ptr<ui::View> createTableHeader() const;
     std::shared_ptr<ui::TableView> stationDetailT_;
 };

@@ -14,8 +14,6 @@ namespace {
 
 double sixDecimals(double value) { return std::strtod(base::format("%f", value).c_str(), nullptr); }
 
-bool sameInSinglePrecision(double a, double b) { return static_cast<float>(a) == static_cast<float>(b); }
-
 }  // namespace
 
 std::shared_ptr<ui::ImageView> addFixedPin(ui::View& parent, const QVBaiduMapView& map, const std::string& imageName,
@@ -44,24 +42,6 @@ void centreMap(QVBaiduMapView& map, sdk::LocationCoordinate2D centre, double spa
 
 sdk::LocationCoordinate2D roundedToSixDecimals(sdk::LocationCoordinate2D centre) {
     return {sixDecimals(centre.latitude), sixDecimals(centre.longitude)};
-}
-
-bool samePlace(sdk::LocationCoordinate2D a, sdk::LocationCoordinate2D b) {
-    const auto roundedA = roundedToSixDecimals(a);
-    const auto roundedB = roundedToSixDecimals(b);
-    return sameInSinglePrecision(roundedA.latitude, roundedB.latitude) &&
-           sameInSinglePrecision(roundedA.longitude, roundedB.longitude);
-}
-
-std::optional<sdk::LocationCoordinate2D> MapCentreStops::take(sdk::LocationCoordinate2D centre) {
-    if (repeats_ == Repeats::Skip && latest_ && samePlace(*latest_, centre)) return std::nullopt;
-    latest_ = roundedToSixDecimals(centre);
-    return latest_;
-}
-
-bool MapCentreStops::isLatest(sdk::LocationCoordinate2D point) const {
-    return latest_ && sameInSinglePrecision(latest_->latitude, point.latitude) &&
-           sameInSinglePrecision(latest_->longitude, point.longitude);
 }
 
 }  // namespace centre_pin

@@ -3,8 +3,8 @@
 // What the map screens with a pin fixed over the map's middle share (the
 // parking finder of the traffic services and the transit route map): the
 // pin itself, which stays put while the map moves under it; the centring
-// on a stored position one second after the screen opens; and the step
-// that turns each stop of the map into the point the screen acts on.
+// on a stored position one second after the screen opens; and the rounding
+// of each stop of the map to the point the screen acts on.
 //
 // Main thread only.
 
@@ -53,32 +53,5 @@ void afterCentreDelay(const std::shared_ptr<Screen>& screen, Step step) {
 
 // A centre written with six decimals ("%f") and read back.
 sdk::LocationCoordinate2D roundedToSixDecimals(sdk::LocationCoordinate2D centre);
-
-// Two centres are the same place when they agree at six decimals in the
-// single precision that marks keep their positions in: a mark placed at a
-// looked-up centre, and the map's centre on it, count as that centre.
-bool samePlace(sdk::LocationCoordinate2D a, sdk::LocationCoordinate2D b);
-
-// Turns the map's stops into the points a screen acts on, and remembers the
-// last one so that late answers for older stops can be told apart.
-class MapCentreStops {
-public:
-    // Whether a stop at the place of the last one is acted on again.
-    enum class Repeats { Act, Skip };
-
-    explicit MapCentreStops(Repeats repeats) : repeats_(repeats) {}
-
-    // The stop's centre rounded to six decimals, now the latest; nothing
-    // when repeats are skipped and it is the place of the latest.
-    std::optional<sdk::LocationCoordinate2D> take(sdk::LocationCoordinate2D centre);
-    // Whether an answer about `point` (as it was sent, in single precision
-    // or more) belongs to the latest stop.
-    bool isLatest(sdk::LocationCoordinate2D point) const;
-    const std::optional<sdk::LocationCoordinate2D>& latest() const { return latest_; }
-
-private:
-    Repeats repeats_;
-    std::optional<sdk::LocationCoordinate2D> latest_;
-};
 
 }  // namespace centre_pin

@@ -74,10 +74,11 @@ std::optional<std::vector<std::shared_ptr<POI>>> PlaceHistoryStore::DeptmentList
 bool PlaceHistoryStore::rememberPlace(const std::shared_ptr<POI>& place) {
     // No history yet (or none readable): this place starts it.
     auto history = DeptmentList().value_or(std::vector<std::shared_ptr<POI>>());
-    const double x = storedForm(place->x);
-    const double y = storedForm(place->y);
+    // The stored places come back in single precision: a place chosen from
+    // the history matches its entry, while the same place found again by a
+    // search keeps the search's finer position and is added once more.
     for (const auto& known : history) {
-        if (storedForm(known->x) == x && storedForm(known->y) == y) return false;
+        if (known->x == place->x && known->y == place->y) return false;
     }
     history.push_back(place);
     return cacheDeptmentList(history);
@@ -112,8 +113,4 @@ std::vector<std::shared_ptr<POI>> PlaceHistoryStore::placesOf(const sdk::PoiResu
         places.push_back(std::move(place));
     }
     return places;
-}
-
-double PlaceHistoryStore::storedForm(double coordinate) {
-    return base::Value(base::format("%f", coordinate)).floatValue();
 }

@@ -29,8 +29,9 @@ public:
     // precision; nothing when the file cannot be opened, there is no row or
     // its archive cannot be read.
     std::optional<std::vector<std::shared_ptr<POI>>> DeptmentList();
-    // Appends the place unless a stored place has exactly its position in
-    // the stored form; true when it was appended and stored.
+    // Appends the place unless a stored place has exactly its position (as
+    // held, against the stored single-precision one); true when it was
+    // appended and stored.
     bool rememberPlace(const std::shared_ptr<POI>& place);
     // The first row's PID; 0 for an empty table.
     std::int64_t hasCached();
@@ -40,9 +41,6 @@ public:
 
     // The places of a map search result, in its order.
     static std::vector<std::shared_ptr<POI>> placesOf(const sdk::PoiResult& result);
-    // A coordinate as the history gives it back: written as "%f", read as
-    // a single-precision number.
-    static double storedForm(double coordinate);
 
 protected:
     PlaceHistoryStore(std::string table, std::string listKey);

@@ -61,6 +61,15 @@ void QVBaiduMapView::didCreate() {
                                                          QvbvLocalMagnder::kNotification);
 }
 
+void QVBaiduMapView::set_mapView(std::shared_ptr<sdk::MapView> map) {
+    if (!map || map == mapView_) return;
+    mapView_->removeFromSuperview();
+    mapView_ = std::move(map);
+    const ui::Size size = bounds().size;
+    mapView_->setFrame({0, 0, size.width, size.height});
+    addSubview(mapView_);
+}
+
 void QVBaiduMapView::setMapDelegate() { mapView_->setDelegate(sharedFromThis<QVBaiduMapView>()); }
 
 void QVBaiduMapView::clearMapDelegate() { mapView_->setDelegate({}); }

@@ -61,6 +61,8 @@ public:
     std::string className() const override { return "QVBaiduMapView"; }
 
     const std::shared_ptr<sdk::MapView>& _mapView() const { return mapView_; }
+    // Puts another inner map in the place of the current one.
+    void set_mapView(std::shared_ptr<sdk::MapView> map);
     std::shared_ptr<ToRegionMapDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToRegionMapDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<sdk::RouteSearch>& routesearch() const { return routesearch_; }

@@ -26,13 +26,21 @@ std::shared_ptr<QVSubWayDetailViewController> QVSubWayDetailViewController::crea
 
 void QVSubWayDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
+    initNav();
+    createCauseDetailV();
+}
+
+void QVSubWayDetailViewController::initNav() {
     // Back pops (tag 0).
     transit::showBackButton(*leftButton_, 0);
     titleLabel_->setText(model_.linename);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     currentNavView_->setBackgroundColor(transit::kModuleBlue);
     navBackView_->setImage(nullptr);
+}
 
+// The stations' table with the line's header.
+void QVSubWayDetailViewController::createCauseDetailV() {
     auto self = sharedFromThis<QVSubWayDetailViewController>();
     subWayT_ = transit::makeStopTable(ios7Hight_, self, self);
     subWayT_->setTableHeaderView(createTableHeader());

@@ -32,6 +32,8 @@ protected:
     QVSubWayDetailViewController() = default;
 
 private:
+    void initNav();
+    void createCauseDetailV();
     std::shared_ptr<ui::View> createTableHeader() const;
 
     QVSubWayModel model_;

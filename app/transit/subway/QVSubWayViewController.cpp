@@ -15,13 +15,16 @@ std::shared_ptr<QVSubWayViewController> QVSubWayViewController::create() {
 void QVSubWayViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     view()->setBackgroundColor(transit::kScreenGrey);
+    initNav();
+    createTableV();
+    getSubWayList();
+}
+
+void QVSubWayViewController::initNav() {
     titleLabel_->setText("地铁");
     titleLabel_->setTextColor(ui::Color::whiteColor());
     transit::showBackButton(*leftButton_, 1);  // dismisses the module
     navBackView_->setBackgroundColor(transit::kModuleBlue);
-
-    createTableV();
-    getSubWayList();
 }
 
 // The lines' table under the bar.

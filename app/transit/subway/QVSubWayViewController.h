@@ -37,6 +37,7 @@ protected:
     QVSubWayViewController() = default;
 
 private:
+    void initNav();
     void createTableV();
     std::vector<QVSubWayModel> dataArry_;
     std::shared_ptr<ui::TableView> subWayT_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/storage/tests/StorageFixture.h"
+#include "app/transit/AnnationView.h"
 #include "app/transit/RouteInfo.h"
 #include "app/transit/StationInfo.h"
 #include "platform/base/Json.h"
@@ -99,4 +100,12 @@ TEST_F(TransitStorageTest, WithoutAConnectionNoFavouriteIsListedOrStored) {
     db.saveStationInfo(*station("s"));  // changes nothing, does not crash
     db.reopenDB();
     EXPECT_FALSE(db.isFavoriteStationInfo(station("s").get()));
+}
+
+TEST(AnnationViewTest, AMarkRecordAnswersItsPointTitleAndContentsAsSubtitle) {
+    auto mark = AnnationView::initWithCoord({29.87, 121.55}, "鼓楼");
+    mark->setContents("公交站");
+    EXPECT_EQ(mark->coordinate(), (sdk::LocationCoordinate2D{29.87, 121.55}));
+    EXPECT_EQ(mark->title(), "鼓楼");
+    EXPECT_EQ(mark->subtitle(), "公交站");
 }

@@ -4,8 +4,8 @@
 // its destination ("目的地查询"). The list shows the places chosen before
 // (oldest first) until a search in the service city finds places; a row
 // tap makes the place the transfer form's start or end in the shared
-// search record, adds it to the history unless the history holds it
-// already, and goes back. Cancel clears that side and leaves behind the
+// search record, adds it to the history unless a stored place has exactly
+// its position, and goes back. Cancel clears that side and leaves behind the
 // ripple. The keyword field sits in the list's only section header.
 
 #include <memory>

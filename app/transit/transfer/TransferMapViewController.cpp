@@ -95,10 +95,9 @@ void TransferMapViewController::showLocationForMap() {
 void TransferMapViewController::refreshMapButton(ui::Button&) { showLocationForMap(); }
 
 void TransferMapViewController::ToRegionMapChangeAnimatedwMethod(sdk::LocationCoordinate2D center) {
-    const auto stop = stops_.take(center);
-    if (!stop) return;
-    latFloat_ = stop->latitude;
-    lngFloat_ = stop->longitude;
+    const auto stop = centre_pin::roundedToSixDecimals(center);
+    latFloat_ = stop.latitude;
+    lngFloat_ = stop.longitude;
     progressLoad_->show(ui::Animated::Yes);
     base::Dictionary point{{"lat", base::format("%f", latFloat_)}, {"lng", base::format("%f", lngFloat_)}};
     rt::Thread::detach([point = std::move(point), search = geoSearch_] { getMapAddress(point, search); });
@@ -115,8 +114,6 @@ void TransferMapViewController::getMapAddress(const base::Dictionary& point,
 
 void TransferMapViewController::onGetReverseGeoCodeResult(sdk::GeoCodeSearch&, const sdk::ReverseGeoCodeResult& result,
                                                           sdk::SearchErrorCode) {
-    // An answer for an older stop: the newest one's is still to come.
-    if (!stops_.isLatest(result.location)) return;
     progressLoad_->hide(ui::Animated::Yes);
     mapView_->removeAllAnnotation();
     const sdk::AddressComponent& parts = result.addressDetail;

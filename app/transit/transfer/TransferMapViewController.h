@@ -6,10 +6,9 @@
 // centres on the stored position ("QVBVLOCAL"), and the refresh button
 // brings it back there. The point shown goes to no other screen.
 //
-// Each stop is looked up on a thread of its own (the point by value); only
-// the answer for the newest stop places the mark, and a stop at the place
-// just looked up (the map centring on the mark it placed) is not looked up
-// again.
+// Each stop is looked up on a thread of its own (the point by value), and
+// each answer replaces the mark in the order the answers come. The map
+// centring on a mark it placed is a stop like any other.
 
 #include <memory>
 #include <string>
@@ -79,7 +78,6 @@ private:
     std::shared_ptr<ui::ImageView> pinView_;
     std::shared_ptr<sdk::ProgressHUD> progressLoad_;
     std::shared_ptr<ui::Button> refreshButton_;
-    centre_pin::MapCentreStops stops_{centre_pin::MapCentreStops::Repeats::Skip};
     double latFloat_ = 0;
     double lngFloat_ = 0;
 };

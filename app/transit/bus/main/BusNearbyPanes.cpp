@@ -41,7 +41,7 @@ void BusNearbyPane::didCreate() {
     addSubview(publicProgress_);
     if (busLocationAllowed()) {
         publicProgress_->show(ui::Animated::Yes);
-        requestNearby(BusPosition::storedOrDefault());
+        askForNearby();
     }
 }
 
@@ -133,7 +133,7 @@ void BusNearbyPane::requestNearby(BusPosition position) {
         [position = std::move(position)](NewBusQuestData& client) {
             return client.getBUsNearStationOrRoute(position.lat, position.lng);
         },
-        [](BusNearbyPane& self, const std::optional<base::Value>& reply) { self.finishNearby(reply); });
+        [](BusNearbyPane& self, const std::optional<base::Value>& reply) { self.nearbyArrived(reply); });
 }
 
 void BusNearbyPane::requestSaveDoneData(std::string userId) {
@@ -277,7 +277,7 @@ void BusNearbyPane::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshTableHead
         }
         reloading_ = true;
         if (showsHudOnPull()) publicProgress_->show(ui::Animated::Yes);
-        requestNearby(BusPosition::storedOrDefault());
+        askForNearby();
         return;
     }
     const std::string uid = InforResource::signedInUserId();
@@ -302,6 +302,10 @@ std::shared_ptr<NewRouteSearchView> NewRouteSearchView::create(const ui::Rect& f
     return adopt(new NewRouteSearchView(frame));
 }
 
+void NewRouteSearchView::requestFastDoneData() { requestNearby(BusPosition::storedOrDefault()); }
+
+void NewRouteSearchView::finishFastDoneData(const std::optional<base::Value>& reply) { finishNearby(reply); }
+
 void NewRouteSearchView::askToSearch(const std::string& query) {
     if (auto owner = delegate_.lock()) owner->RouteSearchView(query);
 }
@@ -321,7 +325,6 @@ void NewRouteSearchView::fillFavouriteRow(BusRouteCell& cell, const base::Value&
     BusRouteCell::showSizedLabel(*cell.directionL(), paneText(row, "LDirection"), 10, 40, 20);
 }
 
-
 // ---- the station pane ----
 
 NewStationSearchView::NewStationSearchView(const ui::Rect& frame)
@@ -330,6 +333,10 @@ NewStationSearchView::NewStationSearchView(const ui::Rect& frame)
 std::shared_ptr<NewStationSearchView> NewStationSearchView::create(const ui::Rect& frame) {
     return adopt(new NewStationSearchView(frame));
 }
+
+void NewStationSearchView::requestStationDoneData() { requestNearby(BusPosition::storedOrDefault()); }
+
+void NewStationSearchView::finishStationDoneData(const std::optional<base::Value>& reply) { finishNearby(reply); }
 
 void NewStationSearchView::askToSearch(const std::string& query) {
     if (auto owner = delegate_.lock()) owner->StationSearchView(query);

@@ -75,7 +75,8 @@ public:
     // The search button: opens the search with the field's text.
     void ClickSearch();
     void doneLoadingTableViewData();
-    // The nearby request for the position, on a new thread.
+    // The nearby request for the position, on a new thread; its reply goes
+    // to the pane's own completion.
     void requestNearby(BusPosition position);
     // The favourites of that user, on a new thread.
     void requestSaveDoneData(std::string userId);
@@ -113,6 +114,12 @@ protected:
     virtual void fillFavouriteRow(BusRouteCell& cell, const base::Value& row) = 0;
     // Whether a pull on the nearby tab shows the HUD (the line pane's does).
     virtual bool showsHudOnPull() const = 0;
+    // The pane's own nearby request (stored or default position) and its
+    // completion, each under the pane's name for it.
+    virtual void askForNearby() = 0;
+    virtual void nearbyArrived(const std::optional<base::Value>& reply) = 0;
+    // The nearby completion both panes share.
+    void finishNearby(const std::optional<base::Value>& reply);
 
 private:
     void buildSearchBox();
@@ -120,7 +127,6 @@ private:
     void buildList();
     // Ends the header's loading on the next turn (a pull that sends nothing).
     void endLoadingSoon();
-    void finishNearby(const std::optional<base::Value>& reply);
     void finishSaveDoneData(const std::optional<base::Value>& reply);
     void finishRemoval(const std::string& id, const std::optional<base::Value>& reply);
     void removeFavourite(const std::string& id);
@@ -148,6 +154,12 @@ public:
     static std::shared_ptr<NewRouteSearchView> create(const ui::Rect& frame);
     std::string className() const override { return "NewRouteSearchView"; }
     void setDelegate(std::weak_ptr<RouteSearchViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<ui::Button>& nearRoute() const { return nearButton(); }
+    const std::shared_ptr<ui::Button>& saveRoute() const { return saveButton(); }
+    const std::shared_ptr<ui::TableView>& RouteTableView() const { return listTable(); }
+    // The nearby lines around the stored (or default) position, on a new thread.
+    void requestFastDoneData();
+    void finishFastDoneData(const std::optional<base::Value>& reply);
 
 protected:
     explicit NewRouteSearchView(const ui::Rect& frame);
@@ -156,6 +168,8 @@ protected:
     void fillNearbyRow(BusRouteCell& cell, const base::Value& row) override;
     void fillFavouriteRow(BusRouteCell& cell, const base::Value& row) override;
     bool showsHudOnPull() const override { return true; }
+    void askForNearby() override { requestFastDoneData(); }
+    void nearbyArrived(const std::optional<base::Value>& reply) override { finishFastDoneData(reply); }
 
 private:
     std::weak_ptr<RouteSearchViewDelegate> delegate_;
@@ -166,6 +180,12 @@ public:
     static std::shared_ptr<NewStationSearchView> create(const ui::Rect& frame);
     std::string className() const override { return "NewStationSearchView"; }
     void setDelegate(std::weak_ptr<StationSearchViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<ui::Button>& nearStation() const { return nearButton(); }
+    const std::shared_ptr<ui::Button>& saveStation() const { return saveButton(); }
+    const std::shared_ptr<ui::TableView>& StationTableView() const { return listTable(); }
+    // The nearby stations around the stored (or default) position, on a new thread.
+    void requestStationDoneData();
+    void finishStationDoneData(const std::optional<base::Value>& reply);
 
 protected:
     explicit NewStationSearchView(const ui::Rect& frame);
@@ -174,6 +194,8 @@ protected:
     void fillNearbyRow(BusRouteCell& cell, const base::Value& row) override;
     void fillFavouriteRow(BusRouteCell& cell, const base::Value& row) override;
     bool showsHudOnPull() const override { return false; }
+    void askForNearby() override { requestStationDoneData(); }
+    void nearbyArrived(const std::optional<base::Value>& reply) override { finishStationDoneData(reply); }
 
 private:
     std::weak_ptr<StationSearchViewDelegate> delegate_;

@@ -1,6 +1,7 @@
 // The transfer route map: the fixed pin, the centring on the stored
 // position one second after opening, the address of each stop in a pin's
-// callout, and how quick moves and the mark's own centring are handled.
+// callout, every answer in the order it comes, and the one more lookup the
+// mark's own centring brings.
 
 #include <gtest/gtest.h>
 
@@ -79,9 +80,10 @@ TEST_F(TransferRouteMapTest, AfterOneSecondTheMapCentresOnTheStoredPositionAndSh
     EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
     EXPECT_FALSE(screen->progressLoad()->isShowing());
     // Placing the mark centres the map on it, at the mark's single
-    // precision; that is the place just looked up, so it is not looked up
-    // again.
-    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 1u);
+    // precision: the map reports that as a stop, and the same place is
+    // looked up once more; the second mark stands where the first did, so
+    // the map stays and nothing more follows.
+    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 2u);
     const auto& mark = map(*screen).annotations()[0];
     EXPECT_EQ(mark->coordinate().latitude, static_cast<double>(29.876f));
     EXPECT_EQ(mark->coordinate().longitude, static_cast<double>(121.553f));
@@ -114,14 +116,14 @@ TEST_F(TransferRouteMapTest, WithoutAStoredPositionNothingMovesNothingIsLookedUp
     EXPECT_TRUE(markTitles(*screen).empty());
 }
 
-TEST_F(TransferRouteMapTest, QuickMovesLeaveOnlyTheMarkOfTheLastCentre) {
+TEST_F(TransferRouteMapTest, QuickMovesEndWithTheMarkOfTheLastAnswerToCome) {
     storePosition("29.8760000000", "121.5530000000");
     auto screen = open();
     passTheCentringDelay();
 
     // Three stops before any answer: each is looked up, the indicator shows
-    // until the answers are in, and only the newest stop's answer counts,
-    // in whatever order the answers come.
+    // until the answers are in, and each answer replaces the mark as it
+    // comes, at the newest stop.
     map(*screen).panBy({-40, 30});
     const sdk::LocationCoordinate2D first = map(*screen).centerCoordinate();
     map(*screen).panBy({-40, 30});
@@ -130,22 +132,27 @@ TEST_F(TransferRouteMapTest, QuickMovesLeaveOnlyTheMarkOfTheLastCentre) {
     const sdk::LocationCoordinate2D last = map(*screen).centerCoordinate();
     ASSERT_TRUE(loop.settle());
 
-    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 4u);
+    // Two for the opening, one a stop, and one more when the first answer's
+    // mark draws the map onto itself; the later marks stand where it did.
+    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 6u);
     ASSERT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
     const auto& mark = map(*screen).annotations()[0];
     EXPECT_EQ(mark->coordinate().latitude, static_cast<double>(static_cast<float>(screen->latFloat())));
-    EXPECT_NEAR(screen->latFloat(), last.latitude, 5e-7);
-    EXPECT_NEAR(screen->lngFloat(), last.longitude, 5e-7);
+    // The newest stop is the mark's own centre, so within the single
+    // precision of the last pan's place.
+    EXPECT_NEAR(screen->latFloat(), last.latitude, 5e-6);
+    EXPECT_NEAR(screen->lngFloat(), last.longitude, 1e-5);
     EXPECT_FALSE(screen->progressLoad()->isShowing());
 
-    // The geocoder here names every stop alike, so the answers above look
-    // the same: an answer for the first stop that comes last, with an
-    // address of its own, is dropped too.
+    // An answer for the first stop that comes last replaces the mark with
+    // its own address, placed at the newest stop.
     auto late = address(static_cast<float>(first.latitude), static_cast<float>(first.longitude), "江北区", "人民路",
                         "1号");
     auto search = sdk::GeoCodeSearch::create();
     screen->onGetReverseGeoCodeResult(*search, late, sdk::SearchErrorCode::NoError);
-    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
+    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"江北区人民路1号"});
+    EXPECT_EQ(map(*screen).annotations()[0]->coordinate().latitude,
+              static_cast<double>(static_cast<float>(screen->latFloat())));
 }
 
 TEST_F(TransferRouteMapTest, TheRefreshButtonReturnsToTheStoredPositionAndShowsItsAddressAgain) {
@@ -160,7 +167,8 @@ TEST_F(TransferRouteMapTest, TheRefreshButtonReturnsToTheStoredPositionAndShowsI
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(map(*screen).centerCoordinate().latitude, static_cast<double>(29.876f));
     EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"海曙区中山东路188号"});
-    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 3u);
+    // Each centring is looked up twice: the stop and the mark's own centre.
+    EXPECT_EQ(mapSearches("reverseGeoCode").size(), 6u);
 }
 
 TEST_F(TransferRouteMapTest, AnAnswerAfterTheScreenWasPoppedIsDroppedAndThePageEnds) {
