@@ -31,6 +31,7 @@ constexpr int kHttpOk = 200;
 
 ui::Color rowGrey() { return ui::Color::rgb255(239, 239, 240); }
 ui::Color payBlue() { return ui::Color::rgb255(17, 99, 141); }
+ui::Color paidGrey() { return ui::Color::rgb255(170, 170, 170); }
 
 std::shared_ptr<ui::Label> addMethodLabel(ui::View& parent, const ui::Rect& frame, const char* text,
                                           const ui::Color& colour, double size) {
@@ -196,8 +197,14 @@ void MakeSureRecharge::connectionDidFinishLoading(net::URLConnection& connection
     mData_.clear();
     const base::Dictionary* reply = parsed ? parsed->asDictionary() : nullptr;
     if (reply == nullptr) return;
-    // A refused purchase shows nothing; the button is there for another try.
-    if (!recharge_reply::succeeded(*reply)) return;
+    if (!recharge_reply::succeeded(*reply)) {
+        // The server's own words ("订单已支付", "订单不存在"): a refusal the
+        // person does not see reads as a dead button.
+        if (auto message = account_reply::textOf(reply->find("errorMsg")); message && !message->empty()) {
+            showAlert(*message);
+        }
+        return;
+    }
     const base::Dictionary* data = reply->findDictionary("data");
     auto transaction = account_reply::textOf(data ? data->find("tn") : nullptr);
     if (!transaction || transaction->empty()) return;
@@ -221,11 +228,19 @@ void MakeSureRecharge::startUnionPay(const std::string& transactionNumber) {
 
 void MakeSureRecharge::paymentResult(const std::string& result) {
     if (result == sdk::kUnionPayResultSuccess) {
+        markPaid();
         fnd::NotificationCenter::defaultCenter().postNotificationName(kPaidNotification);
         showAlert(kPaidMessage);
         return;
     }
     showAlert(kUnpaidMessage);
+}
+
+void MakeSureRecharge::markPaid() {
+    // The order is paid once: the button says so and takes no second tap.
+    payButton_->setTitle(kPaidTitle, ui::ControlState::Disabled);
+    payButton_->setEnabled(false);
+    payButton_->setBackgroundColor(paidGrey());
 }
 
 void MakeSureRecharge::showAlert(const std::string& message) {

@@ -99,26 +99,30 @@ TEST_F(ConfirmationTest, AStatus404ShowsTheNetworkErrorOnce) {
     EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
 }
 
-TEST_F(ConfirmationTest, ARefusedPurchaseShowsNothingAndStartsNoPayment) {
+TEST_F(ConfirmationTest, ARefusedPurchaseShowsTheServersMessageAndStartsNoPayment) {
     auto screen = showConfirmation("refused", "账户充值");
     pay(*screen);
-    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"订单不存在"});
     EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
     EXPECT_TRUE(screen->payButton()->isEnabled()) << "a refusal leaves the button for another try";
 }
 
-TEST_F(ConfirmationTest, AfterAPaymentEachTapStillStartsANewPurchase) {
+TEST_F(ConfirmationTest, APaidOrdersButtonSaysSoAndTakesNoSecondTap) {
     auto screen = showConfirmation("CZ2014", "账户充值");
     sdk::UnionPayClient::shared().setNextResult(std::string(sdk::kUnionPayResultSuccess));
     pay(*screen);
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
-    EXPECT_TRUE(screen->payButton()->isEnabled());
-    // A second tap asks the server again and starts the plug-in again.
+    EXPECT_FALSE(screen->payButton()->isEnabled());
+    EXPECT_EQ(screen->payButton()->currentTitle(), MakeSureRecharge::kPaidTitle);
+    // A second tap reaches no server and starts no payment.
     const std::size_t seen = server.requests().size();
-    sdk::UnionPayClient::shared().setNextResult(std::string(sdk::kUnionPayResultSuccess));
-    pay(*screen);
-    EXPECT_EQ(server.requests().size(), seen + 1);
-    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 2u);
+    ui::TouchDriver::tap(*screen->payButton());
+    finish();
+    EXPECT_FALSE(screen->isPurchasing());
+    EXPECT_EQ(server.requests().size(), seen);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u);
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_TRUE(render::snapshotScreen("recharge_confirmation_paid", goldenOptions()));
 }
 
 TEST_F(ConfirmationTest, OnlyASuccessfulPaymentIsAnnouncedOnce) {
