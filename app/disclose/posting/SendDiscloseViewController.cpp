@@ -65,6 +65,7 @@ std::shared_ptr<SendDiscloseViewController> SendDiscloseViewController::create()
 
 SendDiscloseViewController::~SendDiscloseViewController() {
     if (videoConnection_) videoConnection_->cancel();
+    if (!convertedPath_.empty()) fnd::FileManager::defaultManager().removeItemAtPath(convertedPath_);
 }
 
 double SendDiscloseViewController::categoryBarWidth() { return view()->bounds().size.width - 24; }
@@ -194,7 +195,10 @@ void SendDiscloseViewController::convert(const std::string& movieURL) {
         const bool completed = session->status() == media::AssetExportStatus::Completed;
         rt::DispatchQueue::main()->async([weak, completed, path] {
             auto screen = weak.lock();
-            if (!screen) return;
+            if (!screen) {
+                if (completed) fnd::FileManager::defaultManager().removeItemAtPath(path);
+                return;
+            }
             if (completed) {
                 screen->uploadVedio(path);
             } else {
@@ -204,8 +208,8 @@ void SendDiscloseViewController::convert(const std::string& movieURL) {
     });
 }
 
-// The converted file stays in Documents after its upload.
 void SendDiscloseViewController::uploadVedio(const std::string& path) {
+    convertedPath_ = path;
     std::optional<PublicForm_SendImageRequest::FilePart> file;
     if (auto bytes = fnd::dataWithContentsOfFile(path)) {
         file = PublicForm_SendImageRequest::FilePart{"imgfile", "test2.mp4", "video/mp4",
@@ -230,10 +234,17 @@ void SendDiscloseViewController::videoProgress(std::int64_t sent, std::int64_t e
 
 void SendDiscloseViewController::videoFinished(const base::Data& reply) {
     const auto parsed = base::json::parse(std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()));
-    // The reply's code is not looked at: its address, or none, is what goes
-    // with the tip-off ("video" is left out while it is empty).
-    vedioUrl_ = parsed ? stringObjectForKey(parsed->get("data"), "imgfile") : std::string();
+    const std::string address = parsed ? stringObjectForKey(parsed->get("data"), "imgfile") : std::string();
+    const bool accepted = parsed && stringObjectForKey(*parsed, "errorCode") == "0" &&
+                          stringObjectForKey(*parsed, "errorMsg").empty() && !address.empty();
+    if (!accepted) {
+        videoFailed(kVideoFailedToast);
+        return;
+    }
+    vedioUrl_ = address;
     endVideoUpload();
+    // The form shows that a video goes with the tip-off; a tap replaces it.
+    videoButton_->setTitle(kVideoAttachedTitle, ui::ControlState::Normal);
 }
 
 void SendDiscloseViewController::videoFailed(const std::string& toast) {
@@ -245,4 +256,8 @@ void SendDiscloseViewController::endVideoUpload() {
     videoUnderway_ = false;
     videoConnection_.reset();
     publicProgress1_->hide(ui::Animated::Yes);
+    if (!convertedPath_.empty()) {
+        fnd::FileManager::defaultManager().removeItemAtPath(convertedPath_);
+        convertedPath_.clear();
+    }
 }

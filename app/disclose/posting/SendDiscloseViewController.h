@@ -35,6 +35,7 @@ public:
     static constexpr const char* kVideoSheetTitle = "选择视频";
     static constexpr const char* kVideoTitle = "上传视频";
     // The video button once a video has been uploaded.
+    static constexpr const char* kVideoAttachedTitle = "已添加视频（点击更换）";
     static constexpr const char* kLocalVideo = "本地视频";
     static constexpr const char* kCameraVideo = "摄像机";
     static constexpr long kVideoSheetTag = 1000;
@@ -91,6 +92,7 @@ private:
     std::shared_ptr<sdk::ProgressHUD> publicProgress1_;
     std::shared_ptr<ui::Label> jinduL_;
     std::shared_ptr<net::URLConnection> videoConnection_;
+    std::string convertedPath_;
     std::string vedioUrl_;
     bool videoUnderway_ = false;
 };

@@ -93,11 +93,10 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     // Whole percentages only.
     EXPECT_EQ(screen->jinduL()->text(), "100%");
     EXPECT_EQ(screen->vedioUrl(), kVideoAddress);
-    // The converted file stays in Documents.
-    EXPECT_EQ(convertedFiles().size(), 1u);
+    EXPECT_TRUE(convertedFiles().empty());
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
-    // The video steps change nothing on the form.
-    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoTitle);
+    // The form shows that the video goes with the tip-off.
+    EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoAttachedTitle);
     EXPECT_TRUE(render::snapshotScreen("disclose_posting_video", goldenOptions()));
 
     screen->textView()->setText("视频");
@@ -109,7 +108,7 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     EXPECT_EQ(body.get("video").description(), kVideoAddress);
 }
 
-TEST_F(PostingVideoTest, AVideoThatIsNotConvertedOrBringsNoAddressIsNotSent) {
+TEST_F(PostingVideoTest, AVideoThatCannotBeConvertedOrUploadedSaysSoAndLeavesNothingBehind) {
     struct Case {
         const char* name;
         bool noMediumPreset;
@@ -121,11 +120,9 @@ TEST_F(PostingVideoTest, AVideoThatIsNotConvertedOrBringsNoAddressIsNotSent) {
     const Case cases[] = {
         {"no medium preset", true, false, envelopeReply(R"({"imgfile":"v.mp4"})"), false, "该视频无法转换！"},
         {"export fails", false, true, envelopeReply(R"({"imgfile":"v.mp4"})"), false, "视频转换失败！"},
-        // The reply's code is not looked at, and a reply without an address
-        // shows nothing.
         {"refused reply", false, false, backend::Reply::json(R"({"errorCode":3,"errorMsg":"格式不对","data":{}})"),
-         true, ""},
-        {"reply without an address", false, false, envelopeReply("{}"), true, ""},
+         true, "视频上传失败！"},
+        {"reply without an address", false, false, envelopeReply("{}"), true, "视频上传失败！"},
         {"connection fails", false, false, backend::Reply{.fault = backend::Fault::CloseWithoutReply}, true,
          "视频上传失败！"},
     };
@@ -143,15 +140,11 @@ TEST_F(PostingVideoTest, AVideoThatIsNotConvertedOrBringsNoAddressIsNotSent) {
         pickMovie(*screen);
         // (A connection closed without a reply may be tried again by the loader.)
         EXPECT_EQ(!requestsFor(kUploadPath).empty(), c.uploaded);
-        EXPECT_EQ(sdk::Toast::shownTexts(),
-                  c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast});
+        EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{c.toast});
         EXPECT_FALSE(screen->publicProgress1()->isShowing());
         EXPECT_TRUE(screen->vedioUrl().empty());
         EXPECT_EQ(screen->videoButton()->currentTitle(), SendDiscloseViewController::kVideoTitle);
-        // A converted movie stays in Documents whatever its upload gave.
-        if (c.uploaded) {
-            EXPECT_FALSE(convertedFiles().empty());
-        }
+        EXPECT_TRUE(convertedFiles().empty());
 
         screen->textView()->setText("没有视频");
         screen->sureSendDislcosePressed();
