@@ -85,6 +85,8 @@ public:
     ui::StatusBarStyle preferredStatusBarStyle() override;
 
     void TowTouchPressed() override {}
+    // The end of a crop the viewer never starts: nothing to do.
+    void finishCropping(const ui::ImagePtr&) {}
 
 protected:
     DisplayFilmImageController(std::weak_ptr<FilmViewControllerDelegate> source,

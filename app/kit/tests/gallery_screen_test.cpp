@@ -181,6 +181,30 @@ TEST_F(GalleryScreenTest, TappingAPictureTogglesFullScreenButNotWhileThePagesSti
     EXPECT_EQ(gallery->title(), "2/3");
 }
 
+TEST_F(GalleryScreenTest, AfterAnAnimatedMoveEndsATapTogglesFullScreenAgain) {
+    open(3);
+    gallery->showNextWithAnimation(true);
+    ASSERT_TRUE(gallery->isScrolling());
+    gallery->didTapPhotoView(*gallery->photoViews()[1]);
+    EXPECT_FALSE(gallery->isFullscreen()) << "a tap while the move runs";
+    loop.advance(1);
+    EXPECT_FALSE(gallery->isScrolling());
+    gallery->didTapPhotoView(*gallery->photoViews()[1]);
+    EXPECT_TRUE(gallery->isFullscreen()) << "the tap after the move was ignored";
+    loop.advance(1);
+}
+
+TEST_F(GalleryScreenTest, ASourceTypeOtherThanNetworkOrFileMakesNoPhotoAndNoCrash) {
+    open(2);
+    source->type = 7;
+    gallery->reloadGallery();
+    gallery->gotoImageByIndex(1, false);
+    loop.settle();
+    EXPECT_EQ(gallery->currentIndex(), 1);
+    EXPECT_EQ(gallery->photoAtIndex(1), nullptr);
+    EXPECT_EQ(gallery->photoViews()[1]->imageView()->image(), nullptr);
+}
+
 TEST_F(GalleryScreenTest, AMemoryWarningKeepsOnlyTheCurrentPicture) {
     open(4);
     gallery->loadAllThumbnails();
