@@ -24,15 +24,18 @@ bool removingRequestData() {
 }  // namespace
 
 void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done) {
-    auto hud = sdk::ProgressHUD::initWithView(over);
-    hud->setLabelText(kProgressText);
-    hud->setRemoveFromSuperViewOnHide(true);
-    over->addSubview(hud);
-    hud->show(ui::Animated::Yes);
+    std::shared_ptr<sdk::ProgressHUD> hud;
+    if (over) {
+        hud = sdk::ProgressHUD::initWithView(over);
+        hud->setLabelText(kProgressText);
+        hud->setRemoveFromSuperViewOnHide(true);
+        over->addSubview(hud);
+        hud->show(ui::Animated::Yes);
+    }
     rt::Thread::detach([hud, done = std::move(done)]() mutable {
         const bool cleared = removingRequestData();
         rt::DispatchQueue::main()->async([hud = std::move(hud), done = std::move(done), cleared] {
-            hud->hide(ui::Animated::Yes);
+            if (hud) hud->hide(ui::Animated::Yes);
             if (done) done(cleared);
         });
     });

@@ -11,10 +11,10 @@ class View;
 // settings: channels, subjects and every visible news item that is not a
 // favourite, with its rendered page and list picture, are deleted from the
 // application database on a detached thread, under a progress HUD
-// ("正在清除数据...") over `over`. Each clear shows a HUD of its own, which
-// hides and leaves when the database has answered. `done` runs on the main
-// thread with whether every delete reached the database; favourites, files
-// and user defaults stay.
+// ("正在清除数据...") over `over`, which hides and leaves when the database
+// has answered; without `over` no HUD shows (a screen shows it for its
+// first clear only). `done` runs on the main thread with whether every
+// delete reached the database; favourites, files and user defaults stay.
 namespace cache_clearing {
 
 inline constexpr const char* kProgressText = "正在清除数据...";

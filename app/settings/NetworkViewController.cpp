@@ -1,5 +1,7 @@
 #include "app/settings/NetworkViewController.h"
 
+#include <utility>
+
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/CheckNetwork.h"
@@ -134,7 +136,8 @@ void NetworkViewController::showDownloadView() {
 // ---- clearing ----
 
 void NetworkViewController::removingDataView() {
-    cache_clearing::clearStoredNews(view(), [](bool cleared) {
+    const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
+    cache_clearing::clearStoredNews(hudOver, [](bool cleared) {
         if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
     });
 }

@@ -60,6 +60,8 @@ protected:
     using kit::BaseScreen::BaseScreen;
 
 private:
+    // The clearing HUD shows for the screen's first clear only.
+    bool clearHudShown_ = false;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::Switch> downloadSwitch_;
     std::shared_ptr<ui::Button> loadBtn_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <system_error>
 
 #include "app/account/record/InforResource.h"
@@ -470,7 +471,8 @@ void SettingViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long in
 
 void SettingViewController::clearCache() {
     auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
-    cache_clearing::clearStoredNews(view(), base::guard(weak, [](SettingViewController& screen, bool cleared) {
+    const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
+    cache_clearing::clearStoredNews(hudOver, base::guard(weak, [](SettingViewController& screen, bool cleared) {
                                         if (cleared) {
                                             screen.dataN_->setText(kClearedText);
                                         } else {

@@ -122,6 +122,8 @@ private:
 
     std::int32_t diffFirst_ = 0;
     double ios7Hight_ = 0;
+    // The clearing HUD shows for the screen's first clear only.
+    bool clearHudShown_ = false;
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::View> personalInfoView_;

@@ -219,10 +219,6 @@ void ChangeDataViewController::popSuperView() {
 
 void ChangeDataViewController::save() {
     if (!record_) return;
-    if (tipLabel_) {
-        tipLabel_->removeFromSuperview();
-        tipLabel_.reset();
-    }
     rt::Thread::detach([weak = weakSelf(), uid = InforResource::signedInUserId(), mobile = phoneNo_->text(),
                         realName = tureName_->text(), gender = std::to_string(gender_), year = year_, month = month_,
                         day = day_, idCard = peoId_->text(), job = profession_] {
@@ -242,9 +238,8 @@ void ChangeDataViewController::saveAnswered(const GetUserCenterData::Reply& repl
     requestError();
 }
 
-// One notice at a time: a second failure keeps the one on show.
+// Each failure adds its notice over the view; notices stay until the screen goes.
 void ChangeDataViewController::requestError() {
-    if (tipLabel_) return;
     const double height = view()->bounds().size.height;
     tipLabel_ = ui::Label::create(ui::Rect(20, (height - 80) / 2, 280, 80));
     tipLabel_->setName("tipLabel");

@@ -55,7 +55,7 @@ void SignInRecord::writeRegistration(const base::Dictionary& data, const std::st
 std::optional<base::Dictionary> SignInRecord::pushBindingBody(const std::string& pushUserId,
                                                               const std::string& pushChannelId,
                                                               const std::string& uid) {
-    if (pushUserId.empty()) return std::nullopt;
+    if (pushUserId.empty()) return base::Dictionary();
     const ui::Device& device = ui::Device::currentDevice();
     auto bundle = fnd::Bundle::mainBundle();
     base::Dictionary body;

@@ -32,7 +32,8 @@ public:
     // The push binding of the signed-in user `uid`: "user_id" and
     // "channel_id" (the push service's ids), "device", "norvekt_version",
     // "platform" "1", "os" and "uid", in that order, each only when known.
-    // Nothing without a push user id: there is nothing to bind.
+    // Without a push user id the member list ends at its first member, so
+    // the body is an empty object (still sent).
     static std::optional<base::Dictionary> pushBindingBody(const std::string& pushUserId,
                                                            const std::string& pushChannelId, const std::string& uid);
 };

@@ -653,7 +653,7 @@ void NewsListView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != tableView_.get()) return;
     followScrollForBar(offset);
     currentFloat_ = offset;
-    loadMoreIfPulledPastEnd(scrollView);
+    loadMoreAtMark(scrollView);
 }
 
 // Reading down hides the host's bar; scrolling back up shows it, except
@@ -672,12 +672,13 @@ void NewsListView::followScrollForBar(double offset) {
     }
 }
 
-// A pull at or past a few points beyond the end of the list asks for the
-// next page, unless one is on its way.
-void NewsListView::loadMoreIfPulledPastEnd(ui::ScrollView& scrollView) {
+// The next page is asked for when the list lies exactly at its mark, 5
+// points past its end (a scroll that passes over the mark asks nothing),
+// unless one is on its way.
+void NewsListView::loadMoreAtMark(ui::ScrollView& scrollView) {
     if (!hasMoreRow() || pageLoading_) return;
-    const double end = std::max(0.0, scrollView.contentSize().height - scrollView.frame().size.height);
-    if (scrollView.contentOffset().y < end + kLoadMoreDistance) return;
+    const double end = scrollView.contentSize().height - scrollView.frame().size.height;
+    if (scrollView.contentOffset().y != end + kLoadMoreDistance) return;
     if (currentIndexPath_ && currentIndexPath_->row == static_cast<long>(dataList_.size())) {
         if (auto cell = tableView_->cellForRowAtIndexPath(*currentIndexPath_)) cell->textLabel()->setText(kLoadingText);
     }

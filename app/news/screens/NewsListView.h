@@ -90,7 +90,7 @@ public:
     static constexpr double kRowHeight = 70;
     static constexpr double kOtherRowHeight = 39;
     static constexpr double kBannerHeight = 140;
-    // A pull this far past the end of the list asks for the next page.
+    // A list scrolled to exactly this far past its end asks for the next page.
     static constexpr double kLoadMoreDistance = 5;
     // Scrolling up within this distance of the end keeps the bar hidden.
     static constexpr double kBarEndMargin = 30;
@@ -233,7 +233,7 @@ private:
     static void placeAdverts(Page& page, const base::Value* adverts, bool pageHadItems);
     void buildBanner(const base::Dictionary& record);
     void bannerTapped(ui::GestureRecognizer& recognizer);
-    void loadMoreIfPulledPastEnd(ui::ScrollView& scrollView);
+    void loadMoreAtMark(ui::ScrollView& scrollView);
     void followScrollForBar(double offset);
     void openNewsDetail(const News& news);
     void openGallery(const News& news);

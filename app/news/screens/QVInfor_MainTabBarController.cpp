@@ -58,11 +58,10 @@ void QVInfor_MainTabBarController::viewDidLoad() {
     openTabOfJumpType();
 }
 
-// The jump type is read once: an advert's jump applies to this opening only.
+// The jump type is read, not reset: it stays until the home page or another
+// advert sets it again.
 void QVInfor_MainTabBarController::openTabOfJumpType() {
-    auto& jump = HomeAdJumpSingleton::getInstance();
-    const std::int64_t type = jump.currentJumpType();
-    jump.setCurrentJumpType(HomeAdJumpSingleton::kHomeDefaultJumpType);
+    const std::int64_t type = HomeAdJumpSingleton::getInstance().currentJumpType();
     if (type == 0) {
         jumpViewWithIndex(0);
     } else if (const char* event = jumpEventName(type)) {

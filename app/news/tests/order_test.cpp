@@ -90,9 +90,14 @@ TEST_F(ColumnOrderTest, a_long_press_lifts_the_column_and_shakes_all_but_the_fir
     auto touch = ui::TouchDriver::down(ui::TouchDriver::centerOf(*lifted));
     loop.advance(0.6);
     EXPECT_TRUE(screen->isShake());
-    EXPECT_DOUBLE_EQ(lifted->transform().a, 1.3);
     EXPECT_DOUBLE_EQ(lifted->alpha(), 0.7);
-    EXPECT_TRUE(screen->buttonAtIndex(1)->transform().b != 0);
+    EXPECT_TRUE(lifted->transform().b != 0) << "the lifted column shakes too, its turn replacing the lift";
+    EXPECT_TRUE(screen->buttonAtIndex(0)->transform().isIdentity());
+    const double turn = screen->buttonAtIndex(1)->transform().b;
+    ASSERT_TRUE(turn != 0);
+    // Each pass is a thousandth of a second and turns the other way.
+    for (int step = 0; step < 8 && screen->buttonAtIndex(1)->transform().b == turn; ++step) loop.advance(0.0005);
+    EXPECT_DOUBLE_EQ(screen->buttonAtIndex(1)->transform().b, -turn);
     EXPECT_TRUE(screen->buttonAtIndex(0)->transform().isIdentity());
 
     // Released without a move: the order stands and the columns keep shaking.

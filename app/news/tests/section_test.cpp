@@ -111,7 +111,7 @@ TEST_F(NewsSectionTest, the_section_opens_on_the_channel_home_over_a_bottom_bar_
     EXPECT_EQ(tabs->selectedIndex(), 2u);
 }
 
-TEST_F(NewsSectionTest, an_advert_jump_type_opens_its_tab_once_and_the_next_opening_starts_on_the_first) {
+TEST_F(NewsSectionTest, an_advert_jump_type_opens_its_tab_and_stays_set_for_the_next_opening) {
     struct Case {
         std::int64_t jumpType;
         std::size_t tab;
@@ -133,10 +133,10 @@ TEST_F(NewsSectionTest, an_advert_jump_type_opens_its_tab_once_and_the_next_open
         } else {
             EXPECT_EQ(jumps, (std::vector<sdk::AppAnalytics::Record>{{"event", c.event, c.event, "列表", 0}}));
         }
-        EXPECT_EQ(HomeAdJumpSingleton::getInstance().currentJumpType(), HomeAdJumpSingleton::kHomeDefaultJumpType);
+        EXPECT_EQ(HomeAdJumpSingleton::getInstance().currentJumpType(), c.jumpType) << "read, not reset";
 
         auto next = openSection();
-        EXPECT_EQ(next->selectedIndex(), 0u) << "after jump type " << c.jumpType;
+        EXPECT_EQ(next->selectedIndex(), c.tab) << "again after jump type " << c.jumpType;
     }
 }
 

@@ -4,7 +4,6 @@
 #include <random>
 
 #include "app/account/record/InforResource.h"
-#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/ProgressPanel.h"
@@ -27,6 +26,7 @@
 #include "platform/media/MoviePlayerController.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/textinput/TextInput.h"
 #include "platform/ui/image/Image.h"
@@ -222,8 +222,15 @@ void DianBoListViewController::pageFailed() {
     paging_.failed();
 }
 
+bool DianBoListViewController::isAtNextPageMark(const ui::ScrollView& table) {
+    const double end = table.contentSize().height - table.bounds().size.height;
+    return table.contentOffset().y == end + kNextPageDistance;
+}
+
 void DianBoListViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != myTable_.get()) return;
+    // The mark is one exact offset: a scroll that passes over it asks nothing.
+    if (!isAtNextPageMark(scrollView)) return;
     if (!paging_.takeScroll(scrollView, isMore_)) return;
     weatherProgress_->show(ui::Animated::Yes);
     loadPage(paging_.page());
@@ -352,11 +359,19 @@ void DianBoListViewController::sure_EditorTextViewWithInfor(const std::string& t
         return;
     }
     if (!InforResource::signedInUser()) {
-        account::presentSignIn(sharedFromThis<DianBoListViewController>());
+        pushSignIn();
         return;
     }
     weatherProgress_->show(ui::Animated::Yes);
     uploadcommentsNumberData(text);
+}
+
+void DianBoListViewController::pushSignIn() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    // Back type 1: the sign-in screen pops itself when done.
+    navigation->pushViewController(ScreenTable::makeScreen("NewLoginViewController", {{"backType", std::int64_t{1}}}),
+                                   ui::Animated::Yes);
 }
 
 void DianBoListViewController::uploadcommentsNumberData(const std::string& text) {

@@ -35,8 +35,6 @@ std::shared_ptr<ui::Button> PZLiveMainViewController::channelButton(const ui::Re
 
 void PZLiveMainViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
-    // The bar names the module, as the home page's tile does.
-    titleBarView()->setTitle(kTitle);
     auto self = sharedFromThis<PZLiveMainViewController>();
     const auto& content = contentView();
     const double w = kit::screenWidth();

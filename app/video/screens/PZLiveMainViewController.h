@@ -23,7 +23,6 @@ class PZLiveMainViewController : public QVBasicViewController,
                                  public Live_VideoListViewDelegate,
                                  public Live_AudioListViewDelegate {
 public:
-    static constexpr const char* kTitle = "直播";
     static constexpr const char* kDetailScreen = "PZLiveDetailViewController";
     static constexpr long kTelevisionTag = 1;
     static constexpr long kRadioTag = 2;

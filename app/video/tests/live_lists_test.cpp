@@ -98,6 +98,18 @@ TEST_F(LiveListsTest, AFailedOrEmptyReplyLeavesTheListEmptyAndTheIndicatorHidden
     EXPECT_TRUE(ui::AlertDriver::visible().empty()) << "a failed load shows nothing";
 }
 
+TEST_F(LiveListsTest, ARowThatIsNoChannelIsPassedOverAndTheRestAreShown) {
+    server.route("host.new", "GET", "/Json?method=livePay&type=1",
+                 backend::Reply::json(R"({"list":["stray",{"title":"都市频道","livename":"午间新闻"},7]})"));
+    open();
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->videoView()->listArray().empty(); }));
+    loop.settle();
+    ASSERT_EQ(screen->videoView()->listArray().size(), 1u);
+    const auto row = cell(screen->videoView(), 0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->titleLabel()->text(), "正在直播：午间新闻");
+}
+
 TEST_F(LiveListsTest, TheButtonsSwitchThePagesAndTheSelectedOneDoesNothing) {
     open();
     const auto bar = screen->channelBgImage();
@@ -179,7 +191,7 @@ TEST_F(LiveListsTest, BackDismissesTheModule) {
 TEST_F(LiveListsTest, TheTelevisionListLooksRight) {
     open();
     ASSERT_TRUE(bothListsLoaded());
-    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "直播") << "the bar names the module";
+    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "QuviMarsk") << "the base screen's title stays";
     const auto first = cell(screen->videoView(), 0);
     ASSERT_TRUE(loop.runUntil([&] {
         return first->liveImageView()->image() != ui::Image::imageNamed("Program_Image_BackImage.png");

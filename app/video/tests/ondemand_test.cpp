@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account/signin/NewLoginViewController.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/storage/DataBase.h"
@@ -137,16 +136,19 @@ TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short
     EXPECT_TRUE(list->isMore());
     EXPECT_EQ(list->channelId(), "402");
 
-    scrollPastEnd(*list, 4);
-    EXPECT_TRUE(requestsFor(second).empty());
-    scrollPastEnd(*list, 6);
-    ASSERT_EQ(requestsFor(second).size(), 1u) << "past the mark counts";
+    for (const double points : {4.0, 6.0, 5.5}) {
+        scrollPastEnd(*list, points);
+        EXPECT_TRUE(requestsFor(second).empty()) << points << " points past the end is not the mark";
+    }
+    scrollPastEnd(*list, 5);
+    ASSERT_EQ(requestsFor(second).size(), 1u) << "exactly at the mark";
     EXPECT_EQ(list->page(), 1) << "the failed page is put back";
     EXPECT_EQ(list->myArray().size(), 10u);
 
     server.clearRoutes();
     backend::NewsCommunity::install(server);
     backend::VideoAdverts::install(server);
+    scrollPastEnd(*list, 4);
     scrollPastEnd(*list, 5);
     ASSERT_EQ(requestsFor(second).size(), 2u);
     EXPECT_EQ(list->page(), 2);
@@ -235,11 +237,13 @@ TEST_F(OnDemandTest, comments_need_text_and_a_user_and_then_are_sent_and_counted
 
     list->sure_EditorTextViewWithInfor("好节目");
     settleAndAnimate();
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(
-        std::dynamic_pointer_cast<ui::NavigationController>(presented(*list))->viewControllers().front()))
-        << "signed out: the sign-in screen";
+    auto login = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->topViewController());
+    ASSERT_TRUE(login) << "signed out: the sign-in screen is pushed";
+    EXPECT_EQ(login->screenClassName(), "NewLoginViewController");
+    EXPECT_EQ(login->properties().find("backType")->intValue(), 1) << "it pops back when done";
+    EXPECT_EQ(presented(*list), nullptr);
     EXPECT_TRUE(requestsFor("/news/main/comment").empty());
-    list->dismissViewControllerAnimated(ui::Animated::No);
+    navigation->popViewControllerAnimated(ui::Animated::No);
     settleAndAnimate();
 
     signIn("123");

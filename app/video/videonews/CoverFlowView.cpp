@@ -197,6 +197,8 @@ void CoverFlowView::scrollToRowAtIndex(std::size_t index, ui::Animated animated)
                                   animated);
 }
 
+std::shared_ptr<ImageFrameView> CoverFlowView::cellForRowAtIndex(std::size_t) const { return nullptr; }
+
 std::vector<std::shared_ptr<ImageFrameView>> CoverFlowView::pageViews() const {
     std::vector<std::shared_ptr<ImageFrameView>> views;
     for (const auto& view : visibleImageViews_) {

@@ -119,6 +119,8 @@ public:
     // returns to the first page.
     void reloadData();
     void scrollToRowAtIndex(std::size_t index, ui::Animated animated);
+    // Hands out no page view: the carousel keeps its window to itself.
+    std::shared_ptr<ImageFrameView> cellForRowAtIndex(std::size_t index) const;
 
     std::size_t numOfRows() const { return numOfRows_; }
     std::size_t maxNumOfView() const { return maxNumOfView_; }

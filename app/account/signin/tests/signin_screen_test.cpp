@@ -239,14 +239,15 @@ TEST_F(SignInScreenTest, AnEmailSignInGoesOnToTheMobileBinding) {
     EXPECT_EQ(user->headerImage(), "http://static.broadcaster.test/a.png");
 }
 
-TEST_F(SignInScreenTest, ThePushBindingIsSentOnlyWithAPushUserId) {
-    // Without a push user id: nothing is posted.
+TEST_F(SignInScreenTest, ThePushBindingCarriesThePushIdsAndIsEmptyWithoutAPushUserId) {
+    // Without a push user id the binding is an empty object.
     auto screen = presentSignIn();
     fill(*screen, kKnownAccount, kKnownPassword);
     tap(*screen, "登录");
     settle();
     ASSERT_TRUE(InforResource::getPersonalInfo());
-    EXPECT_TRUE(requestsFor("/mcenter/push/bind/").empty());
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/mcenter/push/bind/").empty(); }));
+    EXPECT_EQ(requestsFor("/mcenter/push/bind/")[0].body, "{}");
 
     // Once the push service has bound this device, its ids go with the user.
     InforResource::logOut();
@@ -262,9 +263,9 @@ TEST_F(SignInScreenTest, ThePushBindingIsSentOnlyWithAPushUserId) {
     tap(*screen, "登录");
     settle();
     const auto bindings = requestsFor("/mcenter/push/bind/");
-    ASSERT_EQ(bindings.size(), 1u);
-    EXPECT_EQ(bindings[0].role, "host.contentPlatform");
-    EXPECT_EQ(bindings[0].body, R"({"user_id":"push-user","channel_id":"push-channel","device":"iPhone",)"
+    ASSERT_EQ(bindings.size(), 2u);
+    EXPECT_EQ(bindings[1].role, "host.contentPlatform");
+    EXPECT_EQ(bindings[1].body, R"({"user_id":"push-user","channel_id":"push-channel","device":"iPhone",)"
                                 R"("norvekt_version":"2.1","platform":"1","os":"7.0","uid":"10086"})");
 }
 

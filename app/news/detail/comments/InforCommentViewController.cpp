@@ -176,14 +176,11 @@ void InforCommentViewController::reloadUpViewData(std::int64_t page) {
         return;
     }
     if (!InforResource::signedInUser()) {
-        // The news comments are listed for signed-in users only: say so
-        // rather than show an empty list.
+        // The news comments are listed for signed-in users only.
         paging_.failed();
         commentProgress_->hide(ui::Animated::Yes);
-        showSignInPrompt(true);
         return;
     }
-    showSignInPrompt(false);
     engine->getNewsCommentsListWithID(superId_, page, newsType(), std::move(arrived), std::move(failed));
 }
 
@@ -229,36 +226,14 @@ void InforCommentViewController::showEmptyPicture(bool show) {
     view()->addSubview(reportImageV_);
 }
 
-void InforCommentViewController::showSignInPrompt(bool show) {
-    if (!show) {
-        if (signInPrompt_) signInPrompt_->removeFromSuperview();
-        signInPrompt_.reset();
-        return;
-    }
-    if (signInPrompt_) return;
-    const ui::Size size = view()->bounds().size;
-    signInPrompt_ = ui::Button::create(ui::Rect(0, (size.height - kEmptyPictureHeight) / 2, size.width, 44));
-    signInPrompt_->setName("signInPrompt");
-    signInPrompt_->setTitle(kSignInPrompt, ui::ControlState::Normal);
-    signInPrompt_->setTitleColor(ui::Color::rgb255(88, 120, 201), ui::ControlState::Normal);
-    signInPrompt_->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
-    signInPrompt_->addTarget(sharedFromThis<InforCommentViewController>(),
-                             &InforCommentViewController::signInPromptTapped, ui::ControlEvent::TouchUpInside);
-    view()->addSubview(signInPrompt_);
-}
-
-void InforCommentViewController::signInPromptTapped(ui::Button&) {
-    account::presentSignIn(sharedFromThis<InforCommentViewController>());
-}
-
-void InforCommentViewController::viewWillAppear(bool animated) {
-    kit::BaseScreen::viewWillAppear(animated);
-    // Back from the sign-in screen with a user: the list can load now.
-    if (signInPrompt_ && InforResource::signedInUser()) reloadUpViewData(1);
+bool InforCommentViewController::isAtNextPageMark(const ui::ScrollView& table) const {
+    const double end = std::trunc(table.contentSize().height - table.bounds().size.height);
+    return std::trunc(table.contentOffset().y) == end + kLoadMoreDistance;
 }
 
 void InforCommentViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != myTableView_.get()) return;
+    if (!isAtNextPageMark(scrollView)) return;
     if (paging_.takeScroll(scrollView, isEnd_ == 0 && !listArray_.empty())) reloadUpViewData(paging_.page());
 }
 

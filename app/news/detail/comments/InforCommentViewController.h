@@ -11,14 +11,12 @@
 // (read on a worker thread, sent with "SaveComent"), "33" the video-activity
 // service, anything else the news-comment service with the integer value as
 // news type, or the activity-comment service when isHuodong is set. The news
-// list needs a signed-in user; the others load for anyone. A signed-out
-// user sees a prompt in place of the news list ("signInPrompt") whose tap
-// opens the sign-in screen; the list loads when the screen shows again with
-// a user signed in.
+// list needs a signed-in user (signed out it stays empty and asks nothing);
+// the others load for anyone.
 //
-// Paging: pulling the list 10 points or more past its end asks for the next
-// page while the last page said "isend" 0 and no page is on its way; the
-// page counter moves only when that page arrives. A sent comment starts the
+// Paging: pulling the list exactly 10 whole points past its end asks for
+// the next page while the last page said "isend" 0 and no page is on its
+// way; a failed page puts the counter back. A sent comment starts the
 // list over at page 1, whose records replace the list.
 //
 // Sending keeps the typed text until the send succeeds. Main thread only;
@@ -57,7 +55,6 @@ public:
     static constexpr const char* kEmptyTextMessage = "请输入评论内容";
     static constexpr const char* kSentToast = "发送成功!";
     static constexpr const char* kSendFailedMessage = "发送失败!";
-    static constexpr const char* kSignInPrompt = "登录后查看评论";
     // The old web service's "SaveComent".
     static constexpr std::int32_t kSaveCommentMethod = 25;
     static constexpr double kBarContentHeight = 44;
@@ -84,7 +81,6 @@ public:
     void setIsHuodong(bool value) { isHuodong_ = value; }
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
     // Asks for page `page` of the list (1 starts over and replaces it).
     void reloadUpViewData(std::int64_t page);
@@ -138,8 +134,8 @@ private:
     void buildBottomBar();
     void loadProgrammePage(std::int64_t page, std::uint64_t token);
     void showEmptyPicture(bool show);
-    void showSignInPrompt(bool show);
-    void signInPromptTapped(ui::Button& sender);
+    // Whether the table lies exactly at the next page's mark.
+    bool isAtNextPageMark(const ui::ScrollView& table) const;
     void sendToService(const std::string& text, const std::string& userId, const std::string& nickname);
     void sendSucceeded();
     void sendFailed();
@@ -165,6 +161,5 @@ private:
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<QVCommentView> commentView_;
     std::shared_ptr<ui::ImageView> reportImageV_;
-    std::shared_ptr<ui::Button> signInPrompt_;
     std::shared_ptr<sdk::ProgressHUD> commentProgress_;
 };

@@ -53,6 +53,17 @@ const std::array<TileLayout, RecommendReading::kTilesPerPage>& tileLayouts() {
     return layouts;
 }
 
+// Tile k's action, in the order of the layouts.
+using TileAction = void (RecommendReading::*)(ui::Button&);
+const std::array<TileAction, RecommendReading::kTilesPerPage>& tileActions() {
+    static const std::array<TileAction, RecommendReading::kTilesPerPage> actions = {{
+        &RecommendReading::blueBtn1Action, &RecommendReading::blueBtn2Action, &RecommendReading::cyanBtn_leftAction,
+        &RecommendReading::cyanBtn_right1Action, &RecommendReading::cyanBtn_right2Action,
+        &RecommendReading::brownBtn_1Action, &RecommendReading::brownBtn_2Action, &RecommendReading::brownBtn_3Action,
+    }};
+    return actions;
+}
+
 bool isTallScreen() { return kit::screenHeight() >= 568; }
 
 std::string itemText(const base::Value& item, const char* key) {
@@ -166,8 +177,8 @@ void RecommendReading::backToMainUI() { errorPanel_.fadeOut(); }
 
 void RecommendReading::initView(long page) {
     if (!scrollView_ || page < 0 || page >= kPages) return;
+    // Earlier tiles of the page stay under the new ones.
     auto& tiles = tiles_[static_cast<std::size_t>(page)];
-    for (const auto& old : tiles) old->removeFromSuperview();
     tiles.clear();
     auto self = sharedFromThis<RecommendReading>();
     const double pageLeft = kit::screenWidth() * static_cast<double>(page);
@@ -180,7 +191,7 @@ void RecommendReading::initView(long page) {
         tile->setName(tileName(page, number));
         tile->setTag(number);
         tile->setBackgroundColor(layout.colour);
-        tile->addTarget(self, &RecommendReading::tileTapped, ui::ControlEvent::TouchUpInside);
+        tile->addTarget(self, tileActions()[static_cast<std::size_t>(number)], ui::ControlEvent::TouchUpInside);
 
         const std::size_t index = static_cast<std::size_t>(page * kTilesPerPage + number);
         auto label = ui::Label::create(ui::Rect(kReadingTileLabelInset, kReadingTileLabelInset,
@@ -200,9 +211,18 @@ void RecommendReading::initView(long page) {
     }
 }
 
-void RecommendReading::tileTapped(ui::Button& tile) {
+void RecommendReading::blueBtn1Action(ui::Button&) { openTile(0); }
+void RecommendReading::blueBtn2Action(ui::Button&) { openTile(1); }
+void RecommendReading::cyanBtn_leftAction(ui::Button&) { openTile(2); }
+void RecommendReading::cyanBtn_right1Action(ui::Button&) { openTile(3); }
+void RecommendReading::cyanBtn_right2Action(ui::Button&) { openTile(4); }
+void RecommendReading::brownBtn_1Action(ui::Button&) { openTile(5); }
+void RecommendReading::brownBtn_2Action(ui::Button&) { openTile(6); }
+void RecommendReading::brownBtn_3Action(ui::Button&) { openTile(7); }
+
+void RecommendReading::openTile(long number) {
     const long page = pageControl_ ? pageControl_->currentPage() : 0;
-    const long index = page * kTilesPerPage + tile.tag();
+    const long index = page * kTilesPerPage + number;
     // A tile past the end of a shorter list stays empty and opens nothing.
     if (index < 0 || static_cast<std::size_t>(index) >= news_.size()) return;
     gotoNewDetail(news_[static_cast<std::size_t>(index)]);
@@ -224,11 +244,16 @@ void RecommendReading::gotoNewDetail(const base::Value& item) {
     if (!navigation) return;
     auto page = RichTextNewsViewController::create();
     page->loadNewsWithNewsID(newsId);
-    page->setBackTarget([](RichTextNewsViewController& shown) {
-        if (auto stack = shown.navigationController()) stack->popViewControllerAnimated(ui::Animated::Yes);
-    });
+    page->setBackTarget(base::guard(std::weak_ptr<RecommendReading>(sharedFromThis<RecommendReading>()),
+                                    [](RecommendReading& self, RichTextNewsViewController& shown) {
+                                        self.backTolist(shown);
+                                    }));
     page->setTitleString(title);
     navigation->pushViewController(page, ui::Animated::Yes);
+}
+
+void RecommendReading::backTolist(RichTextNewsViewController& page) {
+    if (auto stack = page.navigationController()) stack->popViewControllerAnimated(ui::Animated::Yes);
 }
 
 void RecommendReading::popSuperView() {

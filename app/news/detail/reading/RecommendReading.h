@@ -31,6 +31,8 @@ class ImageView;
 class PageControl;
 }  // namespace ui
 
+class RichTextNewsViewController;
+
 class RecommendReading : public kit::BaseScreen, public ui::ScrollViewDelegate, public showErrorDelegate {
 public:
     static constexpr const char* kTitle = "聚合阅读";
@@ -52,10 +54,20 @@ public:
     // The list arrived: the tiles of the current page.
     void didFinishLoadingWithResults(base::Array items);
     void requestError(const std::string& message);
-    // Builds the eight tiles of a page, replacing those built before.
+    // Builds the eight tiles of a page over those built before.
     void initView(long page);
-    // A tile's tap: item 8 × the current page + the tile's number.
-    void tileTapped(ui::Button& tile);
+    // The tiles' taps, tile 0 to 7 in order: each opens item 8 × the current
+    // page + its tile's number.
+    void blueBtn1Action(ui::Button& sender);
+    void blueBtn2Action(ui::Button& sender);
+    void cyanBtn_leftAction(ui::Button& sender);
+    void cyanBtn_right1Action(ui::Button& sender);
+    void cyanBtn_right2Action(ui::Button& sender);
+    void brownBtn_1Action(ui::Button& sender);
+    void brownBtn_2Action(ui::Button& sender);
+    void brownBtn_3Action(ui::Button& sender);
+    // The rich-media page's back: pops it off this stack.
+    void backTolist(RichTextNewsViewController& page);
     // Opens an item (a dictionary with "title", "newsid", "notice_type").
     void gotoNewDetail(const base::Value& item);
     void popSuperView();
@@ -79,6 +91,7 @@ protected:
 
 private:
     void itemsAnswered(const std::optional<base::Dictionary>& reply);
+    void openTile(long number);
 
     base::Array news_;
     std::shared_ptr<ui::ScrollView> scrollView_;

@@ -5,7 +5,6 @@
 #include "app/util/TextURLConversions.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
-#include "platform/net/URL.h"
 
 namespace richmedia {
 
@@ -19,11 +18,9 @@ std::optional<std::string> pageAddressOf(const std::string& newsId) {
 
 std::optional<ContentLink> contentLinkOf(const std::string& address) {
     if (address.find(kContentLinkMark) == std::string::npos) return std::nullopt;
-    base::Dictionary pairs = VekURLAdditions::parseURLQueryString(address);
-    const auto url = net::URL::withString(address);
-    if (url && url->query()) {
-        for (auto& [key, value] : VekURLAdditions::parseURLQueryString(*url->query())) pairs.set(key, value);
-    }
+    // The pairs of the whole address: a value is found after an "&" only, the
+    // first one after "?" being keyed by everything before its "=".
+    const base::Dictionary pairs = VekURLAdditions::parseURLQueryString(address);
     ContentLink link;
     if (const base::Value* type = pairs.find("type")) {
         const std::int64_t number = type->intValue();

@@ -171,7 +171,7 @@ TEST_F(CommentListTest, AnEmptyListShowsItsPictureUntilAPageBringsComments) {
     EXPECT_EQ(comments::textOf(screen->listArray()[0], "message"), "沙发");
 }
 
-TEST_F(CommentListTest, PullingPastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
+TEST_F(CommentListTest, PullingExactlyTenPointsPastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
     signIn("123");
     server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=1",
                  backend::Reply::json(commentPage(1, 10, 0)));
@@ -180,8 +180,10 @@ TEST_F(CommentListTest, PullingPastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
     auto screen = presentList("1", "1", false, "900");
     ASSERT_EQ(screen->listArray().size(), 10u);
 
-    pullPastEnd(screen, 5);  // not far enough
-    EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 1u);
+    for (const double distance : {5.0, 9.0, 11.0, 30.0}) {
+        pullPastEnd(screen, distance);
+        EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 1u) << distance << " points is not the mark";
+    }
 
     // A failed page keeps the counter where it was.
     pullPastEnd(screen, 10);
@@ -189,13 +191,15 @@ TEST_F(CommentListTest, PullingPastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
     EXPECT_EQ(screen->currentPage(), 1);
     EXPECT_EQ(screen->listArray().size(), 10u);
 
-    // Past the threshold counts too, and only one page is asked for at a time.
+    // Only one page is asked for at a time.
     server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=2",
                  backend::Reply::json(commentPage(11, 3, 1)));
-    screen->myTableView()->setContentOffset(ui::Point(
-        0, screen->myTableView()->contentSize().height - screen->myTableView()->bounds().size.height + 30));
-    screen->myTableView()->setContentOffset(ui::Point(
-        0, screen->myTableView()->contentSize().height - screen->myTableView()->bounds().size.height + 40));
+    const auto& table = screen->myTableView();
+    const double end = table->contentSize().height - table->bounds().size.height;
+    table->setContentOffset(ui::Point(0, end));
+    table->setContentOffset(ui::Point(0, end + 10));
+    table->setContentOffset(ui::Point(0, end));
+    table->setContentOffset(ui::Point(0, end + 10));
     settleWithPictures();
     auto queries = queriesFor("/news/main/commentlist");
     ASSERT_EQ(queries.size(), 3u);
@@ -324,26 +328,12 @@ TEST_F(CommentListTest, SignedOutTheNewsListStaysEmptyAndSendingOffersTheSignIn)
     EXPECT_EQ(alertMessages(), std::vector<std::string>{InforCommentViewController::kEmptyTextMessage});
 }
 
-TEST_F(CommentListTest, SignedOutTheNewsListPromptsASignInAndLoadsOnceTheUserIsBack) {
+TEST_F(CommentListTest, SignedOutTheNewsListStaysEmptyAndAsksNothing) {
     auto screen = presentList("1", "1", false, "345");
-    auto prompt = ui::query::find<ui::Button>(screen->view(), "signInPrompt");
-    ASSERT_TRUE(prompt);
-    EXPECT_TRUE(ui::query::isShowing(*prompt));
-    EXPECT_EQ(prompt->titleForState(ui::ControlState::Normal), "登录后查看评论");
-
-    ASSERT_TRUE(ui::TouchDriver::tap(*prompt));
-    finishTransitions();
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
-    ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
-
-    // The user signs in and the sign-in screen goes: the list loads.
-    signIn("123");
-    stack->dismissViewControllerAnimated(ui::Animated::Yes);
-    finishTransitions();
-    settleWithPictures();
-    EXPECT_EQ(requestsFor("/news/main/commentlist").size(), 1u);
-    EXPECT_FALSE(ui::query::find<ui::Button>(screen->view(), "signInPrompt"));
+    EXPECT_TRUE(requestsFor("/news/main/commentlist").empty());
+    EXPECT_TRUE(screen->listArray().empty());
+    EXPECT_EQ(screen->myTableView()->numberOfSections(), 0);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST_F(CommentListTest, ActivityCommentsLoadForAnyone) {

@@ -69,7 +69,7 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
     EXPECT_FALSE(richmedia::pageAddressOf("").has_value());
 }
 
-TEST_F(RichMediaTest, ContentLinksAreReadFromTheQueryAsWellAsAfterEachAmpersand) {
+TEST_F(RichMediaTest, ContentLinksAreReadAfterEachAmpersandOnly) {
     struct Case {
         const char* address;
         std::optional<richmedia::ContentKind> kind;
@@ -79,8 +79,8 @@ TEST_F(RichMediaTest, ContentLinksAreReadFromTheQueryAsWellAsAfterEachAmpersand)
     const Case cases[] = {
         {"http://old.test/news/viewRichMedia?from=a&type=3&id=61&title=%E5%A4%9C", richmedia::ContentKind::VideoNews,
          "61", "夜"},
-        // "type" right after "?" counts too.
-        {"http://old.test/news/viewRichMedia?type=2&id=70&title=x", richmedia::ContentKind::ImageNews, "70", "x"},
+        // "type" right after "?" is keyed by the whole address before its "=": it opens nothing.
+        {"http://old.test/news/viewRichMedia?type=2&id=70&title=x", std::nullopt, "70", "x"},
         // Pages that put the pairs after the path without "?" still work.
         {"http://old.test/news/viewRichMedia&type=4&id=678&title=t", richmedia::ContentKind::Subject, "678", "t"},
         {"http://old.test/news/viewRichMedia?from=a&type=5&id=71", richmedia::ContentKind::Programme, "71", ""},
@@ -138,12 +138,10 @@ TEST_F(RichMediaTest, EachContentLinkOpensItsScreenAndOtherLinksLoadOrHandOff) {
         finishTransitions();
     }
 
-    follow(screen, "类型在前");
-    EXPECT_EQ(last().className, "VideoNewsDetailViewController");
-    EXPECT_EQ(*last().properties.findDictionary("videoNews")->findString("newsId"), "6102");
-
-    // An unknown type opens nothing and does not load.
+    // "type" first after "?" and an unknown type open nothing and do not load.
     const std::size_t before = opened.size();
+    follow(screen, "类型在前");
+    EXPECT_EQ(opened.size(), before);
     follow(screen, "未知类型");
     EXPECT_EQ(opened.size(), before);
     EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");

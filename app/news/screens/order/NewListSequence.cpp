@@ -7,6 +7,7 @@
 #include "app/news/Channel.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/runloop/Timer.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/animation/AnimationTypes.h"
 #include "platform/ui/views/Button.h"
@@ -21,8 +22,10 @@ constexpr double kOrderLiftAlpha = 0.7;
 constexpr double kOrderMoveDuration = 0.5;
 constexpr double kOrderStopShakeDuration = 0.3;
 constexpr double kOrderShakeDegrees = 1.5;
-// One swing of the shaking; it repeats, swinging back, while the buttons shake.
-constexpr double kOrderShakeSwing = 0.1;
+// One pass of the shaking, and the wait before looking again when no button
+// can shake.
+constexpr double kOrderShakePass = 0.001;
+constexpr double kOrderShakeRetry = 0.002;
 constexpr std::size_t kOrderColumnsPerRow = 4;
 constexpr std::size_t kOrderSlotsPerPage = 20;
 
@@ -176,27 +179,39 @@ void NewListSequence::LongPress(InforOrderView& view) {
     }
 }
 
-// Every button but the one in the first slot (and the lifted one) swings ±1.5° (alternating from
-// button to button) in a repeating, self-reversing animation: the shaking
-// runs without a timer until stopShake() gives the buttons back their
-// identity transform.
+// One pass of the shaking: every button but the one in the first slot turns
+// ±1.5°, alternating from button to button, with the first button's side
+// flipping from pass to pass; each pass lasts a thousandth of a second and
+// its end starts the next, until stopShake() clears the flag.
 void NewListSequence::wobble() {
+    if (!isShake_) return;
+    std::weak_ptr<NewListSequence> weak = sharedFromThis<NewListSequence>();
+    std::vector<std::shared_ptr<InforOrderView>> shaking;
+    for (const auto& button : buttons()) {
+        if (button->tag() != 0) shaking.push_back(button);
+    }
+    if (shaking.empty()) {
+        // Nothing to turn yet: look again shortly, with one such call pending at most.
+        if (wobbleRetry_) wobbleRetry_->invalidate();
+        wobbleRetry_ = rt::Timer::scheduledTimer(kOrderShakeRetry, rt::Repeats::No,
+                                                 base::guard(weak, [](NewListSequence& self, rt::Timer&) {
+                                                     self.wobble();
+                                                 }));
+        return;
+    }
     const double angle = kOrderShakeDegrees * std::numbers::pi / 180;
-    auto shaking = buttons();
-    // The lifted column keeps its lift.
-    const auto lifted = draggingItem_.lock();
-    std::erase(shaking, lifted);
+    const bool firstPositive = wobbleFirstPositive_;
+    wobbleFirstPositive_ = !wobbleFirstPositive_;
     ui::View::animateWithDuration(
-        kOrderShakeSwing, 0, ui::animation_option::kRepeat | ui::animation_option::kAutoreverse |
-                            ui::animation_option::kAllowUserInteraction,
-        [shaking, angle] {
-            bool positive = true;
+        kOrderShakePass, 0, ui::animation_option::kAllowUserInteraction,
+        [shaking, angle, firstPositive] {
+            bool positive = firstPositive;
             for (const auto& button : shaking) {
-                if (button->tag() == 0) continue;
                 button->setTransform(ui::AffineTransform::makeRotation(positive ? angle : -angle));
                 positive = !positive;
             }
-        });
+        },
+        base::guard(weak, [](NewListSequence& self, bool) { self.wobble(); }));
 }
 
 void NewListSequence::stopShake() {

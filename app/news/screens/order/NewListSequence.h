@@ -8,11 +8,15 @@
 #include "platform/ui/controllers/ViewController.h"
 
 class Channel;
+namespace rt {
+class Timer;
+}
 
 // The column ordering "栏目排序": the news home's channels as a grid of
 // buttons, four to a row, that the user rearranges by long-pressing and
 // dragging. A long press lifts the button (scale 1.3, alpha 0.7) and sets
-// every button but the first slot's shaking; a drag that comes within 15
+// every button but the first slot's shaking (the lifted one too: the
+// shaking's turn replaces its scale); a drag that comes within 15
 // points of another button's centre moves the lifted column to that slot and
 // shifts the columns in between; a drop lands the button in its slot and ends
 // the shaking. Leaving with an order other than the one it opened with posts
@@ -84,4 +88,7 @@ private:
     double buttonWidth_ = 0;
     double buttonHeight_ = kButtonHeight;
     double ios7Hight_ = 0;
+    // The side the first shaking button turns to in the next pass.
+    bool wobbleFirstPositive_ = true;
+    std::shared_ptr<rt::Timer> wobbleRetry_;
 };
