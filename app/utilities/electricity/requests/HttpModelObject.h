@@ -67,6 +67,15 @@ public:
     // Replaces it (nothing: back to the grid host's).
     static void setBaseURL(std::optional<std::string> address);
 
+    // A new object of the class `Request` whose queries go to the base
+    // address followed by `path`.
+    template <class Request = HttpModelObject>
+    static std::shared_ptr<Request> modelObjectFromPath(std::string path) {
+        auto object = Request::create();
+        object->setPath(std::move(path));
+        return object;
+    }
+
     const std::string& path() const { return path_; }
     void setPath(std::string path) { path_ = std::move(path); }
     // The request in flight, if any.

@@ -143,6 +143,17 @@ TEST_F(GridRequestsTest, AnEmptyParameterMapSendsNoQueryMark) {
     EXPECT_EQ(sent[0].target, "/Json");
 }
 
+TEST_F(GridRequestsTest, AnObjectMadeFromAPathSendsItsQueriesToTheBaseFollowedByThatPath) {
+    auto request = HttpModelObject::modelObjectFromPath<ElectricityArrearList>("/Json");
+    EXPECT_EQ(request->path(), "/Json");
+    HttpModelObject::setBaseURL("http://grid.quvimarsk.test");
+    const Outcome outcome = query(*request, base::Dictionary{{"user_id", "3302001234"}});
+    EXPECT_EQ(outcome.calls, 1);
+    const auto sent = requestsFor("/Json");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, "/Json?user_id=3302001234&method=GetElectricityArrears&appVersion=2.0");
+}
+
 TEST_F(GridRequestsTest, RepliesWithoutUsableRowsFailWithTheReplyTextAsTheDescription) {
     server.route("host.grid", "GET", "/Json?user_id=notjson", backend::Reply::html("<html>维护中</html>"));
     server.route("host.grid", "GET", "/Json?user_id=blank", backend::Reply::html(""));
