@@ -59,9 +59,10 @@ a:link, a:visited, a { color: #0066cc; text-decoration: none }
 img { display: inline-block }
 br { display: block }
 table { display: table; border-collapse: separate; border-spacing: 2px; border-color: gray }
-thead { display: table-header-group; vertical-align: middle }
-tbody { display: table-row-group; vertical-align: middle }
-tfoot { display: table-footer-group; vertical-align: middle }
+/* A table's header and footer rows are row groups in source order: the engine
+   wraps a header or footer group in a table of its own, which is never
+   placed, so its cells would all be drawn on one spot at the table's corner. */
+thead, tbody, tfoot { display: table-row-group; vertical-align: middle }
 tr { display: table-row; vertical-align: inherit }
 td, th { display: table-cell; vertical-align: inherit; padding: 1px }
 th { text-align: center }

@@ -127,7 +127,11 @@ bool WebContentView::beginEditing(std::size_t index) {
     const auto field = layout_ ? layout_->field(index) : std::nullopt;
     if (!field || field->disabled) return false;
     if (isFirstResponder()) {
+        // Another field of the page: the keyboard stays up and takes on the
+        // new field's keys and return key (a number pad for a telephone
+        // field, letters for a password), as it does between text fields.
         focusField(*field);
+        ui::Keyboard::shared().inputBecameActive(inputView(), inputAccessoryView());
         revealAboveKeyboard(field->frame);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/app/ShownOrientation.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Window.h"
@@ -48,11 +49,11 @@ void QVAlertView::build(const std::optional<std::string>& title, const std::opti
     setName("QVAlertView");
     setBackgroundColor(ui::Color::clearColor());
 
-    auto dimming = ui::View::create(bounds());
-    dimming->setName("dimming");
-    dimming->setBackgroundColor(ui::Color::blackColor());
-    dimming->setAlpha(0.4);
-    addSubview(dimming);
+    dimming_ = ui::View::create(bounds());
+    dimming_->setName("dimming");
+    dimming_->setBackgroundColor(ui::Color::blackColor());
+    dimming_->setAlpha(0.4);
+    addSubview(dimming_);
 
     panel_ = ui::View::create(ui::Rect(0, 0, kPanelWidth, 120));
     panel_->setName("panel");
@@ -133,7 +134,25 @@ std::shared_ptr<ui::Button> QVAlertView::makeButton(const std::string& title, lo
 void QVAlertView::show() {
     auto window = ui::Application::shared().keyWindow();
     if (!window) return;
+    standWithTheInterface(window->bounds());
     window->addSubview(sharedFromThis<QVAlertView>());
+}
+
+// Over an interface turned a quarter (a landscape player) the alert turns
+// with it, as the system's alerts do, so a person holding the phone sideways
+// reads it upright: the view takes the turned screen's size, the dimming
+// covers it and the panel sits where it sits on an upright screen.
+void QVAlertView::standWithTheInterface(const ui::Rect& screen) {
+    const auto turned = ui::turnedInterfaceOrientation();
+    double angle = 0;
+    if (turned == ui::InterfaceOrientation::LandscapeRight) angle = M_PI / 2;
+    if (turned == ui::InterfaceOrientation::LandscapeLeft) angle = -M_PI / 2;
+    const ui::Size size = angle == 0 ? screen.size : ui::Size(screen.size.height, screen.size.width);
+    setTransform(angle == 0 ? ui::AffineTransform::identity() : ui::AffineTransform::makeRotation(angle));
+    setBounds(ui::Rect(0, 0, size.width, size.height));
+    setCenter(screen.center());
+    if (dimming_) dimming_->setFrame(bounds());
+    panel_->setCenter(ui::Point(size.width * 0.5, size.height / 2.4));
 }
 
 void QVAlertView::hidden() { removeFromSuperview(); }

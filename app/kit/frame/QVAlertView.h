@@ -52,8 +52,10 @@ public:
 
     std::string className() const override { return "QVAlertView"; }
 
-    // Adds the alert on top of the application's key window; nothing when
-    // there is no key window.
+    // Adds the alert on top of the application's key window, turned with the
+    // interface the window shows (over a landscape player it reads upright
+    // to the person holding the phone sideways); nothing when there is no
+    // key window.
     void show();
     // Removes the alert from its superview.
     void hidden();
@@ -82,9 +84,11 @@ private:
     std::shared_ptr<ui::Label> makeMessageLabel(const std::optional<std::string>& message) const;
     std::shared_ptr<ui::Button> makeButton(const std::string& title, long tag, double width, double top,
                                            const ui::Color& normal, const ui::Color& highlighted);
+    void standWithTheInterface(const ui::Rect& screen);
 
     ButtonClickedBlock block_;
     std::weak_ptr<QVAlertViewDelegate> delegate_;
+    std::shared_ptr<ui::View> dimming_;
     std::shared_ptr<ui::View> panel_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> messageLabel_;

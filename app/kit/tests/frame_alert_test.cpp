@@ -1,5 +1,6 @@
 // The house alert: layout arithmetic, button indexes, the block, taps.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,56 @@ TEST_F(QVAlertViewTest, TheAlertOverAScreenMatchesItsGolden) {
     EXPECT_NE(dump.find("QVAlertView"), std::string::npos) << dump;
     auto result = render::snapshotScreen("frame_alert", goldenOptions(), {1});
     EXPECT_TRUE(result) << result.message;
+}
+
+// Over a landscape interface (a full-screen view turned a quarter, as a
+// full-screen player is) the alert turns with it, as the system's alerts
+// do: the panel's width runs along the screen's long side, centred across
+// it, and a tap on its button still answers.
+TEST_F(QVAlertViewTest, OverALandscapePlayerTheAlertStandsUprightToThePersonHoldingThePhoneSideways) {
+    const struct {
+        const char* what;
+        double angle;
+        double panelMidX;  // the panel sits above the turned screen's middle: towards its top edge
+    } cases[] = {{"landscape right", M_PI / 2, 160 + (160 - 320 / 2.4)},
+                 {"landscape left", -M_PI / 2, 160 - (160 - 320 / 2.4)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto player = ui::View::create(window->bounds());
+        player->setBounds(ui::Rect(0, 0, 568, 320));
+        player->setTransform(ui::AffineTransform::makeRotation(c.angle));
+        player->setBackgroundColor(ui::Color::blackColor());
+        window->addSubview(player);
+
+        long reported = -1;
+        auto alert = QVAlertView::showWithTitle("错误", "无法载入媒体", [&](long index) { reported = index; },
+                                                std::nullopt, "确定");
+        ASSERT_FALSE(alert.expired());
+        auto shown = alert.lock();
+        const ui::Rect panel = shown->panel()->convertRectToView(shown->panel()->bounds(), window.get());
+        EXPECT_NEAR(panel.size.height, QVAlertView::kPanelWidth, 0.01) << "the panel's width runs along the long side";
+        EXPECT_NEAR(panel.midY(), 284, 0.01) << "centred across the turned screen";
+        EXPECT_NEAR(panel.midX(), c.panelMidX, 0.01);
+        const ui::Rect dimmed = shown->convertRectToView(shown->bounds(), window.get());
+        EXPECT_NEAR(dimmed.size.width, 320, 0.01);
+        EXPECT_NEAR(dimmed.size.height, 568, 0.01) << "the dimming still covers the screen";
+        if (c.angle > 0) {
+            auto result = render::snapshotScreen("frame_alert_landscape", goldenOptions(), {1});
+            EXPECT_TRUE(result) << result.message;
+        }
+        const auto button = shown->buttons().at(0);
+        ASSERT_TRUE(button);
+        shown.reset();  // the window alone keeps it
+        ASSERT_TRUE(ui::TouchDriver::tap(*button));
+        EXPECT_EQ(reported, 0);
+        EXPECT_TRUE(alert.expired());
+        player->removeFromSuperview();
+    }
+    // Upright again: the next alert stands as the screen does.
+    auto upright = QVAlertView::showWithTitle("提示", "处理中", nullptr, std::nullopt, "确定");
+    EXPECT_EQ(upright.lock()->panel()->convertRectToView(upright.lock()->panel()->bounds(), window.get()).size.width,
+              QVAlertView::kPanelWidth);
+    upright.lock()->hidden();
 }
 
 }  // namespace

@@ -161,6 +161,16 @@ std::string defaultBackTitle() {
     return locale.rfind("zh", 0) == 0 ? "返回" : "Back";
 }
 
+// A bar with a tint of its own draws its system buttons (the back button,
+// items without a custom view) in it, as the platform's bars do from
+// system 7: white items on a blue bar. Custom views keep their own look.
+void tintSystemButton(const std::shared_ptr<View>& view, const Color& tint) {
+    auto button = std::dynamic_pointer_cast<Button>(view);
+    if (!button || button->buttonType() != ButtonType::System) return;
+    button->setTitleColor(tint, ControlState::Normal);
+    button->setTitleColor(tint.colorWithAlphaComponent(0.2), ControlState::Highlighted);
+}
+
 }  // namespace
 
 // Rebuilds the bar's own views for the top item: back button (or left
@@ -201,6 +211,9 @@ void NavigationBar::rebuild() {
     }
     if (top->rightBarButtonItem()) {
         own_.push_back(makeBarItemView(top->rightBarButtonItem()));
+    }
+    if (tintColor()) {
+        for (auto& view : own_) tintSystemButton(view, *tintColor());
     }
     for (auto& view : own_) addSubview(view);
     layoutSubviews();

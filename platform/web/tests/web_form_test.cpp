@@ -9,7 +9,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/textinput/Keyboard.h"
+#include "platform/ui/textinput/KeyboardKeys.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/WebContentView.h"
@@ -28,6 +30,23 @@ constexpr const char* kForm =
     "<p><input name=note></p>"
     "<p><input type=submit name=go value=注册></p></form>"
     "<p id=outside>表单之外的文字</p></body>";
+
+// The password reset page as the account service serves it.
+constexpr const char* kResetPage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+    "<title>找回密码</title><style>body{margin:16px} .error{color:#d93025} input{width:200px}"
+    " label{display:block;margin:10px 0 4px}</style></head>\n<body><h1>找回密码</h1>\n"
+    "<p>验证码已发送至 138****8000，10 分钟内有效。</p>\n"
+    "<form id=\"findpwd\" method=\"post\" action=\"/ucenter/user/findpwd\">"
+    "<input type=\"hidden\" name=\"mobile\" value=\"13800138000\">"
+    "<label for=\"verifycode\">验证码</label><input id=\"verifycode\" name=\"verifycode\" type=\"tel\" "
+    "maxlength=\"6\" placeholder=\"6 位验证码\">"
+    "<label for=\"newpwd\">新密码</label><input id=\"newpwd\" name=\"newpwd\" type=\"password\" "
+    "maxlength=\"20\" placeholder=\"6-20 位\">"
+    "<label for=\"newpwd2\">确认新密码</label><input id=\"newpwd2\" name=\"newpwd2\" type=\"password\" "
+    "maxlength=\"20\" placeholder=\"再输入一次\">"
+    "<p><button id=\"reset\" type=\"submit\">重置密码</button></p></form>\n"
+    "<p><a href=\"/ucenter/user/sendverify\">重新获取验证码</a></p>\n</body></html>\n";
 
 class WebFormTest : public WebTest {
 protected:
@@ -235,22 +254,7 @@ TEST_F(WebFormTest, a_field_the_keyboard_would_cover_is_scrolled_above_it_and_th
 // before it), typing fills it, and it shows above the keyboard.
 TEST_F(WebFormTest, on_the_password_reset_page_a_tap_on_the_confirmation_field_types_into_it_above_the_keyboard) {
     driver = web::WebViewDriver(view);
-    ASSERT_TRUE(loadPage(
-        "findpwd.html",
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-        "<title>找回密码</title><style>body{margin:16px} .error{color:#d93025} input{width:200px}"
-        " label{display:block;margin:10px 0 4px}</style></head>\n<body><h1>找回密码</h1>\n"
-        "<p>验证码已发送至 138****8000，10 分钟内有效。</p>\n"
-        "<form id=\"findpwd\" method=\"post\" action=\"/ucenter/user/findpwd\">"
-        "<input type=\"hidden\" name=\"mobile\" value=\"13800138000\">"
-        "<label for=\"verifycode\">验证码</label><input id=\"verifycode\" name=\"verifycode\" type=\"tel\" "
-        "maxlength=\"6\" placeholder=\"6 位验证码\">"
-        "<label for=\"newpwd\">新密码</label><input id=\"newpwd\" name=\"newpwd\" type=\"password\" "
-        "maxlength=\"20\" placeholder=\"6-20 位\">"
-        "<label for=\"newpwd2\">确认新密码</label><input id=\"newpwd2\" name=\"newpwd2\" type=\"password\" "
-        "maxlength=\"20\" placeholder=\"再输入一次\">"
-        "<p><button id=\"reset\" type=\"submit\">重置密码</button></p></form>\n"
-        "<p><a href=\"/ucenter/user/sendverify\">重新获取验证码</a></p>\n</body></html>\n"));
+    ASSERT_TRUE(loadPage("findpwd.html", kResetPage));
     ASSERT_TRUE(driver.tapField("newpwd"));
     ui::TextInputDriver::type("first1");
     const double keyboardTop = ui::Keyboard::shared().frame().minY();
@@ -267,6 +271,60 @@ TEST_F(WebFormTest, on_the_password_reset_page_a_tap_on_the_confirmation_field_t
     ASSERT_TRUE(loop.runUntil([&] { return !view->pageLayout()->isLayingOut(); }));
     EXPECT_LE(shownInWindow("newpwd2").maxY(), ui::Keyboard::shared().frame().minY());
     EXPECT_GE(shownInWindow("newpwd2").minY(), view->convertRectToView(view->bounds(), nullptr).minY());
+}
+
+// The same page in a person's hands: each field tapped where it shows gets
+// its own keys (a number pad for the code, letters for the password); with
+// the keyboard up over 确认新密码 the person drags the page until it shows,
+// taps it, and the drawn keys type into it, not into 新密码.
+TEST_F(WebFormTest, on_the_password_reset_page_the_keys_follow_each_field_and_a_dragged_to_field_takes_the_typing) {
+    driver = web::WebViewDriver(view);
+    view->setFrame(ui::Rect(0, 64, 320, 504));  // below a navigation bar, as the account screens show it
+    ASSERT_TRUE(loadPage("findpwd.html", kResetPage));
+    const auto shownInWindow = [&](const std::string& name) {
+        return view->contentView()->convertRectToView(field(name).frame, nullptr);
+    };
+    const auto shownKeys = [] {
+        auto window = ui::Keyboard::shared().window();
+        return window ? ui::query::find<ui::KeyboardKeys>(window, "keyboard.keys") : nullptr;
+    };
+    const auto tapKey = [&](const std::string& title) {
+        auto keys = shownKeys();
+        const auto frame = keys ? keys->frameOfKey(title) : std::nullopt;
+        if (!frame) return false;
+        return ui::TouchDriver::tap(keys->convertPointToView(frame->center(), nullptr) +
+                                    keys->window()->frame().origin);
+    };
+    const auto tapWhereShown = [&](const std::string& name) {
+        const ui::Rect shown = shownInWindow(name);
+        return ui::TouchDriver::tap(ui::Point(shown.midX(), shown.midY()));
+    };
+
+    ASSERT_TRUE(tapWhereShown("verifycode"));
+    ASSERT_TRUE(shownKeys());
+    EXPECT_EQ(shownKeys()->keyboardType(), ui::KeyboardType::PhonePad);
+    ASSERT_TRUE(tapKey("4"));
+    ASSERT_TRUE(tapWhereShown("newpwd"));
+    ASSERT_EQ(view->contentView()->editingField(), field("newpwd").index);
+    EXPECT_EQ(shownKeys()->keyboardType(), ui::KeyboardType::Default) << "letters for the password, not the number pad";
+    ASSERT_TRUE(tapKey("a"));
+    loop.advance(ui::Keyboard::kAnimationDuration);
+
+    const double keyboardTop = ui::Keyboard::shared().frame().minY();
+    ASSERT_GT(shownInWindow("newpwd2").maxY(), keyboardTop) << "the keyboard covers 确认新密码";
+    // The finger drags the page up by the covered height and a little more.
+    const double lift = shownInWindow("newpwd2").maxY() - keyboardTop + 20;
+    ui::TouchDriver::drag(ui::Point(280, 200), ui::Point(280, 200 - lift), 8);
+    loop.advance(1);
+    ASSERT_LE(shownInWindow("newpwd2").maxY(), keyboardTop) << "the page scrolls far enough to uncover it";
+    ASSERT_TRUE(tapWhereShown("newpwd2"));
+    ASSERT_EQ(view->contentView()->editingField(), field("newpwd2").index) << "the tap lands in the field under the finger";
+    for (const char* key : {"b", "c"}) ASSERT_TRUE(tapKey(key)) << key;
+    EXPECT_EQ(field("newpwd2").value, "bc");
+    EXPECT_EQ(field("newpwd").value, "a");
+    EXPECT_EQ(field("verifycode").value, "4");
+    ASSERT_TRUE(loop.runUntil([&] { return !view->pageLayout()->isLayingOut(); }));
+    EXPECT_LE(shownInWindow("newpwd2").maxY(), ui::Keyboard::shared().frame().minY());
 }
 
 }  // namespace

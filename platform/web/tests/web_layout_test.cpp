@@ -422,4 +422,31 @@ TEST_F(WebLayoutTest, an_article_is_drawn_as_a_browser_draws_it) {
     EXPECT_TRUE(result) << result.message;
 }
 
+// A news table as the articles style it: a caption, a shaded header row and
+// collapsed one-pixel borders in two greys. Neighbouring cells share one
+// line and the corners meet cleanly: nothing is drawn outside the grid.
+TEST_F(WebLayoutTest, a_table_with_collapsed_borders_draws_its_grid_with_clean_corners) {
+    makeView();
+    view->setFrame(ui::Rect(0, 0, 320, 200));
+    auto page = loadPage(
+        "table.html",
+        "<head><style>body{margin:0;padding:12px;color:#333;background:#fff}"
+        ".news-table{width:100%;border-collapse:collapse;margin:0 0 14px;font-size:0.85em}"
+        ".news-table caption{font-weight:bold;padding:4px 0}"
+        ".news-table th{background:#f2f5fa;color:#2a4d80;border:1px solid #dde3ec;padding:4px}"
+        ".news-table td{border:1px solid #e5e5e5;padding:4px;text-align:center}</style></head><body>"
+        "<table id=t class=news-table><caption>明年城市更新主要任务</caption><thead><tr><th>项目</th><th>数量</th>"
+        "<th>涉及范围</th></tr></thead><tbody><tr><td>老旧小区改造</td><td>86个</td><td>2.3万户</td></tr>"
+        "<tr><td>背街小巷整治</td><td>120条</td><td>六个城区</td></tr></tbody></table></body>");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(loop.runUntil([&] { return page->isComplete() && !page->isLayingOut(); }));
+    render::installTreeRenderer();
+    const auto image = render::renderView(*view, 2);
+    render::SnapshotOptions options;
+    options.goldenDir = QV_RENDER_GOLDEN_DIR;
+    options.outputDir = QV_RENDER_OUTPUT_DIR;
+    const auto result = render::matchGolden(*image, "web_table", options);
+    EXPECT_TRUE(result) << result.message;
+}
+
 }  // namespace
