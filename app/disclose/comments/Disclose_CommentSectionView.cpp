@@ -62,7 +62,11 @@ void Disclose_CommentSectionView::showComment(const Disclose_CommentRecord& comm
     contentLabel_->setText(comment.message);
 
     const auto g = disclose_comments::headerGeometry(comment.message, !comment.child.empty(), width);
-    contentLabel_->setFrame(g.content);
+    ui::Rect content = g.content;
+    // The detail leaves ten points more before its buttons' column; the
+    // text is still measured at the full width, as the header's height is.
+    if (placement == ButtonPlacement::Detail) content.size.width = width - 90;
+    contentLabel_->setFrame(content);
     if (placement == ButtonPlacement::Detail) {
         commentButton_->setFrame(ui::Rect(width - 45, g.buttonsY, 35, 21));
         jubaoBtn_->setFrame(ui::Rect(width - 95, g.buttonsY, 44, 21));

@@ -89,11 +89,14 @@ TEST_F(CommentRowsTest, HeadersAndRowsAreSizedByTheirMeasuredTextInBothScreens) 
         double width;
         // How far left of the reply button the report button sits.
         double reportGap;
+        // The header's content label: the detail's is ten points narrower
+        // than the width its text is measured at (w − 80).
+        double contentWidth;
     };
     const std::vector<Screen> screens = {
-        {"the detail", [&] { return std::shared_ptr<DiscloseCommentingScreen>(openDetail("204")); }, screenWidth, 50},
+        {"the detail", [&] { return std::shared_ptr<DiscloseCommentingScreen>(openDetail("204")); }, screenWidth, 50, screenWidth - 90},
         {"the comments screen", [&] { return std::shared_ptr<DiscloseCommentingScreen>(openComments("77", "标题")); },
-         320, 60}};
+         320, 60, 240}};
     for (const auto& s : screens) {
         SCOPED_TRACE(s.name);
         auto screen = s.open();
@@ -116,7 +119,7 @@ TEST_F(CommentRowsTest, HeadersAndRowsAreSizedByTheirMeasuredTextInBothScreens) 
             table->layoutIfNeeded();
             auto header = std::dynamic_pointer_cast<Disclose_CommentSectionView>(table->headerViewForSection(h.section));
             ASSERT_TRUE(header);
-            EXPECT_EQ(header->contentLabel()->frame(), ui::Rect(10, 35, w - 80, h.height - 55));
+            EXPECT_EQ(header->contentLabel()->frame(), ui::Rect(10, 35, s.contentWidth, h.height - 55));
             EXPECT_EQ(header->commentButton()->frame().origin.y, h.buttonsY);
             EXPECT_EQ(header->jubaoBtn()->frame().origin.y, h.buttonsY);
             EXPECT_EQ(header->jubaoBtn()->frame().origin.x, header->commentButton()->frame().origin.x - s.reportGap);

@@ -189,4 +189,13 @@ TEST_F(VoteScreenTest, BackLeavesTheGridChannelAndClosesTheScreen) {
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
+TEST_F(VoteScreenTest, TheOtherCloseKeepsTheGridChannel) {
+    auto screen = present();
+    GlobalStatus::enterGridChannel();
+    screen->popSuperView();
+    loop.advance(0.5);
+    EXPECT_TRUE(GlobalStatus::stayInGridChannel());
+    EXPECT_FALSE(navigation->presentedViewController());
+}
+
 }  // namespace

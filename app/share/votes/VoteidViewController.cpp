@@ -233,6 +233,12 @@ void VoteidViewController::dismissView(const std::string& state) {
 
 void VoteidViewController::popView() {
     GlobalStatus::leaveGridChannel();
+    popSuperView();
+}
+
+// The modally presented controller that holds the screen goes: its own
+// navigation stack, or the news section when the screen is a tab there.
+void VoteidViewController::popSuperView() {
     std::shared_ptr<ui::ViewController> holder = tabBarController();
     if (!holder) holder = navigationController();
     if (holder) {

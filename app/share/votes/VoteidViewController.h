@@ -51,6 +51,9 @@ public:
     void beginLoadingFlickrData();
     void reload();
     void popView();
+    // Dismisses the screen; unlike the back button it stays in the grid
+    // channel.
+    void popSuperView();
 
     void pageScrollViewDidChangeCurrentPage(VoteidPageScrollView& pager, std::int32_t currentPage) override;
     void showVoteidView() override;

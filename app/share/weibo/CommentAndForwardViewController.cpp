@@ -216,11 +216,33 @@ void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optio
         sdk::Toast::show(base::Value::description(body ? body->find("errorMessage") : nullptr));
         return;
     }
+    commentAccepted();
+}
+
+void CommentAndForwardViewController::commentAccepted() {
     sdk::Toast::show(kCommentedToast);
     if (auto page = superViewController_.lock()) page->refreshDetailView();
     fnd::NotificationCenter::defaultCenter().postNotificationName(kCommentedNotification,
                                                                   base::Value(sharedFromThis<CommentAndForwardViewController>()));
     dismissViewControllerAnimated(ui::Animated::No);
+}
+
+void CommentAndForwardViewController::getJsonObjectFromUrlDidFinish(const base::Value& object, const base::Value&) {
+    const base::Dictionary* body = object.asDictionary();
+    const base::Value* status = body ? body->find("status") : nullptr;
+    if (!status) return;
+    const auto value = status->integerValue();
+    if (value == 0) {
+        canSend_ = true;
+        stopSpinner();
+        commentAccepted();
+    } else if (value == 1) {
+        dismissViewControllerAnimated(ui::Animated::No);
+    }
+}
+
+void CommentAndForwardViewController::getJsonObjectFromUrlFail(const base::Value&) {
+    finishWeiBoCommentRequest(std::nullopt);
 }
 
 void CommentAndForwardViewController::publishMessageDidFinishWithClient(const std::string&) {

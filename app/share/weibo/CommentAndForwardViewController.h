@@ -69,6 +69,11 @@ public:
     void showNotLoginAlert();
 
     void finishWeiBoCommentRequest(const std::optional<base::Value>& reply);
+    // The results of the older URL sender, which nothing sends any more:
+    // "status" 0 is an accepted comment, 1 closes the screen; a failure is
+    // an unanswered comment.
+    void getJsonObjectFromUrlDidFinish(const base::Value& object, const base::Value& userInfo);
+    void getJsonObjectFromUrlFail(const base::Value& error);
     void publishMessageDidFinishWithClient(const std::string& clientName) override;
     void publishMessageDidFailWithClient(const std::string& clientName, const std::string& error) override;
 
@@ -95,6 +100,8 @@ private:
     static void startForwardSuccessdWithWeiBoID(const std::string& weiBoId);
     void startSpinner();
     void stopSpinner();
+    // Toast, the page reloads and hears "back", the screen closes.
+    void commentAccepted();
 
     double offset_ = 0;
     bool canSend_ = false;

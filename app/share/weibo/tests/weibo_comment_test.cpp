@@ -197,6 +197,42 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
     }
 }
 
+TEST_F(CommentTest, the_older_senders_results_accept_close_or_fail_like_a_comment) {
+    struct Case {
+        const char* what;
+        const char* object;  // nothing for the failure callback
+        const char* toast;
+        bool closed;
+        std::size_t commented;
+    };
+    const std::vector<Case> cases = {
+        {"status 0", R"({"status":0})", CommentAndForwardViewController::kCommentedToast, true, 1},
+        {"status 1", R"({"status":"1"})", "", true, 0},
+        {"another status", R"({"status":2})", "", false, 0},
+        {"failure", nullptr, CommentAndForwardViewController::kCommentFailedToast, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdk::Toast::clearRecord();
+        fnd::testing::NotificationRecorder commented(CommentAndForwardViewController::kCommentedNotification);
+        auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
+        comment->setTextViewContent("你好");
+        if (c.object) {
+            comment->getJsonObjectFromUrlDidFinish(*base::json::parse(c.object), base::Value());
+        } else {
+            comment->getJsonObjectFromUrlFail(base::Value("timed out"));
+        }
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(sdk::Toast::lastText(), c.toast);
+        EXPECT_EQ(comment->presentingViewController() == nullptr, c.closed);
+        EXPECT_EQ(commented.records().size(), c.commented);
+        if (!c.closed) {
+            EXPECT_EQ(comment->contentTextView()->text(), "你好");
+        }
+        ui::ModalStack::shared().reset();
+    }
+}
+
 TEST_F(CommentTest, a_forward_that_fails_can_be_sent_again_one_that_goes_reports_the_count_and_closes) {
     auto comment = presentAlone(CommentAndForwardViewController::kForwardMode);
     comment->publishMessageDidFailWithClient(CommentAndForwardViewController::kSinaClient, "授权已过期");
