@@ -672,13 +672,13 @@ void NewsListView::followScrollForBar(double offset) {
     }
 }
 
-// The next page is asked for when the list lies exactly at its mark, 5
-// points past its end (a scroll that passes over the mark asks nothing),
-// unless one is on its way.
+// The next page is asked for once the list lies at its mark, 5 points past
+// its end, or further, unless one is on its way. A drag moves the offset in
+// uneven steps, so it passes over any one exact offset.
 void NewsListView::loadMoreAtMark(ui::ScrollView& scrollView) {
     if (!hasMoreRow() || pageLoading_) return;
-    const double end = scrollView.contentSize().height - scrollView.frame().size.height;
-    if (scrollView.contentOffset().y != end + kLoadMoreDistance) return;
+    const double end = std::max(0.0, scrollView.contentSize().height - scrollView.frame().size.height);
+    if (scrollView.contentOffset().y < end + kLoadMoreDistance) return;
     if (currentIndexPath_ && currentIndexPath_->row == static_cast<long>(dataList_.size())) {
         if (auto cell = tableView_->cellForRowAtIndexPath(*currentIndexPath_)) cell->textLabel()->setText(kLoadingText);
     }

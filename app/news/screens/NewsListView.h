@@ -90,7 +90,7 @@ public:
     static constexpr double kRowHeight = 70;
     static constexpr double kOtherRowHeight = 39;
     static constexpr double kBannerHeight = 140;
-    // A list scrolled to exactly this far past its end asks for the next page.
+    // A list scrolled this far past its end, or further, asks for the next page.
     static constexpr double kLoadMoreDistance = 5;
     // Scrolling up within this distance of the end keeps the bar hidden.
     static constexpr double kBarEndMargin = 30;

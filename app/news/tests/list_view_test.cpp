@@ -188,7 +188,7 @@ TEST_F(NewsListViewTest, adverts_move_one_place_up_from_their_pos_and_adverts_un
 
 TEST_F(NewsListViewTest, a_drag_past_the_end_loads_page_two_and_the_last_page_removes_the_more_row) {
     auto list = openList("101");
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 20);
     settle();
 
     const auto pages = requestsFor(kListPath);
@@ -201,21 +201,26 @@ TEST_F(NewsListViewTest, a_drag_past_the_end_loads_page_two_and_the_last_page_re
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<long>(expected.size()));
 
     // Nothing more is asked for past the last page.
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 20);
     settle();
     EXPECT_EQ(requestsFor(kListPath).size(), 2u);
 }
 
-TEST_F(NewsListViewTest, load_more_fires_only_exactly_at_its_mark_and_never_while_a_page_is_on_its_way) {
+TEST_F(NewsListViewTest, load_more_fires_at_or_past_its_mark_and_never_while_a_page_is_on_its_way) {
     backend::testing::ReplyGate gate;
     server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=2", gate.handler(envelopeReply(R"({"isend":true,"list":[{"news_id":"late","type":0}]})")));
     auto list = openList("101");
-    for (const double past : {4.0, 6.0, 40.0}) {
-        pullPastEnd(list, past);
-        settle();
-        EXPECT_EQ(requestsFor(kListPath).size(), 1u) << past << " points past the end is not the mark";
-    }
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 4);
+    settle();
+    EXPECT_EQ(requestsFor(kListPath).size(), 1u) << "short of the mark asks nothing";
+
+    // A drag in uneven steps that passes over the mark without lying on it.
+    auto& table = *list->tableView();
+    const double end = std::max(0.0, table.contentSize().height - table.frame().size.height);
+    auto drag = ui::ScrollDriver::beginDrag(list->tableView());
+    drag.moveTo(ui::Point(0, end + 3.5));
+    drag.moveTo(ui::Point(0, end + 17.25));
+    drag.release();
     ASSERT_TRUE(waitForPath(kListPath, 2));
     EXPECT_TRUE(list->isPageLoading());
     auto more = list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(9, 0));
@@ -223,7 +228,7 @@ TEST_F(NewsListViewTest, load_more_fires_only_exactly_at_its_mark_and_never_whil
     EXPECT_EQ(more->textLabel()->text(), NewsListView::kLoadingText);
 
     pullPastEnd(list, 30);
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 60);
     gate.open();
     settle();
     EXPECT_EQ(requestsFor(kListPath).size(), 2u);
@@ -232,7 +237,7 @@ TEST_F(NewsListViewTest, load_more_fires_only_exactly_at_its_mark_and_never_whil
 
 TEST_F(NewsListViewTest, pull_to_refresh_reloads_page_one_and_replaces_the_rows) {
     auto list = openList("101");
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 20);
     settle();
     ASSERT_EQ(list->dataList().size(), 12u);
 
@@ -256,7 +261,7 @@ TEST_F(NewsListViewTest, a_pull_to_refresh_drops_the_reply_of_a_page_asked_for_b
     backend::testing::ReplyGate gate;
     server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=2", gate.handler(envelopeReply(R"({"isend":true,"list":[{"news_id":"late","type":0}]})")));
     auto list = openList("101");
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 20);
     ASSERT_TRUE(waitForPath(kListPath, 2));
 
     list->reloadTableViewDataSource();
@@ -284,7 +289,7 @@ TEST_F(NewsListViewTest, a_failed_load_ends_a_running_pull_to_refresh_and_keeps_
 TEST_F(NewsListViewTest, with_the_network_off_an_empty_list_shows_the_stored_items_of_its_channel) {
     {
         auto first = openList("101");
-        pullPastEnd(first, 5);
+        pullPastEnd(first, 20);
         settle();
         first->removeFromSuperview();
     }
@@ -461,12 +466,12 @@ TEST_F(NewsListViewTest, subject_mode_pages_ten_at_a_time_and_a_short_page_ends_
     EXPECT_EQ(list->dataList().size(), 10u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 11);
 
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 20);
     settle();
     EXPECT_EQ(list->dataList().size(), 20u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 21);
 
-    pullPastEnd(list, 5);
+    pullPastEnd(list, 20);
     settle();
     EXPECT_EQ(list->dataList().size(), 29u);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 29);

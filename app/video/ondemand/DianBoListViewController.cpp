@@ -222,15 +222,8 @@ void DianBoListViewController::pageFailed() {
     paging_.failed();
 }
 
-bool DianBoListViewController::isAtNextPageMark(const ui::ScrollView& table) {
-    const double end = table.contentSize().height - table.bounds().size.height;
-    return table.contentOffset().y == end + kNextPageDistance;
-}
-
 void DianBoListViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != myTable_.get()) return;
-    // The mark is one exact offset: a scroll that passes over it asks nothing.
-    if (!isAtNextPageMark(scrollView)) return;
     if (!paging_.takeScroll(scrollView, isMore_)) return;
     weatherProgress_->show(ui::Animated::Yes);
     loadPage(paging_.page());

@@ -2,8 +2,8 @@
 
 // The programme list of one on-demand sub-channel, ten programmes a page
 // from the on-demand host (page N above 1 at the link with every "list"
-// made "list_N"); the next page loads when the table is scrolled to
-// exactly 5 points past its end. A video programme opens the full-screen player on
+// made "list_N"); the next page loads when the table is scrolled 5 points
+// past its end or further. A video programme opens the full-screen player on
 // its start advert (the adverts come from the advert host, asked for once
 // at load) with a tracked play; a radio programme plays in the shared
 // embedded player strip above the bottom bar, each tap toggling it.
@@ -60,8 +60,6 @@ public:
     // The address of a page: the host, then the link with every "list" made
     // "list_<page>" for pages above 1.
     static std::string pageAddress(const std::string& host, const std::string& link, int page);
-    // Whether the table lies exactly at the next page's mark, 5 points past its end.
-    static bool isAtNextPageMark(const ui::ScrollView& table);
     // The advert sign of a request made at `time` with `randstr`.
     static std::string advertSign(const std::string& time, const std::string& randstr);
 

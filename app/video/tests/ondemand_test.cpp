@@ -136,12 +136,10 @@ TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short
     EXPECT_TRUE(list->isMore());
     EXPECT_EQ(list->channelId(), "402");
 
-    for (const double points : {4.0, 6.0, 5.5}) {
-        scrollPastEnd(*list, points);
-        EXPECT_TRUE(requestsFor(second).empty()) << points << " points past the end is not the mark";
-    }
-    scrollPastEnd(*list, 5);
-    ASSERT_EQ(requestsFor(second).size(), 1u) << "exactly at the mark";
+    scrollPastEnd(*list, 4);
+    EXPECT_TRUE(requestsFor(second).empty()) << "short of the mark asks nothing";
+    scrollPastEnd(*list, 17.5);
+    ASSERT_EQ(requestsFor(second).size(), 1u) << "well past the mark counts";
     EXPECT_EQ(list->page(), 1) << "the failed page is put back";
     EXPECT_EQ(list->myArray().size(), 10u);
 
@@ -150,11 +148,11 @@ TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short
     backend::VideoAdverts::install(server);
     scrollPastEnd(*list, 4);
     scrollPastEnd(*list, 5);
-    ASSERT_EQ(requestsFor(second).size(), 2u);
+    ASSERT_EQ(requestsFor(second).size(), 2u) << "at the mark counts";
     EXPECT_EQ(list->page(), 2);
     EXPECT_EQ(list->myArray().size(), 19u);
     EXPECT_FALSE(list->isMore());
-    scrollPastEnd(*list, 5);
+    scrollPastEnd(*list, 30);
     EXPECT_EQ(requestsFor(second).size(), 2u) << "a short page was the last";
     EXPECT_TRUE(requestsFor("/app/nrzx/vod/news/list_3.json").empty());
 }

@@ -226,14 +226,8 @@ void InforCommentViewController::showEmptyPicture(bool show) {
     view()->addSubview(reportImageV_);
 }
 
-bool InforCommentViewController::isAtNextPageMark(const ui::ScrollView& table) const {
-    const double end = std::trunc(table.contentSize().height - table.bounds().size.height);
-    return std::trunc(table.contentOffset().y) == end + kLoadMoreDistance;
-}
-
 void InforCommentViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != myTableView_.get()) return;
-    if (!isAtNextPageMark(scrollView)) return;
     if (paging_.takeScroll(scrollView, isEnd_ == 0 && !listArray_.empty())) reloadUpViewData(paging_.page());
 }
 

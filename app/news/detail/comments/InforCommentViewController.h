@@ -14,7 +14,7 @@
 // list needs a signed-in user (signed out it stays empty and asks nothing);
 // the others load for anyone.
 //
-// Paging: pulling the list exactly 10 whole points past its end asks for
+// Paging: pulling the list 10 whole points or more past its end asks for
 // the next page while the last page said "isend" 0 and no page is on its
 // way; a failed page puts the counter back. A sent comment starts the
 // list over at page 1, whose records replace the list.
@@ -134,8 +134,6 @@ private:
     void buildBottomBar();
     void loadProgrammePage(std::int64_t page, std::uint64_t token);
     void showEmptyPicture(bool show);
-    // Whether the table lies exactly at the next page's mark.
-    bool isAtNextPageMark(const ui::ScrollView& table) const;
     void sendToService(const std::string& text, const std::string& userId, const std::string& nickname);
     void sendSucceeded();
     void sendFailed();

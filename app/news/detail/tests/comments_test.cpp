@@ -171,7 +171,7 @@ TEST_F(CommentListTest, AnEmptyListShowsItsPictureUntilAPageBringsComments) {
     EXPECT_EQ(comments::textOf(screen->listArray()[0], "message"), "沙发");
 }
 
-TEST_F(CommentListTest, PullingExactlyTenPointsPastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
+TEST_F(CommentListTest, PullingTenPointsOrMorePastTheEndLoadsTheNextPageOnceUntilTheLastOne) {
     signIn("123");
     server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=1",
                  backend::Reply::json(commentPage(1, 10, 0)));
@@ -180,26 +180,24 @@ TEST_F(CommentListTest, PullingExactlyTenPointsPastTheEndLoadsTheNextPageOnceUnt
     auto screen = presentList("1", "1", false, "900");
     ASSERT_EQ(screen->listArray().size(), 10u);
 
-    for (const double distance : {5.0, 9.0, 11.0, 30.0}) {
+    for (const double distance : {5.0, 9.5}) {
         pullPastEnd(screen, distance);
-        EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 1u) << distance << " points is not the mark";
+        EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 1u) << distance << " points is short of the mark";
     }
 
-    // A failed page keeps the counter where it was.
-    pullPastEnd(screen, 10);
+    // Well past the mark counts; a failed page keeps the counter where it was.
+    pullPastEnd(screen, 23.5);
     EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 2u);
     EXPECT_EQ(screen->currentPage(), 1);
     EXPECT_EQ(screen->listArray().size(), 10u);
 
-    // Only one page is asked for at a time.
+    // Only one page is asked for at a time, however far the pull goes on.
     server.route("host.new", "GET", "/news/main/commentlist?newsid=900&page=2",
                  backend::Reply::json(commentPage(11, 3, 1)));
     const auto& table = screen->myTableView();
     const double end = table->contentSize().height - table->bounds().size.height;
-    table->setContentOffset(ui::Point(0, end));
-    table->setContentOffset(ui::Point(0, end + 10));
-    table->setContentOffset(ui::Point(0, end));
-    table->setContentOffset(ui::Point(0, end + 10));
+    table->setContentOffset(ui::Point(0, end + 30));
+    table->setContentOffset(ui::Point(0, end + 40));
     settleWithPictures();
     auto queries = queriesFor("/news/main/commentlist");
     ASSERT_EQ(queries.size(), 3u);
@@ -208,7 +206,7 @@ TEST_F(CommentListTest, PullingExactlyTenPointsPastTheEndLoadsTheNextPageOnceUnt
     EXPECT_EQ(screen->listArray().size(), 13u);
     EXPECT_EQ(screen->isEnd(), 1);
 
-    pullPastEnd(screen, 10);
+    pullPastEnd(screen, 30);
     EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 3u);
 }
 

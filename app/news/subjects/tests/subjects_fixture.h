@@ -96,11 +96,12 @@ protected:
         FAIL() << "row " << row << " has no row view";
     }
 
-    // Pulls the list up to its next-page mark, 5 points past its end.
+    // Pulls the list up past its end, beyond its next-page mark, which asks
+    // for the next page.
     static void pullPastEnd(NewsListView& list) {
         auto& table = *list.tableView();
         const double end = std::max(0.0, table.contentSize().height - table.frame().size.height);
-        ui::ScrollDriver::drag(list.tableView(), ui::Point(0, end + NewsListView::kLoadMoreDistance), 1);
+        ui::ScrollDriver::drag(list.tableView(), ui::Point(0, end + 20), 1);
     }
 
     std::shared_ptr<ui::ViewController> host;
