@@ -56,6 +56,9 @@ public:
     std::string costFare;
     std::string PriceFare;
     std::vector<std::shared_ptr<QVPlaneSpaceModel>> Cabin;
+    // Kept for changed departure and arrival times; nothing fills them yet.
+    std::vector<std::string> depTimeModify;
+    std::vector<std::string> arrTimeModify;
 
     static std::shared_ptr<QVPlaneInfoModel> initWithDic(const base::Value& dic);
     // The flight as an "IBE_Flight" object again, its cabins included:

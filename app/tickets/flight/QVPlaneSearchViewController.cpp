@@ -20,6 +20,10 @@ std::shared_ptr<QVPlaneSearchViewController> QVPlaneSearchViewController::create
     return std::shared_ptr<QVPlaneSearchViewController>(new QVPlaneSearchViewController());
 }
 
+std::shared_ptr<const ui::Image> QVPlaneSearchViewController::imageWithColor(const ui::Color& color, const ui::Size& size) {
+    return Util::scaleImage(Util::createImageWithColor(color), size);
+}
+
 void QVPlaneSearchViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     const std::string start = startModel_ ? startModel_->city : std::string();
@@ -76,7 +80,7 @@ std::shared_ptr<ui::Button> QVPlaneSearchViewController::makeSortButton(const st
                                                                         void (QVPlaneSearchViewController::*action)()) {
     auto button = KTGeneralControl::createButton(frame, 15, ui::Color::grey255(102), std::nullopt, std::nullopt, title);
     button->setName(name);
-    button->setBackgroundImage(Util::scaleImage(Util::createImageWithColor(ui::Color::grey255(220)), frame.size),
+    button->setBackgroundImage(imageWithColor(ui::Color::grey255(220), frame.size),
                                ui::ControlState::Highlighted);
     button->addAction(name,
                       base::guard(std::weak_ptr<QVPlaneSearchViewController>(

@@ -21,6 +21,8 @@ public:
     static constexpr double kSortBarHeight = 45;
 
     static std::shared_ptr<QVPlaneSearchViewController> create();
+    // A picture of the given size filled with one colour (a pressed button's look).
+    static std::shared_ptr<const ui::Image> imageWithColor(const ui::Color& color, const ui::Size& size);
     std::string className() const override { return "QVPlaneSearchViewController"; }
 
     void setStartModel(std::shared_ptr<QVJHCityModel> model) { startModel_ = std::move(model); }

@@ -80,6 +80,9 @@ public:
     const std::shared_ptr<ui::PickerView>& cityPickerView() const { return cityPickerView_; }
     const std::shared_ptr<ShipPickerPanel>& backView() const { return backView_; }
     const std::shared_ptr<ShipPickerPanel>& cityBackView() const { return cityBackView_; }
+    // The dimming layers of the day and the port panels; a tap closes them.
+    std::shared_ptr<ui::Button> alphaView() const { return backView_ ? backView_->alphaView() : nullptr; }
+    std::shared_ptr<ui::Button> cityAlphaView() const { return cityBackView_ ? cityBackView_->alphaView() : nullptr; }
 
     // ---- the port wheel ----
     long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }

@@ -4,6 +4,7 @@
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ServerSettings.h"
+#include "app/tickets/flight/QVPlaneInfoModel.h"
 #include "app/tickets/flight/TicketLook.h"
 #include "app/tickets/train/QVOnSaleTableViewCell.h"
 #include "platform/base/Format.h"
@@ -33,6 +34,8 @@ base::Dictionary QVTrainOnSaleStationViewController::outletQuery(const std::stri
                             {"city", withoutAll(city, "市")},
                             {"county", county}};
 }
+
+std::string QVTrainOnSaleStationViewController::fegeTime(const std::string& time) { return ::fegeTime(time); }
 
 void QVTrainOnSaleStationViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();

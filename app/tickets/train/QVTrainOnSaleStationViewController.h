@@ -33,6 +33,9 @@ public:
     // The query values: "省" and then "市" taken out of the province, "市"
     // out of the city, the district as it is.
     static base::Dictionary outletQuery(const std::string& province, const std::string& city, const std::string& county);
+    // A four-digit time with a colon after the hour ("0830" reads 08:30);
+    // the opening hours of each outlet are written with it.
+    static std::string fegeTime(const std::string& time);
 
     // ui::TableViewDataSource / ui::TableViewDelegate
     long numberOfSectionsInTableView(ui::TableView&) override { return static_cast<long>(dataArry_.size()); }

@@ -21,6 +21,9 @@ public:
     std::string className() const override { return "QVTrainSearchResultV"; }
 
     std::string startCity, endCity, timeStr, selectStr;
+    // Room for the trains by time and by fare; the list shows reply order
+    // and leaves both empty.
+    std::vector<std::shared_ptr<QVSearchTrainModel>> timeArry, priceArr;
 
     void getTrainSRequest();
 

@@ -2,6 +2,7 @@
 
 #include "app/network/NullSafe.h"
 #include "app/tickets/flight/QVPlaneInfoModel.h"
+#include "app/tickets/train/QVTrainOnSaleStationViewController.h"
 #include "app/tickets/flight/TextFields.h"
 #include "platform/base/Format.h"
 
@@ -29,8 +30,9 @@ std::shared_ptr<QVTrainStationModel> QVTrainStationModel::initWithDic(const base
 }
 
 std::string QVTrainStationModel::openingHours() const {
-    return base::format("%@-%@,%@-%@", fegeTime(start_time_am), fegeTime(stop_time_am), fegeTime(start_time_pm),
-                        fegeTime(stop_time_pm));
+    using Screen = QVTrainOnSaleStationViewController;
+    return base::format("%@-%@,%@-%@", Screen::fegeTime(start_time_am), Screen::fegeTime(stop_time_am),
+                        Screen::fegeTime(start_time_pm), Screen::fegeTime(stop_time_pm));
 }
 
 std::vector<std::shared_ptr<QVTrainStationModel>> readTrainStations(const base::Value& reply) {

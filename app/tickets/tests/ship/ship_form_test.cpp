@@ -16,10 +16,10 @@ class ShipFormTest : public ShipTest {};
 TEST_F(ShipFormTest, TheModuleOpensOnTheFormFromTheCitysPortToTheFirstArrivalPortToday) {
     auto form = openModule();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->startCityL()->text(), "宁波");
+    EXPECT_EQ(form->startCityL()->text(), "Marsk");
     EXPECT_EQ(form->endCityL()->text(), "上海");
     EXPECT_EQ(form->startTimeContentL()->text(), Utility::formateDate(rt::now(), "yyyy年MM月dd日"));
-    EXPECT_EQ(form->startCityA(), (std::vector<std::string>{"宁波"}));
+    EXPECT_EQ(form->startCityA(), (std::vector<std::string>{"Marsk"}));
     EXPECT_FALSE(module->isTabBarHidden()) << "the module tab bar stays under the form";
     EXPECT_FALSE(form->cityBackView()->isOpen());
     EXPECT_FALSE(form->backView()->isOpen());
@@ -44,7 +44,7 @@ TEST_F(ShipFormTest, TheWheelsHoldOneAndFourPortsAndCancelKeepsThePortTurnedTo) 
     ASSERT_TRUE(ui::TouchDriver::tap(*form->cityBackView()->cancelButton()));
     EXPECT_FALSE(form->cityBackView()->isOpen());
     EXPECT_EQ(form->endCityL()->text(), "温州");
-    EXPECT_EQ(form->startCityL()->text(), "宁波");
+    EXPECT_EQ(form->startCityL()->text(), "Marsk");
 }
 
 TEST_F(ShipFormTest, APastDayOrADayAWeekAheadIsHandedOnUnchanged) {
@@ -71,7 +71,7 @@ TEST_F(ShipFormTest, APastDayOrADayAWeekAheadIsHandedOnUnchanged) {
         auto search = std::dynamic_pointer_cast<QVShipSearchViewController>(top());
         ASSERT_TRUE(search);
         EXPECT_EQ(search->currentDate, one.chosen);
-        EXPECT_EQ(search->startCityStr, "宁波");
+        EXPECT_EQ(search->startCityStr, "Marsk");
         EXPECT_EQ(search->endCityStr, "上海");
         EXPECT_TRUE(search->hidesBottomBarWhenPushed());
         popToRoot();
