@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backend/ServiceTime.h"
+
 namespace backend {
 
 class Server;
@@ -41,10 +43,13 @@ class Server;
 //   /systemapi_v38/ship/orderQuxiao   uid, BILL_ID → cancels ("已取消") an
 //        unpaid order of that user; anything else is refused
 //   /systemapi_v38/ship/orderMyLists  uid → the user's orders, newest first
+// All of it (lists, orders, the ports listed per day) is kept in the
+// server's state store, so it outlives the program; an order's "BOOK_TIME"
+// is the service city's wall clock by `clock`.
 class ShipService {
 public:
-    // Registers a fresh store's routes on the server.
-    static void install(Server& server);
+    // Registers the service's routes on the server.
+    static void install(Server& server, ServiceClock clock = {});
 };
 
 }  // namespace backend

@@ -134,7 +134,7 @@ TEST(CitySeedData, every_bus_line_has_its_fare_and_stops_and_every_notice_its_te
 class CityServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto problems = backend::installResponders(server, backend::defaultDataDir(), {}, [this] { return now.load(); });
+        const auto problems = backend::installResponders(server, backend::defaultDataDir());
         ASSERT_TRUE(problems.empty()) << problems.front();
         ASSERT_TRUE(server.start()) << server.lastError();
     }
@@ -151,7 +151,7 @@ protected:
     }
 
     std::atomic<Clock::time_point> now{cityMoment("2026-12-15 07:05")};
-    backend::Server server;
+    backend::Server server{backend::ServerOptions{.clock = [this] { return now.load(); }}};
 };
 
 TEST_F(CityServicesTest, a_tip_off_is_stamped_with_the_citys_wall_clock) {
