@@ -54,8 +54,10 @@ std::string text(const nlohmann::json& value) { return value.is_string() ? value
 // ---- the reply files ----
 
 TEST(CitySeedData, no_reply_file_names_another_citys_code_stations_or_placeholder_ports) {
-    // Dalian's area code and places, the placeholder ports.
-    const char* const foreign[] = {"0411-", "大连", "丹东", "庄河", "沙河口", "Vesthavn", "Nordby", "Holmeyja"};
+    // Dalian's area code and places, the placeholder ports, another city
+    // taken for the forecast feed and the location id.
+    const char* const foreign[] = {"0411-",   "大连",   "丹东",     "庄河",      "沙河口",
+                                   "Vesthavn", "Nordby", "Holmeyja", "Shanghai"};
     const std::vector<std::string> textual = {".json", ".html", ".xml", ".txt", ".php", ".htm"};
     for (const auto& entry : fs::recursive_directory_iterator(backend::defaultDataDir())) {
         if (!entry.is_regular_file()) continue;
