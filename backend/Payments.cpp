@@ -297,6 +297,11 @@ std::optional<PaymentLedger::Payment> PaymentLedger::findByOrder(const std::stri
     return payment_ledger::latestOf(transaction, merchantOrder);
 }
 
+std::optional<PaymentLedger::Payment> PaymentLedger::findByOrder(StateStore::Transaction& transaction,
+                                                                 const std::string& merchantOrder) {
+    return payment_ledger::latestOf(transaction, merchantOrder);
+}
+
 PaymentLedger::Settlement PaymentLedger::settle(const std::string& paySn, std::int64_t fen,
                                                 const std::string& provider) {
     {
@@ -329,6 +334,11 @@ std::string PaymentLedger::cashierToken(const std::string& paySn) const {
     PayJson token{{"pay_sn", payment->paySn}, {"order_title", payment->title}, {"total_amount", payment->fen}};
     if (!payment->returnAddress.empty()) token["app_syn_url"] = payment->returnAddress;
     return authcode::encode(token.dump(), kCashierTokenKey);
+}
+
+std::string PaymentLedger::alipayOrderText(const std::string& paySn) const {
+    const auto payment = find(paySn);
+    return payment ? backend::alipayOrderText(*payment) : std::string();
 }
 
 std::shared_ptr<PaymentLedger> Payments::install(Server& server) {

@@ -51,6 +51,8 @@ public:
                      std::int64_t fen, std::function<void()> onPaid, const std::string& returnAddress = {});
     std::optional<Payment> find(const std::string& paySn) const;
     std::optional<Payment> findByOrder(const std::string& merchantOrder) const;
+    // The same within a transaction of the ledger's store.
+    static std::optional<Payment> findByOrder(StateStore::Transaction& transaction, const std::string& merchantOrder);
     // Settles the payment when the amount paid is its amount.
     Settlement settle(const std::string& paySn, std::int64_t fen, const std::string& provider);
 
@@ -58,6 +60,9 @@ public:
     // text of {"pay_sn", "order_title", "total_amount" (fen), and
     // "app_syn_url" when the payment has a return address}.
     std::string cashierToken(const std::string& paySn) const;
+    // The order text Alipay's client takes for the payment, signed with the
+    // merchant's key, which Alipay's gateway below checks.
+    std::string alipayOrderText(const std::string& paySn) const;
 
 private:
     std::shared_ptr<StateStore> state_;

@@ -50,8 +50,9 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     VideoAdverts::install(server);
     // The bus service's favourites toggle per user and id.
     BusFavourites::install(server);
-    // The ship service keeps each user's frequent passengers and collectors.
-    ShipService::install(server, clock);
+    // The ship service keeps each user's frequent passengers, collectors and
+    // orders; an order is paid through the ledger.
+    ShipService::install(server, ledger, clock);
     // Accounts registered in the run sign in and have their information; a
     // forgotten password is reset with a code sent by text message.
     UserAccounts::install(server, std::move(textMessageSink));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/Envelope.h"
+#include "backend/Payments.h"
 #include "backend/RecordedRequest.h"
 #include "backend/Reply.h"
 #include "backend/Server.h"
@@ -171,14 +173,15 @@ const Json* shipGradeOf(const std::string& gradeId) {
 // for, so an order names them.
 //
 // An order is made from the user's own collector and passengers and one of
-// the cabin classes; its payment string is issued once: the service then
-// counts it as paid (the payment clients finish it), so a second payment
-// request gets an empty string. Cancelled or paid orders cannot be
-// cancelled.
-class ShipStore {
+// the cabin classes. Its payment is a payment of the ledger: the payment
+// string names it, and the order turns paid only when a payment gateway
+// settles it (an order read later is brought up to the ledger's word, so a
+// settlement after a restart counts too); a paid order's payment string is
+// empty. Cancelled or paid orders cannot be cancelled.
+class ShipStore : public std::enable_shared_from_this<ShipStore> {
 public:
-    ShipStore(std::shared_ptr<StateStore> state, ServiceClock clock)
-        : state_(std::move(state)), clock_(std::move(clock)) {}
+    ShipStore(std::shared_ptr<PaymentLedger> ledger, ServiceClock clock)
+        : ledger_(std::move(ledger)), state_(ledger_->state()), clock_(std::move(clock)) {}
 
     // ---- frequent passengers and ticket collectors ----
 
@@ -298,32 +301,42 @@ public:
         return shipData(order);
     }
 
-    // payType "1" gives the Alipay order string as "sign", "2" the UnionPay
-    // transaction number as "sign" {"sn"}; empty for an order already paid.
+    // payType "1" gives the Alipay order text of the order's payment as
+    // "sign", "2" the payment's number (UnionPay's transaction number) as
+    // "sign" {"sn"}; empty for an order already paid.
     Reply pay(const RecordedRequest& request) {
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return shipRefusal("参数错误");
         const std::string payType = shipBodyText(body, "payType");
         if (payType != "1" && payType != "2") return shipRefusal("支付方式有误");
-        StateStore::Transaction transaction(*state_);
-        auto found = findOrder(transaction, shipBodyText(body, "BILL_ID"));
-        if (!found) return shipRefusal("订单不存在");
-        auto& [owner, order] = *found;
-        const std::string state = shipBodyText(order, "BOOK_STATE");
-        if (state == kCancelledState) return shipRefusal("订单已取消");
-        std::string sign;
-        if (state == kUnpaidState) {
-            const std::string bill = shipBodyText(order, "BILL_ID");
-            sign = payType == "1" ? "partner=\"qvmarsk\"&out_trade_no=\"" + bill + "\"&total_fee=\"" +
-                                        shipBodyText(order, "TOTAL") + "\"&sign=\"stand-in\""
-                                  : "TN" + bill;
-            order["BOOK_STATE"] = kPaidState;
-            order["payType"] = payType;
-            keepOrder(transaction, owner, order);
-            transaction.commit();
+        std::string paySn;
+        {
+            StateStore::Transaction transaction(*state_);
+            auto found = findOrder(transaction, shipBodyText(body, "BILL_ID"));
+            if (!found) return shipRefusal("订单不存在");
+            auto& [owner, order] = *found;
+            const std::string state = shipBodyText(order, "BOOK_STATE");
+            if (state == kCancelledState) return shipRefusal("订单已取消");
+            if (state == kUnpaidState) {
+                const std::string bill = shipBodyText(order, "BILL_ID");
+                const auto fen = std::llround(order.value("TOTAL", 0.0) * 100);
+                const std::weak_ptr<ShipStore> weak = weak_from_this();
+                paySn = ledger_->open(transaction, bill, "船票 " + shipBodyText(order["BILLSTATE"], "SHIP_NAME"), fen,
+                                      [weak, bill] {
+                                          if (auto store = weak.lock()) store->markPaid(bill);
+                                      });
+                order["payType"] = payType;
+                keepOrder(transaction, owner, order);
+                transaction.commit();
+            }
         }
-        if (payType == "2") return shipData(Json{{"sign", {{"sn", sign}}}});
-        return shipData(Json{{"sign", sign}});
+        if (payType == "2") return shipData(Json{{"sign", {{"sn", paySn}}}});
+        return shipData(Json{{"sign", paySn.empty() ? std::string() : ledger_->alipayOrderText(paySn)}});
+    }
+
+    void markPaid(const std::string& bill) {
+        StateStore::Transaction transaction(*state_);
+        if (findOrder(transaction, bill)) transaction.commit();
     }
 
     Reply cancel(const RecordedRequest& request) {
@@ -349,9 +362,9 @@ public:
         const auto kept = transaction.allWith(kShipOrderKind, "uid", uid);
         Json list = Json::array();
         for (auto entry = kept.rbegin(); entry != kept.rend(); ++entry) {
-            const Json document = Json::parse(entry->second, nullptr, false);
-            if (document.is_object() && document.contains("order")) list.push_back(document["order"]);
+            if (auto found = findOrder(transaction, entry->first)) list.push_back(std::move(found->second));
         }
+        transaction.commit();
         return shipData(list);
     }
 
@@ -411,15 +424,27 @@ private:
         transaction.put(kShipOrderKind, shipBodyText(order, "BILL_ID"), Json{{"uid", uid}, {"order", order}}.dump());
     }
 
-    // The order with the number and its owner.
+    // The order with the number and its owner, paid when the ledger holds
+    // its payment as settled (and kept so, by the caller's commit).
     static std::optional<std::pair<std::string, Json>> findOrder(StateStore::Transaction& transaction,
                                                                  const std::string& billId) {
         if (billId.empty()) return std::nullopt;
         const auto kept = transaction.get(kShipOrderKind, billId);
         if (!kept) return std::nullopt;
-        const Json document = Json::parse(*kept, nullptr, false);
+        Json document = Json::parse(*kept, nullptr, false);
         if (!document.is_object() || !document.contains("order")) return std::nullopt;
-        return std::pair{document.value("uid", ""), document["order"]};
+        std::pair found{document.value("uid", ""), document["order"]};
+        settle(transaction, found.first, found.second);
+        return found;
+    }
+
+    // An unpaid order whose payment the ledger holds as settled turns paid.
+    static void settle(StateStore::Transaction& transaction, const std::string& owner, Json& order) {
+        if (shipBodyText(order, "BOOK_STATE") != kUnpaidState) return;
+        const auto payment = PaymentLedger::findByOrder(transaction, shipBodyText(order, "BILL_ID"));
+        if (!payment || !payment->paid) return;
+        order["BOOK_STATE"] = kPaidState;
+        keepOrder(transaction, owner, order);
     }
 
     // The sailing a plan identifier names ("SP" yyyyMMdd "0" number), with
@@ -441,15 +466,17 @@ private:
                     {"BERTH_NAME", sailing.namesBerth ? to : std::string()}};
     }
 
+    std::shared_ptr<PaymentLedger> ledger_;
     std::shared_ptr<StateStore> state_;
     ServiceClock clock_;
 };
 
 }  // namespace
 
-void ShipService::install(Server& server, ServiceClock clock) {
+void ShipService::install(Server& server, std::shared_ptr<PaymentLedger> ledger, ServiceClock clock) {
     const std::string base = kShipPath;
-    auto store = std::make_shared<ShipStore>(server.state(), std::move(clock));
+    if (!ledger) ledger = std::make_shared<PaymentLedger>(server.state());
+    auto store = std::make_shared<ShipStore>(std::move(ledger), std::move(clock));
     const auto route = [&server, &base, store](const char* name, auto answer) {
         server.handle("host.new", "POST", base + name,
                       [store, answer](const RecordedRequest& request) { return answer(*store, request); });

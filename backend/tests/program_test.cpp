@@ -430,6 +430,7 @@ TEST(BackendProgram, orders_paid_for_coach_ship_and_mall_are_there_after_a_resta
     const auto shipPaid = call(first.port, "http://api.quvimarsk.test/systemapi_v38/ship/orderPost",
                                nlohmann::json{{"payType", "2"}, {"BILL_ID", shipOrder["data"]["BILL_ID"]}}.dump());
     ASSERT_FALSE(shipPaid["data"]["sign"]["sn"].get<std::string>().empty()) << shipPaid.dump();
+    EXPECT_TRUE(settle(first.port, shipPaid["data"]["sign"]["sn"]));
 
     // Mall: an order placed and paid through its cashier token's payment.
     const auto mallPage =
