@@ -68,15 +68,13 @@ public:
         const auto fen = fenOfYuan(money);
         if (!fen || *fen <= 0) return depositEnvelope(1, "充值金额不正确");
         if (*fen > kMaxDepositFen) return depositEnvelope(1, "单次充值金额不能超过 " + yuanOfFen(kMaxDepositFen) + " 元");
-        std::string order;
-        {
-            StateStore::Transaction transaction(*state_);
-            order = "D" + std::to_string(transaction.next("deposit_order", 20261215001));
-            transaction.put(kDepositKind, order, DepositJson{{"uid", uid}, {"fen", *fen}}.dump());
-            transaction.commit();
-        }
+        // The recharge order and its payment are kept in one transaction.
+        StateStore::Transaction transaction(*state_);
+        const std::string order = "D" + std::to_string(transaction.next("deposit_order", 20261215001));
         const std::string title = "账户充值 " + yuanOfFen(*fen) + "元";
-        ledger_->open(order, title, *fen, nullptr);
+        transaction.put(kDepositKind, order, DepositJson{{"uid", uid}, {"fen", *fen}}.dump());
+        ledger_->open(transaction, order, title, *fen, nullptr);
+        transaction.commit();
         return depositEnvelope(0, "", DepositJson{{"order_sn", order}, {"order_title", title}});
     }
 
@@ -137,7 +135,9 @@ private:
 
 void AccountDeposits::install(Server& server, std::shared_ptr<PaymentLedger> ledger,
                               const std::filesystem::path& dataDir) {
-    auto deposits = std::make_shared<DepositStore>(std::move(ledger), dataDir, server.state());
+    // The deposits live where their payments do.
+    auto state = ledger ? ledger->state() : server.state();
+    auto deposits = std::make_shared<DepositStore>(std::move(ledger), dataDir, std::move(state));
     server.handle("host.old", "POST", "/ucenter/order/createdeposit",
                   [deposits](const RecordedRequest& request) { return deposits->create(request); });
     server.handle("host.contentPlatform", "GET", "/pay/sandpay/purchase",

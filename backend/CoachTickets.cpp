@@ -3,8 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 
 #include "backend/Payments.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -146,9 +146,86 @@ struct Order {
     Passenger passenger;
 };
 
+// What a coach order and a passenger are kept as in the state store.
+Json coachPassengerDocument(const std::string& uid, const Passenger& passenger) {
+    return Json{{"uid", uid}, {"id", passenger.id}, {"name", passenger.name}, {"cardno", passenger.cardno},
+                {"mobile", passenger.mobile}};
+}
+
+Passenger coachPassengerOf(const Json& kept) {
+    return {kept.value("id", 0L), kept.value("name", ""), kept.value("cardno", ""), kept.value("mobile", "")};
+}
+
+Json coachOrderDocument(const Order& order) {
+    return Json{{"uid", order.uid},
+                {"number", order.number},
+                {"title", order.title},
+                {"stationCode", order.stationCode},
+                {"startCode", order.startCode},
+                {"from", order.from},
+                {"to", order.to},
+                {"reachCode", order.reachCode},
+                {"scheduleCode", order.scheduleCode},
+                {"date", order.date},
+                {"time", order.time},
+                {"tickets", order.tickets},
+                {"seats", order.seats},
+                {"price", order.price},
+                {"totalPrice", order.totalPrice},
+                {"ticketPassword", order.ticketPassword},
+                {"gate", order.gate},
+                {"window", order.window},
+                {"submitTime", order.submitTime},
+                {"travelNumber", order.travelNumber},
+                {"state", order.state},
+                {"passenger", {{"id", order.passenger.id},
+                               {"name", order.passenger.name},
+                               {"cardno", order.passenger.cardno},
+                               {"mobile", order.passenger.mobile}}}};
+}
+
+Order coachOrderOf(const std::string& document) {
+    const Json kept = Json::parse(document, nullptr, false);
+    Order order;
+    if (!kept.is_object()) return order;
+    const auto text = [&kept](const char* key) { return kept.value(key, std::string()); };
+    order.uid = text("uid");
+    order.number = text("number");
+    order.title = text("title");
+    order.stationCode = text("stationCode");
+    order.startCode = text("startCode");
+    order.from = text("from");
+    order.to = text("to");
+    order.reachCode = text("reachCode");
+    order.scheduleCode = text("scheduleCode");
+    order.date = text("date");
+    order.time = text("time");
+    order.tickets = text("tickets");
+    order.seats = text("seats");
+    order.price = text("price");
+    order.totalPrice = text("totalPrice");
+    order.ticketPassword = text("ticketPassword");
+    order.gate = text("gate");
+    order.window = text("window");
+    order.submitTime = text("submitTime");
+    order.travelNumber = text("travelNumber");
+    order.state = kept.value("state", 0);
+    if (kept.contains("passenger") && kept["passenger"].is_object()) order.passenger = coachPassengerOf(kept["passenger"]);
+    return order;
+}
+
+constexpr const char* kCoachOrderKind = "coach_order";
+constexpr const char* kCoachPassengerKind = "coach_passenger";
+
+// The passenger book and the orders live in the server's state store, one
+// transaction per request, so they outlive the program. An order turns paid
+// when the ledger settles its payment: the ledger tells the store at once,
+// and an order read later (after a restart, when no one is left to be told)
+// is brought up to the ledger's word first.
 class Store : public std::enable_shared_from_this<Store> {
 public:
-    explicit Store(std::shared_ptr<PaymentLedger> ledger) : ledger_(std::move(ledger)) {}
+    Store(std::shared_ptr<PaymentLedger> ledger, std::shared_ptr<StateStore> state)
+        : ledger_(std::move(ledger)), state_(std::move(state)) {}
 
     // ---- the order centre ----
 
@@ -174,18 +251,21 @@ public:
         order.tickets = pairValue(form, "total_ticket");
         order.submitTime = pairValue(form, "submit_time");
         order.passenger = {0, pairValue(form, "user_name"), pairValue(form, "user_idcard"), pairValue(form, "user_tell")};
-        std::lock_guard lock(mutex_);
-        if (findOrder(order.number)) return centre(false, "订单已存在");
-        orders_.push_back(std::move(order));
+        StateStore::Transaction transaction(*state_);
+        if (transaction.get(kCoachOrderKind, order.number)) return centre(false, "订单已存在");
+        keep(transaction, order);
+        transaction.commit();
         return centre(true, "订单已保存");
     }
 
     Reply updateOrder(const FormPairs& form) {
-        std::lock_guard lock(mutex_);
-        Order* order = findOrder(pairValue(form, "order_id"));
+        StateStore::Transaction transaction(*state_);
+        auto order = findOrder(transaction, pairValue(form, "order_id"));
         if (!order) return centre(false, "订单不存在");
         order->travelNumber = pairValue(form, "travel_number");
         order->state = std::atoi(pairValue(form, "status").c_str());
+        keep(transaction, *order);
+        transaction.commit();
         return centre(true, "订单已更新");
     }
 
@@ -193,24 +273,19 @@ public:
         const std::string uid = pairValue(form, "uid");
         const std::string number = pairValue(form, "order_id");
         if (uid.empty()) return centre(false, "缺少用户");
-        std::lock_guard lock(mutex_);
-        for (auto it = orders_.begin(); it != orders_.end(); ++it) {
-            if (it->uid == uid && it->number == number) {
-                orders_.erase(it);
-                return centre(true, "订单已删除");
-            }
-        }
-        return centre(false, "订单不存在");
+        StateStore::Transaction transaction(*state_);
+        const auto order = findOrder(transaction, number);
+        if (!order || order->uid != uid) return centre(false, "订单不存在");
+        transaction.remove(kCoachOrderKind, number);
+        transaction.commit();
+        return centre(true, "订单已删除");
     }
 
     Reply listOrders(const FormPairs& form) {
         const std::string uid = pairValue(form, "uid");
         if (uid.empty()) return centre(false, "缺少用户");
-        std::lock_guard lock(mutex_);
         Json list = Json::array();
-        for (const auto& order : orders_) {
-            if (order.uid == uid) list.push_back(centreRecord(order));
-        }
+        for (const auto& order : ordersOf(uid)) list.push_back(centreRecord(order));
         return centre(true, "获取成功", std::move(list));
     }
 
@@ -218,17 +293,18 @@ public:
     // sends it: the body is UTF-8 all the same.
     Reply sendMail(const FormPairs& form) {
         const std::string email = pairValue(form, "email");
-        Reply reply;
+        bool known = false;
         {
-            std::lock_guard lock(mutex_);
-            const Order* order = findOrder(pairValue(form, "order_id"));
-            if (!order) {
-                reply = centre(false, "订单不存在");
-            } else if (email.find('@') == std::string::npos) {
-                reply = centre(false, "邮箱地址不正确");
-            } else {
-                reply = centre(true, "车票已发送至 " + email);
-            }
+            StateStore::Transaction transaction(*state_);
+            known = findOrder(transaction, pairValue(form, "order_id")).has_value();
+        }
+        Reply reply;
+        if (!known) {
+            reply = centre(false, "订单不存在");
+        } else if (email.find('@') == std::string::npos) {
+            reply = centre(false, "邮箱地址不正确");
+        } else {
+            reply = centre(true, "车票已发送至 " + email);
         }
         reply.contentType = "application/json";
         return reply;
@@ -240,33 +316,31 @@ public:
                        Reply (*answer)(bool, std::string_view, Json)) {
         if (uid.empty()) return answer(false, "缺少用户", Json::object());
         if (name.empty()) return answer(false, "姓名不能为空", Json::object());
-        std::lock_guard lock(mutex_);
-        Passenger passenger{++lastPassengerId_, std::move(name), std::move(cardno), std::move(mobile)};
-        const long id = passenger.id;
-        books_[uid].push_back(std::move(passenger));
-        return answer(true, "添加成功", Json{{"id", id}});
+        StateStore::Transaction transaction(*state_);
+        const Passenger passenger{static_cast<long>(transaction.next(kCoachPassengerKind, 1001)), std::move(name),
+                                  std::move(cardno), std::move(mobile)};
+        transaction.put(kCoachPassengerKind, std::to_string(passenger.id), coachPassengerDocument(uid, passenger).dump());
+        transaction.commit();
+        return answer(true, "添加成功", Json{{"id", passenger.id}});
     }
 
     Reply deletePassenger(const FormPairs& form) {
         const std::string uid = pairValue(form, "uid");
         const long id = std::atol(pairValue(form, "ids").c_str());
-        std::lock_guard lock(mutex_);
-        auto& book = books_[uid];
-        for (auto it = book.begin(); it != book.end(); ++it) {
-            if (it->id == id) {
-                book.erase(it);
-                return centre(true, "删除成功");
-            }
-        }
-        return centre(false, "乘客不存在");
+        StateStore::Transaction transaction(*state_);
+        if (!findPassenger(transaction, uid, id)) return centre(false, "乘客不存在");
+        transaction.remove(kCoachPassengerKind, std::to_string(id));
+        transaction.commit();
+        return centre(true, "删除成功");
     }
 
     Reply listPassengers(const FormPairs& form) {
         const std::string uid = pairValue(form, "uid");
         if (uid.empty()) return centre(false, "缺少用户");
-        std::lock_guard lock(mutex_);
+        StateStore::Transaction transaction(*state_);
         Json list = Json::array();
-        for (const auto& passenger : books_[uid]) {
+        for (const auto& [key, document] : transaction.allWith(kCoachPassengerKind, "uid", uid)) {
+            const Passenger passenger = coachPassengerOf(Json::parse(document, nullptr, false));
             list.push_back({{"id", std::to_string(passenger.id)},
                             {"name", passenger.name},
                             {"idcard", passenger.cardno},
@@ -277,12 +351,14 @@ public:
 
     Reply updatePassenger(const FormPairs& form) {
         const std::string uid = pairValue(form, "uid");
-        std::lock_guard lock(mutex_);
-        Passenger* passenger = findPassenger(uid, std::atol(pairValue(form, "id").c_str()));
+        StateStore::Transaction transaction(*state_);
+        auto passenger = findPassenger(transaction, uid, std::atol(pairValue(form, "id").c_str()));
         if (!passenger) return centre(false, "乘客不存在");
         passenger->name = pairValue(form, "name");
         passenger->cardno = pairValue(form, "cardno");
         passenger->mobile = pairValue(form, "mobile");
+        transaction.put(kCoachPassengerKind, std::to_string(passenger->id), coachPassengerDocument(uid, *passenger).dump());
+        transaction.commit();
         return centre(true, "修改成功");
     }
 
@@ -295,8 +371,8 @@ public:
         if (!schedule) return engine(1, "班次不存在");
         const int count = std::atoi(memberText(body, "seatnum").c_str());
         if (count < 1 || count > 5) return engine(1, "购票数量不正确");
-        std::lock_guard lock(mutex_);
-        const Passenger* passenger = findPassenger(uid, std::atol(memberText(body, "contacts").c_str()));
+        StateStore::Transaction transaction(*state_);
+        const auto passenger = findPassenger(transaction, uid, std::atol(memberText(body, "contacts").c_str()));
         if (!passenger) return engine(1, "乘客不存在");
 
         Order order;
@@ -307,7 +383,7 @@ public:
             if (c >= '0' && c <= '9') digits += c;
         }
         // At least four digits, zero-padded.
-        std::string serial = std::to_string(++lastOrderSerial_);
+        std::string serial = std::to_string(transaction.next(kCoachOrderKind, 1));
         if (serial.size() < 4) serial.insert(0, 4 - serial.size(), '0');
         order.number = "CO" + digits + serial;
         order.travelNumber = "DL" + digits + "8800" + serial + "01";
@@ -323,7 +399,8 @@ public:
         order.totalPrice = yuan(schedule->fareCents * count);
         order.title = "汽车票 " + order.from + "-" + order.to;
         order.passenger = *passenger;
-        orders_.push_back(order);
+        keep(transaction, order);
+        transaction.commit();
         return engine(0, "",
                       Json{{"ordersn", order.number},
                            {"ordertitle", order.title},
@@ -341,46 +418,39 @@ public:
     // The order's payment in the ledger: UnionPay's transaction number is
     // the payment's number, the cashier takes the order token.
     Reply purchase(const Json& body, PaymentForm form) {
-        std::string number;
-        std::string title;
-        std::int64_t fen = 0;
-        {
-            std::lock_guard lock(mutex_);
-            const Order* order = findOrder(memberText(body, "ordersn"));
-            if (!order) return engine(1, "订单不存在");
-            if (order->state != 0) return engine(1, "订单已支付");
-            const auto total = fenOfYuan(order->totalPrice);
-            if (!total || *total <= 0) return engine(1, "订单金额无效");
-            number = order->number;
-            title = order->title.empty() ? "汽车票 " + order->from + "-" + order->to : order->title;
-            fen = *total;
-        }
+        const auto order = settledOrder(memberText(body, "ordersn"));
+        if (!order) return engine(1, "订单不存在");
+        if (order->state != 0) return engine(1, "订单已支付");
+        const auto total = fenOfYuan(order->totalPrice);
+        if (!total || *total <= 0) return engine(1, "订单金额无效");
+        const std::string number = order->number;
+        const std::string title = order->title.empty() ? "汽车票 " + order->from + "-" + order->to : order->title;
         const std::weak_ptr<Store> weak = weak_from_this();
-        const std::string paySn = ledger_->open(number, title, fen, [weak, number] {
+        const std::string paySn = ledger_->open(number, title, *total, [weak, number] {
             if (auto store = weak.lock()) store->markPaid(number);
         });
         return engine(0, "", Json{{"tn", form == PaymentForm::CashierToken ? ledger_->cashierToken(paySn) : paySn}});
     }
 
     void markPaid(const std::string& number) {
-        std::lock_guard lock(mutex_);
-        if (Order* order = findOrder(number); order && order->state == 0) order->state = 1;
+        StateStore::Transaction transaction(*state_);
+        auto order = findOrder(transaction, number);
+        if (!order || order->state != 0) return;
+        order->state = 1;
+        keep(transaction, *order);
+        transaction.commit();
     }
 
     Reply listEngineOrders(const Json& body) {
         const std::string uid = memberText(body, "uid");
         if (uid.empty()) return engine(1, "请先登录");
-        std::lock_guard lock(mutex_);
         Json list = Json::array();
-        for (const auto& order : orders_) {
-            if (order.uid == uid) list.push_back(engineRecord(order));
-        }
+        for (const auto& order : ordersOf(uid)) list.push_back(engineRecord(order));
         return engine(0, "获取成功", std::move(list));
     }
 
     Reply engineOrder(const Json& body) {
-        std::lock_guard lock(mutex_);
-        const Order* order = findOrder(memberText(body, "ordersn"));
+        const auto order = settledOrder(memberText(body, "ordersn"));
         if (!order) return engine(1, "订单不存在");
         Json record = engineRecord(*order);
         record["routename"] = order->from + "-" + order->to;
@@ -388,18 +458,59 @@ public:
     }
 
 private:
-    Order* findOrder(std::string_view number) {
-        for (auto& order : orders_) {
-            if (!number.empty() && order.number == number) return &order;
-        }
-        return nullptr;
+    static void keep(StateStore::Transaction& transaction, const Order& order) {
+        transaction.put(kCoachOrderKind, order.number, coachOrderDocument(order).dump());
     }
 
-    Passenger* findPassenger(const std::string& uid, long id) {
-        for (auto& passenger : books_[uid]) {
-            if (passenger.id == id) return &passenger;
+    static std::optional<Order> findOrder(StateStore::Transaction& transaction, const std::string& number) {
+        if (number.empty()) return std::nullopt;
+        const auto document = transaction.get(kCoachOrderKind, number);
+        if (!document) return std::nullopt;
+        return coachOrderOf(*document);
+    }
+
+    static std::optional<Passenger> findPassenger(StateStore::Transaction& transaction, const std::string& uid,
+                                                  long id) {
+        const auto document = transaction.get(kCoachPassengerKind, std::to_string(id));
+        if (!document) return std::nullopt;
+        const Json kept = Json::parse(*document, nullptr, false);
+        if (!kept.is_object() || kept.value("uid", "") != uid) return std::nullopt;
+        return coachPassengerOf(kept);
+    }
+
+    // An unpaid order whose payment the ledger holds as settled is marked
+    // paid before it is shown: the settlement may have come while no one
+    // was listening (the program restarted between the payment's opening
+    // and its settlement).
+    Order settled(Order order) {
+        if (order.state != 0) return order;
+        const auto payment = ledger_->findByOrder(order.number);
+        if (!payment || !payment->paid) return order;
+        markPaid(order.number);
+        order.state = 1;
+        return order;
+    }
+
+    std::optional<Order> settledOrder(const std::string& number) {
+        std::optional<Order> order;
+        {
+            StateStore::Transaction transaction(*state_);
+            order = findOrder(transaction, number);
         }
-        return nullptr;
+        if (order) order = settled(std::move(*order));
+        return order;
+    }
+
+    std::vector<Order> ordersOf(const std::string& uid) {
+        std::vector<Order> orders;
+        {
+            StateStore::Transaction transaction(*state_);
+            for (const auto& [number, document] : transaction.allWith(kCoachOrderKind, "uid", uid)) {
+                orders.push_back(coachOrderOf(document));
+            }
+        }
+        for (auto& order : orders) order = settled(std::move(order));
+        return orders;
     }
 
     static Json centreRecord(const Order& order) {
@@ -441,11 +552,7 @@ private:
     }
 
     std::shared_ptr<PaymentLedger> ledger_;
-    std::mutex mutex_;
-    std::vector<Order> orders_;
-    std::map<std::string, std::vector<Passenger>> books_;
-    long lastPassengerId_ = 1000;
-    int lastOrderSerial_ = 0;
+    std::shared_ptr<StateStore> state_;
 };
 
 Reply centreAnswer(bool success, std::string_view message, Json data) { return centre(success, message, std::move(data)); }
@@ -511,7 +618,8 @@ Reply serverTime(const RecordedRequest&) {
 }  // namespace
 
 void CoachTickets::install(Server& server, std::shared_ptr<PaymentLedger> ledger) {
-    auto store = std::make_shared<Store>(ledger ? std::move(ledger) : std::make_shared<PaymentLedger>());
+    auto store = std::make_shared<Store>(ledger ? std::move(ledger) : std::make_shared<PaymentLedger>(server.state()),
+                                         server.state());
     const auto form = [&server, store](const char* path, Reply (Store::*answer)(const FormPairs&)) {
         server.handle(kNewRole, "POST", std::string("/serviceapi/coach/") + path,
                       [store, answer](const RecordedRequest& request) { return ((*store).*answer)(request.formPairs()); });

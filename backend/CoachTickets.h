@@ -54,10 +54,12 @@ class Server;
 // state and order/delete removes the user's order of that number. As the
 // peers speak, the detail, purchase and mail requests find an order by its
 // number alone. A request without "uid" where one is needed is refused.
+// The book and the orders are kept in the server's state store, so they
+// outlive the program.
 class CoachTickets {
 public:
-    // Registers a fresh store's routes on the server; its payments go into
-    // `ledger` (a ledger of its own when none is given).
+    // Registers the routes on the server; its payments go into `ledger` (a
+    // ledger over the server's state store when none is given).
     static void install(Server& server, std::shared_ptr<PaymentLedger> ledger = nullptr);
 };
 

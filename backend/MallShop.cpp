@@ -8,6 +8,7 @@
 #include "backend/Forms.h"
 #include "backend/Payments.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -48,14 +49,13 @@ public:
             if (id == item.id) goods = &item;
         }
         if (!goods) return Reply::html(mallPage("商品不存在", "<p>商品不存在。</p>\n"), 404);
-        std::string orderNumber;
-        {
-            std::lock_guard lock(mutex_);
-            orderNumber = "M" + std::to_string(20261215000 + ++serial_);
-        }
         const std::string title = std::string("来此购 ") + goods->name;
-        // The return address names the payment, filled in once it is open.
-        const std::string paySn = ledger_->open(orderNumber, title, goods->fen, nullptr, returnAddressFor(orderNumber));
+        // The order's number and its payment are kept in one transaction.
+        StateStore::Transaction transaction(*ledger_->state());
+        const std::string orderNumber = "M" + std::to_string(transaction.next("mall_order", 20261215001));
+        const std::string paySn =
+            ledger_->open(transaction, orderNumber, title, goods->fen, nullptr, returnAddressFor(orderNumber));
+        transaction.commit();
         const std::string token = ledger_->cashierToken(paySn);
         return Reply::html(
             mallPage("订单确认", "<h1>订单确认</h1>\n<p class=\"mall-order\">订单号：" + orderNumber + "</p>\n<p>" +
@@ -82,8 +82,6 @@ private:
     }
 
     std::shared_ptr<PaymentLedger> ledger_;
-    std::mutex mutex_;
-    int serial_ = 0;
 };
 
 }  // namespace

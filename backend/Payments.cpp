@@ -267,6 +267,14 @@ PaymentLedger::PaymentLedger(std::shared_ptr<StateStore> state) : state_(std::mo
 std::string PaymentLedger::open(const std::string& merchantOrder, const std::string& title, std::int64_t fen,
                                 std::function<void()> onPaid, const std::string& returnAddress) {
     StateStore::Transaction transaction(*state_);
+    std::string number = open(transaction, merchantOrder, title, fen, std::move(onPaid), returnAddress);
+    transaction.commit();
+    return number;
+}
+
+std::string PaymentLedger::open(StateStore::Transaction& transaction, const std::string& merchantOrder,
+                                const std::string& title, std::int64_t fen, std::function<void()> onPaid,
+                                const std::string& returnAddress) {
     if (const auto existing = payment_ledger::latestOf(transaction, merchantOrder); existing && !existing->paid) {
         return existing->paySn;
     }
@@ -274,7 +282,6 @@ std::string PaymentLedger::open(const std::string& merchantOrder, const std::str
     std::snprintf(number, sizeof number, "P%06lld", static_cast<long long>(transaction.next("pay_sn", 1)));
     transaction.put(payment_ledger::kKind, number,
                     payment_ledger::documentOf(Payment{number, merchantOrder, title, fen, false, {}, returnAddress}));
-    transaction.commit();
     std::lock_guard lock(mutex_);
     if (onPaid) onPaid_[number] = std::move(onPaid);
     return number;
@@ -287,6 +294,11 @@ std::optional<PaymentLedger::Payment> PaymentLedger::find(const std::string& pay
 
 std::optional<PaymentLedger::Payment> PaymentLedger::findByOrder(const std::string& merchantOrder) const {
     StateStore::Transaction transaction(*state_);
+    return payment_ledger::latestOf(transaction, merchantOrder);
+}
+
+std::optional<PaymentLedger::Payment> PaymentLedger::findByOrder(StateStore::Transaction& transaction,
+                                                                 const std::string& merchantOrder) {
     return payment_ledger::latestOf(transaction, merchantOrder);
 }
 
@@ -322,6 +334,11 @@ std::string PaymentLedger::cashierToken(const std::string& paySn) const {
     PayJson token{{"pay_sn", payment->paySn}, {"order_title", payment->title}, {"total_amount", payment->fen}};
     if (!payment->returnAddress.empty()) token["app_syn_url"] = payment->returnAddress;
     return authcode::encode(token.dump(), kCashierTokenKey);
+}
+
+std::string PaymentLedger::alipayOrderText(const std::string& paySn) const {
+    const auto payment = find(paySn);
+    return payment ? backend::alipayOrderText(*payment) : std::string();
 }
 
 std::shared_ptr<PaymentLedger> Payments::install(Server& server) {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/StateStore.h"
+
 namespace backend {
 
 class Server;
-class StateStore;
 
 // The payments, kept in the state store: every order a merchant service (the coach tickets,
 // the mall, the account recharge) hands to payment opens one here, and
@@ -42,8 +43,16 @@ public:
     // settles it.
     std::string open(const std::string& merchantOrder, const std::string& title, std::int64_t fen,
                      std::function<void()> onPaid, const std::string& returnAddress = {});
+    // The store the ledger keeps its payments in.
+    const std::shared_ptr<StateStore>& state() const { return state_; }
+    // The same within a merchant's own transaction of the ledger's store, so
+    // the merchant's order and its payment are kept together or not at all.
+    std::string open(StateStore::Transaction& transaction, const std::string& merchantOrder, const std::string& title,
+                     std::int64_t fen, std::function<void()> onPaid, const std::string& returnAddress = {});
     std::optional<Payment> find(const std::string& paySn) const;
     std::optional<Payment> findByOrder(const std::string& merchantOrder) const;
+    // The same within a transaction of the ledger's store.
+    static std::optional<Payment> findByOrder(StateStore::Transaction& transaction, const std::string& merchantOrder);
     // Settles the payment when the amount paid is its amount.
     Settlement settle(const std::string& paySn, std::int64_t fen, const std::string& provider);
 
@@ -51,6 +60,9 @@ public:
     // text of {"pay_sn", "order_title", "total_amount" (fen), and
     // "app_syn_url" when the payment has a return address}.
     std::string cashierToken(const std::string& paySn) const;
+    // The order text Alipay's client takes for the payment, signed with the
+    // merchant's key, which Alipay's gateway below checks.
+    std::string alipayOrderText(const std::string& paySn) const;
 
 private:
     std::shared_ptr<StateStore> state_;

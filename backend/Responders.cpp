@@ -25,9 +25,11 @@
 namespace backend {
 
 std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir,
-                                           std::function<void(const TextMessages::Message&)> textMessageSink,
-                                           ServiceClock clock) {
+                                           std::function<void(const TextMessages::Message&)> textMessageSink) {
     std::vector<std::string> problems;
+    // One clock for every responder: the server's, which also times the
+    // accounts' codes and sessions (a test sets it in ServerOptions).
+    const ServiceClock clock = [&server] { return server.now(); };
     // The coach operator checks each request's verification code, which no
     // reply file can do.
     CoachOperator::install(server);
@@ -48,8 +50,9 @@ std::vector<std::string> installResponders(Server& server, const std::filesystem
     VideoAdverts::install(server);
     // The bus service's favourites toggle per user and id.
     BusFavourites::install(server);
-    // The ship service keeps each user's frequent passengers and collectors.
-    ShipService::install(server);
+    // The ship service keeps each user's frequent passengers, collectors and
+    // orders; an order is paid through the ledger.
+    ShipService::install(server, ledger, clock);
     // Accounts registered in the run sign in and have their information; a
     // forgotten password is reset with a code sent by text message.
     UserAccounts::install(server, std::move(textMessageSink));

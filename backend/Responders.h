@@ -23,11 +23,12 @@ class Server;
 // starts. Returns one line for each responder that could not be installed
 // (the others are installed regardless).
 // The accounts' text messages (a forgotten password's verification code)
-// go to `textMessageSink` too, when one is given. `clock` tells the services
-// that date their replies (tip-off times, the forecast's days, the programme
-// on air, the live lists) the time; the system clock by default.
-std::vector<std::string> installResponders(
-    Server& server, const std::filesystem::path& dataDir,
-    std::function<void(const TextMessages::Message&)> textMessageSink = {}, ServiceClock clock = {});
+// go to `textMessageSink` too, when one is given. Every responder goes by
+// the server's clock (`ServerOptions::clock`, the system clock unless a test
+// gives its own): the services that date their replies (tip-off times, the
+// forecast's days, the programme on air, the live lists, ship orders) and
+// the accounts' codes and sessions alike.
+std::vector<std::string> installResponders(Server& server, const std::filesystem::path& dataDir,
+                                           std::function<void(const TextMessages::Message&)> textMessageSink = {});
 
 }  // namespace backend

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
-#include <map>
+#include <cmath>
+#include <cstdio>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/Envelope.h"
+#include "backend/Payments.h"
 #include "backend/RecordedRequest.h"
 #include "backend/Reply.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -120,88 +122,10 @@ struct UserLists {
     Json collectors = Json::array();
 };
 
-class ShipPeopleStore {
-public:
-    Reply list(const PeopleKind& kind, const RecordedRequest& request) {
-        const Json body = Json::parse(request.body, nullptr, false);
-        const std::string uid = body.is_object() ? shipBodyText(body, "uid") : std::string();
-        if (uid.empty()) return shipRefusal("请先登录");
-        std::lock_guard lock(mutex_);
-        return shipData(listOf(kind, userLists(uid)));
-    }
-
-    Reply save(const PeopleKind& kind, const RecordedRequest& request) {
-        const Json body = Json::parse(request.body, nullptr, false);
-        if (!body.is_object()) return shipRefusal("参数错误");
-        const std::string uid = shipBodyText(body, "uid");
-        if (uid.empty()) return shipRefusal("请先登录");
-        const std::string name = shipBodyText(body, kind.nameKey);
-        const std::string card = shipBodyText(body, kind.cardKey);
-        if (name.empty()) return shipRefusal("姓名不能为空");
-        static const std::regex cardForm(R"(\d{17}[\dX])");
-        if (!std::regex_match(card, cardForm)) return shipRefusal("证件号码有误");
-
-        std::lock_guard lock(mutex_);
-        Json& entries = listOf(kind, userLists(uid));
-        const std::string id = shipBodyText(body, kind.idKey);
-        Json* entry = nullptr;
-        if (!id.empty()) {
-            for (auto& candidate : entries) {
-                if (shipBodyText(candidate, kind.idKey) == id) entry = &candidate;
-            }
-            if (!entry) return shipRefusal("记录不存在");
-        } else {
-            entries.push_back({{kind.idKey, kind.idPrefix + std::to_string(++lastId_)}});
-            entry = &entries.back();
-        }
-        (*entry)[kind.nameKey] = name;
-        (*entry)[kind.cardKey] = card;
-        (*entry)[kind.phoneKey] = shipBodyText(body, kind.phoneKey);
-        return shipData(Json{{kind.idKey, (*entry)[kind.idKey]}});
-    }
-
-    // The entry of a user's list with the identifier; null when there is none.
-    Json entry(const PeopleKind& kind, const std::string& uid, const std::string& id) {
-        std::lock_guard lock(mutex_);
-        for (const auto& candidate : listOf(kind, userLists(uid))) {
-            if (shipBodyText(candidate, kind.idKey) == id) return candidate;
-        }
-        return nullptr;
-    }
-
-private:
-    static Json& listOf(const PeopleKind& kind, UserLists& lists) {
-        return &kind == &kPassengers ? lists.passengers : lists.collectors;
-    }
-
-    // A user's lists, made with the starting entries on first use.
-    UserLists& userLists(const std::string& uid) {
-        auto [found, added] = users_.try_emplace(uid);
-        if (!added) return found->second;
-        UserLists& lists = found->second;
-        const char* names[] = {"林海", "周晴", "陈帆", "王岛", "李渡", "赵航"};
-        for (std::size_t i = 0; i < 6; ++i) {
-            Json entry = {{"PASSENGER_NAME", names[i]},
-                          {"PERSON_CARD_ID", "33020019900101" + std::to_string(1001 + i)},
-                          {"PASSENGERID", "P" + std::to_string(++lastId_)}};
-            // The fourth passenger gave no mobile.
-            if (i != 3) entry["PASSENGER_MOBILE"] = "1380000000" + std::to_string(i);
-            lists.passengers.push_back(std::move(entry));
-        }
-        lists.collectors.push_back({{"BOOKING_NAME", "林海"}, {"BOOKING_PHONE", "13800000000"},
-                                    {"BOOKING_ID", "330200199001011001"}, {"BOOKINGID", "B" + std::to_string(++lastId_)}});
-        lists.collectors.push_back({{"BOOKING_NAME", "周晴"}, {"BOOKING_PHONE", "13800000001"},
-                                    {"BOOKING_ID", "330200199001011002"}, {"BOOKINGID", "B" + std::to_string(++lastId_)}});
-        return lists;
-    }
-
-    std::mutex mutex_;
-    std::map<std::string, UserLists> users_;
-    long lastId_ = 100;
-};
-
-
-// ---- orders ----
+constexpr const char* kShipPeopleKind = "ship_people";
+constexpr const char* kShipPersonSeries = "ship_person";
+constexpr const char* kShipPortsKind = "ship_ports";
+constexpr const char* kShipOrderKind = "ship_order";
 
 // The states an order shows, as the service writes them.
 constexpr const char* kUnpaidState = "未支付";
@@ -216,44 +140,124 @@ Json amount(double fare, std::size_t count) {
     return total;
 }
 
-std::string bookingTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+// The moment an order is made, on the service city's wall clock.
+std::string bookingTime(const ServiceClock& clock) {
+    const CityTime now = cityTime(timeOf(clock));
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
     return text;
 }
 
-// Orders per user. An order is made from the user's own collector and
-// passengers and one of the cabin classes; its payment string is issued
-// once: the service then counts it as paid (the payment clients finish it),
-// so a second payment request gets an empty string. Cancelled or paid
-// orders cannot be cancelled.
-class ShipOrderStore {
-public:
-    explicit ShipOrderStore(std::shared_ptr<ShipPeopleStore> people) : people_(std::move(people)) {}
+std::vector<std::string> shipPassengerIds(const std::string& text) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        ids.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return ids;
+}
 
-    // The ports a day's sailings were listed for, so an order names them.
-    void rememberPorts(const RecordedRequest& request) {
+const Json* shipGradeOf(const std::string& gradeId) {
+    for (const auto& grade : cabinGrades()) {
+        if (shipBodyText(grade, "BUNK_GRADE_ID") == gradeId) return &grade;
+    }
+    return nullptr;
+}
+
+// What the ship service keeps, in the server's state store, one transaction
+// per request: per user ("uid") the frequent passengers and ticket
+// collectors and the orders, and the ports each day's sailings were listed
+// for, so an order names them.
+//
+// An order is made from the user's own collector and passengers and one of
+// the cabin classes. Its payment is a payment of the ledger: the payment
+// string names it, and the order turns paid only when a payment gateway
+// settles it (an order read later is brought up to the ledger's word, so a
+// settlement after a restart counts too); a paid order's payment string is
+// empty. Cancelled or paid orders cannot be cancelled.
+class ShipStore : public std::enable_shared_from_this<ShipStore> {
+public:
+    ShipStore(std::shared_ptr<PaymentLedger> ledger, ServiceClock clock)
+        : ledger_(std::move(ledger)), state_(ledger_->state()), clock_(std::move(clock)) {}
+
+    // ---- frequent passengers and ticket collectors ----
+
+    Reply listPeople(const PeopleKind& kind, const RecordedRequest& request) {
         const Json body = Json::parse(request.body, nullptr, false);
-        if (!body.is_object()) return;
+        const std::string uid = body.is_object() ? shipBodyText(body, "uid") : std::string();
+        if (uid.empty()) return shipRefusal("请先登录");
+        StateStore::Transaction transaction(*state_);
+        UserLists lists = userLists(transaction, uid);
+        transaction.commit();
+        return shipData(listOf(kind, lists));
+    }
+
+    Reply savePerson(const PeopleKind& kind, const RecordedRequest& request) {
+        const Json body = Json::parse(request.body, nullptr, false);
+        if (!body.is_object()) return shipRefusal("参数错误");
+        const std::string uid = shipBodyText(body, "uid");
+        if (uid.empty()) return shipRefusal("请先登录");
+        const std::string name = shipBodyText(body, kind.nameKey);
+        const std::string card = shipBodyText(body, kind.cardKey);
+        if (name.empty()) return shipRefusal("姓名不能为空");
+        static const std::regex cardForm(R"(\d{17}[\dX])");
+        if (!std::regex_match(card, cardForm)) return shipRefusal("证件号码有误");
+
+        StateStore::Transaction transaction(*state_);
+        UserLists lists = userLists(transaction, uid);
+        Json& entries = listOf(kind, lists);
+        const std::string id = shipBodyText(body, kind.idKey);
+        Json* entry = nullptr;
+        if (!id.empty()) {
+            for (auto& candidate : entries) {
+                if (shipBodyText(candidate, kind.idKey) == id) entry = &candidate;
+            }
+            if (!entry) return shipRefusal("记录不存在");
+        } else {
+            entries.push_back({{kind.idKey, kind.idPrefix + std::to_string(transaction.next(kShipPersonSeries, 101))}});
+            entry = &entries.back();
+        }
+        (*entry)[kind.nameKey] = name;
+        (*entry)[kind.cardKey] = card;
+        (*entry)[kind.phoneKey] = shipBodyText(body, kind.phoneKey);
+        const Json saved{{kind.idKey, (*entry)[kind.idKey]}};
+        keepLists(transaction, uid, lists);
+        transaction.commit();
+        return shipData(saved);
+    }
+
+    // ---- sailings ----
+
+    Reply listSailings(const RecordedRequest& request) {
+        Reply reply = sailings(request);
+        const Json body = Json::parse(request.body, nullptr, false);
+        if (reply.status != 200 || !body.is_object() || !isRefusalFree(reply)) return reply;
         std::string day = shipBodyText(body, "departureDate");
         std::erase(day, '-');
-        std::lock_guard lock(mutex_);
-        ports_[day] = {shipBodyText(body, "starsite"), shipBodyText(body, "endsite")};
+        StateStore::Transaction transaction(*state_);
+        transaction.put(kShipPortsKind, day,
+                        Json{{"from", shipBodyText(body, "starsite")}, {"to", shipBodyText(body, "endsite")}}.dump());
+        transaction.commit();
+        return reply;
     }
+
+    // ---- orders ----
 
     Reply submit(const RecordedRequest& request) {
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return shipRefusal("参数错误");
         const std::string uid = shipBodyText(body, "uid");
         if (uid.empty()) return shipRefusal("请先登录");
-        const Json collector = people_->entry(kCollectors, uid, shipBodyText(body, "BOOKINGID"));
+        StateStore::Transaction transaction(*state_);
+        UserLists lists = userLists(transaction, uid);
+        const Json collector = entryOf(lists.collectors, kCollectors, shipBodyText(body, "BOOKINGID"));
         if (collector.is_null()) return shipRefusal("取票人不存在");
         Json passengers = Json::array();
-        for (const std::string& id : splitIds(shipBodyText(body, "PASSENGERID"))) {
-            const Json passenger = people_->entry(kPassengers, uid, id);
+        for (const std::string& id : shipPassengerIds(shipBodyText(body, "PASSENGERID"))) {
+            const Json passenger = entryOf(lists.passengers, kPassengers, id);
             if (passenger.is_null()) return shipRefusal("乘客不存在");
             passengers.push_back({{"PASSENGER_NAME", passenger["PASSENGER_NAME"]},
                                   {"PERSON_CARD_ID", passenger["PERSON_CARD_ID"]}});
@@ -262,16 +266,15 @@ public:
             shipBodyText(body, "ticketNum") != std::to_string(passengers.size())) {
             return shipRefusal("乘客人数有误");
         }
-        const Json* grade = gradeOf(shipBodyText(body, "gradeId"));
+        const Json* grade = shipGradeOf(shipBodyText(body, "gradeId"));
         if (!grade) return shipRefusal("舱位不存在");
         const std::string planId = shipBodyText(body, "planId");
-        const Json sailing = sailingOf(planId);
+        const Json sailing = sailingOf(transaction, planId);
         if (sailing.is_null()) return shipRefusal("航班不存在");
 
-        std::lock_guard lock(mutex_);
         Json order = {
-            {"BILL_ID", "SO" + std::to_string(++lastBill_)},
-            {"BOOK_TIME", bookingTime()},
+            {"BILL_ID", "SO" + std::to_string(transaction.next(kShipOrderKind, 20270001))},
+            {"BOOK_TIME", bookingTime(clock_)},
             {"BOOKING_NAME", collector["BOOKING_NAME"]},
             {"BOOKING_PHONE", collector["BOOKING_PHONE"]},
             {"BOOKING_ID", collector["BOOKING_ID"]},
@@ -292,81 +295,161 @@ public:
               {"PAY_BOOK_STATE", "0"}}},
             {"PASSENGERLISTS", passengers},
         };
-        orders_.push_back({uid, order});
+        keepLists(transaction, uid, lists);
+        keepOrder(transaction, uid, order);
+        transaction.commit();
         return shipData(order);
     }
 
-    // payType "1" gives the Alipay order string as "sign", "2" the UnionPay
-    // transaction number as "sign" {"sn"}; empty for an order already paid.
+    // payType "1" gives the Alipay order text of the order's payment as
+    // "sign", "2" the payment's number (UnionPay's transaction number) as
+    // "sign" {"sn"}; empty for an order already paid.
     Reply pay(const RecordedRequest& request) {
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return shipRefusal("参数错误");
         const std::string payType = shipBodyText(body, "payType");
         if (payType != "1" && payType != "2") return shipRefusal("支付方式有误");
-        std::lock_guard lock(mutex_);
-        Json* order = find(shipBodyText(body, "BILL_ID"));
-        if (!order) return shipRefusal("订单不存在");
-        const std::string state = shipBodyText(*order, "BOOK_STATE");
-        if (state == kCancelledState) return shipRefusal("订单已取消");
-        std::string sign;
-        if (state == kUnpaidState) {
-            const std::string bill = shipBodyText(*order, "BILL_ID");
-            sign = payType == "1" ? "partner=\"qvmarsk\"&out_trade_no=\"" + bill + "\"&total_fee=\"" +
-                                        shipBodyText(*order, "TOTAL") + "\"&sign=\"stand-in\""
-                                  : "TN" + bill;
-            (*order)["BOOK_STATE"] = kPaidState;
-            (*order)["payType"] = payType;
+        std::string paySn;
+        {
+            StateStore::Transaction transaction(*state_);
+            auto found = findOrder(transaction, shipBodyText(body, "BILL_ID"));
+            if (!found) return shipRefusal("订单不存在");
+            auto& [owner, order] = *found;
+            const std::string state = shipBodyText(order, "BOOK_STATE");
+            if (state == kCancelledState) return shipRefusal("订单已取消");
+            if (state == kUnpaidState) {
+                const std::string bill = shipBodyText(order, "BILL_ID");
+                const auto fen = std::llround(order.value("TOTAL", 0.0) * 100);
+                const std::weak_ptr<ShipStore> weak = weak_from_this();
+                paySn = ledger_->open(transaction, bill, "船票 " + shipBodyText(order["BILLSTATE"], "SHIP_NAME"), fen,
+                                      [weak, bill] {
+                                          if (auto store = weak.lock()) store->markPaid(bill);
+                                      });
+                order["payType"] = payType;
+                keepOrder(transaction, owner, order);
+                transaction.commit();
+            }
         }
-        if (payType == "2") return shipData(Json{{"sign", {{"sn", sign}}}});
-        return shipData(Json{{"sign", sign}});
+        if (payType == "2") return shipData(Json{{"sign", {{"sn", paySn}}}});
+        return shipData(Json{{"sign", paySn.empty() ? std::string() : ledger_->alipayOrderText(paySn)}});
+    }
+
+    void markPaid(const std::string& bill) {
+        StateStore::Transaction transaction(*state_);
+        if (findOrder(transaction, bill)) transaction.commit();
     }
 
     Reply cancel(const RecordedRequest& request) {
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return shipRefusal("参数错误");
-        std::lock_guard lock(mutex_);
-        Json* order = find(shipBodyText(body, "BILL_ID"), shipBodyText(body, "uid"));
-        if (!order) return shipRefusal("订单不存在");
-        if (shipBodyText(*order, "BOOK_STATE") != kUnpaidState) return shipRefusal("订单不能取消");
-        (*order)["BOOK_STATE"] = kCancelledState;
+        StateStore::Transaction transaction(*state_);
+        auto found = findOrder(transaction, shipBodyText(body, "BILL_ID"));
+        if (!found || found->first != shipBodyText(body, "uid")) return shipRefusal("订单不存在");
+        auto& [owner, order] = *found;
+        if (shipBodyText(order, "BOOK_STATE") != kUnpaidState) return shipRefusal("订单不能取消");
+        order["BOOK_STATE"] = kCancelledState;
+        keepOrder(transaction, owner, order);
+        transaction.commit();
         return shipData(nullptr);
     }
 
     // The user's orders, newest first.
-    Reply list(const RecordedRequest& request) {
+    Reply listOrders(const RecordedRequest& request) {
         const Json body = Json::parse(request.body, nullptr, false);
         const std::string uid = body.is_object() ? shipBodyText(body, "uid") : std::string();
         if (uid.empty()) return shipRefusal("请先登录");
-        std::lock_guard lock(mutex_);
+        StateStore::Transaction transaction(*state_);
+        const auto kept = transaction.allWith(kShipOrderKind, "uid", uid);
         Json list = Json::array();
-        for (auto order = orders_.rbegin(); order != orders_.rend(); ++order) {
-            if (order->first == uid) list.push_back(order->second);
+        for (auto entry = kept.rbegin(); entry != kept.rend(); ++entry) {
+            if (auto found = findOrder(transaction, entry->first)) list.push_back(std::move(found->second));
         }
+        transaction.commit();
         return shipData(list);
     }
 
 private:
-    static std::vector<std::string> splitIds(const std::string& text) {
-        std::vector<std::string> ids;
-        std::size_t start = 0;
-        while (start <= text.size() && !text.empty()) {
-            const std::size_t comma = std::min(text.find(',', start), text.size());
-            ids.push_back(text.substr(start, comma - start));
-            start = comma + 1;
-        }
-        return ids;
+    static bool isRefusalFree(const Reply& reply) {
+        const Json body = Json::parse(reply.body, nullptr, false);
+        return body.is_object() && body.value("errorCode", 1) == 0;
     }
 
-    static const Json* gradeOf(const std::string& gradeId) {
-        for (const auto& grade : cabinGrades()) {
-            if (shipBodyText(grade, "BUNK_GRADE_ID") == gradeId) return &grade;
+    static Json& listOf(const PeopleKind& kind, UserLists& lists) {
+        return &kind == &kPassengers ? lists.passengers : lists.collectors;
+    }
+
+    static Json entryOf(const Json& entries, const PeopleKind& kind, const std::string& id) {
+        for (const auto& candidate : entries) {
+            if (shipBodyText(candidate, kind.idKey) == id) return candidate;
         }
         return nullptr;
     }
 
+    // A user's lists, made with the starting entries on first use (kept by
+    // the caller's commit).
+    static UserLists userLists(StateStore::Transaction& transaction, const std::string& uid) {
+        UserLists lists;
+        if (const auto kept = transaction.get(kShipPeopleKind, uid)) {
+            const Json document = Json::parse(*kept, nullptr, false);
+            if (document.is_object()) {
+                lists.passengers = document.value("passengers", Json::array());
+                lists.collectors = document.value("collectors", Json::array());
+                return lists;
+            }
+        }
+        const char* names[] = {"林海", "周晴", "陈帆", "王岛", "李渡", "赵航"};
+        for (std::size_t i = 0; i < 6; ++i) {
+            Json entry = {{"PASSENGER_NAME", names[i]},
+                          {"PERSON_CARD_ID", "33020019900101" + std::to_string(1001 + i)},
+                          {"PASSENGERID", "P" + std::to_string(transaction.next(kShipPersonSeries, 101))}};
+            // The fourth passenger gave no mobile.
+            if (i != 3) entry["PASSENGER_MOBILE"] = "1380000000" + std::to_string(i);
+            lists.passengers.push_back(std::move(entry));
+        }
+        lists.collectors.push_back({{"BOOKING_NAME", "林海"}, {"BOOKING_PHONE", "13800000000"},
+                                    {"BOOKING_ID", "330200199001011001"},
+                                    {"BOOKINGID", "B" + std::to_string(transaction.next(kShipPersonSeries, 101))}});
+        lists.collectors.push_back({{"BOOKING_NAME", "周晴"}, {"BOOKING_PHONE", "13800000001"},
+                                    {"BOOKING_ID", "330200199001011002"},
+                                    {"BOOKINGID", "B" + std::to_string(transaction.next(kShipPersonSeries, 101))}});
+        keepLists(transaction, uid, lists);
+        return lists;
+    }
+
+    static void keepLists(StateStore::Transaction& transaction, const std::string& uid, const UserLists& lists) {
+        transaction.put(kShipPeopleKind, uid, Json{{"passengers", lists.passengers}, {"collectors", lists.collectors}}.dump());
+    }
+
+    static void keepOrder(StateStore::Transaction& transaction, const std::string& uid, const Json& order) {
+        transaction.put(kShipOrderKind, shipBodyText(order, "BILL_ID"), Json{{"uid", uid}, {"order", order}}.dump());
+    }
+
+    // The order with the number and its owner, paid when the ledger holds
+    // its payment as settled (and kept so, by the caller's commit).
+    static std::optional<std::pair<std::string, Json>> findOrder(StateStore::Transaction& transaction,
+                                                                 const std::string& billId) {
+        if (billId.empty()) return std::nullopt;
+        const auto kept = transaction.get(kShipOrderKind, billId);
+        if (!kept) return std::nullopt;
+        Json document = Json::parse(*kept, nullptr, false);
+        if (!document.is_object() || !document.contains("order")) return std::nullopt;
+        std::pair found{document.value("uid", ""), document["order"]};
+        settle(transaction, found.first, found.second);
+        return found;
+    }
+
+    // An unpaid order whose payment the ledger holds as settled turns paid.
+    static void settle(StateStore::Transaction& transaction, const std::string& owner, Json& order) {
+        if (shipBodyText(order, "BOOK_STATE") != kUnpaidState) return;
+        const auto payment = PaymentLedger::findByOrder(transaction, shipBodyText(order, "BILL_ID"));
+        if (!payment || !payment->paid) return;
+        order["BOOK_STATE"] = kPaidState;
+        keepOrder(transaction, owner, order);
+    }
+
     // The sailing a plan identifier names ("SP" yyyyMMdd "0" number), with
     // the ports its day was listed for; null when it names none.
-    Json sailingOf(const std::string& planId) {
+    static Json sailingOf(StateStore::Transaction& transaction, const std::string& planId) {
         static const std::regex planForm(R"(SP(\d{4})(\d{2})(\d{2})0(\d))");
         std::smatch parts;
         if (!std::regex_match(planId, parts, planForm)) return nullptr;
@@ -374,57 +457,45 @@ private:
         const auto number = static_cast<std::size_t>(std::stoi(parts[4].str()));
         if (number < 1 || number > timetable.size()) return nullptr;
         const Sailing& sailing = timetable[number - 1];
-        std::lock_guard lock(mutex_);
-        const auto& [from, to] = ports_[planId.substr(2, 8)];
+        const Json ports = Json::parse(transaction.get(kShipPortsKind, planId.substr(2, 8)).value_or("{}"), nullptr, false);
+        const std::string from = ports.is_object() ? ports.value("from", "") : "";
+        const std::string to = ports.is_object() ? ports.value("to", "") : "";
         return Json{{"SHIP_NAME", sailing.ship},
                     {"DEPARTURE_TIME", parts[1].str() + "-" + parts[2].str() + "-" + parts[3].str() + " " + sailing.time},
                     {"SEAROUTE_ALISE", from},
                     {"BERTH_NAME", sailing.namesBerth ? to : std::string()}};
     }
 
-    // The order with the number (of the user, when one is named).
-    Json* find(const std::string& billId, const std::string& uid = {}) {
-        for (auto& [owner, order] : orders_) {
-            if (shipBodyText(order, "BILL_ID") == billId && (uid.empty() || owner == uid)) return &order;
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<ShipPeopleStore> people_;
-    std::mutex mutex_;
-    std::map<std::string, std::pair<std::string, std::string>> ports_;
-    std::vector<std::pair<std::string, Json>> orders_;
-    long lastBill_ = 20270000;
+    std::shared_ptr<PaymentLedger> ledger_;
+    std::shared_ptr<StateStore> state_;
+    ServiceClock clock_;
 };
 
 }  // namespace
 
-void ShipService::install(Server& server) {
+void ShipService::install(Server& server, std::shared_ptr<PaymentLedger> ledger, ServiceClock clock) {
     const std::string base = kShipPath;
-    auto store = std::make_shared<ShipPeopleStore>();
-    auto orders = std::make_shared<ShipOrderStore>(store);
-    server.handle("host.new", "POST", base + "shipsList", [orders](const RecordedRequest& request) {
-        orders->rememberPorts(request);
-        return sailings(request);
-    });
+    if (!ledger) ledger = std::make_shared<PaymentLedger>(server.state());
+    auto store = std::make_shared<ShipStore>(std::move(ledger), std::move(clock));
+    const auto route = [&server, &base, store](const char* name, auto answer) {
+        server.handle("host.new", "POST", base + name,
+                      [store, answer](const RecordedRequest& request) { return answer(*store, request); });
+    };
+    route("shipsList", [](ShipStore& ships, const RecordedRequest& request) { return ships.listSailings(request); });
     server.handle("host.new", "POST", base + "shipsDetail", sailingDetail);
-    server.handle("host.new", "POST", base + "passengerList",
-                  [store](const RecordedRequest& request) { return store->list(kPassengers, request); });
-    server.handle("host.new", "POST", base + "ticketsLists",
-                  [store](const RecordedRequest& request) { return store->list(kCollectors, request); });
-    server.handle("host.new", "POST", base + "passengerAdd",
-                  [store](const RecordedRequest& request) { return store->save(kPassengers, request); });
-    server.handle("host.new", "POST", base + "ticketsAdd",
-                  [store](const RecordedRequest& request) { return store->save(kCollectors, request); });
+    route("passengerList",
+          [](ShipStore& ships, const RecordedRequest& request) { return ships.listPeople(kPassengers, request); });
+    route("ticketsLists",
+          [](ShipStore& ships, const RecordedRequest& request) { return ships.listPeople(kCollectors, request); });
+    route("passengerAdd",
+          [](ShipStore& ships, const RecordedRequest& request) { return ships.savePerson(kPassengers, request); });
+    route("ticketsAdd",
+          [](ShipStore& ships, const RecordedRequest& request) { return ships.savePerson(kCollectors, request); });
     // Orders: made, paid, cancelled and listed.
-    server.handle("host.new", "POST", base + "orderPay",
-                  [orders](const RecordedRequest& request) { return orders->submit(request); });
-    server.handle("host.new", "POST", base + "orderPost",
-                  [orders](const RecordedRequest& request) { return orders->pay(request); });
-    server.handle("host.new", "POST", base + "orderQuxiao",
-                  [orders](const RecordedRequest& request) { return orders->cancel(request); });
-    server.handle("host.new", "POST", base + "orderMyLists",
-                  [orders](const RecordedRequest& request) { return orders->list(request); });
+    route("orderPay", [](ShipStore& ships, const RecordedRequest& request) { return ships.submit(request); });
+    route("orderPost", [](ShipStore& ships, const RecordedRequest& request) { return ships.pay(request); });
+    route("orderQuxiao", [](ShipStore& ships, const RecordedRequest& request) { return ships.cancel(request); });
+    route("orderMyLists", [](ShipStore& ships, const RecordedRequest& request) { return ships.listOrders(request); });
 }
 
 }  // namespace backend

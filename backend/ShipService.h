@@ -1,7 +1,12 @@
 #pragma once
 
+#include <memory>
+
+#include "backend/ServiceTime.h"
+
 namespace backend {
 
+class PaymentLedger;
 class Server;
 
 // The ship service on host.new, JSON POSTs answered in the engine's
@@ -35,16 +40,22 @@ class Server;
 //        one to five, as many as ticketNum; the sailing's ports are those
 //        its day was listed for
 //   /systemapi_v38/ship/orderPost     payType, BILL_ID → "sign": for "1" the
-//        Alipay order text, for "2" {"sn": the UnionPay transaction number};
-//        issuing it counts the order as paid ("已支付"), so asking again
-//        gives an empty one; a cancelled or unknown order is refused
+//        Alipay order text, for "2" {"sn": the UnionPay transaction number}
+//        of the order's payment in the payment ledger (the same open payment
+//        when asked again); the order turns paid ("已支付") when a payment
+//        gateway settles that payment, and a paid order's "sign" is empty; a
+//        cancelled or unknown order is refused
 //   /systemapi_v38/ship/orderQuxiao   uid, BILL_ID → cancels ("已取消") an
 //        unpaid order of that user; anything else is refused
 //   /systemapi_v38/ship/orderMyLists  uid → the user's orders, newest first
+// All of it (lists, orders, the ports listed per day) is kept in the
+// server's state store, so it outlives the program; an order's "BOOK_TIME"
+// is the service city's wall clock by `clock`.
 class ShipService {
 public:
-    // Registers a fresh store's routes on the server.
-    static void install(Server& server);
+    // Registers the service's routes on the server; its payments go into
+    // `ledger` (a ledger over the server's state store when none is given).
+    static void install(Server& server, std::shared_ptr<PaymentLedger> ledger = nullptr, ServiceClock clock = {});
 };
 
 }  // namespace backend

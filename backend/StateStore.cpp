@@ -29,6 +29,8 @@ constexpr std::string_view kSteps[] = {
     "CREATE TABLE code_sends (mobile TEXT NOT NULL, sent_at INTEGER NOT NULL);"
     "CREATE INDEX code_sends_by_mobile ON code_sends (mobile, sent_at);"
     "CREATE INDEX accounts_by_mobile ON accounts (mobile);",
+    // 3: uploaded files (a tip-off's photos), their bytes as sent.
+    "CREATE TABLE uploads (id INTEGER PRIMARY KEY, content_type TEXT NOT NULL, bytes BLOB NOT NULL);",
 };
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
@@ -177,6 +179,9 @@ struct Statement {
                 sqlite3_bind_int64(statement, index, *number);
             } else if (const auto* text = std::get_if<std::string>(&value)) {
                 sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            } else if (const auto* bytes = std::get_if<StateStore::Bytes>(&value)) {
+                sqlite3_bind_blob(statement, index, bytes->data.data(), static_cast<int>(bytes->data.size()),
+                                  SQLITE_TRANSIENT);
             } else {
                 sqlite3_bind_null(statement, index);
             }
@@ -195,8 +200,13 @@ struct Statement {
             StateStore::Row row;
             const int count = sqlite3_column_count(statement);
             for (int column = 0; column < count; ++column) {
-                if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
+                const int type = sqlite3_column_type(statement, column);
+                if (type == SQLITE_NULL) {
                     row.columns.emplace_back();
+                } else if (type == SQLITE_BLOB) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+                    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+                    row.columns.emplace_back(bytes ? std::string(bytes, size) : std::string());
                 } else {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
                     row.columns.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
@@ -238,6 +248,17 @@ std::optional<std::string> StateStore::Transaction::get(const std::string& kind,
 std::vector<std::pair<std::string, std::string>> StateStore::Transaction::all(const std::string& kind) {
     std::vector<std::pair<std::string, std::string>> found;
     for (const auto& row : query("SELECT key, body FROM records WHERE kind = ? ORDER BY rowid", {kind})) {
+        found.emplace_back(row.text(0), row.text(1));
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> StateStore::Transaction::allWith(const std::string& kind,
+                                                                               const std::string& member,
+                                                                               const std::string& value) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& row : query("SELECT key, body FROM records WHERE kind = ? AND json_extract(body, ?) = ? ORDER BY rowid",
+                                 {kind, "$." + member, value})) {
         found.emplace_back(row.text(0), row.text(1));
     }
     return found;

@@ -27,7 +27,11 @@ namespace backend {
 // from its start to its end, so requests never interleave their changes.
 class StateStore {
 public:
-    using Value = std::variant<std::nullptr_t, std::int64_t, std::string>;
+    // Bytes kept as they are (a BLOB), such as an uploaded picture.
+    struct Bytes {
+        std::string data;
+    };
+    using Value = std::variant<std::nullptr_t, std::int64_t, std::string, Bytes>;
     struct Row {
         std::vector<std::optional<std::string>> columns;
         std::string text(std::size_t column) const;
@@ -73,6 +77,10 @@ public:
         void put(const std::string& kind, const std::string& key, const std::string& body);
         std::optional<std::string> get(const std::string& kind, const std::string& key);
         std::vector<std::pair<std::string, std::string>> all(const std::string& kind);
+        // The documents of a kind whose top-level text member `member` is
+        // `value` (an owner's orders), in the order they were first put.
+        std::vector<std::pair<std::string, std::string>> allWith(const std::string& kind, const std::string& member,
+                                                                 const std::string& value);
         void remove(const std::string& kind, const std::string& key);
         // The next number of a named series, starting at `first`.
         std::int64_t next(const std::string& series, std::int64_t first);

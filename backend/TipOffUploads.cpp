@@ -1,8 +1,7 @@
 #include "backend/TipOffUploads.h"
 
-#include <deque>
+#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "backend/Multipart.h"
 #include "backend/RecordedRequest.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 
 namespace backend {
 
@@ -18,14 +18,13 @@ namespace {
 
 constexpr const char* kPhotoPath = "/disclosure/photo/uploaded";
 
-struct Photo {
-    int id = 0;
-    std::string contentType;
-    std::string bytes;
-};
-
-class PhotoStore : public std::enable_shared_from_this<PhotoStore> {
+// The photos live in the server's state store (its uploads table), so a
+// tip-off posted with one shows it after a restart too; the newest
+// kMaxPhotos are kept.
+class PhotoStore {
 public:
+    explicit PhotoStore(std::shared_ptr<StateStore> state) : state_(std::move(state)) {}
+
     Reply upload(const RecordedRequest& request) {
         const auto parts = request.multipartParts();
         if (!parts) return Reply::passToFiles();
@@ -37,12 +36,15 @@ public:
         const MultipartPart* file = findPart(*parts, "imgfile");
         if (!file || file->data.empty()) return refusal("没有图片");
         if (file->data.size() > TipOffUploads::kMaxPhotoBytes) return refusal("图片不能超过 2 MB");
-        int id = 0;
+        std::int64_t id = 0;
         {
-            std::lock_guard lock(mutex_);
-            id = ++serial_;
-            photos_.push_back({id, file->contentType.empty() ? "image/jpeg" : file->contentType, file->data});
-            while (photos_.size() > static_cast<std::size_t>(TipOffUploads::kMaxPhotos)) photos_.pop_front();
+            StateStore::Transaction transaction(*state_);
+            id = transaction.next("tipoff_photo", 1);
+            transaction.execute("INSERT INTO uploads (id, content_type, bytes) VALUES (?, ?, ?)",
+                                {id, file->contentType.empty() ? std::string("image/jpeg") : file->contentType,
+                                 StateStore::Bytes{file->data}});
+            transaction.execute("DELETE FROM uploads WHERE id <= ?", {id - TipOffUploads::kMaxPhotos});
+            transaction.commit();
         }
         const std::string address =
             "http://" + request.header("Host").value_or("localhost") + kPhotoPath + "?id=" + std::to_string(id);
@@ -54,27 +56,22 @@ public:
 
     Reply photo(const RecordedRequest& request) const {
         const std::string wanted = formValue(request.queryPairs(), "id");
-        std::lock_guard lock(mutex_);
-        for (const auto& photo : photos_) {
-            if (std::to_string(photo.id) == wanted) {
-                return Reply{.contentType = photo.contentType, .body = photo.bytes};
-            }
-        }
-        return Reply::passToFiles();
+        StateStore::Transaction transaction(*state_);
+        const auto rows = transaction.query("SELECT content_type, bytes FROM uploads WHERE CAST(id AS TEXT) = ?", {wanted});
+        if (rows.empty()) return Reply::passToFiles();
+        return Reply{.contentType = rows.front().text(0), .body = rows.front().text(1)};
     }
 
 private:
     static Reply refusal(const std::string& message) { return jsonEnvelope(1, message); }
 
-    mutable std::mutex mutex_;
-    std::deque<Photo> photos_;
-    int serial_ = 0;
+    std::shared_ptr<StateStore> state_;
 };
 
 }  // namespace
 
 void TipOffUploads::install(Server& server) {
-    auto store = std::make_shared<PhotoStore>();
+    auto store = std::make_shared<PhotoStore>(server.state());
     server.handle("host.new", "POST", "/disclosure/main/uploadimage",
                   [store](const RecordedRequest& request) { return store->upload(request); });
     server.handle("host.new", "GET", kPhotoPath,

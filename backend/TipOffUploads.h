@@ -4,7 +4,8 @@ namespace backend {
 
 class Server;
 
-// The photos a tip-off form uploads, kept for the run so the tip-off shows
+// The photos a tip-off form uploads, kept in the server's state store (so
+// they outlive the program) and the tip-off shows
 // the picture that was chosen (host.new):
 //   POST /disclosure/main/uploadimage  multipart "imgfile" (the photo's
 //        bytes, image/jpeg or image/png) → "data":{"imgfile","url"}: the

@@ -1,6 +1,7 @@
 #include "backend/WeatherService.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,10 +122,47 @@ public:
         return Reply::json(scramble(reply.dump(), kWeatherScrambleKey));
     }
 
+    const ServiceClock& clock() const { return clock_; }
+
 private:
     std::map<std::string, nlohmann::json> entries_;
     ServiceClock clock_;
 };
+
+// ---- the RSS forecast (host.forecast /forecastrss) ----
+
+constexpr const char* kRssNamespace = "http://forecast.weather.test/ns/rss/1.0";
+constexpr std::array<const char*, 7> kRssWeekdays{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr std::array<const char*, 12> kRssMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+struct RssDay {
+    int low;
+    int high;
+    const char* text;
+    const char* code;
+};
+// The service city's two days, today first.
+constexpr std::array<RssDay, 2> kRssDays{{{6, 12, "Sunny", "32"}, {4, 9, "Showers", "11"}}};
+
+// The feed for the service city, 宁波 (its location id is the one the
+// reverse geocoder's reply gives), its days dated from the city's today as
+// the feed writes dates ("15 Dec 2026", "Tue").
+std::string rssForecast(std::chrono::system_clock::time_point now) {
+    std::string items;
+    for (std::size_t day = 0; day < kRssDays.size(); ++day) {
+        const CityTime date = cityTime(now + std::chrono::hours(24 * static_cast<int>(day)));
+        const RssDay& forecast = kRssDays[day];
+        items += "   <yweather:forecast day=\"" + std::string(kRssWeekdays[static_cast<std::size_t>(date.weekday)]) +
+                 "\" date=\"" + std::to_string(date.day) + " " + kRssMonths[static_cast<std::size_t>(date.month - 1)] +
+                 " " + std::to_string(date.year) + "\" low=\"" + std::to_string(forecast.low) + "\" high=\"" +
+                 std::to_string(forecast.high) + "\" text=\"" + forecast.text + "\" code=\"" + forecast.code + "\"/>\n";
+    }
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\" xmlns:yweather=\"") +
+           kRssNamespace +
+           "\">\n <channel>\n  <title>Weather - Ningbo</title>\n"
+           "  <yweather:location city=\"Ningbo\" region=\"Zhejiang\" country=\"China\"/>\n  <item>\n" +
+           items + "  </item>\n </channel>\n</rss>\n";
+}
 
 }  // namespace
 
@@ -135,6 +173,9 @@ bool WeatherService::install(Server& server, const std::filesystem::path& dataDi
     auto forecasts = std::make_shared<const Forecasts>(*weather, *catalogue, std::move(clock));
     server.handle("host.old", "POST", "/weather/main/getweather",
                   [forecasts](const RecordedRequest& request) { return forecasts->answer(request); });
+    server.handle("host.forecast", "GET", "/forecastrss", [clock = forecasts->clock()](const RecordedRequest&) {
+        return Reply::xml(rssForecast(timeOf(clock)));
+    });
     return true;
 }
 

@@ -19,6 +19,10 @@ class Server;
 //        dated from the service city's today (China Standard Time): "now"
 //        carries today's weekday and "future" runs from today ("M/D", "周一"…).
 // A request without "cityids" goes on to the reply file (every city it has).
+//   GET host.forecast /forecastrss  (w, u) → the RSS forecast of the service
+//        city, 宁波 ("Ningbo", "Zhejiang"; the location id the reverse
+//        geocoder's reply gives), two days dated from the city's today
+//        ("15 Dec 2026", "Tue"), today first.
 class WeatherService {
 public:
     // Reads the two reply files under `dataDir` and registers the route;

@@ -54,8 +54,10 @@ std::string text(const nlohmann::json& value) { return value.is_string() ? value
 // ---- the reply files ----
 
 TEST(CitySeedData, no_reply_file_names_another_citys_code_stations_or_placeholder_ports) {
-    // Dalian's area code and places, the placeholder ports.
-    const char* const foreign[] = {"0411-", "大连", "丹东", "庄河", "沙河口", "Vesthavn", "Nordby", "Holmeyja"};
+    // Dalian's area code and places, the placeholder ports, another city
+    // taken for the forecast feed and the location id.
+    const char* const foreign[] = {"0411-",   "大连",   "丹东",     "庄河",      "沙河口",
+                                   "Vesthavn", "Nordby", "Holmeyja", "Shanghai"};
     const std::vector<std::string> textual = {".json", ".html", ".xml", ".txt", ".php", ".htm"};
     for (const auto& entry : fs::recursive_directory_iterator(backend::defaultDataDir())) {
         if (!entry.is_regular_file()) continue;
@@ -134,7 +136,7 @@ TEST(CitySeedData, every_bus_line_has_its_fare_and_stops_and_every_notice_its_te
 class CityServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto problems = backend::installResponders(server, backend::defaultDataDir(), {}, [this] { return now.load(); });
+        const auto problems = backend::installResponders(server, backend::defaultDataDir());
         ASSERT_TRUE(problems.empty()) << problems.front();
         ASSERT_TRUE(server.start()) << server.lastError();
     }
@@ -151,7 +153,7 @@ protected:
     }
 
     std::atomic<Clock::time_point> now{cityMoment("2026-12-15 07:05")};
-    backend::Server server;
+    backend::Server server{backend::ServerOptions{.clock = [this] { return now.load(); }}};
 };
 
 TEST_F(CityServicesTest, a_tip_off_is_stamped_with_the_citys_wall_clock) {

@@ -14,11 +14,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Authcode.h"
+#include "backend/Forms.h"
+#include "backend/Payments.h"
 #include "backend/RequestSign.h"
 #include "backend/tests/TestClient.h"
 
@@ -326,6 +330,152 @@ TEST(BackendProgram, what_was_registered_posted_and_paid_is_there_after_a_restar
     EXPECT_EQ(afterKill.tipOff, "路灯坏了");
     EXPECT_EQ(afterKill.balance, before.balance);
     EXPECT_EQ(afterKill.ownTipOffs, 1u) << "the post cut off by the kill is not kept";
+    stopWith(third, SIGTERM);
+    fs::remove_all(first.folder);
+}
+
+// ---- orders ----
+
+// The order of each merchant (a coach ticket, a ship ticket, a mall order)
+// as a client of the program on `port` sees it: its state as the service
+// words it.
+struct Orders {
+    std::string coachPaid;     // "state" of the coach order paid at once
+    std::string coachPending;  // "state" of the coach order whose payment settles later
+    std::string ship;          // "BOOK_STATE"
+    std::string shipPort;      // its sailing's port of departure
+    std::size_t shipPassengers = 0;
+    std::string mall;          // the mall's result page's state line
+};
+
+Orders lookAtOrders(int port, const std::string& uid, const std::string& mallOrder) {
+    Orders seen;
+    const auto coach = call(port, "http://api.quvimarsk.test/pay/main/coachorderlist", nlohmann::json{{"uid", uid}}.dump());
+    if (coach.contains("data") && coach["data"].is_array() && coach["data"].size() == 2) {
+        seen.coachPaid = coach["data"][0]["state"].dump();
+        seen.coachPending = coach["data"][1]["state"].dump();
+    }
+    const auto ship = call(port, "http://api.quvimarsk.test/systemapi_v38/ship/orderMyLists", nlohmann::json{{"uid", uid}}.dump());
+    if (ship.contains("data") && ship["data"].is_array() && ship["data"].size() == 1) {
+        seen.ship = ship["data"][0].value("BOOK_STATE", "");
+        seen.shipPort = ship["data"][0]["BILLSTATE"].value("SEAROUTE_ALISE", "");
+    }
+    const auto people = call(port, "http://api.quvimarsk.test/systemapi_v38/ship/passengerList", nlohmann::json{{"uid", uid}}.dump());
+    if (people.contains("data") && people["data"].is_array()) seen.shipPassengers = people["data"].size();
+    const auto page = testclient::fetch(static_cast<std::uint16_t>(port),
+                                        {.url = "http://mall.quvimarsk.test/mobile/respond.php?order_sn=" + mallOrder});
+    std::smatch state;
+    if (std::regex_search(page.body, state, std::regex("class=\"mall-state\">([^<]*)<"))) seen.mall = state[1];
+    return seen;
+}
+
+bool settle(int port, const std::string& paySn) {
+    return call(port, "http://gateway.payment.test/unionpay/pay", "tn=" + paySn + "&mode=00", true)["result"] == "success";
+}
+
+// A coach order of the user: made and its payment opened; the payment's number.
+std::pair<std::string, std::string> coachOrderWithPayment(int port, const std::string& uid, const std::string& passenger) {
+    const auto order = call(port, "http://api.quvimarsk.test/serviceapi/coach/confirmOrder",
+                            nlohmann::json{{"uid", uid}, {"contacts", passenger}, {"schedulecode", "K1024"},
+                                           {"seatnum", "2"}, {"departdate", "2026-12-20"},
+                                           {"reachstationName", "杭州"}, {"reachstationcode", "DD01"}}
+                                .dump());
+    const std::string number = order.contains("data") ? order["data"].value("ordersn", "") : "";
+    const auto purchase = call(port, "http://api.quvimarsk.test/pay/sandpay/purchase",
+                               nlohmann::json{{"ordersn", number}}.dump());
+    return {number, purchase.contains("data") ? purchase["data"].value("tn", "") : ""};
+}
+
+// Coach, ship and mall orders are kept in the state folder: a paid one is
+// there, paid, after the program stops and starts again and after a kill;
+// a payment opened before the restart and settled after it still pays its
+// coach order; and a new mall order after the restart gets a number of its
+// own, not the paid one's.
+TEST(BackendProgram, orders_paid_for_coach_ship_and_mall_are_there_after_a_restart_and_after_a_kill) {
+    auto first = startOnAFreePort();
+    ASSERT_GT(first.port, 0) << first.banner;
+    const std::string uid = "10321";
+
+    // Coach: a passenger, two orders, the first paid now.
+    const auto added = call(first.port, "http://api.quvimarsk.test/serviceapi/coach/addContacts",
+                            "uid=" + uid + "&name=" + backend::percentEncode("张三") +
+                                "&cardno=330203199001011234&mobile=13712345678",
+                            true);
+    ASSERT_EQ(added["status"], 1) << added.dump();
+    const std::string passenger = added["data"]["id"].dump();
+    const auto [paidCoach, paidCoachPayment] = coachOrderWithPayment(first.port, uid, passenger);
+    const auto [pendingCoach, pendingCoachPayment] = coachOrderWithPayment(first.port, uid, passenger);
+    ASSERT_FALSE(paidCoachPayment.empty());
+    ASSERT_FALSE(pendingCoachPayment.empty());
+    EXPECT_TRUE(settle(first.port, paidCoachPayment));
+
+    // Ship: a passenger added, a sailing listed, an order made and paid.
+    const auto shipAdded = call(first.port, "http://api.quvimarsk.test/systemapi_v38/ship/passengerAdd",
+                                nlohmann::json{{"uid", uid}, {"PASSENGER_NAME", "李四"},
+                                               {"PERSON_CARD_ID", "33020319900101123X"}}
+                                    .dump());
+    ASSERT_EQ(shipAdded["errorCode"], 0) << shipAdded.dump();
+    const auto sailings = call(first.port, "http://api.quvimarsk.test/systemapi_v38/ship/shipsList",
+                               nlohmann::json{{"starsite", "宁波"}, {"endsite", "舟山"}, {"departureDate", "2026-12-20"}}.dump());
+    ASSERT_FALSE(sailings["data"].empty()) << sailings.dump();
+    const auto collectors = call(first.port, "http://api.quvimarsk.test/systemapi_v38/ship/ticketsLists",
+                                 nlohmann::json{{"uid", uid}}.dump());
+    const auto shipOrder =
+        call(first.port, "http://api.quvimarsk.test/systemapi_v38/ship/orderPay",
+             nlohmann::json{{"uid", uid}, {"BOOKINGID", collectors["data"][0]["BOOKINGID"]}, {"ticketNum", "1"},
+                            {"planId", sailings["data"][0]["PLAN_ID"]}, {"PASSENGERID", shipAdded["data"]["PASSENGERID"]},
+                            {"gradeId", "G3"}}
+                 .dump());
+    ASSERT_EQ(shipOrder["errorCode"], 0) << shipOrder.dump();
+    const auto shipPaid = call(first.port, "http://api.quvimarsk.test/systemapi_v38/ship/orderPost",
+                               nlohmann::json{{"payType", "2"}, {"BILL_ID", shipOrder["data"]["BILL_ID"]}}.dump());
+    ASSERT_FALSE(shipPaid["data"]["sign"]["sn"].get<std::string>().empty()) << shipPaid.dump();
+    EXPECT_TRUE(settle(first.port, shipPaid["data"]["sign"]["sn"]));
+
+    // Mall: an order placed and paid through its cashier token's payment.
+    const auto mallPage =
+        testclient::fetch(static_cast<std::uint16_t>(first.port), {.url = "http://mall.quvimarsk.test/mobile/flow.php?goods=1"});
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(mallPage.body, found, std::regex("订单号：(M\\d+)"))) << mallPage.body;
+    const std::string mallOrder = found[1];
+    ASSERT_TRUE(std::regex_search(mallPage.body, found, std::regex("data=([^\"]+)\""))) << mallPage.body;
+    const auto bridge = nlohmann::json::parse(backend::percentDecode(found[1].str()), nullptr, false);
+    const auto token = backend::authcode::decode(bridge["params"].value("tn", ""), backend::kCashierTokenKey);
+    ASSERT_TRUE(token);
+    EXPECT_TRUE(settle(first.port, nlohmann::json::parse(*token).value("pay_sn", "")));
+
+    const Orders before = lookAtOrders(first.port, uid, mallOrder);
+    ASSERT_EQ(before.coachPaid, "1");
+    ASSERT_EQ(before.coachPending, "0");
+    ASSERT_EQ(before.ship, "已支付");
+    ASSERT_EQ(before.shipPort, "宁波");
+    ASSERT_EQ(before.shipPassengers, 7u);
+    ASSERT_EQ(before.mall, "支付成功，订单已付款。");
+    stopWith(first, SIGTERM);
+
+    auto second = startOnAFreePort(first.folder);
+    ASSERT_GT(second.port, 0) << second.banner;
+    EXPECT_TRUE(settle(second.port, pendingCoachPayment)) << "a payment opened before the restart settles after it";
+    Orders expected = before;
+    expected.coachPending = "1";
+    const auto same = [](const Orders& seen, const Orders& wanted) {
+        EXPECT_EQ(seen.coachPaid, wanted.coachPaid);
+        EXPECT_EQ(seen.coachPending, wanted.coachPending);
+        EXPECT_EQ(seen.ship, wanted.ship);
+        EXPECT_EQ(seen.shipPort, wanted.shipPort);
+        EXPECT_EQ(seen.shipPassengers, wanted.shipPassengers);
+        EXPECT_EQ(seen.mall, wanted.mall);
+    };
+    same(lookAtOrders(second.port, uid, mallOrder), expected);
+    const auto nextMallPage =
+        testclient::fetch(static_cast<std::uint16_t>(second.port), {.url = "http://mall.quvimarsk.test/mobile/flow.php?goods=7"});
+    ASSERT_TRUE(std::regex_search(nextMallPage.body, found, std::regex("订单号：(M\\d+)")));
+    EXPECT_NE(found[1].str(), mallOrder) << "a new order after the restart took the paid order's number";
+    stopWith(second, SIGKILL);
+
+    auto third = startOnAFreePort(first.folder);
+    ASSERT_GT(third.port, 0) << third.banner;
+    same(lookAtOrders(third.port, uid, mallOrder), expected);
     stopWith(third, SIGTERM);
     fs::remove_all(first.folder);
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "backend/HomeModules.h"
 #include "backend/RequestSign.h"
 #include "backend/Server.h"
+#include "backend/StateStore.h"
 #include "backend/TipOffUploads.h"
 #include "backend/TipOffs.h"
 #include "backend/tests/TestClient.h"
@@ -152,6 +156,34 @@ TEST_F(RunPostsTest, an_uploaded_photo_is_served_at_the_address_its_reply_gives_
     EXPECT_EQ(nlohmann::json::parse(upload(server.port(), {{"uid", "7"}}, std::nullopt).body)["errorCode"], 1);
     const auto video = nlohmann::json::parse(upload(server.port(), {{"type", "video"}}, "mp4 bytes").body);
     EXPECT_NE(std::string(video["data"]["imgfile"]).find("/disclosure/video/"), std::string::npos) << video.dump();
+}
+
+// A tip-off's photo is kept in the state folder: a server started again on
+// it serves the same bytes at the same address.
+TEST(TipOffPhotos, an_uploaded_photo_is_served_by_the_next_server_on_the_same_state_folder) {
+    std::string folder = (std::filesystem::temp_directory_path() / "qv-photos-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    constexpr char kBytes[] = "\xff\xd8\xff\xe0 kept \0 photo";
+    const std::string photo(kBytes, sizeof kBytes - 1);
+    std::string address;
+    {
+        backend::Server first{backend::ServerOptions{.state = backend::StateStore::open(folder)}};
+        backend::TipOffUploads::install(first);
+        ASSERT_TRUE(first.start()) << first.lastError();
+        const auto reply = nlohmann::json::parse(upload(first.port(), {{"uid", "7"}}, photo).body);
+        ASSERT_EQ(reply["errorCode"], 0) << reply.dump();
+        address = reply["data"]["imgfile"];
+    }
+    backend::Server second{backend::ServerOptions{.state = backend::StateStore::open(folder)}};
+    backend::TipOffUploads::install(second);
+    ASSERT_TRUE(second.start()) << second.lastError();
+    testclient::CurlRequest get;
+    get.url = address;
+    const auto served = testclient::fetch(second.port(), get);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, photo);
+    second.stop();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RunPostsTest, a_tip_off_without_a_user_or_a_text_is_refused_and_not_kept) {

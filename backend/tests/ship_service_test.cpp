@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "backend/Forms.h"
+#include "backend/Payments.h"
 #include "backend/Server.h"
 #include "backend/tests/TestClient.h"
 
@@ -13,7 +15,7 @@ namespace {
 class ShipServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend::ShipService::install(server);
+        backend::ShipService::install(server, backend::Payments::install(server));
         ASSERT_TRUE(server.start()) << server.lastError();
     }
 
@@ -131,19 +133,44 @@ TEST_F(ShipOrderServiceTest, an_order_of_someone_elses_people_or_a_wrong_count_i
     }
 }
 
-TEST_F(ShipOrderServiceTest, a_payment_string_is_issued_once_and_the_list_then_reports_the_order_paid) {
-    const std::string bill = post("orderPay", order())["data"]["BILL_ID"];
-    EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "未支付");
-    const auto union_pay = post("orderPost", {{"payType", "2"}, {"BILL_ID", bill}});
-    EXPECT_EQ(union_pay["data"]["sign"]["sn"], "TN" + bill);
-    EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "已支付");
-    EXPECT_TRUE(post("orderMyLists", {{"uid", "b"}})["data"].empty());
-    EXPECT_EQ(post("orderPost", {{"payType", "1"}, {"BILL_ID", bill}})["data"]["sign"], "") << "nothing left to pay";
-    EXPECT_EQ(post("orderQuxiao", {{"uid", "a"}, {"BILL_ID", bill}})["errorCode"], 1) << "a paid order stays";
+class ShipPaymentTest : public ShipOrderServiceTest {
+protected:
+    // Settles a payment at a provider's gateway, as the payment clients do.
+    bool settleAt(const std::string& gateway, const std::string& field, const std::string& value) {
+        testclient::CurlRequest request;
+        request.url = "http://gateway.payment.test/" + gateway;
+        request.method = "POST";
+        request.body = field + "=" + backend::percentEncode(value) + "&mode=00";
+        request.headers = {"Content-Type: application/x-www-form-urlencoded"};
+        const auto reply = nlohmann::json::parse(testclient::fetch(server.port(), request).body, nullptr, false);
+        return reply.value("result", "") == "success" || reply.value("resultStatus", "") == "9000";
+    }
+};
 
-    const std::string second = post("orderPay", order())["data"]["BILL_ID"];
-    const auto alipay = post("orderPost", {{"payType", "1"}, {"BILL_ID", second}});
-    EXPECT_NE(alipay["data"]["sign"].get<std::string>().find(second), std::string::npos);
+// Asking for the payment string pays nothing: the order turns paid when a
+// gateway settles the payment the string names (UnionPay's number or the
+// signed Alipay text), and then has nothing left to pay.
+TEST_F(ShipPaymentTest, an_order_turns_paid_only_when_a_gateway_settles_the_payment_its_string_names) {
+    const struct {
+        const char* payType;
+        const char* gateway;
+        const char* field;
+    } cases[] = {{"2", "unionpay/pay", "tn"}, {"1", "alipay/pay", "order"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gateway);
+        const std::string bill = post("orderPay", order())["data"]["BILL_ID"];
+        const auto first = post("orderPost", {{"payType", c.payType}, {"BILL_ID", bill}});
+        const std::string payment = std::string(c.payType) == "2" ? first["data"]["sign"]["sn"] : first["data"]["sign"];
+        ASSERT_FALSE(payment.empty()) << first.dump();
+        EXPECT_EQ(post("orderPost", {{"payType", c.payType}, {"BILL_ID", bill}}), first) << "the same open payment";
+        EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "未支付") << "asking paid nothing";
+
+        ASSERT_TRUE(settleAt(c.gateway, c.field, payment));
+        EXPECT_EQ(post("orderMyLists", {{"uid", "a"}})["data"][0]["BOOK_STATE"], "已支付");
+        EXPECT_TRUE(post("orderMyLists", {{"uid", "b"}})["data"].empty());
+        EXPECT_EQ(post("orderPost", {{"payType", "1"}, {"BILL_ID", bill}})["data"]["sign"], "") << "nothing left to pay";
+        EXPECT_EQ(post("orderQuxiao", {{"uid", "a"}, {"BILL_ID", bill}})["errorCode"], 1) << "a paid order stays";
+    }
 }
 
 TEST_F(ShipOrderServiceTest, only_the_owner_cancels_an_unpaid_order_which_then_cannot_be_paid) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ TEST_F(WeatherServiceTest, a_request_without_cities_gets_the_reply_file) {
 }
 
 // Every entry is dated from the city's today: the forecast's first day is
-// today in China Standard Time, whatever the day is in UTC.
+// today in China Standard Time, whatever the day is in UTC; the RSS feed
+// too, which names the service city.
 TEST(WeatherServiceDates, the_forecast_starts_on_the_citys_today_and_counts_on_from_it) {
     using Clock = std::chrono::system_clock;
     // 2026-12-14 16:30 UTC: Tuesday 15 December, 00:30 in the city.
@@ -87,13 +89,16 @@ TEST(WeatherServiceDates, the_forecast_starts_on_the_citys_today_and_counts_on_f
         Clock::time_point utc;
         std::vector<std::string> dates;
         std::vector<std::string> weekdays;
+        std::string rssDays;
     } cases[] = {
         {Clock::time_point(days) + std::chrono::hours(16) + std::chrono::minutes(30),
          {"12/15", "12/16", "12/17", "12/18", "12/19", "12/20", "12/21"},
-         {"周二", "周三", "周四", "周五", "周六", "周日", "周一"}},
+         {"周二", "周三", "周四", "周五", "周六", "周日", "周一"},
+         R"(day="Tue" date="15 Dec 2026"|day="Wed" date="16 Dec 2026"|)"},
         {Clock::time_point(days) + std::chrono::days(16) + std::chrono::hours(17),
          {"12/31", "1/1", "1/2", "1/3", "1/4", "1/5", "1/6"},
-         {"周四", "周五", "周六", "周日", "周一", "周二", "周三"}},
+         {"周四", "周五", "周六", "周日", "周一", "周二", "周三"},
+         R"(day="Thu" date="31 Dec 2026"|day="Fri" date="1 Jan 2027"|)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dates.front());
@@ -119,6 +124,19 @@ TEST(WeatherServiceDates, the_forecast_starts_on_the_citys_today_and_counts_on_f
             EXPECT_EQ(weekdays, c.weekdays);
             EXPECT_EQ(entry["now"]["day"], c.weekdays.front());
         }
+
+        testclient::CurlRequest rss;
+        rss.url = "http://forecast.weather.test/forecastrss?w=2137082&u=c";
+        const std::string feed = testclient::fetch(server.port(), rss).body;
+        EXPECT_NE(feed.find(R"(<yweather:location city="Ningbo" region="Zhejiang" country="China"/>)"),
+                  std::string::npos)
+            << feed;
+        std::string rssDays;
+        const std::regex day(R"rx((day="\w+" date="[^"]+"))rx");
+        for (auto at = std::sregex_iterator(feed.begin(), feed.end(), day); at != std::sregex_iterator(); ++at) {
+            rssDays += (*at)[1].str() + "|";
+        }
+        EXPECT_EQ(rssDays, c.rssDays);
     }
 }
 
