@@ -662,16 +662,19 @@ wire::ConnectionAfter Server::Impl::answer(tls::Stream& stream, const RecordedRe
     }
     const bool truncate = reply.fault == Fault::Truncate;
     const auto after = (wire::keepsAlive(request) && !truncate) ? ConnectionAfter::KeepOpen : ConnectionAfter::Close;
-    auto body = encodedBody(reply);
+    // A plain body is sent from the reply itself: a large file is not copied
+    // again for each request.
+    const std::string encoded = reply.encoding == Encoding::Identity ? std::string() : encodedBody(reply);
+    std::string_view body = reply.encoding == Encoding::Identity ? std::string_view(reply.body) : encoded;
     const auto head = wire::renderHead(reply, body.size(), after);
     if (request.method == "HEAD") {
-        body.clear();
+        body = {};
     }
     if (truncate) {
-        body.resize(body.size() / 2);
+        body = body.substr(0, body.size() / 2);
     }
     if (reply.transfer == Transfer::ContentLength) {
-        return stream.writeAll(head + body) ? after : ConnectionAfter::Close;
+        return stream.writeAll(head) && stream.writeAll(body) ? after : ConnectionAfter::Close;
     }
     if (!stream.writeAll(head)) {
         return ConnectionAfter::Close;

@@ -257,6 +257,13 @@ endfunction()
 # make their own temporary folders. A failing case is named in the program's
 # own summary, which --output-on-failure shows.
 function(qv_add_test_shards name)
+  # A shard's time limit only guards against a program that hangs; under
+  # the thread check every test runs several times slower, and so may it.
+  if(QV_TSAN)
+    set(timeout 1800)
+  else()
+    set(timeout 600)
+  endif()
   list(LENGTH ARGN files)
   math(EXPR shards "(${files} + ${QV_TEST_FILES_PER_SHARD} - 1) / ${QV_TEST_FILES_PER_SHARD}")
   if(shards GREATER QV_TEST_SHARDS)
@@ -264,7 +271,7 @@ function(qv_add_test_shards name)
   endif()
   if(shards LESS_EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600 COST ${files})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} COST ${files})
     return()
   endif()
   math(EXPR last "${shards} - 1")
@@ -272,7 +279,7 @@ function(qv_add_test_shards name)
     math(EXPR number "${index} + 1")
     set(test "${name}.shard${number}of${shards}")
     add_test(NAME ${test} COMMAND ${name})
-    set_tests_properties(${test} PROPERTIES TIMEOUT 600 COST ${QV_TEST_FILES_PER_SHARD}
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout} COST ${QV_TEST_FILES_PER_SHARD}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()

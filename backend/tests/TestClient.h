@@ -26,8 +26,11 @@
 namespace testclient {
 
 // Every wait in these clients is bounded by this, so a broken server fails
-// the test instead of hanging it.
-inline constexpr int kWaitMs = 10000;
+// the test instead of hanging it. It is a guard, not a measure: each wait ends
+// on what it waits for (bytes, a close, an answer), and a working server gets
+// there long before it even when the machine is loaded or the build is
+// several times slower (ThreadSanitizer).
+inline constexpr int kWaitMs = 120'000;
 
 inline int connectTo(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -181,8 +181,8 @@ TEST(ServerLoad, answers_and_logs_200_requests_in_flight_at_once) {
     }
     int finished = 0;
     int running = kInFlight;
-    // Bounded: each round waits at most a second for activity.
-    for (int round = 0; round < 1000 && finished < kInFlight; ++round) {
+    // Each transfer ends, answered or at its own time-out (testclient::kWaitMs).
+    while (finished < kInFlight) {
         curl_multi_perform(multi, &running);
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {

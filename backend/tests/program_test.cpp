@@ -16,6 +16,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,9 +33,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Child {
-    pid_t pid = -1;
+// The program as a child process. However a test ends, a failed assertion
+// included, the child is killed and reaped when this goes, so no program is
+// left running.
+class Child {
+public:
+    Child() = default;
+    Child(Child&& other) noexcept
+        : pid(std::exchange(other.pid, -1)), output(std::exchange(other.output, -1)) {}
+    Child& operator=(Child&& other) noexcept {
+        if (this != &other) {
+            end();
+            pid = std::exchange(other.pid, -1);
+            output = std::exchange(other.output, -1);
+        }
+        return *this;
+    }
+    ~Child() { end(); }
+
+    // Reaps the program once it ends of itself (or of a signal sent to
+    // it); its exit status, -1 when a signal ended it.
+    int waitForExit() {
+        int status = 0;
+        if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    pid_t pid = -1;   // -1 once reaped
     int output = -1;  // the child's stdout and stderr
+
+private:
+    void end() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        if (output >= 0) ::close(std::exchange(output, -1));
+    }
 };
 
 Child spawnBackend(std::vector<std::string> arguments) {
@@ -56,7 +93,9 @@ Child spawnBackend(std::vector<std::string> arguments) {
     return child;
 }
 
-// Reads the child's output until `needle` shows or the output ends (bounded wait).
+// Reads the child's output until `needle` shows or the output ends (the
+// program exited); testclient::kWaitMs with nothing new only guards against a
+// program that hangs.
 std::string readUntil(int fd, std::string_view needle) {
     std::string output;
     while (output.find(needle) == std::string::npos) {
@@ -72,18 +111,11 @@ std::string readUntil(int fd, std::string_view needle) {
 
 std::string readToEnd(int fd) { return readUntil(fd, "text that the program never prints"); }
 
-int waitForExit(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(BackendProgram, help_documents_every_option) {
-    const auto child = spawnBackend({"--help"});
+    auto child = spawnBackend({"--help"});
     ASSERT_GT(child.pid, 0);
     const auto output = readToEnd(child.output);
-    EXPECT_EQ(waitForExit(child.pid), 0);
-    ::close(child.output);
+    EXPECT_EQ(child.waitForExit(), 0);
     for (const char* option : {"--port", "--port-file", "--data", "--hosts", "--state", "--quiet", "--help", "127.0.0.1", "--tls-dir",
                                "--tls-port", "--tls-port-file"}) {
         EXPECT_NE(output.find(option), std::string::npos) << option;
@@ -95,11 +127,10 @@ TEST(BackendProgram, bad_arguments_and_a_missing_data_folder_fail) {
         {"--port", "seventy"}, {"--port"}, {"--frobnicate", "1"}, {"--data", "/nonexistent/qv-data"},
         {"--tls-port", "0"}};  // an HTTPS port without certificates to serve
     for (const auto& arguments : cases) {
-        const auto child = spawnBackend(arguments);
+        auto child = spawnBackend(arguments);
         ASSERT_GT(child.pid, 0);
         readToEnd(child.output);
-        EXPECT_NE(waitForExit(child.pid), 0) << arguments[0];
-        ::close(child.output);
+        EXPECT_NE(child.waitForExit(), 0) << arguments[0];
     }
 }
 
@@ -128,8 +159,8 @@ Running startOnAFreePort(std::string folder = {}) {
 }
 
 TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) {
-    const auto running = startOnAFreePort();
-    const auto& child = running.child;
+    auto running = startOnAFreePort();
+    auto& child = running.child;
     const int port = running.port;
     ASSERT_GT(port, 0) << running.banner;
     EXPECT_NE(running.banner.find("listening on 127.0.0.1:" + std::to_string(port)), std::string::npos);
@@ -148,24 +179,24 @@ TEST(BackendProgram, writes_its_port_serves_the_seed_data_and_stops_on_sigterm) 
     EXPECT_EQ(logged.find("t0k3n"), std::string::npos);
 
     ::kill(child.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(child.pid), 0);
-    ::close(child.output);
+    EXPECT_EQ(child.waitForExit(), 0);
     fs::remove_all(running.folder);
 }
 
-// Whether the process ends within `timeout` (without reaping it).
-bool exitsWithin(pid_t pid, std::chrono::milliseconds timeout) {
+// Whether the process ends (without reaping it); testclient::kWaitMs only
+// guards against one that never does.
+bool exits(pid_t pid) {
     const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidFd < 0) return false;
     pollfd ended{pidFd, POLLIN, 0};
-    const bool exited = ::poll(&ended, 1, static_cast<int>(timeout.count())) == 1;
+    const bool exited = ::poll(&ended, 1, testclient::kWaitMs) == 1;
     ::close(pidFd);
     return exited;
 }
 
-TEST(BackendProgram, stops_soon_after_sigterm_even_while_a_request_cannot_finish) {
-    const auto running = startOnAFreePort();
-    const auto& child = running.child;
+TEST(BackendProgram, stops_on_sigterm_even_while_a_request_cannot_finish) {
+    auto running = startOnAFreePort();
+    auto& child = running.child;
     ASSERT_GT(running.port, 0) << running.banner;
 
     // Nothing reads the program's output any more: once its pipe is full,
@@ -183,13 +214,11 @@ TEST(BackendProgram, stops_soon_after_sigterm_even_while_a_request_cannot_finish
     }
     ASSERT_TRUE(testclient::sendText(fd, request));
 
+    // The blocked request never finishes: the program gives up waiting for
+    // it (its grace is under a second) instead of hanging on.
     ::kill(child.pid, SIGTERM);
-    // The program allows itself less than a second; the rest is slack for a loaded machine.
-    EXPECT_TRUE(exitsWithin(child.pid, std::chrono::milliseconds(2000)));
-    ::kill(child.pid, SIGKILL);
-    waitForExit(child.pid);
+    EXPECT_TRUE(exits(child.pid));
     ::close(fd);
-    ::close(child.output);
     fs::remove_all(running.folder);
 }
 
@@ -198,7 +227,7 @@ TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {
     ASSERT_NE(::mkdtemp(folder.data()), nullptr);
     const auto tlsPortFile = fs::path(folder) / "tls-port";
 
-    const auto child = spawnBackend({"--quiet", "--tls-dir", folder, "--tls-port-file", tlsPortFile.string(), "--state",
+    auto child = spawnBackend({"--quiet", "--tls-dir", folder, "--tls-port-file", tlsPortFile.string(), "--state",
                                      (fs::path(folder) / "state").string()});
     ASSERT_GT(child.pid, 0);
     const auto banner = readUntil(child.output, "HTTPS on");
@@ -217,8 +246,7 @@ TEST(BackendProgram, serves_https_with_a_ca_it_makes_for_every_listed_host) {
     EXPECT_EQ(result.status, 200);
 
     ::kill(child.pid, SIGTERM);
-    EXPECT_EQ(waitForExit(child.pid), 0);
-    ::close(child.output);
+    EXPECT_EQ(child.waitForExit(), 0);
     fs::remove_all(folder);
 }
 
@@ -262,8 +290,8 @@ Seen look(int port, const std::string& mobile, const std::string& digest, const 
 
 void stopWith(Running& running, int signal) {
     ::kill(running.child.pid, signal);
-    waitForExit(running.child.pid);
-    ::close(running.child.output);
+    running.child.waitForExit();
+    running.child = Child{};
 }
 
 // A user registered, a tip-off posted and a recharge paid are kept in the

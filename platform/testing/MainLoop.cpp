@@ -18,10 +18,19 @@ namespace {
 // Timer stops within one advance() after which it gives up.
 constexpr int kMaxStopsPerAdvance = 1000000;
 
+// The thread check runs everything several times slower, and a loaded
+// machine slows it further: there the guards stretch with it, so they stay
+// guards against work that never ends and never become a measure of speed.
+#if defined(__SANITIZE_THREAD__)
+constexpr double kGuardStretch = 10;
+#else
+constexpr double kGuardStretch = 1;
+#endif
+
 std::chrono::steady_clock::time_point deadlineAfter(double seconds) {
     return std::chrono::steady_clock::now() +
            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-               std::chrono::duration<double>(std::max(seconds, 0.0)));
+               std::chrono::duration<double>(std::max(seconds, 0.0) * kGuardStretch));
 }
 
 rt::RunLoop& mainLoop() { return rt::RunLoop::main(); }

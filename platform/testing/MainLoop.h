@@ -34,7 +34,9 @@ public:
     // against work that never ends (which the failure then names): the work
     // waited for ends by its completion, however slowly a loaded machine
     // runs it (sanitizer builds decoding pictures beside a busy build can
-    // take tens of seconds), so the guard is far above what it needs.
+    // take tens of seconds), so the guard is far above what it needs. Under
+    // ThreadSanitizer (`make tsan`) every guard given here is ten times
+    // longer.
     static constexpr double kDefaultTimeout = 60.0;
     // How often runUntil() looks at its predicate while the main loop has
     // nothing to do.

@@ -363,7 +363,7 @@ protected:
     // player stands upright), to build/walk/NNN-name.png; the picture written
     // (nothing when the screen did not draw).
     ui::ImagePtr shoot(const std::string& name) {
-        char number[8];
+        char number[12];  // any int, so the optimised build sees no truncation
         std::snprintf(number, sizeof number, "%03d", ++shots_);
         const std::string path = shotDir_ + "/" + number + "-" + fileSafe(name) + ".png";
         render::RenderOptions options;

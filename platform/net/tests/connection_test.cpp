@@ -499,7 +499,9 @@ TEST_F(ConnectionTest, two_hundred_loads_in_flight_share_one_network_thread_and_
     server.handle("host.new", "GET", "/many", [arrivals](const backend::RecordedRequest& r) {
         std::unique_lock lock(arrivals->mutex);
         if (++arrivals->count == kCount) arrivals->all.notify_all();
-        arrivals->all.wait_for(lock, std::chrono::seconds(10), [&] { return arrivals->count >= kCount; });
+        // The guard only ends the wait of a test that has already failed.
+        arrivals->all.wait_for(lock, std::chrono::duration<double>(testkit::MainLoop::kDefaultTimeout),
+                               [&] { return arrivals->count >= kCount; });
         return Reply::text(std::string(r.target));
     });
     net::URLConnection::resetPeakTransfersInFlight();
