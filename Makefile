@@ -103,8 +103,9 @@ tsan: deps
 # under Valgrind: the decoding tests of damaged and crafted media and of odd
 # picture sizes, in an unsanitised build of their own (Valgrind cannot run a
 # sanitizer build). cmake/valgrind/hwy_timer.cpp says why it is preloaded.
-VALGRIND_TESTS := DecodingTest.hostile_and_damaged_media*:DecodingTest.pictures_of_odd_sizes*:\
-  StreamingTest.inputs_that_cannot_play*:StreamingTest.fmp4_byte_range*:PlaylistTest.*:TransportStreamTest.*:MovieHeaderTest.*:Mp3Frame*
+VALGRIND_TESTS := DecodingTest.hostile_and_damaged_media*:DecodingTest.pictures_of_odd_sizes*
+VALGRIND_TESTS := $(VALGRIND_TESTS):StreamingTest.inputs_that_cannot_play*:StreamingTest.fmp4_byte_range*
+VALGRIND_TESTS := $(VALGRIND_TESTS):PlaylistTest.*:TransportStreamTest.*:MovieHeaderTest.*:Mp3Frame*
 
 valgrind-media: deps
 	@cmake -S . -B $(VALGRIND_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
