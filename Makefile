@@ -12,10 +12,11 @@
 JOBS      ?= $(shell nproc)
 TEST_DIR  := build/test
 TSAN_DIR  := build/tsan
+VALGRIND_DIR := build/valgrind
 REL_DIR   := build/release
 WERROR    := $(if $(CI),ON,OFF)
 
-.PHONY: all deps test run bench walk tsan build-test build-release configure-release clean
+.PHONY: all deps test run bench walk tsan valgrind-media build-test build-release configure-release clean
 
 all: build-test
 
@@ -96,6 +97,24 @@ tsan: deps
 	printf 'make tsan: build %dm%02ds, tests %dm%02ds (wall)\n' \
 	  $$(((middle - start) / 60)) $$(((middle - start) % 60)) $$(((end - middle) / 60)) $$(((end - middle) % 60)); \
 	[ $$built -eq 0 ] && [ $$tested -eq 0 ]
+
+# FFmpeg's libraries are not instrumented by the sanitizers, so a fault in
+# what they are given (a picture buffer too small for libswscale) shows only
+# under Valgrind: the decoding tests of damaged and crafted media and of odd
+# picture sizes, in an unsanitised build of their own (Valgrind cannot run a
+# sanitizer build). cmake/valgrind/hwy_timer.cpp says why it is preloaded.
+VALGRIND_TESTS := DecodingTest.hostile_and_damaged_media*:DecodingTest.pictures_of_odd_sizes*
+VALGRIND_TESTS := $(VALGRIND_TESTS):StreamingTest.inputs_that_cannot_play*:StreamingTest.fmp4_byte_range*
+VALGRIND_TESTS := $(VALGRIND_TESTS):PlaylistTest.*:TransportStreamTest.*:MovieHeaderTest.*:Mp3Frame*
+
+valgrind-media: deps
+	@cmake -S . -B $(VALGRIND_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DQV_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(VALGRIND_DIR) -j $(JOBS) --target platform_media_tests
+	@c++ -shared -fPIC -O2 -o $(VALGRIND_DIR)/hwy_timer.so cmake/valgrind/hwy_timer.cpp
+	@LD_PRELOAD=$(CURDIR)/$(VALGRIND_DIR)/hwy_timer.so valgrind --error-exitcode=1 --errors-for-leak-kinds=definite \
+	  --leak-check=full --track-origins=yes \
+	  $(VALGRIND_DIR)/platform/media/platform_media_tests --gtest_brief=1 --gtest_filter='$(VALGRIND_TESTS)'
 
 clean:
 	rm -rf build

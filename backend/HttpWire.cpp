@@ -427,31 +427,53 @@ std::optional<std::pair<std::size_t, std::size_t>> singleRange(std::string_view 
 
 }  // namespace
 
-Reply withRange(Reply reply, const RecordedRequest& request) {
+namespace {
+
+// The part of a body of `size` bytes that a reply sends.
+struct Cut {
+    std::size_t from = 0;
+    std::size_t length = 0;
+};
+
+// Sets the reply's status and range headers for the request's Range against
+// a body of `size` bytes, and says which part of the body to send.
+Cut cutToRange(Reply& reply, std::size_t size, const RecordedRequest& request) {
+    const Cut whole{0, size};
     // Only a whole plain body can be cut: ranges of compressed, streamed or
     // faulty replies are not offered.
     if (reply.status != 200 || request.method != "GET" || reply.encoding != Encoding::Identity ||
         reply.transfer != Transfer::ContentLength || reply.fault != Fault::None) {
-        return reply;
+        return whole;
     }
     const auto header = request.header("Range");
-    if (!header) return reply;
+    if (!header) return whole;
     reply.headers.emplace_back("Accept-Ranges", "bytes");
-    const auto range = singleRange(*header, reply.body.size());
-    if (!range) return reply;
-    const std::string total = std::to_string(reply.body.size());
-    if (range->first >= reply.body.size()) {
+    const auto range = singleRange(*header, size);
+    if (!range) return whole;
+    const std::string total = std::to_string(size);
+    if (range->first >= size) {
         reply.status = 416;
-        reply.body.clear();
         reply.headers.emplace_back("Content-Range", "bytes */" + total);
-        return reply;
+        return {};
     }
     reply.status = 206;
     reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(range->first) + "-" +
                                                     std::to_string(range->second) + "/" + total);
+    return {range->first, range->second + 1 - range->first};
+}
+
+}  // namespace
+
+Reply withRange(Reply reply, const RecordedRequest& request) {
+    if (reply.sharedBody) {
+        const Cut cut = cutToRange(reply, reply.sharedPart.size(), request);
+        reply.sharedPart = reply.sharedPart.substr(cut.from, cut.length);
+        return reply;
+    }
+    const Cut cut = cutToRange(reply, reply.body.size(), request);
     // In place: a large file is not copied again.
-    reply.body.resize(range->second + 1);
-    reply.body.erase(0, range->first);
+    reply.body.resize(cut.from + cut.length);
+    reply.body.erase(0, cut.from);
     return reply;
 }
 

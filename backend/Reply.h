@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,14 @@ struct Reply {
     // Set by a handler for a request that is not its to answer: the reply
     // folder answers it as if the handler were not there.
     bool passOn = false;
+    // A body kept once and shared by many replies (a route's fixed reply, a
+    // large file read by ranges): when set, the reply sends `sharedPart`, a
+    // part of it, and `body` is not used; a range is cut without a copy.
+    std::shared_ptr<const std::string> sharedBody{};
+    std::string_view sharedPart{};
+
+    // What the reply sends: `body`, or the part of the shared body.
+    std::string_view bodyView() const { return sharedBody ? sharedPart : std::string_view(body); }
 
     static Reply json(std::string body, int status = 200);
     static Reply html(std::string body, int status = 200);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "backend/Codec.h"
 #include "backend/ConnectionPool.h"
@@ -49,17 +50,20 @@ std::string overrideKey(std::string_view key, std::string_view method, std::stri
     return std::string(key) + " " + std::string(method) + " " + routing::normalizePath(path);
 }
 
+// Replies up to this size go out with their head in one write.
+constexpr std::size_t kOneWriteBytes = 64 * 1024;
+
 std::string encodedBody(const Reply& reply) {
     switch (reply.encoding) {
         case Encoding::Gzip:
         case Encoding::GzipWithoutHeader:
-            return gzip(reply.body);
+            return gzip(reply.bodyView());
         case Encoding::Deflate:
-            return deflate(reply.body);
+            return deflate(reply.bodyView());
         case Encoding::Identity:
             break;
     }
-    return reply.body;
+    return std::string(reply.bodyView());
 }
 
 // Closing a socket with a zero linger time aborts it with a TCP reset.
@@ -662,10 +666,13 @@ wire::ConnectionAfter Server::Impl::answer(tls::Stream& stream, const RecordedRe
     }
     const bool truncate = reply.fault == Fault::Truncate;
     const auto after = (wire::keepsAlive(request) && !truncate) ? ConnectionAfter::KeepOpen : ConnectionAfter::Close;
-    // A plain body is sent from the reply itself: a large file is not copied
-    // again for each request.
-    const std::string encoded = reply.encoding == Encoding::Identity ? std::string() : encodedBody(reply);
-    std::string_view body = reply.encoding == Encoding::Identity ? std::string_view(reply.body) : encoded;
+    // A plain body is sent from the reply itself, not copied.
+    std::string encoded;
+    std::string_view body = reply.bodyView();
+    if (reply.encoding != Encoding::Identity) {
+        encoded = encodedBody(reply);
+        body = encoded;
+    }
     const auto head = wire::renderHead(reply, body.size(), after);
     if (request.method == "HEAD") {
         body = {};
@@ -674,7 +681,12 @@ wire::ConnectionAfter Server::Impl::answer(tls::Stream& stream, const RecordedRe
         body = body.substr(0, body.size() / 2);
     }
     if (reply.transfer == Transfer::ContentLength) {
-        return stream.writeAll(head) && stream.writeAll(body) ? after : ConnectionAfter::Close;
+        // A small reply goes out in one write; a large body is not copied
+        // behind its head.
+        if (body.size() > kOneWriteBytes) {
+            return stream.writeAll(head) && stream.writeAll(body) ? after : ConnectionAfter::Close;
+        }
+        return stream.writeAll(head + std::string(body)) ? after : ConnectionAfter::Close;
     }
     if (!stream.writeAll(head)) {
         return ConnectionAfter::Close;
@@ -708,7 +720,14 @@ std::chrono::system_clock::time_point Server::now() const { return impl_->option
 
 Reply Server::answerDirectly(RecordedRequest request) const {
     request.role = impl_->keyFor(request);
-    return impl_->resolve(request);
+    Reply reply = impl_->resolve(request);
+    // The caller reads the body it would have been sent.
+    if (reply.sharedBody) {
+        reply.body = std::string(reply.sharedPart);
+        reply.sharedBody.reset();
+        reply.sharedPart = {};
+    }
+    return reply;
 }
 
 Server::~Server() { stop(); }
@@ -755,6 +774,12 @@ std::optional<std::string> Server::hostForRole(std::string_view role) const {
 }
 
 void Server::route(std::string_view roleOrHost, std::string_view method, std::string_view path, Reply reply) {
+    // The body is kept once and shared by every answer (a range of a large
+    // file is sent without copying the file).
+    if (!reply.sharedBody) {
+        reply.sharedBody = std::make_shared<const std::string>(std::exchange(reply.body, {}));
+        reply.sharedPart = *reply.sharedBody;
+    }
     handle(roleOrHost, method, path, [reply = std::move(reply)](const RecordedRequest&) { return reply; });
 }
 

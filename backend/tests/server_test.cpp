@@ -130,6 +130,35 @@ TEST_F(ServerTest, unknown_hosts_and_paths_get_clear_404s) {
     EXPECT_EQ(get("api.quvimarsk.test", "/systemapi_v38/ucmodule/getmymodule/").status, 404);
 }
 
+// A route's body is kept once: ranges of it, one after another on the wire
+// and answered directly, are each the part asked for.
+TEST_F(ServerTest, a_routes_body_answers_each_range_with_its_part) {
+    std::string body(300 * 1024, 'a');
+    for (std::size_t n = 0; n < body.size(); ++n) body[n] = char('a' + n % 26);
+    server.route("api.quvimarsk.test", "GET", "/big.bin", Reply{.contentType = "application/octet-stream", .body = body});
+    const auto ranged = [&](const std::string& range) {
+        return exchange(server.port(), "GET /big.bin HTTP/1.1\r\nHost: api.quvimarsk.test\r\nRange: " + range +
+                                           "\r\nConnection: close\r\n\r\n");
+    };
+    const auto middle = ranged("bytes=1000-");
+    EXPECT_EQ(middle.status, 206);
+    EXPECT_EQ(middle.body, body.substr(1000));
+    EXPECT_EQ(middle.header("Content-Range"), "bytes 1000-" + std::to_string(body.size() - 1) + "/" + std::to_string(body.size()));
+    EXPECT_EQ(ranged("bytes=5-9").body, body.substr(5, 5));
+    EXPECT_EQ(ranged("bytes=" + std::to_string(body.size()) + "-").status, 416);
+    const auto whole = get("api.quvimarsk.test", "/big.bin");
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, body);
+
+    backend::RecordedRequest direct;
+    direct.method = "GET";
+    direct.target = "/big.bin";
+    direct.headers = {{"Host", "api.quvimarsk.test"}, {"Range", "bytes=-3"}};
+    const auto answered = server.answerDirectly(direct);
+    EXPECT_EQ(answered.status, 206);
+    EXPECT_EQ(answered.body, body.substr(body.size() - 3)) << "a direct answer holds the part it would send";
+}
+
 TEST_F(ServerTest, records_headers_in_order_with_their_spelling_and_the_target_as_sent) {
     const std::string body = R"({"b":"二","a":1})";
     const auto response = exchange(server.port(),

@@ -202,20 +202,28 @@ TEST(HttpWire, a_range_cuts_a_whole_reply_to_206_and_past_the_end_is_416) {
         {"items=1-2", 200, "0123456789", ""},
         {"bytes=5-2", 200, "0123456789", ""},
     };
-    for (const auto& c : cases) {
-        RecordedRequest request;
-        request.method = "GET";
-        if (c.range) request.headers.emplace_back("Range", c.range);
-        const auto reply = backend::wire::withRange(backend::Reply{.body = "0123456789"}, request);
-        const std::string label = c.range ? c.range : "(none)";
-        EXPECT_EQ(reply.status, c.status) << label;
-        EXPECT_EQ(reply.body, c.body) << label;
-        std::string contentRange;
-        for (const auto& [name, value] : reply.headers) {
-            if (name == "Content-Range") contentRange = value;
+    // The body held by the reply, and one shared by many replies (a route's).
+    const auto shared = std::make_shared<const std::string>("0123456789");
+    backend::Reply kept;
+    kept.sharedBody = shared;
+    kept.sharedPart = *shared;
+    for (const auto& whole : {backend::Reply{.body = "0123456789"}, kept}) {
+        for (const auto& c : cases) {
+            RecordedRequest request;
+            request.method = "GET";
+            if (c.range) request.headers.emplace_back("Range", c.range);
+            const auto reply = backend::wire::withRange(whole, request);
+            const std::string label = std::string(c.range ? c.range : "(none)") + (whole.sharedBody ? " shared" : "");
+            EXPECT_EQ(reply.status, c.status) << label;
+            EXPECT_EQ(reply.bodyView(), c.body) << label;
+            std::string contentRange;
+            for (const auto& [name, value] : reply.headers) {
+                if (name == "Content-Range") contentRange = value;
+            }
+            EXPECT_EQ(contentRange, c.contentRange) << label;
         }
-        EXPECT_EQ(contentRange, c.contentRange) << label;
     }
+    EXPECT_EQ(*shared, "0123456789") << "the shared body is never changed";
     RecordedRequest head;
     head.method = "GET";
     head.headers.emplace_back("Range", "bytes=0-1");

@@ -270,6 +270,10 @@ void MoviePlayerController::startLoading() {
         const auto self = weak.lock();
         return self && self->wantsMoreInput();
     };
+    events.roomToResume = [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        return self && self->hasRoomToResume();
+    };
     events.ended = base::guard(weak_from_this(), [](MoviePlayerController& self) {
         if (!self.decoder_) return;
         if (self.fileInputOpen_) self.decoder_->endInput();
@@ -312,6 +316,13 @@ bool MoviePlayerController::wantsMoreInput() const {
     // by bytes and by seconds ahead of the clock.
     return decoder_->bytesAhead() < internal::kReadAheadBytes &&
            source_->playableSeconds() - currentPlaybackTime() < internal::kReadAheadSeconds;
+}
+
+bool MoviePlayerController::hasRoomToResume() const {
+    if (!decoder_ || !source_) return false;
+    return decoder_->bytesAhead() + internal::kResumeStepBytes <= internal::kReadAheadBytes &&
+           source_->playableSeconds() - currentPlaybackTime() + internal::kResumeStepSeconds <=
+               internal::kReadAheadSeconds;
 }
 
 std::size_t MoviePlayerController::heldMediaBytes() const {

@@ -180,6 +180,7 @@ private:
     bool readyToPrepare() const;
     // The read-ahead window has room for the next segment.
     bool wantsMoreInput() const;
+    bool hasRoomToResume() const;
     void sourceFailed(const fnd::Error& error);
 
     // Moves the clock's reading into position_ (at now).

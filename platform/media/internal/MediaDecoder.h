@@ -55,6 +55,11 @@ inline constexpr int kMaxDecoders = 4;
 inline constexpr std::size_t kReadAheadBytes = 8u << 20;
 inline constexpr double kReadAheadSeconds = 30.0;
 inline constexpr std::size_t kBackBufferBytes = 4u << 20;
+// A file paused with its window full goes on only once the window has room
+// for this much more (by bytes, or by seconds ahead): it is then read in a
+// few large ranges, not one request for each packet the decoder takes.
+inline constexpr std::size_t kResumeStepBytes = 2u << 20;
+inline constexpr double kResumeStepSeconds = 5.0;
 inline constexpr std::size_t kMaxInputBytes = 64u << 20;
 inline constexpr std::size_t kMaxQueuedPictures = 8;
 inline constexpr double kMaxQueuedSoundSeconds = 1.0;

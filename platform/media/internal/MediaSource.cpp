@@ -786,9 +786,14 @@ void MediaSource::addSegments(const Playlist& playlist) {
 void MediaSource::resume() {
     if (kind_ == Kind::Playlist) {
         loadNextSegment();
-    } else if (filePaused_ && !cancelled_ && (!events_.wantsMore || events_.wantsMore())) {
+    } else if (filePaused_ && !cancelled_ && roomToResume()) {
         readFileFrom(fileOffset_);
     }
+}
+
+bool MediaSource::roomToResume() const {
+    if (events_.roomToResume) return events_.roomToResume();
+    return !events_.wantsMore || events_.wantsMore();
 }
 
 void MediaSource::loadNextSegment() {

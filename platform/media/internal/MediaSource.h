@@ -77,6 +77,9 @@ public:
         // window, by bytes and seconds, is not full). Without it, segments
         // are read one after another without waiting. resume() asks again.
         std::function<bool()> wantsMore;
+        // Whether a file paused with its window full goes on: the window has
+        // room for a step more (kResumeStepBytes). Without it, `wantsMore`.
+        std::function<bool()> roomToResume;
     };
 
     // Starts loading `url` on the main loop.
@@ -217,6 +220,7 @@ private:
     void updateFilePlayable();
     void fileEnded();
     void pauseFile();
+    bool roomToResume() const;
     void reportEnded();
 };
 

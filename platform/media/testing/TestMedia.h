@@ -107,8 +107,13 @@ public:
     }
 
     std::string read(const std::string& name) const {
-        std::ifstream file(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        // In one read: the media made for a test may run to 100 MB.
+        std::ifstream file(path_ / name, std::ios::binary | std::ios::ate);
+        if (!file) return {};
+        std::string bytes(std::size_t(file.tellg()), '\0');
+        file.seekg(0);
+        file.read(bytes.data(), std::streamsize(bytes.size()));
+        return bytes;
     }
 
 private:

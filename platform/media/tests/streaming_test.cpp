@@ -189,28 +189,26 @@ TEST_F(StreamingTest, a_list_of_over_100_mb_plays_to_its_end_holding_a_bounded_w
     EXPECT_GT(maxHeld, std::size_t(0));
 }
 
-// A 25 MB file with its movie header at the end (ffmpeg's MP4
-// muxer writes it last; x264's filler makes the bytes cheap): the header is
-// read by range without loading the whole file, the file plays to its end
-// in a bounded window, and a seek to its middle reads from there.
+// A file of over 100 MB with its movie header at the end (ffmpeg's MP4
+// muxer writes it last; x264's filler makes the bytes cheap to make and to
+// decode): the header is read by range without loading the whole file, the
+// file plays to its end in a bounded window read in a few large ranges, and
+// a seek to its middle reads from there.
 TEST_F(StreamingTest, a_long_file_with_its_header_at_the_end_plays_by_range_in_a_bounded_window) {
     const MediaFolder folder;
     ASSERT_TRUE(folder.ffmpeg(
         "-f lavfi -i color=c=0x2040E0:s=64x36:r=25:d=20 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 "
-        "-c:v libx264 -preset ultrafast -threads 1 -x264-params nal-hrd=cbr:filler=1 -b:v 10M -minrate 10M "
-        "-maxrate 10M -bufsize 10M -c:a aac -ac 1 big.mp4"));
+        "-c:v libx264 -preset ultrafast -threads 1 -x264-params nal-hrd=cbr:filler=1 -b:v 45M -minrate 45M "
+        "-maxrate 45M -bufsize 45M -c:a aac -ac 1 big.mp4"));
     std::string bytes = folder.read("big.mp4");
-    // Three times the read-ahead window and back buffer (a larger file only
-    // takes the test server longer to copy for each range).
-    ASSERT_GE(bytes.size(), std::size_t(20) << 20);
+    ASSERT_GE(bytes.size(), std::size_t(100) << 20);
     ASSERT_EQ(bytes.find("moov"), bytes.rfind("moov")) << "one movie box";
     ASSERT_GT(bytes.find("moov"), bytes.find("mdat")) << "the movie header comes after the media";
     const std::size_t size = bytes.size();
     server.route("host.stream", "GET", "/big/file.mp4", reply(std::move(bytes), "video/mp4"));
     open("/big/file.mp4");
     player->play();
-    // Generous in real time: the server copies the 100 MB reply for each request.
-    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || finishes.count() > 0; }, 300)) << [&] {
+    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay() || finishes.count() > 0; })) << [&] {
         std::string seen;
         for (const auto& request : server.requests()) seen += request.target + " " + request.header("Range").value_or("") + "; ";
         return seen;
@@ -233,11 +231,13 @@ TEST_F(StreamingTest, a_long_file_with_its_header_at_the_end_plays_by_range_in_a
     EXPECT_NEAR(player->currentPlaybackTime(), 20, 0.05);
     EXPECT_LE(maxHeld, media::internal::kReadAheadBytes + media::internal::kBackBufferBytes + (4u << 20))
         << "a window of the file, never the whole " << size << " bytes";
+    EXPECT_LE(statuses().size(), size / media::internal::kResumeStepBytes + 8)
+        << "the window is filled again in steps, not with a request for each packet the decoder takes";
 
     // Again, with a seek to the middle: reading starts there.
     open("/big/file.mp4");
     player->play();
-    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }, 300));
+    ASSERT_TRUE(loop.runUntil([&] { return player->isPreparedToPlay(); }));
     const std::size_t before = server.requests().size();
     player->setCurrentPlaybackTime(10);
     playFor(1, 0.1);
