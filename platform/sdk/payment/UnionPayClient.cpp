@@ -60,6 +60,17 @@ bool UnionPayClient::startPay(const std::string& tn, const std::string& mode,
 bool UnionPayClient::startPay(const std::string& tn, const std::string& fromScheme, const std::string& mode,
                               const std::shared_ptr<ui::ViewController>& controller) {
     if (fromScheme.empty() || !accept(tn, mode, controller.get(), fromScheme)) return false;
+    if (!gateway_.empty()) {
+        // The UnionPay application settles with its server first; its answer
+        // is what comes back to the application.
+        pending_.reset();
+        payment_gateway::post(gateway_ + "/unionpay/pay", {{"tn", tn}, {"mode", mode}},
+                              [this, fromScheme](std::optional<base::Dictionary> reply) {
+                                  const std::string* answer = reply ? reply->findString("result") : nullptr;
+                                  pending_ = Pending{fromScheme, answer ? *answer : std::string(kUnionPayResultFail)};
+                              });
+        return true;
+    }
     pending_ = Pending{fromScheme, takeNextResult()};
     return true;
 }

@@ -9,9 +9,10 @@
 //    application's URL handler as "<scheme>://uppayresult?code=…"; the
 //    application passes it to handlePaymentResult(), which ends that payment
 //    once.
-// With a gateway address set, the plug-in settles the transaction with
-// UnionPay's server ("<gateway>/unionpay/pay", tn and mode posted), whose
-// answer is the result ("fail" when it cannot be reached).
+// With a gateway address set, the plug-in and the control settle the
+// transaction with UnionPay's server ("<gateway>/unionpay/pay", tn and mode
+// posted), whose answer is the result ("fail" when it cannot be reached);
+// the control's return URL carries it once the server has answered.
 // Mode "00" is production, "01" the test environment; anything else, an
 // empty transaction number or no presenting screen is refused (false,
 // nothing started). Main thread only.

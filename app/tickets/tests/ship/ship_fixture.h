@@ -19,6 +19,7 @@
 #include "app/network/NullSafe.h"
 #include "app/tickets/ship/QVShipViewController.h"
 #include "app/util/Utility.h"
+#include "backend/Payments.h"
 #include "backend/ShipService.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/FileManager.h"
@@ -39,7 +40,9 @@ class ShipTest : public tickets_test::TicketsTest {
 protected:
     void SetUp() override {
         TicketsTest::SetUp();
-        backend::ShipService::install(server);
+        // The ship service pays through the payment ledger, whose gateways
+        // settle what the payment clients pay.
+        backend::ShipService::install(server, backend::Payments::install(server));
         signIn(kUser);
         // The bars as the running application paints them.
         NavigationBarBackground::install();
