@@ -16,7 +16,7 @@ VALGRIND_DIR := build/valgrind
 REL_DIR   := build/release
 WERROR    := $(if $(CI),ON,OFF)
 
-.PHONY: all deps test run bench walk tsan valgrind-media build-test build-release configure-release clean
+.PHONY: all deps configure-test test run bench walk tsan valgrind-media build-test build-release configure-release clean
 
 all: build-test
 
@@ -27,13 +27,15 @@ deps:
 # compile time of a cold build (CI may have two cores), and sanitizer
 # reports still name files and lines.
 CONFIGURE_TEST = cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DQV_SANITIZE=ON -DQV_WERROR=$(WERROR) >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_C_FLAGS_DEBUG="-O0 -g1" -DQV_SANITIZE=ON -DQV_SHARED_LIBS=ON -DQV_WERROR=$(WERROR) >/dev/null
 BUILD_TEST = cmake --build $(TEST_DIR) -j $(JOBS)
 RUN_TESTS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
-build-test: deps
+configure-test: deps
 	@$(CONFIGURE_TEST)
+
+build-test: configure-test
 	@$(BUILD_TEST)
 
 # Ends with the wall time of the build and of the tests, also on failure.

@@ -1,5 +1,5 @@
 # Helpers that give every layer the same shape:
-#   qv_library(NAME DEPENDS ...)   one static library from the folder's .cpp
+#   qv_library(NAME DEPENDS ...)   one library from the folder's .cpp
 #                                  files at any depth (its own tests/ and
 #                                  tools/ folders excluded), include root =
 #                                  the repository root
@@ -45,6 +45,16 @@ if(QV_SANITIZE)
   # about a second of every start (one per ctest shard) on relocations. The
   # release build keeps position-independent programs.
   add_link_options(-no-pie)
+endif()
+
+# Shared libraries (QV_SHARED_LIBS, the sanitizer build): each library's code
+# is on disk once instead of in every test program that links it. Static,
+# the sanitizer's per-check data alone made each of some sixty test programs
+# over 200 MB, a build of 12 GB that filled a CI machine's disk. Every file is
+# position independent, so that the precompiled headers serve libraries and
+# programs alike.
+if(QV_SHARED_LIBS)
+  add_compile_options(-fPIC)
 endif()
 
 # The thread-checking build (QV_TSAN, `make tsan`) instruments every file,
@@ -220,7 +230,11 @@ function(qv_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  if(QV_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   qv_compile_options(${name})
