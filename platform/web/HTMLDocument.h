@@ -7,10 +7,11 @@
 
 namespace web {
 
-// What the web view knows of a page: the little a headless page model needs,
-// read by a tolerant tag scanner (unclosed tags, stray "<", upper-case names
-// and unquoted attributes are all taken as a browser would take them). There
-// is no script engine and no layout: scripts and styles are skipped.
+// What the web view reads of a page beside its layout: the title, links,
+// refresh, body text and elements by id that answer scripts and drive
+// navigation, read by a tolerant tag scanner (unclosed tags, stray "<",
+// upper-case names and unquoted attributes are all taken as a browser would
+// take them). Scripts and styles are skipped; PageLayout lays the page out.
 class HTMLDocument {
 public:
     struct Link {

@@ -97,11 +97,13 @@ struct HistoryItem {
     std::string title;
 };
 
-// A web view (UIWebView) over a headless page model: pages load through
-// net::URLConnection on the main run loop (sharing its cookies), their HTML
-// is scanned for title, links, refresh, body text and element ids, and
-// scripts are answered from the page or from the page's fixture (there is no
-// script engine). See WebViewDriver for the page's side of things in tests.
+// A web view (UIWebView): pages load through net::URLConnection on the main
+// run loop (sharing its cookies), are laid out by litehtml off the main loop
+// (PageLayout) and painted by the content view through PageLayout::draw;
+// their HTML is also scanned for title, links, refresh, body text and element
+// ids, from which scripts are answered, else from the page's fixture (there
+// is no script engine). See WebViewDriver for the page's side of things in
+// tests.
 //
 // Every load that reports webViewDidStartLoad ends with exactly one of
 // webViewDidFinishLoad or didFailLoadWithError: a load replaced by a new one,
