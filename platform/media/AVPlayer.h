@@ -1,11 +1,13 @@
 #pragma once
 
-// The headless AV player (AVURLAsset, AVPlayerItem, AVPlayer, AVPlayerLayer)
-// over the movie player's loader: like the movie player it reads what it
-// plays through platform/net (playlists and segments, movie headers, MP3
-// frames), decodes nothing, makes no sound, and moves its time on with the
-// main clock only as far as the bytes have arrived. Every call is written to
-// the media log under "avPlayer".
+// The AV player (AVURLAsset, AVPlayerItem, AVPlayer, AVPlayerLayer) over a
+// movie player of its own (MoviePlayerController, not playing by itself):
+// it loads through the same loader (playlists and segments, movie headers,
+// MP3 frames through platform/net), decodes on that player's worker, plays
+// its sound through the audio output and keeps the same clock (the sound
+// played out, else the main clock), moving on only as far as the bytes have
+// arrived; PlayerLayerView draws its pictures. Every call is written to the
+// media log under "avPlayer".
 //
 // Observable values ("status", "playbackLikelyToKeepUp" of the item;
 // "currentItem", "rate" of the player) are told to observers registered with

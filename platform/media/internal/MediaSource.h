@@ -2,8 +2,8 @@
 
 // The loading half of the media source (MediaFormats.h is the reading
 // half): one medium loaded through platform/net on the main loop, and what
-// of it has arrived. The movie player plays from it; a later AV player is
-// meant to as well.
+// of it has arrived. The movie player plays from it, and so does the AV
+// player, through a movie player of its own.
 //
 // What it loads, by what the first bytes are:
 // - an HLS playlist: a master list's variant (by bandwidth; a lower one
