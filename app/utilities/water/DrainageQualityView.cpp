@@ -135,7 +135,10 @@ std::shared_ptr<ElectricQualityView> ElectricQualityView::create(const ui::Rect&
     return adopt(new ElectricQualityView(frame));
 }
 
-void ElectricQualityView::reloadUpViewData(const std::string&) { requestFirstPage(kOutageNoticePath, "5"); }
+void ElectricQualityView::reloadUpViewData(const std::string& kind) { getTingDianListData(kind); }
+
+// Every kind reads the one outage channel the server has.
+void ElectricQualityView::getTingDianListData(const std::string&) { requestFirstPage(kOutageNoticePath, "5"); }
 
 const base::Value* ElectricQualityView::rowsOf(const base::Dictionary& reply) const {
     const base::Value* data = reply.find("data");

@@ -103,8 +103,10 @@ public:
 
 protected:
     explicit ElectricQualityView(const ui::Rect& frame) : QualityListView(frame) {}
-    // getTingDianListData: the outage channel's first page.
+    // Asks getTingDianListData for the kind.
     void reloadUpViewData(const std::string& kind) override;
+    // The outage notices: the electricity news' outage channel, first page.
+    void getTingDianListData(const std::string& kind);
     const base::Value* rowsOf(const base::Dictionary& reply) const override;
 };
 

@@ -15,8 +15,8 @@ class ImageView;
 // the list asked for kind "1" when the screen loads) and drainage
 // ("排水水质", kind "2"). A tab tap moves the underline; a tap on the other
 // tab fades its list to the front and asks it. A tapped notice opens its
-// "link" in ShuiWuWebViewController with its title and date; a row without
-// a link does nothing. Presented modally; back dismisses it.
+// page ("detail", or the news channels' "link") in ShuiWuWebViewController
+// with its title and date; a row without a web address does nothing. Presented modally; back dismisses it.
 class WaterQualityViewController : public ui::ViewController, public ToDrainageQualityViewDelegate {
 public:
     static constexpr const char* kClassName = "WaterQualityViewController";

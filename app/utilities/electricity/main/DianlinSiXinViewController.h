@@ -126,6 +126,9 @@ private:
     int bianY_ = 0;
     int zhongY_ = 0;
     std::shared_ptr<ui::Button> fireBall_;
+    // Ball by ball (tags 101 … 104): the entry balls fireBall1 … fireBall4,
+    // their left-phase speeds pos1 … pos4, right-phase speeds pos11 … pos44
+    // and next x during a swing fireBallX1 … fireBallX4.
     std::array<std::shared_ptr<ui::Button>, kBalls> entryBalls_{};
     std::array<float, kBalls> leftSpeeds_{};
     std::array<float, kBalls> rightSpeeds_{};

@@ -26,7 +26,7 @@ class Toolbar;
 class ShowAreaDelegate {
 public:
     virtual ~ShowAreaDelegate() = default;
-    virtual void showPassValue(const std::string& areaID, const std::string& areaName) = 0;
+    virtual void showPassValue(const std::string& areaID, const std::string& passName) = 0;
 };
 
 class ShowAreaActionSheet : public ui::ActionSheet, public ui::PickerViewDataSource, public ui::PickerViewDelegate {

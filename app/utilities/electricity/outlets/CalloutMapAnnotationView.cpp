@@ -305,7 +305,9 @@ void CalloutMapAnnotationView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
 
     // The gloss over the upper half.
     const ui::Rect g{r.origin.x + 0.5, b.origin.y + r.origin.y + 0.5, r.size.width - 1, (r.size.height - 1) / 2};
-    const ui::Path gloss = glossPath(g, kCalloutRadius - 0.5, kCalloutRadius / 1.5);
+    const double topRadius = kCalloutRadius - 0.5;
+    const double bottomRadius = kCalloutRadius / 1.5;
+    const ui::Path gloss = glossPath(g, topRadius, bottomRadius);
     const ui::Point glossTop{g.origin.x, g.origin.y};
     const ui::Point glossBottom{g.origin.x, g.origin.y + g.size.height};
     canvas.saveGState();
@@ -316,14 +318,20 @@ void CalloutMapAnnotationView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
                               glossTop, glossBottom);
     canvas.restoreGState();
 
-    // Its rim: the gloss outline two points wide, bright only along the
-    // top tenth, where the rim's gradient has not yet faded.
+    // Its rim: the gloss outline stroked two points wide (the band between
+    // the outline widened and narrowed by a point), filled with a gradient
+    // over the gloss's height that fades from 30% white through 10% at a
+    // tenth of the way down to nothing at the bottom.
+    const ui::Rect outer{g.origin.x - 1, g.origin.y - 1, g.size.width + 2, g.size.height + 2};
+    const ui::Rect inner{g.origin.x + 1, g.origin.y + 1, g.size.width - 2, g.size.height - 2};
     canvas.saveGState();
-    canvas.clipToRect({g.origin.x - 1, g.origin.y - 1, g.size.width + 2, g.size.height * 0.1 + 1});
-    canvas.setStrokeColor(ui::Color::colorWithWhite(1, 0.3));
-    canvas.setLineWidth(2);
     canvas.beginPath();
-    canvas.addPath(gloss);
-    canvas.strokePath();
+    canvas.addPath(glossPath(outer, topRadius + 1, bottomRadius + 1));
+    canvas.addPath(glossPath(inner, topRadius - 1, bottomRadius - 1));
+    canvas.clip(ui::FillRule::EvenOdd);
+    canvas.drawLinearGradient({{ui::Color::colorWithWhite(1, 0.3), ui::Color::colorWithWhite(1, 0.1),
+                                ui::Color::colorWithWhite(1, 0)},
+                               {0, 0.1, 1}},
+                              glossTop, glossBottom);
     canvas.restoreGState();
 }

@@ -125,6 +125,9 @@ private:
     void initSubViews();
     void removeOldAnnotations();
     void addAnnotations();
+    // The mark of the record at `index`: its position (network type 0
+    // only), its index as tag, its name and address.
+    void addShopAnnotation(std::size_t index);
     void recenterMap();
     void setUpTableView();
     void moveList(double buttonY, double dividerY, double listY, double listHeight, bool hidden);

@@ -117,7 +117,11 @@ void RangeSlider::moveHeldThumb(double x) {
 }
 
 void RangeSlider::placeThumb(ui::ImageView& thumb, double x) {
+    // The thumb glides after the finger (the default animation length)
+    // rather than jumping with every move.
+    ui::View::beginAnimations("");
     thumb.setCenter({x, thumb.center().y});
+    ui::View::commitAnimations();
 }
 
 void RangeSlider::endTracking(const ui::Touch*, const ui::Event*) {

@@ -33,7 +33,7 @@ void setFaceText(const std::shared_ptr<ui::View>& face, const std::string& text)
 }
 
 ui::Color sliderLabelColour(bool currentYear) {
-    return currentYear ? ui::Color::rgb255(0, 90, 230) : ui::Color::blackColor();
+    return currentYear ? ui::Color::blueColor() : ui::Color::blackColor();
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ void RaskTimePickView::addSliderLabels() {
     for (std::size_t r = 0; r < labels.size(); ++r) {
         const double centre = months ? slider_->padding() + static_cast<double>(r) * (width - 2 * slider_->padding()) / 4
                                      : kQuarterLabelInset + static_cast<double>(r) * (width - 2 * kQuarterLabelInset) / (count - 1);
-        const ui::Size size = months ? ui::Size{14, 12} : ui::Size{44, 12};
+        const ui::Size size = months ? ui::Size{12, 10} : ui::Size{40, 10};
         auto label = ui::Label::create({centre - size.width / 2, kSliderLabelCentreY - size.height / 2, size.width,
                                         size.height});
         label->setName("sliderLabel");

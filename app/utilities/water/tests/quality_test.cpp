@@ -129,6 +129,22 @@ TEST_F(WaterQualityTest, ATappedNoticeOpensItsWebPageAndOneWithoutAWebLinkDoesNo
     EXPECT_EQ(page->loadStr(), "http://www.waterworks.test/new/index.html");
     EXPECT_EQ(page->titleStr(), "六月供水水质公告");
     EXPECT_EQ(page->dateValue(), "2014-06-30");
+
+    // Rows as a plain "data" array name their page in "detail", which wins
+    // over a "link".
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    auto drainage = screen->nextDrainageView();
+    drainage->finishRequestUpViewData(base::json::parse(R"({"errorCode": 0, "errorMsg": "", "data": [
+        {"title": "六月排水水质公告", "date": "2014-06-30", "detail": "http://www.waterworks.test/drain/6.html",
+         "link": "http://www.waterworks.test/other.html"}]})"));
+    ASSERT_EQ(drainage->offArray().size(), 1u);
+    drainage->didSelectRowAtIndexPath(*drainage->tableView(), ui::IndexPath::forRow(0, 0));
+    finish();
+    page = std::dynamic_pointer_cast<ShuiWuWebViewController>(screen->presentedViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->loadStr(), "http://www.waterworks.test/drain/6.html");
+    EXPECT_EQ(page->titleStr(), "六月排水水质公告");
 }
 
 TEST_F(WaterQualityTest, TheOutageListAsksChannelFiveAndOpensTheLinkWithAmpersandsMended) {
