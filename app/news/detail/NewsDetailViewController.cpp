@@ -744,6 +744,10 @@ void NewsDetailViewController::playStream(const std::string& address) {
                           ui::Animated::Yes);
 }
 
+void NewsDetailViewController::moviePlayerWillClose() {
+    if (presentedViewController()) dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
 void NewsDetailViewController::webViewDidFinishLoad(web::WebView& view) {
     if (&view != curWebView_.get()) return;
     waitingIndicator_->stopAnimating();
