@@ -70,13 +70,6 @@ bool News::isRead() const {
     return Resource::sharedResource()->db()->isRead(*this);
 }
 
-void News::loadReadMarks(const std::vector<std::shared_ptr<News>>& list) {
-    const auto& database = Resource::sharedResource()->db();
-    for (const auto& news : list) {
-        if (news && !news->isMarkedRead() && database->isRead(*news)) news->address = "1";
-    }
-}
-
 bool News::addToRead() {
     address = "1";
     return Resource::sharedResource()->db()->addNewsToRead(*this);

@@ -86,12 +86,6 @@ public:
     // The read mark and favourites, through the shared database; the
     // writes are true when the database stored them.
     bool isRead() const;
-    // The read mark as this record holds it, with no database look-up: what
-    // rows show, so a list needs no database while it scrolls.
-    bool isMarkedRead() const { return address.value_or("") == "1"; }
-    // Marks each record the database holds as read (a look-up each): lists
-    // call it when their rows arrive.
-    static void loadReadMarks(const std::vector<std::shared_ptr<News>>& list);
     bool addToRead();
     bool isFavorite();
     bool addToFavorite();

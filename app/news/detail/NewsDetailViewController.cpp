@@ -176,8 +176,14 @@ void NewsDetailViewController::buildTitleBar() {
     commentsBtn_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     commentsBtn_->addTarget(self, &NewsDetailViewController::btnPressed, ui::ControlEvent::TouchUpInside);
     view()->addSubview(commentsBtn_);
-    showCommentCount(std::string(""));
+    // Until the count arrives: "0 评论" flush with the right edge.
+    const double titleWidth = ui::TextMetrics::sizeWithFont(strTitle_, ui::Font::systemFontOfSize(15)).width;
+    const double buttonWidth = std::max(kCommentButtonMinimumWidth, titleWidth + 25);
+    commentsBtn_->setFrame(ui::Rect(width - buttonWidth, ios7Hight_ + 10, buttonWidth, kCommentButtonHeight));
     commentsBtn_->setTitle(strTitle_, ui::ControlState::Normal);
+    commentsBtn_->setBackgroundImage(ui::Image::imageNamed("Infor_Comment_BackImage.png"), ui::ControlState::Normal);
+    commentsBtn_->setBackgroundImage(ui::Image::imageNamed("Infor_Comment_BackImageON.png"),
+                                     ui::ControlState::Highlighted);
 }
 
 std::shared_ptr<ui::Button> NewsDetailViewController::toolButton(long tag, const char* name, const char* image,
@@ -461,7 +467,7 @@ void NewsDetailViewController::showCommentCount(const std::string& count) {
                                          ui::ControlState::Highlighted);
         return;
     }
-    const std::string title = count.empty() ? strTitle_ : base::format("%@ 评论", count);
+    const std::string title = base::format("%@ 评论", count);
     const double titleWidth =
         ui::TextMetrics::sizeWithFont(title, ui::Font::systemFontOfSize(12), ui::Size(1000, 18), ui::LineBreakMode::Clip)
             .width;
@@ -738,6 +744,10 @@ void NewsDetailViewController::playStream(const std::string& address) {
                           ui::Animated::Yes);
 }
 
+void NewsDetailViewController::moviePlayerWillClose() {
+    if (presentedViewController()) dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
 void NewsDetailViewController::webViewDidFinishLoad(web::WebView& view) {
     if (&view != curWebView_.get()) return;
     waitingIndicator_->stopAnimating();
@@ -748,12 +758,12 @@ void NewsDetailViewController::webViewDidFinishLoad(web::WebView& view) {
     }
     fontSize_ = kDefaultFontLevel;
     if (auto stored = Util::personalInfoValueForKey(kFontSizeKey)) {
-        fontSize_ = std::clamp<std::int64_t>(stored->intValue(), kMinimumFontLevel, kMaximumFontLevel);
+        fontSize_ = stored->intValue();
     }
     setFontSize();
     view.stringByEvaluatingJavaScriptFromString(sizeScript(fontSize_));
     const auto& scroll = view.scrollView();
-    scroll->setContentSize(ui::Size(view.bounds().size.width, scroll->contentSize().height + 88));
+    scroll->setContentSize(ui::Size(320, scroll->contentSize().height + 88));
     const std::string itemUrl = view.stringByEvaluatingJavaScriptFromString("item_info.url");
     if (!itemUrl.empty() && news_) news_->link = itemUrl;
 }

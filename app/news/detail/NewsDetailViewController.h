@@ -130,6 +130,9 @@ public:
     void doPinch(ui::GestureRecognizer& recognizer);
     void pinchChanged(ui::GestureState state, double scale);
     static void setScrollEnabledWithWebView(web::WebView& view, bool enabled);
+    // A player this screen presented is closing: whatever the screen
+    // presented goes.
+    void moviePlayerWillClose();
 
     // ---- the server's favourites ----
     // Adds or removes the shown item in the user's favourites on the server.

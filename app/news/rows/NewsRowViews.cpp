@@ -34,11 +34,9 @@ void SingleRowHeightNewsView::layoutSubviews() {
     const double width = area.size.width;
     const double height = area.size.height;
 
-    // The record's own read mark (its list loads the marks with its rows,
-    // and opening the item sets it), so laying out a row while the list
-    // scrolls asks no database; an item read meanwhile turns grey at the
-    // next layout.
-    titleLbl()->setTextColor(news() && news()->isMarkedRead() ? ui::Color::grayColor() : ui::Color::blackColor());
+    // The read mark as the database holds it, asked at every layout, so an
+    // item read from any screen turns grey when its row is laid out again.
+    titleLbl()->setTextColor(news() && news()->isRead() ? ui::Color::grayColor() : ui::Color::blackColor());
     videoImageView()->setHidden(true);
 
     double textLeft = 6;

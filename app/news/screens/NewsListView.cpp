@@ -214,7 +214,6 @@ void NewsListView::storeAndShowRows() {
     if (publicTag_ == kNewsChannel) {
         Resource::sharedResource()->db()->saveNewsList(dataList_, curChannelId_.value_or(""));
     }
-    News::loadReadMarks(newsList_);
     tableView_->reloadData();
     if (dataList_.empty()) Util::showAlertMessage(kEmptyChannelMessage);
 }

@@ -53,28 +53,13 @@ void NewsListViewController::viewWillAppear(bool animated) {
 
 // ---- the list ----
 
-namespace {
-
-// The read marks of the list's news items, looked up once as they arrive.
-void loadReadMarksOf(const NewsListViewController::Rows& rows) {
-    std::vector<std::shared_ptr<News>> items;
-    for (const auto& row : rows) {
-        if (auto news = std::dynamic_pointer_cast<News>(row)) items.push_back(std::move(news));
-    }
-    News::loadReadMarks(items);
-}
-
-}  // namespace
-
 void NewsListViewController::reloadNewsList(Rows list, bool more) {
-    loadReadMarksOf(list);
     newsList_ = std::move(list);
     listCount_ = static_cast<std::int64_t>(newsList_.size()) + (more ? 1 : 0);
     if (newsTableView_) newsTableView_->reloadData();
 }
 
 void NewsListViewController::appendTableWith(const Rows& rows) {
-    loadReadMarksOf(rows);
     newsDetailList_.clear();
     for (const auto& row : rows) {
         newsList_.push_back(row);

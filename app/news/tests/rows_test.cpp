@@ -189,24 +189,17 @@ TEST_F(RowsTest, a_read_item_has_a_grey_title_at_every_layout_and_an_unread_one_
     EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::grayColor());
 }
 
-// The row takes the mark from its record: an item read elsewhere shows grey
-// once its list has loaded the marks of its rows, and laying the row out
-// asks no database.
-TEST_F(RowsTest, a_row_shows_the_read_mark_its_list_loaded_with_its_rows) {
+// The mark is the database's: an item read from another screen (another
+// record of the same item) shows grey at its row's first layout.
+TEST_F(RowsTest, a_row_shows_an_item_read_from_another_screen_grey) {
     ASSERT_TRUE(rowItem("read-2", "n1.png")->addToRead());  // read from another screen
-    auto again = rowItem("read-2", "n1.png");               // the same item in a later page
-    auto unread = rowItem("unread-2", "n1.png");
     auto view = row<SingleRowHeightNewsView>();
-    view->setNews(again);
-    view->layoutIfNeeded();
-    EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::blackColor());
-
-    News::loadReadMarks({again, unread, nullptr});
-    EXPECT_TRUE(again->isMarkedRead());
-    EXPECT_FALSE(unread->isMarkedRead());
-    view->setNeedsLayout();
+    view->setNews(rowItem("read-2", "n1.png"));  // the same item in a later page
     view->layoutIfNeeded();
     EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::grayColor());
+    view->setNews(rowItem("unread-2", "n1.png"));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::blackColor());
 }
 
 struct Target {

@@ -320,9 +320,14 @@ void VoteidShowResultView::addResultRows(const std::vector<std::string>& names, 
         resultPanel_->addSubview(row.nameLabel);
         resultPanel_->addSubview(row.bar);
         resultPanel_->addSubview(row.percentageLabel);
+        using Tick = void (VoteidShowResultView::*)();
+        static constexpr Tick kTicks[] = {&VoteidShowResultView::updateProgress01,
+                                          &VoteidShowResultView::updateProgress02,
+                                          &VoteidShowResultView::updateProgress03};
+        const Tick tick = kTicks[k];
         row.timer = rt::Timer::scheduledTimer(
             kTickInterval, rt::Repeats::Yes,
-            base::guard(weak, [k](VoteidShowResultView& self, rt::Timer&) { self.updateProgress(k); }));
+            base::guard(weak, [tick](VoteidShowResultView& self, rt::Timer&) { (self.*tick)(); }));
         rows_.push_back(std::move(row));
     }
 }
@@ -330,10 +335,7 @@ void VoteidShowResultView::addResultRows(const std::vector<std::string>& names, 
 void VoteidShowResultView::updateProgress(std::size_t index) {
     if (index >= rows_.size()) return;
     ResultRow& row = rows_[index];
-    if (static_cast<int>(row.progress) == 1 && row.accumulated == 10 * row.percentage) {
-        if (row.timer) row.timer->invalidate();
-        row.timer.reset();
-    }
+    if (static_cast<int>(row.progress) == 1 && row.accumulated == 10 * row.percentage) destroyTimer(index);
     row.percentageLabel->setFrame({row.progress * 200 * row.percentage / 100 + 25, row.rowY, 40, 18});
     row.percentageLabel->setText(base::format("%d%%", row.accumulated / 10));
     row.bar->setProgress(row.progress);
@@ -341,11 +343,16 @@ void VoteidShowResultView::updateProgress(std::size_t index) {
     row.accumulated += row.percentage;
 }
 
+void VoteidShowResultView::destroyTimer(std::size_t index) {
+    if (index >= rows_.size() || !rows_[index].timer) return;
+    rows_[index].timer->invalidate();
+    rows_[index].timer.reset();
+}
+
 void VoteidShowResultView::stopRowTimers() {
-    for (auto& row : rows_) {
-        if (row.timer) row.timer->invalidate();
-        row.timer.reset();
-    }
+    destroyTimer01();
+    destroyTimer02();
+    destroyTimer03();
 }
 
 void VoteidShowResultView::btnClicked() {

@@ -61,6 +61,14 @@ public:
 
     // Stops the rows' timers (the panel goes away).
     void stopRowTimers();
+    // The ticks of the first, second and third result rows.
+    void updateProgress01() { updateProgress(0); }
+    void updateProgress02() { updateProgress(1); }
+    void updateProgress03() { updateProgress(2); }
+    // Stops and lets go of a row's timer when it runs.
+    void destroyTimer01() { destroyTimer(0); }
+    void destroyTimer02() { destroyTimer(1); }
+    void destroyTimer03() { destroyTimer(2); }
 
     const std::string& state001() const { return state001_; }
     const base::Value& dataDic() const { return dataDic_; }
@@ -95,6 +103,7 @@ private:
     std::shared_ptr<ui::Button> makeCloseButton(const ui::Rect& frame);
     void addResultRows(const std::vector<std::string>& names, const std::vector<int>& percentages);
     void updateProgress(std::size_t row);
+    void destroyTimer(std::size_t row);
     void showMessage(const std::string& text, double fontSize, double seconds);
     void hiddenTimeLable();
     void postVoteid(const std::string& optionId);

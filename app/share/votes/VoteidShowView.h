@@ -42,6 +42,11 @@ public:
     // "感谢您投票".
     void markVoted();
     void onClickSend();
+    // The card is filled by setVoteidDic alone: these take part in the
+    // card's interface and change nothing.
+    void setView() {}
+    void setVoteid(const std::string&) {}
+    void getData() {}
 
     const std::shared_ptr<ui::Button>& showViewBtn() const { return showViewBtn_; }
     const std::shared_ptr<ui::Label>& resultLable() const { return resultLable_; }

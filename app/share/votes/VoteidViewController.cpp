@@ -215,7 +215,9 @@ void VoteidViewController::showView() {
     }
     if (!view()->viewWithTag(kPanelTag) && !view()->viewWithTag(kPanelAltTag)) view()->addSubview(voteidShowResultView_);
     view()->bringSubviewToFront(voteidShowResultView_);
-    const double top = kit::screenHeight() >= 568 ? 88 : (kit::statusBarOverlaps() ? 68 : 60);
+    // The panel's resting place: lower on the 568-point phone, under the
+    // status bar from system 7 on elsewhere.
+    const double top = kit::screenHeight() == 568 ? 88 : (kit::statusBarOverlaps() ? 68 : 60);
     moveViewToY(voteidShowResultView_, top, kVoteScreenPanelHeight);
 }
 

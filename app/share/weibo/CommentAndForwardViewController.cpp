@@ -50,9 +50,18 @@ void CommentAndForwardViewController::viewDidLoad() {
         contentTextView_->setText(*content_);
         setWeiBoSendtype(weiBoSendtype_);
     }
-    contentTextView_->becomeFirstResponder();
+    // A text view takes the keyboard only inside a window, which the screen
+    // reaches once it has appeared.
+    focusOnAppear_ = true;
     updateCounter();
     canSend_ = true;
+}
+
+void CommentAndForwardViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    if (!focusOnAppear_) return;
+    focusOnAppear_ = false;
+    contentTextView_->becomeFirstResponder();
 }
 
 void CommentAndForwardViewController::buildBar(double width) {

@@ -59,6 +59,8 @@ public:
     void setTextViewContent(const std::string& text);
 
     void viewDidLoad() override;
+    // The keyboard comes up for the text the first time the screen shows.
+    void viewDidAppear(bool animated) override;
     unsigned supportedInterfaceOrientations() override;
 
     void sendButton();
@@ -105,6 +107,7 @@ private:
 
     double offset_ = 0;
     bool canSend_ = false;
+    bool focusOnAppear_ = false;
     int weiBoSendtype_ = kCommentMode;
     std::string weiBoId_;
     std::weak_ptr<WeiBoQuanWebViewController> superViewController_;

@@ -341,7 +341,8 @@ void PZLiveDetailViewController::backBtnClicked(ui::Button& sender) {
     // A radio programme goes on sounding; the strip shows again on the next
     // screen that places it.
     if (audioPlayer_) audioPlayer_->setHidden(true);
-    endPlay();
+    // Leaving ends the play as it stands, with no stopped state first.
+    if (tracking_ && tracking_->gsPlay()) tracking_->gsPlay()->endPlay(true);
 }
 
 // ---- comments and sharing ----

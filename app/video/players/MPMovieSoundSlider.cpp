@@ -56,9 +56,9 @@ void MPMovieSoundSlider::touchAt(double y) {
     if (auto delegate = delegate_.lock()) delegate->MPMoviePlayerWithVoice(value_);
 }
 
-void MPMovieSoundSlider::touchesBegan(const ui::TouchSet& touches, const ui::Event*) {
-    if (!touches.empty()) touchAt(touches.front()->locationInView(this).y);
-}
+// Only a moving touch sets the volume: a touch that goes down and lifts
+// again changes nothing.
+void MPMovieSoundSlider::touchesBegan(const ui::TouchSet&, const ui::Event*) {}
 
 void MPMovieSoundSlider::touchesMoved(const ui::TouchSet& touches, const ui::Event*) {
     if (!touches.empty()) touchAt(touches.front()->locationInView(this).y);

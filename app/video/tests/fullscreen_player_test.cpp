@@ -478,7 +478,11 @@ TEST_F(FullScreenPlayerTest, TheVolumeSliderReportsItsBandAndIgnoresTheEnds) {
     auto slider = MPMovieSoundSlider::create(ui::Rect(0, 0, 50, 200));
     slider->setDelegate(listener);
     window->addSubview(slider);
-    for (double y : {100.0, 100.0, 11.0, 189.0, 10.0, 190.0, 5.0}) ASSERT_TRUE(ui::TouchDriver::tap({25, y}));
+    ASSERT_TRUE(ui::TouchDriver::tap({25, 120}));
+    EXPECT_TRUE(listener->volumes.empty()) << "a touch that does not move sets nothing";
+    auto touch = ui::TouchDriver::down({25, 150});
+    for (double y : {100.0, 100.0, 11.0, 189.0, 10.0, 190.0, 5.0}) ui::TouchDriver::move(touch, {25, y});
+    ui::TouchDriver::up(touch);
     ASSERT_EQ(listener->volumes.size(), 3u) << "a repeated y and the ends are ignored";
     EXPECT_FLOAT_EQ(listener->volumes[0], 0.5f);
     EXPECT_NEAR(listener->volumes[1], 1, 0.01);

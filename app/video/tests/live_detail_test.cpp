@@ -180,6 +180,15 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
                                           static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
                                           static_cast<std::int64_t>(guideTime("2026-03-05 10:00:00"))));
     EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
+
+    // Leaving ends the play as it stands: no stopped state before its end.
+    const auto last = screen->tracking()->gsPlay();
+    ASSERT_TRUE(loop.settle());
+    const std::size_t before = last->reports().size();
+    screen->backBtnClicked(*ui::Button::create());
+    const auto after = last->reports();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<std::ptrdiff_t>(before), after.end()),
+              std::vector<std::string>{"endPlay"});
 }
 
 TEST_F(LiveDetailTest, a_paused_radio_reads_its_live_list_no_more_until_it_plays_again) {

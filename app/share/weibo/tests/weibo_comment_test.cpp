@@ -58,6 +58,11 @@ protected:
     std::shared_ptr<WBQDetailWebViewController> detail;
 };
 
+TEST_F(CommentTest, the_keyboard_comes_up_for_the_text_when_the_screen_opens) {
+    auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
+    EXPECT_TRUE(comment->contentTextView()->isFirstResponder());
+}
+
 TEST_F(CommentTest, the_counter_turns_red_for_an_empty_comment_and_a_forward_over_140) {
     struct Case {
         int mode;
