@@ -74,6 +74,12 @@ public:
     std::shared_ptr<ui::View> currentPage() const;
     std::shared_ptr<ui::View> firstPage() const;
     std::shared_ptr<ui::View> lastPage() const;
+    // The getters above under their method names.
+    std::optional<ui::IndexPath> getCurrentIndexPath() const { return currentIndexPath(); }
+    std::optional<ui::IndexPath> getLastIndexPath() const { return lastIndexPath(); }
+    std::shared_ptr<ui::View> getCurrentPage() const { return currentPage(); }
+    std::shared_ptr<ui::View> getFirstPage() const { return firstPage(); }
+    std::shared_ptr<ui::View> getLastPage() const { return lastPage(); }
     std::uint64_t currentPageIndex() const { return currentPage_; }
 
     double pagePadding() const { return pagePadding_; }

@@ -68,8 +68,8 @@ void DrawRechargeLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     canvas.moveToPoint(line[0].x, line[0].y);
     for (std::size_t i = 1; i < line.size(); ++i) canvas.addLineToPoint(line[i].x, line[i].y);
     canvas.strokePath();
-    if (retraceStarted_) return;
-    retraceStarted_ = true;
+    // Every draw goes on from the segment reached: the first runs the
+    // whole line, a later one retraces the last segment once more.
     drawRectNext();
 }
 

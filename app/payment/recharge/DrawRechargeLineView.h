@@ -39,7 +39,8 @@ public:
     static std::vector<ui::Point> getMoveAerray(ui::Point start, ui::Point end);
 
     bool drawsContent() const override { return true; }
-    // Strokes the line; the first call also starts the retracing.
+    // Strokes the line and retraces on from the segment reached (the first
+    // call runs the whole line; a later one repeats the last segment).
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
 
     // The index of the segment retraced next (it stops at the last one).
@@ -69,7 +70,6 @@ private:
     int numPoint_ = 0;
     int segmentsRetraced_ = 0;
     int currentTimes_ = 0;
-    bool retraceStarted_ = false;
     std::vector<ui::Point> moveArray_;
     std::shared_ptr<rt::Timer> timer_;
     std::shared_ptr<rt::Timer> nextSegmentTimer_;

@@ -162,10 +162,11 @@ TEST_F(ChartTest, TheBalanceLineRetracesNineSegmentsTheFirstTakingAbout084Second
     loop.advance(10);
     EXPECT_EQ(line->segmentsRetraced(), 9);
     EXPECT_EQ(line->numPoint(), 8);
-    // A later draw strokes the line again but retraces nothing more.
+    // A later draw strokes the line again and retraces its last segment once more.
     drawOnce(*line);
     loop.advance(1);
-    EXPECT_EQ(line->segmentsRetraced(), 9);
+    EXPECT_EQ(line->segmentsRetraced(), 10);
+    EXPECT_EQ(line->numPoint(), 8);
 
     // The white stroke lies along the first segment, a third of the way.
     auto picture = line->imageView()->image();

@@ -57,11 +57,16 @@ public:
     static constexpr double kListTop = 140;
 
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
+    // Keeps another field as the pane's search field (read by the search
+    // button and filled by the main screen); it is not added to the pane.
+    void setSearchField(std::shared_ptr<ui::TextField> field) { searchField_ = std::move(field); }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::Button>& nearButton() const { return nearButton_; }
     const std::shared_ptr<ui::Button>& saveButton() const { return saveButton_; }
     const std::shared_ptr<ui::ImageView>& selectLine() const { return selectLine_; }
     const std::shared_ptr<ui::TableView>& listTable() const { return listTable_; }
+    // Keeps another table as the pane's list; it is not added to the pane.
+    void setListTable(std::shared_ptr<ui::TableView> table) { listTable_ = std::move(table); }
     const std::shared_ptr<GlimRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     const base::Array& nearArray() const { return nearArray_; }
@@ -157,6 +162,7 @@ public:
     const std::shared_ptr<ui::Button>& nearRoute() const { return nearButton(); }
     const std::shared_ptr<ui::Button>& saveRoute() const { return saveButton(); }
     const std::shared_ptr<ui::TableView>& RouteTableView() const { return listTable(); }
+    void setRouteTableView(std::shared_ptr<ui::TableView> table) { setListTable(std::move(table)); }
     // The nearby lines around the stored (or default) position, on a new thread.
     void requestFastDoneData();
     void finishFastDoneData(const std::optional<base::Value>& reply);
@@ -183,6 +189,7 @@ public:
     const std::shared_ptr<ui::Button>& nearStation() const { return nearButton(); }
     const std::shared_ptr<ui::Button>& saveStation() const { return saveButton(); }
     const std::shared_ptr<ui::TableView>& StationTableView() const { return listTable(); }
+    void setStationTableView(std::shared_ptr<ui::TableView> table) { setListTable(std::move(table)); }
     // The nearby stations around the stored (or default) position, on a new thread.
     void requestStationDoneData();
     void finishStationDoneData(const std::optional<base::Value>& reply);

@@ -37,16 +37,9 @@ void QVDianLiNewsListViewController::viewDidLoad() {
         contents.emplace_back(std::static_pointer_cast<ui::View>(list));
     }
 
-    ui::Rect frame = contentView_->bounds();
     const bool oneTab = channels.size() == 1 && hidesSingleTabBar();
-    if (oneTab) {
-        // The tab bar sits above the content and is clipped away, so the
-        // one list fills the content view.
-        frame.origin.y -= QVTabBarView::kRowHeight;
-        frame.size.height += QVTabBarView::kRowHeight;
-        contentView_->setClipsToBounds(true);
-    }
-    container_ = QVInfoViewContainer::initWithTabItems(std::move(channels), std::move(contents), frame);
+    // The pages keep their place below the tab bar's row, hidden or not.
+    container_ = QVInfoViewContainer::initWithTabItems(std::move(channels), std::move(contents), contentView_->bounds());
     if (oneTab) {
         container_->setTabbarViewHidden(true);
         container_->tabBar()->setHidden(true);

@@ -80,9 +80,11 @@ TEST_F(ElectricityNewsTest, KindFourIsOneListOfTheOutageChannelWithoutTabBarTitl
     EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "停电公告");
     ASSERT_EQ(screen->listViews().size(), 1u);
     EXPECT_TRUE(screen->container()->tabBar()->isHidden());
-    // The one list fills the content view.
+    // The one list lies below the hidden tab bar's row, to the content's end.
     auto list = screen->listViews()[0];
-    EXPECT_EQ(list->convertRectToView(list->bounds(), screen->contentView().get()), screen->contentView()->bounds());
+    const ui::Rect content = screen->contentView()->bounds();
+    EXPECT_EQ(list->convertRectToView(list->bounds(), screen->contentView().get()),
+              ui::Rect(0, QVTabBarView::kRowHeight, content.size.width, content.size.height - QVTabBarView::kRowHeight));
     EXPECT_EQ(newsRequests(), std::vector<std::string>{"5/1"});
     EXPECT_EQ(list->newsList().size(), 10u);
 }
