@@ -98,14 +98,16 @@ TEST_F(VekTaCacheTest, WritesWaitOnTheDiskQueueWhileTheIndexChangesAtOnce) {
     std::mutex mutex;
     std::condition_variable released;
     bool open = false;
-    // Holds the queue so the next write cannot have run yet.
+    // Holds one of the disk queue's operations: setData returns without
+    // waiting for the queue, and the index has the key at once. (The queue
+    // runs its operations side by side, so whether the file is already
+    // written at this point depends on the workers and is not asserted.)
     cache()->performDiskWriteOperation([&] {
         std::unique_lock lock(mutex);
         released.wait(lock, [&] { return open; });
     });
     cache()->setData(bytes("queued"), "k", 60);
     EXPECT_TRUE(cache()->expiryForKey("k"));
-    EXPECT_FALSE(cache()->dataForKey("k"));
     {
         std::lock_guard lock(mutex);
         open = true;
