@@ -70,6 +70,8 @@ public:
     void checkUpdateVersion();
     void showDownloadView();
     void setPrivateInfoNum();
+    // The upload section's button: it has nothing to do.
+    void uploadBtnPressed() {}
     void openSkins();
     void openNetworkSettings();
 

@@ -66,10 +66,10 @@ void CollectionCell::build() {
     left->setDirection(ui::SwipeDirection::Left);
     auto right = ui::SwipeGestureRecognizer::create(self, &CollectionCell::swipedRight);
     right->setDirection(ui::SwipeDirection::Right);
-    auto tap = ui::TapGestureRecognizer::create(self, &CollectionCell::tapped);
+    tapGesture_ = ui::TapGestureRecognizer::create(self, &CollectionCell::tapped);
     for (const std::shared_ptr<ui::GestureRecognizer>& recognizer :
          {std::shared_ptr<ui::GestureRecognizer>(left), std::shared_ptr<ui::GestureRecognizer>(right),
-          std::shared_ptr<ui::GestureRecognizer>(tap)}) {
+          std::shared_ptr<ui::GestureRecognizer>(tapGesture_)}) {
         recognizer->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(self));
         cellView_->addGestureRecognizer(recognizer);
     }

@@ -44,6 +44,7 @@ public:
     const std::shared_ptr<ui::View>& bgImage() const { return background_; }
     const std::shared_ptr<ui::ScrollView>& cellView() const { return cellView_; }
     const std::shared_ptr<ui::Button>& cell_del_btn() const { return deleteButton_; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& tapGesture() const { return tapGesture_; }
     const ui::IndexPath& indexPath() const { return indexPath_; }
     void setIndexPath(ui::IndexPath value) { indexPath_ = value; }
     void setDelegate(std::weak_ptr<CollectionDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -71,6 +72,7 @@ private:
     std::shared_ptr<ui::Label> title_;
     std::shared_ptr<ui::Label> content_;
     std::shared_ptr<ui::Button> deleteButton_;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
     ui::IndexPath indexPath_;
     std::weak_ptr<CollectionDelegate> delegate_;
 };

@@ -318,8 +318,10 @@ void NewLoginViewController::signInWithPassword() {
 }
 
 void NewLoginViewController::finishLoginData(const GetUserCenterData::Reply& reply) {
+    // No reply, or one without a message of its own: the panel opens with
+    // no message.
     if (!reply) {
-        requestError(kNoNetworkMessage);
+        requestError("");
         return;
     }
     const base::Value* message = reply->find("errorMsg");
@@ -327,9 +329,8 @@ void NewLoginViewController::finishLoginData(const GetUserCenterData::Reply& rep
         loginSuccessOption(*reply);
         return;
     }
-    // A reply without a message of its own is no answer of the service.
     const bool hasText = message != nullptr && (message->isString() || message->isNumber());
-    requestError(hasText ? message->description() : std::string(kNoNetworkMessage));
+    requestError(hasText ? message->description() : std::string());
 }
 
 // ---- social sign-in ----

@@ -123,7 +123,8 @@ public:
 
     // ---- replies ----
     // A sign-in reply: an "errorMsg" of "" is a success; any other message
-    // is shown; no reply at all shows kNoNetworkMessage.
+    // is shown; no reply at all, or one without a message, opens the panel
+    // with no message.
     void finishLoginData(const GetUserCenterData::Reply& reply);
     // The success sequence: record, analytics, leaving, push binding,
     // refershWeb.

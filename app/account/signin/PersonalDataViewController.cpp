@@ -225,12 +225,12 @@ void PersonalDataViewController::buildForm() {
     mainView_->addSubview(jobArrow);
     addRowButton(ui::Rect(0, 490, width, kRowHeight), kProfessionTag)->setName("professionRow");
 
-    auto sureBtn = addRowButton(ui::Rect(20, 568, width - 40, 45), kConfirmTag);
-    sureBtn->setName("sure");
-    sureBtn->layer().setCornerRadius(2);
-    sureBtn->setBackgroundColor(kit::houseBlue());
-    sureBtn->setTitle("确 定", ui::ControlState::Normal);
-    sureBtn->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    sureBtn_ = addRowButton(ui::Rect(20, 568, width - 40, 45), kConfirmTag);
+    sureBtn_->setName("sure");
+    sureBtn_->layer().setCornerRadius(2);
+    sureBtn_->setBackgroundColor(kit::houseBlue());
+    sureBtn_->setTitle("确 定", ui::ControlState::Normal);
+    sureBtn_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
 }
 
 void PersonalDataViewController::buildHeader() {

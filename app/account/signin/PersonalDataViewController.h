@@ -86,6 +86,8 @@ public:
     const std::string& day() const { return day_; }
     bool is_edit() const { return isEdit_; }
     bool is_show_picker() const { return isShowPicker_; }
+    // A form field is being edited (the form may be slid up).
+    bool now_is_edit() const { return now_is_edit_; }
 
     // ---- views ----
     const std::shared_ptr<ui::ScrollView>& mainView() const { return mainView_; }
@@ -93,6 +95,7 @@ public:
     const std::shared_ptr<ui::TextField>& userNie() const { return userNie_; }
     const std::shared_ptr<ui::Button>& change_userName() const { return changeUserName_; }
     const std::shared_ptr<ui::TextField>& tureName() const { return tureName_; }
+    const std::shared_ptr<ui::Button>& sureBtn() const { return sureBtn_; }
     const std::shared_ptr<ui::TextField>& phoneNo() const { return phoneNo_; }
     const std::shared_ptr<ui::TextField>& peoId() const { return peoId_; }
     const std::shared_ptr<ui::Button>& seleBtn1() const { return seleBtn1_; }
@@ -207,6 +210,7 @@ private:
     std::shared_ptr<ui::Button> changeUserName_;
     std::shared_ptr<ui::TextField> tureName_, phoneNo_, peoId_;
     std::shared_ptr<ui::Button> seleBtn1_, seleBtn2_;
+    std::shared_ptr<ui::Button> sureBtn_;
     std::shared_ptr<ui::Label> bothW_, jopW_;
     std::shared_ptr<ui::View> profession_;
     std::shared_ptr<ui::PickerView> pickerViewPro_;

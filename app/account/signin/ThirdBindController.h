@@ -33,6 +33,8 @@ public:
     static std::string platformOf(long tag);
 
     int currentInt() const { return currentInt_; }
+    // Declared beside the other two rows' buttons; no row of the screen uses it.
+    const std::shared_ptr<ui::Button>& selectBindFirst() const { return selectBindFirst_; }
     const std::shared_ptr<ui::Button>& selectBindSecond() const { return selectBindSecond_; }
     const std::shared_ptr<ui::Button>& selectBindThrid() const { return selectBindThrid_; }
     static bool isBound(const ui::Button& button);
@@ -55,6 +57,7 @@ private:
     static void showBound(ui::Button& button, bool bound);
 
     int currentInt_ = 0;
+    std::shared_ptr<ui::Button> selectBindFirst_;
     std::shared_ptr<ui::Button> selectBindSecond_;
     std::shared_ptr<ui::Button> selectBindThrid_;
 };

@@ -167,7 +167,7 @@ void HomeAdView_five::didCreate() {
     // The heading row reads as one row with its arrow: a tap anywhere on it
     // does what the arrow does.
     addTapButton("headingButton", ui::Rect(0, 5, w - 73, 40), false, &HomeAdView_five::onMore);
-    moreButton_ = addTapButton("moreButton", ui::Rect(w - 73, 5, 63, 40), false, &HomeAdView_five::onMore);
+    moreButton_ = addTapButton("moreButton", ui::Rect(w - 73, 5, 63, 40), true, &HomeAdView_five::onMore);
     moreButton_->setImage(ui::Image::imageNamed("HomePage_More_Image.png"), ui::ControlState::Normal);
     lineImage_ = addImageView("lineImage", ui::Rect(0, 44, w, 1), "HomePage_Line_Image.png");
     adTitleLabel_ = addTitleLabel("adTitleLabel", ui::Rect(10, 45, w - 20, 30));

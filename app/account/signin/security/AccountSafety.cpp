@@ -86,7 +86,8 @@ void AccountSafety::statusAnswered(const GetUserCenterData::Reply& reply) {
     const base::Dictionary* data = reply->findDictionary("data");
     statusData_ = data ? std::optional<base::Dictionary>(*data) : std::nullopt;
     const base::Value* isOpen = data ? data->find("isopen") : nullptr;
-    rowNum_ = isOpen != nullptr && isOpen->intValue() == 0 ? 2 : 3;
+    // A status without "isopen" reads as 0: no pay password.
+    rowNum_ = (isOpen != nullptr ? isOpen->intValue() : 0) == 0 ? 2 : 3;
     buildTable();
 }
 

@@ -13,8 +13,8 @@ std::shared_ptr<EndSefetyPassViewController> EndSefetyPassViewController::init()
 void EndSefetyPassViewController::ok_action() {
     auto answers = checkText();
     if (!answers) return;
-    // One request at a time: a second tap would replace the questions twice.
-    confirmButton()->setEnabled(false);
+    // Every tap that passes the check submits; the serial queue sends the
+    // submissions one after the other.
     progress()->setLabelText("");
     progress()->show(ui::Animated::Yes);
     enqueue([weak = weakEnd(), uid = userId(), answers = *answers] {
@@ -27,7 +27,6 @@ void EndSefetyPassViewController::ok_action() {
 }
 
 void EndSefetyPassViewController::resetAnswered(const GetUserCenterData::Reply& reply) {
-    confirmButton()->setEnabled(true);
     progress()->hide(ui::Animated::Yes);
     if (!account_reply::succeeded(reply)) {
         requestError(account_reply::messageOf(reply).value_or(""));

@@ -74,13 +74,14 @@ void OthetTwoSeftyViewController::questionsAnswered(const GetUserCenterData::Rep
         requestError(account_reply::messageOf(reply).value_or(""));
         return;
     }
-    auto questions = ownSecurityQuestionsOf(*reply);
-    if (!questions) {
+    // Only the first of the user's questions is asked here.
+    const std::vector<SecurityQuestion> questions = securityQuestionsOf(*reply);
+    if (questions.empty()) {
         requestError(kIncompleteQuestionsMessage);
         return;
     }
-    typeQuestion_ = questions->front().id;
-    buildContent(questions->front().value);
+    typeQuestion_ = questions.front().id;
+    buildContent(questions.front().value);
 }
 
 void OthetTwoSeftyViewController::buildContent(const std::string& question) {

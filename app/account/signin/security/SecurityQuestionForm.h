@@ -59,6 +59,16 @@ public:
     bool hasShowQuestion() const { return hasShowQuestion_; }
     const std::shared_ptr<ui::TextField>& questionField(int row) const { return questionFields_.at(index(row)); }
     const std::shared_ptr<ui::TextField>& answerField(int row) const { return answerFields_.at(index(row)); }
+    // The rows under their own names.
+    const std::optional<std::string>& str_questionType() const { return questionId(1); }
+    const std::optional<std::string>& str_questionType2() const { return questionId(2); }
+    const std::optional<std::string>& str_questionType3() const { return questionId(3); }
+    const std::shared_ptr<ui::TextField>& QuestionFOne() const { return questionField(1); }
+    const std::shared_ptr<ui::TextField>& QuestionFTwo() const { return questionField(2); }
+    const std::shared_ptr<ui::TextField>& QuestionFieldThr() const { return questionField(3); }
+    const std::shared_ptr<ui::TextField>& AnswerFieldOne() const { return answerField(1); }
+    const std::shared_ptr<ui::TextField>& AnswerFieldTwo() const { return answerField(2); }
+    const std::shared_ptr<ui::TextField>& AnswerFieldThr() const { return answerField(3); }
     const std::shared_ptr<ui::Button>& questionButton(int row) const { return questionButtons_.at(index(row)); }
     const std::shared_ptr<ui::Button>& confirmButton() const { return confirmButton_; }
     const std::shared_ptr<SecurityQuestionPanel>& questionPanel() const { return questionPanel_; }

@@ -49,6 +49,13 @@ public:
     void setStr_answer(std::string value) { answers_[0] = std::move(value); }
     void setStr_answer2(std::string value) { answers_[1] = std::move(value); }
     void setStr_answer3(std::string value) { answers_[2] = std::move(value); }
+    const std::string& str_vercode() const { return code_; }
+    const std::string& str_questionType() const { return questions_[0]; }
+    const std::string& str_questionType2() const { return questions_[1]; }
+    const std::string& str_questionType3() const { return questions_[2]; }
+    const std::string& str_answer() const { return answers_[0]; }
+    const std::string& str_answer2() const { return answers_[1]; }
+    const std::string& str_answer3() const { return answers_[2]; }
 
     // ---- views ----
     const std::shared_ptr<ui::TextField>& passwordField() const { return passwordField_; }

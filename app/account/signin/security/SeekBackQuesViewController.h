@@ -50,6 +50,17 @@ public:
     // Rows 1 to 3; nothing before the form is built.
     std::shared_ptr<ui::TextField> questionField(int row) const { return questionFields_.at(index(row)); }
     std::shared_ptr<ui::TextField> answerField(int row) const { return answerFields_.at(index(row)); }
+    // The rows under their own names; the ids are the loaded questions' in
+    // the server's order ("" before the form is built).
+    std::string str_questionType() const { return questionIdOf(1); }
+    std::string str_questionType2() const { return questionIdOf(2); }
+    std::string str_questionType3() const { return questionIdOf(3); }
+    std::shared_ptr<ui::TextField> QuestionFOne() const { return questionField(1); }
+    std::shared_ptr<ui::TextField> QuestionFTwo() const { return questionField(2); }
+    std::shared_ptr<ui::TextField> QuestionFieldThr() const { return questionField(3); }
+    std::shared_ptr<ui::TextField> AnswerFieldOne() const { return answerField(1); }
+    std::shared_ptr<ui::TextField> AnswerFieldTwo() const { return answerField(2); }
+    std::shared_ptr<ui::TextField> AnswerFieldThr() const { return answerField(3); }
     const std::shared_ptr<ui::Button>& confirmButton() const { return confirmButton_; }
     const std::shared_ptr<ui::ScrollView>& scrollViewN() const { return scrollView_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
@@ -72,6 +83,9 @@ protected:
 
 private:
     static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
+    std::string questionIdOf(int row) const {
+        return index(row) < myPickerData_.size() ? myPickerData_[index(row)].id : std::string();
+    }
     std::weak_ptr<SeekBackQuesViewController> weakSelf() { return sharedFromThis<SeekBackQuesViewController>(); }
     void loadQuestions();
     void questionsAnswered(const GetUserCenterData::Reply& reply);

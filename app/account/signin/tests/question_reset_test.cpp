@@ -239,8 +239,6 @@ TEST_F(QuestionResetTest, a_failed_question_load_hides_the_panel_and_builds_noth
     const std::vector<Case> cases = {
         {"refused", backend::Reply::json(R"({"errorCode":4,"errorMsg":"未设置密保问题"})"), "未设置密保问题"},
         {"empty data", backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[]})"), kIncompleteQuestionsMessage},
-        {"one question", backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[{"id":"2","value":"甲"}]})"),
-         kIncompleteQuestionsMessage},
         {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, ""},
     };
     for (const auto& c : cases) {
@@ -253,6 +251,18 @@ TEST_F(QuestionResetTest, a_failed_question_load_hides_the_panel_and_builds_noth
         EXPECT_FALSE(check->nextButton());
         EXPECT_FALSE(check->codeBtn());
     }
+}
+
+TEST_F(QuestionResetTest, the_first_question_alone_is_enough_for_the_mobile_check) {
+    server.route("host.old", "POST", kQuestionPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[{"id":"2","value":"甲"}]})"));
+    auto check = showByMobile();
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->shownError(), std::nullopt);
+    ASSERT_TRUE(check->QuestionField());
+    EXPECT_EQ(check->QuestionField()->text(), "甲");
+    EXPECT_EQ(check->typeQuestion(), "2");
+    EXPECT_TRUE(check->nextButton());
 }
 
 TEST_F(QuestionResetTest, offline_the_screens_are_covered_by_the_no_network_picture) {

@@ -1,6 +1,7 @@
 // Setting the security questions again: the same form sends
 // "resetSecretQuestion", returns to the user centre on success, touches
-// nothing on the device, and runs one request at a time.
+// nothing on the device, and sends every confirmed tap, one request after
+// the other.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,6 @@ TEST_F(SecurityQuestionsTest, resetSecretQuestion_carries_the_three_questions_an
     EXPECT_EQ(screen->confirmButton()->frame().origin.y, 410);
     completeForm(*screen);
     tapConfirm(*screen);
-    EXPECT_FALSE(screen->confirmButton()->isEnabled());
     EXPECT_TRUE(screen->progress()->isShowing());
     EXPECT_EQ(screen->progress()->labelText(), "");
     finish();
@@ -58,25 +58,25 @@ TEST_F(SecurityQuestionsTest, resetSecretQuestion_carries_the_three_questions_an
     EXPECT_EQ(recordWithoutAvatar(), recordBefore);
 }
 
-TEST_F(SecurityQuestionsTest, confirm_is_disabled_while_its_request_runs_so_two_quick_taps_send_once) {
+TEST_F(SecurityQuestionsTest, two_quick_taps_send_the_request_twice_one_after_the_other) {
     signIn("10086");
     server.route("host.old", "POST", kResetPath, backend::Reply::json(R"({"errorCode":4,"errorMsg":"答案过短"})"));
     auto screen = showSetting({plainScreen()});
     completeForm(*screen);
     tapConfirm(*screen);
-    EXPECT_FALSE(ui::TouchDriver::tap(*screen->confirmButton()));
+    EXPECT_TRUE(screen->confirmButton()->isEnabled());
+    tapConfirm(*screen);
     finish();
-    EXPECT_EQ(requestsFor(kResetPath).size(), 1u);
+    EXPECT_EQ(requestsFor(kResetPath).size(), 2u);
     EXPECT_EQ(screen->shownError(), "答案过短");
     EXPECT_EQ(screen->errorView()->title()->text(), "设置密码结果");
-    EXPECT_TRUE(screen->confirmButton()->isEnabled());
     EXPECT_FALSE(screen->progress()->isShowing());
     // Refused: the user may try again, with the form as it was.
     dismissError(screen->errorView());
     EXPECT_EQ(screen->answerField(1)->text(), "王芳");
     tapConfirm(*screen);
     finish();
-    EXPECT_EQ(requestsFor(kResetPath).size(), 2u);
+    EXPECT_EQ(requestsFor(kResetPath).size(), 3u);
 }
 
 TEST_F(SecurityQuestionsTest, an_unanswered_request_shows_an_empty_panel_and_the_screen_stays) {
