@@ -14,6 +14,7 @@
 #include "app/coach/screens/CoachOrderLook.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ViewControllerCustom.h"
 #include "app/network/CheckNetwork.h"
 #include "app/network/ServerSettings.h"
 #include "app/requests/NewPublicNetWorkClass.h"
@@ -56,6 +57,8 @@ constexpr double kOptionsTop = 200;
 constexpr const char* kChosenImage = "BusTicket_DiscountSelect.png";
 constexpr const char* kNotChosenImage = "BusTicket_DiscountNOsele.png";
 constexpr const char* kNoNetworkToast = "暂无网络";
+// The nonce is the digest of a random number below this.
+constexpr std::uint32_t kNonceNumbers = 10000;
 
 const ui::Color& payGrey() {
     static const ui::Color grey = ui::Color::grey255(235);
@@ -105,6 +108,10 @@ void CoachPayScreen::viewDidLoad() {
     myScrollView_->setBackgroundColor(payGrey());
     myScrollView_->setContentSize(ui::Size(320, view()->bounds().size.height + 120));
     view()->addSubview(myScrollView_);
+    // The house detail back button; with a left item in place the module's
+    // own back arrow is not added.
+    navigationItem()->setLeftBarButtonItem(ViewControllerCustom::leftBarItemDetailSyleButtonTarget(
+        BarTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::backPressed)));
 
     observeNotifications();
     count_ = kSecondsToPay;
@@ -140,6 +147,10 @@ void CoachPayScreen::viewDidLoad() {
     view()->addSubview(contentView_);
 
     startRequestUserMoney();
+}
+
+void CoachPayScreen::backPressed() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
 }
 
 void CoachPayScreen::observeNotifications() {
@@ -335,7 +346,7 @@ void CoachPayScreen::finishRequestAccountMoney(const std::optional<base::Diction
         return;
     }
     userMoney_ = replyText(data->find("user_money"));
-    userMoneyLabel_->setText(base::format("%@元", userMoney_));
+    userMoneyLabel_->setText(userMoney_);
     balanceMoney_ = static_cast<float>(coach::floatValue(userMoney_));
     BTN1_->setEnabled(balanceMoney_ != 0);
     chooseOption(Balance, balanceMoney_ != 0);
@@ -540,7 +551,8 @@ void CoachPayScreen::paymentResult(const std::string& result) {
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     QVHTTPTicketEngine::getInstance()->getBusTicketOrderDetail(
         orderNum_, base::guard(weak, [](CoachPayScreen& self, const auto&, const auto& reply) { self.unionPayDetailArrived(reply); }),
-        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.giveUpWaiting(); }));
+        // No answer about the order: the panel goes, the message below stays.
+        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.hideProgress(); }));
     showAlertMessage(kSubmittedMessage);
 }
 
@@ -608,11 +620,7 @@ std::string CoachPayScreen::genSign(const std::map<std::string, std::string>& va
 }
 
 std::string CoachPayScreen::genNonceStr() {
-    std::uint8_t bytes[16];
-    base::Random::fill(bytes, sizeof bytes);
-    std::string text;
-    for (std::uint8_t byte : bytes) text += base::format("%02x", static_cast<int>(byte));
-    return Utility::creat32Md5(text);
+    return Utility::creat32Md5(std::to_string(base::Random::uniform(kNonceNumbers)));
 }
 
 std::string CoachPayScreen::genTimeStamp() { return base::format("%.0f", rt::now().timeIntervalSince1970()); }

@@ -91,6 +91,8 @@ public:
 
     void btnClick(ui::Button& sender);
     void payClickBTN();
+    // The left bar button: pops the screen.
+    void backPressed();
     void startRequestUserMoney();
     // One tick of the countdown.
     void startDaoJiShi();
@@ -107,7 +109,7 @@ public:
     // The WeChat Pay request's sign: keys ascending (digit runs compared as
     // numbers), "key=value" joined by "&", lower-case SHA-1 hex.
     static std::string genSign(const std::map<std::string, std::string>& values);
-    // 32 hex digits from the process's random source.
+    // The 32-hex-digit digest of a random number below 10000.
     static std::string genNonceStr();
     static std::string genTimeStamp();
 

@@ -21,6 +21,8 @@
 #include "platform/sdk/payment/WeChatPayClient.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
@@ -140,7 +142,7 @@ TEST_F(PayScreenTest, ABalanceThatCoversTheOrderIsChosenAndIsAGolden) {
     const auto asked = requestsFor("/ucenter/user/getdeposit");
     ASSERT_EQ(asked.size(), 1u) << "the balance is asked for at load";
     EXPECT_EQ(pay->payMoney()->text(), "35.00元");
-    EXPECT_EQ(pay->userMoneyLabel()->text(), "50元");
+    EXPECT_EQ(pay->userMoneyLabel()->text(), "50");
     EXPECT_EQ(pay->extraMoneyLabel()->text(), "0元");
     EXPECT_TRUE(pay->isUserMoney());
     EXPECT_FALSE(pay->isUserUnity());
@@ -148,6 +150,13 @@ TEST_F(PayScreenTest, ABalanceThatCoversTheOrderIsChosenAndIsAGolden) {
     EXPECT_TRUE(pay->optionButton(PayScreen::Balance)->isEnabled());
     EXPECT_FALSE(pay->progress()->isShowing());
     EXPECT_TRUE(render::snapshotScreen("coach_pay_balance", goldenOptions()));
+
+    // The house detail back button pops the screen.
+    auto back = std::dynamic_pointer_cast<ui::Button>(pay->navigationItem()->leftBarButtonItem()->customView());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    finish();
+    EXPECT_NE(stack()->topViewController(), pay);
 }
 
 TEST_F(PayScreenTest, TheBalancePaysWithThePasswordSignAndAnUnpaidOrderIsAskedForOnceMore) {
@@ -437,6 +446,16 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     const auto paid = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail();
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->status, 2);
+
+    // No answer about the order: the panel goes and the submitted message
+    // is all that shows.
+    server.route("host.new", "POST", "/pay/main/coachorder", backend::Reply::text("", 500));
+    sdk::UnionPayClient::shared().setNextResult("success");
+    tapPay(pay);
+    finish();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kSubmittedMessage});
+    EXPECT_FALSE(pay->progress()->isShowing());
+    EXPECT_EQ(confirmations().size(), 1u);
     EXPECT_EQ(paid->totalPrice, "35.00");
     EXPECT_EQ(paid->price, "17.50");
     EXPECT_EQ(paid->userName, "张三");
@@ -468,7 +487,12 @@ TEST_F(PayScreenTest, WeChatPaySendsOneSignedRequestAndARefusalShowsItsMessage) 
                                   {"prepayid", request.prepayId},
                                   {"timestamp", std::to_string(request.timeStamp)}}));
     EXPECT_FALSE(pay->progress()->isShowing());
-    EXPECT_NE(PayScreen::genNonceStr(), PayScreen::genNonceStr());
+    // The nonce is the digest of a random number below 10000.
+    bool digestOfASmallNumber = false;
+    for (int number = 0; number < 10000 && !digestOfASmallNumber; ++number) {
+        digestOfASmallNumber = request.nonceStr == Utility::creat32Md5(std::to_string(number));
+    }
+    EXPECT_TRUE(digestOfASmallNumber) << request.nonceStr;
 
     // WeChat's answer comes through the application's URL handler and is
     // posted; the order's own state opens the confirmation.
