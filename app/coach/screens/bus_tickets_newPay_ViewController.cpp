@@ -13,6 +13,7 @@
 #include "app/coach/screens/CoachEngineOrder.h"
 #include "app/coach/screens/CoachOrderLook.h"
 #include "app/kit/frame/ProgressPanel.h"
+#include "app/kit/gallery/WeakConnectionDelegate.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/ViewControllerCustom.h"
 #include "app/network/CheckNetwork.h"
@@ -57,6 +58,7 @@ constexpr double kOptionsTop = 200;
 constexpr const char* kChosenImage = "BusTicket_DiscountSelect.png";
 constexpr const char* kNotChosenImage = "BusTicket_DiscountNOsele.png";
 constexpr const char* kNoNetworkToast = "暂无网络";
+constexpr const char* kNetworkError = "网络错误";
 // The nonce is the digest of a random number below this.
 constexpr std::uint32_t kNonceNumbers = 10000;
 
@@ -568,6 +570,37 @@ void CoachPayScreen::unionPayDetailArrived(const std::optional<base::Value>& rep
         return;
     }
     giveUpWaiting();
+}
+
+// ---- a transaction number by connection ----
+
+std::shared_ptr<net::URLConnectionDelegate> CoachPayScreen::transactionNumberDelegate() {
+    return std::make_shared<WeakConnectionDelegate<CoachPayScreen>>(sharedFromThis<CoachPayScreen>());
+}
+
+void CoachPayScreen::connectionDidReceiveResponse(net::URLConnection& connection,
+                                                  const std::shared_ptr<const net::URLResponse>& response) {
+    if (net::statusCodeOf(response.get()) != 200) {
+        showAlertMessage(kNetworkError);
+        connection.cancel();
+        return;
+    }
+    mData_.clear();
+}
+
+void CoachPayScreen::connectionDidReceiveData(net::URLConnection&, const base::Data& data) {
+    mData_.insert(mData_.end(), data.begin(), data.end());
+}
+
+void CoachPayScreen::connectionDidFinishLoading(net::URLConnection&) {
+    const std::string tn(mData_.begin(), mData_.end());
+    if (tn.empty()) return;
+    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<CoachPayScreen>(),
+                                           std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
+}
+
+void CoachPayScreen::connectionDidFailWithError(net::URLConnection&, const fnd::Error&) {
+    showAlertMessage(kNetworkError);
 }
 
 // ---- WeChat Pay ----

@@ -16,6 +16,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/Random.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLResponse.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/payment/UnionPayClient.h"
 #include "platform/sdk/payment/WeChatPayClient.h"
@@ -459,6 +461,42 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     EXPECT_EQ(paid->totalPrice, "35.00");
     EXPECT_EQ(paid->price, "17.50");
     EXPECT_EQ(paid->userName, "张三");
+}
+
+TEST_F(PayScreenTest, ADownloadedTransactionNumberStartsUnionPayAndABadDownloadSaysNetworkError) {
+    auto pay = shownPay(kBalance0, "DL903");
+    const auto address = net::URL::withString("http://127.0.0.1/tn");
+    ASSERT_TRUE(address);
+    const auto reply = [&](int status) {
+        return std::make_shared<const net::HTTPURLResponse>(*address, status, net::HTTPHeaderFields{});
+    };
+    auto download = [&] {
+        return net::URLConnection::create(net::URLRequest(address), pay->transactionNumberDelegate(),
+                                          net::StartImmediately::No);
+    };
+
+    auto good = download();
+    auto delegate = pay->transactionNumberDelegate();
+    delegate->didReceiveResponse(*good, reply(200));
+    const std::string tn = "201403019876";
+    delegate->didReceiveData(*good, base::Data(tn.begin(), tn.begin() + 6));
+    delegate->didReceiveData(*good, base::Data(tn.begin() + 6, tn.end()));
+    delegate->didFinishLoading(*good);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions(), std::vector<std::string>{tn});
+
+    auto empty = download();
+    delegate->didReceiveResponse(*empty, reply(200));
+    delegate->didFinishLoading(*empty);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u) << "an empty body starts nothing";
+
+    auto refused = download();
+    delegate->didReceiveResponse(*refused, reply(500));
+    loop.settle();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"网络错误"});
+    auto failed = download();
+    delegate->didFailWithError(*failed, fnd::Error("NSURLErrorDomain", -1009, {}));
+    loop.settle();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"网络错误"});
 }
 
 TEST_F(PayScreenTest, WeChatPaySendsOneSignedRequestAndARefusalShowsItsMessage) {
