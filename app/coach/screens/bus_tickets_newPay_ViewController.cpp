@@ -59,6 +59,7 @@ constexpr const char* kChosenImage = "BusTicket_DiscountSelect.png";
 constexpr const char* kNotChosenImage = "BusTicket_DiscountNOsele.png";
 constexpr const char* kNoNetworkToast = "暂无网络";
 constexpr const char* kNetworkError = "网络错误";
+constexpr const char* kBackArrow = "bus_tickets_navbar_leftarrow_blue.png";
 // The nonce is the digest of a random number below this.
 constexpr std::uint32_t kNonceNumbers = 10000;
 
@@ -111,9 +112,16 @@ void CoachPayScreen::viewDidLoad() {
     myScrollView_->setContentSize(ui::Size(320, view()->bounds().size.height + 120));
     view()->addSubview(myScrollView_);
     // The house detail back button; with a left item in place the module's
-    // own back arrow is not added.
-    navigationItem()->setLeftBarButtonItem(ViewControllerCustom::leftBarItemDetailSyleButtonTarget(
-        BarTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::backPressed)));
+    // own back arrow is not added. Its white picture would vanish on the
+    // module's light bar, so it shows the module's blue arrow.
+    auto back = ViewControllerCustom::leftBarItemDetailSyleButtonTarget(
+        BarTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::backPressed));
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(back->customView())) {
+        button->setName("backPressed");
+        button->setImage(ui::Image::imageNamed(kBackArrow), ui::ControlState::Normal);
+        button->setImage(ui::Image::imageNamed(kBackArrow), ui::ControlState::Highlighted);
+    }
+    navigationItem()->setLeftBarButtonItem(back);
 
     observeNotifications();
     count_ = kSecondsToPay;

@@ -430,6 +430,17 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"未完成支付!"});
     EXPECT_TRUE(requestsFor("/pay/main/coachorder").empty());
 
+    // A refused order detail: the panel goes and the submitted message is
+    // all that shows.
+    server.route("host.new", "POST", "/pay/main/coachorder",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"订单不存在"})"));
+    sdk::UnionPayClient::shared().setNextResult("success");
+    tapPay(pay);
+    finish();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kSubmittedMessage});
+    EXPECT_FALSE(pay->progress()->isShowing());
+    EXPECT_TRUE(confirmations().empty());
+
     for (int state : {0, 2}) {
         SCOPED_TRACE(state);
         server.route("host.new", "POST", "/pay/main/coachorder", detail(state));
@@ -449,15 +460,6 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->status, 2);
 
-    // No answer about the order: the panel goes and the submitted message
-    // is all that shows.
-    server.route("host.new", "POST", "/pay/main/coachorder", backend::Reply::text("", 500));
-    sdk::UnionPayClient::shared().setNextResult("success");
-    tapPay(pay);
-    finish();
-    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kSubmittedMessage});
-    EXPECT_FALSE(pay->progress()->isShowing());
-    EXPECT_EQ(confirmations().size(), 1u);
     EXPECT_EQ(paid->totalPrice, "35.00");
     EXPECT_EQ(paid->price, "17.50");
     EXPECT_EQ(paid->userName, "张三");
@@ -477,12 +479,15 @@ TEST_F(PayScreenTest, ADownloadedTransactionNumberStartsUnionPayAndABadDownloadS
 
     auto good = download();
     auto delegate = pay->transactionNumberDelegate();
+    sdk::UnionPayClient::shared().setNextResult("fail");
     delegate->didReceiveResponse(*good, reply(200));
     const std::string tn = "201403019876";
     delegate->didReceiveData(*good, base::Data(tn.begin(), tn.begin() + 6));
     delegate->didReceiveData(*good, base::Data(tn.begin() + 6, tn.end()));
     delegate->didFinishLoading(*good);
+    loop.settle();
     EXPECT_EQ(sdk::UnionPayClient::shared().transactions(), std::vector<std::string>{tn});
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"未完成支付!"}) << "the screen hears the client's result";
 
     auto empty = download();
     delegate->didReceiveResponse(*empty, reply(200));
