@@ -13,7 +13,9 @@
 #include "app/coach/screens/CoachEngineOrder.h"
 #include "app/coach/screens/CoachOrderLook.h"
 #include "app/kit/frame/ProgressPanel.h"
+#include "app/kit/gallery/WeakConnectionDelegate.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ViewControllerCustom.h"
 #include "app/network/CheckNetwork.h"
 #include "app/network/ServerSettings.h"
 #include "app/requests/NewPublicNetWorkClass.h"
@@ -56,6 +58,10 @@ constexpr double kOptionsTop = 200;
 constexpr const char* kChosenImage = "BusTicket_DiscountSelect.png";
 constexpr const char* kNotChosenImage = "BusTicket_DiscountNOsele.png";
 constexpr const char* kNoNetworkToast = "暂无网络";
+constexpr const char* kNetworkError = "网络错误";
+constexpr const char* kBackArrow = "bus_tickets_navbar_leftarrow_blue.png";
+// The nonce is the digest of a random number below this.
+constexpr std::uint32_t kNonceNumbers = 10000;
 
 const ui::Color& payGrey() {
     static const ui::Color grey = ui::Color::grey255(235);
@@ -105,6 +111,17 @@ void CoachPayScreen::viewDidLoad() {
     myScrollView_->setBackgroundColor(payGrey());
     myScrollView_->setContentSize(ui::Size(320, view()->bounds().size.height + 120));
     view()->addSubview(myScrollView_);
+    // The house detail back button; with a left item in place the module's
+    // own back arrow is not added. Its white picture would vanish on the
+    // module's light bar, so it shows the module's blue arrow.
+    auto back = ViewControllerCustom::leftBarItemDetailSyleButtonTarget(
+        BarTarget(sharedFromThis<CoachPayScreen>(), &CoachPayScreen::backPressed));
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(back->customView())) {
+        button->setName("backPressed");
+        button->setImage(ui::Image::imageNamed(kBackArrow), ui::ControlState::Normal);
+        button->setImage(ui::Image::imageNamed(kBackArrow), ui::ControlState::Highlighted);
+    }
+    navigationItem()->setLeftBarButtonItem(back);
 
     observeNotifications();
     count_ = kSecondsToPay;
@@ -140,6 +157,10 @@ void CoachPayScreen::viewDidLoad() {
     view()->addSubview(contentView_);
 
     startRequestUserMoney();
+}
+
+void CoachPayScreen::backPressed() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
 }
 
 void CoachPayScreen::observeNotifications() {
@@ -335,7 +356,7 @@ void CoachPayScreen::finishRequestAccountMoney(const std::optional<base::Diction
         return;
     }
     userMoney_ = replyText(data->find("user_money"));
-    userMoneyLabel_->setText(base::format("%@元", userMoney_));
+    userMoneyLabel_->setText(userMoney_);
     balanceMoney_ = static_cast<float>(coach::floatValue(userMoney_));
     BTN1_->setEnabled(balanceMoney_ != 0);
     chooseOption(Balance, balanceMoney_ != 0);
@@ -540,7 +561,8 @@ void CoachPayScreen::paymentResult(const std::string& result) {
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
     QVHTTPTicketEngine::getInstance()->getBusTicketOrderDetail(
         orderNum_, base::guard(weak, [](CoachPayScreen& self, const auto&, const auto& reply) { self.unionPayDetailArrived(reply); }),
-        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.giveUpWaiting(); }));
+        // No answer about the order: the panel goes, the message below stays.
+        base::guard(weak, [](CoachPayScreen& self, const auto&, const auto&) { self.hideProgress(); }));
     showAlertMessage(kSubmittedMessage);
 }
 
@@ -556,6 +578,37 @@ void CoachPayScreen::unionPayDetailArrived(const std::optional<base::Value>& rep
         return;
     }
     giveUpWaiting();
+}
+
+// ---- a transaction number by connection ----
+
+std::shared_ptr<net::URLConnectionDelegate> CoachPayScreen::transactionNumberDelegate() {
+    return std::make_shared<WeakConnectionDelegate<CoachPayScreen>>(sharedFromThis<CoachPayScreen>());
+}
+
+void CoachPayScreen::connectionDidReceiveResponse(net::URLConnection& connection,
+                                                  const std::shared_ptr<const net::URLResponse>& response) {
+    if (net::statusCodeOf(response.get()) != 200) {
+        showAlertMessage(kNetworkError);
+        connection.cancel();
+        return;
+    }
+    mData_.clear();
+}
+
+void CoachPayScreen::connectionDidReceiveData(net::URLConnection&, const base::Data& data) {
+    mData_.insert(mData_.end(), data.begin(), data.end());
+}
+
+void CoachPayScreen::connectionDidFinishLoading(net::URLConnection&) {
+    const std::string tn(mData_.begin(), mData_.end());
+    if (tn.empty()) return;
+    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<CoachPayScreen>(),
+                                           std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
+}
+
+void CoachPayScreen::connectionDidFailWithError(net::URLConnection&, const fnd::Error&) {
+    showAlertMessage(kNetworkError);
 }
 
 // ---- WeChat Pay ----
@@ -608,11 +661,7 @@ std::string CoachPayScreen::genSign(const std::map<std::string, std::string>& va
 }
 
 std::string CoachPayScreen::genNonceStr() {
-    std::uint8_t bytes[16];
-    base::Random::fill(bytes, sizeof bytes);
-    std::string text;
-    for (std::uint8_t byte : bytes) text += base::format("%02x", static_cast<int>(byte));
-    return Utility::creat32Md5(text);
+    return Utility::creat32Md5(std::to_string(base::Random::uniform(kNonceNumbers)));
 }
 
 std::string CoachPayScreen::genTimeStamp() { return base::format("%.0f", rt::now().timeIntervalSince1970()); }

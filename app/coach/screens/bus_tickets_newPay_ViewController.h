@@ -33,6 +33,7 @@
 #include "app/kit/widgets/FilmInputPasswardView.h"
 #include "app/kit/widgets/RaskTouchView.h"
 #include "platform/base/Value.h"
+#include "platform/net/URLConnection.h"
 #include "platform/sdk/payment/UnionPayClient.h"
 
 namespace rt {
@@ -91,6 +92,8 @@ public:
 
     void btnClick(ui::Button& sender);
     void payClickBTN();
+    // The left bar button: pops the screen.
+    void backPressed();
     void startRequestUserMoney();
     // One tick of the countdown.
     void startDaoJiShi();
@@ -104,10 +107,21 @@ public:
     // sdk::UnionPayDelegate
     void paymentResult(const std::string& result) override;
 
+    // A UnionPay transaction number downloaded by a connection (no step of
+    // the screen opens one): a reply other than 200 says "网络错误" and
+    // cancels; the body, read as UTF-8, starts the UnionPay client when it
+    // is not empty; a failed connection says "网络错误".
+    std::shared_ptr<net::URLConnectionDelegate> transactionNumberDelegate();
+    void connectionDidReceiveResponse(net::URLConnection& connection,
+                                      const std::shared_ptr<const net::URLResponse>& response);
+    void connectionDidReceiveData(net::URLConnection& connection, const base::Data& data);
+    void connectionDidFinishLoading(net::URLConnection& connection);
+    void connectionDidFailWithError(net::URLConnection& connection, const fnd::Error& error);
+
     // The WeChat Pay request's sign: keys ascending (digit runs compared as
     // numbers), "key=value" joined by "&", lower-case SHA-1 hex.
     static std::string genSign(const std::map<std::string, std::string>& values);
-    // 32 hex digits from the process's random source.
+    // The 32-hex-digit digest of a random number below 10000.
     static std::string genNonceStr();
     static std::string genTimeStamp();
 
@@ -191,6 +205,8 @@ private:
     std::shared_ptr<ui::Button> BTN1_, BTN2_, BTN3_, BTN4_;
     std::shared_ptr<ui::Label> stationInform_, payMoney_;
     std::string userMoney_;
+    // The body of a transaction-number download.
+    base::Data mData_;
     std::shared_ptr<ui::Label> userMoneyLabel_;
     std::shared_ptr<ProgressPanel> progress_;
     bool isOpenX_ = false;

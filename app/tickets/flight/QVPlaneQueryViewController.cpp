@@ -106,7 +106,9 @@ void QVPlaneQueryViewController::fillSuggestions(DropDownV& field) {
 // ---- the city list ----
 
 void QVPlaneQueryViewController::requestCityList() {
-    weatherProgress_->show(ui::Animated::Yes);
+    // The indicator belongs with the history: a user who is not signed in
+    // sees the form alone while the list loads.
+    if (planeT()) weatherProgress_->show(ui::Animated::Yes);
     // Its own key: the city list is a service of its own at the provider.
     const base::Dictionary parameters{{"key", ServerSettings::value(ServerSettings::kProviderPlanCityKey)}};
     const std::weak_ptr<QVPlaneQueryViewController> weak = sharedFromThis<QVPlaneQueryViewController>();

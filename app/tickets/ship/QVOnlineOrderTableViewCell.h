@@ -29,11 +29,13 @@ public:
     const std::shared_ptr<ui::Label>& orderDateL() const { return orderDateL_; }
     const std::shared_ptr<ui::Label>& totalPriceL() const { return totalPriceL_; }
     const std::shared_ptr<ui::Label>& orderStatusL() const { return orderStatusL_; }
+    // A payment-state line the card never creates: the state is on orderStatusL.
+    const std::shared_ptr<ui::Label>& payStatusL() const { return payStatusL_; }
 
 protected:
     QVOnlineOrderTableViewCell();
     void didCreate() override;
 
 private:
-    std::shared_ptr<ui::Label> routLabel_, ticketTypeL_, orderDateL_, totalPriceL_, orderStatusL_;
+    std::shared_ptr<ui::Label> routLabel_, ticketTypeL_, orderDateL_, totalPriceL_, orderStatusL_, payStatusL_;
 };

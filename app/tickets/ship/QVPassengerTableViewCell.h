@@ -33,6 +33,8 @@ public:
 
     const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
     const std::shared_ptr<ui::Label>& IDNumberL() const { return IDNumberL_; }
+    // A name line of its own that the row never creates: the name is on IDL.
+    const std::shared_ptr<ui::Label>& passengerNameL() const { return passengerNameL_; }
     const std::shared_ptr<ui::Button>& deleteButton() const { return deleteButton_; }
 
 protected:
@@ -40,7 +42,7 @@ protected:
     void didCreate() override;
 
 private:
-    std::shared_ptr<ui::Label> IDL_, IDNumberL_;
+    std::shared_ptr<ui::Label> IDL_, IDNumberL_, passengerNameL_;
     std::shared_ptr<ui::Button> deleteButton_;
     std::shared_ptr<QVPassagerInfoModel> passenger_;
     std::shared_ptr<QVGetTicketPeopleModel> collector_;

@@ -227,9 +227,9 @@ void QVShipSpaceOrderViewController::submitOrderRequest() {
         return;
     }
     std::string passengerIds;
-    for (const auto& passenger : passagerArry_) {
-        if (!passengerIds.empty()) passengerIds += ",";
-        passengerIds += passenger->PASSENGERID;
+    for (std::size_t index = 0; index < passagerArry_.size(); ++index) {
+        if (index > 0) passengerIds += ",";
+        passengerIds += passagerArry_[index]->PASSENGERID;
     }
     const base::Dictionary parameters{
         {"type", "1"},

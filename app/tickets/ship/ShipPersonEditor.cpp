@@ -3,6 +3,7 @@
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/tickets/ship/ShipLook.h"
 #include "platform/base/Guard.h"
+#include "platform/ui/gestures/GestureRecognizer.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr double kCaptionWidth = 65;
 
 void ShipPersonEditor::viewDidLoad() {
     ShipScreen::viewDidLoad();
+    // A tap anywhere on the form ends editing in the kept fields.
+    auto tap = ui::TapGestureRecognizer::create(sharedFromThis<ShipPersonEditor>(), &ShipPersonEditor::hideKeyBoard);
+    tap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(tap);
     createMianV();
 }
 

@@ -16,11 +16,15 @@
 #include "platform/base/Json.h"
 #include "platform/base/Random.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/URLConnection.h"
+#include "platform/net/URLResponse.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/payment/UnionPayClient.h"
 #include "platform/sdk/payment/WeChatPayClient.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/alerts/ModalStack.h"
+#include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
@@ -140,7 +144,7 @@ TEST_F(PayScreenTest, ABalanceThatCoversTheOrderIsChosenAndIsAGolden) {
     const auto asked = requestsFor("/ucenter/user/getdeposit");
     ASSERT_EQ(asked.size(), 1u) << "the balance is asked for at load";
     EXPECT_EQ(pay->payMoney()->text(), "35.00元");
-    EXPECT_EQ(pay->userMoneyLabel()->text(), "50元");
+    EXPECT_EQ(pay->userMoneyLabel()->text(), "50");
     EXPECT_EQ(pay->extraMoneyLabel()->text(), "0元");
     EXPECT_TRUE(pay->isUserMoney());
     EXPECT_FALSE(pay->isUserUnity());
@@ -148,6 +152,13 @@ TEST_F(PayScreenTest, ABalanceThatCoversTheOrderIsChosenAndIsAGolden) {
     EXPECT_TRUE(pay->optionButton(PayScreen::Balance)->isEnabled());
     EXPECT_FALSE(pay->progress()->isShowing());
     EXPECT_TRUE(render::snapshotScreen("coach_pay_balance", goldenOptions()));
+
+    // The house detail back button pops the screen.
+    auto back = std::dynamic_pointer_cast<ui::Button>(pay->navigationItem()->leftBarButtonItem()->customView());
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    finish();
+    EXPECT_NE(stack()->topViewController(), pay);
 }
 
 TEST_F(PayScreenTest, TheBalancePaysWithThePasswordSignAndAnUnpaidOrderIsAskedForOnceMore) {
@@ -419,6 +430,17 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"未完成支付!"});
     EXPECT_TRUE(requestsFor("/pay/main/coachorder").empty());
 
+    // A refused order detail: the panel goes and the submitted message is
+    // all that shows.
+    server.route("host.new", "POST", "/pay/main/coachorder",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"订单不存在"})"));
+    sdk::UnionPayClient::shared().setNextResult("success");
+    tapPay(pay);
+    finish();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kSubmittedMessage});
+    EXPECT_FALSE(pay->progress()->isShowing());
+    EXPECT_TRUE(confirmations().empty());
+
     for (int state : {0, 2}) {
         SCOPED_TRACE(state);
         server.route("host.new", "POST", "/pay/main/coachorder", detail(state));
@@ -437,9 +459,49 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     const auto paid = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail();
     ASSERT_TRUE(paid);
     EXPECT_EQ(paid->status, 2);
+
     EXPECT_EQ(paid->totalPrice, "35.00");
     EXPECT_EQ(paid->price, "17.50");
     EXPECT_EQ(paid->userName, "张三");
+}
+
+TEST_F(PayScreenTest, ADownloadedTransactionNumberStartsUnionPayAndABadDownloadSaysNetworkError) {
+    auto pay = shownPay(kBalance0, "DL903");
+    const auto address = net::URL::withString("http://127.0.0.1/tn");
+    ASSERT_TRUE(address);
+    const auto reply = [&](int status) {
+        return std::make_shared<const net::HTTPURLResponse>(*address, status, net::HTTPHeaderFields{});
+    };
+    auto download = [&] {
+        return net::URLConnection::create(net::URLRequest(address), pay->transactionNumberDelegate(),
+                                          net::StartImmediately::No);
+    };
+
+    auto good = download();
+    auto delegate = pay->transactionNumberDelegate();
+    sdk::UnionPayClient::shared().setNextResult("fail");
+    delegate->didReceiveResponse(*good, reply(200));
+    const std::string tn = "201403019876";
+    delegate->didReceiveData(*good, base::Data(tn.begin(), tn.begin() + 6));
+    delegate->didReceiveData(*good, base::Data(tn.begin() + 6, tn.end()));
+    delegate->didFinishLoading(*good);
+    loop.settle();
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions(), std::vector<std::string>{tn});
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"未完成支付!"}) << "the screen hears the client's result";
+
+    auto empty = download();
+    delegate->didReceiveResponse(*empty, reply(200));
+    delegate->didFinishLoading(*empty);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u) << "an empty body starts nothing";
+
+    auto refused = download();
+    delegate->didReceiveResponse(*refused, reply(500));
+    loop.settle();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"网络错误"});
+    auto failed = download();
+    delegate->didFailWithError(*failed, fnd::Error("NSURLErrorDomain", -1009, {}));
+    loop.settle();
+    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"网络错误"});
 }
 
 TEST_F(PayScreenTest, WeChatPaySendsOneSignedRequestAndARefusalShowsItsMessage) {
@@ -468,7 +530,12 @@ TEST_F(PayScreenTest, WeChatPaySendsOneSignedRequestAndARefusalShowsItsMessage) 
                                   {"prepayid", request.prepayId},
                                   {"timestamp", std::to_string(request.timeStamp)}}));
     EXPECT_FALSE(pay->progress()->isShowing());
-    EXPECT_NE(PayScreen::genNonceStr(), PayScreen::genNonceStr());
+    // The nonce is the digest of a random number below 10000.
+    bool digestOfASmallNumber = false;
+    for (int number = 0; number < 10000 && !digestOfASmallNumber; ++number) {
+        digestOfASmallNumber = request.nonceStr == Utility::creat32Md5(std::to_string(number));
+    }
+    EXPECT_TRUE(digestOfASmallNumber) << request.nonceStr;
 
     // WeChat's answer comes through the application's URL handler and is
     // posted; the order's own state opens the confirmation.
