@@ -6,7 +6,6 @@
 #include "app/utilities/ElectricGridAccountCache.h"
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
-#include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"

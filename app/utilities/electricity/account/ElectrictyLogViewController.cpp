@@ -10,7 +10,6 @@
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
 #include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
-#include "platform/base/Guard.h"
 #include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Perform.h"
