@@ -42,7 +42,7 @@ void ShuiWuBudingViewController::accountsReplied(const std::optional<base::Value
         createTable();
         return;
     }
-    noticeLabel_ = water_look::label(0, iosVerFloat_ + kit::kBarHeight + 100, kit::screenWidth(), 30,
+    noticeLabel_ = water_look::label(0, kNoticeTop, kit::screenWidth(), 30,
                                      kNoAccountsNotice, ui::Font::systemFontOfSize(20));
     noticeLabel_->setTextColor(ui::Color::redColor());
     noticeLabel_->setTextAlignment(ui::TextAlignment::Center);

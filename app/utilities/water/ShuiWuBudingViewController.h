@@ -24,6 +24,8 @@ class ShuiWuBudingViewController : public ui::ViewController,
                                    public ui::TableViewDelegate {
 public:
     static constexpr const char* kNoAccountsNotice = "您的户号暂无绑定！";
+    // The notice's line, from the top of the view.
+    static constexpr double kNoticeTop = 100;
 
     static std::shared_ptr<ShuiWuBudingViewController> create();
     std::string className() const override { return "ShuiWuBudingViewController"; }

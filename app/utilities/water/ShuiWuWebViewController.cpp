@@ -53,16 +53,10 @@ void ShuiWuWebViewController::viewDidLoad() {
 
 void ShuiWuWebViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
-void ShuiWuWebViewController::webViewDidStartLoad(web::WebView&) {
-    ++runningLoads_;
-    hud_->show(ui::Animated::Yes);
-}
+void ShuiWuWebViewController::webViewDidStartLoad(web::WebView&) { hud_->show(ui::Animated::Yes); }
 
-void ShuiWuWebViewController::webViewDidFinishLoad(web::WebView&) { loadEnded(); }
+// Every load that ends hides the one panel, also while a frame's load of
+// the same page still runs; the next start shows it again.
+void ShuiWuWebViewController::webViewDidFinishLoad(web::WebView&) { hud_->hide(ui::Animated::Yes); }
 
-void ShuiWuWebViewController::didFailLoadWithError(web::WebView&, const fnd::Error&) { loadEnded(); }
-
-void ShuiWuWebViewController::loadEnded() {
-    if (runningLoads_ > 0) --runningLoads_;
-    if (runningLoads_ == 0) hud_->hide(ui::Animated::Yes);
-}
+void ShuiWuWebViewController::didFailLoadWithError(web::WebView&, const fnd::Error&) { hud_->hide(ui::Animated::Yes); }

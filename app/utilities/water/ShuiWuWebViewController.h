@@ -47,7 +47,6 @@ public:
 private:
     ShuiWuWebViewController() : ui::ViewController(kClassName) {}
 
-    void loadEnded();
 
     std::string loadStr_;
     std::string titleStr_;
@@ -56,6 +55,5 @@ private:
     std::shared_ptr<sdk::ProgressHUD> hud_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> dateLabel_;
-    int runningLoads_ = 0;
     float iosVerFloat_ = 0;
 };

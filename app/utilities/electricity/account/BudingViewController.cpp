@@ -6,7 +6,6 @@
 #include "app/utilities/ElectricGridAccountCache.h"
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
-#include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
@@ -81,18 +80,21 @@ void BudingViewController::getElectrictyBudingWithData(const std::string& userId
     std::weak_ptr<BudingViewController> weak = sharedFromThis<BudingViewController>();
     rt::Thread::detach([weak, userId] {
         auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
-        rt::DispatchQueue::main()->async(base::guard(weak, [userId, reply](BudingViewController& self) {
-            self.finishRequestElectrictyBudingData(userId, reply);
-        }));
+        rt::DispatchQueue::main()->async(
+            [weak, userId, reply] { finishRequestElectrictyBudingData(weak, userId, reply); });
     });
 }
 
-void BudingViewController::finishRequestElectrictyBudingData(const std::string& userId,
+void BudingViewController::finishRequestElectrictyBudingData(const std::weak_ptr<BudingViewController>& list,
+                                                             const std::string& userId,
                                                              const std::optional<base::Value>& reply) {
-    // The user-record service's success: code "0" and an empty message.
-    if (!isAcceptedWeatherReply(reply)) return;
-    const base::Array* records = reply->findArray("data");
-    if (!records || records->empty()) {
+    const auto bindings = rememberServerBindings(userId, reply);
+    if (!bindings) return;
+    if (auto self = list.lock()) self->showServerBindings(userId, bindings->empty());
+}
+
+void BudingViewController::showServerBindings(const std::string& userId, bool none) {
+    if (none) {
         noticeLabel_ = ui::Label::create({0, 100, kit::screenWidth(), 40});
         noticeLabel_->setName("noBindings");
         noticeLabel_->setText(kNoBindingsNotice);
@@ -103,11 +105,7 @@ void BudingViewController::finishRequestElectrictyBudingData(const std::string& 
         view()->addSubview(noticeLabel_);
         return;
     }
-    ElectricGridAccountCache store;
-    for (const base::Value& record : *records) {
-        store.insertUserHistoryArray(base::Array{base::Value(record.get("account").description()), base::Value(userId)});
-    }
-    dataArray_ = store.queryuserHistoryMessage(userId).value_or(base::Array{});
+    dataArray_ = ElectricGridAccountCache().queryuserHistoryMessage(userId).value_or(base::Array{});
     createTable(kit::kBarHeight + offset_);
 }
 

@@ -53,7 +53,11 @@ private:
 
     void createTable(double top);
     void getElectrictyBudingWithData(const std::string& userId);
-    void finishRequestElectrictyBudingData(const std::string& userId, const std::optional<base::Value>& reply);
+    // Stores the server's bindings on the device even when the list has
+    // closed meanwhile; an open list then shows them.
+    static void finishRequestElectrictyBudingData(const std::weak_ptr<BudingViewController>& list,
+                                                  const std::string& userId, const std::optional<base::Value>& reply);
+    void showServerBindings(const std::string& userId, bool none);
     // Detached thread: removes the number from the user's bindings on the
     // user-record service; the reply is not used.
     static void deleteElectrictyBudingWithData(const std::string& userId, const std::string& number);

@@ -10,7 +10,6 @@
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
 #include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
-#include "platform/base/Guard.h"
 #include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Perform.h"
@@ -111,22 +110,30 @@ void ElectrictyLogViewController::getElectrictyBudingWithData(const std::string&
     std::weak_ptr<ElectrictyLogViewController> weak = sharedFromThis<ElectrictyLogViewController>();
     rt::Thread::detach([weak, userId] {
         auto reply = NewPublicNetWorkClass().getElectrictyBudingData(Utility::signedUserBody(userId));
-        rt::DispatchQueue::main()->async(base::guard(weak, [userId, reply](ElectrictyLogViewController& self) {
-            self.finishRequestElectrictyBudingData(userId, reply);
-        }));
+        rt::DispatchQueue::main()->async(
+            [weak, userId, reply] { finishRequestElectrictyBudingData(weak, userId, reply); });
     });
 }
 
-void ElectrictyLogViewController::finishRequestElectrictyBudingData(const std::string& userId,
-                                                                    const std::optional<base::Value>& reply) {
+std::optional<base::Array> rememberServerBindings(const std::string& userId,
+                                                  const std::optional<base::Value>& reply) {
     // The user-record service's success: code "0" and an empty message.
-    if (!isAcceptedWeatherReply(reply)) return;
+    if (!isAcceptedWeatherReply(reply)) return std::nullopt;
     const base::Array* records = reply->findArray("data");
-    userList_ = records ? *records : base::Array{};
+    base::Array bindings = records ? *records : base::Array{};
     ElectricGridAccountCache store;
-    for (const base::Value& record : userList_) {
+    for (const base::Value& record : bindings) {
         store.insertUserHistoryArray(base::Array{base::Value(record.get("account").description()), base::Value(userId)});
     }
+    return bindings;
+}
+
+void ElectrictyLogViewController::finishRequestElectrictyBudingData(
+    const std::weak_ptr<ElectrictyLogViewController>& screen, const std::string& userId,
+    const std::optional<base::Value>& reply) {
+    auto bindings = rememberServerBindings(userId, reply);
+    if (!bindings) return;
+    if (auto self = screen.lock()) self->userList_ = std::move(*bindings);
 }
 
 bool ElectrictyLogViewController::isRemembered(const std::string& accountNumber) {

@@ -13,6 +13,11 @@ namespace ui {
 class Button;
 }  // namespace ui
 
+// The user's bindings in an accepted reply of the user-record service,
+// each stored on the device under the user; nothing for a missing or
+// refused reply.
+std::optional<base::Array> rememberServerBindings(const std::string& userId, const std::optional<base::Value>& reply);
+
 // The bound-accounts list's answer: the number the user picked.
 class ToChangeOperationDelegate {
 public:
@@ -81,7 +86,10 @@ private:
 
     void buildInputPanel(double top);
     void getElectrictyBudingWithData(const std::string& userId);
-    void finishRequestElectrictyBudingData(const std::string& userId, const std::optional<base::Value>& reply);
+    // Stores the server's bindings on the device even when the screen has
+    // closed meanwhile; an open screen keeps them as its list.
+    static void finishRequestElectrictyBudingData(const std::weak_ptr<ElectrictyLogViewController>& screen,
+                                                  const std::string& userId, const std::optional<base::Value>& reply);
     bool isRemembered(const std::string& accountNumber);
     void sendInforAdvertisementData(const std::string& accountNumber);
     // Schedules the device binding, posts "reload" when the overview asked,

@@ -10,6 +10,7 @@
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -139,6 +140,24 @@ TEST_F(ElectricityBindingTest, SignedInWithNothingStoredTheServersBindingsAreSto
     const base::Value body = firstBody(kSelectPath);
     EXPECT_EQ(body.get("uid"), base::Value("u42"));
     EXPECT_EQ(body.get("sign"), base::Value(Utility::settingSign(base::Value("u42"))));
+}
+
+TEST_F(ElectricityBindingTest, TheServersBindingsAreStoredEvenWhenTheScreenClosesBeforeTheyArrive) {
+    signIn("u42");
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", kSelectPath, gate.handler(backend::Reply::json(kTwoBindings)));
+    showHome();
+    auto screen = ElectrictyLogViewController::create();
+    std::weak_ptr<ElectrictyLogViewController> weak = screen;
+    home->presentViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    screen.reset();
+    ASSERT_TRUE(loop.settleLeaving(1));
+    EXPECT_TRUE(weak.expired());
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"1100000001", "1100000002"}));
 }
 
 TEST_F(ElectricityBindingTest, ConfirmingANewNumberStoresItBindsItToTheUserAndLaterToTheDevice) {

@@ -38,8 +38,7 @@ void WeatherCitySearchViewController::viewDidLoad() {
         requestError(WeatherMainViewController::kNoNetworkMessage);
         return;
     }
-    baseContentView_->setHidden(false);
-    weatherProgress_->show(ui::Animated::Yes);
+    showWeatherProgress();
     reloadhotCityData();
 
     const double width = kit::screenWidth();
@@ -83,11 +82,7 @@ void WeatherCitySearchViewController::reloadhotCityData() {
 }
 
 void WeatherCitySearchViewController::finishRequesthotCityData(std::optional<base::Value> reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
-    // The content view holding the progress panel spans the screen: it goes
-    // back under the search bar and button (the first of the controls), or
-    // it would take their taps and the search could never be typed into.
-    view()->insertSubviewBelow(baseContentView_, citySearchBar_);
+    hiddenWeatherProgress();
     if (!isAcceptedWeatherReply(reply)) return;
     if (const base::Array* cities = reply->findArray("data")) {
         for (const base::Value& city : *cities) allCityArray_.push_back(city);
@@ -172,6 +167,20 @@ void WeatherCitySearchViewController::backToWeatherScreen() {
             return;
         }
     }
+}
+
+void WeatherCitySearchViewController::showWeatherProgress() {
+    baseContentView_->setHidden(false);
+    view()->bringSubviewToFront(baseContentView_);
+    weatherProgress_->show(ui::Animated::Yes);
+}
+
+void WeatherCitySearchViewController::hiddenWeatherProgress() {
+    weatherProgress_->hide(ui::Animated::Yes);
+    // The content view holding the progress panel spans the screen: it goes
+    // back under the search bar and button (the first of the controls), or
+    // it would take their taps and the search could never be typed into.
+    if (citySearchBar_) view()->insertSubviewBelow(baseContentView_, citySearchBar_);
 }
 
 void WeatherCitySearchViewController::requestError(const std::string& message) {

@@ -35,6 +35,10 @@ public:
     void finishRequesthotCityData(std::optional<base::Value> reply);
     void citySearch_addButtonPressed(ui::Button& sender);
     void requestError(const std::string& message);
+    // The base screen's progress panel over the list, and away again (the
+    // content area holding it then goes back under the search controls).
+    void showWeatherProgress();
+    void hiddenWeatherProgress();
 
     // ui::SearchBarDelegate
     void textDidChange(ui::SearchBar&, const std::string& searchText) override;

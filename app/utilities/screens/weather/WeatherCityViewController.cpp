@@ -111,6 +111,17 @@ void WeatherCityViewController::imageTouchPressed() {
     fnd::UserDefaults::standardUserDefaults()->setInteger(2, kFirstInKey);
 }
 
+void WeatherCityViewController::showWeatherProgress() {
+    baseContentView_->setHidden(false);
+    view()->bringSubviewToFront(baseContentView_);
+    weatherProgress_->show(ui::Animated::Yes);
+}
+
+void WeatherCityViewController::hiddenWeatherProgress() {
+    weatherProgress_->hide(ui::Animated::Yes);
+    if (addButton_) view()->insertSubviewBelow(baseContentView_, addButton_);
+}
+
 long WeatherCityViewController::numberOfRowsInSection(ui::TableView&, long section) {
     return section == 0 ? static_cast<long>(storeCity_.size()) : 2;
 }

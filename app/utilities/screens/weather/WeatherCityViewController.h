@@ -33,6 +33,11 @@ public:
 
     void weatherCity_addButtonPressed(ui::Button& sender);
     void imageTouchPressed();
+    // The base screen's progress panel, shown over the list or hidden (the
+    // content area then goes back under the add button); no load on this
+    // screen uses it.
+    void showWeatherProgress();
+    void hiddenWeatherProgress();
     // Deletes the city of settings row `row` on the device (every stored row
     // of its name) and, for a signed-in user, on the server, once.
     void deleteCityAtRow(std::size_t row);

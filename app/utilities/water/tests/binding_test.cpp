@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/water/ShuiWuBudingViewController.h"
 #include "app/utilities/water/ShuiWuLogViewController.h"
 #include "app/utilities/water/UserBudingAlterView.h"
@@ -212,6 +213,8 @@ TEST_F(WaterBoundListTest, NoBoundAccountShowsTheNotice) {
     EXPECT_FALSE(list->myTableView());
     ASSERT_TRUE(list->noticeLabel());
     EXPECT_EQ(list->noticeLabel()->text(), "您的户号暂无绑定！");
+    EXPECT_EQ(list->noticeLabel()->frame().origin.y, 100);
+    EXPECT_EQ(list->noticeLabel()->frame().size.width, kit::screenWidth());
 }
 
 TEST_F(WaterBoundListTest, APickedAccountGoesBackAndUnbindingTheLastLeavesAnEmptyTable) {

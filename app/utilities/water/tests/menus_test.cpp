@@ -132,7 +132,7 @@ TEST_F(WaterMenusTest, TheBarMenuPushesTheTabsAndOutletsAlertsForTwoAndBackDismi
     EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
-TEST_F(WaterMenusTest, TheNoticePageLoadsAWebAddressAndHidesTheHudAfterTheLastLoad) {
+TEST_F(WaterMenusTest, TheNoticePageLoadsAWebAddressAndHidesTheHudWheneverALoadEnds) {
     showHome();
     auto page = ShuiWuWebViewController::create();
     page->setLoadStr(ServerSettings::value(ServerSettings::kWaterWebHost) + "/new/index.html");
@@ -149,6 +149,9 @@ TEST_F(WaterMenusTest, TheNoticePageLoadsAWebAddressAndHidesTheHudAfterTheLastLo
     page->webViewDidStartLoad(web);
     page->webViewDidStartLoad(web);
     page->webViewDidFinishLoad(web);
+    finish();
+    EXPECT_FALSE(page->hud()->isShowing());
+    page->webViewDidStartLoad(web);
     EXPECT_TRUE(page->hud()->isShowing());
     page->didFailLoadWithError(web, fnd::Error("NSURLErrorDomain", -1009));
     finish();
