@@ -41,6 +41,12 @@ public:
 
     // The parts (retained outlets).
     std::shared_ptr<ui::ImageView> fourIMG(std::size_t index) const { return photos_.at(index); }
+    std::shared_ptr<ui::ImageView> fourIMG1() const { return fourIMG(0); }
+    std::shared_ptr<ui::ImageView> fourIMG2() const { return fourIMG(1); }
+    std::shared_ptr<ui::ImageView> fourIMG3() const { return fourIMG(2); }
+    std::shared_ptr<ui::ImageView> fourIMG4() const { return fourIMG(3); }
+    std::shared_ptr<ui::ImageView> fourIMG5() const { return fourIMG(4); }
+    std::shared_ptr<ui::ImageView> fourIMG6() const { return fourIMG(5); }
     const std::shared_ptr<ui::Label>& fourLabel1() const { return fourLabel1_; }
     const std::shared_ptr<ui::Label>& fourLabel2() const { return fourLabel2_; }
     const std::shared_ptr<ui::Label>& fourLabel3() const { return fourLabel3_; }

@@ -89,9 +89,10 @@ void Traffic_Replay_Cell::bulidCellInfor(const base::Dictionary& comment) {
     timeLabel_->setText(traffic_row::reportTime(base::Value(text("add_time")).integerValue()));
     sdk::setImageWithURL(headerImage_, text("send_uid_avatar"), ui::Image::imageNamed(kCommenterPlaceholder));
 
+    // Only a length of "0" means no recording; the detail's row heights
+    // read the length the same way.
     const std::string secondsText = text("audio_second");
-    const std::int64_t seconds = base::Value(secondsText).integerValue();
-    if (seconds > 0) {
+    if (secondsText != "0") {
         buildVoiceView(secondsText);
     } else {
         auto noVoice = ui::View::create(

@@ -11,6 +11,7 @@
 
 #include "app/traffic/comment/TrafficUploadImage.h"
 #include "app/traffic/comment/Traffic_Replay_Cell.h"
+#include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/tests/traffic_fixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
@@ -123,6 +124,16 @@ TEST_F(CommentRowTest, WithoutVoiceThereIsNoBubbleAndTheTextBoxStartsAtSixty) {
     EXPECT_EQ(cell->commentBox()->frame().size.height, 10 + 30 + 15);
     EXPECT_EQ(cell->nameLabel()->text(), "市民周八");
     EXPECT_EQ(cell->timeLabel()->text(), "11-15 06:18");
+}
+
+TEST_F(CommentRowTest, OnlyALengthOfZeroLeavesTheBubbleOut) {
+    base::Dictionary record = comment("0", "确实很堵", 0);
+    record.erase("audio_second");
+    auto cell = shown(record);
+    ASSERT_TRUE(cell->voiceButton());
+    EXPECT_EQ(findNamed(*cell->voiceView(), "voiceMiddle")->frame(), ui::Rect(21, 0, 50, 36));
+    EXPECT_EQ(cell->commentBox()->frame().origin.y, 96);
+    EXPECT_EQ(TrafficListDetailViewController::commentRowHeight(record), 30 + 121);
 }
 
 TEST_F(CommentRowTest, ThumbnailsFollowTheTextEightyFivePointsApart) {

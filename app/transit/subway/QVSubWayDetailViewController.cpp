@@ -85,3 +85,7 @@ std::optional<double> QVSubWayDetailViewController::heightForHeaderInSection(ui:
 std::shared_ptr<ui::View> QVSubWayDetailViewController::viewForHeaderInSection(ui::TableView&, long) {
     return nullptr;
 }
+
+void QVSubWayDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+}

@@ -27,6 +27,8 @@ public:
     // The station list has no section header.
     std::optional<double> heightForHeaderInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, long section) override;
+    // A station opens nothing: a tap only deselects it.
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 protected:
     QVSubWayDetailViewController() = default;

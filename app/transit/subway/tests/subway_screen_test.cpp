@@ -9,6 +9,7 @@
 #include "app/transit/subway/QVSubWayDetailViewController.h"
 #include "app/transit/subway/QVSubWayTableViewCell.h"
 #include "app/transit/subway/QVSubWayViewController.h"
+#include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/views/Label.h"
 
 using namespace transit_test;
@@ -96,6 +97,12 @@ TEST_F(SubwayScreenTest, ALineOpensWithItsTerminalsTimesAndChainOfStations) {
     }
     EXPECT_EQ(cellAt<QVSubWayDetailTableViewCell>(table, 1)->subWayLabel()->text(), "高桥");
     EXPECT_TRUE(render::snapshotScreen("transit_subway_detail", goldenOptions()));
+
+    // A tapped station is only deselected.
+    ASSERT_TRUE(ui::TableDriver::tapRow(detail->subWayT(), ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+    EXPECT_EQ(navigation->topViewController(), detail);
 
     // Back pops to the list.
     detail->leftButtonPressed(*detail->leftButton());
