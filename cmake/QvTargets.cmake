@@ -35,7 +35,13 @@ endif()
 # its libraries, and instrumenting every local of the assertion-heavy test
 # code for stack and undefined-behaviour checks cost over a third of a cold
 # build's compile time of the tests.
-set(QV_SANITIZE_CODE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+# Three of UndefinedBehaviorSanitizer's checks are left out, each covered
+# otherwise or moot here: null (AddressSanitizer reports the dereference),
+# alignment (x86-64 loads unaligned data) and vptr (AddressSanitizer reports
+# a call through a freed object). Together they were a third of a library
+# file's compile time and four fifths of the per-check data every program
+# relocates at start.
+set(QV_SANITIZE_CODE -fsanitize=address,undefined -fno-sanitize=null,alignment,vptr -fno-sanitize-recover=undefined)
 set(QV_SANITIZE_TEST_CODE -fsanitize=address --param=asan-stack=0)
 if(QV_SANITIZE)
   add_compile_options(-fno-omit-frame-pointer)
