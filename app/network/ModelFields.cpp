@@ -8,6 +8,8 @@ ModelFields::ModelFields(std::string className, const ModelFields* parent, std::
     if (parent != nullptr) {
         for (const ModelField* field : parent->all()) all_.push_back(field);
     }
+    names_.reserve(all_.size());
+    for (const ModelField* field : all_) names_.push_back(field->name);
     // Taken from the key list only, so every instance of the class hashes alike.
     std::size_t h = 0;
     for (const ModelField* field : all_) h = h * 31 + std::hash<std::string>{}(field->name);
@@ -19,13 +21,6 @@ const ModelField* ModelFields::find(std::string_view name) const {
         if (field->name == name) return field;
     }
     return nullptr;
-}
-
-std::vector<std::string> ModelFields::names() const {
-    std::vector<std::string> result;
-    result.reserve(all_.size());
-    for (const ModelField* field : all_) result.push_back(field->name);
-    return result;
 }
 
 const ModelFields& ModelFields::none() {

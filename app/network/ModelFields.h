@@ -66,7 +66,7 @@ public:
     const std::vector<const ModelField*>& all() const { return all_; }
     // A field of all() by name; nullptr when the model has none.
     const ModelField* find(std::string_view name) const;
-    std::vector<std::string> names() const;
+    const std::vector<std::string>& names() const { return names_; }
     // The same for every class with the same key list: equal models hash equally.
     std::size_t hash() const { return hash_; }
 
@@ -77,6 +77,7 @@ private:
     std::string className_;
     std::vector<ModelField> own_;
     std::vector<const ModelField*> all_;
+    std::vector<std::string> names_;
     std::size_t hash_ = 0;
 };
 

@@ -17,6 +17,10 @@ class ModelObject : public ReflectiveModel, public fnd::Coding {
 public:
     // The key names of the receiver's class.
     std::vector<std::string> allKeys() const { return fields().names(); }
+    // Enumerating a model enumerates its key names, in the key list's order
+    // (countByEnumeratingWithState:objects:count:): for (key : model).
+    std::vector<std::string>::const_iterator begin() const { return fields().names().begin(); }
+    std::vector<std::string>::const_iterator end() const { return fields().names().end(); }
 
     void setModelFromJsonDictionary(const base::Dictionary& reply);
     void fillFromReply(const base::Dictionary& reply) override { setModelFromJsonDictionary(reply); }

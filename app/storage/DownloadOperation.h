@@ -42,6 +42,10 @@ public:
     // it; with neither (create()), it has index 0 and never loads.
     static std::shared_ptr<DownloadOperation> create(std::shared_ptr<DownloadManager> manager,
                                                      std::shared_ptr<DownloadRequest> request);
+    static std::shared_ptr<DownloadOperation> initWithManager(std::shared_ptr<DownloadManager> manager,
+                                                              std::shared_ptr<DownloadRequest> request) {
+        return create(std::move(manager), std::move(request));
+    }
     static std::shared_ptr<DownloadOperation> create() { return create(nullptr, nullptr); }
     static std::shared_ptr<DownloadOperation> initWithRequest(std::shared_ptr<DownloadRequest> request) {
         return create(nullptr, std::move(request));

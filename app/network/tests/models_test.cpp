@@ -80,6 +80,10 @@ TEST(ModelObjectTest, the_key_list_is_the_class_own_fields_then_its_ancestors_fi
     EXPECT_EQ(arrear->allKeys(),
               (std::vector<std::string>{"arrear", "last_bill", "channel_id", "report_time", "peak_value", "days", "extra"}));
     EXPECT_TRUE(ModelObject::modelFields().all().empty());
+
+    std::vector<std::string> enumerated;
+    for (const std::string& key : *arrear) enumerated.push_back(key);
+    EXPECT_EQ(enumerated, arrear->allKeys()) << "enumerating a model walks its key names in order";
 }
 
 TEST(ModelObjectTest, filling_converts_numbers_and_texts_skips_null_and_ignores_unknown_keys) {
