@@ -8,7 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include "platform/ui/canvas/Path.h"
-#include "platform/ui/canvas/ScaledPictures.h"
+#include "platform/ui/internal/ScaledPictures.h"
 #include "platform/ui/image/ImageCodec.h"
 
 namespace ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/image/Image.h"
 
-#include "platform/ui/canvas/ScaledPictures.h"
+#include "platform/ui/internal/ScaledPictures.h"
 
 #include <algorithm>
 #include <cmath>
