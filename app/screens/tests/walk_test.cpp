@@ -116,7 +116,7 @@
 #include "platform/web/WebView.h"
 #include "platform/window/Viewport.h"
 #include "platform/window/WindowLoop.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace {
 
