@@ -11,7 +11,8 @@
 //
 // Every controller can also name the container that shows it
 // (bus_tickets_tabBarViewController): the container sets it on the tab it selects
-// and on the screens it fits. Main thread.
+// and on the screens it fits that ask to learn it. What it asks of a screen
+// is bus_tickets_TabScreen. Main thread.
 
 #include <cstddef>
 #include <memory>
