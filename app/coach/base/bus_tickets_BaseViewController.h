@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "app/coach/base/bus_tickets_TabScreen.h"
+#include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/ui/controllers/ViewController.h"
 
 namespace fnd {

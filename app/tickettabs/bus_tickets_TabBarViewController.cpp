@@ -1,8 +1,8 @@
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 
 #include <map>
 
-#include "app/coach/base/bus_tickets_TabScreen.h"
+#include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/ui/app/Screen.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 #include "platform/ui/controllers/TabBarController.h"
 
 class bus_tickets_ThemeMgr : public bus_tickets_TabBarViewControllerDelegate, public ui::TabBarControllerDelegate {

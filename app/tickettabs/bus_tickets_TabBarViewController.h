@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
 #include "platform/ui/controllers/ViewController.h"
 
 class bus_tickets_TabBarViewController;

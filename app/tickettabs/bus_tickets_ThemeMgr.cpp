@@ -1,7 +1,7 @@
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabScreen.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/base/Format.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
