@@ -14,7 +14,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/canvas/ImageContext.h"
-#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/internal/ImageCodec.h"
 
 namespace ui {
 
