@@ -176,12 +176,12 @@ TEST_F(TrafficRecorderTest, ARecordingIsEncodedToMp3AtEightKilohertzOfItsLengthA
     const auto mp3 = fnd::dataWithContentsOfFile(TrafficRecordingAudioView::encodedFilePath());
     ASSERT_TRUE(mp3);
     const std::string bytes = base::toString(*mp3);
-    const auto mp3 = media::testing::readMp3(bytes);
-    ASSERT_NE(mp3.firstSampleRate, 0) << "the file starts with an MPEG frame";
-    EXPECT_EQ(mp3.firstSampleRate, TrafficMp3Encoder::kInputSampleRate);
-    EXPECT_FALSE(mp3.failed);
+    const auto reading = media::testing::readMp3(bytes);
+    ASSERT_NE(reading.firstSampleRate, 0) << "the file starts with an MPEG frame";
+    EXPECT_EQ(reading.firstSampleRate, TrafficMp3Encoder::kInputSampleRate);
+    EXPECT_FALSE(reading.failed);
     // LAME pads the start and the end by less than a quarter second.
-    EXPECT_NEAR(mp3.seconds, 3.0, 0.25);
+    EXPECT_NEAR(reading.seconds, 3.0, 0.25);
 
     const auto uploads = requestsFor(kUploadPath);
     ASSERT_EQ(uploads.size(), 1u);
