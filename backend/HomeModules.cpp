@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 #include "backend/Server.h"
 #include "backend/StateStore.h"
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 #include "backend/ProgrammeGuide.h"
 #include "backend/Server.h"
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/Forms.h"
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 #include "backend/Server.h"
 #include "backend/StateStore.h"
 #include "backend/Text.h"

@@ -3,7 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "backend/Authcode.h"
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 
 namespace backend {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "backend/Forms.h"
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 #include "backend/Multipart.h"
 #include "backend/RecordedRequest.h"
 #include "backend/Server.h"

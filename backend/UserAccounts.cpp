@@ -19,7 +19,7 @@
 
 #include "backend/Authcode.h"
 #include "backend/Forms.h"
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 #include "backend/RequestSign.h"
 #include "backend/Server.h"
 #include "backend/StateStore.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/Forms.h"
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 #include "backend/Server.h"
 
 namespace backend {

@@ -6,9 +6,9 @@
 
 #include "app/news/ImageShow.h"
 #include "app/storage/DataBase.h"
-#include "app/storage/internal/ImageBlob.h"
-#include "app/storage/internal/SqlStatement.h"
-#include "app/storage/internal/Stamps.h"
+#include "app/storage/sql/ImageBlob.h"
+#include "app/storage/sql/SqlStatement.h"
+#include "app/storage/sql/Stamps.h"
 
 using storage_internal::imageOfBlob;
 using storage_internal::nowStamp;

@@ -6,7 +6,7 @@
 #include "app/news/screens/NewsListViewController.h"
 #include "app/news/screens/PublicOtherNewsViewController.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
-#include "app/news/screens/detail/QVNewsDetailViewController.h"
+#include "app/news/screens/parsed_detail/QVNewsDetailViewController.h"
 #include "app/news/screens/order/NewListSequence.h"
 
 namespace {

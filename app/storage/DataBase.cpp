@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/storage/StorageLimits.h"
-#include "app/storage/internal/SqlStatement.h"
 #include "app/storage/internal/SqliteHealth.h"
-#include "app/storage/internal/Stamps.h"
+#include "app/storage/sql/SqlStatement.h"
+#include "app/storage/sql/Stamps.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/DamagedFiles.h"

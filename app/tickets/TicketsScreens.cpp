@@ -1,7 +1,5 @@
 #include "app/tickets/TicketsScreens.h"
 
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/tickets/flight/QVAirWeatherDetailViewController.h"
 #include "app/tickets/flight/QVPlaneDetailViewController.h"
@@ -12,6 +10,8 @@
 #include "app/tickets/ship/ShipTabScreens.h"
 #include "app/tickets/ship/QVShipViewController.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 
 void registerTicketsScreens() {
     ScreenTable::registerMaker("QVTicketHomeViewController",

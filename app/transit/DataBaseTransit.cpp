@@ -5,8 +5,8 @@
 #include <sqlite3.h>
 
 #include "app/storage/DataBase.h"
-#include "app/storage/internal/SqlStatement.h"
-#include "app/storage/internal/Stamps.h"
+#include "app/storage/sql/SqlStatement.h"
+#include "app/storage/sql/Stamps.h"
 #include "app/transit/RouteInfo.h"
 #include "app/transit/StationInfo.h"
 

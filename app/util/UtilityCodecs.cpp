@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/util/AuthBase64.h"
-#include "app/util/Base64Bytes.h"
+#include "app/util/internal/Base64Bytes.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"

@@ -27,7 +27,7 @@ extern "C" {
 }
 
 #include "bench/BenchKit.h"
-#include "platform/media/internal/MediaDecoder.h"
+#include "platform/media/testing/SegmentDecoding.h"
 #include "platform/runloop/RunLoopSource.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Thread.h"
@@ -57,39 +57,11 @@ struct Counts {
 };
 
 Counts decodeThroughPlayer(const std::vector<std::string>& segments) {
-    Counts counts;
-    bool failed = false;
-    media::internal::MediaDecoder::Events events;
-    events.failed = [&](const std::string& why) {
-        std::fprintf(stderr, "play_vod: the player's decoder failed: %s\n", why.c_str());
-        failed = true;
-    };
-    auto decoder = media::internal::MediaDecoder::start(std::move(events));
-    decoder->setPictureSize(kWidth, kHeight);
-    for (int n = 0; n < kSegments; ++n) {
-        decoder->beginInput(n * kSegmentSeconds, media::internal::MediaDecoder::InputFormat::TransportStream);
-        decoder->appendInput(segments[n]);
-        decoder->endInput();
+    const auto decoded = media::testing::decodeSegmentsThroughPlayer(segments, kSegmentSeconds, kWidth, kHeight);
+    if (!decoded.failure.empty()) {
+        std::fprintf(stderr, "play_vod: the player's decoder failed: %s\n", decoded.failure.c_str());
     }
-    decoder->endOfMedium();
-    const auto takeAll = [&] {
-        bool took = false;
-        while (decoder->takePicture(1e9)) {
-            ++counts.pictures;
-            took = true;
-        }
-        const auto sounds = decoder->takeSound(1e9);
-        counts.sounds += int(sounds.size());
-        return took || !sounds.empty();
-    };
-    // The main thread sleeps until the worker posts that something is ready.
-    while (!failed) {
-        if (takeAll()) continue;
-        if (decoder->isFinished()) break;
-        rt::RunLoop::main().runMode(rt::kDefaultMode, base::Date::distantFuture());
-    }
-    takeAll();
-    return counts;
+    return Counts{decoded.pictures, decoded.sounds};
 }
 
 // --- bare FFmpeg ------------------------------------------------------------------

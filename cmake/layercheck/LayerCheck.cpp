@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -54,6 +55,17 @@ std::optional<std::string> resolve(const fs::path& sourceRoot, const std::string
     return std::nullopt;
 }
 
+// The internal/ folder a file lies in (the path up to it), if any.
+std::optional<std::string> internalFolderOf(const std::string& file) {
+    std::string folder;
+    const fs::path path(file);
+    for (auto part = path.begin(); part != path.end() && std::next(part) != path.end(); ++part) {
+        folder = folder.empty() ? part->string() : folder + "/" + part->string();
+        if (*part == "internal") return folder;
+    }
+    return std::nullopt;
+}
+
 class Checker {
 public:
     Checker(const fs::path& sourceRoot, LayerTable table)
@@ -93,8 +105,29 @@ private:
             const LayerTable::Folder* targetFolder = table_.folderOf(*target);
             if (!targetFolder) continue;  // reported where that file lies, if it is a source
             const Unit provider{targetFolder, targets_.targetOf(*target, targetFolder->path)};
-            if (auto reason = breach(unit, provider)) found_.push_back({file, line, include, *reason});
+            if (auto reason = privateBreach(unit, provider, *target)) {
+                found_.push_back({file, line, include, *reason});
+            } else if (auto reason = breach(unit, provider)) {
+                found_.push_back({file, line, include, *reason});
+            }
         }
+    }
+
+    // A header in an internal/ folder belongs to the library that holds
+    // that folder: only the library's own sources and its own test program
+    // include it, whatever the layers allow. No allowance lets one through.
+    std::optional<std::string> privateBreach(const Unit& from, const Unit& to, const std::string& header) const {
+        const auto internal = internalFolderOf(header);
+        if (!internal) return std::nullopt;
+        if (!to.target) {
+            if (!from.target && from.folder == to.folder) return std::nullopt;
+        } else if (from.target == to.target ||
+                   (from.target && from.target->kind == Target::Kind::Tests &&
+                    to.target->kind == Target::Kind::Library && from.target->folder == to.target->folder)) {
+            return std::nullopt;
+        }
+        const std::string owner = to.target ? to.target->name : to.folder->path;
+        return *internal + "/ is private to " + owner + ": only its own sources and tests include it";
     }
 
     std::optional<std::string> breach(const Unit& from, const Unit& to) {

@@ -8,7 +8,10 @@
 // higher layer, nor one of another library of its own layer (the feature
 // libraries are peers), nor one of a library it does not declare. A program
 // (tests, tools, benchmarks, the application) may include headers of the
-// libraries it links, directly or through them. Every source must lie in a
+// libraries it links, directly or through them. A header in a library's
+// internal/ folder is private to it: only the library's own sources and its
+// own test program include it (no allowance lets another through, nor a
+// program that links the library). Every source must lie in a
 // folder of the table. The table's allowances let listed edges through; an
 // allowance that no include needs any more is reported too.
 

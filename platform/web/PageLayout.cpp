@@ -13,8 +13,8 @@
 #include "platform/net/URLResponse.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
-#include "platform/web/PageContainer.h"
-#include "platform/web/PageWork.h"
+#include "platform/web/internal/PageContainer.h"
+#include "platform/web/internal/PageWork.h"
 #include "platform/web/URLResolution.h"
 
 namespace web {

@@ -4,10 +4,10 @@
 
 #include "app/coach/base/bus_tickets_AlertView.h"
 #include "app/coach/base/bus_tickets_BaseViewController.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/coach/core/bus_tickets_CommonMgr.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 #include "app/util/Utility.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 
 #include "app/coach/base/ViewControllerBusTickets.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/ui/controllers/ViewController.h"
 
 namespace fnd {
@@ -30,7 +31,7 @@ class ScrollView;
 }
 class bus_tickets_TabBarItem;
 
-class bus_tickets_BaseViewControllerHooks {
+class bus_tickets_BaseViewControllerHooks : public bus_tickets_TabScreen {
 public:
     virtual ~bus_tickets_BaseViewControllerHooks() = default;
 
@@ -57,10 +58,8 @@ public:
     virtual bool wantsFullScreen() { return false; }
     virtual bool wantsTabBarTransparent() = 0;
     virtual bool spinnerEnabled() { return false; }
-    // A screen in the middle of an order (the order form and check, the
-    // schedules, a payment): coming back to the module's tab container
-    // leaves it in place instead of resetting the tab to its first screen.
-    virtual bool isOrderFlowScreen() { return false; }
+    // isOrderFlowScreen, asked by the module's tab container, comes from
+    // bus_tickets_TabScreen.
 
     // What screens that register for keyboard events do when the keyboard
     // shows (or changes its frame) and hides; nothing by default.
@@ -89,6 +88,17 @@ public:
     // The item that stands for this screen in the module tab bar.
     const std::shared_ptr<bus_tickets_TabBarItem>& tbItem() const { return tbItem_; }
     void setTbItem(std::shared_ptr<bus_tickets_TabBarItem> item) { tbItem_ = std::move(item); }
+
+    // The tab container's questions: the plain base holds its bar item,
+    // lays out by its full-screen and see-through answers and is told its
+    // container.
+    std::shared_ptr<bus_tickets_TabBarItem> heldTabItem() override { return tbItem_; }
+    bool holdTabItem(const std::shared_ptr<bus_tickets_TabBarItem>& item) override {
+        tbItem_ = item;
+        return true;
+    }
+    bool laysOutUnderTabBar() override { return wantsFullScreen() || wantsTabBarTransparent(); }
+    bool learnsItsContainer() override { return true; }
 
 protected:
     bus_tickets_BaseViewController() = default;

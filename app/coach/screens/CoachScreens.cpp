@@ -1,7 +1,5 @@
 #include "app/coach/screens/CoachScreens.h"
 
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/core/bus_tickets_OrderMgr.h"
 #include "app/coach/screens/CoachTicketModule.h"
@@ -13,6 +11,8 @@
 #include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_newPay_ViewController.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 
 namespace {
 

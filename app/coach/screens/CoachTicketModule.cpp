@@ -1,12 +1,12 @@
 #include "app/coach/screens/CoachTicketModule.h"
 
-#include "app/coach/base/bus_tickets_NavigationController.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/coach/screens/bus_tickets_KnowledgebaseDashboard_ViewController.h"
 #include "app/coach/screens/bus_tickets_OrderDashboard_ViewController.h"
 #include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
+#include "app/tickettabs/bus_tickets_NavigationController.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 
 namespace coach {
 namespace {

@@ -1,12 +1,12 @@
 #include "app/coach/screens/bus_tickets_OrderManagement_ViewController.h"
 
 #include "app/account/record/InforResource.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
 #include "app/coach/core/bus_tickets_OrderMgr.h"
 #include "app/coach/screens/CoachOrderLook.h"
 #include "app/coach/screens/CoachSignIn.h"
 #include "app/coach/screens/bus_tickets_LinkPersonMgr_ViewController.h"
 #include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
 #include "platform/base/Format.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Label.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace nav_test {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace nav_test {
 namespace {

@@ -32,7 +32,6 @@
 #include "app/account/signin/PersonalDataViewController.h"
 #include "app/account/signin/UserCenterViewController.h"
 #include "app/account/signin/UserRegisterViewController.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
@@ -69,6 +68,7 @@
 #include "app/tickets/train/QVTrainViewController.h"
 #include "app/share/votes/VoteidShowView.h"
 #include "app/share/votes/VoteidViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 #include "app/traffic/violation/QVIIIegalDetailViewController.h"
 #include "app/traffic/violation/QVIIIegalViewController.h"
 #include "app/utilities/screens/weather/WeatherContentView.h"
@@ -116,7 +116,7 @@
 #include "platform/web/WebView.h"
 #include "platform/window/Viewport.h"
 #include "platform/window/WindowLoop.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/web/WebView.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 #include "settings_fixture.h"
 
 using namespace settings_test;

@@ -57,7 +57,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Window.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace shell_test {
 

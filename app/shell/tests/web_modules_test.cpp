@@ -15,7 +15,7 @@
 #include "app/shell/web/WebModuleScreens.h"
 #include "app/storage/QVDataSingleton.h"
 #include "platform/ui/drivers/ViewQuery.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/storage/StorageLimits.h"
 #include "app/storage/internal/SqliteHealth.h"
-#include "app/storage/internal/SqlStatement.h"
+#include "app/storage/sql/SqlStatement.h"
 
 namespace {
 

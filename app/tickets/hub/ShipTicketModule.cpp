@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/coach/base/bus_tickets_NavigationController.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/tickettabs/bus_tickets_NavigationController.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 
 namespace tickets {

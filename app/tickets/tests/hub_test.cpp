@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/NavigationBarBackground.h"
 #include "app/tickets/TicketsScreens.h"
 #include "app/tickets/flight/QVPlaneQueryViewController.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"

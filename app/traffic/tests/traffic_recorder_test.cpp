@@ -22,7 +22,7 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MediaLog.h"
-#include "platform/media/internal/MediaFormats.h"
+#include "platform/media/testing/Mp3Reading.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/speech/SpeechRecognizer.h"
@@ -176,15 +176,12 @@ TEST_F(TrafficRecorderTest, ARecordingIsEncodedToMp3AtEightKilohertzOfItsLengthA
     const auto mp3 = fnd::dataWithContentsOfFile(TrafficRecordingAudioView::encodedFilePath());
     ASSERT_TRUE(mp3);
     const std::string bytes = base::toString(*mp3);
-    const auto first = media::internal::readMp3FrameHeader(bytes);
-    ASSERT_TRUE(first) << "the file starts with an MPEG frame";
-    EXPECT_EQ(first->sampleRate, TrafficMp3Encoder::kInputSampleRate);
-    media::internal::Mp3FrameReader frames;
-    frames.append(bytes);
-    frames.finish();
-    EXPECT_FALSE(frames.failed());
+    const auto reading = media::testing::readMp3(bytes);
+    ASSERT_NE(reading.firstSampleRate, 0) << "the file starts with an MPEG frame";
+    EXPECT_EQ(reading.firstSampleRate, TrafficMp3Encoder::kInputSampleRate);
+    EXPECT_FALSE(reading.failed);
     // LAME pads the start and the end by less than a quarter second.
-    EXPECT_NEAR(frames.seconds(), 3.0, 0.25);
+    EXPECT_NEAR(reading.seconds, 3.0, 0.25);
 
     const auto uploads = requestsFor(kUploadPath);
     ASSERT_EQ(uploads.size(), 1u);

@@ -139,6 +139,38 @@ TEST_F(LayerFixtureTest, ATestMayShareTheFixturesOfALibraryItBuildsOnAndNoOther)
                                                 "platform_ui_tests does not link app_kit_tests"}}));
 }
 
+TEST_F(LayerFixtureTest, AnInternalHeaderIsIncludedOnlyByItsOwnLibraryAndItsOwnTests) {
+    write("app/kit/CMakeLists.txt", "qv_library(app_kit DEPENDS platform_ui)\nqv_tests(app_kit_tests DEPENDS app_kit)\n");
+    write("app/kit/tests/kit_test.cpp", "#include \"app/kit/Kit.h\"\n");
+    // The library's own source includes it beside itself (View.cpp, in the
+    // fixture) or from the root, and its own tests from the root.
+    plant("platform/ui/View.cpp", "platform/ui/internal/Draw.h");
+    plant("platform/ui/tests/view_test.cpp", "platform/ui/internal/Draw.h");
+    EXPECT_EQ(check(), std::vector<Violation>{});
+
+    const std::string reason = "platform/ui/internal/ is private to platform_ui: only its own sources and tests include it";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string allowances;
+    } cases[] = {
+        {"a higher library that declares it", "app/util/Util.h", ""},
+        {"a higher library allowed the edge", "app/util/Util.h", "allow app/util platform/ui\n"},
+        {"another library's tests", "app/kit/tests/kit_test.cpp", ""},
+        {"a program that links it", "app/main.cpp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = readFile(root / c.file);
+        const int line = plant(c.file, "platform/ui/internal/Draw.h");
+        auto found = check(c.allowances);
+        // An allowance nothing else needs is reported too; only the include matters here.
+        std::erase_if(found, [](const Violation& v) { return v.file == "cmake/layers.txt"; });
+        EXPECT_EQ(found, (std::vector<Violation>{{c.file, line, "platform/ui/internal/Draw.h", reason}}));
+        write(c.file, before);
+    }
+}
+
 TEST_F(LayerFixtureTest, ASourceOutsideTheTableIsReported) {
     write("app/coach/Coach.h", "#pragma once\n");
     EXPECT_EQ(check(), (std::vector<Violation>{{"app/coach/Coach.h", 0, "", "lies in no folder of the layer table"}}));

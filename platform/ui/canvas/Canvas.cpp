@@ -8,8 +8,8 @@
 #include <pango/pangocairo.h>
 
 #include "platform/ui/canvas/Path.h"
-#include "platform/ui/canvas/ScaledPictures.h"
-#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/internal/ImageCodec.h"
+#include "platform/ui/internal/ScaledPictures.h"
 
 namespace ui {
 

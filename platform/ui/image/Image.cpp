@@ -1,6 +1,6 @@
 #include "platform/ui/image/Image.h"
 
-#include "platform/ui/canvas/ScaledPictures.h"
+#include "platform/ui/internal/ScaledPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/canvas/ImageContext.h"
-#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/internal/ImageCodec.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/ui/image/Image.h"
-#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/internal/ImageCodec.h"
 #include "platform/ui/tests/HeapGrowth.h"
 #include "platform/ui/tests/PictureFiles.h"
 

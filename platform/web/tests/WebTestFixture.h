@@ -21,7 +21,7 @@
 #include "platform/web/ExternalURLHandler.h"
 #include "platform/web/PageFixtures.h"
 #include "platform/web/WebView.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace webtest {
 

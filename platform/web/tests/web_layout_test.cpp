@@ -12,7 +12,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/ui/canvas/Canvas.h"
 #include "platform/ui/drivers/TouchDriver.h"
-#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/image/Image.h"
 #include "platform/ui/views/Window.h"
 #include "platform/web/WebContentView.h"
 #include "platform/web/tests/WebTestFixture.h"
@@ -35,7 +35,7 @@ protected:
     }
     // A w×h PNG served at /<path>.
     void servePicture(const std::string& path, int w, int h, double delaySeconds = 0) {
-        const auto png = ui::codec::encodePng(ui::Image::filled(w, h, ui::Color::rgb255(30, 120, 200))->pixels());
+        const auto png = ui::Image::filled(w, h, ui::Color::rgb255(30, 120, 200))->pngRepresentation();
         server.route("host.new", "GET", "/" + path,
                      backend::Reply{.contentType = "image/png", .body = *png, .delaySeconds = delaySeconds});
     }
@@ -367,7 +367,7 @@ TEST_F(WebLayoutTest, nul_bytes_byte_order_marks_and_data_addresses_are_read_as_
 
     // data: pictures and style sheets, in a <link>, a <style>'s quoted
     // @import (whose ';' is inside the quotes) and a sheet's.
-    const auto png = ui::codec::encodePng(ui::Image::filled(40, 20, ui::Color::rgb255(200, 30, 30))->pixels());
+    const auto png = ui::Image::filled(40, 20, ui::Color::rgb255(200, 30, 30))->pngRepresentation();
     const std::string picture = "data:image/png;base64," + base::base64::encode(*png);
     const std::string imported = base::base64::encode(std::string("#imported{height:55px}"));
     auto layout = loadPage(

@@ -12,7 +12,7 @@
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/textinput/Keyboard.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 using namespace signin_test;
 

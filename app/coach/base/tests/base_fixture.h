@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/kit/tests/kit_test_support.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controllers/NavigationController.h"
 

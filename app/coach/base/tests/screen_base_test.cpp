@@ -2,7 +2,7 @@
 
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/base/bus_tickets_BaseViewController.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 #include "base_fixture.h"
 #include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/app/DeviceProfile.h"

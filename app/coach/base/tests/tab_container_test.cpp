@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 #include "base_fixture.h"
 #include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/drivers/TouchDriver.h"

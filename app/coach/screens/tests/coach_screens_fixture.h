@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "app/coach/base/bus_tickets_NavigationController.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/screens/CoachScreens.h"
 #include "app/coach/screens/bus_tickets_OrderDashboard_ViewController.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/WebLinkPolicy.h"
 #include "app/kit/tests/backend_screen_fixture.h"
+#include "app/tickettabs/bus_tickets_NavigationController.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 #include "backend/CoachOperator.h"
 #include "backend/CoachTickets.h"
 #include "platform/foundation/TimeZone.h"

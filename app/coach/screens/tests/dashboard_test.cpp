@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/coach/base/ViewControllerBusTickets.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
 #include "app/coach/screens/CoachTravelDay.h"
 #include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
 #include "coach_screens_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/coach/base/ViewControllerBusTickets.h"
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_SaveBarcode_ViewController.h"
 #include "app/coach/screens/bus_tickets_mailticket_ViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 #include "coach_orders_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"

@@ -9,7 +9,7 @@
 #include "app/news/detail/tests/detail_fixture.h"
 #include "app/util/Utility.h"
 #include "platform/ui/controls/SmallControls.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace detail_test {
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace detail_test {
 namespace {

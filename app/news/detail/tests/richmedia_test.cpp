@@ -14,7 +14,7 @@
 #include "platform/sdk/openurl/OpenURL.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/TouchDriver.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace detail_test {
 namespace {

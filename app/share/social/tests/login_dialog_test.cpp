@@ -19,7 +19,7 @@
 #include "platform/net/HTTPCookie.h"
 #include "platform/render/TreeDump.h"
 #include "platform/ui/drivers/TouchDriver.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace social_test {
 namespace {

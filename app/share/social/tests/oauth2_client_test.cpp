@@ -11,7 +11,7 @@
 #include "app/share/social/tests/clients_fixture.h"
 #include "app/util/TextURLConversions.h"
 #include "platform/net/URLResponse.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace social_test {
 namespace {

@@ -35,7 +35,7 @@
 #include "platform/ui/views/Window.h"
 #include "platform/web/PageFixtures.h"
 #include "platform/web/WebView.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace social_test {
 

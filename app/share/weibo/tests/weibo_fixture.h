@@ -33,7 +33,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace weibo_test {
 

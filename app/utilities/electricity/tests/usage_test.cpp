@@ -27,7 +27,7 @@
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
-#include "platform/web/WebViewDriver.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 
 #include <map>
 
-#include "app/coach/base/bus_tickets_BaseViewController.h"
+#include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/ui/app/Screen.h"
@@ -50,10 +50,15 @@ std::shared_ptr<ui::ViewController> innermostScreenOf(std::shared_ptr<ui::ViewCo
     return controller;
 }
 
-// A plain-base screen that lays out under the tab bar.
+// The screen's answers to the container, if it gives them.
+bus_tickets_TabScreen* tabScreenOf(const std::shared_ptr<ui::ViewController>& screen) {
+    return dynamic_cast<bus_tickets_TabScreen*>(screen.get());
+}
+
+// A screen that lays out under the tab bar.
 bool laysOutUnderTabBar(const std::shared_ptr<ui::ViewController>& screen) {
-    auto* base = dynamic_cast<bus_tickets_BaseViewController*>(screen.get());
-    return base && (base->wantsFullScreen() || base->wantsTabBarTransparent());
+    auto* tabScreen = tabScreenOf(screen);
+    return tabScreen && tabScreen->laysOutUnderTabBar();
 }
 
 }  // namespace
@@ -92,9 +97,9 @@ void bus_tickets_TabBarViewController::loadTabs() {
     std::vector<ui::TabBarItemPtr> items;
     for (const auto& controller : viewControllers_) {
         auto screen = innermostScreenOf(controller);
-        auto* base = dynamic_cast<bus_tickets_BaseViewController*>(screen.get());
-        if (base && base->tbItem()) {
-            items.push_back(base->tbItem());
+        auto* tabScreen = tabScreenOf(screen);
+        if (auto held = tabScreen ? tabScreen->heldTabItem() : nullptr) {
+            items.push_back(std::move(held));
         } else {
             items.push_back(screen->tabBarItem());
         }
@@ -273,7 +278,7 @@ void bus_tickets_TabBarViewController::updateChildViewControllerFrame(
     auto screen = navigation ? navigation->topViewController() : controller;
     if (!screen) return;
     if (!navigation) navigation = screen->navigationController();
-    if (dynamic_cast<bus_tickets_BaseViewController*>(screen.get())) {
+    if (auto* tabScreen = tabScreenOf(screen); tabScreen && tabScreen->learnsItsContainer()) {
         setBus_tickets_tabBarViewController(*screen, sharedFromThis<bus_tickets_TabBarViewController>());
     }
     if (!isViewLoaded()) return;
@@ -318,8 +323,8 @@ bool bus_tickets_TabBarViewController::keepsTabOnReturn() const {
     auto visible = navigation->visibleViewController();
     if (!visible) return false;
     if (visible->className() == kSignInScreen) return true;
-    auto* hooks = dynamic_cast<bus_tickets_BaseViewControllerHooks*>(visible.get());
-    return hooks && hooks->isOrderFlowScreen();
+    auto* tabScreen = tabScreenOf(visible);
+    return tabScreen && tabScreen->isOrderFlowScreen();
 }
 
 void bus_tickets_TabBarViewController::viewDidAppear(bool animated) {

@@ -1,4 +1,4 @@
-#include "app/news/screens/detail/QVNewsParser.h"
+#include "app/news/screens/parsed_detail/QVNewsParser.h"
 
 #include "app/network/NullSafe.h"
 #include "app/news/models/QVModuleMedia.h"

@@ -1,4 +1,4 @@
-#include "backend/JsonBody.h"
+#include "backend/internal/JsonBody.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,9 +1,9 @@
-#include "app/news/screens/detail/QVNewsDetailView.h"
+#include "app/news/screens/parsed_detail/QVNewsDetailView.h"
 
 #include <cmath>
 
 #include "app/news/models/QVModuleMedia.h"
-#include "app/news/screens/detail/QVNewsDetailColumnView.h"
+#include "app/news/screens/parsed_detail/QVNewsDetailColumnView.h"
 
 std::shared_ptr<QVNewsDetailView> QVNewsDetailView::create(const ui::Rect& frame) {
     return adopt(new QVNewsDetailView(frame));

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/ui/image/Image.h"
-#include "platform/web/PageContainer.h"
+#include "platform/web/internal/PageContainer.h"
 
 namespace web::detail {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/coach/base/bus_tickets_TabBarViewController.h"
+#include "app/tickettabs/bus_tickets_TabBarViewController.h"
 #include "platform/ui/controllers/TabBarController.h"
 
 class bus_tickets_ThemeMgr : public bus_tickets_TabBarViewControllerDelegate, public ui::TabBarControllerDelegate {
@@ -25,8 +25,9 @@ public:
 
     // The tab item (title, the named image and its "_selected" form, grey
     // and light-blue titles) of a controller, or of the top screen of a
-    // navigation controller: a plain-base screen keeps it as its tbItem,
-    // any other as its own tab item.
+    // navigation controller: a screen that holds its bar item
+    // (bus_tickets_TabScreen::holdTabItem, the plain base's tbItem) keeps
+    // it there, any other as its own tab item.
     static void configureTabBarItemWithImageName(const std::string& imageName, const std::string& text,
                                                  const std::shared_ptr<ui::ViewController>& controller);
 

@@ -1,4 +1,4 @@
-#include "app/coach/base/bus_tickets_NavigationController.h"
+#include "app/tickettabs/bus_tickets_NavigationController.h"
 
 std::shared_ptr<bus_tickets_NavigationController> bus_tickets_NavigationController::create(ui::ViewControllerPtr root) {
     if (std::dynamic_pointer_cast<ui::NavigationController>(root)) root.reset();

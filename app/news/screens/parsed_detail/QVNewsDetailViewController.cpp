@@ -1,9 +1,9 @@
-#include "app/news/screens/detail/QVNewsDetailViewController.h"
+#include "app/news/screens/parsed_detail/QVNewsDetailViewController.h"
 
 #include "app/kit/frame/QVAlertView.h"
 #include "app/network/QVHTTPRequestEngine.h"
-#include "app/news/screens/detail/QVNewsDetailView.h"
-#include "app/news/screens/detail/QVNewsParser.h"
+#include "app/news/screens/parsed_detail/QVNewsDetailView.h"
+#include "app/news/screens/parsed_detail/QVNewsParser.h"
 #include "platform/base/Guard.h"
 
 std::shared_ptr<QVNewsDetailViewController> QVNewsDetailViewController::create() {

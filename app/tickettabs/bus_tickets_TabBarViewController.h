@@ -11,14 +11,15 @@
 //
 // Every controller can also name the container that shows it
 // (bus_tickets_tabBarViewController): the container sets it on the tab it selects
-// and on the screens it fits. Main thread.
+// and on the screens it fits that ask to learn it. What it asks of a screen
+// is bus_tickets_TabScreen. Main thread.
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
 #include "platform/ui/controllers/ViewController.h"
 
 class bus_tickets_TabBarViewController;

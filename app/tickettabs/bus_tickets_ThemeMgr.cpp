@@ -1,7 +1,7 @@
-#include "app/coach/base/bus_tickets_ThemeMgr.h"
+#include "app/tickettabs/bus_tickets_ThemeMgr.h"
 
-#include "app/coach/base/bus_tickets_BaseViewController.h"
-#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabScreen.h"
 #include "platform/base/Format.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -38,9 +38,8 @@ void bus_tickets_ThemeMgr::configureTabBarItemWithImageName(const std::string& i
         screen = navigation->topViewController();
     }
     if (!screen) return;
-    if (auto base = std::dynamic_pointer_cast<bus_tickets_BaseViewController>(screen)) {
-        base->setTbItem(item);
-    } else {
+    auto* tabScreen = dynamic_cast<bus_tickets_TabScreen*>(screen.get());
+    if (!tabScreen || !tabScreen->holdTabItem(item)) {
         // A screen on another base shows its own tab item in the bar, so
         // the item goes there rather than being lost.
         screen->setTabBarItem(item);

@@ -1,4 +1,4 @@
-#include "platform/web/PageContainer.h"
+#include "platform/web/internal/PageContainer.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -1,4 +1,4 @@
-#include "app/coach/base/bus_tickets_TabBar.h"
+#include "app/tickettabs/bus_tickets_TabBar.h"
 
 #include <algorithm>
 

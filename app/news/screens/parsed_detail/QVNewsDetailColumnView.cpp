@@ -1,4 +1,4 @@
-#include "app/news/screens/detail/QVNewsDetailColumnView.h"
+#include "app/news/screens/parsed_detail/QVNewsDetailColumnView.h"
 
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"

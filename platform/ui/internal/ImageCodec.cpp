@@ -1,4 +1,4 @@
-#include "platform/ui/image/ImageCodec.h"
+#include "platform/ui/internal/ImageCodec.h"
 
 #include <algorithm>
 #include <bit>

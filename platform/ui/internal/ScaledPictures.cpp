@@ -1,4 +1,4 @@
-#include "platform/ui/canvas/ScaledPictures.h"
+#include "platform/ui/internal/ScaledPictures.h"
 
 namespace ui::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/web/PageWork.h"
+#include "platform/web/internal/PageWork.h"
 
 #include <algorithm>
 #include <cctype>
