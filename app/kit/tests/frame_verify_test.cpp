@@ -71,6 +71,8 @@ TEST_F(VerifyTest, StrictAndLenientAnswersWithTheAlertsTheyShow) {
         {R"({"errorCode":null,"errorMsg":"服务异常"})", false, "服务异常", false, "服务异常"},
         {R"({"errorCode":0,"errorMsg":null})", false, std::nullopt, true, std::nullopt},
         {R"({"errorCode":5,"errorMsg":404})", false, "404", false, "404"},
+        // A code past 32 bits is still a failure, not its low 32 bits (0).
+        {R"({"errorCode":4294967296,"errorMsg":""})", false, "", false, std::nullopt},
     };
     for (const VerifyCase& c : cases) {
         SCOPED_TRACE(c.reply);

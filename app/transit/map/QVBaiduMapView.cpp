@@ -255,7 +255,7 @@ void QVBaiduMapView::onGetWalkingRouteResult(sdk::RouteSearch&, const sdk::Route
         addRouteMark(step.entrance, step.instruction, BikeAnnotation::kRouteNode, step.direction * kDegreesPerDirection);
         points.insert(points.end(), step.points.begin(), step.points.end());
     }
-    if (!points.empty()) mapView_->addOverlay(sdk::Polyline::polylineWithPoints(std::move(points)));
+    mapView_->addOverlay(sdk::Polyline::polylineWithPoints(std::move(points)));
 }
 
 void QVBaiduMapView::addRouteMark(sdk::LocationCoordinate2D at, const std::string& title, std::int32_t type,

@@ -349,6 +349,14 @@ TEST_F(TransitMapViewTest, AOneStepWalkHasAStartAndANodeButNoEndAndResultsNeedTh
     EXPECT_EQ(markTypes(), (std::vector<std::int32_t>{2, 4}));
     EXPECT_EQ(map().overlays().size(), 1u);
 
+    // A step without points still gets the route's one line, through nothing.
+    result.routes[0].steps[0].points.clear();
+    walk(result);
+    ASSERT_EQ(map().overlays().size(), 1u);
+    auto line = std::dynamic_pointer_cast<sdk::Polyline>(map().overlays()[0]);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->points().empty());
+
     mapView->clearRoutesDelegate();
     result.error = sdk::SearchErrorCode::StartEndTooNear;
     sdk::SearchTable::shared().setWalkingRoute("A", "B", result);

@@ -268,6 +268,27 @@ TEST_F(TransferPlanDetailTest, AOneStepPlanHasNoEndMarkAndAnEmptyPlanNothingWith
     }
 }
 
+TEST_F(TransferPlanDetailTest, AStepCountingMorePointsThanItHoldsDrawsThePointsItHasAndAllItsMarks) {
+    base::Dictionary plan = planOf({kWalk, kBus});
+    base::Array steps = *plan.findArray("steps");
+    base::Dictionary first = *steps[0].asDictionary();
+    first.set("pointsCount", "9");
+    steps[0] = base::Value(first);
+    plan.set("steps", steps);
+
+    auto screen = open(plan);
+    const auto map = screen->mapView()->mapView();
+    loop.advance(TransferDetailMapView::kMarksDelay);
+    ASSERT_TRUE(loop.settle());
+    std::vector<std::string> titles;
+    for (const auto& mark : map->annotations()) titles.push_back(mark->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"起点", kWalk, "终点", kBus}));
+    ASSERT_EQ(map->overlays().size(), 1u);
+    auto line = std::dynamic_pointer_cast<sdk::Polyline>(map->overlays()[0]);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->pointCount(), 4u);
+}
+
 TEST_F(TransferPlanDetailTest, MapOrListTwiceTurnsTheCubeTwiceAndReturnsToTheList) {
     auto screen = open(planOf({kWalk, kBus}));
     const auto& faces = screen->baseContentView()->subviews();
