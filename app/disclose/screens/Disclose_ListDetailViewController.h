@@ -13,8 +13,8 @@
 // home advert with the id alone (the detail reply's record drives all).
 // The texts always come from the detail reply.
 //
-// A photo that fails to load stays at its placeholder and the next one is
-// still loaded. A tip-off that cannot be loaded (the request fails or its
+// A photo that fails to load stays at its placeholder and the photos after
+// it are not loaded. A tip-off that cannot be loaded (the request fails or its
 // reply holds no record) says so in the middle of the screen
 // ("loadFailedNotice") rather than leaving it blank.
 //
