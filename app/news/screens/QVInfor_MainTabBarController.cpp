@@ -58,6 +58,11 @@ void QVInfor_MainTabBarController::viewDidLoad() {
     openTabOfJumpType();
 }
 
+void QVInfor_MainTabBarController::viewWillAppear(bool animated) {
+    ui::TabBarController::viewWillAppear(animated);
+    isShowHelpView();
+}
+
 // The jump type is read, not reset: it stays until the home page or another
 // advert sets it again.
 void QVInfor_MainTabBarController::openTabOfJumpType() {

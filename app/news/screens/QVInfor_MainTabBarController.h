@@ -33,6 +33,11 @@ public:
     std::string className() const override { return "QVInfor_MainTabBarController"; }
 
     void viewDidLoad() override;
+    // Each appearance offers the help view through isShowHelpView.
+    void viewWillAppear(bool animated) override;
+    // Where a help view over the section would be shown; the section has
+    // none, so it does nothing.
+    virtual void isShowHelpView() {}
     // Hides the platform's tab bar.
     void hideDefaultTabBarView();
     // The white bar of five buttons at the bottom of the view.

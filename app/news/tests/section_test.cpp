@@ -111,6 +111,21 @@ TEST_F(NewsSectionTest, the_section_opens_on_the_channel_home_over_a_bottom_bar_
     EXPECT_EQ(tabs->selectedIndex(), 2u);
 }
 
+// The section with its help hook counted.
+class HelpCountingSection : public QVInfor_MainTabBarController {
+public:
+    int helpOffers = 0;
+    void isShowHelpView() override { ++helpOffers; }
+};
+
+TEST_F(NewsSectionTest, each_appearance_of_the_section_offers_its_help_view) {
+    auto tabs = std::make_shared<HelpCountingSection>();
+    caller = present(tabs);
+    settle();
+    EXPECT_EQ(tabs->helpOffers, 1);
+    EXPECT_FALSE(tabs->view()->subviews().empty()) << "the section still builds its bar";
+}
+
 TEST_F(NewsSectionTest, an_advert_jump_type_opens_its_tab_and_stays_set_for_the_next_opening) {
     struct Case {
         std::int64_t jumpType;

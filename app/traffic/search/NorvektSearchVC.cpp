@@ -24,6 +24,9 @@ namespace {
 
 constexpr double kStreetRowHeight = 50;
 constexpr double kPopHeight = 150;
+// The lists and the voice pop-up keep the 320-point width the screen was
+// laid out for; the pop-up's hint and microphone sit at its middle.
+constexpr double kPanelWidth = 320;
 constexpr const char* kStreetCellId = "Cell";
 constexpr const char* kFullStop = "。";
 constexpr long kCheckMarkTag = 290;
@@ -113,7 +116,7 @@ void NorvektSearchVC::buildBarButtons() {
 void NorvektSearchVC::buildTables() {
     auto self = sharedFromThis<NorvektSearchVC>();
     const double top = ios7Hight_ + kit::kBarHeight;
-    const ui::Rect frame(0, top, kit::screenWidth(), view()->bounds().size.height - top);
+    const ui::Rect frame(0, top, kPanelWidth, view()->bounds().size.height - top);
     const auto makeTable = [&](const char* name) {
         auto table = ui::TableView::create(frame, ui::TableViewStyle::Plain);
         table->setName(name);
@@ -129,7 +132,7 @@ void NorvektSearchVC::buildTables() {
 
 void NorvektSearchVC::buildPopView() {
     const double height = view()->bounds().size.height;
-    popView_ = ui::View::create(ui::Rect(0, height - kPopHeight, kit::screenWidth(), kPopHeight));
+    popView_ = ui::View::create(ui::Rect(0, height - kPopHeight, kPanelWidth, kPopHeight));
     popView_->setName("voicePopView");
     popView_->setBackgroundColor(ui::Color::whiteColor());
     popView_->setHidden(true);

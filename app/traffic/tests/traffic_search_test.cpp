@@ -17,6 +17,7 @@
 #include "platform/media/AudioSession.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/speech/SpeechRecognizer.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
@@ -187,6 +188,22 @@ TEST_F(TrafficSearchTest, TheVoiceToggleEmptiesTheFieldAndShowsThePopUp) {
         EXPECT_EQ(toggle->isSelected(), shown);
         EXPECT_EQ(!screen->popView()->isHidden(), shown);
     }
+}
+
+TEST_F(TrafficSearchTest, OnAWiderScreenTheListsAndThePopUpKeepTheirWidth) {
+    useDevice(ui::DeviceProfile::iPhone47Inch());
+    sdk::SpeechUtility::createUtility("appid=test,timeout=20000");
+    registerVideoScreens();
+    registerTrafficScreens();
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    const std::vector<const ui::View*> panels{screen->searchTable().get(), screen->resultTable().get(),
+                                              screen->popView().get()};
+    for (const ui::View* panel : panels) {
+        EXPECT_DOUBLE_EQ(panel->frame().origin.x, 0);
+        EXPECT_DOUBLE_EQ(panel->frame().size.width, 320) << panel->name();
+    }
+    useDevice(ui::DeviceProfile::iPhone4Inch());
 }
 
 TEST_F(TrafficSearchTest, TheBarShowsTheMicrophoneAtTheLeftAndTheBackButtonAtTheRight) {

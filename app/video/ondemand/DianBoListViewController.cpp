@@ -286,7 +286,8 @@ void DianBoListViewController::setPlayStatus(bool play) {
 }
 
 void DianBoListViewController::playVideo(const base::Value& record) {
-    if (audioPlayer_->living() || audioPlayer_->playStatus() == JHPlayStatus::Playing) setPlayStatus(false);
+    // Whatever state the radio strip is in, it is hidden and paused under the film.
+    setPlayStatus(false);
     if (!currentModel_) currentModel_ = QVLLiveModel::create();
     const std::string programme = stringObjectForKey(record, "videoUrl");
     currentModel_->playUrl = programme;

@@ -196,6 +196,21 @@ TEST_F(OnDemandTest, a_wrong_advert_sign_is_refused_and_the_programme_opens_dire
     EXPECT_EQ(player->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/vod/programme.m3u8");
 }
 
+TEST_F(OnDemandTest, a_video_hides_and_pauses_the_radio_strip_whatever_its_state) {
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    const auto strip = list->audioPlayer();
+    // Shown, yet neither live nor playing: a video still puts it away.
+    strip->setHidden(false);
+    strip->setLiving(false);
+    ASSERT_NE(strip->playStatus(), JHPlayStatus::Playing);
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(0, 0)));
+    settleWithPictures();
+    ASSERT_TRUE(presented(*navigation));
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_FALSE(strip->living());
+    EXPECT_NE(strip->playStatus(), JHPlayStatus::Playing);
+}
+
 TEST_F(OnDemandTest, a_radio_row_toggles_the_strip_and_a_row_without_address_says_so) {
     auto list = openList("早高峰", "/app/nrzx/vod/fm/list.json", true, "301");
     const auto strip = list->audioPlayer();

@@ -76,7 +76,7 @@ void QVJubaoViewController::viewDidLoad() {
 ui::TableViewCellPtr QVJubaoViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCellWithIdentifier(kReportCellIdentifier);
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kReportCellIdentifier);
-    cell->textLabel()->setText(kCategoryNames.at(static_cast<std::size_t>(ip.row)));
+    cell->textLabel()->setText(jubaoTypeNames().at(static_cast<std::size_t>(ip.row)));
     const bool chosen = jubaoType_ == ip.row + 1;
     cell->setAccessoryType(chosen ? ui::CellAccessoryType::Checkmark : ui::CellAccessoryType::None);
     // The tick is drawn as a view of its own, so it shows on every renderer.

@@ -35,8 +35,9 @@ public:
     static constexpr const char* kFailureToast = "举报失败，请稍候重试！";
     static constexpr double kPictureHeight = 156;
     static constexpr double kRowHeight = 44;
+    using CategoryNames = std::array<const char*, 5>;
     // The category names in row order; row + 1 is the "report_tagid".
-    static constexpr std::array<const char*, 5> kCategoryNames{"色情", "骚扰", "广告", "反动", "其他"};
+    static const CategoryNames& jubaoTypeNames() { return kCategoryNames; }
 
     static std::shared_ptr<QVJubaoViewController> create();
     std::string className() const override { return "QVJubaoViewController"; }
@@ -64,7 +65,7 @@ public:
     const std::shared_ptr<ui::Button>& sendButton() const { return sendButton_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(kCategoryNames.size()); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(jubaoTypeNames().size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
@@ -73,6 +74,8 @@ protected:
     QVJubaoViewController() : kit::BaseScreen(std::string()) {}
 
 private:
+    static constexpr CategoryNames kCategoryNames{"色情", "骚扰", "广告", "反动", "其他"};
+
     void reportSucceeded();
     static void reportFailed();
 

@@ -142,11 +142,13 @@ void RecommendReading::beginLoadingView() {
         return;
     }
     std::weak_ptr<RecommendReading> weak = sharedFromThis<RecommendReading>();
-    operationQueue_->addOperationWithBlock([weak] {
-        auto reply = GetUserCenterData().getMcenterPushGetnews();
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](RecommendReading& screen) { screen.itemsAnswered(reply); }));
-    });
+    operationQueue_->addOperationWithBlock([weak] { synchronousLoadFlickrData(weak); });
+}
+
+void RecommendReading::synchronousLoadFlickrData(const std::weak_ptr<RecommendReading>& screen) {
+    auto reply = GetUserCenterData().getMcenterPushGetnews();
+    rt::DispatchQueue::main()->async(
+        base::guard(screen, [reply = std::move(reply)](RecommendReading& self) { self.itemsAnswered(reply); }));
 }
 
 void RecommendReading::itemsAnswered(const std::optional<base::Dictionary>& reply) {
@@ -156,10 +158,10 @@ void RecommendReading::itemsAnswered(const std::optional<base::Dictionary>& repl
         return;
     }
     const base::Array* items = reply->findArray("data");
-    didFinishLoadingWithResults(items ? *items : base::Array());
+    didFinishLoadingFlickrDataWithResults(items ? *items : base::Array());
 }
 
-void RecommendReading::didFinishLoadingWithResults(base::Array items) {
+void RecommendReading::didFinishLoadingFlickrDataWithResults(base::Array items) {
     news_ = std::move(items);
     progress_->hide(ui::Animated::Yes);
     initView(pageControl_ ? pageControl_->currentPage() : 0);

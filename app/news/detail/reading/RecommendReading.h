@@ -51,8 +51,12 @@ public:
     // Starts the load: the panel, then the request (or the unreachable
     // message without reachability).
     void beginLoadingView();
+    // The request, run on the screen's queue: asks for the list and hands
+    // the reply to the main loop. It holds the screen only weakly, so the
+    // screen is never kept alive, or released, off the main thread.
+    static void synchronousLoadFlickrData(const std::weak_ptr<RecommendReading>& screen);
     // The list arrived: the tiles of the current page.
-    void didFinishLoadingWithResults(base::Array items);
+    void didFinishLoadingFlickrDataWithResults(base::Array items);
     void requestError(const std::string& message);
     // Builds the eight tiles of a page over those built before.
     void initView(long page);

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(ReportTest, EachCategorySendsTheIdTheModuleAndItsTagAndOnlyTheChosenRowIsTicked) {
     for (long row = 0; row < 5; ++row) {
-        SCOPED_TRACE(QVJubaoViewController::kCategoryNames[static_cast<std::size_t>(row)]);
+        SCOPED_TRACE(QVJubaoViewController::jubaoTypeNames()[static_cast<std::size_t>(row)]);
         auto report = presentReport("1001", 1);
         EXPECT_FALSE(report->sendButton()->isEnabled());
         choose(report, (row + 2) % 5);  // another choice first: the tick moves
