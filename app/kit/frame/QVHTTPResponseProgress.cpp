@@ -1,11 +1,11 @@
 #include "app/kit/frame/QVHTTPResponseProgress.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/kit/frame/QVAlertView.h"
+#include "platform/base/Text.h"
 
 namespace {
 
@@ -16,10 +16,9 @@ std::optional<std::int64_t> replyCode(const base::Dictionary& reply) {
     if (code->isInt()) return code->asInt();
     if (code->isDouble()) return static_cast<std::int64_t>(code->intValue());
     if (const std::string* text = code->asString()) {
-        std::int64_t number = 0;
-        const char* end = text->data() + text->size();
-        auto [stop, error] = std::from_chars(text->data(), end, number);
-        if (error == std::errc() && stop == end) return number;
+        // A numeric text reads as the number it holds ("0", " 0", "0.0").
+        if (auto whole = base::text::scanWholeInteger(*text)) return whole;
+        if (auto number = base::text::scanWholeDouble(*text)) return base::Value(*number).intValue();
     }
     return std::nullopt;
 }

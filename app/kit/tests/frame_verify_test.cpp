@@ -67,6 +67,8 @@ TEST_F(VerifyTest, StrictAndLenientAnswersWithTheAlertsTheyShow) {
         // Codes and messages of other kinds.
         {R"({"errorCode":"0","errorMsg":""})", true, std::nullopt, true, std::nullopt},
         {R"({"errorCode":"7","errorMsg":"过期"})", false, "过期", false, "过期"},
+        {R"({"errorCode":" 0","errorMsg":""})", true, std::nullopt, true, std::nullopt},
+        {R"({"errorCode":"0.0","errorMsg":""})", true, std::nullopt, true, std::nullopt},
         {R"({"errorCode":"abc","errorMsg":""})", false, "", false, std::nullopt},
         {R"({"errorCode":null,"errorMsg":"服务异常"})", false, "服务异常", false, "服务异常"},
         {R"({"errorCode":0,"errorMsg":null})", false, std::nullopt, true, std::nullopt},
