@@ -62,7 +62,7 @@ base::Dictionary VekURLAdditions::parseURLQueryString(std::string_view query) {
 }
 
 std::optional<net::URL> VekURLAdditions::smartURLForString(std::string_view text) {
-    const std::string trimmed = base::text::trimWhitespaceAndNewlines(text);
+    const std::string trimmed = base::text::trimWhitespace(text);
     if (trimmed.empty()) return std::nullopt;
     const auto separator = trimmed.find("://");
     if (separator == std::string::npos) return net::URL::withString("http://" + trimmed);
