@@ -12,9 +12,10 @@ class Error;
 // calling thread).
 //
 // Reads "errorCode" (a missing key reads as 0) and the message: "errorMessage"
-// when present, else "errorMsg". A code that is neither a number nor a text
-// holding a whole number (null included) is unreadable and fails the test; a
-// message that is neither a text nor a number counts as absent.
+// when present, else "errorMsg". A numeric text reads as its number (" 0",
+// "0.0" are 0); a code that is neither a number nor a numeric text (null
+// included) is unreadable and fails the test; a message that is neither a
+// text nor a number counts as absent.
 class QVHTTPResponseProgress {
 public:
     enum class Show { No, Yes };
