@@ -11,6 +11,8 @@
 #include "app/utilities/water/ShuiWuGetDataClass.h"
 #include "app/utilities/water/UserBudingAlterView.h"
 #include "app/utilities/water/WaterLook.h"
+#include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Thread.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/textinput/TextInput.h"
@@ -95,15 +97,18 @@ void ShuiWuLogViewController::readRemembered() {
 }
 
 void ShuiWuLogViewController::fetchBoundAccounts(const std::string& userId) {
-    water_look::request(
-        std::weak_ptr<ShuiWuLogViewController>(sharedFromThis<ShuiWuLogViewController>()),
-        [userId] { return NewPublicNetWorkClass().getShuiWuBudingData(Utility::signedUserBody(userId)); },
-        [userId](ShuiWuLogViewController& self, const std::optional<base::Value>& reply) {
-            self.boundAccountsReplied(userId, reply);
-        });
+    // The reply is stored even when the screen has closed meanwhile: the
+    // accounts belong to the user, not to the screen.
+    std::weak_ptr<ShuiWuLogViewController> weak = sharedFromThis<ShuiWuLogViewController>();
+    rt::Thread::detach([weak, userId] {
+        auto reply = NewPublicNetWorkClass().getShuiWuBudingData(Utility::signedUserBody(userId));
+        rt::DispatchQueue::main()->async(
+            [weak, userId, reply = std::move(reply)] { boundAccountsReplied(weak, userId, reply); });
+    });
 }
 
-void ShuiWuLogViewController::boundAccountsReplied(const std::string& userId,
+void ShuiWuLogViewController::boundAccountsReplied(const std::weak_ptr<ShuiWuLogViewController>& screen,
+                                                   const std::string& userId,
                                                    const std::optional<base::Value>& reply) {
     // The reply test of the user-record server: code "0" and no message.
     if (!isAcceptedWeatherReply(reply)) return;
@@ -113,7 +118,7 @@ void ShuiWuLogViewController::boundAccountsReplied(const std::string& userId,
             store.insertUserHistoryArray(base::Array{item.get("account"), base::Value(userId)});
         }
     }
-    readRemembered();
+    if (auto self = screen.lock()) self->readRemembered();
 }
 
 bool ShuiWuLogViewController::isRemembered(const std::string& account) const {

@@ -65,7 +65,10 @@ private:
     void buildReminders(double top);
     void readRemembered();
     void fetchBoundAccounts(const std::string& userId);
-    void boundAccountsReplied(const std::string& userId, const std::optional<base::Value>& reply);
+    // Stores the server's accounts whether or not the screen is still there,
+    // then lets a screen still open read them.
+    static void boundAccountsReplied(const std::weak_ptr<ShuiWuLogViewController>& screen, const std::string& userId,
+                                     const std::optional<base::Value>& reply);
     bool isRemembered(const std::string& account) const;
     void addressReplied(const std::optional<base::Value>& reply);
     void showAlterView();

@@ -1,12 +1,15 @@
 #include "app/utilities/electricity/account/GridSearchViewController.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
 #include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
+#include "app/utilities/electricity/usage/UsageReportViewController.h"
+#include "app/utilities/electricity/usage/UsageReports.h"
 #include "platform/runloop/Perform.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
@@ -21,6 +24,8 @@ namespace {
 constexpr double kTitleBarHeight = 64;
 constexpr double kChannelHeight = 48;
 constexpr const char* kTabTitles[] = {"缴费记录", "欠费明细"};
+// The query list's rows: the arrears, the monthly and the quarterly report.
+constexpr const char* kQueryTitles[] = {"欠费明细", "月报表", "季报表"};
 
 }  // namespace
 
@@ -154,6 +159,48 @@ void GridSearchViewController::switchChannel(ui::Button& tab) {
     tab.setSelected(true);
     if (selectBtnTag_ == kPaymentsTab) contentView_->bringSubviewToFront(detailViewController_->view());
     if (selectBtnTag_ == kArrearsTab) contentView_->bringSubviewToFront(detailNextView_->view());
+    if (selectBtnTag_ == kQueryListTag) showQueryList();
+}
+
+void GridSearchViewController::showQueryList() {
+    if (queryListView_) {
+        contentView_->bringSubviewToFront(queryListView_);
+        return;
+    }
+    auto self = sharedFromThis<GridSearchViewController>();
+    queryListView_ = ui::TableView::create(contentView_->bounds());
+    queryListView_->setName("queryList");
+    queryListView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    queryListView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    contentView_->addSubview(queryListView_);
+}
+
+long GridSearchViewController::numberOfRowsInSection(ui::TableView&, long) {
+    return static_cast<long>(std::size(kQueryTitles));
+}
+
+ui::TableViewCellPtr GridSearchViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    auto cell = electricityChargeRow(table);
+    ElectrictyBaseViewController::giveSelectedBackground(*cell);
+    const bool known = ip.row >= 0 && static_cast<std::size_t>(ip.row) < std::size(kQueryTitles);
+    cell->textLabel()->setText(known ? kQueryTitles[ip.row] : "");
+    return cell;
+}
+
+void GridSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    // Each opens without the account number: the reports ask by period.
+    std::shared_ptr<ui::ViewController> query;
+    switch (ip.row) {
+    case 0: query = QianfeiMingxiViewController::create(); break;
+    case 1: query = YueBaobiaoViewController::create(); break;
+    case 2: query = JiBaobiaoViewController::create(); break;
+    default: return;
+    }
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(query, ui::Animated::Yes);
+    } else {
+        presentViewController(query, ui::Animated::Yes);
+    }
 }
 
 void GridSearchViewController::showLoginView() {

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/table/TableView.h"
 
 namespace ui {
 class Button;
@@ -21,8 +22,12 @@ class QianfeiMingxiViewController;
 // and the chosen number; both queries then run for it, whatever tab is in
 // front. "更换户号" opens the binding screen again. Back works from one
 // second after loading: it leaves the grid channel, posts "stop" {"key":
-// "2"} and closes the screen. Each load sends one visit record.
-class GridSearchViewController : public ui::ViewController {
+// "2"} and closes the screen. Each load sends one visit record. A channel
+// tagged 3 (no tab carries that tag) brings up the query list: the arrears
+// and the monthly and quarterly reports, each opened on its own.
+class GridSearchViewController : public ui::ViewController,
+                                 public ui::TableViewDataSource,
+                                 public ui::TableViewDelegate {
 public:
     static constexpr const char* kClassName = "GridSearchViewController";
     static constexpr const char* kChangeAccountTitle = "更换户号";
@@ -31,6 +36,9 @@ public:
     // The tags of the tabs.
     static constexpr long kPaymentsTab = 0;
     static constexpr long kArrearsTab = 1;
+    // The channel of the query list.
+    static constexpr long kQueryListTag = 3;
+    static constexpr double kQueryRowHeight = 44;
 
     static std::shared_ptr<GridSearchViewController> create();
     ~GridSearchViewController() override;
@@ -61,6 +69,15 @@ public:
     const std::shared_ptr<ui::Button>& commentsBtn() const { return commentsBtn_; }
     const std::shared_ptr<ui::View>& channelView() const { return channelView_; }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+    // The query list, once a channel tagged 3 has shown it.
+    const std::shared_ptr<ui::TableView>& queryListView() const { return queryListView_; }
+
+    long numberOfRowsInSection(ui::TableView&, long) override;
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
+        return kQueryRowHeight;
+    }
+    ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 private:
     GridSearchViewController() = default;
@@ -72,6 +89,7 @@ private:
     std::shared_ptr<Screen> embed();
     void reloadTabView(const fnd::Notification& notification);
     void displayBackButton();
+    void showQueryList();
 
     std::shared_ptr<ui::ImageView> headBg_;
     std::shared_ptr<ui::Button> backButton_;
@@ -83,4 +101,5 @@ private:
     std::string userNumber_;
     std::shared_ptr<ui::Button> commentsBtn_;
     std::shared_ptr<rt::Timer> time_;
+    std::shared_ptr<ui::TableView> queryListView_;
 };

@@ -149,6 +149,10 @@ protected:
     // screen, on this screen's own.
     void openFromRow(const std::shared_ptr<ui::ViewController>& screen);
 
+public:
+    // A query row's selected background: its own size in RGB(87,189,235).
+    static void giveSelectedBackground(ui::TableViewCell& cell);
+
 private:
     void buildTitleBar();
     void layOutTable();
@@ -156,7 +160,6 @@ private:
     void queryFinished(const HttpModelObject::Models& models);
     void queryFailed(const fnd::Error& error);
     void showMessage(const std::string& message);
-    static void giveSelectedBackground(ui::TableViewCell& cell);
 
     HttpModelObject::Models gridDateArray_;
     std::weak_ptr<ui::ViewController> delegate_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/kit/nav/ScreenTable.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/utilities/electricity/ElectricityScreens.h"
@@ -12,6 +14,7 @@
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
 #include "app/utilities/electricity/screens/GridInfoDetailViewController.h"
+#include "app/utilities/electricity/usage/UsageReports.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -144,6 +147,53 @@ TEST_F(ElectricityOverviewTest, ATappedPaymentOrArrearsOpensItsDetailOnTheOvervi
         ASSERT_TRUE(loop.settle());
         EXPECT_EQ(navigation->topViewController(), screen);
     }
+}
+
+TEST_F(ElectricityOverviewTest, AChannelTaggedThreeShowsTheQueryListWhoseRowsOpenTheArrearsAndTheReports) {
+    auto screen = openOverview();
+    openAndCloseBinding(*screen);
+    auto channel = ui::Button::create({});
+    channel->setTag(GridSearchViewController::kQueryListTag);
+    screen->switchChannel(*channel);
+    ASSERT_TRUE(loop.settle());
+    auto list = screen->queryListView();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(screen->contentView()->subviews().back(), list);
+    EXPECT_EQ(list->frame(), screen->contentView()->bounds());
+    ASSERT_EQ(list->numberOfRowsInSection(0), 3);
+
+    struct Row {
+        const char* title;
+        std::function<bool(const std::shared_ptr<ui::ViewController>&)> opens;
+    };
+    const Row rows[] = {
+        {"欠费明细", [](const auto& top) { return std::dynamic_pointer_cast<QianfeiMingxiViewController>(top) != nullptr; }},
+        {"月报表", [](const auto& top) { return std::dynamic_pointer_cast<YueBaobiaoViewController>(top) != nullptr; }},
+        {"季报表", [](const auto& top) { return std::dynamic_pointer_cast<JiBaobiaoViewController>(top) != nullptr; }},
+    };
+    auto navigation = screen->navigationController();
+    for (long row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = list->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), rows[row].title);
+        EXPECT_EQ(cell->accessoryType(), ui::CellAccessoryType::DetailDisclosureButton);
+        ASSERT_TRUE(ui::TableDriver::tapRow(list, ui::IndexPath::forRow(row, 0)));
+        loop.advance(1);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_TRUE(rows[row].opens(navigation->topViewController()));
+        navigation->popViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
+    // The reports ask by period only: opening them sent no account query.
+    EXPECT_TRUE(queries().empty());
+
+    // Back to a tab and to the list again: the same list comes to the front.
+    ASSERT_TRUE(ui::TouchDriver::tap(*tab(*screen, GridSearchViewController::kArrearsTab)));
+    EXPECT_EQ(screen->contentView()->subviews().back(), screen->detailNextView()->view());
+    screen->switchChannel(*channel);
+    EXPECT_EQ(screen->queryListView(), list);
+    EXPECT_EQ(screen->contentView()->subviews().back(), list);
 }
 
 TEST_F(ElectricityOverviewTest, ChangeAccountOpensTheBindingAgain) {

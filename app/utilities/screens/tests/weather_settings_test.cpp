@@ -11,6 +11,7 @@
 #include "app/utilities/screens/tests/weather_fixture.h"
 #include "app/utilities/screens/weather/WeatherCitySearchViewController.h"
 #include "app/utilities/screens/weather/WeatherCityViewController.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TextInputDriver.h"
@@ -204,6 +205,25 @@ TEST_F(WeatherSettingsTest, OnceThePopularCitiesAreInATapOnTheSearchButtonOpensT
     EXPECT_EQ(ui::TextInputDriver::current(), search->citySearchBar()->searchField().get());
     ui::TextInputDriver::type("杭");
     EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
+}
+
+TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpensTheBar) {
+    fillAllCityTable();
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", WeatherPostData::kHotCityPath,
+                  gate.handler(backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": []})")));
+    auto settings = openSettings();
+    settings->weatherCity_addButtonPressed(*settings->addButton());
+    ASSERT_TRUE(loop.settleLeaving(1));
+    loop.advance(1);
+    auto search = std::dynamic_pointer_cast<WeatherCitySearchViewController>(navigation->topViewController());
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(ui::TouchDriver::tap(*search->searchButton())) << "the loading panel lies over the search button";
+    EXPECT_FALSE(search->citySearchBar()->isHidden());
+    ui::TextInputDriver::type("杭");
+    EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
+    gate.open();
+    ASSERT_TRUE(loop.settle());
 }
 
 TEST_F(WeatherSettingsTest, AnAddedCityIsStoredSentWhenSignedInAndOpensTheLastPage) {

@@ -65,8 +65,6 @@ void WeatherCitySearchViewController::viewDidLoad() {
     searchTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     searchTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(searchTableView_);
-    // The progress panel stays over the list while the popular cities load.
-    view()->bringSubviewToFront(baseContentView_);
     loginBool_ = false;
 }
 

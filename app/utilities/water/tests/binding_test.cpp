@@ -9,6 +9,7 @@
 #include "app/utilities/water/ShuiWuLogViewController.h"
 #include "app/utilities/water/UserBudingAlterView.h"
 #include "app/utilities/water/tests/water_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/base/Json.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
@@ -160,6 +161,24 @@ TEST_F(WaterBindingTest, ASignedInUserWithNothingRememberedGetsTheServersAccount
     finish();
     EXPECT_EQ(delegate->reported, std::vector<std::string>{"5002"});
     EXPECT_TRUE(requestsFor(kAddressPath).empty());
+}
+
+TEST_F(WaterBindingTest, TheServersAccountsAreStoredEvenWhenTheScreenClosesBeforeTheyArrive) {
+    signIn("u42");
+    backend::testing::ReplyGate gate;
+    server.handle("host.old", "POST", kSelectPath, gate.handler(backend::Reply::json(kThreeAccounts)));
+    showHome();
+    auto screen = ShuiWuLogViewController::create();
+    std::weak_ptr<ShuiWuLogViewController> weak = screen;
+    home->presentViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    screen.reset();
+    ASSERT_TRUE(loop.settleLeaving(1));
+    EXPECT_TRUE(weak.expired());
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"5001", "5002", "5003"}));
 }
 
 TEST_F(WaterBindingTest, ARefusedLookupShowsNothingAndALateSecondLookupStacksNoSecondOverlay) {
