@@ -560,6 +560,7 @@ protected:
 
 TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
     auto search = openSearch();
+    EXPECT_TRUE(search->contentTextField()->isFirstResponder()) << "the keyword field takes the keyboard";
     EXPECT_EQ(search->buttonList()[0]->currentTitle(), "全部");
     searchFor(search, "");
     ASSERT_FALSE(ui::AlertDriver::visible().empty());
