@@ -222,7 +222,8 @@ void PZLiveDetailViewController::getTodayLiveUrlQuest(const std::string& token) 
 // ---- playing ----
 
 std::shared_ptr<LiveDetailCustomCell> PZLiveDetailViewController::todaysOnAirCell() const {
-    return guides_.empty() ? nullptr : guides_.back()->currentCell();
+    const auto today = detailTV();
+    return today ? today->currentCell() : nullptr;
 }
 
 PlayTracking::LiveChannel PZLiveDetailViewController::liveRecord() const {
