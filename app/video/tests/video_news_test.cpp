@@ -509,7 +509,7 @@ TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRe
     const auto sent = base::json::parse(form.body);
     ASSERT_TRUE(sent && sent->isDictionary()) << form.body;
     EXPECT_EQ(stringObjectForKey(*sent, "photo"), "http://hls.bcs.test/pictures/rec.png") << "the opened item's picture";
-    EXPECT_EQ(sent->asDictionary()->keys(), (std::vector<std::string>{"uid", "newsid", "newstype", "sign", "photo"}));
+    EXPECT_EQ(sent->asDictionary()->keys(), (std::vector<std::string>{"uid", "newsid", "newstype", "sign", "photo", "title"}));
     loop.settle();
     EXPECT_TRUE(detail->favoButton()->isSelected());
 

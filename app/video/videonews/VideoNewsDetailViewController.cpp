@@ -483,7 +483,11 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
         if (videoNews_->ImageRecIphone && !videoNews_->ImageRecIphone->empty()) {
             body.set("photo", *videoNews_->ImageRecIphone);
         }
-        store->addNews(favouriteRecord(*userId));
+        auto record = favouriteRecord(*userId);
+        // The local server keeps no catalogue of video items, so it lists a
+        // favourite under the title it was given.
+        body.set("title", record->title.value_or(""));
+        store->addNews(record);
         favoButton_->setSelected(true);
         sdk::Toast::show(kAddedToast);
     } else {
