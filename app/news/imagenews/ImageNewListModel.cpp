@@ -46,15 +46,17 @@ void ImageNewListModel::clearAllNews() {
     setPageNumberReady(0);
 }
 
+std::string ImageNewListModel::saveObject(const base::Value* value) { return ImageNewModel::textOrEmpty(value); }
+
 void ImageNewListModel::pageReplied(std::int64_t page, const base::Value& reply) {
     if (page == 1) clearAllNews();
     const base::Dictionary data = dictionaryObjectForKey(reply, "data");
     for (const auto& element : arrayObjectForKey(data, "list")) {
         auto item = ImageNewModel::create();
-        item->title = stringObjectForKey(element, "title");
-        item->imageURL = stringObjectForKey(element, "imgurl");
-        item->newsID = stringObjectForKey(element, "imagenews_id");
-        item->link = stringObjectForKey(element, "link");
+        item->title = saveObject(element.find("title"));
+        item->imageURL = saveObject(element.find("imgurl"));
+        item->newsID = saveObject(element.find("imagenews_id"));
+        item->link = saveObject(element.find("link"));
         allNews_.push_back(std::move(item));
     }
     const base::Value* isend = data.find("isend");
@@ -76,9 +78,10 @@ void ImageNewListModel::wsopt(WSOperation& operation, const base::Value& info) {
     const std::int64_t totalCount = total ? total->intValue() : 0;
     for (const auto& element : arrayObjectForKey(info, "list")) {
         auto item = ImageNewModel::create();
-        item->title = stringObjectForKey(element, "title");
-        item->imageURL = stringObjectForKey(dictionaryObjectForKey(element, "image"), "src");
-        item->newsID = stringObjectForKey(element, "newsId");
+        const base::Dictionary image = dictionaryObjectForKey(element, "image");
+        item->title = saveObject(element.find("title"));
+        item->imageURL = saveObject(image.find("src"));
+        item->newsID = saveObject(element.find("newsId"));
         allNews_.push_back(std::move(item));
     }
     bCanGetNextPage_ = static_cast<std::int64_t>(allNews_.size()) < totalCount;

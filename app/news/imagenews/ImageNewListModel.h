@@ -43,6 +43,8 @@ public:
     // The page after the ones received.
     void getNextPage();
     void clearAllNews();
+    // The value's text, or "" when it is missing or null.
+    static std::string saveObject(const base::Value* value);
 
     // A page of the old web service's list ("list", "str" the total,
     // "list2" → "requiredPage").

@@ -6,6 +6,11 @@ std::string ImageNewModel::decodedText(const fnd::KeyedUnarchiver& coder, std::s
     return text ? *text : std::string();
 }
 
+std::string ImageNewModel::textOrEmpty(const base::Value* value) {
+    if (value == nullptr || value->isNull()) return {};
+    return value->description();
+}
+
 void ImageNewModel::encodeWithCoder(fnd::KeyedArchiver& coder) const {
     coder.encodeObject(base::Value(newsID), "newsID");
     coder.encodeObject(base::Value(title), "title");

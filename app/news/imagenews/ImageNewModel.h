@@ -27,4 +27,7 @@ public:
     static void registerArchivable();
     // A text the archive holds under the key; "" when it holds none.
     static std::string decodedText(const fnd::KeyedUnarchiver& coder, std::string_view key);
+    // A reply field's text form, or "" when it is missing or null: how the
+    // picture lists and galleries read every field they keep.
+    static std::string textOrEmpty(const base::Value* value);
 };

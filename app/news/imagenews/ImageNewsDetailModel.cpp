@@ -49,18 +49,14 @@ void ImageNewsDetailModel::pictureListReplied(const base::Value& reply) {
     const base::Dictionary data = dictionaryObjectForKey(reply, "data");
     shareLink = stringObjectForKey(data, "share_link");
     for (const auto& picture : arrayObjectForKey(data, "list")) {
-        appendPicture(stringObjectForKey(picture, "caption"), stringObjectForKey(picture, "imgurl"));
+        appendPicture(saveObject(picture.find("caption")), saveObject(picture.find("imgurl")));
     }
     updateReady();
 }
 
 void ImageNewsDetailModel::getPics(const base::Array& pictures) {
     for (const auto& picture : pictures) {
-        const base::Dictionary* fields = picture.asDictionary();
-        if (!fields) continue;
-        const bool rowForm = !fields->find("picmsurl") && fields->find("imgurl");
-        appendPicture(stringObjectForKey(*fields, rowForm ? "caption" : "picstitle"),
-                      stringObjectForKey(*fields, rowForm ? "imgurl" : "picmsurl"));
+        appendPicture(saveObject(picture.find("picstitle")), saveObject(picture.find("picmsurl")));
     }
     updateReady();
 }
@@ -68,15 +64,18 @@ void ImageNewsDetailModel::getPics(const base::Array& pictures) {
 void ImageNewsDetailModel::wsopt(WSOperation& operation, const base::Value& info) {
     if (operation.optType() == kGetImageNewsByIdMethod) {
         if (imageURL.empty()) {
-            imageURL = stringObjectForKey(dictionaryObjectForKey(dictionaryObjectForKey(info, "list"), "image"), "src");
+            const base::Dictionary image = dictionaryObjectForKey(dictionaryObjectForKey(info, "list"), "image");
+            imageURL = saveObject(image.find("src"));
         }
         for (const auto& picture : arrayObjectForKey(info, "list2")) {
-            appendPicture(stringObjectForKey(picture, "description"), stringObjectForKey(picture, "src"),
-                          stringObjectForKey(picture, "imagenewsListId"), stringObjectForKey(picture, "smallsrc"));
+            appendPicture(saveObject(picture.find("description")), saveObject(picture.find("src")),
+                          saveObject(picture.find("imagenewsListId")), saveObject(picture.find("smallsrc")));
         }
     }
     updateReady();
 }
+
+std::string ImageNewsDetailModel::saveObject(const base::Value* value) { return ImageNewModel::textOrEmpty(value); }
 
 void ImageNewsDetailModel::appendPicture(std::string caption, std::string address, std::string id, std::string thumb) {
     auto picture = ImageNewModel::create();

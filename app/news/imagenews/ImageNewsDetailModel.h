@@ -59,9 +59,10 @@ public:
     // Keeps both, reports the click (type 3) and asks for the picture list:
     // the address itself, or "GetImageNewsById" when there is no address.
     void getNewsByID(const std::string& newsId, const std::string& address);
-    // Pictures already known: each element's "picstitle" and "picmsurl"
-    // (the news lists' rows carry "caption" and "imgurl").
+    // Pictures already known: each element's "picstitle" and "picmsurl".
     void getPics(const base::Array& pictures);
+    // The value's text, or "" when it is missing or null.
+    static std::string saveObject(const base::Value* value);
 
     void wsopt(WSOperation& operation, const base::Value& info) override;
 

@@ -350,7 +350,7 @@ void InforViewController::changeNewsList(const fnd::Notification& notification) 
     channelButtons_.clear();
     upScrollView_ = makeBarScrollView();
     upScrollView_->setPagingEnabled(true);
-    upView_->insertSubviewAtIndex(upScrollView_, 0);
+    upView_->addSubview(upScrollView_);
     upScrollView_->addSubview(buttonBackground_);
 
     addChannleList(channelsLocalArray_);

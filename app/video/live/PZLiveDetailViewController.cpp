@@ -222,7 +222,8 @@ void PZLiveDetailViewController::getTodayLiveUrlQuest(const std::string& token) 
 // ---- playing ----
 
 std::shared_ptr<LiveDetailCustomCell> PZLiveDetailViewController::todaysOnAirCell() const {
-    return guides_.empty() ? nullptr : guides_.back()->currentCell();
+    const auto today = detailTV();
+    return today ? today->currentCell() : nullptr;
 }
 
 PlayTracking::LiveChannel PZLiveDetailViewController::liveRecord() const {
@@ -299,7 +300,11 @@ void PZLiveDetailViewController::setPlayStatus(bool status) {
         return;
     }
     playBtn_->setFrame(ui::Rect(width - 40, 28, 26, 26));
-    if (!audioPlayer_) return;  // the first look, before the player is placed
+    if (!audioPlayer_) {
+        // The first look, before the player is placed: stopped.
+        playBtn_->setImage(ui::Image::imageNamed("Live_VideoMark_Image_2.png"), ui::ControlState::Normal);
+        return;
+    }
     audioPlayer_->setLiving(status);
     if (status) {
         if (tracking_->gsPlay()) tracking_->beginLoading();

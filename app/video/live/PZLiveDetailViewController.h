@@ -72,6 +72,8 @@ public:
     const std::string& tssStr() const { return tssStr_; }
     const std::shared_ptr<LiveDetailCustomCell>& currentCell() const { return currentCell_; }
     const std::vector<std::shared_ptr<LMLiveDetailTableView>>& guides() const { return guides_; }
+    // The guide built last, today's.
+    std::shared_ptr<LMLiveDetailTableView> detailTV() const { return guides_.empty() ? nullptr : guides_.back(); }
     const std::shared_ptr<QVInfoViewContainer>& pager() const { return pager_; }
     const std::shared_ptr<ui::Button>& playButton() const { return playBtn_; }
     const std::shared_ptr<ui::Button>& commentNumButton() const { return commentNumButton_; }

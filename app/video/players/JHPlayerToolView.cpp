@@ -73,7 +73,7 @@ void JHPlayerToolView::didCreate() {
     bottomToolBar_->setBackgroundColor(ui::Color::clearColor());
     miniPlayBtn_ = ui::Button::create();
     miniPlayBtn_->setName("smallPlay");
-    miniPlayBtn_->addTarget(self, &JHPlayerToolView::playTapped, ui::ControlEvent::TouchUpInside);
+    miniPlayBtn_->addTarget(self, &JHPlayerToolView::playBtnClicked, ui::ControlEvent::TouchUpInside);
     playTimeLabel_ = barTimeLabel("playTime");
     totalTimeLabel_ = barTimeLabel("totalTime");
     progressView_ = ui::Slider::create();
@@ -81,16 +81,16 @@ void JHPlayerToolView::didCreate() {
     progressView_->setMinimumTrackTintColor(ui::Color::whiteColor());
     progressView_->setMaximumTrackTintColor(ui::Color::grayColor());
     progressView_->setThumbImage(ui::Image::imageNamed("jhvideoplayer_progress_indicate"), ui::ControlState::Normal);
-    progressView_->addTarget(self, &JHPlayerToolView::sliderBegan, ui::ControlEvent::TouchDown);
-    progressView_->addTarget(self, &JHPlayerToolView::sliderMoved,
+    progressView_->addTarget(self, &JHPlayerToolView::beginPlayProgressChanging, ui::ControlEvent::TouchDown);
+    progressView_->addTarget(self, &JHPlayerToolView::playProgressChanged,
                              ui::ControlEvent::ValueChanged | ui::ControlEvent::TouchDragInside);
-    progressView_->addTarget(self, &JHPlayerToolView::sliderEnded,
+    progressView_->addTarget(self, &JHPlayerToolView::endPlayProgressChanging,
                              ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside |
                                  ui::ControlEvent::TouchCancel);
     zoomBtn_ = ui::Button::create();
     zoomBtn_->setName("zoom");
     zoomBtn_->setHidden(true);
-    zoomBtn_->addTarget(self, &JHPlayerToolView::zoomTapped, ui::ControlEvent::TouchUpInside);
+    zoomBtn_->addTarget(self, &JHPlayerToolView::zoomBtnClicked, ui::ControlEvent::TouchUpInside);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              miniPlayBtn_, playTimeLabel_, progressView_, totalTimeLabel_, zoomBtn_}) {
         bottomToolBar_->addSubview(view);
@@ -101,7 +101,7 @@ void JHPlayerToolView::didCreate() {
     maxPlayBtn_->setName("largePlay");
     maxPlayBtn_->setImage(ui::Image::imageNamed("jhvideoplayer_play_max"), ui::ControlState::Normal);
     maxPlayBtn_->setHidden(true);
-    maxPlayBtn_->addTarget(self, &JHPlayerToolView::playTapped, ui::ControlEvent::TouchUpInside);
+    maxPlayBtn_->addTarget(self, &JHPlayerToolView::playBtnClicked, ui::ControlEvent::TouchUpInside);
     addSubview(maxPlayBtn_);
 
     showPlayBtnEnable(false);
@@ -177,24 +177,24 @@ void JHPlayerToolView::reset() {
     setCurrentTime(0);
 }
 
-void JHPlayerToolView::playTapped(ui::Button& sender) {
+void JHPlayerToolView::playBtnClicked(ui::Button& sender) {
     if (auto delegate = delegate_.lock()) delegate->playBtnClicked(sender);
 }
 
-void JHPlayerToolView::zoomTapped(ui::Button& sender) {
+void JHPlayerToolView::zoomBtnClicked(ui::Button& sender) {
     if (auto delegate = delegate_.lock()) delegate->zoomBtnClicked(sender);
 }
 
-void JHPlayerToolView::sliderBegan(ui::Slider& sender) {
+void JHPlayerToolView::beginPlayProgressChanging(ui::Slider& sender) {
     removeHiddenTimer();
     if (auto delegate = delegate_.lock()) delegate->beginPlayProgressChanging(sender.value());
 }
 
-void JHPlayerToolView::sliderMoved(ui::Slider& sender) {
+void JHPlayerToolView::playProgressChanged(ui::Slider& sender) {
     if (auto delegate = delegate_.lock()) delegate->playProgressChanged(sender.value());
 }
 
-void JHPlayerToolView::sliderEnded(ui::Slider& sender) {
+void JHPlayerToolView::endPlayProgressChanging(ui::Slider& sender) {
     setHiddenTimer();
     if (auto delegate = delegate_.lock()) delegate->endPlayProgressChanging(sender.value());
 }

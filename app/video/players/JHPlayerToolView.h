@@ -88,11 +88,12 @@ protected:
     void didCreate() override;
 
 private:
-    void playTapped(ui::Button& sender);
-    void zoomTapped(ui::Button& sender);
-    void sliderBegan(ui::Slider& sender);
-    void sliderMoved(ui::Slider& sender);
-    void sliderEnded(ui::Slider& sender);
+    // The bar's own actions, each passed on to the delegate.
+    void playBtnClicked(ui::Button& sender);
+    void zoomBtnClicked(ui::Button& sender);
+    void beginPlayProgressChanging(ui::Slider& sender);
+    void playProgressChanged(ui::Slider& sender);
+    void endPlayProgressChanging(ui::Slider& sender);
     void showSmallButton(const std::string& image, bool enabled);
 
     std::weak_ptr<JHPlayerToolViewDelegate> delegate_;

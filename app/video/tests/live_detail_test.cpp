@@ -150,6 +150,9 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
     EXPECT_EQ(screen->channelModel()->liveUrl, "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
     EXPECT_EQ(screen->tssStr(), "") << "this address reply has no tss";
     const auto strip = screen->audioPlayer();
+    EXPECT_EQ(screen->playButton()->imageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Live_VideoMark_Image_2.png"))
+        << "the header opens on its stopped look";
 
     tapGuideRow(*screen, 2);
     ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));

@@ -16,6 +16,7 @@
 #include "app/video/videonews/VideoNewsViewController.h"
 #include "app/share/QVShareCenter.h"
 #include "backend/NewsCommunity.h"
+#include "platform/base/Json.h"
 #include "platform/render/Renderer.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/sdk/toast/Toast.h"
@@ -454,6 +455,35 @@ TEST_F(VideoNewsTest, TheScreenTableOpensTheDetailWithTheOpenersValues) {
     EXPECT_EQ(countOf("/news/main/videoNewsDetail"), 2u);
 }
 
+TEST_F(VideoNewsTest, TheServersFavouriteStateSetsOnlyTheButtonAndAnUnsuccessfulCheckChangesNothing) {
+    signIn("10086");
+    server.route("host.old", "POST", "/news/favs/isfav",
+                 backend::Reply{.contentType = "application/json",
+                                .body = R"({"errorCode":0,"errorMsg":"","data":{"status":"1"}})"});
+    auto detail = openDetail();
+    ASSERT_TRUE(loop.runUntil([&] { return detail->favoButton()->isSelected(); }));
+    EXPECT_FALSE(VideoNewsSavedFavoModel::sharedModel()->isSavedNews("20101", "10086")) << "the store is left alone";
+
+    const struct {
+        const char* reply;
+        bool selected;
+    } cases[] = {
+        {R"({"errorCode":"0","errorMsg":"","data":{"status":"0"}})", false},
+        {R"({"errorCode":1,"errorMsg":"","data":{"status":"1"}})", false},
+        {R"({"errorCode":0,"errorMsg":"busy","data":{"status":"1"}})", false},
+        {R"({"errorCode":0,"errorMsg":"","data":{"status":"1"}})", true},
+        {R"({"errorCode":0,"errorMsg":"","data":{"status":1}})", false},
+    };
+    for (const auto& each : cases) {
+        detail->favoButton()->setSelected(false);
+        detail->finishIsRequestNewsBudingData(base::json::parse(each.reply));
+        EXPECT_EQ(detail->favoButton()->isSelected(), each.selected) << each.reply;
+    }
+    detail->favoButton()->setSelected(true);
+    detail->finishIsRequestNewsBudingData(std::nullopt);
+    EXPECT_TRUE(detail->favoButton()->isSelected()) << "no answer keeps the button";
+}
+
 TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRefused) {
     auto detail = openDetail();
     ui::TouchDriver::tap(*detail->favoButton());
@@ -467,6 +497,7 @@ TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRe
     loop.settle();
 
     signIn("10086");
+    detail->videoNews()->ImageRecIphone = "http://hls.bcs.test/pictures/rec.png";
     ui::TouchDriver::tap(*detail->favoButton());
     EXPECT_TRUE(detail->favoButton()->isSelected()) << "the button turns before the server answers";
     EXPECT_EQ(sdk::Toast::lastText(), "收藏成功");
@@ -475,6 +506,10 @@ TEST_F(VideoNewsTest, FavouriteAsksForTheUserThenTogglesAtOnceAndTurnsBackWhenRe
     ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/favs/addfav") == 1; }));
     const auto form = server.requests().back();
     EXPECT_NE(form.body.find("\"newstype\":\"3\""), std::string::npos) << form.body;
+    const auto sent = base::json::parse(form.body);
+    ASSERT_TRUE(sent && sent->isDictionary()) << form.body;
+    EXPECT_EQ(stringObjectForKey(*sent, "photo"), "http://hls.bcs.test/pictures/rec.png") << "the opened item's picture";
+    EXPECT_EQ(sent->asDictionary()->keys(), (std::vector<std::string>{"uid", "newsid", "newstype", "sign", "photo", "title"}));
     loop.settle();
     EXPECT_TRUE(detail->favoButton()->isSelected());
 
@@ -525,6 +560,7 @@ protected:
 
 TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
     auto search = openSearch();
+    EXPECT_TRUE(search->contentTextField()->isFirstResponder()) << "the keyword field takes the keyboard";
     EXPECT_EQ(search->buttonList()[0]->currentTitle(), "全部");
     searchFor(search, "");
     ASSERT_FALSE(ui::AlertDriver::visible().empty());

@@ -462,15 +462,9 @@ void VideoNewsDetailViewController::finishIsRequestNewsBudingData(const std::opt
     if (!reply || stringObjectForKey(*reply, "errorCode") != "0" || !stringObjectForKey(*reply, "errorMsg").empty()) {
         return;
     }
-    const bool favourite = stringObjectForKey(dictionaryObjectForKey(*reply, "data"), "status") == "1";
-    favoButton_->setSelected(favourite);
-    // The server's favourite is kept in the store too, so the button shows it
-    // before the next check answers.
-    const auto userId = signedInUserId();
-    auto store = VideoNewsSavedFavoModel::sharedModel();
-    if (favourite && userId && videoNews_ && !store->isSavedNews(videoNews_->newsId.value_or(""), *userId)) {
-        store->addNews(favouriteRecord(*userId));
-    }
+    const base::Dictionary data = dictionaryObjectForKey(*reply, "data");
+    const std::string* status = data.findString("status");
+    favoButton_->setSelected(status && *status == "1");
 }
 
 void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&) {
@@ -486,8 +480,12 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
     base::Dictionary body = favouriteKeys(*userId);
     const bool adding = !favoButton_->isSelected();
     if (adding) {
+        if (videoNews_->ImageRecIphone && !videoNews_->ImageRecIphone->empty()) {
+            body.set("photo", *videoNews_->ImageRecIphone);
+        }
         auto record = favouriteRecord(*userId);
-        if (record->ImageRecIphone && !record->ImageRecIphone->empty()) body.set("photo", *record->ImageRecIphone);
+        // The local server keeps no catalogue of video items, so it lists a
+        // favourite under the title it was given.
         body.set("title", record->title.value_or(""));
         store->addNews(record);
         favoButton_->setSelected(true);

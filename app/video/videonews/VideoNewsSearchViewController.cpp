@@ -1,5 +1,7 @@
 #include "app/video/videonews/VideoNewsSearchViewController.h"
 
+#include <utility>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/RaskLoadingView.h"
 #include "app/network/NullSafe.h"
@@ -71,8 +73,15 @@ void VideoNewsSearchViewController::viewDidLoad() {
         videoTableView_->setContentOffset(tableContentOffset_, ui::Animated::No);
         videoNewsView_->setHidden(false);
     } else {
-        contentTextField_->becomeFirstResponder();
+        // A field takes the keyboard only once it is on screen.
+        keyboardWanted_ = true;
     }
+}
+
+void VideoNewsSearchViewController::viewDidAppear(bool animated) {
+    kit::BaseScreen::viewDidAppear(animated);
+    if (!std::exchange(keyboardWanted_, false)) return;
+    contentTextField_->becomeFirstResponder();
 }
 
 // The results survive an unloaded view; where the table and the channel bar

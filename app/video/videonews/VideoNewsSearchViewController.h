@@ -55,6 +55,7 @@ public:
     void viewDidLoad() override;
     void viewWillUnload() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
@@ -103,6 +104,9 @@ private:
     std::vector<std::shared_ptr<VideoNews>> videoNewsList_;
     std::map<std::string, std::vector<std::shared_ptr<VideoNews>>> channelNewsList_;
     bool hasResults_ = false;
+    // The keyword field takes the keyboard when the view without results
+    // first appears.
+    bool keyboardWanted_ = false;
     std::vector<std::shared_ptr<ui::Button>> buttonList_;
     std::shared_ptr<ui::Button> selectChannelBtn_;
     std::shared_ptr<ui::TextField> contentTextField_;

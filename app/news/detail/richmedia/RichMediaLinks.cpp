@@ -8,8 +8,7 @@
 
 namespace richmedia {
 
-std::optional<std::string> pageAddressOf(const std::string& newsId) {
-    if (newsId.empty()) return std::nullopt;
+std::string pageAddressOf(const std::string& newsId) {
     return base::format("%@/news/Clientview/%@.html?%@&type=%@", GlobalStatus::currentWSBaseAddress(),
                         QueryString::encodeComponent(newsId),
                         base::format("%@=%@", "appVersion", QueryString::encodeComponent(Util::appVersion())),

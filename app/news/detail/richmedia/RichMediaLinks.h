@@ -19,15 +19,15 @@ enum class ContentKind : std::int64_t { News = 1, ImageNews = 2, VideoNews = 3, 
 struct ContentLink {
     // Nothing for a type outside 1 to 5.
     std::optional<ContentKind> kind;
-    // Empty when the link names none.
-    std::string id;
+    // Nothing when the link names none.
+    std::optional<std::string> id;
     std::string title;
 };
 
 // The page of an item: "/news/Clientview/<id>.html?appVersion=<version>&type=RichMedia"
 // on the web service's current host with its configured scheme, the id one
-// percent-encoded path segment. Nothing for an empty id.
-std::optional<std::string> pageAddressOf(const std::string& newsId);
+// percent-encoded path segment.
+std::string pageAddressOf(const std::string& newsId);
 
 // The content link an address carries; nothing when it holds no
 // "news/viewRichMedia". Its pairs are the query component's (so "type"

@@ -115,7 +115,7 @@ void RichTextNewsViewController::presentContent(const char* className, const bas
 
 void RichTextNewsViewController::openContent(const richmedia::ContentLink& link) {
     if (!link.kind) return;
-    const std::string& id = link.id;
+    const std::optional<std::string>& id = link.id;
     const std::string& title = link.title;
     switch (*link.kind) {
         case richmedia::ContentKind::News:
@@ -131,32 +131,32 @@ void RichTextNewsViewController::openContent(const richmedia::ContentLink& link)
     }
 }
 
-void RichTextNewsViewController::showNorlmalNews(const std::string& newsId, const std::string& title) {
-    if (newsId.empty()) return;
+void RichTextNewsViewController::showNorlmalNews(const std::optional<std::string>& newsId, const std::string& title) {
+    if (!newsId) return;
     presentContent("NewsDetailViewController",
-                   base::Dictionary{{"news", base::Dictionary{{"newsId", newsId}, {"title", title}}}});
+                   base::Dictionary{{"news", base::Dictionary{{"newsId", *newsId}, {"title", title}}}});
 }
 
-void RichTextNewsViewController::showViedoNews(const std::string& newsId, const std::string& title) {
-    if (newsId.empty()) return;
+void RichTextNewsViewController::showViedoNews(const std::optional<std::string>& newsId, const std::string& title) {
+    if (!newsId) return;
     presentContent("VideoNewsDetailViewController",
-                   base::Dictionary{{"videoNews", base::Dictionary{{"newsId", newsId}, {"title", title}}}});
+                   base::Dictionary{{"videoNews", base::Dictionary{{"newsId", *newsId}, {"title", title}}}});
 }
 
-void RichTextNewsViewController::showSubject(const std::string& subjectId, const std::string& title) {
-    if (subjectId.empty()) return;
-    // A subject's sections come from its page on the old host.
-    const std::string page =
-        GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(subjectId) + ".html";
-    presentContent("SubjectListViewController",
-                   base::Dictionary{{"subject", base::Dictionary{{"subjectId", subjectId},
-                                                                 {"title", title},
-                                                                 {"link", page}}}});
+void RichTextNewsViewController::showSubject(const std::optional<std::string>& subjectId, const std::string& title) {
+    base::Dictionary subject{{"subjectId", subjectId.value_or("")}, {"title", title}};
+    // A subject's sections come from its page on the old host; a link that
+    // names no subject has no page, and its screen stays empty.
+    if (subjectId) {
+        subject.set("link", GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(*subjectId) +
+                                ".html");
+    }
+    presentContent("SubjectListViewController", base::Dictionary{{"subject", std::move(subject)}});
 }
 
-void RichTextNewsViewController::showImageNews(const std::string& newsId, const std::string& title) {
-    if (newsId.empty()) return;
-    getImageNewsDetailByNewsID(newsId, title);
+void RichTextNewsViewController::showImageNews(const std::optional<std::string>& newsId, const std::string& title) {
+    if (!newsId) return;
+    getImageNewsDetailByNewsID(*newsId, title);
     showImageGallery();
 }
 
@@ -174,9 +174,9 @@ void RichTextNewsViewController::showImageGallery() {
     presentViewController(currentGarrey_, ui::Animated::Yes);
 }
 
-void RichTextNewsViewController::showProgramme(const std::string& programId, const std::string& title) {
-    if (programId.empty()) return;
-    const base::Dictionary program{{"programId", programId}, {"title", title}};
+void RichTextNewsViewController::showProgramme(const std::optional<std::string>& programId, const std::string& title) {
+    if (!programId) return;
+    const base::Dictionary program{{"programId", *programId}, {"title", title}};
     kit::presentInNavigation(
         ScreenTable::makeScreen("QVLiveDetailViewController",
                                 base::Dictionary{{"program", program}, {"detailType", kProgrammeDetailType}}),

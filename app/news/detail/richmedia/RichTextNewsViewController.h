@@ -48,11 +48,11 @@ public:
 
     // The content openers, each by the item's id and title; an empty id
     // opens nothing.
-    void showNorlmalNews(const std::string& newsId, const std::string& title);
-    void showViedoNews(const std::string& newsId, const std::string& title);
-    void showSubject(const std::string& subjectId, const std::string& title);
+    void showNorlmalNews(const std::optional<std::string>& newsId, const std::string& title);
+    void showViedoNews(const std::optional<std::string>& newsId, const std::string& title);
+    void showSubject(const std::optional<std::string>& subjectId, const std::string& title);
     // getImageNewsDetailByNewsID, then showImageGallery.
-    void showImageNews(const std::string& newsId, const std::string& title);
+    void showImageNews(const std::optional<std::string>& newsId, const std::string& title);
     // Replaces the kept gallery and its model with new ones for the item,
     // whose pictures are then on their way.
     void getImageNewsDetailByNewsID(const std::string& newsId, const std::string& title);
@@ -88,7 +88,7 @@ protected:
 
 private:
     // A programme's detail, in a navigation controller of its own.
-    void showProgramme(const std::string& programId, const std::string& title);
+    void showProgramme(const std::optional<std::string>& programId, const std::string& title);
     void presentContent(const char* className, const base::Dictionary& properties);
 
     std::optional<std::string> newsURL_;

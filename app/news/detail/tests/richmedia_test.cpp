@@ -66,14 +66,15 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
     GlobalStatus::switchHostToGridServer();
     EXPECT_EQ(richmedia::pageAddressOf("7"),
               "https://grid.quvimarsk.test/news/Clientview/7.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
-    EXPECT_FALSE(richmedia::pageAddressOf("").has_value());
+    EXPECT_EQ(richmedia::pageAddressOf(""),
+              "https://grid.quvimarsk.test/news/Clientview/.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
 }
 
 TEST_F(RichMediaTest, ContentLinksAreReadAfterEachAmpersandOnly) {
     struct Case {
         const char* address;
         std::optional<richmedia::ContentKind> kind;
-        const char* id;
+        std::optional<std::string> id;
         const char* title;
     };
     const Case cases[] = {
@@ -86,6 +87,9 @@ TEST_F(RichMediaTest, ContentLinksAreReadAfterEachAmpersandOnly) {
         {"http://old.test/news/viewRichMedia?from=a&type=5&id=71", richmedia::ContentKind::Programme, "71", ""},
         {"http://old.test/news/viewRichMedia?from=a&type=9&id=1", std::nullopt, "1", ""},
         {"http://old.test/news/viewRichMedia?from=a&id=1", std::nullopt, "1", ""},
+        // A link that names no id has none; an empty id is an id.
+        {"http://old.test/news/viewRichMedia?from=a&type=1&title=t", richmedia::ContentKind::News, std::nullopt, "t"},
+        {"http://old.test/news/viewRichMedia?from=a&type=1&id=&title=t", richmedia::ContentKind::News, "", "t"},
     };
     for (const Case& c : cases) {
         const auto link = richmedia::contentLinkOf(c.address);
@@ -156,6 +160,24 @@ TEST_F(RichMediaTest, EachContentLinkOpensItsScreenAndOtherLinksLoadOrHandOff) {
     EXPECT_EQ(opened.size(), before);
 }
 
+TEST_F(RichMediaTest, OnlyALinkWithoutAnIdOpensNothingAndASubjectOpensEvenThen) {
+    auto screen = openPage("9100", "城市的一天");
+    screen->showNorlmalNews(std::nullopt, "无");
+    screen->showViedoNews(std::nullopt, "无");
+    EXPECT_TRUE(opened.empty());
+
+    screen->showNorlmalNews(std::string(), "空");
+    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
+    EXPECT_EQ(last().properties, (base::Dictionary{{"news", base::Dictionary{{"newsId", ""}, {"title", "空"}}}}));
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    // A subject without an id opens with no page to load.
+    screen->showSubject(std::nullopt, "专题");
+    EXPECT_EQ(last().className, "SubjectListViewController");
+    EXPECT_EQ(last().properties, (base::Dictionary{{"subject", base::Dictionary{{"subjectId", ""}, {"title", "专题"}}}}));
+}
+
 TEST_F(RichMediaTest, ThePageKeepsItsLastGalleryAndItsModelUntilAnotherImageNewsOpens) {
     // The gallery's maker hands the item's model along, as the image news
     // library's maker does.
@@ -169,7 +191,7 @@ TEST_F(RichMediaTest, ThePageKeepsItsLastGalleryAndItsModelUntilAnotherImageNews
     });
     auto screen = openPage("9100", "城市的一天");
 
-    screen->showImageNews("", "无");
+    screen->showImageNews(std::nullopt, "无");
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(screen->currentGarrey());
 

@@ -86,6 +86,24 @@ TEST_F(GalleryTest, an_empty_picture_list_never_turns_ready) {
     EXPECT_EQ(told, 0);
 }
 
+TEST_F(GalleryTest, pictures_handed_over_are_read_from_picstitle_and_picmsurl) {
+    auto model = ImageNewsDetailModel::create();
+    model->getPics(base::Array{
+        base::Dictionary{{"picstitle", "郁金香花田"}, {"picmsurl", "http://static.broadcaster.test/news/n3.png"}},
+        base::Dictionary{{"picstitle", base::Value()}, {"picmsurl", "http://static.broadcaster.test/news/n4.png"}},
+        // A picture-list reply's keys are not those of a handed-over picture.
+        base::Dictionary{{"caption", "樱花大道"}, {"imgurl", "http://static.broadcaster.test/news/n5.png"}},
+    });
+    EXPECT_TRUE(model->bReady());
+    ASSERT_EQ(model->news.size(), 3u);
+    EXPECT_EQ(model->news[0]->title, "郁金香花田");
+    EXPECT_EQ(model->news[0]->imageURL, "http://static.broadcaster.test/news/n3.png");
+    EXPECT_EQ(model->news[1]->title, "");
+    EXPECT_EQ(model->news[1]->imageURL, "http://static.broadcaster.test/news/n4.png");
+    EXPECT_EQ(model->news[2]->title, "");
+    EXPECT_EQ(model->news[2]->imageURL, "");
+}
+
 TEST_F(GalleryTest, an_item_known_by_its_id_asks_the_old_service) {
     auto gallery = openGallery(base::Dictionary{{"imageNews", base::Dictionary{{"newsId", "i77"}, {"title", "湖光"}}}});
     ASSERT_TRUE(gallery);
