@@ -133,7 +133,7 @@ void UserCenter_MyDiscloseDetailController::buildStateRow() {
     time->setText(detailCellModel_->create_time);
     disclose_contView_->addSubview(time);
 
-    if (detailCellModel_->status == "0") {
+    if (detailCellModel_->statusNumber() == 0) {
         // Only an unprocessed tip-off can still be edited.
         stateLabel_->setText(kEditTitle);
         stateLabel_->setFrame(ui::Rect(10, 0, 80, kStateRowHeight));
@@ -144,7 +144,7 @@ void UserCenter_MyDiscloseDetailController::buildStateRow() {
                                  &UserCenter_MyDiscloseDetailController::editorButtonPressed,
                                  ui::ControlEvent::TouchUpInside);
         disclose_contView_->addSubview(editorButton_);
-    } else if (detailCellModel_->status == "1") {
+    } else if (detailCellModel_->statusNumber() == 1) {
         stateImage->setImage(ui::Image::imageNamed(User_myDiscloseCustomCell::kHandledImage));
         stateLabel_->setText(User_myDiscloseCustomCell::kHandled);
     }
@@ -223,7 +223,7 @@ void UserCenter_MyDiscloseDetailController::playLiveBtnClicked() {
 
 void UserCenter_MyDiscloseDetailController::editorButtonPressed() {
     auto navigation = navigationController();
-    if (!navigation || !detailCellModel_ || detailCellModel_->status != "0") return;
+    if (!navigation || !detailCellModel_ || detailCellModel_->statusNumber() != 0) return;
     auto editor = User_editorDiscloseViewController::create();
     editor->setDetailCellModel(detailCellModel_);
     navigation->pushViewController(editor, ui::Animated::Yes);

@@ -118,7 +118,7 @@ void User_myDiscloseCustomCell::setInforWithDic(const std::shared_ptr<Disclose_l
     if (!record) return;
     discloseTitleLabel_->setText(record->content);
     discloseTimeLabel_->setText(record->create_time);
-    showState(record->status);
+    showState(record->statusNumber());
     const int count = record->photoCount();
     layOutPhotos(count);
     showPhotos(*record, count);
@@ -128,12 +128,12 @@ void User_myDiscloseCustomCell::setInforWithDic(const std::shared_ptr<Disclose_l
     videoFrame_->setFrame(video);
 }
 
-void User_myDiscloseCustomCell::showState(const std::string& status) {
-    if (status == "1") {
+void User_myDiscloseCustomCell::showState(std::int64_t status) {
+    if (status == 1) {
         stateImage_->setImage(ui::Image::imageNamed(kHandledImage));
         stateLabel_->setText(kHandled);
         stateLabel_->setTextColor(ui::Color::rgb255(255, 90, 0));
-    } else if (status == "0") {
+    } else if (status == 0) {
         stateImage_->setImage(ui::Image::imageNamed(kUnhandledImage));
         stateLabel_->setText(kUnhandled);
         stateLabel_->setTextColor(ui::Color::grayColor());

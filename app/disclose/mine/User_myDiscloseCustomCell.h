@@ -49,7 +49,7 @@ protected:
     void didCreate() override;
 
 private:
-    void showState(const std::string& status);
+    void showState(std::int64_t status);
     void layOutPhotos(int count);
     void showPhotos(const Disclose_listCellModel& record, int count);
 

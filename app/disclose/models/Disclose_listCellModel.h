@@ -68,6 +68,9 @@ public:
     const std::string& photoAddress(int index) const;
     // Whether the record carries a video (a non-empty `video`).
     bool hasVideo() const { return !video.empty(); }
+    // The processing state read as a number: 0 not yet handled, 1 handled
+    // (a text that is no number reads as 0).
+    std::int64_t statusNumber() const { return base::Value(status).integerValue(); }
 
 private:
     std::string commentnum_;

@@ -132,7 +132,7 @@ void DiscloseCommentingScreen::jubaoBtnPressed(ui::Button& sender) {
         return;
     }
     if (const Disclose_CommentRecord* comment = commentTable_.comment(sender.tag())) {
-        presentReport(kReportModuleComment, comment->cid);
+        presentReport(headerReportModule_, comment->cid);
     }
 }
 

@@ -49,7 +49,8 @@ public:
     void commentButtonPressed();
     // A header's reply button (its tag is the section): a reply.
     void replaceButtonPressed(ui::Button& sender) override;
-    // A header's report button: the comment, module 4.
+    // A header's report button: the comment, under the screen's header
+    // report module (4 on the comments screen, 3 on the detail).
     void jubaoBtnPressed(ui::Button& sender) override;
     // The text the panel's send button hands over.
     void sure_EditorTextViewWithInfor(const std::string& text);
@@ -81,8 +82,8 @@ public:
 
 protected:
     DiscloseCommentingScreen(double tableWidth, Disclose_CommentSectionView::ButtonPlacement placement,
-                             CommentReportGate reportGate)
-        : commentTable_(tableWidth, placement), reportGate_(reportGate) {}
+                             CommentReportGate reportGate, std::int64_t headerReportModule)
+        : commentTable_(tableWidth, placement), reportGate_(reportGate), headerReportModule_(headerReportModule) {}
 
     // The tip-off the comments belong to; nothing before it is known.
     virtual const Disclose_listCellModel* tipOff() const = 0;
@@ -121,4 +122,5 @@ private:
     bool sendComment(const std::string& text);
 
     CommentReportGate reportGate_;
+    std::int64_t headerReportModule_;
 };

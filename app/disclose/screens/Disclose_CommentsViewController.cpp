@@ -25,7 +25,7 @@ std::shared_ptr<Disclose_CommentsViewController> Disclose_CommentsViewController
 
 Disclose_CommentsViewController::Disclose_CommentsViewController()
     : DiscloseCommentingScreen(kWidth, Disclose_CommentSectionView::ButtonPlacement::CommentsScreen,
-                               CommentReportGate::Open) {}
+                               CommentReportGate::Open, kReportModuleComment) {}
 
 void Disclose_CommentsViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();

@@ -48,7 +48,7 @@ std::shared_ptr<Disclose_ListDetailViewController> Disclose_ListDetailViewContro
 
 Disclose_ListDetailViewController::Disclose_ListDetailViewController()
     : DiscloseCommentingScreen(kit::screenWidth(), Disclose_CommentSectionView::ButtonPlacement::Detail,
-                               CommentReportGate::SignedIn) {}
+                               CommentReportGate::SignedIn, kReportModuleTipOff) {}
 
 // ---- opening ----
 

@@ -300,7 +300,7 @@ TEST_F(TipOffDetailTest, ReportsOpenTheReportScreenWithTheirModuleAndId) {
         {"the tip-off", [&] { ui::TouchDriver::tap(*screen->jubaoButton()); }, 3, "204"},
         {"a reply row", [&] { ui::TableDriver::tapRow(screen->commentTableView(), ui::IndexPath::forRow(1, 0)); }, 3,
          "33"},
-        {"a comment's header", [&] { signIn("801"); ui::TouchDriver::tap(*header->jubaoBtn()); }, 4, "31"},
+        {"a comment's header", [&] { signIn("801"); ui::TouchDriver::tap(*header->jubaoBtn()); }, 3, "31"},
     };
     ASSERT_TRUE(header);
     for (const auto& c : cases) {

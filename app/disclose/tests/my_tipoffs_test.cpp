@@ -152,6 +152,33 @@ TEST_F(MyTipOffsTest, AFailedPageWaitsForTheNextDragNotTheScrollingOfTheOneThatA
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"})) << "a new drag asks again";
 }
 
+TEST_F(MyTipOffsTest, TheStateIsReadAsANumber) {
+    struct Case {
+        const char* status;  // as it stands in the reply
+        const char* label;
+        ui::Color colour;
+        bool image;
+    };
+    const Case cases[] = {{"1", "已处理", ui::Color::rgb255(255, 90, 0), true},
+                          {"\"1\"", "已处理", ui::Color::rgb255(255, 90, 0), true},
+                          {"0", "未处理", ui::Color::grayColor(), true},
+                          {"\"00\"", "未处理", ui::Color::grayColor(), true},
+                          {"\"2\"", "已处理", ui::Color::blackColor(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        auto record = listRecord(std::string(R"({"disclose_id":"1","imgnum":"0","status":)") + c.status + "}");
+        ASSERT_TRUE(record);
+        auto cell = User_myDiscloseCustomCell::create();
+        cell->setInforWithDic(record);
+        EXPECT_EQ(cell->stateLabel()->text(), c.label);
+        EXPECT_EQ(cell->stateLabel()->textColor(), c.colour);
+        EXPECT_EQ(static_cast<bool>(cell->stateImage()->image()), c.image);
+    }
+    auto numbered = openOwnDetail(R"({"disclose_id":"303","content":"井盖","imgnum":"0","status":0})");
+    EXPECT_EQ(numbered->stateLabel()->text(), "编辑");
+    EXPECT_TRUE(numbered->editorButton());
+}
+
 TEST_F(MyTipOffsTest, AUserWithoutTipOffsSeesTheToastAndTheLoadMoreRowAlone) {
     server.route("host.new", "POST", kOwnListPath, listReply("0", "[]"));
     auto screen = openList();

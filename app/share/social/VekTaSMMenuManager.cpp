@@ -14,7 +14,19 @@ std::shared_ptr<VekTaSMMenuManager>& sharedMenuSlot() {
 
 constexpr int kNetworkCount = static_cast<int>(std::size(VekTaSMMenuManager::kNetworks));
 
+std::vector<std::string> networkColumn(const char* VekTaSMMenuManager::Network::*column) {
+    std::vector<std::string> names;
+    for (const auto& network : VekTaSMMenuManager::kNetworks) names.emplace_back(network.*column);
+    return names;
+}
+
 }  // namespace
+
+std::vector<std::string> VekTaSMMenuManager::clientNames() { return networkColumn(&Network::clientName); }
+
+std::vector<std::string> VekTaSMMenuManager::clientChineseNames() { return networkColumn(&Network::chineseName); }
+
+std::vector<std::string> VekTaSMMenuManager::shareMessageMenuItemNames() { return networkColumn(&Network::menuItem); }
 
 std::shared_ptr<VekTaSMMenuManager> VekTaSMMenuManager::sharedManager() {
     auto& manager = sharedMenuSlot();
@@ -40,12 +52,12 @@ std::int64_t VekTaSMMenuManager::bitOfClient(const std::string& clientName) {
 
 std::string VekTaSMMenuManager::clientNameForEnum(std::int64_t clientBit) {
     const auto index = indexOfBit(clientBit);
-    return index ? kNetworks[*index].clientName : "";
+    return index ? clientNames()[static_cast<std::size_t>(*index)] : "";
 }
 
 std::string VekTaSMMenuManager::clientChineseNameForEnum(std::int64_t clientBit) {
     const auto index = indexOfBit(clientBit);
-    return index ? kNetworks[*index].chineseName : "";
+    return index ? clientChineseNames()[static_cast<std::size_t>(*index)] : "";
 }
 
 void VekTaSMMenuManager::setSuffixForClient(const std::string& suffix, std::int64_t clientMask) {
@@ -84,9 +96,10 @@ void VekTaSMMenuManager::showShareMessage(Mode mode) {
                                          std::nullopt, std::nullopt);
     sheet->setTag(static_cast<long>(mode));
     shareMessageShowedIndexs_.clear();
+    const auto menuItems = shareMessageMenuItemNames();
     for (int i = 0; i < kNetworkCount; ++i) {
         if (!(shareMessageMenuItems_ & (std::int64_t{1} << i))) continue;
-        sheet->addButtonWithTitle(kNetworks[i].menuItem);
+        sheet->addButtonWithTitle(menuItems[static_cast<std::size_t>(i)]);
         shareMessageShowedIndexs_.push_back(i);
     }
     sheet->setCancelButtonIndex(sheet->addButtonWithTitle(kCancelTitle));

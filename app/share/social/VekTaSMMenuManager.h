@@ -65,6 +65,11 @@ public:
     void setSuffixForClient(const std::string& suffix, std::int64_t clientMask);
     std::optional<std::string> suffixForClient(std::int64_t clientBit) const;
     std::string messageNeedSendWithSuffix(std::int64_t clientBit) const;
+    // The networks' client names, Chinese names and menu items, in the
+    // order of their bits.
+    static std::vector<std::string> clientNames();
+    static std::vector<std::string> clientChineseNames();
+    static std::vector<std::string> shareMessageMenuItemNames();
     // The entries at the bit's position; "" for a bit of no network.
     static std::string clientNameForEnum(std::int64_t clientBit);
     static std::string clientChineseNameForEnum(std::int64_t clientBit);

@@ -103,6 +103,7 @@ TEST_F(PollPanelTest, ACountedVoteShowsPlusOneAndTheResultsGrowOverElevenTicks) 
     panel->setVoteidDic(openPollFixture(R"({"id":"1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"));
     voteFor(1);
     ASSERT_TRUE(loop.runUntil([&] { return panel->resultPanel() != nullptr; }));
+    EXPECT_FALSE(ui::query::find<ui::View>(panel, "optionPanel")) << "the options go as the results come";
     EXPECT_EQ(server.requests().back().body.substr(0, 26), "voteid=101&voteitemid=2&de");
     EXPECT_EQ(panel->messageLabel()->text(), "+1");
     EXPECT_EQ(panel->state001(), "success");

@@ -266,8 +266,9 @@ void VoteidShowResultView::showMessage(const std::string& text, double fontSize,
 void VoteidShowResultView::hiddenTimeLable() { messageLabel_->setHidden(true); }
 
 void VoteidShowResultView::setResultView(ui::Animated animated, const std::string& votedOptionId) {
-    // The option panel of a counted vote slides out on its own.
-    if (optionPanel_ && !(animated == ui::Animated::Yes && !state001_.empty())) optionPanel_->removeFromSuperview();
+    // The option panel goes at once, also when a counted vote had just
+    // started sliding it out.
+    if (optionPanel_) optionPanel_->removeFromSuperview();
     optionPanel_.reset();
     stopRowTimers();
     rows_.clear();

@@ -285,9 +285,9 @@ void WeiBoQuanViewController::homeButton(WeiBoQuanWebViewController&) { dismissV
 // ---- list requests ----
 
 std::string WeiBoQuanViewController::typeRequestForIndex(std::int64_t index) const {
-    const base::Value& type = (*list_.types)[static_cast<std::size_t>(index)];
+    const base::Value& type = (*list_.weiBoTypeArray)[static_cast<std::size_t>(index)];
     const std::string id = weibo::typeId(type);
-    const std::string* compareTime = list_.compareTimes.findString(id);
+    const std::string* compareTime = list_.lastDateDic.findString(id);
     return weibo::typeListAddress(base_, id, Util::appVersion(),
                                   compareTime ? std::optional<std::string>(*compareTime) : std::nullopt);
 }
@@ -335,7 +335,7 @@ void WeiBoQuanViewController::weiBoTypeButton(WeiBoQuanWebViewController&) {
 }
 
 long WeiBoQuanViewController::numberOfRowsInSection(ui::TableView&, long) {
-    return list_.types ? static_cast<long>(list_.types->size()) : 0;
+    return list_.weiBoTypeArray ? static_cast<long>(list_.weiBoTypeArray->size()) : 0;
 }
 
 ui::TableViewCellPtr WeiBoQuanViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
@@ -343,7 +343,7 @@ ui::TableViewCellPtr WeiBoQuanViewController::cellForRowAtIndexPath(ui::TableVie
         table.dequeueReusableCellWithIdentifier(WeiBoTypeTableViewCell::kReuseIdentifier));
     if (!cell) cell = WeiBoTypeTableViewCell::create();
     auto& button = cell->backViewOfButton();
-    button->setTitle(weibo::typeName((*list_.types)[static_cast<std::size_t>(ip.row)]), ui::ControlState::Normal);
+    button->setTitle(weibo::typeName((*list_.weiBoTypeArray)[static_cast<std::size_t>(ip.row)]), ui::ControlState::Normal);
     button->setTag(ip.row);
     auto self = sharedFromThis<WeiBoQuanViewController>();
     button->removeTarget(self, &WeiBoQuanViewController::selectButton, ui::ControlEvent::TouchUpInside);
@@ -356,11 +356,11 @@ void WeiBoQuanViewController::selectButton(ui::Button& sender) {
     // A type's list cannot load while another page does: the choice is
     // dropped whole, so the title and the selection keep naming the list
     // that is shown.
-    if (!canRefresh_ || !mainPage_ || !list_.types) return;
+    if (!canRefresh_ || !mainPage_ || !list_.weiBoTypeArray) return;
     const std::int64_t index = sender.tag();
-    if (index < 0 || static_cast<std::size_t>(index) >= list_.types->size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= list_.weiBoTypeArray->size()) return;
     list_.lastIndex = index;
-    mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.types)[static_cast<std::size_t>(index)])));
+    mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.weiBoTypeArray)[static_cast<std::size_t>(index)])));
     webURLRequest_ = typeRequestForIndex(index);
     mainPage_->setWebURL(webURLRequest_);
     mainPage_->loadWebURL();
@@ -469,10 +469,10 @@ void WeiBoQuanViewController::loadViewWithStr(const std::string& name, WeiBoQuan
         const std::string request = savedText(saved, "request");
         webURLRequest_ = request.empty() ? weibo::startListAddress(base_, Util::appVersion()) : request;
         makeMainPage(webURLRequest_);
-        if (list_.types) {
+        if (list_.weiBoTypeArray) {
             auto selected = static_cast<std::size_t>(list_.lastIndex);
-            if (selected < list_.types->size()) {
-                mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.types)[selected])));
+            if (selected < list_.weiBoTypeArray->size()) {
+                mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.weiBoTypeArray)[selected])));
             }
         }
         page = mainPage_;

@@ -166,18 +166,18 @@ std::string typeName(const base::Value& type) { return stringObjectForKey(type, 
 std::string typeId(const base::Value& type) { return stringObjectForKey(type, "id"); }
 
 std::optional<std::string> selectedTypeId(const ListState& state) {
-    if (!state.types || state.lastIndex < 0) return std::nullopt;
+    if (!state.weiBoTypeArray || state.lastIndex < 0) return std::nullopt;
     const auto index = static_cast<std::size_t>(state.lastIndex);
-    if (index >= state.types->size()) return std::nullopt;
-    return typeId((*state.types)[index]);
+    if (index >= state.weiBoTypeArray->size()) return std::nullopt;
+    return typeId((*state.weiBoTypeArray)[index]);
 }
 
 std::string titleForTypeName(std::string_view name) { return name == "全部" ? "微博圈" : std::string(name); }
 
 LoadReportEffect applyLoadReport(const base::Dictionary& report, ListState& state) {
     LoadReportEffect effect;
-    if (!state.types) {
-        if (const base::Array* list = report.findArray("list")) state.types = *list;
+    if (!state.weiBoTypeArray) {
+        if (const base::Array* list = report.findArray("list")) state.weiBoTypeArray = *list;
         effect.typesTaken = true;
     }
     if (state.refurbish) {
@@ -188,7 +188,7 @@ LoadReportEffect applyLoadReport(const base::Dictionary& report, ListState& stat
     }
     const base::Value* time = report.find("time");
     auto selected = selectedTypeId(state);
-    if (time && !time->isNull() && selected) state.compareTimes.set(*selected, time->description());
+    if (time && !time->isNull() && selected) state.lastDateDic.set(*selected, time->description());
     return effect;
 }
 

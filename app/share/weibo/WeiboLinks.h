@@ -77,10 +77,10 @@ std::string typeListAddress(std::string_view base, std::string_view typeId, std:
 
 // The list's post types and what the load reports told about them.
 struct ListState {
-    std::optional<base::Array> types;  // set by the first load report only
-    std::int64_t lastIndex = 0;        // the selected type
-    bool refurbish = false;            // a user refresh waits for its report
-    base::Dictionary compareTimes;     // type id → the last "time" reported
+    std::optional<base::Array> weiBoTypeArray;  // set by the first load report only
+    std::int64_t lastIndex = 0;                 // the selected type
+    bool refurbish = false;                     // a user refresh waits for its report
+    base::Dictionary lastDateDic;               // type id → the last "time" reported
 };
 
 // The selected type's id as text; nothing without types or out of range.

@@ -201,9 +201,13 @@ bool AccidentMainViewController::presentSignInWhenSignedOut() {
 }
 
 void AccidentMainViewController::leftButtonPressed(ui::Button& sender) {
+    leftBTNClick();
+    BaseOfBelvoViewController::leftButtonPressed(sender);
+}
+
+void AccidentMainViewController::leftBTNClick() {
     // The module's other pages stop their broadcast and timers on this.
     fnd::NotificationCenter::defaultCenter().postNotificationName(kDismissMoreNotification);
-    BaseOfBelvoViewController::leftButtonPressed(sender);
 }
 
 void AccidentMainViewController::pushHelpView(ui::Button&) {

@@ -103,9 +103,13 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The back button: leftBTNClick, then the base's own back (dismiss).
     void leftButtonPressed(ui::Button& sender) override;
 
     // ---- actions ----
+    // Leaving: tells the module's other pages to stop their broadcast and
+    // timers.
+    void leftBTNClick();
     void comeToSecView(ui::Button& sender);
     void ClickPhoneBTN(ui::Button& sender);
     void popToFirstView(ui::Button& sender);
@@ -147,6 +151,13 @@ public:
     const std::string& lng() const { return lng_; }
     // The uploaded address of slot index 0 … 5.
     const std::string& imageUR(std::size_t index) const { return imageURs_.at(index); }
+    // The six slots' photo addresses, in slot order.
+    const std::string& imageUR1() const { return imageUR(0); }
+    const std::string& imageUR2() const { return imageUR(1); }
+    const std::string& imageUR3() const { return imageUR(2); }
+    const std::string& imageUR4() const { return imageUR(3); }
+    const std::string& imageUR5() const { return imageUR(4); }
+    const std::string& imageUR6() const { return imageUR(5); }
     long cameraTag() const { return cameraTag_; }
     long curChannelId() const { return curChannelId_; }
     const std::shared_ptr<ui::ScrollView>& upScrollView() const { return upScrollView_; }

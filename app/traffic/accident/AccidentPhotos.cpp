@@ -230,12 +230,12 @@ void AccidentMainViewController::requestSubmitData(ui::Button&) {
     showProgress();
     AccidentSubmission submission;
     submission.uid = InforResource::signedInUserId();
-    submission.imgFore = imageURs_[0];
-    submission.imgBack = imageURs_[1];
-    submission.imgCrash = imageURs_[2];
-    submission.imgLicense = imageURs_[3];
-    submission.imgLicense2 = imageURs_[4];
-    submission.imgMore = imageURs_[5];
+    submission.imgFore = imageUR1();
+    submission.imgBack = imageUR2();
+    submission.imgCrash = imageUR3();
+    submission.imgLicense = imageUR4();
+    submission.imgLicense2 = imageUR5();
+    submission.imgMore = imageUR6();
     submission.aPlate = fourScrollView_->fourLabel1()->text();
     submission.aPhone = fourScrollView_->fourLabel2()->text();
     submission.bPlate = fourScrollView_->fourLabel3()->text();

@@ -16,6 +16,7 @@ namespace norvekt_bar {
 
 const ui::Color kStripColour = ui::Color::rgb255(227, 227, 221);
 const ui::Color kTextBorderColour = ui::Color::rgb255(228, 228, 228);
+const ui::Color kTextBackground = ui::Color::whiteColor().colorWithAlphaComponent(0.5);
 constexpr double kTitleWidth = 190;
 constexpr double kTitleHeight = 44;
 constexpr double kTitleFontSize = 15;
@@ -106,6 +107,9 @@ void NorvektCustomTextView::buildStrip() {
     public_textView_->layer().setCornerRadius(kTextCornerRadius);
     public_textView_->layer().setBorderWidth(1);
     public_textView_->layer().setBorderColor(kTextBorderColour);
+    // The layer's colour is the view's: the field lets the strip show
+    // through at half strength.
+    public_textView_->layer().setBackgroundColor(kTextBackground);
     public_textView_->setDelegate(std::weak_ptr<ui::TextViewDelegate>(sharedFromThis<NorvektCustomTextView>()));
     strip->addSubview(public_textView_);
 }

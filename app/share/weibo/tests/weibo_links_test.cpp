@@ -110,14 +110,14 @@ TEST(WeiboLoadReport, types_once_banner_after_a_refresh_compare_time_per_type) {
     auto first = weibo::applyLoadReport(base::Dictionary{{"list", types}, {"updateNum", 4}, {"time", "t1"}}, state);
     EXPECT_TRUE(first.typesTaken);
     EXPECT_FALSE(first.banner);  // no refresh asked for it
-    EXPECT_EQ(base::Value(state.compareTimes), base::Value(base::Dictionary{{"0", "t1"}}));
+    EXPECT_EQ(base::Value(state.lastDateDic), base::Value(base::Dictionary{{"0", "t1"}}));
 
     state.lastIndex = 1;
     auto later = weibo::applyLoadReport(base::Dictionary{{"list", base::Array{}}, {"time", 1700}}, state);
     EXPECT_FALSE(later.typesTaken);
-    ASSERT_TRUE(state.types);
-    EXPECT_EQ(state.types->size(), 2u);
-    EXPECT_EQ(*state.compareTimes.findString("5"), "1700");
+    ASSERT_TRUE(state.weiBoTypeArray);
+    EXPECT_EQ(state.weiBoTypeArray->size(), 2u);
+    EXPECT_EQ(*state.lastDateDic.findString("5"), "1700");
 
     struct Banner {
         base::Value updateNum;
@@ -136,9 +136,9 @@ TEST(WeiboLoadReport, types_once_banner_after_a_refresh_compare_time_per_type) {
 
     // Without types there is no selected type to keep a time for.
     weibo::ListState empty;
-    empty.types = base::Array{};
+    empty.weiBoTypeArray = base::Array{};
     weibo::applyLoadReport(base::Dictionary{{"time", "t"}}, empty);
-    EXPECT_TRUE(empty.compareTimes.empty());
+    EXPECT_TRUE(empty.lastDateDic.empty());
 }
 
 TEST(WeiboAddresses, list_values_are_percent_encoded_and_titles_follow_their_rules) {

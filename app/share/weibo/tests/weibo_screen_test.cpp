@@ -22,11 +22,11 @@ TEST_F(Circle, opens_the_start_list_and_takes_the_types_from_its_first_report) {
     EXPECT_EQ(base::Value(lists[0]), base::Value(base::Dictionary{{"appVersion", Util::appVersion()}}));
 
     const auto& state = screen->listState();
-    ASSERT_TRUE(state.types);
-    EXPECT_EQ(state.types->size(), 4u);
+    ASSERT_TRUE(state.weiBoTypeArray);
+    EXPECT_EQ(state.weiBoTypeArray->size(), 4u);
     EXPECT_EQ(screen->mainWebViewController()->weiBoTypeBtn()->currentTitle(), "微博圈");
     EXPECT_FALSE(screen->mainWebViewController()->weiBoTypeBtn()->isHidden());
-    EXPECT_EQ(base::Value(state.compareTimes), base::Value(base::Dictionary{{"0", "2026-12-14 08:00:00"}}));
+    EXPECT_EQ(base::Value(state.lastDateDic), base::Value(base::Dictionary{{"0", "2026-12-14 08:00:00"}}));
     // No banner after the first load.
     EXPECT_EQ(screen->mainWebViewController()->updateBackView()->frame().origin.y, WBQMainWebViewController::kBannerRestingY);
     EXPECT_TRUE(screen->canRefresh());
