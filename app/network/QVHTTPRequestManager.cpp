@@ -35,8 +35,11 @@ net::URLRequest QVHTTPRequestManager::requestForGET(std::string_view address, co
 net::URLRequest QVHTTPRequestManager::requestForPOST(std::string_view address, const base::Dictionary* parameters) {
     std::optional<std::string> body;
     if (parameters != nullptr) body = base::json::write(base::Value(*parameters));
-    net::URLRequest request(net::URL::withString(QueryString::escapeAddressOnce(address)),
-                            net::URLRequestCachePolicy::UseProtocolCachePolicy, kTimeoutSeconds);
+    // The address is sent as given; only one that is no URL as it stands
+    // (a space, Chinese text) is escaped, so it is still sent somewhere sane.
+    auto url = net::URL::withString(address);
+    if (!url) url = net::URL::withString(QueryString::escapeAddressOnce(address));
+    net::URLRequest request(std::move(url), net::URLRequestCachePolicy::UseProtocolCachePolicy, kTimeoutSeconds);
     setJSONHeaders(request);
     request.setValue(std::to_string(body ? body->size() : 0), "Content-Length");
     request.setHTTPMethod("POST");

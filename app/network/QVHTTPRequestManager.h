@@ -38,7 +38,8 @@ public:
         return GET(address, &parameters, std::move(success), std::move(failure));
     }
     // The parameters as a UTF-8 JSON body (none, and Content-Length 0, when
-    // absent).
+    // absent). The address goes as given; one that is no URL as it stands
+    // is escaped once, as GET escapes.
     QVHTTPRequestOperation::Pointer POST(std::string_view address, const base::Dictionary* parameters,
                                          Success success, Failure failure);
     QVHTTPRequestOperation::Pointer POST(std::string_view address, const base::Dictionary& parameters,

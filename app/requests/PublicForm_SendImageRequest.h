@@ -7,6 +7,7 @@
 // encoded, or a video that cannot be read, is left out: the post then carries
 // only its text parts. No state: make one per upload.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,13 +16,18 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/net/URLConnection.h"
 
 namespace ui {
 class Image;
 }
 
-class PublicForm_SendImageRequest {
+class PublicForm_SendImageRequest : public net::URLConnectionDelegate {
 public:
+    // Upload progress: nothing to report, since every upload blocks until
+    // its reply is in.
+    void didSendBodyData(net::URLConnection&, std::int64_t, std::int64_t, std::int64_t) override {}
+
     static constexpr std::string_view kBoundary = "14737809831466499882746641449";
     static constexpr double kJpegQuality = 0.3;
 

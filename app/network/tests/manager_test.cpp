@@ -97,6 +97,20 @@ TEST_F(ManagerTest, POST_without_parameters_sends_no_body_and_length_0) {
     EXPECT_EQ(request.header("Content-Type"), "application/json");
 }
 
+TEST(ManagerRequestTest, POST_sends_its_address_as_given_and_escapes_only_one_that_is_no_URL) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://[::1]:8080/p?ids=[1,2]", "http://[::1]:8080/p?ids=[1,2]"},
+        {"http://h/a%20b?c=1", "http://h/a%20b?c=1"},
+        {"http://h/a b?c=好", "http://h/a%20b?c=%E5%A5%BD"},
+    };
+    for (const auto& [address, sent] : cases) {
+        SCOPED_TRACE(address);
+        auto request = QVHTTPRequestManager::requestForPOST(address, nullptr);
+        ASSERT_TRUE(request.url());
+        EXPECT_EQ(request.url()->absoluteString(), sent);
+    }
+}
+
 TEST_F(ManagerTest, a_request_past_its_time_out_fails_with_the_time_out_error) {
     // 50 s scaled down to the loader's shortest time-out (1 s).
     net::NetworkSettings::setTimeoutScale(0.001);

@@ -268,7 +268,7 @@ void DianlinSiXinViewController::listenToAccelerometer() {
 }
 
 void DianlinSiXinViewController::stopListening() {
-    if (accel_ && accel_->delegate().get() == this) accel_->setDelegate({});
+    if (accel_) accel_->setDelegate({});
 }
 
 void DianlinSiXinViewController::stopSwing() {

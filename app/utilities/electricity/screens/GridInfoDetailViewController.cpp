@@ -91,8 +91,6 @@ void GridInfoDetailViewController::showDetailInfo() {
     note->setName("arrearsNote");
     note->setNumberOfLines(0);
     note->setBackgroundColor(ui::Color::clearColor());
-    note->setFont(ui::Font::systemFontOfSize(14));
-    note->setTextColor(ui::Color::rgb255(120, 120, 120));
     note->setText(kArrearsNote);
     footer->addSubview(note);
     detailTableView_->setTableFooterView(footer);

@@ -134,7 +134,13 @@ TEST_F(WeatherSettingsTest, TwoDeletesAreAnnouncedOnceOnLeavingAndTheWeatherScre
 TEST_F(WeatherSettingsTest, ChoosingAThemeAppliesItAtOnceAndGoesBack) {
     conditionCodes = {{"宁波", "21"}};
     auto settings = openSettings();
-    settings->didSelectRowAtIndexPath(*settings->weatherTableView(), ui::IndexPath::forRow(1, 1));
+    auto& table = *settings->weatherTableView();
+    EXPECT_EQ(settings->cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0))->selectionStyle(),
+              ui::CellSelectionStyle::None);
+    EXPECT_NE(settings->cellForRowAtIndexPath(table, ui::IndexPath::forRow(1, 1))->selectionStyle(),
+              ui::CellSelectionStyle::None)
+        << "a theme row lights up while it is tapped";
+    settings->didSelectRowAtIndexPath(table, ui::IndexPath::forRow(1, 1));
     ASSERT_TRUE(loop.settle());
     loop.advance(1);
     EXPECT_EQ(fnd::UserDefaults::standardUserDefaults()->integerForKey("WeatherBackground"), 1);

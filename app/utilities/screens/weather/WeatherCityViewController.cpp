@@ -28,7 +28,6 @@ ui::TableViewCellPtr clearCell() {
     auto cell = ui::TableViewCell::create();
     cell->setBackgroundColor(ui::Color::clearColor());
     cell->contentView()->setBackgroundColor(ui::Color::clearColor());
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     return cell;
 }
 
@@ -134,6 +133,9 @@ ui::TableViewCellPtr WeatherCityViewController::cellForRowAtIndexPath(ui::TableV
 ui::TableViewCellPtr WeatherCityViewController::cityCell(const WeatherMainModel& model) const {
     const double w = kit::screenWidth();
     auto cell = clearCell();
+    // A city row is not chosen, so it never lights up; the theme rows do
+    // while they are tapped.
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     auto& content = *cell->contentView();
     const auto today = model.today();
     const std::string low = today ? weather_look::shownText(today->low) : std::string();
