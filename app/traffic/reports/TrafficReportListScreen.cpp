@@ -12,12 +12,6 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 
-namespace traffic_reports_list {
-
-const ui::Color kListRowBackground = ui::Color::rgb255(238, 238, 238);
-
-}  // namespace traffic_reports_list
-
 void TrafficReportListScreen::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     leftButton_->setHidden(false);
@@ -147,7 +141,6 @@ ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableVie
     if (!cell) {
         cell = VoiceListCustomCell::create();
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
-        cell->setBackgroundColor(traffic_reports_list::kListRowBackground);
     }
     cell->setDelegate(std::weak_ptr<VoiceListCustomCellDelegate>(sharedFromThis<TrafficReportListScreen>()));
     cell->bulidCellInfor(listArray_[static_cast<std::size_t>(indexPath.row)]);

@@ -5,8 +5,15 @@
 namespace bus_look {
 
 namespace {
-constexpr double kMenuTopHeight = 8;
-}
+// The top picture holds the first button (3 points down); every further
+// button has a row picture of its own below it.
+constexpr double kMenuTopHeight = 47;
+constexpr double kFirstButtonTop = 3;
+// The menu's right edge stands this far in from the screen's.
+constexpr double kMenuRightInset = 6;
+
+double buttonTop(int row) { return row == 0 ? kFirstButtonTop : kMenuTopHeight + (row - 1) * kMenuRowHeight; }
+}  // namespace
 
 void styleDetailBar(ui::Label& title, ui::ImageView& barPicture, ui::Button& back) {
     title.setTextColor(ui::Color::blackColor());
@@ -24,18 +31,24 @@ void showMenuButton(ui::Button& button) {
 }
 
 std::shared_ptr<ui::View> makeDropDownMenu(double screenWidth, double top, int rows) {
-    auto menu = ui::View::create(
-        ui::Rect(screenWidth - kMenuWidth - 5, top, kMenuWidth, kMenuTopHeight + rows * kMenuRowHeight));
+    const int extraRows = rows > 1 ? rows - 1 : 0;
+    auto menu = ui::View::create(ui::Rect(screenWidth - kMenuWidth - kMenuRightInset, top, kMenuWidth,
+                                          kMenuTopHeight + extraRows * kMenuRowHeight));
     menu->setName("rightView");
     menu->setBackgroundColor(ui::Color::clearColor());
     auto topPicture = ui::ImageView::create(ui::Rect(0, 0, kMenuWidth, kMenuTopHeight));
     topPicture->setImage(ui::Image::imageNamed("Bus_detailRightTop.png"));
     menu->addSubview(topPicture);
+    for (int row = 1; row < rows; ++row) {
+        auto rowPicture = ui::ImageView::create(ui::Rect(0, buttonTop(row), kMenuWidth, kMenuRowHeight));
+        rowPicture->setImage(ui::Image::imageNamed("Bus_detailRightBackI.png"));
+        menu->addSubview(rowPicture);
+    }
     return menu;
 }
 
 std::shared_ptr<ui::Button> makeMenuButton(int row, long tag) {
-    auto button = ui::Button::create(ui::Rect(0, kMenuTopHeight + row * kMenuRowHeight, kMenuWidth, kMenuRowHeight));
+    auto button = ui::Button::create(ui::Rect(0, buttonTop(row), kMenuWidth, kMenuRowHeight));
     button->setTag(tag);
     button->setBackgroundImage(ui::Image::imageNamed("Bus_detailRightBackI.png"), ui::ControlState::Normal);
     button->setBackgroundImage(ui::Image::imageNamed("Bus_detailRightBackIOn.png"), ui::ControlState::Highlighted);

@@ -25,10 +25,13 @@ inline constexpr double kMenuRowHeight = 44;
 void styleDetailBar(ui::Label& title, ui::ImageView& barPicture, ui::Button& back);
 // Shows the bar's right button with the menu picture.
 void showMenuButton(ui::Button& button);
-// The drop-down menu under the right end of the bar at `top`: its top
-// picture and one row picture per button, `rows` rows.
+// The drop-down menu under the right end of the bar at `top` (x 205 on a
+// 320-point screen): the 47-point top picture, which holds the first
+// button, and a 44-point row picture for each further one, `rows` buttons
+// in all (91 points high for two).
 std::shared_ptr<ui::View> makeDropDownMenu(double screenWidth, double top, int rows);
-// A menu button on row `row` with the menu's row picture.
+// A menu button on row `row` (from 0) with the menu's row picture: the
+// first 3 points down the top picture, the others on their rows.
 std::shared_ptr<ui::Button> makeMenuButton(int row, long tag);
 // A label in the system font of `size` on a clear background.
 std::shared_ptr<ui::Label> makeLabel(const std::string& name, const ui::Rect& frame, double size,

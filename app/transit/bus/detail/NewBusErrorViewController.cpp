@@ -88,7 +88,6 @@ void NewBusErrorViewController::buildForm() {
     sendButton_->setName("sendButton");
     sendButton_->setTitle("上传", ui::ControlState::Normal);
     sendButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    sendButton_->setBackgroundColor(bus_look::kSkyBlue);
     sendButton_->setBackgroundImage(ui::Image::imageNamed("Bus_TransferSearchBtn.png"), ui::ControlState::Normal);
     sendButton_->setBackgroundImage(ui::Image::imageNamed("Bus_TransferSearchBtnOn.png"),
                                     ui::ControlState::Highlighted);

@@ -29,7 +29,6 @@ void RouteDetailMapView::didCreate() {
     // The map draws no tiles of its own: its ground hides the list behind.
     setBackgroundColor(bus_look::kScreenGrey);
     mapView_ = sdk::MapView::create(bounds());
-    mapView_->setZoomLevel(kZoomLevel);
     addSubview(mapView_);
     poiSearch_ = sdk::PoiSearch::create();
     busLineSearch_ = sdk::BusLineSearch::create();

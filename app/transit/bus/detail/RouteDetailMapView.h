@@ -25,7 +25,6 @@ public:
     static constexpr const char* kBusStopIcon = "images/icon_nav_bus.png";
     static constexpr const char* kBusHereImage = "Bus_detailNewStation.png";
     static constexpr int kPageCapacity = 10;
-    static constexpr double kZoomLevel = 14;
 
     // `stationArray`: the stops of the line detail where a bus is now.
     // Starts the search at once.

@@ -85,7 +85,6 @@ void BusMainViewController::buildPaneStrip() {
     }
     for (double x : {109.0, 210.0}) {
         auto rule = ui::ImageView::create(ui::Rect(x, 17, 1, 15));
-        rule->setBackgroundColor(ui::Color::colorWithWhite(1, 0.6));
         rule->setImage(ui::Image::imageNamed("Bus_cut-offRule.png"));
         strip->addSubview(rule);
     }

@@ -50,7 +50,6 @@ void BusNearbyPane::buildSearchBox() {
     auto box = ui::ImageView::create(ui::Rect(15, 15, 226, 46));
     box->setName("searchBox");
     box->setUserInteractionEnabled(true);
-    box->setBackgroundColor(ui::Color::whiteColor());
     box->setImage(ui::Image::imageNamed("Bus_searchOne.png"));
     auto icon = ui::ImageView::create(ui::Rect(10, 15, 16, 15));
     icon->setImage(ui::Image::imageNamed("Bus_searchLog.png"));
@@ -67,7 +66,6 @@ void BusNearbyPane::buildSearchBox() {
 
     searchButton_ = ui::Button::create(ui::Rect(246, 15, 62, 46));
     searchButton_->setName("searchButton");
-    searchButton_->setBackgroundColor(bus_look::kSkyBlue);
     searchButton_->setTitle("搜索", ui::ControlState::Normal);
     searchButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     searchButton_->setBackgroundImage(ui::Image::imageNamed("Bus_searchBtn.png"), ui::ControlState::Normal);
@@ -81,7 +79,6 @@ void BusNearbyPane::buildTabs() {
     topBack_ = ui::ImageView::create(ui::Rect(15, 90, 292, 46));
     topBack_->setName("topBack");
     topBack_->setUserInteractionEnabled(true);
-    topBack_->setBackgroundColor(ui::Color::whiteColor());
     topBack_->setImage(ui::Image::imageNamed("Bus_RouteTopView.png"));
     auto makeTab = [&](double x, long tag, const char* title) {
         auto tab = ui::Button::create(ui::Rect(x, 0, kTabWidth, 42));
@@ -100,7 +97,6 @@ void BusNearbyPane::buildTabs() {
     saveButton_->setName("saveButton");
     selectLine_ = ui::ImageView::create(ui::Rect(kNearUnderlineX, 42, 95, 4));
     selectLine_->setName("selectLine");
-    selectLine_->setBackgroundColor(bus_look::kOrange);
     selectLine_->setImage(ui::Image::imageNamed("Bus_selectLine.png"));
     topBack_->addSubview(selectLine_);
     addSubview(topBack_);

@@ -6,9 +6,13 @@
 #include "app/util/Utility.h"
 #include "platform/base/Json.h"
 
+NewBusQuestData::NewBusQuestData() : busRequest_(std::make_unique<NewPublicNetWorkConnectModth>()) {}
+
+NewBusQuestData::~NewBusQuestData() = default;
+
 std::optional<base::Value> NewBusQuestData::post(const std::string& operation, const base::Dictionary& body) {
     const std::string address = ServerSettings::value(ServerSettings::kNewHost) + kServicePath + operation;
-    auto text = NewPublicNetWorkConnectModth().sendTrafficPublicPostRequestWithURL(address, body);
+    auto text = busRequest_->sendTrafficPublicPostRequestWithURL(address, body);
     if (!text) return std::nullopt;
     auto parsed = base::json::parse(*text);
     if (!parsed) return std::nullopt;

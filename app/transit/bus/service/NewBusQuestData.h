@@ -28,9 +28,14 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 
+class NewPublicNetWorkConnectModth;
+
 class NewBusQuestData {
 public:
     static constexpr const char* kServicePath = "/serviceapi/bus/";
+
+    NewBusQuestData();
+    ~NewBusQuestData();
 
     // "searchLine" {"name"}
     std::optional<base::Value> getBusRouteList(const std::string& name);
@@ -57,6 +62,9 @@ public:
 
 private:
     std::optional<base::Value> post(const std::string& operation, const base::Dictionary& body);
+
+    // The sender every operation posts through, made with the client.
+    std::unique_ptr<NewPublicNetWorkConnectModth> busRequest_;
 };
 
 // The toggles', lists' and report's check: "errorCode" whose text is "0"

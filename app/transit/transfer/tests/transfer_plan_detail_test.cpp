@@ -23,6 +23,7 @@
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/views/ImageView.h"
 
 using namespace transfer_test;
 
@@ -307,6 +308,19 @@ TEST_F(TransferPlanDetailTest, MapOrListTwiceTurnsTheCubeTwiceAndReturnsToTheLis
         if (record.transition == list_or_map::kTurnType && record.name == "animation") turns.push_back(record.subtype);
     }
     EXPECT_EQ(turns, (std::vector<std::string>{"fromRight", "fromLeft"}));
+}
+
+TEST_F(TransferPlanDetailTest, TheMenuHangsUnderTheBarsRightEndWithItsTwoButtonsOnTheTopPictureAndOneRow) {
+    auto screen = open(planOf({kWalk, kBus}));
+    const ui::Rect menu = screen->rightView()->frame();
+    EXPECT_EQ(menu, ui::Rect(205, screen->baseContentView()->frame().origin.y, 109, 91));
+    EXPECT_EQ(screen->mapBtn()->frame(), ui::Rect(0, 3, 109, 44));
+    EXPECT_EQ(screen->saveBtn()->frame(), ui::Rect(0, 47, 109, 44));
+    std::vector<ui::Rect> pictures;
+    for (const auto& child : screen->rightView()->subviews()) {
+        if (std::dynamic_pointer_cast<ui::ImageView>(child)) pictures.push_back(child->frame());
+    }
+    EXPECT_EQ(pictures, (std::vector<ui::Rect>{ui::Rect(0, 0, 109, 47), ui::Rect(0, 47, 109, 44)}));
 }
 
 TEST_F(TransferPlanDetailTest, APlanSavedThenUnsavedLeavesNoRowAndSavesAnewAfterwards) {
