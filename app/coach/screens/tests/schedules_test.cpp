@@ -265,7 +265,7 @@ TEST_F(SchedulesTest, AdvertAndServerTimeRepliesCountOnlyWithCodeZeroAndAnEmptyM
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto schedules = bus_tickets_BusNumbers_ViewController::create();
-        schedules->loadViewIfNeeded();
+        schedules->view();
         const std::int32_t loadedAt = schedules->currentTime();
         const auto reply = base::json::parse(c.reply);
         schedules->finishReloadCurrentADData(reply);
