@@ -104,14 +104,17 @@ void ViewControllerBusTickets::addBackButton(ui::ViewController& screen, bus_tic
 
 void ViewControllerBusTickets::applyTabBar(ui::ViewController& screen, bus_tickets_BaseViewControllerHooks* hooks) {
     auto container = bus_tickets_ThemeMgr::instance()->rootTabVC();
-    if (!container) return;
-    const bool showsBar = hooks && hooks->showTabBar();
-    container->setTabBarHidden(!showsBar, false);
-    container->updateChildViewControllerFrame(screen.sharedFromThis<ui::ViewController>());
+    if (container) {
+        const bool showsBar = hooks && hooks->showTabBar();
+        container->setTabBarHidden(!showsBar, false);
+        container->updateChildViewControllerFrame(screen.sharedFromThis<ui::ViewController>());
+    }
 
+    // The bar's translucency follows the screen with or without a container.
     auto navigation = screen.navigationController();
     const bool fullScreen = answersFullScreen(hooks);
     if (navigation) navigation->navigationBar()->setTranslucent(fullScreen);
+    if (!container) return;
     const bool seeThrough = fullScreen || (hooks && hooks->wantsTabBarTransparent());
     if (auto bar = container->tabBar()) {
         bar->setBorderBackgroundColor(seeThrough ? ui::Color::whiteColor().colorWithAlphaComponent(kBarBorderAlpha)

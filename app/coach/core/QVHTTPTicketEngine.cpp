@@ -84,7 +84,7 @@ void QVHTTPTicketEngine::getPayTN(const std::string& orderSN, const std::string&
 
 void QVHTTPTicketEngine::getBusTicketOrderList(const std::optional<std::string>& uid, Success success,
                                                Failure failure) {
-    if (!uid || uid->empty()) return;
+    if (!uid) return;
     POST(ticketAddress("/pay/main/coachorderlist"), base::Dictionary{{"uid", *uid}}, std::move(success),
          std::move(failure));
 }

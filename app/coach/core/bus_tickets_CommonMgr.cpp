@@ -1,5 +1,7 @@
 #include "app/coach/core/bus_tickets_CommonMgr.h"
 
+#include "app/coach/core/bus_tickets_Additions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,7 +13,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
 #include "platform/base/Cipher.h"
-#include "platform/base/Digest.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/StringEncoding.h"
@@ -104,7 +106,9 @@ std::optional<std::string> bus_tickets_CommonMgr::encrypt(const std::optional<st
     if (!bytes) return std::nullopt;
     const auto cipher = AESEncryptString(*bytes, ServerSettings::value(ServerSettings::kCoachOperatorKey));
     if (!cipher) return std::nullopt;
-    return base::digest::hex(cipher->data(), cipher->size());
+    const std::string_view cipherBytes(reinterpret_cast<const char*>(cipher->data()), cipher->size());
+    return base::text::toLower(
+        bus_tickets_Data::hexRepresentationWithSpaces_AS(cipherBytes, bus_tickets_Data::Spaces::No));
 }
 
 std::optional<base::Data> bus_tickets_CommonMgr::AESEncryptString(std::string_view bytes, std::string_view passphrase) {

@@ -48,8 +48,7 @@ bus_tickets_ticketBuyProxy::Response bus_tickets_ticketBuyProxy::extractResponse
     Response response;
     response.found = true;
     if (const std::string* text = results.front().asString()) {
-        std::string trimmed = base::text::trimWhitespaceAndNewlines(*text);
-        if (!trimmed.empty()) response.payload = std::move(trimmed);
+        response.payload = base::text::trimWhitespaceAndNewlines(*text);
     }
     return response;
 }

@@ -87,13 +87,18 @@ std::optional<std::string> residueText(const base::Dictionary& entry, std::strin
     return value->stringValue();
 }
 
-// The advert's entry: "list" as a dictionary, or the first of a list.
+// The advert's entry, "list".
 const base::Value* advertEntry(const base::Dictionary& reply) {
     const base::Value* list = reply.find("list");
-    if (!list) return nullptr;
-    if (list->isDictionary()) return list;
-    if (const base::Array* entries = list->asArray(); entries && !entries->empty()) return &entries->front();
-    return nullptr;
+    return list && list->isDictionary() ? list : nullptr;
+}
+
+// "errorCode" as text is "0" and the message under `messageKey` as text is
+// empty (a missing or null message is not).
+bool isGoodReply(const base::Dictionary& reply, std::string_view messageKey) {
+    const base::Value* code = reply.find("errorCode");
+    const base::Value* message = reply.find(messageKey);
+    return code && code->stringValue() == "0" && message && message->stringValue().empty();
 }
 
 std::string advertText(const base::Dictionary& reply, std::string_view key) {
@@ -472,10 +477,7 @@ void bus_tickets_BusNumbers_ViewController::moveSubViewDownside() {
 void bus_tickets_BusNumbers_ViewController::finishRequestServerTimeData(const std::optional<base::Value>& reply) {
     stopSpinner();
     const base::Dictionary* fields = reply ? reply->asDictionary() : nullptr;
-    if (!fields) return;
-    const base::Value* code = fields->find("errorCode");
-    const base::Value* message = fields->find("errorMsg");
-    if (!code || code->description() != "0" || !message || !message->description().empty()) return;
+    if (!fields || !isGoodReply(*fields, "errorMsg")) return;
     const base::Value* data = fields->find("data");
     const base::Value* time = data ? data->find("time") : nullptr;
     currentTime_ = static_cast<std::int32_t>(time ? time->integerValue() : 0);
@@ -484,11 +486,7 @@ void bus_tickets_BusNumbers_ViewController::finishRequestServerTimeData(const st
 
 void bus_tickets_BusNumbers_ViewController::finishReloadCurrentADData(const std::optional<base::Value>& reply) {
     const base::Dictionary* fields = reply ? reply->asDictionary() : nullptr;
-    if (!fields) return;
-    const base::Value* code = fields->find("errorCode");
-    const base::Value* message = fields->find("errorMessage");
-    const bool accepted = code && code->stringValue() == "0" && (!message || message->isNull() || message->stringValue().empty());
-    if (!accepted) return;
+    if (!fields || !isGoodReply(*fields, "errorMessage")) return;
     adButton_->setEnabled(true);
     adDic_ = *fields;
     sdk::setImageWithURL(imgAD_, advertText(*fields, "Image"),

@@ -37,9 +37,8 @@ ui::TableViewCellPtr bus_tickets_KnowledgebaseDashboard_ViewController::cellForR
     return bus_tickets_KBList_TableViewCell::rowForKnowledgeList(table, indexPath);
 }
 
-void bus_tickets_KnowledgebaseDashboard_ViewController::didSelectRowAtIndexPath(ui::TableView& table,
+void bus_tickets_KnowledgebaseDashboard_ViewController::didSelectRowAtIndexPath(ui::TableView&,
                                                                                const ui::IndexPath& indexPath) {
-    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
     if (indexPath.row == 1) return;
     if (!bus_tickets_CommonMgr::networkAvailable()) {
         ViewControllerBusTickets::showNetworkNotAvailableAlert();

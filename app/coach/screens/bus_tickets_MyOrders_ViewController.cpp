@@ -149,8 +149,11 @@ void bus_tickets_MyOrders_ViewController::loadMyOrders() {
     tblViewMyOrders_->reloadData();
     ViewControllerBusTickets::startSpin(*this, imgSpinner_, spinnerShadow_);
     std::weak_ptr<ui::Responder> weak = weak_from_this();
+    // Without a signed-in user there is no id to name, and the engine sends
+    // nothing.
+    const std::string userId = InforResource::signedInUserId();
     QVHTTPTicketEngine::getInstance()->getBusTicketOrderList(
-        InforResource::signedInUserId(),
+        userId.empty() ? std::nullopt : std::optional<std::string>(userId),
         base::guard(weak, [](ui::Responder& screen, const auto&, const auto& reply) {
             static_cast<bus_tickets_MyOrders_ViewController&>(screen).ordersArrived(reply);
         }),

@@ -223,7 +223,6 @@ void bus_tickets_OrderDashboard_ViewController::onPickToAddress() {
     auto picker = bus_ticket_PickAddress_ViewController::create();
     picker->setDelegate(std::static_pointer_cast<bus_ticket_PickAddress_Delegate>(
         sharedFromThis<bus_tickets_OrderDashboard_ViewController>()));
-    picker->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(picker, ui::Animated::Yes);
 }
 

@@ -542,12 +542,12 @@ void CoachPayScreen::payByUnionPay() {
 void CoachPayScreen::unionPayNumberArrived(const std::optional<base::Value>& reply) {
     payBTN_->setEnabled(!expired_);
     const base::Value* data = reply ? reply->find("data") : nullptr;
-    const std::string tn = replyText(data ? data->find("tn") : nullptr);
-    if (tn.empty()) {
+    const base::Value* tn = data ? data->find("tn") : nullptr;
+    if (!tn) {
         showAlertMessage("获取银联流水号失败");
         return;
     }
-    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<CoachPayScreen>(),
+    sdk::UnionPayClient::shared().startPay(replyText(tn), "00", sharedFromThis<CoachPayScreen>(),
                                            std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
 }
 

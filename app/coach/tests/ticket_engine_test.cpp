@@ -185,14 +185,12 @@ TEST_F(TicketEngineTest, ARefusalCarriesTheServersMessage) {
 }
 
 TEST_F(TicketEngineTest, TheOrderListWithoutAUserSendsNothing) {
-    for (const std::optional<std::string>& uid : {std::optional<std::string>(), std::optional<std::string>("")}) {
-        bool called = false;
-        engine->getBusTicketOrderList(
-            uid, [&](const auto&, const auto&) { called = true; }, [&](const auto&, const auto&) { called = true; });
-        ASSERT_TRUE(loop.settle());
-        loop.runUntilIdle();
-        EXPECT_FALSE(called);
-    }
+    bool called = false;
+    engine->getBusTicketOrderList(
+        std::nullopt, [&](const auto&, const auto&) { called = true; }, [&](const auto&, const auto&) { called = true; });
+    ASSERT_TRUE(loop.settle());
+    loop.runUntilIdle();
+    EXPECT_FALSE(called);
     EXPECT_TRUE(server.requests().empty());
 }
 

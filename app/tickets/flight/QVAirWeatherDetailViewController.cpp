@@ -42,10 +42,12 @@ std::shared_ptr<QVAirWeatherDetailViewController> QVAirWeatherDetailViewControll
 std::shared_ptr<QVAirWeatherDetailViewController> QVAirWeatherDetailViewController::fromProperties(
     const ScreenTable::Properties& properties) {
     auto screen = create();
-    if (const std::string* name = properties.findString("planeCityStr")) screen->planeCityStr = *name;
+    if (const std::string* name = properties.findString("planeCityStr")) screen->setPlaneCityStr(*name);
     const base::Value* cities = properties.find("cityS");
     if (const base::Array* rows = cities ? cities->asArray() : nullptr) {
-        for (const auto& row : *rows) screen->cityS.push_back(QVJHCityModel::initWithDic(row));
+        QVJHCityList list;
+        for (const auto& row : *rows) list.push_back(QVJHCityModel::initWithDic(row));
+        screen->setCityS(std::move(list));
     }
     return screen;
 }

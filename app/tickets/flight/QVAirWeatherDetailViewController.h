@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseOfDravinViewController.h"
@@ -41,6 +42,8 @@ public:
     // Set before the screen loads.
     std::string planeCityStr;
     QVJHCityList cityS;
+    void setPlaneCityStr(std::string name) { planeCityStr = std::move(name); }
+    void setCityS(QVJHCityList cities) { cityS = std::move(cities); }
 
     void viewDidLoad() override;
 

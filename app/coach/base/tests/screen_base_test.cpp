@@ -153,6 +153,16 @@ TEST_F(ScreenBaseTest, TranslucencyAndTheTabBarBorderFollowTheFullScreenHooks) {
         EXPECT_EQ(screen->edgesForExtendedLayout(), c.fullScreen ? ui::RectEdge::All : ui::RectEdge::None);
         EXPECT_EQ(bus_tickets_TabBarViewController::bus_tickets_tabBarViewController(*screen), container);
     }
+
+    // On an ordinary navigation stack, with no container registered, the bar
+    // still follows the screen.
+    bus_tickets_ThemeMgr::instance()->setRootTabVC(nullptr);
+    for (const bool fullScreen : {true, false}) {
+        auto screen = HookScreen::create();
+        screen->fullScreen = fullScreen;
+        auto navigation = presentInNavigation(screen);
+        EXPECT_EQ(navigation->navigationBar()->isTranslucent(), fullScreen);
+    }
 }
 
 TEST_F(ScreenBaseTest, TheScrollContainerIsSizedToTheDeviceTheBarsAndTheExtraBottom) {

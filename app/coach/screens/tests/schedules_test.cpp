@@ -3,6 +3,7 @@
 #include "app/coach/screens/CoachTravelDay.h"
 #include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
 #include "backend/Reply.h"
+#include "platform/base/Json.h"
 #include "coach_screens_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -246,4 +247,31 @@ TEST_F(SchedulesTest, AFailedAdvertLeavesTheButtonOffAndClosingTheAdvertMovesThe
     EXPECT_FALSE(schedules->adContainerView()->superview());
     EXPECT_EQ(schedules->busNumbersTblView()->frame(),
               ui::Rect(list.origin.x, advert.origin.y, list.size.width, list.size.height + advert.size.height));
+}
+
+TEST_F(SchedulesTest, AdvertAndServerTimeRepliesCountOnlyWithCodeZeroAndAnEmptyMessage) {
+    struct Case {
+        const char* what;
+        const char* reply;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"code 0, empty message", R"({"errorCode":0,"errorMessage":"","errorMsg":"","list":{},"data":{"time":1700000000}})", true},
+        {"code as text", R"({"errorCode":"0","errorMessage":"","errorMsg":"","list":{},"data":{"time":1700000000}})", true},
+        {"no message", R"({"errorCode":0,"list":{},"data":{"time":1700000000}})", false},
+        {"null message", R"({"errorCode":0,"errorMessage":null,"errorMsg":null,"list":{},"data":{"time":1700000000}})", false},
+        {"a message", R"({"errorCode":0,"errorMessage":"x","errorMsg":"x","list":{},"data":{"time":1700000000}})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto schedules = bus_tickets_BusNumbers_ViewController::create();
+        schedules->view();
+        const std::int32_t loadedAt = schedules->currentTime();
+        const auto reply = base::json::parse(c.reply);
+        schedules->finishReloadCurrentADData(reply);
+        EXPECT_EQ(schedules->adButton()->isEnabled(), c.accepted);
+        EXPECT_EQ(schedules->adDic().has_value(), c.accepted);
+        schedules->finishRequestServerTimeData(reply);
+        EXPECT_EQ(schedules->currentTime(), c.accepted ? 1700000000 : loadedAt);
+    }
 }
