@@ -257,11 +257,6 @@ void SettingViewController::viewWillAppear(bool animated) {
     setPrivateInfoNum();
 }
 
-void SettingViewController::viewDidAppear(bool animated) {
-    kit::BaseScreen::viewDidAppear(animated);
-    sdk::AppAnalytics::beginLogPageView(className());
-}
-
 void SettingViewController::viewWillDisappear(bool animated) {
     kit::BaseScreen::viewWillDisappear(animated);
     sdk::AppAnalytics::endLogPageView(className());
@@ -291,12 +286,10 @@ void SettingViewController::pushSwitchPressed(ui::Button& sender) {
 }
 
 void SettingViewController::checkUpdateVersion() {
-    auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
+    // The reply only fills the shared configuration and may show the house
+    // alert: it does so whether or not this screen is still there.
     QVHTTPRequestEngine::getInstance()->getSystemConfig(
-        [weak](const auto&, const auto& reply) {
-            if (auto screen = weak.lock()) screen->updateAnswered(reply ? &*reply : nullptr);
-        },
-        nullptr);
+        [](const auto&, const auto& reply) { updateAnswered(reply ? &*reply : nullptr); }, nullptr);
 }
 
 void SettingViewController::updateAnswered(const base::Value* reply) {
