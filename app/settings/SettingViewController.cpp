@@ -79,6 +79,8 @@ void SettingViewController::viewDidLoad() {
     view()->setBackgroundColor(settingsPageColour());
 
     auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
+    // This bar's back button stands at the top of the title band.
+    back->setFrame(ui::Rect(0, ios7Hight_, 50, 44));
     back->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnON.png"), ui::ControlState::Highlighted);
     back->addTarget(self, &SettingViewController::popSuperView, ui::ControlEvent::TouchUpInside);
 
