@@ -138,10 +138,14 @@ void NetworkViewController::showDownloadView() {
 
 void NetworkViewController::removingDataView() {
     const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
-    cache_clearing::clearStoredNews(hudOver, [](bool cleared) {
-        if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
-    });
+    cache_clearing::clearStoredNews(
+        hudOver, [](bool cleared) {
+            if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
+        },
+        &NetworkViewController::removingRequestData);
 }
+
+bool NetworkViewController::removingRequestData() { return cache_clearing::removingRequestData(); }
 
 void NetworkViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
     if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) removingDataView();
