@@ -9,8 +9,6 @@
 
 namespace cache_clearing {
 
-namespace {
-
 // Every delete runs, even after one failed, so as much as can go goes.
 bool removingRequestData() {
     const auto db = Resource::sharedResource()->db();
@@ -21,9 +19,8 @@ bool removingRequestData() {
     return channels && subjects && news;
 }
 
-}  // namespace
-
-void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done) {
+void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done,
+                     std::function<bool()> work) {
     std::shared_ptr<sdk::ProgressHUD> hud;
     if (over) {
         hud = sdk::ProgressHUD::initWithView(over);
@@ -32,8 +29,8 @@ void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(b
         over->addSubview(hud);
         hud->show(ui::Animated::Yes);
     }
-    rt::Thread::detach([hud, done = std::move(done)]() mutable {
-        const bool cleared = removingRequestData();
+    rt::Thread::detach([hud, done = std::move(done), work = std::move(work)]() mutable {
+        const bool cleared = work ? work() : removingRequestData();
         rt::DispatchQueue::main()->async([hud = std::move(hud), done = std::move(done), cleared] {
             if (hud) hud->hide(ui::Animated::Yes);
             if (done) done(cleared);

@@ -20,6 +20,13 @@ namespace cache_clearing {
 inline constexpr const char* kProgressText = "正在清除数据...";
 inline constexpr const char* kFailedMessage = "清除数据失败，请稍后重试";
 
-void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done);
+// The deletes themselves, run on the clearing thread: every one is tried,
+// even after one failed; true when all reached the database.
+bool removingRequestData();
+
+// `work` is what the clearing thread runs (a screen's own name for the
+// deletes above).
+void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done,
+                     std::function<bool()> work = removingRequestData);
 
 }  // namespace cache_clearing

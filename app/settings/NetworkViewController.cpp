@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr double kNetworkListTop = 60;
+// The list starts 10 points below the bar (whose bottom is at 44).
+constexpr double kNetworkListTop = 54;
 constexpr double kCellHeight = 44;
 
 const char* const kRowTexts[NetworkViewController::kRowCount] = {"", "", "上传图片质量设置", "上传视频质量设置",
@@ -46,14 +47,14 @@ void NetworkViewController::viewDidLoad() {
     auto self = sharedFromThis<NetworkViewController>();
     view()->setBackgroundColor(networkPageColour());
     const ui::Rect bounds = view()->bounds();
-    myTableView_ = ui::TableView::create(ui::Rect(0, kNetworkListTop, bounds.size.width, bounds.maxY() - kNetworkListTop));
+    myTableView_ = ui::TableView::create(ui::Rect(0, kNetworkListTop, 320, bounds.maxY() - kNetworkListTop));
     myTableView_->setName("myTableView");
     myTableView_->setBackgroundColor(ui::Color::clearColor());
     myTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
     myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(myTableView_);
-    account_frame::buildExtendedTitleBar(*view(), kTitle)
+    help_pages::buildHeadBg(*view(), kTitle, 320)
         ->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 
     downloadSwitch_ = ui::Switch::create(ui::Rect(221, 8, 79, 23));
@@ -65,7 +66,7 @@ void NetworkViewController::viewDidLoad() {
     loadBtn_ = ui::Button::create(ui::Rect(10, 0, 300, kCellHeight));
     loadBtn_->setName("loadBtn");
     loadBtn_->addTarget(self, &NetworkViewController::networkBtnPressed, ui::ControlEvent::TouchUpInside);
-    auto loadLabel = ui::Label::create(ui::Rect(10, 0, 300, kCellHeight));
+    auto loadLabel = ui::Label::create(ui::Rect(10, 0, 320, kCellHeight));
     loadLabel->setText(kLoadText);
     loadLabel->setFont(ui::Font::boldSystemFontOfSize(17));
     loadLabel->setTextColor(ui::Color::blackColor());
@@ -137,10 +138,14 @@ void NetworkViewController::showDownloadView() {
 
 void NetworkViewController::removingDataView() {
     const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
-    cache_clearing::clearStoredNews(hudOver, [](bool cleared) {
-        if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
-    });
+    cache_clearing::clearStoredNews(
+        hudOver, [](bool cleared) {
+            if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
+        },
+        &NetworkViewController::removingRequestData);
 }
+
+bool NetworkViewController::removingRequestData() { return cache_clearing::removingRequestData(); }
 
 void NetworkViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
     if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) removingDataView();

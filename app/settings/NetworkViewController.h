@@ -44,6 +44,8 @@ public:
     void networkBtnPressed();
     void showDownloadView();
     void removingDataView();
+    // The clearing thread's work: the shared deletes of the stored news.
+    static bool removingRequestData();
 
     long numberOfRowsInSection(ui::TableView&, long) override { return kRowCount; }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;

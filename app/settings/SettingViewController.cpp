@@ -79,6 +79,8 @@ void SettingViewController::viewDidLoad() {
     view()->setBackgroundColor(settingsPageColour());
 
     auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
+    // This bar's back button stands at the top of the title band.
+    back->setFrame(ui::Rect(0, ios7Hight_, 50, 44));
     back->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnON.png"), ui::ControlState::Highlighted);
     back->addTarget(self, &SettingViewController::popSuperView, ui::ControlEvent::TouchUpInside);
 
@@ -257,11 +259,6 @@ void SettingViewController::viewWillAppear(bool animated) {
     setPrivateInfoNum();
 }
 
-void SettingViewController::viewDidAppear(bool animated) {
-    kit::BaseScreen::viewDidAppear(animated);
-    sdk::AppAnalytics::beginLogPageView(className());
-}
-
 void SettingViewController::viewWillDisappear(bool animated) {
     kit::BaseScreen::viewWillDisappear(animated);
     sdk::AppAnalytics::endLogPageView(className());
@@ -291,12 +288,10 @@ void SettingViewController::pushSwitchPressed(ui::Button& sender) {
 }
 
 void SettingViewController::checkUpdateVersion() {
-    auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
+    // The reply only fills the shared configuration and may show the house
+    // alert: it does so whether or not this screen is still there.
     QVHTTPRequestEngine::getInstance()->getSystemConfig(
-        [weak](const auto&, const auto& reply) {
-            if (auto screen = weak.lock()) screen->updateAnswered(reply ? &*reply : nullptr);
-        },
-        nullptr);
+        [](const auto&, const auto& reply) { updateAnswered(reply ? &*reply : nullptr); }, nullptr);
 }
 
 void SettingViewController::updateAnswered(const base::Value* reply) {

@@ -60,7 +60,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // ---- actions ----
@@ -120,7 +119,7 @@ private:
     void clearCache();
     void shareApplication();
     void hideBadge();
-    void updateAnswered(const base::Value* reply);
+    static void updateAnswered(const base::Value* reply);
 
     std::int32_t diffFirst_ = 0;
     double ios7Hight_ = 0;

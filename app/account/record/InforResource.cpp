@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include "app/account/record/CachedOAuthData.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/DamagedFiles.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SearchPaths.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/views/ImageView.h"
 
 namespace {
 
@@ -120,4 +123,30 @@ bool InforResource::writePersonalInfoFile(const base::Dictionary& values) {
     if (!fnd::writePropertyListToFile(base::Value(std::move(kept)), path, fnd::Atomically::Yes)) return false;
     ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
     return true;
+}
+
+base::Value InforResource::encodeURL(const base::Value& value, fnd::StringEncoding encoding) {
+    const std::string* text = value.asString();
+    if (!text) return value;
+    const auto bytes = fnd::dataUsingEncoding(*text, encoding);
+    if (!bytes) return base::Value(std::string());
+    const std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return base::Value(base::text::percentEncode(raw, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_';
+    }));
+}
+
+base::Value InforResource::encodeURL(const base::Value& value) { return encodeURL(value, fnd::StringEncoding::UTF8); }
+
+std::shared_ptr<ui::ImageView> InforResource::verticalLine(const ui::Point& point, double width) {
+    auto line = ui::ImageView::create(ui::Rect(point.x, point.y - 1, width, 2));
+    line->setImage(ui::Image::imageNamed("line.png"));
+    return line;
+}
+
+InforResource& InforResource::sharedInstance() {
+    // A function-local static: made once, under the runtime's lock.
+    static auto* instance = new InforResource();
+    return *instance;
 }

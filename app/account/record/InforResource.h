@@ -7,6 +7,12 @@
 
 #include "app/account/record/PersonalInfo.h"
 #include "platform/base/Value.h"
+#include "platform/foundation/StringEncoding.h"
+#include "platform/ui/geometry/Geometry.h"
+
+namespace ui {
+class ImageView;
+}
 
 // Class-level access to the personal-information file
 // "personalInfoFile.plist" in the documents folder: a user is signed in
@@ -71,6 +77,22 @@ public:
     // Writes the whole file atomically, readable by the owner only. Secret
     // keys are dropped on the way. False when it could not be written.
     static bool writePersonalInfoFile(const base::Dictionary& values);
+
+    // Percent-escapes a text for an address in the given encoding: every
+    // byte but ASCII letters, digits, "-", "." and "_" (so ":", "/", "?",
+    // "&", "=", "~" and the like too). A value that is not a text comes
+    // back as it is; a text the encoding cannot hold gives "".
+    static base::Value encodeURL(const base::Value& value, fnd::StringEncoding encoding);
+    static base::Value encodeURL(const base::Value& value);
+    // A 2-point line picture ("line.png") of the given width, its top one
+    // point above the point.
+    static std::shared_ptr<ui::ImageView> verticalLine(const ui::Point& point, double width);
+
+    // One shared instance, made on first use, with a channel list and the
+    // time of its last update.
+    static InforResource& sharedInstance();
+    base::Array channels;
+    std::optional<base::Date> lastUpdateTime;
 
 private:
     // Removes a password digest from the keychain; true when none is kept

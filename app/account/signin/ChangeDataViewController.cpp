@@ -77,7 +77,7 @@ void ChangeDataViewController::buildForm() {
     seleBtn2_->setImage(ui::Image::imageNamed("User_manBtns.png"), ui::ControlState::Normal);
     seleBtn2_->setImage(ui::Image::imageNamed("User_womanBtnsOn.png"), ui::ControlState::Selected);
 
-    birthdayLabel_ = addLabel(ui::Rect(10, 237, 280, 35), "生  日:   ");
+    birthdayLabel_ = addLabel(ui::Rect(10, 237, 200, 35), "生  日:   ");
     birthdayLabel_->setName("birthday");
     for (auto [top, tag] : {std::pair{250.0, kBirthdayTag}, std::pair{300.0, kProfessionTag}}) {
         auto arrow = addButton(ui::Rect(300, top, 11, 7), tag);
@@ -86,7 +86,7 @@ void ChangeDataViewController::buildForm() {
     }
     // The whole birthday row opens the picker, not only its small arrow.
     addButton(ui::Rect(0, 230, kFormWidth, 50), kBirthdayTag)->setName("birthdayRow");
-    professionLabel_ = addLabel(ui::Rect(10, 287, 280, 35), "职  业:   ");
+    professionLabel_ = addLabel(ui::Rect(10, 287, 200, 35), "职  业:   ");
     professionLabel_->setName("profession");
     addLabel(ui::Rect(10, 340, 300, 30), "注：完善个人信息可以获得金币奖励哦!", 14);
 

@@ -115,15 +115,16 @@ void UserBindingMobileViewController::viewDidLoad() {
 }
 
 void UserBindingMobileViewController::statusAnswered(const GetUserCenterData::Reply& reply) {
-    const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
-    if (!account_reply::succeeded(reply) || data == nullptr) {
+    if (!account_reply::succeeded(reply)) {
         showMessage(kStatusFailedMessage);
         return;
     }
     progress_->hide(ui::Animated::Yes);
-    userInfo_ = *data;
+    // A success without "data" reads as no number bound.
+    const base::Dictionary* data = reply->findDictionary("data");
+    userInfo_ = data ? *data : base::Dictionary();
     auto flag = [&](const char* key) {
-        const base::Value* value = data->find(key);
+        const base::Value* value = userInfo_.find(key);
         return value != nullptr && value->intValue() != 0;
     };
     if (!flag("isbind")) {

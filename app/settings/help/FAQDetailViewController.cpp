@@ -1,6 +1,7 @@
 #include "app/settings/help/FAQDetailViewController.h"
 
 #include "app/account/signin/AccountScreenFrame.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/settings/help/HelpPages.h"
 #include "app/util/MarkupText.h"
 #include "platform/base/Text.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double kPageTop = 50;
+constexpr double kPageTop = 44;
 
 }  // namespace
 
@@ -40,7 +41,7 @@ void FAQDetailViewController::viewDidLoad() {
     detailWebView_ = web::WebView::create(ui::Rect(0, kPageTop, bounds.size.width, bounds.maxY() - kPageTop));
     detailWebView_->setName("detailWebView");
     view()->addSubview(detailWebView_);
-    account_frame::buildExtendedTitleBar(*view(), kTitle)
+    help_pages::buildHeadBg(*view(), kTitle, kit::screenWidth())
         ->addTarget(sharedFromThis<FAQDetailViewController>(), &FAQDetailViewController::backBtnSelect,
                     ui::ControlEvent::TouchUpInside);
     const auto pageTemplate = help_pages::readPage(kTemplateName);

@@ -2,6 +2,7 @@
 
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/settings/help/HelpPages.h"
 #include "app/settings/help/FAQDetailViewController.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double kQuestionsTop = 50;
+constexpr double kQuestionsTop = 44;
 
 }  // namespace
 
@@ -54,14 +55,14 @@ void FAQViewController::viewDidLoad() {
     auto self = sharedFromThis<FAQViewController>();
     view()->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
     const ui::Rect bounds = view()->bounds();
-    faqTableView_ = ui::TableView::create(ui::Rect(0, kQuestionsTop, bounds.size.width, bounds.maxY() - kQuestionsTop));
+    faqTableView_ = ui::TableView::create(ui::Rect(0, kQuestionsTop, 320, bounds.size.height - kit::kBarHeight + bounds.origin.y));
     faqTableView_->setName("faqTableView");
     faqTableView_->setBackgroundColor(ui::Color::clearColor());
     faqTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
     faqTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     faqTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(faqTableView_);
-    account_frame::buildExtendedTitleBar(*view(), kTitle)
+    help_pages::buildHeadBg(*view(), kTitle, 320)
         ->addTarget(self, &FAQViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
     loadFAQList();
 }

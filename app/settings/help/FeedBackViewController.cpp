@@ -37,7 +37,7 @@ void FeedBackViewController::viewDidLoad() {
     auto self = sharedFromThis<FeedBackViewController>();
     const double width = kit::screenWidth();
     view()->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
-    account_frame::buildExtendedTitleBar(*view(), kTitle)
+    help_pages::buildHeadBg(*view(), kTitle, width)
         ->addTarget(self, &FeedBackViewController::backButton, ui::ControlEvent::TouchUpInside);
 
     textBackView_ = ui::View::create(ui::Rect(10, 60, width - 20, 150));

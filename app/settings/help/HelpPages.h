@@ -3,9 +3,15 @@
 #include <optional>
 #include <string>
 
+#include <memory>
+
 namespace net {
 class URL;
 }
+namespace ui {
+class Button;
+class View;
+}  // namespace ui
 
 // The local HTML pages of help and about: read from the bundle as UTF-8.
 namespace help_pages {
@@ -16,5 +22,10 @@ std::optional<std::string> readPage(const std::string& name);
 std::optional<net::URL> bundleBaseURL();
 // Whether the screen is 568 points high (to a tolerance of 2^-52).
 bool isTallScreen();
+// The title bar of the screens laid out like the old layout resources:
+// "headBg" from the top of what the view shows down to 44 (64 points high
+// when the view reaches under the status bar), the title and the back button
+// on its lower 44 points. Returns the back button for its action.
+std::shared_ptr<ui::Button> buildHeadBg(ui::View& root, const std::string& title, double width);
 
 }  // namespace help_pages

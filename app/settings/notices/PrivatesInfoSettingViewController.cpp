@@ -4,7 +4,6 @@
 
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/AccountScreenFrame.h"
-#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
 #include "app/settings/notices/PrivateRecords.h"
@@ -68,14 +67,8 @@ void PrivatesInfoSettingViewController::viewDidLoad() {
 void PrivatesInfoSettingViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
     sdk::AppAnalytics::beginLogPageView(className());
-    if (!userId().empty()) loadList();
-}
-
-void PrivatesInfoSettingViewController::viewDidAppear(bool animated) {
-    kit::BaseScreen::viewDidAppear(animated);
-    if (!userId().empty() || askedForUser_) return;
-    askedForUser_ = true;
-    account::presentSignIn(sharedFromThis<PrivatesInfoSettingViewController>());
+    // Signed out, the request goes without a user and the service answers.
+    loadList();
 }
 
 void PrivatesInfoSettingViewController::viewWillDisappear(bool animated) {

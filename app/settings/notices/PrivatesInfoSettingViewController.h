@@ -19,8 +19,7 @@ class Label;
 // ("GetMyNotice"), reloaded each time the list comes on screen, under the
 // header "<unread>封未读/共<all>封". An unread notice shows a blue dot; a
 // tap presents its thread; a swipe deletes it ("DeleteMessageById"), and
-// the row stays until the server confirms. Signed out, the list asks for
-// the user once.
+// the row stays until the server confirms.
 class PrivatesInfoSettingViewController : public kit::BaseScreen,
                                           public ui::TableViewDataSource,
                                           public ui::TableViewDelegate,
@@ -42,7 +41,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void backBtnSelect();
 
@@ -81,5 +79,4 @@ private:
     // The notice whose delete awaits the server: found again by its id when
     // it answers, whatever the list holds by then.
     std::optional<std::string> pendingDeleteId_;
-    bool askedForUser_ = false;
 };

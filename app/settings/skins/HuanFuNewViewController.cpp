@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double kBarHeight = 44;
+constexpr double kBarWidth = 320;
 constexpr double kPageControlRise = 50;
 // The page control's dots and the gaps between them.
 constexpr double kPageDotSize = 7;
@@ -37,11 +38,11 @@ void HuanFuNewViewController::viewDidLoad() {
     const double width = kit::screenWidth();
     view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
 
-    auto bar = ui::ImageView::create(ui::Rect(0, top, width, kBarHeight - top));
+    auto bar = ui::ImageView::create(ui::Rect(0, top, kBarWidth, kBarHeight - top));
     bar->setName("headBg");
     bar->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
     view()->addSubview(bar);
-    titleLabel_ = kit::makeBarTitle(ui::Rect(0, 0, width, kBarHeight));
+    titleLabel_ = kit::makeBarTitle(ui::Rect(0, 0, kBarWidth, kBarHeight));
     titleLabel_->setName("title");
     titleLabel_->setText(kTitle);
     view()->addSubview(titleLabel_);
@@ -68,7 +69,7 @@ void HuanFuNewViewController::viewDidLoad() {
     pageControl_->setNumberOfPages(kSkinCount);
     // The control sizes itself to its pages; it is centred at (160, height - 50).
     pageControl_->setFrame(ui::Rect());
-    pageControl_->setCenter(ui::Point(width / 2, height - kPageControlRise));
+    pageControl_->setCenter(ui::Point(kBarWidth / 2, height - kPageControlRise));
     view()->addSubview(pageControl_);
     if (skin >= 0 && skin < kSkinCount) {
         pagesView_->setContentOffset(ui::Point(skin * width, 0));
@@ -121,6 +122,4 @@ void HuanFuNewViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrol
 void HuanFuNewViewController::showPage(int skin) {
     pageControl_->setCurrentPage(skin);
     pageControl_->updateCurrentPageDisplay();
-    // The title names the skin whose preview is in view.
-    setCurrentTitle(skin);
 }

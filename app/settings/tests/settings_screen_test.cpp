@@ -278,6 +278,23 @@ TEST_F(SettingScreenTest, TheUpdateAlertAppearsOnlyForANewerVersion) {
     EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"https://apps.test/a"}));
 }
 
+TEST_F(SettingScreenTest, TheUpdateAnswerArrivesAfterTheSettingsHaveGone) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    server.route("host.new", "GET", "/main/startup/getconfig",
+                 backend::Reply::json(R"({"code":0,"data":{"app":{"version":"9.0","url":"https://apps.test/b"}}})"));
+    settings->checkUpdateVersion();
+    const std::weak_ptr<SettingViewController> gone = settings;
+    navigation->setViewControllers({ui::ViewController::create()});
+    settings.reset();
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(QVDataSingleton::getInstance().appURL(), "https://apps.test/b");
+    auto alert = houseAlert();
+    ASSERT_TRUE(alert) << "the house alert does not need the screen that asked";
+    EXPECT_EQ(alert->titleLabel()->text(), SettingViewController::kUpdateTitle);
+}
+
 TEST_F(SettingScreenTest, TheSkinNameFollowsTheFile) {
     struct Case {
         const char* stored;  // nullptr: no file

@@ -89,17 +89,18 @@ TEST_F(SkinsTest, ApplyingAnotherSkinWritesItNotifiesOnceAndCloses) {
     EXPECT_EQ(settings->colorLabel()->text(), "油彩");
 }
 
-TEST_F(SkinsTest, TheTitleNamesTheSkinOfThePageTheUserTurnsTo) {
+TEST_F(SkinsTest, TheTitleNamesTheChosenSkinWhilePagesTurn) {
     skin_file::writeSkin(1);
     auto chooser = openChooser();
     EXPECT_EQ(chooser->titleLabel()->text(), "可爱");
     EXPECT_EQ(chooser->pagesView()->contentOffset().x, chooser->pagesView()->bounds().size.width)
         << "it opens on the chosen skin's page";
-    // A finger swipes to the next page, then back two pages.
-    for (const auto& [velocity, title] : {std::pair{1500.0, "油彩"}, std::pair{-1500.0, "可爱"}, std::pair{-1500.0, "经典"}}) {
+    // A finger swipes to the next page, then back two pages; the page
+    // control follows, the title keeps the skin in use.
+    for (const double velocity : {1500.0, -1500.0, -1500.0}) {
         ui::ScrollDriver::swipe(chooser->pagesView(), ui::Point(velocity, 0));
         loop.advance(2);
-        EXPECT_EQ(chooser->titleLabel()->text(), title);
+        EXPECT_EQ(chooser->titleLabel()->text(), "可爱");
         EXPECT_EQ(chooser->pageControl()->currentPage(),
                   std::lround(chooser->pagesView()->contentOffset().x / chooser->pagesView()->bounds().size.width));
     }

@@ -51,8 +51,10 @@ void QDRNumDetailViewController::viewDidLoad() {
     mainView_->setBackgroundColor(ui::Color::grey255(248));
     view()->addSubview(mainView_);
 
-    addHeaderBlock(size.width);
-    addPhoneBlock(size.width);
+    // The header and phone blocks are 320 points wide on every screen; the
+    // introduction block spans the whole width.
+    addHeaderBlock(kBlockWidth);
+    addPhoneBlock(kBlockWidth);
     const double bottom = addIntroductionBlock(size.width);
     mainView_->setContentSize(ui::Size(320, bottom + 40));
 }

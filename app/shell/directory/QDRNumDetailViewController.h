@@ -16,6 +16,7 @@
 class QDRNumDetailViewController : public BaseOfDravinViewController {
 public:
     static constexpr const char* kTitle = "详情";
+    static constexpr double kBlockWidth = 320;
     static constexpr double kIntroTop = 130;
     static constexpr double kIntroWidth = 290;
     static constexpr double kLeastIntroHeight = 50;

@@ -192,3 +192,19 @@ TEST_F(PersonalInfoTest, the_cached_authorisation_is_a_keychain_secret_that_sign
 }
 
 }  // namespace
+
+TEST(InforResourceEncodeURL, EscapesEveryByteButLettersDigitsAndThreeMarks) {
+    struct Case {
+        const char* text;
+        const char* encoded;
+    };
+    for (const Case& c : {Case{"abcXYZ019-._", "abcXYZ019-._"}, Case{"a b:c/d?e#f", "a%20b%3Ac%2Fd%3Fe%23f"},
+                          Case{"&=+~'\"%", "%26%3D%2B%7E%27%22%25"}, Case{"张", "%E5%BC%A0"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(InforResource::encodeURL(base::Value(c.text)), base::Value(c.encoded));
+    }
+    // A value that is not a text comes back as it is.
+    EXPECT_EQ(InforResource::encodeURL(base::Value(std::int64_t{42})), base::Value(std::int64_t{42}));
+    // A text the encoding cannot hold gives the empty text.
+    EXPECT_EQ(InforResource::encodeURL(base::Value("张"), fnd::StringEncoding::ASCII), base::Value(std::string()));
+}

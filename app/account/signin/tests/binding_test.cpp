@@ -133,6 +133,15 @@ TEST_F(BindingTest, a_failed_status_request_says_so_and_builds_no_form) {
     EXPECT_EQ(screen->moblieField(), nullptr);
 }
 
+TEST_F(BindingTest, a_successful_status_without_data_reads_as_no_number_bound) {
+    signIn(kUnboundUser);
+    server.route("host.old", "POST", kBindStatusPath, backend::Reply::json(R"({"errorCode":0,"errorMsg":""})"));
+    auto screen = pushBinding();
+    EXPECT_EQ(screen->checkUser(), "1");
+    EXPECT_EQ(text(screen->view(), "stateText"), "未绑定");
+    EXPECT_EQ(screen->errorView(), nullptr);
+}
+
 TEST_F(BindingTest, offline_only_the_no_network_image_and_no_request) {
     signIn(kUnboundUser);
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
