@@ -50,13 +50,16 @@ std::int64_t BusCollectDataCache::hasCached() {
 
 bool BusCollectDataCache::deleteTableContent() {
     return withOpenFile<bool>(false, [&](StoreConnection& db) {
-        return db.executeUpdate(base::format("DELETE FROM %@", table_));
+        // YES whenever the file opened; only an open that fails gives NO.
+        db.executeUpdate(base::format("DELETE FROM %@", table_));
+        return true;
     });
 }
 
 bool BusCollectDataCache::dropTable() {
     return withOpenFile<bool>(false, [&](StoreConnection& db) {
-        return db.executeUpdate(base::format("DROP TABLE %@", table_));
+        db.executeUpdate(base::format("DROP TABLE %@", table_));
+        return true;
     });
 }
 

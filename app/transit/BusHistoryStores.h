@@ -25,6 +25,7 @@ public:
     std::optional<base::Array> queryuserHistoryMessage();
     // The first row's PID; 0 for an empty table.
     std::int64_t hasCached();
+    // Both answer true whenever the file opened, false only when it did not.
     bool deleteTableContent();
     bool dropTable() override;
 

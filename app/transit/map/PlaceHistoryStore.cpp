@@ -92,13 +92,16 @@ std::int64_t PlaceHistoryStore::hasCached() {
 
 bool PlaceHistoryStore::deleteTableContent() {
     return withOpenFile<bool>(false, [&](StoreConnection& db) {
-        return db.executeUpdate(base::format("DELETE FROM %@", table_));
+        // YES whenever the file opened; only an open that fails gives NO.
+        db.executeUpdate(base::format("DELETE FROM %@", table_));
+        return true;
     });
 }
 
 bool PlaceHistoryStore::dropTable() {
     return withOpenFile<bool>(false, [&](StoreConnection& db) {
-        return db.executeUpdate(base::format("DROP TABLE %@", table_));
+        db.executeUpdate(base::format("DROP TABLE %@", table_));
+        return true;
     });
 }
 

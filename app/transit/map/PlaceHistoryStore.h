@@ -35,7 +35,8 @@ public:
     bool rememberPlace(const std::shared_ptr<POI>& place);
     // The first row's PID; 0 for an empty table.
     std::int64_t hasCached();
-    // Deletes the rows and keeps the table.
+    // Deletes the rows and keeps the table. Both answer true whenever the
+    // file opened, false only when it did not.
     bool deleteTableContent();
     bool dropTable() override;
 

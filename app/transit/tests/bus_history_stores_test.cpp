@@ -34,6 +34,18 @@ TEST_F(BusHistoryTest, RouteAndStopHistoriesKeepEveryOpenedItemInOrder) {
     EXPECT_EQ(stops.hasCached(), 1);  // same file, own table
 }
 
+TEST_F(BusHistoryTest, ClearingAndDroppingAnswerYesOnceTheFileOpens) {
+    RouteCollectDataCache routes;
+    TransferAddressDataCache places;
+    EXPECT_TRUE(routes.dropTable());
+    // The table is gone: the statements fail, the answer stays YES.
+    EXPECT_TRUE(routes.dropTable());
+    EXPECT_TRUE(routes.deleteTableContent());
+    EXPECT_TRUE(places.dropTable());
+    EXPECT_TRUE(places.dropTable());
+    EXPECT_TRUE(places.deleteTableContent());
+}
+
 TEST_F(BusHistoryTest, TheTransferPlaceHistoryIsOneRowWithSinglePrecisionCoordinates) {
     TransferAddressDataCache store;
     EXPECT_FALSE(store.DeptmentList());
