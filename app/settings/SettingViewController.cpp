@@ -461,10 +461,10 @@ void SettingViewController::shareApplication() {
 }
 
 void SettingViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
-    if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) clearCache();
+    if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) removingDataView();
 }
 
-void SettingViewController::clearCache() {
+void SettingViewController::removingDataView() {
     auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
     const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
     cache_clearing::clearStoredNews(hudOver, base::guard(weak, [](SettingViewController& screen, bool cleared) {

@@ -116,7 +116,8 @@ private:
     void initSwitch(ui::View& row);
     void showPushState(bool on, bool animated);
     void showCell(ui::TableViewCell& cell, const std::string& title) const;
-    void clearCache();
+    // Clears the cached channels, subjects and news on a worker thread.
+    void removingDataView();
     void shareApplication();
     void hideBadge();
     static void updateAnswered(const base::Value* reply);

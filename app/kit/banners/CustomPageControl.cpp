@@ -6,11 +6,6 @@ std::shared_ptr<CustomPageControl> CustomPageControl::create(const ui::Rect& fra
     return adopt(new CustomPageControl(frame));
 }
 
-void CustomPageControl::setNumberOfPages(long count) {
-    ui::PageControl::setNumberOfPages(count);
-    updateDots();
-}
-
 void CustomPageControl::setCurrentPage(long page) {
     ui::PageControl::setCurrentPage(page);
     updateDots();

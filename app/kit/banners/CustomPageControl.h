@@ -15,7 +15,6 @@ public:
     static std::shared_ptr<CustomPageControl> create(const ui::Rect& frame = {});
     std::string className() const override { return "CustomPageControl"; }
 
-    void setNumberOfPages(long count);
     // The platform's page change, then the pictures.
     void setCurrentPage(long page);
     // Gives every image-view dot its picture.

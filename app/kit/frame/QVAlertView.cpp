@@ -8,6 +8,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/app/ShownOrientation.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/text/AttributedString.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Window.h"
 
@@ -39,6 +40,22 @@ std::weak_ptr<QVAlertView> QVAlertView::showWithTitle(std::optional<std::string>
     if (confirmButtonTitle) others.push_back(*confirmButtonTitle);
     auto alert = create(std::move(title), std::move(message), std::move(block), std::move(cancelButtonTitle),
                         std::move(others));
+    alert->show();
+    return alert;
+}
+
+std::weak_ptr<QVAlertView> QVAlertView::showColorWithTitle(std::optional<std::string> title,
+                                                           std::optional<std::string> message, const ui::Color& color,
+                                                           base::Range range, ButtonClickedBlock block,
+                                                           std::optional<std::string> cancelButtonTitle,
+                                                           std::optional<std::string> confirmButtonTitle) {
+    std::vector<std::string> others;
+    if (confirmButtonTitle) others.push_back(*confirmButtonTitle);
+    auto alert = create(std::move(title), message, std::move(block), std::move(cancelButtonTitle), std::move(others));
+    ui::AttributedString text(message.value_or(""));
+    text.addFont(alert->messageLabel_->font(), 0, text.length());
+    text.addForegroundColor(color, range.location, range.length);
+    alert->messageLabel_->setAttributedText(text);
     alert->show();
     return alert;
 }

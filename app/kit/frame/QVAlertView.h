@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Text.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -49,6 +50,14 @@ public:
                                                     std::optional<std::string> message, ButtonClickedBlock block,
                                                     std::optional<std::string> cancelButtonTitle,
                                                     std::optional<std::string> confirmButtonTitle);
+
+    // The same alert with the message's characters in `range` (UTF-16
+    // units) drawn in `color`.
+    static std::weak_ptr<QVAlertView> showColorWithTitle(std::optional<std::string> title,
+                                                         std::optional<std::string> message, const ui::Color& color,
+                                                         base::Range range, ButtonClickedBlock block,
+                                                         std::optional<std::string> cancelButtonTitle,
+                                                         std::optional<std::string> confirmButtonTitle);
 
     std::string className() const override { return "QVAlertView"; }
 

@@ -131,7 +131,7 @@ void OrnTableViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
         return;
     }
     const double remaining = scrollView.contentSize().height - scrollView.frame().size.height - y;
-    // At or past the threshold, so a fast scroll that jumps over it still loads.
+    // Any point closer than the threshold, so a fast scroll that jumps past it still loads.
     if (!isLoadingMore_ && canLoadMore_ && remaining < footerLoadMoreHeight()) loadMore();
 }
 

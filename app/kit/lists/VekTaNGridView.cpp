@@ -368,7 +368,7 @@ void VekTaNGridView::willMoveToWindow(ui::Window* newWindow) {
 
 void VekTaNGridView::scrollViewDidScroll(ui::ScrollView&) {
     if (bNeedRefreshHeadView_ && refreshHeaderView_) refreshHeaderView_->vekTaRefreshScrollViewDidScroll(*this);
-    // At or past the threshold, so a fast scroll that jumps over it still asks.
+    // Any point closer than the threshold, so a fast scroll that jumps past it still asks.
     const double remaining = contentSize().height - frame().size.height - contentOffset().y;
     if (remaining < kLoadMoreThreshold) {
         prepareLoadingMore();

@@ -124,6 +124,24 @@ TEST_F(QVAlertViewTest, TheAlertTakesEveryTouchWhileShownAndATapWithoutBlockOnly
     EXPECT_TRUE(bare.expired());
 }
 
+TEST_F(QVAlertViewTest, TheColouredAlertDrawsOnlyTheGivenRangeOfItsMessageInTheColour) {
+    auto shown = QVAlertView::showColorWithTitle("提示", "已提交。注：请撤离", ui::Color::redColor(), base::Range{4, 5},
+                                                 nullptr, std::nullopt, "确定");
+    ASSERT_FALSE(shown.expired());
+    auto alert = shown.lock();
+    EXPECT_EQ(alert->messageLabel()->text(), "已提交。注：请撤离");
+    ASSERT_EQ(alert->buttons().size(), 1u);
+    const auto& styled = alert->messageLabel()->attributedText();
+    ASSERT_TRUE(styled.has_value());
+    EXPECT_NE(styled->attributesAt(3).foregroundColor, ui::Color::redColor());
+    EXPECT_EQ(styled->attributesAt(4).foregroundColor, ui::Color::redColor());
+    EXPECT_EQ(styled->attributesAt(8).foregroundColor, ui::Color::redColor());
+    EXPECT_EQ(styled->attributesAt(0).font, alert->messageLabel()->font());
+    ASSERT_TRUE(ui::TouchDriver::tap(*alert->buttons()[0]));
+    alert.reset();
+    EXPECT_TRUE(shown.expired());
+}
+
 TEST_F(QVAlertViewTest, TheAlertOverAScreenMatchesItsGolden) {
     auto page = ui::View::create(window->bounds());
     page->setBackgroundColor(ui::Color::grey255(248));

@@ -120,11 +120,14 @@ TEST_F(PickerSheetTest, keeps_its_own_copy_of_the_texts_and_survives_its_delegat
     EXPECT_TRUE(ui::TouchDriver::tap(*button(sheet, PublicCustomPickView::kConfirmTag)));
 }
 
-TEST_F(WidgetsTest, a_tick_view_holds_one_replaceable_label) {
-    auto tick = TickView::create({0, 0, 30, 40});
+TEST_F(WidgetsTest, a_tick_view_from_its_interface_file_holds_one_replaceable_label) {
+    EXPECT_EQ(TickView::create({0, 0, 30, 40})->text(), nullptr) << "made in code: no label of its own";
+    auto tick = TickView::loadFromInterfaceFile();
+    ASSERT_TRUE(tick);
     ASSERT_TRUE(tick->text());
     EXPECT_EQ(tick->text()->superview(), tick);
-    EXPECT_EQ(tick->text()->frame(), ui::Rect(0, 0, 30, 40));
+    tick->setFrame({0, 0, 44, 56});
+    EXPECT_EQ(tick->text()->frame(), ui::Rect(0, 0, 44, 56));
     tick->text()->setText("7");
     auto other = ui::Label::create({0, 0, 30, 40});
     tick->setText(other);

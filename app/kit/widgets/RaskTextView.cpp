@@ -27,10 +27,8 @@ void RaskTextView::setPlaceholder(std::string placeholder) {
     updateShouldDrawPlaceholder();
 }
 
-void RaskTextView::setPlaceholderColor(std::optional<ui::Color> color) {
-    placeholderColor_ = std::move(color);
-    updateShouldDrawPlaceholder();
-}
+// Only stored: the text and the placeholder are what re-evaluate the flag.
+void RaskTextView::setPlaceholderColor(std::optional<ui::Color> color) { placeholderColor_ = std::move(color); }
 
 void RaskTextView::updateShouldDrawPlaceholder() {
     const bool should = !placeholder_.empty() && placeholderColor_.has_value() && text().empty();

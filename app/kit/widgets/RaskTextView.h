@@ -13,8 +13,8 @@ struct Notification;
 // A text view that draws a placeholder while it is empty (the feedback
 // screen). The placeholder shows when a placeholder and a placeholder colour
 // are set and the text is empty; typing (its own did-change notification),
-// setText, a new placeholder or a new colour re-evaluate that, and the view
-// redraws when the answer changes. Main thread.
+// setText and a new placeholder re-evaluate that (a new colour alone does
+// not), and the view redraws when the answer changes. Main thread.
 class RaskTextView : public ui::TextView {
 public:
     static std::shared_ptr<RaskTextView> create(const ui::Rect& frame = {});

@@ -21,12 +21,13 @@ public:
     float progress() const { return progress_; }
     // Limited to 0 … 1; redraws.
     void setProgress(float progress);
+    // The colours only store: the bar shows them at its next redraw.
     const ui::Color& innerColor() const { return innerColor_; }
-    void setInnerColor(const ui::Color& c) { innerColor_ = c; setNeedsDisplay(); }
+    void setInnerColor(const ui::Color& c) { innerColor_ = c; }
     const ui::Color& outerColor() const { return outerColor_; }
-    void setOuterColor(const ui::Color& c) { outerColor_ = c; setNeedsDisplay(); }
+    void setOuterColor(const ui::Color& c) { outerColor_ = c; }
     const ui::Color& emptyColor() const { return emptyColor_; }
-    void setEmptyColor(const ui::Color& c) { emptyColor_ = c; setNeedsDisplay(); }
+    void setEmptyColor(const ui::Color& c) { emptyColor_ = c; }
 
     // The bounds inset by 1 (stroked 2 wide), the track 3 further in, and
     // the track's share.

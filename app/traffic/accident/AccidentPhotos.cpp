@@ -13,14 +13,13 @@
 #include "app/traffic/client/TrafficRequest.h"
 #include "app/traffic/models/TrafficServerReply.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/SearchPaths.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/text/AttributedString.h"
-#include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -265,12 +264,10 @@ void AccidentMainViewController::finishPostSubmitData(const std::optional<base::
         return;
     }
     resetFlowAfterAcceptance();
-    auto alert = QVAlertView::create("提示", kAcceptedMessage, {}, std::nullopt, {"确定"});
-    ui::AttributedString message(kAcceptedMessage);
-    message.addFont(alert->messageLabel()->font(), 0, message.length());
-    message.addForegroundColor(ui::Color::redColor(), kAcceptedRedFrom, message.length() - kAcceptedRedFrom);
-    alert->messageLabel()->setAttributedText(message);
-    alert->show();
+    const std::size_t length = base::text::utf16Length(kAcceptedMessage);
+    QVAlertView::showColorWithTitle("提示", kAcceptedMessage, ui::Color::redColor(),
+                                    base::Range{kAcceptedRedFrom, length - kAcceptedRedFrom}, {}, std::nullopt,
+                                    "确定");
 }
 
 void AccidentMainViewController::resetFlowAfterAcceptance() {

@@ -250,7 +250,7 @@ void DianBoListViewController::didSelectRowAtIndexPath(ui::TableView& table, con
     const base::Value record = myArray_[row];
     const std::string contentId = stringObjectForKey(record, "contentID");
     const auto& db = Resource::sharedResource()->db();
-    if (!db->isReadDianboT(contentId)) db->insertRecordIntoTableName("VotTable", contentId, std::string("1"));
+    if (!db->isReadDianboT(contentId)) db->insertRecordIntoTableName("", contentId, std::string("1"));
     if (isRadio()) {
         playRadio(record);
     } else {

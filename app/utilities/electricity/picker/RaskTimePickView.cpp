@@ -85,7 +85,8 @@ void RaskTimePickView::didCreate() {
 }
 
 std::shared_ptr<TickView> RaskTimePickView::tickView() const {
-    auto face = TickView::create({0, 0, kTickerWidth, kTickerHeight});
+    auto face = TickView::loadFromInterfaceFile();
+    face->setFrame({0, 0, kTickerWidth, kTickerHeight});
     face->setBackgroundColor(ui::Color::rgb255(64, 64, 64));
     face->layer().setCornerRadius(3);
     face->text()->setFont(ui::Font::boldSystemFontOfSize(17));
