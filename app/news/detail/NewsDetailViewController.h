@@ -195,6 +195,7 @@ private:
     void loadPage(const std::string& address);
     void loadVotePage();
     void loadWithSession();
+    void presentSignIn();
     void offerSignInForVote();
     void showCommentCount(const std::string& count);
     void toggleFavourite();

@@ -196,7 +196,10 @@ TEST_F(NewsDetailTest, SignedOutTheFavouriteOffersTheSignInAndReadsTheSharedOwne
     finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+    EXPECT_FALSE(login->isComeFromTraffic()) << "the sign-in screen keeps its own layout";
     EXPECT_TRUE(requestsFor("/news/favs/addfav").empty());
     EXPECT_TRUE(requestsFor("/news/favs/delfav").empty());
     EXPECT_TRUE(screen->favoritesBtn()->isSelected());
@@ -333,6 +336,7 @@ TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
     ASSERT_TRUE(stack);
     auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
     ASSERT_TRUE(login);
+    EXPECT_FALSE(login->isComeFromTraffic());
     EXPECT_EQ(targetsFor("/news/detail/vote.html"), std::vector<std::string>{"/news/detail/vote.html"});
     writeUser(base::Dictionary{{"userId", "123"}, {"sessionid", "S-78"}});
     ASSERT_TRUE(login->refershWeb());
