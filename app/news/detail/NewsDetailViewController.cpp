@@ -756,6 +756,12 @@ void NewsDetailViewController::moviePlayerWillClose() {
     if (presentedViewController()) dismissViewControllerAnimated(ui::Animated::Yes);
 }
 
+void NewsDetailViewController::mailComposeController(sdk::MailComposeViewController&, sdk::MailComposeResult,
+                                                     const std::optional<fnd::Error>&) {
+    dismissViewControllerAnimated(ui::Animated::Yes);
+    listenTouchEvent_ = true;
+}
+
 void NewsDetailViewController::webViewDidFinishLoad(web::WebView& view) {
     if (&view != curWebView_.get()) return;
     waitingIndicator_->stopAnimating();

@@ -383,6 +383,19 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[1], "id"));
     EXPECT_EQ(report->commentModule(), 1);
+    report->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    // The reply's own report icon shows disabled; a tap on it is a tap on the row.
+    auto row = ui::query::find<CommentRowView>(screen->myTableView()->cellForRowAtIndexPath(ui::IndexPath(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->jubaoBtn()->isHidden());
+    EXPECT_FALSE(row->jubaoBtn()->isEnabled());
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row->jubaoBtn())));
+    finishTransitions();
+    report = presentedReport(screen);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[0], "id"));
 }
 
 TEST_F(CommentListTest, ACommentPreviewShowsTheAuthorInBoldOverTheWholeText) {

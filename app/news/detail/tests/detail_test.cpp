@@ -22,6 +22,7 @@
 #include "app/util/Utility.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/composer/ComposeViewControllers.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -313,6 +314,20 @@ TEST_F(NewsDetailTest, AStreamWithoutNetworkOpensNothing) {
         web::NavigationType::LinkClicked));
     settleWithPictures();
     EXPECT_FALSE(screen->presentedViewController());
+}
+
+TEST_F(NewsDetailTest, AFinishedMailComposerGoesAndTheScreenListensToTouchesAgain) {
+    auto screen = openItem(item("346", "城市快讯", "/news/detail/links.html"));
+    auto composer = sdk::MailComposeViewController::create();
+    screen->presentViewController(composer, ui::Animated::No);
+    finishTransitions();
+    ASSERT_EQ(screen->presentedViewController(), composer);
+    EXPECT_FALSE(screen->listenTouchEvent());
+
+    screen->mailComposeController(*composer, sdk::MailComposeResult::Sent, std::nullopt);
+    finishTransitions();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(screen->listenTouchEvent());
 }
 
 TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
