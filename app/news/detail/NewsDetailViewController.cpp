@@ -391,6 +391,7 @@ void NewsDetailViewController::offerSignInForVote() {
     signInPending_ = false;
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     account::SignInPresentation how;
+    how.featureLayout = false;
     how.afterSignIn = base::guard(weak, [](NewsDetailViewController& self) {
         if (CheckNetwork::isExistenceNetwork()) self.loadWithSession();
     });
@@ -405,6 +406,13 @@ void NewsDetailViewController::loadWithSession() {
     // loads as it is.
     if (!WebLinkPolicy::isSignedHost(*address)) return;
     loadPage(base::format("%@?&session=%@", *address, user->sessionId()));
+}
+
+// The sign-in screen in its own layout, with nothing more than its way back set.
+void NewsDetailViewController::presentSignIn() {
+    account::SignInPresentation how;
+    how.featureLayout = false;
+    account::presentSignIn(sharedFromThis<NewsDetailViewController>(), how);
 }
 
 // ---- paging ----
@@ -555,7 +563,7 @@ void NewsDetailViewController::commentSend(const std::string& text) {
         return;
     }
     if (!signedIn()) {
-        account::presentSignIn(sharedFromThis<NewsDetailViewController>());
+        presentSignIn();
         return;
     }
     // The panel goes down with its text: it is emptied once the comment is in.
@@ -594,7 +602,7 @@ void NewsDetailViewController::toggleFavourite() {
     sdk::AppAnalytics::event(news_->title.value_or(""), kEventLabel, "收藏");
     auto user = InforResource::signedInUser();
     if (!user) {
-        account::presentSignIn(sharedFromThis<NewsDetailViewController>());
+        presentSignIn();
         return;
     }
     const bool wasFavourite = news_->isFavorite();
@@ -746,6 +754,12 @@ void NewsDetailViewController::playStream(const std::string& address) {
 
 void NewsDetailViewController::moviePlayerWillClose() {
     if (presentedViewController()) dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
+void NewsDetailViewController::mailComposeController(sdk::MailComposeViewController&, sdk::MailComposeResult,
+                                                     const std::optional<fnd::Error>&) {
+    dismissViewControllerAnimated(ui::Animated::Yes);
+    listenTouchEvent_ = true;
 }
 
 void NewsDetailViewController::webViewDidFinishLoad(web::WebView& view) {

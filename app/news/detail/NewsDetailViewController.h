@@ -35,6 +35,7 @@
 
 #include "app/kit/frame/BaseScreen.h"
 #include "platform/base/Value.h"
+#include "platform/sdk/composer/ComposeViewControllers.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/web/WebView.h"
@@ -49,7 +50,8 @@ class Label;
 
 class NewsDetailViewController : public kit::BaseScreen,
                                  public web::WebViewDelegate,
-                                 public sdk::WebImageManagerDelegate {
+                                 public sdk::WebImageManagerDelegate,
+                                 public sdk::MailComposeViewControllerDelegate {
 public:
     static constexpr const char* kPageName = "NewsDetailViewController";
     static constexpr const char* kEventLabel = "图文新闻页";
@@ -133,6 +135,11 @@ public:
     // A player this screen presented is closing: whatever the screen
     // presented goes.
     void moviePlayerWillClose();
+    // A mail composer this screen presented has finished: it goes, and the
+    // screen listens to touches again.
+    void mailComposeController(sdk::MailComposeViewController& controller, sdk::MailComposeResult result,
+                               const std::optional<fnd::Error>& error) override;
+    bool listenTouchEvent() const { return listenTouchEvent_; }
 
     // ---- the server's favourites ----
     // Adds or removes the shown item in the user's favourites on the server.
@@ -195,6 +202,7 @@ private:
     void loadPage(const std::string& address);
     void loadVotePage();
     void loadWithSession();
+    void presentSignIn();
     void offerSignInForVote();
     void showCommentCount(const std::string& count);
     void toggleFavourite();
@@ -223,6 +231,7 @@ private:
     std::string shareLink_;
     bool isComUserCenter_ = false;
     bool appeared_ = false;
+    bool listenTouchEvent_ = false;
     bool signInPending_ = false;
 
     std::shared_ptr<ui::ImageView> topImageView_;

@@ -10,6 +10,7 @@
 #include "app/news/rows/NewsRowViews.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
+#include "platform/runloop/Clock.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Button.h"
@@ -153,6 +154,7 @@ void SubjectListViewController::subjectReplied(const base::Value* reply) {
     // Whatever came, the load has ended.
     stopIndicator();
     if (!reply || !reply->isDictionary()) return;
+    doneLoadingTableViewData();
     const base::Dictionary data = dictionaryObjectForKey(*reply, "data");
     if (!subject_->image_Image) {
         subject_->image_Image = ImageShow::create();
@@ -166,6 +168,40 @@ void SubjectListViewController::subjectReplied(const base::Value* reply) {
 
 void SubjectListViewController::stopIndicator() {
     if (subjectListUpdatingIndicator_) subjectListUpdatingIndicator_->stopAnimating();
+}
+
+// ---- pull to refresh ----
+
+void SubjectListViewController::reloadTableViewDataSource() {
+    reloading_ = true;
+    loadSubjectList(subject_);
+}
+
+void SubjectListViewController::doneLoadingTableViewData() {
+    reloading_ = false;
+    if (refreshHeaderView_ && subjectsTableView_) {
+        refreshHeaderView_->glimRefreshScrollViewDataSourceDidFinishedLoading(*subjectsTableView_);
+    }
+}
+
+void SubjectListViewController::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshTableHeaderView&) {
+    reloadTableViewDataSource();
+}
+
+bool SubjectListViewController::glimRefreshTableHeaderDataSourceIsLoading(GlimRefreshTableHeaderView&) {
+    return reloading_;
+}
+
+base::Date SubjectListViewController::glimRefreshTableHeaderDataSourceLastUpdated(GlimRefreshTableHeaderView&) {
+    return rt::now();
+}
+
+void SubjectListViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (refreshHeaderView_) refreshHeaderView_->glimRefreshScrollViewDidScroll(scrollView);
+}
+
+void SubjectListViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
+    if (refreshHeaderView_) refreshHeaderView_->glimRefreshScrollViewDidEndDragging(scrollView);
 }
 
 void SubjectListViewController::btnPressed() { dismissViewControllerAnimated(ui::Animated::Yes); }

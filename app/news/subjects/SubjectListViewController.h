@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/kit/lists/GlimRefreshTableHeaderView.h"
 #include "platform/base/Value.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/table/TableView.h"
@@ -30,7 +31,8 @@ class SubjectView;
 // link loads nothing (its click is still reported).
 class SubjectListViewController : public ui::ViewController,
                                   public ui::TableViewDataSource,
-                                  public ui::TableViewDelegate {
+                                  public ui::TableViewDelegate,
+                                  public GlimRefreshTableHeaderDelegate {
 public:
     static constexpr const char* kPageName = "SubjectListViewController";
     static constexpr const char* kNoSectionsMessage = "该专题暂无新闻数据";
@@ -71,6 +73,23 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
+    // ---- pull to refresh (a header the screen answers when one is attached) ----
+    void setRefreshHeaderView(std::shared_ptr<GlimRefreshTableHeaderView> header) {
+        refreshHeaderView_ = std::move(header);
+    }
+    const std::shared_ptr<GlimRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
+    bool reloading() const { return reloading_; }
+    // Loads the kept subject again from the start.
+    void reloadTableViewDataSource();
+    // Tells the header that the load has ended.
+    void doneLoadingTableViewData();
+    void glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshTableHeaderView& view) override;
+    bool glimRefreshTableHeaderDataSourceIsLoading(GlimRefreshTableHeaderView& view) override;
+    base::Date glimRefreshTableHeaderDataSourceLastUpdated(GlimRefreshTableHeaderView& view) override;
+    bool respondsToLastUpdated() const override { return true; }
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+
     // ---- read back ----
     const std::shared_ptr<Subject>& subject() const { return subject_; }
     const base::Array& newsList() const { return newsList_; }
@@ -106,5 +125,7 @@ private:
     std::shared_ptr<ui::ActivityIndicatorView> subjectListUpdatingIndicator_;
     std::shared_ptr<ui::Button> backButton_;
     base::Array newsList_;
+    std::shared_ptr<GlimRefreshTableHeaderView> refreshHeaderView_;
+    bool reloading_ = false;
     double ios7Hight_ = 0;
 };

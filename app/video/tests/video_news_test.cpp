@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/kit/frame/RaskLoadingView.h"
 #include "app/network/NullSafe.h"
 #include "app/news/Channel.h"
@@ -270,6 +272,9 @@ TEST_F(VideoNewsTest, AnItemOpensItsDetailPlaysItsAddressOrIsReportedDeleted) {
 
 // ---- the carousel ----
 
+// The item a page view shows, from where it lies in the scroll view.
+long itemOf(const ImageFrameView& view) { return std::lround(view.frame().origin.x / 320); }
+
 class Covers : public CoverFlowViewDataSource, public CoverFlowViewDelegate {
 public:
     std::size_t count = 7;
@@ -296,13 +301,13 @@ TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps
         EXPECT_LE(carousel->pageViews().size(), 3u);
         bool shown = false;
         for (const auto& view : carousel->pageViews()) {
-            if (view->tag() == static_cast<long>(page)) shown = view->title()->text() == "封面" + std::to_string(page);
+            if (itemOf(*view) == static_cast<long>(page)) shown = view->title()->text() == "封面" + std::to_string(page);
         }
         EXPECT_TRUE(shown) << "page " << page << " shows its own item";
     }
     carousel->scrollToRowAtIndex(1, ui::Animated::No);
     std::vector<long> tags;
-    for (const auto& view : carousel->pageViews()) tags.push_back(view->tag());
+    for (const auto& view : carousel->pageViews()) tags.push_back(itemOf(*view));
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (std::vector<long>{0, 1, 2})) << "a jump refills the window around the new page";
 
@@ -317,6 +322,22 @@ TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps
     ui::TouchDriver::tap(ui::Point(160, 80));
     loop.settle();
     EXPECT_EQ(covers->clicked.size(), 1u) << "no items, no click";
+}
+
+TEST_F(VideoNewsTest, ACarouselOfOneItemStaysOnItsPageWhenDraggedPastEitherEnd) {
+    auto covers = std::make_shared<Covers>();
+    covers->count = 1;
+    auto carousel = CoverFlowView::create(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    carousel->setDataSource(covers);
+    EXPECT_EQ(carousel->pageViews().size(), 1u);
+    EXPECT_EQ(carousel->pageControl()->numberOfPages(), 1);
+    for (double offset : {-40.0, 40.0, 0.0}) {
+        carousel->scrollView()->setContentOffset(ui::Point(offset, 0), ui::Animated::No);
+        EXPECT_EQ(carousel->currIndex(), 0u) << "offset " << offset;
+        EXPECT_EQ(carousel->pageControl()->currentPage(), 0) << "offset " << offset;
+        EXPECT_EQ(carousel->pageViews().size(), 1u) << "offset " << offset;
+    }
 }
 
 // ---- the detail ----
@@ -573,7 +594,12 @@ TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
 
 TEST_F(VideoNewsSearchTest, ResultsAreGroupedUnderAllAndEachChannel) {
     auto search = openSearch();
+    const auto blue = ui::Color::rgb255(77, 188, 230);
+    EXPECT_EQ(search->buttonList()[0]->titleColorForState(ui::ControlState::Selected), blue);
+    EXPECT_EQ(search->buttonList()[2]->titleColorForState(ui::ControlState::Selected), ui::Color::whiteColor())
+        << "a filter shows its selected title in blue once a tap has chosen it";
     ui::TouchDriver::tap(*search->buttonList()[2]);
+    EXPECT_EQ(search->buttonList()[2]->titleColorForState(ui::ControlState::Selected), blue);
     searchFor(search, "light");
     ASSERT_TRUE(loop.runUntil([&] { return !search->videoNewsList().empty(); }));
     loop.settle();

@@ -287,7 +287,6 @@ void CoverFlowView::placeItem(std::size_t item) {
     // add it again.
     slot->setFrame(ui::Rect(static_cast<double>(item) * size.width + slot->paging() / 2, 0,
                             size.width - slot->paging(), size.height));
-    slot->setTag(static_cast<long>(item));
 }
 
 void CoverFlowView::removeAllImageFrameView() {

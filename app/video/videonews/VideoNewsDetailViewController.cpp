@@ -245,7 +245,6 @@ void VideoNewsDetailViewController::showDetailWithNews(const std::shared_ptr<Vid
         ui::Rect(0, ios7Hight_ + kit::kBarHeight, width, kit::screenHeight() - 110));
     playerWebView_->setName("playerWebView");
     playerWebView_->setBackgroundColor(ui::Color::clearColor());
-    playerWebView_->setDelegate(sharedFromThis<VideoNewsDetailViewController>());
     // It spans the area between the bars, behind the detail part, so the
     // play button, the related videos and the body stay within reach.
     view()->insertSubviewBelow(playerWebView_, headerView_);

@@ -43,7 +43,6 @@ void VideoNewsSearchViewController::setChannelList(const std::vector<std::shared
 
 void VideoNewsSearchViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
-    if (channelList_.empty()) setChannelList({});
     view()->setBackgroundColor(ui::Color::grey255(248));
     const double width = kit::screenWidth();
     const double top = kit::statusBarOffset() + kit::kBarHeight;
@@ -88,6 +87,7 @@ void VideoNewsSearchViewController::viewDidAppear(bool animated) {
 // stood is kept so the reloaded view shows the same place.
 void VideoNewsSearchViewController::viewWillUnload() {
     kit::BaseScreen::viewWillUnload();
+    DownloadOperation::cancelDownloadByDelegate(this);
     if (channelView_) channelContentOffset_ = channelView_->contentOffset();
     if (videoTableView_) tableContentOffset_ = videoTableView_->contentOffset();
 }
@@ -154,7 +154,10 @@ void VideoNewsSearchViewController::createVideoNewsChannelList() {
         button->setFrame(ui::Rect(static_cast<double>(i) * kChannelButtonWidth, 0, kChannelButtonWidth,
                                   kChannelBarHeight));
         button->setTitle(channelList_[i]->title.value_or(""), ui::ControlState::Normal);
-        if (i == 0) button->setSelected(true);
+        if (i == 0) {
+            useSelectedColours(*button);
+            button->setSelected(true);
+        }
         channelView_->addSubview(button);
         buttonList_.push_back(button);
         if (static_cast<long>(i) == selectedTag) selectChannelBtn_ = button;
@@ -170,11 +173,18 @@ std::shared_ptr<ui::Button> VideoNewsSearchViewController::createButton() {
     button->setFrame(ui::Rect(0, 0, kChannelButtonWidth, kChannelBarHeight));
     button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(14));
     button->setTitleColor(ui::Color::rgb255(102, 102, 102), ui::ControlState::Normal);
-    button->setTitleColor(ui::Color::rgb255(77, 188, 230), ui::ControlState::Selected);
+    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Selected);
     button->setBackgroundImage(ui::Image::imageNamed("Traffic_upMove_Image.png"), ui::ControlState::Selected);
     button->addTarget(sharedFromThis<VideoNewsSearchViewController>(),
                       &VideoNewsSearchViewController::channelBtnSelect, ui::ControlEvent::TouchUpInside);
     return button;
+}
+
+// The first button, and each one a tap selects, show their selected title
+// in blue rather than white.
+void VideoNewsSearchViewController::useSelectedColours(ui::Button& button) {
+    button.setTitleColor(ui::Color::rgb255(102, 102, 102), ui::ControlState::Normal);
+    button.setTitleColor(ui::Color::rgb255(77, 188, 230), ui::ControlState::Selected);
 }
 
 void VideoNewsSearchViewController::setTitleForButton() {
@@ -203,6 +213,7 @@ void VideoNewsSearchViewController::selectButton(const std::shared_ptr<ui::Butto
     if (!button || button == selectChannelBtn_) return;
     if (selectChannelBtn_) selectChannelBtn_->setSelected(false);
     selectChannelBtn_ = button;
+    useSelectedColours(*selectChannelBtn_);
     selectChannelBtn_->setSelected(true);
     videoTableView_->reloadData();
     videoTableView_->setContentOffset(ui::Point(0, 0), ui::Animated::No);
@@ -275,10 +286,8 @@ void VideoNewsSearchViewController::wsopt(WSOperation&, const base::Value& info)
         videoTableView_->reloadData();
     } else {
         emportView_->setHidden(false);
-        view()->bringSubviewToFront(emportView_);
     }
     if (!buttonList_.empty()) selectButton(buttonList_.front());
-    videoTableView_->reloadData();
     loadingView_->dismiss();
 }
 

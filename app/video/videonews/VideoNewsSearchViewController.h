@@ -96,6 +96,7 @@ private:
     void buildEmptyResultView();
     void createVideoNewsChannelList();
     std::shared_ptr<ui::Button> createButton();
+    static void useSelectedColours(ui::Button& button);
     void setTitleForButton();
     void selectButton(const std::shared_ptr<ui::Button>& button);
     const std::vector<std::shared_ptr<VideoNews>>& selectedResults() const;

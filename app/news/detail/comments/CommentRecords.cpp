@@ -50,8 +50,7 @@ const base::Array& repliesOf(const base::Value& record) {
 
 ReportTarget reportTargetOfComment(const base::Value& record, std::string_view superType) {
     if (superType == "2") {
-        std::string id = textOf(record, "commentId");
-        if (id.empty()) id = textOf(record, "id");
+        const std::string id = textOf(record, "commentId");
         return {id.empty() ? std::nullopt : std::optional<std::string>(id), 2};
     }
     const std::string id = textOf(record, "id");

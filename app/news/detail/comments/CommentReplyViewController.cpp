@@ -93,6 +93,12 @@ void CommentReplyViewController::viewWillAppear(bool animated) {
     synBtn_->setSelected(anySyncAccountBound());
 }
 
+// A save still running when the view goes has no editor left to report to.
+void CommentReplyViewController::viewWillUnload() {
+    kit::BaseScreen::viewWillUnload();
+    DownloadOperation::cancelDownloadByDelegate(this);
+}
+
 void CommentReplyViewController::viewDidAppear(bool animated) {
     kit::BaseScreen::viewDidAppear(animated);
     // The keyboard comes up once, when the editor first shows.
@@ -181,7 +187,10 @@ void CommentReplyViewController::showNotLoginAlert() {
 
 void CommentReplyViewController::clickedButtonAtIndex(ui::AlertView& alertView, long index) {
     if (alertView.tag() != kNotSignedInAlertTag || index != 0) return;
-    account::presentSignIn(sharedFromThis<CommentReplyViewController>());
+    // The sign-in screen in its own layout, with nothing more than its way back set.
+    account::SignInPresentation how;
+    how.featureLayout = false;
+    account::presentSignIn(sharedFromThis<CommentReplyViewController>(), how);
 }
 
 // ---- the bound social accounts ----

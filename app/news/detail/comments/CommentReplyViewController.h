@@ -80,6 +80,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillUnload() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
     }

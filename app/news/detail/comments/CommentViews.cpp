@@ -125,10 +125,14 @@ void CommentRowView::build() {
         side->setBackgroundColor(ui::Color::grey255(210));
         side->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     }
-    jubaoBtn_ = imageButton("report", ui::Rect(width - 54, 10, 44, 21), "Comment_jubao_image", "Comment_jubao_imageOn");
+    // Shown disabled, below the text at the right: the whole row is the tap
+    // target, so the icon takes no touch of its own.
+    jubaoBtn_ = imageButton("report", ui::Rect(width - 54, kReplyTextTop + comments::kMinimumTextHeight + 1, 44, 21),
+                            "Comment_jubao_image", "Comment_jubao_imageOn");
     jubaoBtn_->setEnabled(false);
+    jubaoBtn_->setUserInteractionEnabled(false);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{nameLabel_, timeLabel_, contentLabel_,
-                                                                            leftLabel_, rightLabel_}) {
+                                                                            leftLabel_, rightLabel_, jubaoBtn_}) {
         addSubview(view);
     }
 }
@@ -140,6 +144,7 @@ void CommentRowView::showReply(const std::string& author, const std::string& tim
     const double width = frame().size.width;
     const double textHeight = std::max(comments::kMinimumTextHeight, comments::textHeight(text, width - 20));
     contentLabel_->setFrame(ui::Rect(kReplyTextLeft, kReplyTextTop, width - 20, textHeight));
+    jubaoBtn_->setFrame(ui::Rect(width - 54, kReplyTextTop + textHeight + 1, 44, 21));
 }
 
 std::shared_ptr<CommentsPreview> CommentsPreview::create(const ui::Rect& frame) {

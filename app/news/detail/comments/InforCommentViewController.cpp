@@ -166,6 +166,8 @@ void InforCommentViewController::reloadUpViewData(std::int64_t page) {
         loadProgrammePage(page, token);
         return;
     case comments::Source::VideoActivity:
+        // Listed for everyone; without a user the list loads with no spinner over it.
+        if (!InforResource::signedInUser()) commentProgress_->hide(ui::Animated::Yes);
         engine->getActiveCommentsListWithID(superId_, page, std::move(arrived), std::move(failed));
         return;
     case comments::Source::News:
@@ -257,7 +259,10 @@ void InforCommentViewController::sendComment(const std::string& text) {
     }
     auto user = InforResource::signedInUser();
     if (!user) {
-        account::presentSignIn(sharedFromThis<InforCommentViewController>());
+        // The sign-in screen in its own layout, with nothing more than its way back set.
+        account::SignInPresentation how;
+        how.featureLayout = false;
+        account::presentSignIn(sharedFromThis<InforCommentViewController>(), how);
         return;
     }
     const bool reply = currentMark_ != 1;

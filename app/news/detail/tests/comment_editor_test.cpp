@@ -94,7 +94,10 @@ TEST_F(CommentEditorTest, AnEmptyCommentOrASignedOutUserSendsNothing) {
     finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(editor->presentedViewController());
     ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(rootOf(stack)));
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(rootOf(stack));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+    EXPECT_FALSE(login->isComeFromTraffic()) << "the sign-in screen keeps its own layout";
     EXPECT_TRUE(saves().empty());
 }
 

@@ -315,7 +315,10 @@ TEST_F(CommentListTest, SignedOutTheNewsListStaysEmptyAndSendingOffersTheSignIn)
     finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+    EXPECT_FALSE(login->isComeFromTraffic()) << "the sign-in screen keeps its own layout";
     EXPECT_EQ(screen->commentView()->contentView()->text(), "想说两句");
     EXPECT_TRUE(requestsFor("/news/main/comment").empty());
 
@@ -350,14 +353,14 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
     const Case cases[] = {
         {"1", R"({"id":"7","commentId":"70"})", "7", 1},
         {"2", R"({"id":"7","commentId":"70"})", "70", 2},
-        {"2", R"({"id":"7"})", "7", 2},                 // no "commentId": its id
+        {"2", R"({"id":"7"})", nullptr, 2},             // no "commentId": no id to report
         {"3", R"({"id":"7","commentId":"70"})", "7", 1}, // activity comments
         {"9", R"({"id":"7"})", "7", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.superType) + " " + c.record);
         const auto target = comments::reportTargetOfComment(*base::json::parse(c.record), c.superType);
-        EXPECT_EQ(target.id, c.id);
+        EXPECT_EQ(target.id, c.id ? std::optional<std::string>(c.id) : std::nullopt);
         EXPECT_EQ(target.module, c.module);
     }
 
@@ -380,6 +383,19 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[1], "id"));
     EXPECT_EQ(report->commentModule(), 1);
+    report->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    // The reply's own report icon shows disabled; a tap on it is a tap on the row.
+    auto row = ui::query::find<CommentRowView>(screen->myTableView()->cellForRowAtIndexPath(ui::IndexPath(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->jubaoBtn()->isHidden());
+    EXPECT_FALSE(row->jubaoBtn()->isEnabled());
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row->jubaoBtn())));
+    finishTransitions();
+    report = presentedReport(screen);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[0], "id"));
 }
 
 TEST_F(CommentListTest, ACommentPreviewShowsTheAuthorInBoldOverTheWholeText) {

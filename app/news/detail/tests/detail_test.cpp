@@ -22,6 +22,7 @@
 #include "app/util/Utility.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/composer/ComposeViewControllers.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -196,7 +197,10 @@ TEST_F(NewsDetailTest, SignedOutTheFavouriteOffersTheSignInAndReadsTheSharedOwne
     finishTransitions();
     auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
+    EXPECT_FALSE(login->isComeFromTraffic()) << "the sign-in screen keeps its own layout";
     EXPECT_TRUE(requestsFor("/news/favs/addfav").empty());
     EXPECT_TRUE(requestsFor("/news/favs/delfav").empty());
     EXPECT_TRUE(screen->favoritesBtn()->isSelected());
@@ -312,6 +316,20 @@ TEST_F(NewsDetailTest, AStreamWithoutNetworkOpensNothing) {
     EXPECT_FALSE(screen->presentedViewController());
 }
 
+TEST_F(NewsDetailTest, AFinishedMailComposerGoesAndTheScreenListensToTouchesAgain) {
+    auto screen = openItem(item("346", "城市快讯", "/news/detail/links.html"));
+    auto composer = sdk::MailComposeViewController::create();
+    screen->presentViewController(composer, ui::Animated::No);
+    finishTransitions();
+    ASSERT_EQ(screen->presentedViewController(), composer);
+    EXPECT_FALSE(screen->listenTouchEvent());
+
+    screen->mailComposeController(*composer, sdk::MailComposeResult::Sent, std::nullopt);
+    finishTransitions();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(screen->listenTouchEvent());
+}
+
 TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
     writeUser(base::Dictionary{{"userId", "123"}, {"sessionid", "S-77"}});
     auto signedIn = openItem(item("501", "最美街道投票", "/news/detail/vote.html"));
@@ -333,6 +351,7 @@ TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
     ASSERT_TRUE(stack);
     auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
     ASSERT_TRUE(login);
+    EXPECT_FALSE(login->isComeFromTraffic());
     EXPECT_EQ(targetsFor("/news/detail/vote.html"), std::vector<std::string>{"/news/detail/vote.html"});
     writeUser(base::Dictionary{{"userId", "123"}, {"sessionid", "S-78"}});
     ASSERT_TRUE(login->refershWeb());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/kit/lists/GlimRefreshTableHeaderView.h"
 #include "app/news/ImageShow.h"
 #include "app/news/News.h"
 #include "app/news/Subject.h"
@@ -90,6 +91,23 @@ TEST_F(SubjectScreenTest, a_subject_with_a_picture_keeps_it_and_a_reload_replace
     settleWithPictures();
     EXPECT_EQ(sectionTitles(*screen), (std::vector<std::string>{"最新进展:3", "深度解读:3"}));
     EXPECT_EQ(requestsFor("/subject/s01.html").size(), 2u);
+}
+
+TEST_F(SubjectScreenTest, an_attached_refresh_header_reloads_the_subject_and_hears_when_it_has_come) {
+    auto screen = open(subject("s01", "专题", kSubjectLink));
+    ASSERT_TRUE(screen);
+    auto header = GlimRefreshTableHeaderView::create(ui::Rect(0, -60, 320, 60));
+    header->setDelegate(screen);
+    screen->subjectsTableView()->addSubview(header);
+    screen->setRefreshHeaderView(header);
+
+    screen->glimRefreshTableHeaderDidTriggerRefresh(*header);
+    EXPECT_TRUE(screen->reloading());
+    EXPECT_TRUE(screen->glimRefreshTableHeaderDataSourceIsLoading(*header));
+    settleWithPictures();
+    EXPECT_FALSE(screen->reloading()) << "the reply ends the refresh";
+    EXPECT_EQ(requestsFor("/subject/s01.html").size(), 2u);
+    EXPECT_EQ(sectionTitles(*screen), (std::vector<std::string>{"最新进展:3", "深度解读:3"}));
 }
 
 TEST_F(SubjectScreenTest, a_subject_without_sections_says_so_and_an_empty_section_shows_its_header) {
