@@ -186,13 +186,15 @@ void UserCenter_MyDiscloseDetailController::setDiscloseImageFrame() {
         photo->setFrame(ui::Rect((width - size.width) / 2, y, size.width, size.height));
         y += size.height + kOwnPhotoGap;
     }
-    // The video follows the photos as they take their loaded sizes.
+    // The video follows the photos as they take their loaded sizes; it
+    // starts 10 points below them and ends where the state row starts, the
+    // block counting its 140 points only.
     double block = y;
     if (videoFrame_) {
         ui::Rect video = videoFrame_->frame();
         video.origin.y = y + kOwnPhotoGap;
         videoFrame_->setFrame(video);
-        block = y + kOwnPhotoGap + kVideoHeight;
+        block = y + kVideoHeight;
     }
     disclose_ImageView_->setFrame(ui::Rect(0, titleHight_, width, block));
     disclose_contView_->setFrame(ui::Rect(0, titleHight_ + block + kOwnPhotoGap, width, kStateRowHeight));

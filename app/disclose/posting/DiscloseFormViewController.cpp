@@ -157,7 +157,7 @@ void DiscloseFormViewController::withOpt(PublicHttpNetworkRequest& request, cons
     for (const base::Value& category : *categories) {
         if (category.asDictionary()) channelArray_.push_back(category);
     }
-    buildChannelScroller();
+    buidChannelScroller();
 }
 
 void DiscloseFormViewController::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
@@ -177,7 +177,7 @@ void DiscloseFormViewController::getChannelSize() {
     }
 }
 
-void DiscloseFormViewController::buildChannelScroller() {
+void DiscloseFormViewController::buidChannelScroller() {
     if (channelArray_.empty()) return;
     getChannelSize();
     const auto self = sharedFromThis<DiscloseFormViewController>();

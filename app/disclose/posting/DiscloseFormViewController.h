@@ -167,7 +167,7 @@ protected:
 
 private:
     void buildForm();
-    void buildChannelScroller();
+    void buidChannelScroller();
     void getChannelSize();
     void selectCategory(ui::Button& button);
     void buidMarkScroller(std::size_t category);

@@ -242,6 +242,33 @@ TEST_F(MyTipOffsTest, TheDetailLoadsPhotosInOrderAtMost250WideAndOffersEditingWh
     EXPECT_FALSE(processed->editorButton());
 }
 
+TEST_F(MyTipOffsTest, TheDetailsVideoFrameStartsTenPointsBelowThePhotosAndEndsWhereTheStateRowStarts) {
+    const double width = window->bounds().size.width;
+    struct Case {
+        const char* record;
+        double videoTop;  // in the photo block
+        double block;
+    };
+    const Case cases[] = {
+        // No photos: the block holds the video alone.
+        {R"({"disclose_id":"303","content":"积水","imgnum":"0","video":"http://v.test/a.mp4","status":"1"})", 10, 140},
+        // One photo that never loads keeps its 100-point placeholder.
+        {R"({"disclose_id":"304","content":"积水","imgnum":"1","img1":"http://api.quvimarsk.test/disclosure/photo/missing.png","video":"http://v.test/a.mp4","status":"1"})",
+         120, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto screen = openOwnDetail(c.record);
+        ASSERT_TRUE(screen->videoFrame());
+        EXPECT_EQ(screen->videoFrame()->frame(), ui::Rect(0, c.videoTop, width, 140));
+        EXPECT_EQ(screen->disclose_ImageView()->frame(), ui::Rect(0, screen->titleHight(), width, c.block));
+        EXPECT_EQ(screen->disclose_contView()->frame().origin.y, screen->titleHight() + c.block + 10);
+        EXPECT_EQ(screen->disclose_contView()->frame().origin.y,
+                  screen->titleHight() + screen->videoFrame()->frame().maxY());
+        EXPECT_EQ(screen->discloseScrollView()->contentSize().height, screen->titleHight() + c.block + 50 + 10);
+    }
+}
+
 TEST_F(MyTipOffsTest, TheListAndTheDetailLookAsDrawn) {
     auto screen = openList();
     EXPECT_TRUE(render::snapshotScreen("disclose_my_tipoffs", goldenOptions()));

@@ -44,7 +44,7 @@ protected:
         server.route("host.old", "POST", "/news/main/vote/mobileVote", std::move(reply));
     }
     std::shared_ptr<ui::Button> optionButton(std::size_t index) const {
-        return ui::query::find<ui::Button>(panel->optionPanel(), "pollOption:" + std::to_string(index));
+        return ui::query::find<ui::Button>(panel->postView(), "pollOption:" + std::to_string(index));
     }
     void voteFor(std::size_t index) {
         ASSERT_NE(optionButton(index), nullptr);
@@ -59,7 +59,7 @@ protected:
     }
     std::vector<std::string> percentages() const {
         std::vector<std::string> texts;
-        for (std::size_t row = 0; panel->percentageLabel(row); ++row) texts.push_back(panel->percentageLabel(row)->text());
+        for (std::size_t row = 0; panel->tongtaiasLable(row); ++row) texts.push_back(panel->tongtaiasLable(row)->text());
         return texts;
     }
 
@@ -88,13 +88,13 @@ TEST_F(PollPanelTest, AnOpenPollShowsItsOptionsAndTheirTotal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         panel->setVoteidDic(openPollFixture(c.items));
-        ASSERT_NE(panel->optionPanel(), nullptr);
+        ASSERT_NE(panel->postView(), nullptr);
         std::vector<std::string> titles;
         for (std::size_t i = 0; optionButton(i); ++i) titles.push_back(optionButton(i)->currentTitle().value_or(""));
         EXPECT_EQ(titles, c.titles);
-        EXPECT_EQ(panel->totalLabel()->text(), c.total);
-        EXPECT_EQ(panel->stateLabel()->text(), "投票进行中,欢迎您投票");
-        EXPECT_EQ(panel->resultPanel(), nullptr);
+        EXPECT_EQ(panel->numLable()->text(), c.total);
+        EXPECT_EQ(panel->sateLable()->text(), "投票进行中,欢迎您投票");
+        EXPECT_EQ(panel->showView(), nullptr);
     }
 }
 
@@ -102,18 +102,18 @@ TEST_F(PollPanelTest, ACountedVoteShowsPlusOneAndTheResultsGrowOverElevenTicks) 
     answerVotesWith(backend::Reply::html(R"({"result":"success"})"));
     panel->setVoteidDic(openPollFixture(R"({"id":"1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"));
     voteFor(1);
-    ASSERT_TRUE(loop.runUntil([&] { return panel->resultPanel() != nullptr; }));
+    ASSERT_TRUE(loop.runUntil([&] { return panel->showView() != nullptr; }));
     EXPECT_FALSE(ui::query::find<ui::View>(panel, "optionPanel")) << "the options go as the results come";
     EXPECT_EQ(server.requests().back().body.substr(0, 26), "voteid=101&voteitemid=2&de");
-    EXPECT_EQ(panel->messageLabel()->text(), "+1");
+    EXPECT_EQ(panel->timeLabel()->text(), "+1");
     EXPECT_EQ(panel->state001(), "success");
-    EXPECT_EQ(panel->totalLabel()->text(), "已有投票：5");
+    EXPECT_EQ(panel->numLable()->text(), "已有投票：5");
 
     runElevenTicks();
     EXPECT_EQ(percentages(), (std::vector<std::string>{"60%", "40%"}));
-    EXPECT_FLOAT_EQ(panel->bar(0)->progress(), 1.0f);
-    EXPECT_NEAR(panel->percentageLabel(0)->frame().origin.x, 2 * 60 + 25, 0.01);
-    EXPECT_DOUBLE_EQ(panel->percentageLabel(1)->frame().origin.y, 70);
+    EXPECT_FLOAT_EQ(panel->progressView(0)->progress(), 1.0f);
+    EXPECT_NEAR(panel->tongtaiasLable(0)->frame().origin.x, 2 * 60 + 25, 0.01);
+    EXPECT_DOUBLE_EQ(panel->tongtaiasLable(1)->frame().origin.y, 70);
     loop.advance(0.7);  // the timers have stopped: nothing moves on
     EXPECT_EQ(percentages(), (std::vector<std::string>{"60%", "40%"}));
 
@@ -145,7 +145,7 @@ TEST_F(PollPanelTest, ResultsOfAVotedOrEndedPollEndOnTheirPercentages) {
         auto record = openPollFixture(c.items);
         record.asDictionary()->set("state", base::Value(3));
         panel->setVoteidDic(record);
-        EXPECT_EQ(panel->optionPanel(), nullptr);
+        EXPECT_EQ(panel->postView(), nullptr);
         runElevenTicks();
         EXPECT_EQ(percentages(), c.shown);
     }
@@ -158,15 +158,15 @@ TEST_F(PollPanelTest, ARefusedOrUnansweredVoteKeepsTheOptionsAndCachesNothing) {
         answerVotesWith(answer);
         panel->setVoteidDic(openPollFixture(R"({"id":"x1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"));
         voteFor(0);
-        ASSERT_TRUE(loop.runUntil([&] { return !panel->messageLabel()->isHidden(); }));
-        EXPECT_EQ(panel->messageLabel()->text(), VoteidShowResultView::kVoteFailedMessage);
+        ASSERT_TRUE(loop.runUntil([&] { return !panel->timeLabel()->isHidden(); }));
+        EXPECT_EQ(panel->timeLabel()->text(), VoteidShowResultView::kVoteFailedMessage);
         // The option's own id went out, not a number made of it.
         EXPECT_NE(server.requests().back().body.find("voteitemid=x1&"), std::string::npos);
-        EXPECT_NE(panel->optionPanel(), nullptr);
-        EXPECT_EQ(panel->resultPanel(), nullptr);
+        EXPECT_NE(panel->postView(), nullptr);
+        EXPECT_EQ(panel->showView(), nullptr);
         EXPECT_EQ(VotidCache().queryVotidDatas("101"), std::nullopt);
         loop.advance(1.0);
-        EXPECT_TRUE(panel->messageLabel()->isHidden());
+        EXPECT_TRUE(panel->timeLabel()->isHidden());
     }
     panel->btnClicked();
     EXPECT_EQ(recorder->states, (std::vector<std::string>{""}));

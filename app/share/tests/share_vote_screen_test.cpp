@@ -120,11 +120,11 @@ TEST_F(VoteScreenTest, AVoteFromTheCardsPanelShowsTheResultsAndClosingMarksTheCa
     auto option = ui::query::find<ui::Button>(panel, "pollOption:1");
     ASSERT_NE(option, nullptr);
     option->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(loop.runUntil([&] { return panel->resultPanel() != nullptr; }));
+    ASSERT_TRUE(loop.runUntil([&] { return panel->showView() != nullptr; }));
     for (int tick = 0; tick < 11; ++tick) loop.advance(VoteidShowResultView::kTickInterval);
-    ASSERT_TRUE(panel->percentageLabel(1));
-    EXPECT_EQ(panel->percentageLabel(0)->text(), "60%");
-    EXPECT_EQ(panel->percentageLabel(1)->text(), "40%");
+    ASSERT_TRUE(panel->tongtaiasLable(1));
+    EXPECT_EQ(panel->tongtaiasLable(0)->text(), "60%");
+    EXPECT_EQ(panel->tongtaiasLable(1)->text(), "40%");
     const auto result = render::snapshotScreen("vote_result_panel", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 

@@ -73,12 +73,12 @@ void VoteidShowResultView::initSubViews() {
     setBackgroundColor(ui::Color::clearColor());
     const double width = kit::screenWidth();
 
-    messageLabel_ = panelLabel({80, 200, 120, 20}, ui::Font::boldSystemFontOfSize(14));
-    messageLabel_->setName("message");
-    messageLabel_->setTextColor(ui::Color::rgb255(255, 0, 0));
-    messageLabel_->layer().setCornerRadius(8);
-    messageLabel_->setTextAlignment(ui::TextAlignment::Center);
-    messageLabel_->setHidden(true);
+    timeLabel_ = panelLabel({80, 200, 120, 20}, ui::Font::boldSystemFontOfSize(14));
+    timeLabel_->setName("message");
+    timeLabel_->setTextColor(ui::Color::rgb255(255, 0, 0));
+    timeLabel_->layer().setCornerRadius(8);
+    timeLabel_->setTextAlignment(ui::TextAlignment::Center);
+    timeLabel_->setHidden(true);
 
     auto background = ui::ImageView::createWithImage(ui::Image::imageNamed("voitedrestbg.png"));
     background->setFrame({0, 20, width, frame().size.height - 64});
@@ -92,53 +92,53 @@ void VoteidShowResultView::initSubViews() {
     const ui::Font questionFont = ui::Font::fontWithName("Arial", 17);
     const ui::Size sample = ui::TextMetrics::sizeWithFont("一二三四五六七八九十一二三四五六七八九", questionFont,
                                                           {width, 1000}, ui::LineBreakMode::WordWrap);
-    questionLabel_ = panelLabel({10, 54, sample.width - 10, sample.height}, questionFont);
-    questionLabel_->setName("question");
-    questionLabel_->setNumberOfLines(0);
-    addSubview(questionLabel_);
+    questLable_ = panelLabel({10, 54, sample.width - 10, sample.height}, questionFont);
+    questLable_->setName("question");
+    questLable_->setNumberOfLines(0);
+    addSubview(questLable_);
 
-    stateLabel_ = panelLabel({10, 102, 149, 12}, ui::Font::systemFontOfSize(11));
-    stateLabel_->setName("state");
-    stateLabel_->setNumberOfLines(0);
-    stateLabel_->setText(kEndedStateText);
-    addSubview(stateLabel_);
+    sateLable_ = panelLabel({10, 102, 149, 12}, ui::Font::systemFontOfSize(11));
+    sateLable_->setName("state");
+    sateLable_->setNumberOfLines(0);
+    sateLable_->setText(kEndedStateText);
+    addSubview(sateLable_);
 
-    dateLabel_ = panelLabel({width - 75, 102, 63, 12}, ui::Font::systemFontOfSize(11));
-    dateLabel_->setName("date");
-    dateLabel_->setTextAlignment(ui::TextAlignment::Right);
-    addSubview(dateLabel_);
+    dateLable_ = panelLabel({width - 75, 102, 63, 12}, ui::Font::systemFontOfSize(11));
+    dateLable_->setName("date");
+    dateLable_->setTextAlignment(ui::TextAlignment::Right);
+    addSubview(dateLable_);
 
-    totalLabel_ = panelLabel({width - 95, 126, 83, 12}, ui::Font::systemFontOfSize(11));
-    totalLabel_->setName("total");
-    totalLabel_->setTextAlignment(ui::TextAlignment::Right);
-    totalLabel_->setTextColor(ui::Color::rgb255(255, 0, 0));
-    totalLabel_->setText("已有投票：0");
-    addSubview(totalLabel_);
+    numLable_ = panelLabel({width - 95, 126, 83, 12}, ui::Font::systemFontOfSize(11));
+    numLable_->setName("total");
+    numLable_->setTextAlignment(ui::TextAlignment::Right);
+    numLable_->setTextColor(ui::Color::rgb255(255, 0, 0));
+    numLable_->setText("已有投票：0");
+    addSubview(numLable_);
 }
 
 void VoteidShowResultView::setVoteidDic(const base::Value& record) {
     state001_.clear();
     if (hasRecord_) {
-        questionLabel_->setText("");
-        dateLabel_->setText("");
-        stateLabel_->setText("");
+        questLable_->setText("");
+        dateLable_->setText("");
+        sateLable_->setText("");
         clearPanels();
     }
     dataDic_ = record;
     hasRecord_ = true;
-    questionLabel_->setText(stringObjectForKey(record, "question"));
-    dateLabel_->setText(stringObjectForKey(record, "date"));
+    questLable_->setText(stringObjectForKey(record, "question"));
+    dateLable_->setText(stringObjectForKey(record, "date"));
     switch (pollStateOf(record)) {
     case PollState::Open:
-        stateLabel_->setText(kOpenStateText);
+        sateLable_->setText(kOpenStateText);
         setView();
         break;
     case PollState::Ended:
-        stateLabel_->setText(kEndedStateText);
+        sateLable_->setText(kEndedStateText);
         setResultView(ui::Animated::No, {});
         break;
     case PollState::Voted:
-        stateLabel_->setText(kVotedStateText);
+        sateLable_->setText(kVotedStateText);
         setResultView(ui::Animated::No, {});
         break;
     case PollState::Unknown: setResultView(ui::Animated::No, {}); break;
@@ -148,10 +148,10 @@ void VoteidShowResultView::setVoteidDic(const base::Value& record) {
 void VoteidShowResultView::clearPanels() {
     stopRowTimers();
     rows_.clear();
-    if (optionPanel_) optionPanel_->removeFromSuperview();
-    if (resultPanel_) resultPanel_->removeFromSuperview();
-    optionPanel_.reset();
-    resultPanel_.reset();
+    if (postView_) postView_->removeFromSuperview();
+    if (showView_) showView_->removeFromSuperview();
+    postView_.reset();
+    showView_.reset();
 }
 
 std::shared_ptr<ui::Button> VoteidShowResultView::makeCloseButton(const ui::Rect& frame) {
@@ -171,8 +171,8 @@ std::shared_ptr<ui::Button> VoteidShowResultView::makeCloseButton(const ui::Rect
 void VoteidShowResultView::setView() {
     clearPanels();
     const double width = kit::screenWidth();
-    optionPanel_ = ui::View::create({0, kResultPanelTop, width, kResultPanelHeight});
-    optionPanel_->setName("optionPanel");
+    postView_ = ui::View::create({0, kResultPanelTop, width, kResultPanelHeight});
+    postView_->setName("optionPanel");
     const auto options = pollOptionsOf(dataDic_);
     for (std::size_t i = 0; i < options.size(); ++i) {
         auto button = ui::Button::create({10, 50.0 * static_cast<double>(i) + 10, width - 20, 40});
@@ -185,14 +185,14 @@ void VoteidShowResultView::setView() {
         button->setBackgroundImage(ui::Image::imageNamed("voited_close_btnOn.png"), ui::ControlState::Highlighted);
         button->addTarget(sharedFromThis<VoteidShowResultView>(), &VoteidShowResultView::buttonClicked,
                           ui::ControlEvent::TouchUpInside);
-        optionPanel_->addSubview(button);
+        postView_->addSubview(button);
     }
-    if (options.size() == 2 || options.size() == 3) totalLabel_->setText(totalText(pollCountsWithVote(options, {})));
-    questionLabel_->setText(stringObjectForKey(dataDic_, "question"));
-    dateLabel_->setText(stringObjectForKey(dataDic_, "date"));
-    optionPanel_->addSubview(makeCloseButton({10, 170, width - 20, 40}));
-    addSubview(optionPanel_);
-    bringSubviewToFront(messageLabel_);
+    if (options.size() == 2 || options.size() == 3) numLable_->setText(totalText(pollCountsWithVote(options, {})));
+    questLable_->setText(stringObjectForKey(dataDic_, "question"));
+    dateLable_->setText(stringObjectForKey(dataDic_, "date"));
+    postView_->addSubview(makeCloseButton({10, 170, width - 20, 40}));
+    addSubview(postView_);
+    bringSubviewToFront(timeLabel_);
 }
 
 void VoteidShowResultView::buttonClicked(ui::Button& sender) {
@@ -236,8 +236,8 @@ void VoteidShowResultView::handleReloadCheckCode(const std::string& optionId, co
     VotidCache().insertVotidDatas(votedPollRecord(dataDic_, pollId, optionId), pollId);
     state001_ = kCountedResult;
     showMessage("+1", 40, 0.8);
-    if (optionPanel_) {
-        auto leaving = optionPanel_;
+    if (postView_) {
+        auto leaving = postView_;
         ui::View::animateWithDuration(
             kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut,
             [leaving] {
@@ -251,11 +251,11 @@ void VoteidShowResultView::handleReloadCheckCode(const std::string& optionId, co
 
 void VoteidShowResultView::showMessage(const std::string& text, double fontSize, double seconds) {
     const double height = fontSize > 20 ? 48 : 20;
-    messageLabel_->setFrame({80, 210 - height / 2, 120, height});
-    messageLabel_->setFont(ui::Font::boldSystemFontOfSize(fontSize));
-    messageLabel_->setText(text);
-    messageLabel_->setHidden(false);
-    bringSubviewToFront(messageLabel_);
+    timeLabel_->setFrame({80, 210 - height / 2, 120, height});
+    timeLabel_->setFont(ui::Font::boldSystemFontOfSize(fontSize));
+    timeLabel_->setText(text);
+    timeLabel_->setHidden(false);
+    bringSubviewToFront(timeLabel_);
     if (messageTimer_) messageTimer_->invalidate();
     messageTimer_ = rt::Timer::scheduledTimer(
         seconds, rt::Repeats::No,
@@ -263,38 +263,38 @@ void VoteidShowResultView::showMessage(const std::string& text, double fontSize,
                     [](VoteidShowResultView& self, rt::Timer&) { self.hiddenTimeLable(); }));
 }
 
-void VoteidShowResultView::hiddenTimeLable() { messageLabel_->setHidden(true); }
+void VoteidShowResultView::hiddenTimeLable() { timeLabel_->setHidden(true); }
 
 void VoteidShowResultView::setResultView(ui::Animated animated, const std::string& votedOptionId) {
     // The option panel goes at once, also when a counted vote had just
     // started sliding it out.
-    if (optionPanel_) optionPanel_->removeFromSuperview();
-    optionPanel_.reset();
+    if (postView_) postView_->removeFromSuperview();
+    postView_.reset();
     stopRowTimers();
     rows_.clear();
-    if (resultPanel_) resultPanel_->removeFromSuperview();
+    if (showView_) showView_->removeFromSuperview();
 
     const double width = kit::screenWidth();
-    resultPanel_ = ui::View::create({animated == ui::Animated::Yes ? 180.0 : 0.0, kResultPanelTop, width, kResultPanelHeight});
-    resultPanel_->setName("resultPanel");
+    showView_ = ui::View::create({animated == ui::Animated::Yes ? 180.0 : 0.0, kResultPanelTop, width, kResultPanelHeight});
+    showView_->setName("resultPanel");
     auto frameImage = ui::ImageView::createWithImage(ui::Image::imageNamed("show_rest_bg.png"));
     frameImage->setFrame({10, 0, width - 20, 160});
     frameImage->setContentMode(ui::ContentMode::ScaleAspectFit);
-    resultPanel_->addSubview(frameImage);
+    showView_->addSubview(frameImage);
 
     const auto options = pollOptionsOf(dataDic_);
     if (options.size() == 2 || options.size() == 3) {
         const auto counts = pollCountsWithVote(options, votedOptionId);
-        totalLabel_->setText(totalText(counts));
+        numLable_->setText(totalText(counts));
         std::vector<std::string> names;
         for (const auto& option : options) names.push_back(option.name);
         addResultRows(names, pollPercentages(counts));
     }
-    resultPanel_->addSubview(makeCloseButton({15, 170, width - 30, 39}));
-    addSubview(resultPanel_);
-    bringSubviewToFront(messageLabel_);
+    showView_->addSubview(makeCloseButton({15, 170, width - 30, 39}));
+    addSubview(showView_);
+    bringSubviewToFront(timeLabel_);
     if (animated == ui::Animated::Yes) {
-        auto arriving = resultPanel_;
+        auto arriving = showView_;
         ui::View::animateWithDuration(kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut, [arriving] {
             arriving->setFrame({0, arriving->frame().origin.y, arriving->frame().size.width, arriving->frame().size.height});
         });
@@ -307,20 +307,20 @@ void VoteidShowResultView::addResultRows(const std::vector<std::string>& names, 
     for (std::size_t k = 0; k < names.size(); ++k) {
         const RowStyle& style = rowStyle(k);
         ResultRow row;
-        row.percentage = percentages[k];
+        row.f = percentages[k];
         row.rowY = style.barY;
         row.nameLabel = panelLabel({20, style.nameY, width - 30, 21}, ui::Font::systemFontOfSize(12));
         row.nameLabel->setText(base::format("%d.%@", static_cast<int>(k + 1), names[k]));
-        row.bar = ShowProgressView::create({20, style.barY, 2.0 * row.percentage, ShowProgressView::kHeight});
-        row.bar->setName(base::format("bar%d", static_cast<int>(k + 1)));
-        row.bar->setInnerColor(style.innerColor);
-        row.bar->setOuterColor(ui::Color::clearColor());
-        row.bar->setEmptyColor(ui::Color::clearColor());
-        row.percentageLabel = panelLabel({225, k < 2 ? 70.0 : 110.0, 40, 18}, ui::Font::systemFontOfSize(14));
-        row.percentageLabel->setName(base::format("percentage%d", static_cast<int>(k + 1)));
-        resultPanel_->addSubview(row.nameLabel);
-        resultPanel_->addSubview(row.bar);
-        resultPanel_->addSubview(row.percentageLabel);
+        row.progressView = ShowProgressView::create({20, style.barY, 2.0 * row.f, ShowProgressView::kHeight});
+        row.progressView->setName(base::format("bar%d", static_cast<int>(k + 1)));
+        row.progressView->setInnerColor(style.innerColor);
+        row.progressView->setOuterColor(ui::Color::clearColor());
+        row.progressView->setEmptyColor(ui::Color::clearColor());
+        row.tongtaiasLable = panelLabel({225, k < 2 ? 70.0 : 110.0, 40, 18}, ui::Font::systemFontOfSize(14));
+        row.tongtaiasLable->setName(base::format("percentage%d", static_cast<int>(k + 1)));
+        showView_->addSubview(row.nameLabel);
+        showView_->addSubview(row.progressView);
+        showView_->addSubview(row.tongtaiasLable);
         using Tick = void (VoteidShowResultView::*)();
         static constexpr Tick kTicks[] = {&VoteidShowResultView::updateProgress01,
                                           &VoteidShowResultView::updateProgress02,
@@ -336,12 +336,12 @@ void VoteidShowResultView::addResultRows(const std::vector<std::string>& names, 
 void VoteidShowResultView::updateProgress(std::size_t index) {
     if (index >= rows_.size()) return;
     ResultRow& row = rows_[index];
-    if (static_cast<int>(row.progress) == 1 && row.accumulated == 10 * row.percentage) destroyTimer(index);
-    row.percentageLabel->setFrame({row.progress * 200 * row.percentage / 100 + 25, row.rowY, 40, 18});
-    row.percentageLabel->setText(base::format("%d%%", row.accumulated / 10));
-    row.bar->setProgress(row.progress);
-    row.progress += 0.1f;
-    row.accumulated += row.percentage;
+    if (static_cast<int>(row.testProgress) == 1 && row.ff == 10 * row.f) destroyTimer(index);
+    row.tongtaiasLable->setFrame({row.testProgress * 200 * row.f / 100 + 25, row.rowY, 40, 18});
+    row.tongtaiasLable->setText(base::format("%d%%", row.ff / 10));
+    row.progressView->setProgress(row.testProgress);
+    row.testProgress += 0.1f;
+    row.ff += row.f;
 }
 
 void VoteidShowResultView::destroyTimer(std::size_t index) {
@@ -360,10 +360,10 @@ void VoteidShowResultView::btnClicked() {
     if (auto delegate = VoteidShowResultDelegate_.lock()) delegate->dismissView(state001_);
 }
 
-std::shared_ptr<ui::Label> VoteidShowResultView::percentageLabel(std::size_t row) const {
-    return row < rows_.size() ? rows_[row].percentageLabel : nullptr;
+std::shared_ptr<ui::Label> VoteidShowResultView::tongtaiasLable(std::size_t row) const {
+    return row < rows_.size() ? rows_[row].tongtaiasLable : nullptr;
 }
 
-std::shared_ptr<ShowProgressView> VoteidShowResultView::bar(std::size_t row) const {
-    return row < rows_.size() ? rows_[row].bar : nullptr;
+std::shared_ptr<ShowProgressView> VoteidShowResultView::progressView(std::size_t row) const {
+    return row < rows_.size() ? rows_[row].progressView : nullptr;
 }

@@ -72,29 +72,32 @@ public:
 
     const std::string& state001() const { return state001_; }
     const base::Value& dataDic() const { return dataDic_; }
-    const std::shared_ptr<ui::View>& optionPanel() const { return optionPanel_; }
-    const std::shared_ptr<ui::View>& resultPanel() const { return resultPanel_; }
-    const std::shared_ptr<ui::Label>& messageLabel() const { return messageLabel_; }
-    const std::shared_ptr<ui::Label>& totalLabel() const { return totalLabel_; }
-    const std::shared_ptr<ui::Label>& stateLabel() const { return stateLabel_; }
+    const std::shared_ptr<ui::View>& postView() const { return postView_; }
+    const std::shared_ptr<ui::View>& showView() const { return showView_; }
+    const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<ui::Label>& numLable() const { return numLable_; }
+    const std::shared_ptr<ui::Label>& sateLable() const { return sateLable_; }
     // The percentage label and bar of a result row (0, 1, 2); nullptr when
     // the row is not drawn.
-    std::shared_ptr<ui::Label> percentageLabel(std::size_t row) const;
-    std::shared_ptr<ShowProgressView> bar(std::size_t row) const;
+    std::shared_ptr<ui::Label> tongtaiasLable(std::size_t row) const;
+    std::shared_ptr<ShowProgressView> progressView(std::size_t row) const;
 
 protected:
     using ui::View::View;
     void didCreate() override;
 
 private:
+    // One result row k (1…3): its bar progressView k, moving percentage
+    // label tongtaias0kLable, timer0k, progress testProgress0k, percentage
+    // fk and counting accumulator fkk.
     struct ResultRow {
         std::shared_ptr<ui::Label> nameLabel;
-        std::shared_ptr<ShowProgressView> bar;
-        std::shared_ptr<ui::Label> percentageLabel;
+        std::shared_ptr<ShowProgressView> progressView;
+        std::shared_ptr<ui::Label> tongtaiasLable;
         std::shared_ptr<rt::Timer> timer;
-        int percentage = 0;
-        float progress = 0;
-        int accumulated = 0;
+        int f = 0;
+        float testProgress = 0;
+        int ff = 0;
         double rowY = 0;
     };
 
@@ -112,13 +115,13 @@ private:
     base::Value dataDic_;
     bool hasRecord_ = false;
     std::string state001_;
-    std::shared_ptr<ui::Label> messageLabel_;
-    std::shared_ptr<ui::Label> questionLabel_;
-    std::shared_ptr<ui::Label> stateLabel_;
-    std::shared_ptr<ui::Label> dateLabel_;
-    std::shared_ptr<ui::Label> totalLabel_;
-    std::shared_ptr<ui::View> optionPanel_;
-    std::shared_ptr<ui::View> resultPanel_;
+    std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<ui::Label> questLable_;
+    std::shared_ptr<ui::Label> sateLable_;
+    std::shared_ptr<ui::Label> dateLable_;
+    std::shared_ptr<ui::Label> numLable_;
+    std::shared_ptr<ui::View> postView_;
+    std::shared_ptr<ui::View> showView_;
     std::shared_ptr<sdk::ProgressHUD> progress_;
     std::shared_ptr<rt::Timer> messageTimer_;
     std::vector<ResultRow> rows_;

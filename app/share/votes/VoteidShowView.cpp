@@ -108,5 +108,5 @@ void VoteidShowView::onClickSend() {
     // poll's state opens the panel.
     const auto title = showViewBtn_->titleForState(ui::ControlState::Normal).value_or("");
     if (base::text::utf16Length(title) <= 3) return;
-    if (auto delegate = delegate_.lock()) delegate->showVoteidView();
+    if (auto delegate = showViewBtnDelegate_.lock()) delegate->showVoteidView();
 }

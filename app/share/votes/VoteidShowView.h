@@ -34,7 +34,7 @@ public:
     static std::shared_ptr<VoteidShowView> create(const ui::Rect& frame);
     std::string className() const override { return "VoteidShowView"; }
 
-    void setShowViewBtnDelegate(std::weak_ptr<showViewBtnDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setShowViewBtnDelegate(std::weak_ptr<showViewBtnDelegate> delegate) { showViewBtnDelegate_ = std::move(delegate); }
     // Fills the card from a poll record; an absent record empties the texts
     // and the picture and keeps the button's title.
     void setVoteidDic(const base::Value* record);
@@ -58,7 +58,7 @@ protected:
     void didCreate() override;
 
 private:
-    std::weak_ptr<showViewBtnDelegate> delegate_;
+    std::weak_ptr<showViewBtnDelegate> showViewBtnDelegate_;
     std::shared_ptr<RBImageView> imageView_;
     std::shared_ptr<ui::View> decBackImage_;
     std::shared_ptr<ui::Label> decLable_;

@@ -107,7 +107,6 @@ void AccidentMainViewController::doneLoadingTableViewData() {
 }
 
 void AccidentMainViewController::glimRefreshTableHeaderDidTriggerRefresh(GlimRefreshNewTableHeaderView&) {
-    reloading_ = true;
     reloadTrafficHistoryData();
 }
 

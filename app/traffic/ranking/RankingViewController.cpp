@@ -32,7 +32,10 @@ void RankingViewController::viewDidLoad() {
     refreshHeaderView_->setDelegate(std::weak_ptr<GlimRefreshNewTableHeaderDelegate>(self));
     rankTable_->addSubview(refreshHeaderView_);
 
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_ = ProgressPanel::initWithDiscloseView(view());
+    publicProgress_->setName("publicProgress");
+    view()->addSubview(publicProgress_);
+    publicProgress_->show(ui::Animated::Yes);
     paging_.requested();
     getDone();
 }
@@ -81,7 +84,7 @@ void RankingViewController::finishRequestInformationData(std::uint64_t token, co
 }
 
 void RankingViewController::doneLoadingTableViewData() {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     reloading_ = false;
     refreshHeaderView_->glimRefreshScrollViewDataSourceDidFinishedLoading(*rankTable_);
 }

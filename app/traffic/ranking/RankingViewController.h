@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
+#include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/lists/GlimRefreshNewTableHeaderView.h"
 #include "app/kit/lists/NextPagePaging.h"
 #include "app/traffic/client/RankingPostData.h"
@@ -52,6 +53,7 @@ public:
     const std::shared_ptr<GlimRefreshNewTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     const base::Array& rankArray() const { return rankArray_; }
     int pageNum() const { return paging_.page(); }
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
 
 protected:
     RankingViewController() = default;
@@ -66,6 +68,8 @@ private:
     std::shared_ptr<GlimRefreshNewTableHeaderView> refreshHeaderView_;
     bool reloading_ = false;
     kit::NextPagePaging paging_{kNextPageDistance};
+    // The screen's own progress panel, without the base's loading text.
+    std::shared_ptr<ProgressPanel> publicProgress_;
     std::shared_ptr<ui::TableView> rankTable_;
     base::Array rankArray_;
     // Only the reply to the latest request is taken (a pull outruns a next page).

@@ -57,6 +57,9 @@ void NorvektSearchVC::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
     buildTables();
     buildPopView();
+    publicProgress_ = sdk::ProgressHUD::create(baseContentView_->frame());
+    publicProgress_->setName("publicProgress");
+    view()->addSubview(publicProgress_);
 }
 
 void NorvektSearchVC::buildSearchField() {
@@ -161,7 +164,7 @@ void NorvektSearchVC::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
     // Once a search has been answered the lists stay as they are.
     if (!resultTable_->isHidden()) return;
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_->show(ui::Animated::Yes);
     loadRecommended();
 }
 
@@ -184,7 +187,7 @@ void NorvektSearchVC::recommendedReplied(const Reply& reply) {
 }
 
 void NorvektSearchVC::favouritesReplied(const Reply& reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     if (auto streets = streetsOf(reply)) {
         array_ = std::move(*streets);
         searchTable_->reloadData();

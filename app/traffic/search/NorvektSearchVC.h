@@ -25,6 +25,7 @@
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "platform/base/Value.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/speech/SpeechRecognizer.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/textinput/TextField.h"
@@ -93,6 +94,10 @@ public:
     const base::Array& recommended() const { return recomendArr_; }
     const base::Array& results() const { return resultArr_; }
     const std::string& searchString() const { return searchString_; }
+    const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
+    // Two flags of the screen that nothing sets: both stay false.
+    bool selected() const { return selected_; }
+    bool isCanceled() const { return isCanceled_; }
 
 protected:
     NorvektSearchVC() = default;
@@ -115,11 +120,16 @@ private:
     bool hasFavourites() const { return !array_.empty(); }
 
     std::shared_ptr<ui::View> popView_;
+    bool selected_ = false;
+    bool isCanceled_ = false;
     std::shared_ptr<ui::ImageView> microphone_;
     std::shared_ptr<ui::Button> confirm_;
     std::shared_ptr<ui::Button> backButton_;
     base::Array array_;
     std::string searchString_;
+    // The screen's own progress HUD over the content area, without the
+    // base's loading text.
+    std::shared_ptr<sdk::ProgressHUD> publicProgress_;
     std::shared_ptr<ui::TextField> searchField_;
     std::shared_ptr<ui::TableView> searchTable_;
     std::shared_ptr<ui::TableView> resultTable_;

@@ -890,6 +890,25 @@ TEST_F(TrafficAccidentTest, ASecondSelectionDoesNotReloadAPullDoesAndARefusalKee
     EXPECT_TRUE(screen->historyArray().empty());
 }
 
+TEST_F(TrafficAccidentTest, APullWhileTheListIsStillLoadingAsksAgain) {
+    auto screen = open();
+    tap(named(screen->upScrollView(), "accidentTab2"));
+    finish();
+    server.route("host.traffic", "POST", kAccidentHistoryPath, backend::Reply{.fault = backend::Fault::Hang});
+    const std::size_t before = server.requests().size();
+    ui::ScrollDriver::pull(screen->myTableView(), -90);
+    ASSERT_TRUE(server.waitForRequests(before + 1, std::chrono::seconds(5)));
+    ASSERT_TRUE(loop.settleLeaving(1));
+
+    ui::ScrollDriver::pull(screen->myTableView(), -90);
+    ASSERT_TRUE(server.waitForRequests(before + 2, std::chrono::seconds(5)));
+    EXPECT_EQ(requestsFor(kAccidentHistoryPath).size(), 3u);
+    // The held requests end with the server; the rows stay.
+    server.stop();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->historyArray().size(), 3u);
+}
+
 TEST_F(TrafficAccidentTest, TheProgressListLooksAsDrawn) {
     auto screen = open();
     tap(named(screen->upScrollView(), "accidentTab2"));

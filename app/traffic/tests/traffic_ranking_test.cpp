@@ -53,6 +53,11 @@ TEST_F(TrafficRankingTest, PageOneShowsAndTheNextPageIsAskedOnceAtOrPastTheMark)
     EXPECT_EQ(screen->titleLabel()->text(), "排行榜");
     ASSERT_EQ(screen->rankArray().size(), 10u);
     EXPECT_EQ(bodiesFor(kRankingPath).front().get("size").description(), "10");
+    // The page waited under the screen's own panel, which says nothing.
+    ASSERT_TRUE(screen->publicProgress());
+    loop.advance(1);
+    EXPECT_TRUE(screen->publicProgress()->isHidden());
+    EXPECT_TRUE(screen->publicProgress()->labelText().empty());
 
     scrollPastEnd(*screen, 4);
     EXPECT_EQ(pagesAskedFor(), (std::vector<std::string>{"1"}));

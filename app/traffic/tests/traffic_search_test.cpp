@@ -88,9 +88,9 @@ TEST_F(TrafficSearchTest, WithFavouritesTheListsHaveTwoSectionsLoadedRecommended
     auto screen = NorvektSearchVC::create();
     showInNavigation(screen);
     // The requests run off the main thread: the screen waits under its HUD.
-    EXPECT_FALSE(screen->weatherProgress()->isHidden());
+    EXPECT_FALSE(screen->publicProgress()->isHidden());
     settleTransitions();
-    EXPECT_TRUE(screen->weatherProgress()->isHidden());
+    EXPECT_TRUE(screen->publicProgress()->isHidden());
     EXPECT_EQ(pathsInOrder(), (std::vector<std::string>{kRecommendPath, kFavouritePath}));
     EXPECT_EQ(bodiesFor(kFavouritePath).front().get("uid").description(), "5001");
     EXPECT_FALSE(bodiesFor(kFavouritePath).front().get("sign").description().empty());
@@ -113,7 +113,7 @@ TEST_F(TrafficSearchTest, WithoutAUserTheFavouritesAreRefusedAndOneSectionRemain
     for (const auto& entry : *body.asDictionary()) EXPECT_EQ(entry.key.rfind("all_api_", 0), 0u) << entry.key;
     EXPECT_TRUE(screen->favourites().empty());
     EXPECT_EQ(sectionTitles(*screen, *screen->searchTable()), (std::vector<std::string>{"推荐道路"}));
-    EXPECT_TRUE(screen->weatherProgress()->isHidden());
+    EXPECT_TRUE(screen->publicProgress()->isHidden());
 }
 
 TEST_F(TrafficSearchTest, AnEmptyFieldAlertsAndSendsNothing) {
