@@ -24,9 +24,5 @@ std::string QVShuiWuNewsListViewController::detailNotification() const {
 }
 
 void QVShuiWuNewsListViewController::showDetail(const std::shared_ptr<ui::ViewController>& detail) {
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(detail, ui::Animated::Yes);
-        return;
-    }
-    presentViewController(detail, ui::Animated::Yes);
+    if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

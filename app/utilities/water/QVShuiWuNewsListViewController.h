@@ -10,8 +10,8 @@
 // "停水公告", "排水检修", "用水常识" (channels "2", "1", "3", "4"); type 4:
 // "供水水质", "排水水质" (channels "5", "6"); any other type has no tabs.
 // The tab bar stays and the pages swipe. A tapped row's web address pushes
-// the news detail onto the navigation controller (presented when the screen
-// has none). The type is set before the view loads.
+// the news detail onto the navigation controller (nothing opens without
+// one). The type is set before the view loads.
 class QVShuiWuNewsListViewController : public QVDianLiNewsListViewController {
 public:
     static constexpr const char* kClassName = "QVShuiWuNewsListViewController";

@@ -35,6 +35,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataArray_.size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;

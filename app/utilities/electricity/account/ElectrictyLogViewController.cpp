@@ -15,7 +15,6 @@
 #include "platform/runloop/Perform.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
-#include "platform/ui/textinput/TextInput.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -145,7 +144,6 @@ bool ElectrictyLogViewController::isRemembered(const std::string& accountNumber)
 }
 
 void ElectrictyLogViewController::loginBtnSelect(ui::Button&) {
-    ui::endEditing(*view(), ui::Force::Yes);
     const std::string accountNumber = userNumber_->text();
     if (base::text::utf16Length(accountNumber) != kAccountNumberLength) {
         Util::showAlertMessage(kWrongLengthMessage);

@@ -57,6 +57,10 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // ToChangeOperationDelegate: a picked number goes into the field.
     void ChangetextField(const std::string& accountNumber) override;

@@ -30,9 +30,25 @@ constexpr double kCalloutTopClearance = 7;
 constexpr double kCalloutBottomClearance = 10;
 constexpr double kCalloutLeftStand = 32;
 
+// The four corners as quarter circles, drawn the way the outlines run
+// (down the left edge, along the bottom, up the right edge, back along the
+// top): each from the edge it follows onto the next.
+void bottomLeftCorner(ui::Path& path, double left, double bottom, double radius) {
+    path.addArc({left + radius, bottom - radius}, radius, M_PI, M_PI / 2, true);
+}
+void bottomRightCorner(ui::Path& path, double right, double bottom, double radius) {
+    path.addArc({right - radius, bottom - radius}, radius, M_PI / 2, 0, true);
+}
+void topRightCorner(ui::Path& path, double right, double top, double radius) {
+    path.addArc({right - radius, top + radius}, radius, 0, -M_PI / 2, true);
+}
+void topLeftCorner(ui::Path& path, double left, double top, double radius) {
+    path.addArc({left + radius, top + radius}, radius, -M_PI / 2, -M_PI, true);
+}
+
 // Builds the bubble's outline inside `r`, the pointer's tip at x `tipX`,
-// hanging `kCalloutPointerWidth` below the bottom edge. Corners are
-// quarter curves of radius kCalloutRadius.
+// hanging `kCalloutPointerWidth` below the bottom edge; corners of radius
+// kCalloutRadius.
 ui::Path bubblePath(const ui::Rect& r, double tipX) {
     const double left = r.origin.x;
     const double top = r.origin.y;
@@ -42,16 +58,16 @@ ui::Path bubblePath(const ui::Rect& r, double tipX) {
     ui::Path path;
     path.moveTo({left, top + rad});
     path.lineTo({left, bottom - rad});
-    path.quadTo({left, bottom}, {left + rad, bottom});
+    bottomLeftCorner(path, left, bottom, rad);
     path.lineTo({tipX - kCalloutPointerWidth, bottom});
     path.lineTo({tipX, bottom + kCalloutPointerWidth});
     path.lineTo({tipX + kCalloutPointerWidth, bottom});
     path.lineTo({right - rad, bottom});
-    path.quadTo({right, bottom}, {right, bottom - rad});
+    bottomRightCorner(path, right, bottom, rad);
     path.lineTo({right, top + rad});
-    path.quadTo({right, top}, {right - rad, top});
+    topRightCorner(path, right, top, rad);
     path.lineTo({left + rad, top});
-    path.quadTo({left, top}, {left, top + rad});
+    topLeftCorner(path, left, top, rad);
     path.close();
     return path;
 }
@@ -65,13 +81,13 @@ ui::Path glossPath(const ui::Rect& g, double topRadius, double bottomRadius) {
     ui::Path path;
     path.moveTo({left, top + topRadius});
     path.lineTo({left, bottom - bottomRadius});
-    path.quadTo({left, bottom}, {left + bottomRadius, bottom});
+    bottomLeftCorner(path, left, bottom, bottomRadius);
     path.lineTo({right - bottomRadius, bottom});
-    path.quadTo({right, bottom}, {right, bottom - bottomRadius});
+    bottomRightCorner(path, right, bottom, bottomRadius);
     path.lineTo({right, top + topRadius});
-    path.quadTo({right, top}, {right - topRadius, top});
+    topRightCorner(path, right, top, topRadius);
     path.lineTo({left + topRadius, top});
-    path.quadTo({left, top}, {left, top + topRadius});
+    topLeftCorner(path, left, top, topRadius);
     path.close();
     return path;
 }

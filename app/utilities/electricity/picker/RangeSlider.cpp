@@ -134,10 +134,6 @@ void RangeSlider::endTracking(const ui::Touch*, const ui::Event*) {
 
 void RangeSlider::layoutSubviews() {
     ui::Control::layoutSubviews();
-    const double width = bounds().size.width;
-    ui::Rect background = trackBackground_->frame();
-    background.size.width = width;
-    trackBackground_->setFrame(background);
     minThumb_->setCenter({xForValue(selectedMinimumValue_), kTrackCentreY});
     maxThumb_->setCenter({xForValue(selectedMaximumValue_), kTrackCentreY});
     updateTrackHighlight();

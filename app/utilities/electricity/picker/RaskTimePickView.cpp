@@ -137,10 +137,12 @@ void RaskTimePickView::showSlot(sdk::FlipTickerView& yearTicker, sdk::FlipTicker
     updateDateView(monthTicker, slot.second, 0, Changed::No);
 }
 
+// The flag stays as it was: a slider shown when the type changes is taken
+// for shown, so the next tap tells the host it has closed and the host's
+// content goes back up before a new slider opens.
 void RaskTimePickView::discardSlider() {
     if (slider_) slider_->removeFromSuperview();
     slider_.reset();
-    slideDidShow_ = false;
 }
 
 void RaskTimePickView::updateDateView(sdk::FlipTickerView& ticker, int fromValue, int toValue, Changed changed) {
@@ -163,17 +165,20 @@ std::string RaskTimePickView::frontText(const sdk::FlipTickerView& ticker) {
 }
 
 void RaskTimePickView::tickerViewSelect() {
-    if (!slider_ && timeType_ != period::kMonths && timeType_ != period::kQuarters) return;
     if (slideDidShow_) {
-        auto slider = slider_;
-        if (auto parent = slider->superview()) parent->sendSubviewToBack(slider);
-        ui::View::animateWithDuration(kSlideDuration, [slider] {
-            ui::Rect frame = slider->frame();
-            frame.origin.y -= frame.size.height;
-            slider->setFrame(frame);
-        });
+        // After a change of type there is no slider left to slide away.
+        if (auto slider = slider_) {
+            if (auto parent = slider->superview()) parent->sendSubviewToBack(slider);
+            ui::View::animateWithDuration(kSlideDuration, [slider] {
+                ui::Rect frame = slider->frame();
+                frame.origin.y -= frame.size.height;
+                slider->setFrame(frame);
+            });
+        }
         slideDidShow_ = false;
     } else {
+        // Only months and quarters have a slider to open.
+        if (timeType_ != period::kMonths && timeType_ != period::kQuarters) return;
         showSlider();
     }
     if (auto host = delegate_.lock()) host->showSlideView(slideDidShow_);

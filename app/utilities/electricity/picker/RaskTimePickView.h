@@ -39,7 +39,9 @@ public:
 //
 // The slider is made on first demand, in the picker's superview just below
 // the picker, for the month and quarter types only; the day type (and any
-// other) has none, and a tap on its tickers does nothing. Main thread only.
+// other) has none, and a tap on its tickers opens nothing. A slider shown
+// when the type changes is discarded but still counts as shown, so the next
+// tap tells the host it has closed. Main thread only.
 class RaskTimePickView : public ui::View {
 public:
     static constexpr double kWidth = 320;
@@ -55,7 +57,7 @@ public:
 
     int timeType() const { return timeType_; }
     // Stores the type, sets the unit labels and shows its initial period;
-    // a slider of the former type is discarded.
+    // a slider of the former type is discarded (slideDidShow is kept).
     void setTimeType(int timeType);
     // Shows the initial period on the tickers, without flips or sound, and
     // discards the slider.

@@ -292,6 +292,20 @@ TEST_F(ElectricityBoundListTest, ASwipeForgetsTheNumberOnTheDeviceAndSignedInOnT
     }
 }
 
+TEST_F(ElectricityBoundListTest, TheBindingScreenAndTheListTurnOnlyToPortrait) {
+    auto screen = openBinding();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->myBudingButton()));
+    finish();
+    auto list = screen->presentedViewController();
+    ASSERT_TRUE(list);
+    for (const auto& shown : {std::static_pointer_cast<ui::ViewController>(screen), list}) {
+        SCOPED_TRACE(shown->className());
+        EXPECT_EQ(shown->supportedInterfaceOrientations(), ui::kOrientationMaskPortrait);
+        EXPECT_TRUE(shown->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::Portrait));
+        EXPECT_FALSE(shown->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft));
+    }
+}
+
 TEST_F(ElectricityBoundListTest, SignedOutWithNothingStoredAnEmptyTableAndNoRequest) {
     auto list = openList();
     ASSERT_TRUE(list->myTableView());

@@ -245,7 +245,16 @@ TEST_F(PeriodPickerTest, ANewTypeDiscardsTheSliderAndTheNextOneHasTheFullRangeOf
     EXPECT_EQ(picker->slider(), nullptr);
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "2", "15", "1"}));
     EXPECT_EQ(picker->startMonthName()->text(), "季");
+    // The discarded slider still counts as shown: the next tap tells the
+    // host it has closed, so the host's content goes back up first.
+    EXPECT_TRUE(picker->slideDidShow());
+    ASSERT_TRUE(ui::TouchDriver::tap(*picker->tickerArea()));
+    loop.advance(RaskTimePickView::kSlideDuration + 0.1);
+    EXPECT_FALSE(picker->slideDidShow());
+    EXPECT_EQ(picker->slider(), nullptr);
+    EXPECT_EQ(host->shown_, (std::vector<bool>{true, false}));
     openSlider();
+    EXPECT_EQ(host->shown_, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(picker->slider()->minimumValue(), 1);
     EXPECT_EQ(picker->slider()->maximumValue(), 4);
     EXPECT_EQ(picker->slider()->padding(), RangeSlider::kDefaultPadding);

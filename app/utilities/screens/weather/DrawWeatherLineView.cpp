@@ -101,17 +101,20 @@ void DrawWeatherLineView::placeSeriesLabels(const std::vector<ui::Point>& points
 
 void DrawWeatherLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     const double width = kit::screenWidth();
-    drawLines(canvas, getPointMake(lowArray_, true, width), ui::Color::rgb255(249, 242, 203));
-    drawLines(canvas, getPointMake(upArray_, false, width), ui::Color::rgb255(253, 243, 75));
+    lowBool_ = true;
+    lines_ = getPointMake(lowArray_, true, width);
+    drawLines(canvas, ui::Color::rgb255(249, 242, 203));
+    lowBool_ = false;
+    lines_ = getPointMake(upArray_, false, width);
+    drawLines(canvas, ui::Color::rgb255(253, 243, 75));
 }
 
-void DrawWeatherLineView::drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points,
-                                    const ui::Color& colour) const {
-    if (points.size() < 2) return;
+void DrawWeatherLineView::drawLines(ui::Canvas& canvas, const ui::Color& colour) const {
+    if (lines_.size() < 2) return;
     canvas.setStrokeColor(colour);
     canvas.setLineWidth(1);
     canvas.beginPath();
-    canvas.moveToPoint(points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i) canvas.addLineToPoint(points[i].x, points[i].y);
+    canvas.moveToPoint(lines_[0].x, lines_[0].y);
+    for (std::size_t i = 1; i < lines_.size(); ++i) canvas.addLineToPoint(lines_[i].x, lines_[i].y);
     canvas.strokePath();
 }

@@ -11,9 +11,10 @@ class WeatherFutureModel;
 // The "趋势" block of a weather page: the daily lows and highs as two
 // polylines over the forecast days, with a dot, the value and a degree sign
 // at each day, the weekday and date under each day and the condition icon
-// over each high. Six days fit the screen; further days run past its right
-// edge. Each series starts at its own baseline (lows at y 100, highs at
-// y 70) and rises a point per degree above its first day.
+// over each high. Six days are (W - 60) / 5 apart; more days share that
+// width, so the last one stays on the card. Each series starts at its own
+// baseline (lows at y 100, highs at y 70) and rises a point per degree
+// above its first day.
 class DrawWeatherLineView : public ui::View {
 public:
     static constexpr double kLowBaseline = 100;
@@ -43,9 +44,13 @@ private:
     void checkUserInfor();
     // The dots, values, degree signs and day labels of one series.
     void placeSeriesLabels(const std::vector<ui::Point>& points, bool isLow);
-    void drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points, const ui::Color& colour) const;
+    // Strokes `lines`, the series being drawn, in `colour`.
+    void drawLines(ui::Canvas& canvas, const ui::Color& colour) const;
 
     std::vector<std::shared_ptr<WeatherFutureModel>> futureArray_;
     std::vector<std::string> lowArray_;
     std::vector<std::string> upArray_;
+    // The points of the series being drawn, and whether it is the lows.
+    std::vector<ui::Point> lines_;
+    bool lowBool_ = false;
 };
