@@ -166,7 +166,6 @@ std::vector<std::string> QVTrainOnSaleViewController::rowTexts() const {
 
 ui::TableViewCellPtr QVTrainOnSaleViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, {});
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = view()->bounds().size.width;
     const auto texts = rowTexts();
     cell->textLabel()->setText(nameAt(texts, ip.row));
