@@ -155,12 +155,16 @@ void MyOrderInfomation::beginLoadingFlickrData() {
     progress_->setLabelText(kit::kLoadingText);
     progress_->show(ui::Animated::Yes);
     if (auto stale = view()->viewWithTag(kLoadingTag)) stale->removeFromSuperview();
-    operationQueue_->addOperationWithBlock([weak = weakSelf(), uid = InforResource::signedInUserId()] {
-        auto reply = GetUserCenterData().getOrderRecode(uid);
-        rt::DispatchQueue::main()->async(base::guard(weak, [reply = std::move(reply)](MyOrderInfomation& self) {
-            self.didFinishLoadingFlickrDataWithResults(reply);
-        }));
-    });
+    operationQueue_->addOperationWithBlock(
+        [weak = weakSelf(), uid = InforResource::signedInUserId()] { synchronousLoadFlickrData(weak, uid); });
+}
+
+void MyOrderInfomation::synchronousLoadFlickrData(const std::weak_ptr<MyOrderInfomation>& screen,
+                                                  const std::string& uid) {
+    auto reply = GetUserCenterData().getOrderRecode(uid);
+    rt::DispatchQueue::main()->async(base::guard(screen, [reply = std::move(reply)](MyOrderInfomation& self) {
+        self.didFinishLoadingFlickrDataWithResults(reply);
+    }));
 }
 
 void MyOrderInfomation::didFinishLoadingFlickrDataWithResults(const GetUserCenterData::Reply& reply) {

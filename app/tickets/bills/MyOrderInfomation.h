@@ -126,6 +126,9 @@ private:
     void addBG();
     void showGuideIfFirstVisit();
     void beginLoadingFlickrData();
+    // On the screen's queue: asks for the user's orders and hands the reply
+    // to the main thread, to a screen that is still there.
+    static void synchronousLoadFlickrData(const std::weak_ptr<MyOrderInfomation>& screen, const std::string& uid);
     void didFinishLoadingFlickrDataWithResults(const GetUserCenterData::Reply& reply);
     void keepOrders(const base::Dictionary& data);
     void addTableHead();

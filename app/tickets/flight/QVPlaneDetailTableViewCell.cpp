@@ -25,7 +25,6 @@ QVPlaneDetailTableViewCell::QVPlaneDetailTableViewCell()
 
 void QVPlaneDetailTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = ui::Screen::mainScreen().bounds().size.width;
     const ui::Color black = ui::Color::blackColor();
     planeC_ = tickets::ticketLabel("planeC", ui::Rect(15, 0, kCabinLabelWidth, kRowHeight), 15, 0, black);

@@ -69,10 +69,12 @@ std::shared_ptr<QVPlaneNumberDetailViewController> QVPlaneNumberDetailViewContro
 
 void QVPlaneNumberDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
-    tickets::paintThemeBar(*this, ticketNumStr);
+    initNav();
     createPlaneQT();
     getPlaneNumberRequest();
 }
+
+void QVPlaneNumberDetailViewController::initNav() { tickets::paintThemeBar(*this, ticketNumStr); }
 
 void QVPlaneNumberDetailViewController::createPlaneQT() {
     const ui::Size size = view()->bounds().size;

@@ -44,6 +44,8 @@ protected:
     QVPlaneNumberDetailViewController() = default;
 
 private:
+    // The bar: the ticket number as the title, in white on the theme blue.
+    void initNav();
     void createPlaneQT();
     void getPlaneNumberRequest();
 

@@ -15,7 +15,7 @@ std::vector<std::string> TicketQueryHistory::load(std::string_view key) {
 
 std::vector<std::string> TicketQueryHistory::add(std::string_view key, const std::string& entry) {
     std::vector<std::string> entries = load(key);
-    if (entries.size() >= kMaxEntries) entries.resize(kMaxEntries - 1);
+    if (entries.size() == kMaxEntries) entries.pop_back();
     entries.insert(entries.begin(), entry);
     auto defaults = fnd::UserDefaults::standardUserDefaults();
     defaults->setObject(base::Value(entries), key);

@@ -254,7 +254,7 @@ void TicketQueryScreen::showHistoryOrLogin() {
     if (isSignedIn()) {
         historyRecordArry_ = TicketQueryHistory::load(historyKey());
         if (loginV_) loginV_->removeFromSuperview();
-        if (!planeT_) createPlaneT();
+        if (!planeT_) createPlaneQT();
         if (!planeT_->superview()) view()->addSubview(planeT_);
         planeT_->reloadData();
     } else {
@@ -282,7 +282,7 @@ void TicketQueryScreen::createLoginV() {
                                         &TicketQueryScreen::loginClick));
 }
 
-void TicketQueryScreen::createPlaneT() {
+void TicketQueryScreen::createPlaneQT() {
     const ui::Size size = view()->bounds().size;
     const double top = headerBottom() + 10;
     planeT_ = KTGeneralControl::createTableView(ui::Rect(0, top, size.width, size.height - top),
@@ -326,7 +326,6 @@ ui::TableViewCellPtr TicketQueryScreen::lastRow(ui::TableView& table, double wid
         for (const auto& subview : std::vector(cell->contentView()->subviews())) subview->removeFromSuperview();
     } else {
         cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kLastRowIdentifier);
-        cell->setSelectionStyle(ui::CellSelectionStyle::None);
         cell->setBackgroundColor(ui::Color::clearColor());
     }
     const ui::Rect line(0, 0, width, kHistoryRowHeight);

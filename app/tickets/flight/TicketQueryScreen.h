@@ -117,7 +117,7 @@ private:
     void createDatePanel();
     void showHistoryOrLogin();
     void createLoginV();
-    void createPlaneT();
+    void createPlaneQT();
     ui::TableViewCellPtr lastRow(ui::TableView& table, double width);
     double headerBottom() const;
 

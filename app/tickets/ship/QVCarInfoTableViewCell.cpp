@@ -11,7 +11,6 @@ QVCarInfoTableViewCell::QVCarInfoTableViewCell()
 
 void QVCarInfoTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     contentView()->addSubview(
         ship::ticketLabel("carNOCaption", ui::Rect(10, 10, 55, 20), 15, 0, ship::kCaptionGrey, "车牌号:"));
     carNOL_ = ship::ticketLabel("carNOL", ui::Rect(65, 10, 180, 20), 15, 0, ship::kDarkGrey, kSamplePlate);

@@ -12,7 +12,6 @@ QVCarOderPayTableViewCell::QVCarOderPayTableViewCell()
 
 void QVCarOderPayTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = ui::Screen::mainScreen().bounds().size.width;
     titleLabel_ = ship::ticketLabel("titleLabel", ui::Rect(15, 10, 80, 20), 15, 0, ship::kNoteGrey);
     contentLabel_ =

@@ -22,6 +22,8 @@ public:
     std::string className() const override { return "QVGeneralCarViewController"; }
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
+    // The module's tab bar stays under the vehicle list.
+    bool showTabBar() override { return true; }
     void viewDidLoad() override;
 
     void addCar();

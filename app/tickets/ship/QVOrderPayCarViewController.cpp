@@ -30,7 +30,8 @@ ui::TableViewCellPtr QVOrderPayCarViewController::cellForRowAtIndexPath(ui::Tabl
     if (ip.section == 2) {
         return table.dequeueReusableCellWithIdentifier(QVCarInfoTableViewCell::kReuseIdentifier, ip);
     }
-    return ship::summaryCollectorRow(table, ip, nullptr);
+    // The collector row as the cell makes it, its mark shown.
+    return table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip);
 }
 
 std::optional<double> QVOrderPayCarViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {

@@ -7,6 +7,7 @@
 // Main thread.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ public:
     std::string className() const override { return "QVOrderPayCarViewController"; }
 
     void viewDidLoad() override;
+
+    // The ticket screen hooks of the passenger summary; this screen's own
+    // bar does not consult them, so it shows no title of its own.
+    std::optional<std::string> titleNav() const { return std::string("订单支付"); }
+    std::optional<std::string> titleImageViewName() const { return std::nullopt; }
+    std::optional<std::string> backImageName() const { return std::string("bus_tickets_navbar_leftarrow_white.png"); }
+    bool showTabBar() const { return false; }
 
     const std::vector<std::vector<std::string>>& titleArry() const { return titleArry_; }
     const std::shared_ptr<ui::TableView>& carOrderPayT() const { return carOrderPayT_; }

@@ -12,7 +12,6 @@ QVPassagerInfoTableViewCell::QVPassagerInfoTableViewCell()
 
 void QVPassagerInfoTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = ui::Screen::mainScreen().bounds().size.width;
     using ship::ticketLabel;
     contentView()->addSubview(ticketLabel("nameCaption", ui::Rect(15, 8, 70, 22), 15, 0, ship::kNoteGrey, "姓  名:"));

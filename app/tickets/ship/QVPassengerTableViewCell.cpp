@@ -14,7 +14,6 @@ QVPassengerTableViewCell::QVPassengerTableViewCell()
 
 void QVPassengerTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = ui::Screen::mainScreen().bounds().size.width;
     const std::weak_ptr<QVPassengerTableViewCell> weak = sharedFromThis<QVPassengerTableViewCell>();
     deleteButton_ = ship::actionButton("deletePeople", ui::Rect(0, 0, 42, 42),

@@ -1,12 +1,10 @@
 #include "app/tickets/ship/QVShipViewController.h"
 
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/network/ServerSettings.h"
 #include "app/tickets/ship/QVShipSearchViewController.h"
 #include "app/tickets/ship/ShipLook.h"
 #include "app/util/Utility.h"
 #include "platform/base/Guard.h"
-#include "platform/base/Text.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/toast/Toast.h"
 
@@ -40,8 +38,9 @@ QVShipViewController::~QVShipViewController() {
 void QVShipViewController::viewDidLoad() {
     ShipScreen::viewDidLoad();
     selectFlag_ = true;
-    startCityA_ = {ServerSettings::value(ServerSettings::kShipDeparturePort)};
-    endCityA_ = base::text::componentsSeparatedByString(ServerSettings::value(ServerSettings::kShipArrivalPorts), "|");
+    startCityA_ = {"Marsk"};
+    // The island port of the city's own sea routes is third.
+    endCityA_ = {"上海", "温州", "梅山岛", "厦门"};
     selectDate_ = rt::now();
     const double width = view()->bounds().size.width;
     createPortBlock(width);

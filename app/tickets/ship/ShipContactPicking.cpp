@@ -58,6 +58,11 @@ void ShipContactPicking::peoplePickerDidSelectPersonProperty(sdk::PeoplePickerNa
     if (person) takePhoneNumber(*person, property, identifier);
 }
 
+bool ShipContactPicking::peoplePickerShouldContinueAfterSelectingPerson(sdk::PeoplePickerNavigationController&,
+                                                                        const std::shared_ptr<sdk::Person>&) {
+    return true;
+}
+
 bool ShipContactPicking::peoplePickerShouldContinueAfterSelectingPersonProperty(
     sdk::PeoplePickerNavigationController&, const std::shared_ptr<sdk::Person>& person,
     sdk::PersonMultiProperty property, sdk::MultiValueIdentifier identifier) {

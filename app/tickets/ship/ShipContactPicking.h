@@ -28,6 +28,9 @@ public:
                                              const std::shared_ptr<sdk::Person>& person,
                                              sdk::PersonMultiProperty property,
                                              sdk::MultiValueIdentifier identifier) override;
+    // A person chosen as a whole opens their details: the picker goes on.
+    bool peoplePickerShouldContinueAfterSelectingPerson(sdk::PeoplePickerNavigationController& picker,
+                                                        const std::shared_ptr<sdk::Person>& person) override;
     bool peoplePickerShouldContinueAfterSelectingPersonProperty(sdk::PeoplePickerNavigationController& picker,
                                                                 const std::shared_ptr<sdk::Person>& person,
                                                                 sdk::PersonMultiProperty property,

@@ -31,7 +31,7 @@ void ShipPersonEditor::createMianV() {
     mainV_->setName("mainV");
     mainV_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(mainV_);
-    const auto entry = isNewEntry() ? std::nullopt : editedEntry();
+    const auto entry = isEdit() ? editedEntry() : std::nullopt;
     for (std::size_t index = 0; index < formRows.size(); ++index) {
         const Row& row = formRows[index];
         const double top = kRowHeight * static_cast<double>(index);
@@ -99,7 +99,7 @@ void ShipPersonEditor::getAddPassagerRequest() {
                                 {names.name, nameT_ ? nameT_->text() : std::string()},
                                 {names.card, idNumberT_ ? idNumberT_->text() : std::string()},
                                 {names.mobile, phoneT_ ? phoneT_->text() : std::string()}};
-    if (!isNewEntry()) {
+    if (isEdit()) {
         const auto entry = editedEntry();
         parameters.set(names.identifier, entry ? entry->identifier : std::string());
     }

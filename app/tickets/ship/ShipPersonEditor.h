@@ -36,6 +36,7 @@ public:
     std::function<void()> refershData;
 
     bool isNewEntry() const { return sourceStr == kNewEntry; }
+    bool isEdit() const { return sourceStr == kEditEntry; }
     void viewDidLoad() override;
 
     void createMianV();

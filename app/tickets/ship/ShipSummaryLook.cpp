@@ -13,7 +13,7 @@ namespace {
 constexpr double kCollectionNoteHeight = 40;
 constexpr double kSummaryGap = 10;
 const ui::Color kSummaryNoteBlue = ui::Color::rgb255(88, 120, 201);
-constexpr const char* kCollectionNote = "温馨提示：北港区请于开船前2小时、南港区请于开船前3小时取票";
+constexpr const char* kCollectionNote = "北港区开船前2小时、南港区开船前3小时取票";
 
 }  // namespace
 
@@ -58,7 +58,6 @@ std::shared_ptr<ui::View> summaryFooter(double width, long section) {
     if (section == 1) {
         auto note = ticketLabel("collectionNote", ui::Rect(15, 2, width - 30, kCollectionNoteHeight - 4), 12, 0,
                                 kSummaryNoteBlue, kCollectionNote);
-        note->setNumberOfLines(2);
         footer->setBackgroundColor(ui::Color::whiteColor());
         footer->addSubview(note);
     }

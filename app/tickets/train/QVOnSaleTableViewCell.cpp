@@ -13,7 +13,6 @@ std::shared_ptr<QVOnSaleTableViewCell> QVOnSaleTableViewCell::create() { return 
 
 void QVOnSaleTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     titleLabel_ = tickets::ticketLabel("titleLabel", ui::Rect(kCaptionLeft, 0, kCaptionWidth, kRowHeight), 15, 0,
                                        ui::Color::grey255(102));
     contentLabel_ = tickets::ticketLabel("contentLabel", ui::Rect(0, 0, 0, kRowHeight), 15, 0, ui::Color::grey255(51));

@@ -2,7 +2,7 @@
 
 // A row of a ticket outlet: a 15-point grey 102 caption 80 points wide at
 // the left and the value in grey 51 after it, up to 20 points before the
-// right edge, closed by a thin grey line. No selection look.
+// right edge, closed by a thin grey line.
 
 #include <memory>
 #include <string>

@@ -166,11 +166,10 @@ std::vector<std::string> QVTrainOnSaleViewController::rowTexts() const {
 
 ui::TableViewCellPtr QVTrainOnSaleViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, {});
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = view()->bounds().size.width;
     const auto texts = rowTexts();
-    cell->contentView()->addSubview(tickets::ticketLabel("areaRow", ui::Rect(15, 0, width - 30, kRowHeight), 15, 0,
-                                                         ui::Color::grey255(51), nameAt(texts, ip.row)));
+    cell->textLabel()->setText(nameAt(texts, ip.row));
+    cell->textLabel()->setTextColor(ui::Color::grey255(51));
     // The last row's line runs the full width.
     const double inset = ip.row == 2 ? 0 : 15;
     cell->contentView()->addSubview(tickets::rowLine(inset, kRowHeight - 0.5, width - inset));

@@ -19,7 +19,6 @@ QVTrainSearchTableViewCell::QVTrainSearchTableViewCell()
 
 void QVTrainSearchTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     setBackgroundColor(ui::Color::whiteColor());
     const double width = ui::Screen::mainScreen().bounds().size.width;
     const ui::Color grey = ui::Color::grey255(51);

@@ -55,11 +55,6 @@ void QVTrainViewController::resignFields() {
     endCityT_->resignFirstResponder();
 }
 
-bool QVTrainViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
-}
-
 void QVTrainViewController::searchPlane() {
     resignFields();
     recordSearch();

@@ -27,7 +27,6 @@ public:
     void searchPlane() override;
     // The right bar button: the ticket outlets.
     void loction();
-    bool textFieldShouldReturn(ui::TextField& field) override;
 
     std::string departureText() const override { return startCityT_->text(); }
     std::string arrivalText() const override { return endCityT_->text(); }

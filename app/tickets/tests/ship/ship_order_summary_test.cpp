@@ -79,6 +79,7 @@ TEST_F(ShipOrderSummaryTest, AnOrderIsSummedUpInFourSections) {
     ASSERT_TRUE(note);
     EXPECT_NE(note->text().find("2小时"), std::string::npos);
     EXPECT_NE(note->text().find("3小时"), std::string::npos);
+    EXPECT_EQ(note->numberOfLines(), 1) << "the collection note is one line";
     table.setContentOffset(ui::Point(0, 0));
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(render::snapshotScreen("ship_order_summary", goldenOptions()));
@@ -123,5 +124,7 @@ TEST_F(ShipOrderSummaryTest, TheVehicleSummaryShowsItsFixedRows) {
     EXPECT_EQ(vehicle->carNOL()->text(), "44443333333");
     table.scrollToRowAtIndexPath({3, 0}, ui::TableScrollPosition::Middle, ui::Animated::No);
     ASSERT_TRUE(loop.settle());
-    EXPECT_TRUE(std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(table.cellForRowAtIndexPath({3, 0})));
+    auto collector = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(table.cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(collector);
+    EXPECT_FALSE(collector->circleImageV()->isHidden()) << "the sample collector row keeps its mark";
 }

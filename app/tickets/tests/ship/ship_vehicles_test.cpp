@@ -45,6 +45,7 @@ TEST_F(ShipVehiclesTest, TheVehicleListStartsEmptyUnderItsAddButton) {
     auto list = openVehicleList();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->titleNav(), "常用车辆");
+    EXPECT_TRUE(list->showTabBar()) << "the module's tab bar stays under the list";
     EXPECT_EQ(list->carT()->numberOfRowsInSection(0), 0);
     auto item = list->navigationItem()->rightBarButtonItem();
     ASSERT_TRUE(item);
