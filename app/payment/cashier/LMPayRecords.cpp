@@ -58,6 +58,14 @@ LMPayOrder LMPayOrder::createWithDictionary(const base::Value& dictionary) {
     return order;
 }
 
+LMPayOrder LMPayOrder::initWithDictionary(const base::Value& dictionary) {
+    LMPayOrder order;
+    if (!dictionary.asDictionary()) return order;
+    order.title = stringObjectForKey(dictionary, "order_title");
+    order.money = stringObjectForKey(dictionary, "total_amount");
+    return order;
+}
+
 std::shared_ptr<LMPaySourceModel> LMPaySourceModel::initWithDictionary(const base::Value& dictionary) {
     if (!dictionary.asDictionary()) return nullptr;
     auto source = std::make_shared<LMPaySourceModel>();

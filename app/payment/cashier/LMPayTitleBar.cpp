@@ -14,7 +14,6 @@ void styleTitleBar(QVTitleBarView& bar, const std::string& title) {
     auto line = ui::ImageView::create(ui::Rect(0, size.height - 1, size.width, 1));
     line->setName("separateLine");
     line->setImage(ui::Image::imageNamed(kSeparateLine));
-    line->setBackgroundColor(ui::Color::grey255(225));
     bar.addSubview(line);
 }
 

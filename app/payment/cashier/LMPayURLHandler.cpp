@@ -22,11 +22,8 @@ bool LMPayURLHandler::lmpay_application_openURL(const std::string& url, const st
     auto& alipay = sdk::AlipayClient::defaultService();
     if (host == "safepay") {
         alipay.processOrderWithPaymentResult(url, ignoreResult);
-        return true;
-    }
-    if (host == "platformapi") {
+    } else if (host == "platformapi") {
         alipay.processAuthResult(url, ignoreResult);
-        return true;
     }
     return false;
 }

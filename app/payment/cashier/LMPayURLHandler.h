@@ -22,7 +22,8 @@
 
 class LMPayURLHandler {
 public:
-    // True when the address went to the Alipay client.
+    // Always false: what the application answers is its own handler's
+    // answer, whatever this part handed on.
     static bool lmpay_application_openURL(const std::string& url, const std::string& sourceApplication,
                                           const base::Value& annotation);
     // Adds the handler to the application's chain; the executable calls it

@@ -156,11 +156,16 @@ void DrawRechargeDetailLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
         drawSiglePoint(canvas);
         return;
     }
-    fillGridLines(canvas);
     canvas.setStrokeColor(kit::skyBlue());
+    drawLines(canvas, lines_);
+}
+
+void DrawRechargeDetailLineView::drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points) const {
+    fillGridLines(canvas);
+    if (points.empty()) return;
     canvas.setLineWidth(1);
     canvas.beginPath();
-    canvas.moveToPoint(lines_[0].x, lines_[0].y);
-    for (std::size_t i = 1; i < lines_.size(); ++i) canvas.addLineToPoint(lines_[i].x, lines_[i].y);
+    canvas.moveToPoint(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) canvas.addLineToPoint(points[i].x, points[i].y);
     canvas.strokePath();
 }

@@ -73,6 +73,8 @@ private:
     void fillGridLines(ui::Canvas& canvas) const;
     // Fewer than two points: the nine grid columns and no line.
     void drawSiglePoint(ui::Canvas& canvas) const;
+    // Two or more points: each point's grid column, then the line through them.
+    void drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points) const;
     void buildReportView();
 
     base::Array currentArray_;

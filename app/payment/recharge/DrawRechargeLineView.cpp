@@ -61,12 +61,16 @@ void DrawRechargeLineView::didCreate() {
 }
 
 void DrawRechargeLineView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
-    const auto& line = lineArray();
     canvas.setStrokeColor(lineBlue());
+    drawLines(canvas, lineArray());
+}
+
+void DrawRechargeLineView::drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points) {
+    if (points.empty()) return;
     canvas.setLineWidth(kLineWidth);
     canvas.beginPath();
-    canvas.moveToPoint(line[0].x, line[0].y);
-    for (std::size_t i = 1; i < line.size(); ++i) canvas.addLineToPoint(line[i].x, line[i].y);
+    canvas.moveToPoint(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i) canvas.addLineToPoint(points[i].x, points[i].y);
     canvas.strokePath();
     // Every draw goes on from the segment reached: the first runs the
     // whole line, a later one retraces the last segment once more.
@@ -85,10 +89,10 @@ void DrawRechargeLineView::drawRectNext() {
             getIntervalTime(start, end), rt::Repeats::No,
             base::guard(weakSelf(), [](DrawRechargeLineView& self, rt::Timer&) { self.drawRectNext(); }));
     }
-    retraceSegment(start, end);
+    drawLines(start, end);
 }
 
-void DrawRechargeLineView::retraceSegment(ui::Point start, ui::Point end) {
+void DrawRechargeLineView::drawLines(ui::Point start, ui::Point end) {
     ++segmentsRetraced_;
     moveArray_ = getMoveAerray(start, end);
     currentTimes_ = 1;

@@ -61,7 +61,10 @@ private:
     // Retraces the segment from point numPoint_ and schedules the next one
     // unless it is the last.
     void drawRectNext();
-    void retraceSegment(ui::Point start, ui::Point end);
+    // drawLines: the whole line stroked, then the retracing started.
+    void drawLines(ui::Canvas& canvas, const std::vector<ui::Point>& points);
+    // drawLines:andEndValue: one segment retraced from `start` to `end`.
+    void drawLines(ui::Point start, ui::Point end);
     void handleMaxShowTimer1();
     // Paints one white sub-stroke into the image view's picture.
     void paintSubStroke(ui::Point from, ui::Point to);

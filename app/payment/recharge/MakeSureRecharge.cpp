@@ -207,7 +207,7 @@ void MakeSureRecharge::connectionDidFinishLoading(net::URLConnection& connection
     }
     const base::Dictionary* data = reply->findDictionary("data");
     auto transaction = account_reply::textOf(data ? data->find("tn") : nullptr);
-    if (!transaction || transaction->empty()) return;
+    if (!transaction) return;
     startUnionPay(net::addingPercentEscapes(*transaction));
 }
 

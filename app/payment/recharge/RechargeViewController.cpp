@@ -111,6 +111,7 @@ void RechargeViewController::initView() {
     rechargeNum_->setFont(ui::Font::systemFontOfSize(20));
     rechargeNum_->setReturnKeyType(ui::ReturnKeyType::Done);
     rechargeNum_->setKeyboardType(ui::KeyboardType::NumbersAndPunctuation);
+    rechargeNum_->setContentVerticalAlignment(ui::ContentVerticalAlignment::Center);
     rechargeNum_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
     amount->addSubview(rechargeNum_);
 

@@ -23,7 +23,6 @@ void ScanCardUrlViewController::viewDidLoad() {
         "", "Public-BackBtn.png", {self, &ScanCardUrlViewController::popView}));
 
     auto root = view();
-    root->setBackgroundColor(ui::Color::whiteColor());
     webview_ = web::WebView::create(root->bounds());
     webview_->setName("page");
     webview_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);

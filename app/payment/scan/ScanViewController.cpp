@@ -52,8 +52,8 @@ void ScanViewController::scanAnimate() {
     animation.duration = kLineDuration;
     animation.autoreverses = true;
     animation.repeatCount = ui::kRepeatForever;
-    // Under a key, so a new scan replaces a line that was left running.
-    lineImage_->layer().addAnimation(std::move(animation), kLineAnimationKey);
+    // Without a key: every scan stops the line (stopAnimate) before the next starts it.
+    lineImage_->layer().addAnimation(std::move(animation), "");
 }
 
 void ScanViewController::stopAnimate() {

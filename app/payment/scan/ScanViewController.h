@@ -12,7 +12,6 @@
 class ScanViewController : public ui::ViewController {
 public:
     static constexpr double kLineDuration = 1.5;
-    static constexpr const char* kLineAnimationKey = "scanLine";
 
     static std::shared_ptr<ScanViewController> create();
     std::string className() const override { return "ScanViewController"; }

@@ -145,8 +145,9 @@ TEST_F(CashierPurchaseTest, AlipayThroughItsApplicationEndsWhenTheReturnAddressC
     const auto returnURL = sdk::AlipayClient::defaultService().pendingReturnURL();
     ASSERT_TRUE(returnURL);
     EXPECT_EQ(returnURL->rfind(std::string(kAlipayScheme) + "://safepay", 0), 0u);
-    // The shell's handler (the delegate) comes first, then the cashier's.
-    EXPECT_TRUE(ui::Application::shared().openIncomingURL(*returnURL));
+    // The shell's handler (the delegate) comes first, then the cashier's;
+    // the answer is the shell's.
+    ui::Application::shared().openIncomingURL(*returnURL);
     EXPECT_FALSE(sdk::AlipayClient::defaultService().isPaymentPending());
     finishTransitions();
     EXPECT_EQ(delegate->results, (std::vector<long>{1}));

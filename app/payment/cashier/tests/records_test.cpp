@@ -33,6 +33,17 @@ TEST(LMPayOrderTest, AmountsInFenShowAsYuanWithoutTrailingZerosOrLostCents) {
     EXPECT_EQ(LMPayOrder::createWithDictionary(base::Value("not a dictionary")).money, "0");
 }
 
+TEST(LMPayOrderTest, ThePlainInitialiserKeepsTheAmountAsItStands) {
+    const auto token = base::json::parse(R"({"order_title":"电影票","total_amount":"250"})");
+    ASSERT_TRUE(token);
+    const auto order = LMPayOrder::initWithDictionary(*token);
+    EXPECT_EQ(order.title, "电影票");
+    EXPECT_EQ(order.money, "250");
+    const auto none = LMPayOrder::initWithDictionary(base::Value("not a dictionary"));
+    EXPECT_EQ(none.title, "");
+    EXPECT_EQ(none.money, "");
+}
+
 TEST(LMPaySourceModelTest, OnlyAlipayAmongTheSdkSourcesIsKeptAndEveryWebSourceIs) {
     struct Case {
         const char* id;

@@ -41,7 +41,8 @@ TEST_F(URLHandlerTest, AnAlipayPaymentReturnReachesTheClientOnceThoughHandedOver
     const auto url = sdk::AlipayClient::defaultService().pendingReturnURL();
     ASSERT_TRUE(url);
     sdk::StandInLog::shared().clear();
-    EXPECT_TRUE(ui::Application::shared().openIncomingURL(*url));
+    // The application answers what its own handler answered.
+    EXPECT_FALSE(ui::Application::shared().openIncomingURL(*url));
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(results, 1);
     EXPECT_EQ(alipayCalls(),
@@ -51,22 +52,22 @@ TEST_F(URLHandlerTest, AnAlipayPaymentReturnReachesTheClientOnceThoughHandedOver
 TEST_F(URLHandlerTest, EachReturnAddressGoesWhereItBelongs) {
     struct Case {
         std::string url;
-        bool taken;
         std::vector<std::string> calls;  // after the shell's own hand-over
     };
     const std::string wechat = ServerSettings::value(ServerSettings::kWechatPayAppId);
     const Case cases[] = {
-        {std::string(kAlipayScheme) + "://platformapi/?resultStatus=9000", true, {"alipayProcessAuthResult"}},
-        {std::string(kAlipayScheme) + "://safepay/?resultStatus=9000", true, {"alipayProcessOrderResult"}},
-        {std::string(kAlipayScheme) + "://other/?x=1", false, {}},
-        {wechat + "://pay/?returnKey=&ret=0", false, {}},
+        {std::string(kAlipayScheme) + "://platformapi/?resultStatus=9000", {"alipayProcessAuthResult"}},
+        {std::string(kAlipayScheme) + "://safepay/?resultStatus=9000", {"alipayProcessOrderResult"}},
+        {std::string(kAlipayScheme) + "://other/?x=1", {}},
+        {wechat + "://pay/?returnKey=&ret=0", {}},
         // A WeChat mark wins over an Alipay scheme in the same address.
-        {wechat + "://pay/?from=" + kAlipayScheme + "://safepay", false, {}},
-        {"quvimarsk://news", false, {}},
+        {wechat + "://pay/?from=" + kAlipayScheme + "://safepay", {}},
+        {"quvimarsk://news", {}},
     };
     for (const auto& c : cases) {
         sdk::StandInLog::shared().clear();
-        EXPECT_EQ(ui::Application::shared().openIncomingURL(c.url), c.taken) << c.url;
+        // The shell's own answer (no) is the application's answer.
+        EXPECT_FALSE(ui::Application::shared().openIncomingURL(c.url)) << c.url;
         auto calls = alipayCalls();
         ASSERT_FALSE(calls.empty()) << "the shell's handler ran first: " << c.url;
         EXPECT_EQ(calls.front(), "alipayProcessOrderResult");

@@ -37,7 +37,8 @@ protected:
     // Whether the overlay's scan line runs its endless up-and-down animation.
     bool lineMoves() const {
         const auto& layer = scanner->scaView()->lineImage()->layer();
-        const auto* animation = layer.animationForKey(ScanViewController::kLineAnimationKey);
+        // The line's animation runs without a key.
+        const auto* animation = layer.animationForKey("");
         return animation && animation->keyPath == "position.y" && animation->repeatCount == ui::kRepeatForever;
     }
     // What the message composer logs for one recipient and a body.

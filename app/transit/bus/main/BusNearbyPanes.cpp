@@ -108,6 +108,7 @@ void BusNearbyPane::buildList() {
                                        ui::TableViewStyle::Plain);
     listTable_->setName("listTable");
     listTable_->setBackgroundColor(ui::Color::clearColor());
+    listTable_->setSeparatorColor(ui::Color::clearColor());
     listTable_->setShowsVerticalScrollIndicator(false);
     listTable_->setShowsHorizontalScrollIndicator(false);
     listTable_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));

@@ -109,7 +109,6 @@ void NewSearchViewController::buildSearchStrip() {
     headerView_->setBackgroundColor(ui::Color::blackColor());
     auto box = ui::ImageView::create(ui::Rect(10, 10, width - 20, 40));
     box->setName("searchBox");
-    box->setBackgroundColor(ui::Color::whiteColor());
     box->setImage(ui::Image::imageNamed("Bus_CellBackG.png"));
     headerView_->addSubview(box);
     auto glass = ui::ImageView::create(ui::Rect(20, 22, 16, 15));
@@ -273,8 +272,10 @@ std::shared_ptr<ui::View> NewSearchViewController::viewForHeaderInSection(ui::Ta
     const double width = kit::screenWidth();
     auto header = ui::View::create(ui::Rect(0, 0, width, kHistoryHeaderHeight));
     header->setBackgroundColor(ui::Color::clearColor());
-    auto title = bus_look::makeLabel("historyTitle", ui::Rect(15, 0, width - 30, kHistoryHeaderHeight - 1), 16,
-                                     ui::Color::whiteColor());
+    auto title = ui::Label::create(ui::Rect(15, 0, width - 30, kHistoryHeaderHeight - 1));
+    title->setName("historyTitle");
+    title->setBackgroundColor(ui::Color::clearColor());
+    title->setTextColor(ui::Color::whiteColor());
     title->setText(kHistoryTitle);
     header->addSubview(title);
     auto line = ui::View::create(ui::Rect(0, kHistoryHeaderHeight - 1, width, 1));
@@ -283,8 +284,8 @@ std::shared_ptr<ui::View> NewSearchViewController::viewForHeaderInSection(ui::Ta
     return header;
 }
 
-void NewSearchViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void NewSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    // The row stays selected, its arrow lit, under the detail it opens.
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= dataArray_.size()) return;
     const base::Value row = dataArray_[static_cast<std::size_t>(ip.row)];
     rememberPicked(row);
