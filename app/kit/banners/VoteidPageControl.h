@@ -26,6 +26,9 @@ class VoteidPageControl : public ui::Control {
 public:
     // A control of type 0 (`init`) or of the type given.
     static std::shared_ptr<VoteidPageControl> create() { return initWithType(0); }
+    // initWithFrame: the rectangle is not used: the control starts empty and
+    // takes its size from the page count once the caller sets the frame.
+    static std::shared_ptr<VoteidPageControl> create(const ui::Rect&) { return create(); }
     static std::shared_ptr<VoteidPageControl> initWithType(std::int32_t type);
     std::string className() const override { return "VoteidPageControl"; }
 

@@ -24,11 +24,10 @@ void VekTaTabBarView::tabBarSelect(ui::Button& button) {
     selectedBarItemIndex_ = static_cast<std::uint64_t>(button.tag());
 
     if (auto marker = animatedSelectView_) {
-        const ui::Point buttonCenter = button.superview()
-                                           ? button.superview()->convertPointToView(button.center(), marker->superview().get())
-                                           : button.center();
+        // The marker and the buttons lie side by side in the bar.
+        const double x = button.center().x;
         const double y = marker->center().y;
-        ui::View::animateWithDuration(kMarkerDuration, [marker, x = buttonCenter.x, y] { marker->setCenter({x, y}); });
+        ui::View::animateWithDuration(kMarkerDuration, [marker, x, y] { marker->setCenter({x, y}); });
     }
     fnd::NotificationCenter::defaultCenter().postNotificationName(kSelectNotification,
                                                                   base::Value(sharedFromThis<VekTaTabBarView>()));

@@ -176,6 +176,28 @@ TEST_F(GalleryPhotoTest, BytesThatAreNoPictureGiveALoadedReportWithoutImageAndAr
     EXPECT_FALSE(cache->has(thumbAddress(0)));
 }
 
+TEST_F(GalleryPhotoTest, UnloadingARunningDownloadHidesTheIndicatorOnceNeitherImageIsLoading) {
+    stubPictures(1);
+    auto photo = networkPhoto(0);
+    photo->setUsesCache(false);  // the downloads start at once
+    photo->loadThumbnail();
+    photo->loadFullsize();
+    auto thumbConnection = photo->connection(Size::Thumbnail);
+    auto fullConnection = photo->connection(Size::Fullsize);
+    thumbConnection->cancel();
+    fullConnection->cancel();
+    photo->connectionDidReceiveResponse(*thumbConnection, nullptr);
+    photo->connectionDidReceiveResponse(*fullConnection, nullptr);
+    ASSERT_TRUE(net::NetworkActivity::isIndicatorVisible());
+
+    photo->unloadFullsize();
+    EXPECT_TRUE(net::NetworkActivity::isIndicatorVisible());  // the thumbnail still downloads
+    photo->unloadThumbnail();
+    EXPECT_FALSE(net::NetworkActivity::isIndicatorVisible());
+    EXPECT_FALSE(photo->isThumbLoading());
+    EXPECT_FALSE(photo->isFullsizeLoading());
+}
+
 TEST_F(GalleryPhotoTest, TheActivityIndicatorStaysOnUntilBothImagesOfAPhotoHaveArrived) {
     stubPictures(1);
     auto photo = networkPhoto(0);
