@@ -33,6 +33,9 @@ bus_tickets_TabBar::bus_tickets_TabBar(const ui::Rect& frame) : ui::View(frame),
 std::shared_ptr<bus_tickets_TabBar> bus_tickets_TabBar::create(const ui::Rect& frame) {
     auto bar = adopt(new bus_tickets_TabBar(frame));
     bar->setName("bus_tickets_TabBar");
+    // Black until a border colour is given (the class-wide one applies on
+    // screen).
+    bar->setBackgroundColor(ui::Color::blackColor());
     return bar;
 }
 

@@ -144,6 +144,8 @@ void bus_tickets_AlertView::willMoveToSuperview(ui::View* newSuperview) {
 
 void bus_tickets_AlertView::didMoveToSuperview() {
     ui::View::didMoveToSuperview();
+    // addSubview picked the panel's place before willMoveToSuperview added
+    // the dimming layer, so the panel would sit under it.
     if (auto parent = superview()) parent->bringSubviewToFront(sharedFromThis<bus_tickets_AlertView>());
 }
 

@@ -220,8 +220,9 @@ void bus_tickets_CoreMgr::addFavoriteRouteFromAreaCode(const std::optional<std::
         std::rotate(favoriteRoutes_.begin(), kept, kept + 1);
     } else {
         favoriteRoutes_.insert(favoriteRoutes_.begin(), route.buildDictionary());
+        // A new route pushes the oldest one out.
+        if (favoriteRoutes_.size() > kMaximumFavoriteRoutes) favoriteRoutes_.pop_back();
     }
-    if (favoriteRoutes_.size() > kMaximumFavoriteRoutes) favoriteRoutes_.resize(kMaximumFavoriteRoutes);
     const auto defaults = fnd::UserDefaults::standardUserDefaults();
     defaults->setObject(favoriteRoutes_, kFavoriteRoutesKey);
     defaults->synchronize();

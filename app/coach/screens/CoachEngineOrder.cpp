@@ -19,11 +19,13 @@ std::optional<std::string> engineText(const base::Value& record, const char* key
 
 bus_tickets_order_center_orderdetail orderFromEngineRecord(const base::Value& record, const char* titleKey) {
     bus_tickets_order_center_orderdetail order;
-    const double fare = floatValue(engineText(record, "fullprice").value_or(""));
+    // The fare is read as a 32-bit float and the total reckoned in it, so the
+    // two decimals round as the fare's float value does.
+    const float fare = static_cast<float>(floatValue(engineText(record, "fullprice").value_or("")));
     const long count = integerValue(engineText(record, "seatnum").value_or(""));
     order.orderNumber = engineText(record, "order_sn");
-    order.price = base::format("%.2f", fare);
-    order.totalPrice = base::format("%.2f", static_cast<double>(count) * fare);
+    order.price = base::format("%.2f", static_cast<double>(fare));
+    order.totalPrice = base::format("%.2f", static_cast<double>(static_cast<float>(count) * fare));
     order.totalTicket = engineText(record, "seatnum");
     order.busNumber = engineText(record, "schedulecode");
     order.orderTitle = engineText(record, titleKey);

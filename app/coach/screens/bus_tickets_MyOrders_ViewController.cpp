@@ -299,10 +299,8 @@ void bus_tickets_MyOrders_ViewController::confirmDeleteOrderAtIndexPath(const ui
     std::weak_ptr<ui::Responder> weak = weak_from_this();
     alert->setRightBlock(base::guard(weak, [indexPath](ui::Responder& screen) {
         auto& self = static_cast<bus_tickets_MyOrders_ViewController&>(screen);
-        if (self.hasCellShowingDelete_) {
-            self.hideDeleteButtonAtSwipedRow();
-            self.hasCellShowingDelete_ = false;
-        }
+        // The row's cell clears the flag as its button slides out.
+        if (self.hasCellShowingDelete_) self.hideDeleteButtonAtSwipedRow();
         const auto row = static_cast<std::size_t>(indexPath.row);
         if (row < self.myOrders_.size()) self.deleteOrder(self.myOrders_[row]);
     }));

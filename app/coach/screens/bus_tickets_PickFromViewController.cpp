@@ -78,13 +78,9 @@ void bus_tickets_PickFromViewController::buildSpinner() {
 
 void bus_tickets_PickFromViewController::buildHeader() {
     auto header = ui::View::create(ui::Rect(0, 0, kPickFromWidth, 46));
-    header->setBackgroundColor(pickFromBackground());
     searchText_ = ui::TextField::create(ui::Rect(10, 8, kPickFromWidth - 20, 30));
     searchText_->setName("searchText");
     searchText_->setPlaceholder(kPlaceholder);
-    searchText_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
-    searchText_->setBackgroundColor(ui::Color::whiteColor());
-    searchText_->setFont(ui::Font::systemFontOfSize(15));
     searchText_->setReturnKeyType(ui::ReturnKeyType::Search);
     searchText_->setDelegate(
         std::static_pointer_cast<ui::TextFieldDelegate>(sharedFromThis<bus_tickets_PickFromViewController>()));

@@ -131,7 +131,6 @@ void bus_tickets_SubmitOrder_ViewController::viewDidLoad() {
     if (!navigationItem()->rightBarButtonItem()) addShareButton();
     updateBusNumberFields();
     populatePersonFields();
-    updateMinusPlusBtnStatus();
 }
 
 void bus_tickets_SubmitOrder_ViewController::buildTrip() {
@@ -197,6 +196,10 @@ void bus_tickets_SubmitOrder_ViewController::buildPayment() {
     };
     btnMinus_ = countButton("btnMinus", 150, &bus_tickets_SubmitOrder_ViewController::onMinusBtnClicked);
     btnPlus_ = countButton("btnPlus", 246, &bus_tickets_SubmitOrder_ViewController::onPlusBtnClicked);
+    // The look of a count of one until the first count change.
+    btnMinus_->setImage(ui::Image::imageNamed("bus_tickets_submitorder_ticket_btn_minus.png"), ui::ControlState::Normal);
+    btnMinus_->setEnabled(false);
+    btnPlus_->setImage(ui::Image::imageNamed("bus_tickets_submitorder_ticket_btn_plus.png"), ui::ControlState::Normal);
     txtCount_ = coach::orderField("txtCount", ui::Rect(186, 5, 54, 30), "");
     txtCount_->setText("1");
     txtCount_->setTextAlignment(ui::TextAlignment::Center);

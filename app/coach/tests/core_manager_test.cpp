@@ -259,7 +259,7 @@ TEST_F(CoreManagerTest, FavouriteRoutesKeepTheNewestTenFirst) {
     EXPECT_EQ(routeNames(*restarted), storedRouteNames());
 }
 
-TEST_F(CoreManagerTest, AnOverlongStoredListIsCutToTen) {
+TEST_F(CoreManagerTest, AnOverlongStoredListLosesOneRoutePerNewRoute) {
     base::Array stored;
     for (int i = 0; i < 14; ++i) stored.push_back(base::Dictionary{{"toAddress", "旧" + std::to_string(i)}});
     stored.push_back("not a route");
@@ -267,8 +267,13 @@ TEST_F(CoreManagerTest, AnOverlongStoredListIsCutToTen) {
     manager->loadFavoriteRoutes();
     EXPECT_EQ(manager->favoriteRoutes().size(), 14u);
     manager->addFavoriteRouteFromAreaCode("0201", "宁波北站", "杭州", "D0188");
-    EXPECT_EQ(storedRouteNames().size(), 10u);
+    EXPECT_EQ(storedRouteNames().size(), 14u) << "the new route in, the oldest out";
     EXPECT_EQ(storedRouteNames().front(), "杭州");
+    EXPECT_EQ(storedRouteNames().back(), "旧12");
+    // A kept route moves up and drops nothing.
+    manager->addFavoriteRouteFromAreaCode(std::nullopt, std::nullopt, "旧5", std::nullopt);
+    EXPECT_EQ(storedRouteNames().size(), 14u);
+    EXPECT_EQ(storedRouteNames().front(), "旧5");
 }
 
 TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {

@@ -227,6 +227,8 @@ TEST_F(OperatorClientTest, PayloadExtraction) {
         {"entities replaced", reply("<r><return>{\"a\":\"&lt;&amp;\"}</return></r>"), true, "{\"a\":\"<&\"}"},
         {"only white space", reply("<r><return>\n \n</return></r>"), true, ""},
         {"empty", reply("<r><return></return></r>"), true, std::nullopt},
+        {"sent as CDATA", reply("<r><return><![CDATA[{\"a\":\"<b>\"}]]></return></r>"), true, "{\"a\":\"<b>\"}"},
+        {"text and CDATA joined", reply("<r><return>{\"a\":<![CDATA[\"1\"]]>}</return></r>"), true, "{\"a\":\"1\"}"},
         {"no result element", reply("<r/>"), false, std::nullopt},
         {"not SOAP", "<html><body><p>x</p></body></html>", false, std::nullopt},
         {"an external entity is not loaded",

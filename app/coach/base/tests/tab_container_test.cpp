@@ -75,6 +75,8 @@ protected:
 }  // namespace
 
 TEST_F(TabContainerTest, TheBarBuilt44HighTakes49KeepingItsBottomAndLaysOutThreeButtons) {
+    EXPECT_EQ(bus_tickets_TabBar::create(ui::Rect(0, 0, 320, 44))->backgroundColor(), ui::Color::blackColor())
+        << "black until a border colour is given";
     showModule();
     auto bar = container->tabBar();
     EXPECT_EQ(bar->frame(), ui::Rect(0, 568 - 49, 320, 49)) << "its top moved up by 5";

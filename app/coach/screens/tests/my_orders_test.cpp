@@ -243,7 +243,9 @@ TEST_F(MyOrdersTest, AConfirmedDeleteGoesToTheOrderCentreAndRemovesTheRow) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent.front().body.find("order_id=CO3"), std::string::npos);
     EXPECT_NE(sent.front().body.find("uid=8801"), std::string::npos);
-    EXPECT_FALSE(orders->hasCellShowingDelete());
+    loop.advance(kSlideEnd);
+    loop.settle();
+    EXPECT_FALSE(orders->hasCellShowingDelete()) << "the row's button slid out and its cell said so";
 
     // A refusal keeps the row and shows the centre's message.
     server.route("host.new", "POST", "/serviceapi/coach/order/delete",
