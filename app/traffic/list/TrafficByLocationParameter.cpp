@@ -1,16 +1,8 @@
 #include "app/traffic/list/TrafficByLocationParameter.h"
 
-TrafficByLocationParameter& TrafficByLocationParameter::shared() {
+TrafficByLocationParameter& TrafficByLocationParameter::getInstance() {
     static TrafficByLocationParameter* instance = new TrafficByLocationParameter();
     return *instance;
 }
 
 void TrafficByLocationParameter::reset() { *this = TrafficByLocationParameter(); }
-
-const std::string& TrafficByLocationParameter::lastIdForRefresh() {
-    if (refreshBool_) {
-        setLastId(maxId_);
-        refreshBool_ = false;
-    }
-    return lastId_;
-}

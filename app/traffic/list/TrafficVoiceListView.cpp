@@ -177,16 +177,12 @@ long TrafficVoiceListView::numberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(listArray_.size());
 }
 
-ui::TableViewCellPtr TrafficVoiceListView::cellForRowAtIndexPath(ui::TableView& table,
+ui::TableViewCellPtr TrafficVoiceListView::cellForRowAtIndexPath(ui::TableView&,
                                                                  const ui::IndexPath& indexPath) {
-    auto cell =
-        std::dynamic_pointer_cast<VoiceListCustomCell>(table.dequeueReusableCellWithIdentifier(
-            VoiceListCustomCell::kReuseIdentifier));
-    if (!cell) {
-        cell = VoiceListCustomCell::create();
-        cell->setSelectionStyle(ui::CellSelectionStyle::None);
-        cell->setBackgroundColor(kListBackground);
-    }
+    // Every row gets a cell of its own, filled once.
+    auto cell = VoiceListCustomCell::create();
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
+    cell->setBackgroundColor(kListBackground);
     cell->setDelegate(std::weak_ptr<VoiceListCustomCellDelegate>(sharedFromThis<TrafficVoiceListView>()));
     const TrafficReport& report = listArray_[static_cast<std::size_t>(indexPath.row)];
     cell->setisReaderImage(isRead(report.id));
@@ -249,7 +245,7 @@ void TrafficVoiceListView::VoiceList_CancelMethods() {
 
 void TrafficVoiceListView::reportButtonPressed(ui::Button&) {
     stopListPlayback();
-    TrafficByLocationParameter::shared().setRefreshBool(true);
+    TrafficByLocationParameter::getInstance().setRefreshBool(true);
     if (auto owner = delegate_.lock()) owner->reloadTrafficListData();
     setReportViewInfor(0);
 }

@@ -95,8 +95,6 @@ void VoiceListCustomCell::bulidCellInfor(const TrafficReport& report) {
 }
 
 void VoiceListCustomCell::showReporter(const TrafficReport& report) {
-    // A picture loading from an earlier filling must not land afterwards.
-    sdk::cancelCurrentImageLoad(*headerImage_);
     diffrentImage_->setImage(nullptr);
     nameLabel_->setTextColor(kThemeColour);
     switch (report.reporterKind()) {

@@ -263,7 +263,6 @@ void NorvektTrafficMainViewController::takeBroadcast(base::Dictionary data) {
     currentPlayNum_ = 0;
     resultDic_ = std::move(data);
     trafficArray_ = replyList(resultDic_);
-    TrafficByLocationParameter::shared().setMaxId(textMember(resultDic_, "max_id"));
 }
 
 void NorvektTrafficMainViewController::finishTrafficByLocationData(const Reply& reply) {
@@ -271,14 +270,14 @@ void NorvektTrafficMainViewController::finishTrafficByLocationData(const Reply& 
     auto data = acceptedData(reply);
     if (!data) return;
     takeBroadcast(std::move(*data));
-    TrafficByLocationParameter::shared().setLastId(trafficArray_.empty() ? "0" : textMember(resultDic_, "max_id"));
+    TrafficByLocationParameter::getInstance().setLastId(trafficArray_.empty() ? "0" : textMember(resultDic_, "max_id"));
     trafficList_->setListArrayData(trafficArray_, alreadyArrayC_.ids());
     refreshStatusBool_ = false;
     startPlay();
 }
 
 void NorvektTrafficMainViewController::refreshTrafficByLocationData() {
-    auto& paging = TrafficByLocationParameter::shared();
+    auto& paging = TrafficByLocationParameter::getInstance();
     // The paging id moves on only after the unread bar was tapped.
     if (!trafficArray_.empty() && paging.refreshBool()) {
         paging.setLastId(textMember(resultDic_, "max_id"));
@@ -567,7 +566,7 @@ void NorvektTrafficMainViewController::stopBroadcastAndTimers() {
 }
 
 void NorvektTrafficMainViewController::dissmisNotificaition(const fnd::Notification&) {
-    if (isViewLoaded()) stopBroadcastAndTimers();
+    stopBroadcastAndTimers();
 }
 
 void NorvektTrafficMainViewController::leftButtonPressed(ui::Button& sender) {

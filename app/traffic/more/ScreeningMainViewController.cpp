@@ -82,7 +82,6 @@ ui::TableViewCellPtr ScreeningMainViewController::cellForRowAtIndexPath(ui::Tabl
     cell->textLabel()->setFont(ui::Font::boldSystemFontOfSize(16));
     cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
     if (section == kDoNotDisturb) {
-        cell->setSelectionStyle(ui::CellSelectionStyle::None);
         cell->contentView()->addSubview(selectBtn_);
     } else {
         cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);

@@ -134,14 +134,11 @@ long TrafficReportListScreen::numberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(listArray_.size());
 }
 
-ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableView& table,
+ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableView&,
                                                                     const ui::IndexPath& indexPath) {
-    auto cell =
-        std::dynamic_pointer_cast<VoiceListCustomCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) {
-        cell = VoiceListCustomCell::create();
-        cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    }
+    // Every row gets a cell of its own, filled once.
+    auto cell = VoiceListCustomCell::create();
+    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     cell->setDelegate(std::weak_ptr<VoiceListCustomCellDelegate>(sharedFromThis<TrafficReportListScreen>()));
     cell->bulidCellInfor(listArray_[static_cast<std::size_t>(indexPath.row)]);
     return cell;

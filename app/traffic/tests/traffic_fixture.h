@@ -61,7 +61,7 @@ inline std::string capture(double seconds) {
 // paging id, the simulated location device and the speech SDK.
 inline void resetBroadcastState() {
     TrafficPublicVoicePlayer::resetForTesting();
-    TrafficByLocationParameter::shared().reset();
+    TrafficByLocationParameter::getInstance().reset();
     sdk::LocationServices::shared().resetForTesting();
     sdk::SpeechSynthesizer::destroy();
     sdk::SpeechUtility::destroy();

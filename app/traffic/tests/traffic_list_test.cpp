@@ -79,7 +79,7 @@ protected:
     void resetState() override {
         traffic_test::TrafficScreenTest::resetState();
         Player::resetForTesting();
-        TrafficByLocationParameter::shared().reset();
+        TrafficByLocationParameter::getInstance().reset();
         sdk::SpeechSynthesizer::destroy();
         sdk::SpeechUtility::destroy();
     }
@@ -198,15 +198,10 @@ TEST_F(VoiceListTest, TheUnreadBannerCountsAndItsTapAsksForTheNewReports) {
     EXPECT_EQ(list->subviews().back(), list->reportView());
 
     ASSERT_TRUE(ui::TouchDriver::tap(*list->reportView()));
-    EXPECT_TRUE(TrafficByLocationParameter::shared().refreshBool());
+    EXPECT_TRUE(TrafficByLocationParameter::getInstance().refreshBool());
     EXPECT_EQ(owner->reloads, 1);
     EXPECT_TRUE(list->reportView()->isHidden());
     EXPECT_EQ(list->listTableView()->frame().origin.y, 0) << "the list moves back up";
-
-    // The next refresh moves on to the newest report of the last reply.
-    TrafficByLocationParameter::shared().setMaxId("1207");
-    EXPECT_EQ(TrafficByLocationParameter::shared().lastIdForRefresh(), "1207");
-    EXPECT_FALSE(TrafficByLocationParameter::shared().refreshBool());
 }
 
 TEST_F(VoiceListTest, APullDownAsksForFreshDataAndStopsTheListsPlayback) {
