@@ -424,7 +424,6 @@ void AccidentMainViewController::dial110() {
 void AccidentMainViewController::reloadAccidentCodeView2() {
     if (presentSignInWhenSignedOut()) return;
     if (secScrollView_) {
-        firstPage()->bringSubviewToFront(secScrollView_);
         accidentFade(secScrollView_, 1);
         return;
     }
@@ -514,7 +513,6 @@ void AccidentMainViewController::comeToThreeView(ui::Button&) {
 
 void AccidentMainViewController::reloadAccidentCodeView3() {
     if (threeScrollView_) {
-        firstPage()->bringSubviewToFront(threeScrollView_);
         accidentFade(threeScrollView_, 1);
         return;
     }
@@ -630,7 +628,6 @@ void AccidentMainViewController::comeToFourView(ui::Button&) {
 
 void AccidentMainViewController::reloadAccidentCodeView4() {
     if (fourScrollView_) {
-        firstPage()->bringSubviewToFront(fourScrollView_);
         accidentFade(fourScrollView_, 1);
     } else {
         fourScrollView_ = AccidentFourView::loadFromInterfaceFile();

@@ -147,9 +147,6 @@ void AddressSearchViewController::viewDidAppear(bool animated) {
 void AddressSearchViewController::viewWillDisappear(bool animated) {
     BaseOfBelvoViewController::viewWillDisappear(animated);
     poisearch_->setDelegate({});
-    fnd::NotificationCenter::defaultCenter().removeObserver(
-        std::weak_ptr<void>(sharedFromThis<AddressSearchViewController>()));
-    observingKeyboard_ = false;
 }
 
 void AddressSearchViewController::cancelBtnEvent(ui::Button& sender) {

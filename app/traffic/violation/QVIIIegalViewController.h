@@ -64,6 +64,8 @@ public:
     // The history table and the login prompt; nothing until first needed.
     const std::shared_ptr<ui::TableView>& IIIegalT() const { return IIIegalT_; }
     const std::shared_ptr<ui::View>& loginV() const { return loginV_; }
+    // The progress indicator ("努力加载...") is the base screen's.
+    const std::shared_ptr<ProgressPanel>& requestProgress() const { return weatherProgress_; }
 
     // History table.
     long numberOfRowsInSection(ui::TableView&, long section) override;
