@@ -3,6 +3,7 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/PickerView.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/Button.h"
@@ -30,6 +31,25 @@ std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& tit
     back->setHidden(false);
     root.addSubview(back);
     return back;
+}
+
+std::shared_ptr<ui::View> pickerRowLabel(ui::PickerView& picker, long component, const std::string& text) {
+    const ui::Size rowSize = picker.rowSizeForComponent(component);
+    auto label = ui::Label::create(ui::Rect(0, 0, rowSize.width, rowSize.height));
+    label->setText(text);
+    label->setFont(ui::Font::boldSystemFontOfSize(20));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setBackgroundColor(ui::Color::clearColor());
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(8);
+    return label;
+}
+
+void addStatusBarStrip(ui::View& root) {
+    auto strip = ui::View::create(ui::Rect(0, -20, kit::screenWidth(), 20));
+    strip->setName("statusStrip");
+    strip->setBackgroundColor(ui::Color::blackColor());
+    root.insertSubviewAtIndex(strip, 0);
 }
 
 void extendUnderStatusBar(ui::View& root) {
@@ -74,14 +94,19 @@ ExtendedBarLook houseExtendedBarLook() {
 
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
                                                   const ExtendedBarLook& look) {
+    return buildExtendedTitleBar(root, title, look, 50);
+}
+
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
+                                                  const ExtendedBarLook& look, double barBottom) {
     const double width = kit::screenWidth();
     const double top = root.bounds().origin.y;
-    auto bar = ui::ImageView::create(ui::Rect(0, top, width, 50 - top));
+    auto bar = ui::ImageView::create(ui::Rect(0, top, width, barBottom - top));
     bar->setName("titleBar");
     bar->setBackgroundColor(look.barColour);
     root.addSubview(bar);
 
-    auto label = kit::makeBarTitle(ui::Rect(0, 0, width, 50));
+    auto label = kit::makeBarTitle(ui::Rect(0, 0, width, barBottom));
     label->setName("title");
     label->setFont(look.titleFont);
     label->setText(title);
@@ -94,7 +119,11 @@ std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::str
 }
 
 std::shared_ptr<ui::ImageView> showNoNetworkImage(ui::View& root) {
-    auto image = ui::ImageView::create(ui::Rect(0, 170, kit::screenWidth(), 120));
+    return showNoNetworkImage(root, kit::screenWidth());
+}
+
+std::shared_ptr<ui::ImageView> showNoNetworkImage(ui::View& root, double width) {
+    auto image = ui::ImageView::create(ui::Rect(0, 170, width, 120));
     image->setName("noNetwork");
     image->setImage(ui::Image::imageNamed("Public_NoNetworkObj_Image.png"));
     root.addSubview(image);
@@ -138,10 +167,15 @@ std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, c
 }
 
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text) {
-    auto icon = ui::ImageView::create(ui::Rect(20, top, 16, 16));
+    addBandHint(form, 20, 46, top, height, fontSize, text);
+}
+
+void addBandHint(ui::View& form, double iconX, double textX, double top, double height, double fontSize,
+                 const std::string& text) {
+    auto icon = ui::ImageView::create(ui::Rect(iconX, top, 16, 16));
     icon->setImage(ui::Image::imageNamed("User_SafetyReport_Image.png"));
     form.addSubview(icon);
-    auto hint = ui::Label::create(ui::Rect(46, top, 264, height));
+    auto hint = ui::Label::create(ui::Rect(textX, top, 310 - textX, height));
     hint->setName("hint");
     hint->setText(text);
     hint->setNumberOfLines(2);
@@ -187,6 +221,11 @@ std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<
     scrollView->setDelegate(std::move(delegate));
     root.addSubview(scrollView);
     return scrollView;
+}
+
+void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top, double height) {
+    const ui::Rect frame(0, top, kit::screenWidth(), height);
+    ui::View::animateWithDuration(0.3, [scrollView, frame] { scrollView->setFrame(frame); });
 }
 
 void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top) {

@@ -14,6 +14,7 @@ namespace ui {
 class Button;
 class ImageView;
 class NavigationController;
+class PickerView;
 class ScrollView;
 class ScrollViewDelegate;
 class TextField;
@@ -32,6 +33,14 @@ inline constexpr double kErrorFadedAlpha = 0.1;
 // in the house font ("title") and a 50 x 44 back button ("back") showing
 // `backImage` in both states. The caller wires the back button.
 std::shared_ptr<ui::Button> buildTitleBar(ui::View& root, const std::string& title, const std::string& backImage);
+
+// A picker row of the account screens: `text` centred in bold 20 points,
+// shrinking to 8 points to fit the row.
+std::shared_ptr<ui::View> pickerRowLabel(ui::PickerView& picker, long component, const std::string& text);
+
+// A black strip 20 points high just above `root` (0, -20, width, 20)
+// ("statusStrip"), behind every other view of `root`.
+void addStatusBarStrip(ui::View& root);
 
 // The order pages' bar, 320 x 44 at the top of `root`: the picture
 // "User_Order_headBackGroud.png" ("titleBar"), the title in bold blue of
@@ -63,9 +72,14 @@ struct ExtendedBarLook {
 ExtendedBarLook houseExtendedBarLook();
 std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
                                                   const ExtendedBarLook& look);
+// The same bar ending at `barBottom` instead of y 50.
+std::shared_ptr<ui::Button> buildExtendedTitleBar(ui::View& root, const std::string& title,
+                                                  const ExtendedBarLook& look, double barBottom);
 // The no-network picture ("noNetwork"), full width and 120 high at y 170,
 // added to `root` and returned.
 std::shared_ptr<ui::ImageView> showNoNetworkImage(ui::View& root);
+// The same picture at a fixed width.
+std::shared_ptr<ui::ImageView> showNoNetworkImage(ui::View& root, double width);
 
 // ---- the pay-password screens ----
 // Their band colour: the title bar and the form's rows.
@@ -85,6 +99,10 @@ std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, c
 // The grey hint under a pay-password form: the report icon at (20, top) and
 // the text beside it on two lines.
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text);
+// The same with the icon at `iconX` and the text from `textX` to 10 points
+// before the form's 320-point width.
+void addBandHint(ui::View& form, double iconX, double textX, double top, double height, double fontSize,
+                 const std::string& text);
 
 // A button of the security screens' forms ("确 定", "下一步"): white title on
 // the submit blue, named after its title, added to `form`.
@@ -107,6 +125,8 @@ double formTop();
 std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate);
 // Moves the form's scroll view to `top` over 0.3 s, keeping its size.
 void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top);
+// The same to (0, top, screen width, height).
+void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, double top, double height);
 
 // The error panel of one screen: at most one on show. It is added at
 // alpha 0.1 and faded in over 0.3 s; fadeOut() fades it back and removes it.

@@ -180,7 +180,6 @@ void ChangeDataViewController::selectBirthday(ui::Button& sender) {
     for (const auto& field : {tureName_, phoneNo_, peoId_}) field->resignFirstResponder();
     switch (sender.tag()) {
         case kBirthdayTag:
-            if (picker_) return;
             picker_ = BirthdayPicker::initWithTitle(
                 "出生日期", std::weak_ptr<ui::ActionSheetDelegate>(sharedFromThis<ChangeDataViewController>()));
             picker_->showInView(view());
@@ -208,7 +207,7 @@ void ChangeDataViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long
         day_ = picker->birthdayV().day;
         showBirthday();
     }
-    picker_.reset();
+    if (picker_.get() == picker) picker_.reset();
 }
 
 void ChangeDataViewController::popSuperView() {

@@ -141,7 +141,9 @@ void PersonalDataViewController::didFinishPickingMediaWithInfo(media::ImagePicke
                                                                const media::PickedMediaInfo& info) {
     picker.dismissViewControllerAnimated(ui::Animated::Yes);
     closeAvatarPanel();
-    const ui::ImagePtr edited = info.editedImage ? info.editedImage : info.originalImage;
+    // A picture that cannot be kept or read back ends here: the file would
+    // hold the previous choice, which would be shown and uploaded instead.
+    const ui::ImagePtr& edited = info.editedImage;
     if (!edited || !saveImage(*edited, kAvatarFileName)) return;
     auto kept = ui::Image::imageWithContentsOfFile(
         fnd::stringByAppendingPathComponent(fnd::documentsDirectory(), kAvatarFileName));

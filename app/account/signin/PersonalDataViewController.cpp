@@ -287,10 +287,12 @@ void PersonalDataViewController::buildHeader() {
 
 // The nickname's background hugs its text (at most the field's width); the
 // edit button stands right of it.
-void PersonalDataViewController::layoutNickname() {
+void PersonalDataViewController::layoutNickname() { layoutNicknameFor(userNie_->text()); }
+
+void PersonalDataViewController::layoutNicknameFor(const std::string& nickname) {
     const double width = kit::screenWidth();
     const double fieldWidth = userNie_->frame().size.width;
-    const double text = std::min(ui::TextMetrics::sizeWithFont(userNie_->text(), userNie_->font()).width, fieldWidth);
+    const double text = std::min(ui::TextMetrics::sizeWithFont(nickname, userNie_->font()).width, fieldWidth);
     userNieBg_->setFrame(ui::Rect(width / 2 - text / 2, 105, text, 30));
     userNieBgLeft_->setFrame(ui::Rect(width / 2 - text / 2 - 15, 105, 15, 30));
     userNieBgRight_->setFrame(ui::Rect(width / 2 + text / 2, 105, 15, 30));
@@ -401,9 +403,23 @@ void PersonalDataViewController::scrollViewDidScroll(ui::ScrollView& scrollView)
     if (scrollView.contentOffset().y < 0) scrollView.setContentOffset(ui::Point(0, 0));
 }
 
+// Each typed change lays the nickname's background out for the text it
+// leaves; the change observer does the same until the view first goes.
+bool PersonalDataViewController::shouldChangeCharactersInRange(ui::TextField& field, base::Range range,
+                                                               const std::string& replacement) {
+    if (&field != userNie_.get()) return true;
+    std::string changed = field.text();
+    if (range.location <= changed.size()) changed.replace(range.location, range.length, replacement);
+    layoutNicknameFor(changed);
+    return true;
+}
+
 void PersonalDataViewController::viewWillDisappear(bool animated) {
     kit::BaseScreen::viewWillDisappear(animated);
-    if (userNie_) userNie_->resignFirstResponder();
+    if (userNie_) {
+        userNie_->removeTarget(sharedFromThis<PersonalDataViewController>(), &PersonalDataViewController::layoutNickname,
+                               ui::ControlEvent::EditingChanged);
+    }
 }
 
 // ---- the nickname ----
@@ -553,6 +569,12 @@ long PersonalDataViewController::numberOfRowsInComponent(ui::PickerView&, long) 
 std::optional<std::string> PersonalDataViewController::titleForRow(ui::PickerView&, long row, long) {
     if (row < 0 || row >= static_cast<long>(professionNames().size())) return std::nullopt;
     return professionNames()[static_cast<std::size_t>(row)];
+}
+
+// The rows: centred bold labels that shrink to fit.
+std::shared_ptr<ui::View> PersonalDataViewController::viewForRow(ui::PickerView& picker, long row, long component,
+                                                                 std::shared_ptr<ui::View>) {
+    return account_frame::pickerRowLabel(picker, component, titleForRow(picker, row, component).value_or(""));
 }
 
 // ---- saving ----

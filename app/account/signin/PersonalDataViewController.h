@@ -137,6 +137,7 @@ public:
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    bool shouldChangeCharactersInRange(ui::TextField& field, base::Range range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     void textFieldDidBeginEditing(ui::TextField& field) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
@@ -144,6 +145,8 @@ public:
     long numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
     long numberOfRowsInComponent(ui::PickerView&, long component) override;
     std::optional<std::string> titleForRow(ui::PickerView&, long row, long component) override;
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, long row, long component,
+                                         std::shared_ptr<ui::View> reusing) override;
     void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
     void clickedButtonAtIndex(ui::ActionSheet& sheet, long index) override;
     void removePickerView() override;
@@ -167,6 +170,7 @@ private:
     std::shared_ptr<ui::TextField> addField(double top, const std::string& text, ui::ReturnKeyType returnKey);
     std::shared_ptr<ui::Button> addRowButton(ui::Rect frame, RowTag tag);
     void layoutNickname();
+    void layoutNicknameFor(const std::string& text);
     std::string valueOf(const char* key) const;
     void chooseGender(int gender);
     void endFormEditing();

@@ -57,6 +57,7 @@ void RegisterOneViewController::viewDidLoad() {
     operationQueue_->setMaxConcurrentOperationCount(1);
     view()->setBackgroundColor(ui::Color::grey255(239));
     buildForm();
+    account_frame::addStatusBarStrip(*view());
     auto back = account_frame::buildTitleBar(*view(), kPhoneStepTitle, "Public-BackBtn.png");
     back->addTarget(sharedFromThis<RegisterOneViewController>(), &RegisterOneViewController::back,
                     ui::ControlEvent::TouchUpInside);

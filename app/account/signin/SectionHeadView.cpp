@@ -4,7 +4,7 @@
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
 
-std::shared_ptr<SectionHeadView> SectionHeadView::create(const ui::Rect& frame) {
+std::shared_ptr<SectionHeadView> SectionHeadView::initWithFrame(const ui::Rect& frame) {
     auto view = adopt(new SectionHeadView(frame));
     view->build();
     return view;

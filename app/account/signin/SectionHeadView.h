@@ -24,7 +24,7 @@ class SectionHeadView : public ui::View {
 public:
     static constexpr const char* kFoldArrowImage = "User_myCollection_arrow_fold.png";
 
-    static std::shared_ptr<SectionHeadView> create(const ui::Rect& frame);
+    static std::shared_ptr<SectionHeadView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "SectionHeadView"; }
 
     const std::shared_ptr<ui::Label>& name() const { return name_; }

@@ -24,9 +24,11 @@ namespace {
 constexpr const char* kTitle = "手机绑定";
 constexpr const char* kRequestingText = "正在请求...";
 constexpr const char* kAgreementPath = "/html/agreement.html";
-constexpr double kBindingFormTop = 30;
 constexpr double kEditingMobileTop = -35;
 constexpr double kEditingCodeTop = -50;
+
+// Where the form rests: under the taller bar from system 7 on.
+double bindingFormTop() { return kit::statusBarOverlaps() ? 30 : 50; }
 
 ui::Color readyBlue() { return ui::Color::rgb255(87, 189, 235); }
 ui::Color idleGrey() { return ui::Color::grey255(203); }
@@ -82,9 +84,9 @@ void UserBindingMobileViewController::viewDidLoad() {
     account_frame::extendUnderStatusBar(*view());
     const double width = kit::screenWidth();
     const double height = view()->bounds().size.height;
-    scrollView_ = ui::ScrollView::create(ui::Rect(0, kBindingFormTop, width, height - 50));
+    scrollView_ = ui::ScrollView::create(ui::Rect(0, bindingFormTop(), width, height - 50));
     scrollView_->setName("scrollView");
-    scrollView_->setContentSize(ui::Size(width, height - 63));
+    scrollView_->setContentSize(ui::Size(width, height - (kit::statusBarOverlaps() ? 63 : 43)));
     scrollView_->setScrollEnabled(false);
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
     view()->addSubview(scrollView_);
@@ -165,7 +167,7 @@ void UserBindingMobileViewController::buildForm() {
     checkCodeBtn_->addTarget(self, &UserBindingMobileViewController::getCode, ui::ControlEvent::TouchUpInside);
     codeRow->addSubview(checkCodeBtn_);
     countdown_ = std::make_unique<VerificationCodeCountdown>(
-        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true, std::nullopt});
+        checkCodeBtn_, VerificationCodeCountdown::Titles{ready, "%d秒后重发", true, 12});
 
     readImage_ = ui::ImageView::create(ui::Rect(10, 225, 20, 20));
     readImage_->setName("readImage");
@@ -194,7 +196,7 @@ void UserBindingMobileViewController::buildForm() {
     scrollView_->addSubview(bindButton);
 
     if (isComeFromLogin_) {
-        auto skipLabel = ui::Label::create(ui::Rect((width - 120) / 2, 383 - 35.0 / 2, 120, 35));
+        auto skipLabel = ui::Label::create(ui::Rect((width - 120) / 2, 383, 120, 35));
         skipLabel->setName("skip");
         skipLabel->setText("跳 过");
         skipLabel->setTextColor(readyBlue());
@@ -449,13 +451,13 @@ bool UserBindingMobileViewController::textFieldShouldReturn(ui::TextField& field
         return true;
     }
     checkCodeField_->resignFirstResponder();
-    account_frame::moveFormScrollView(scrollView_, kBindingFormTop);
+    account_frame::moveFormScrollView(scrollView_, bindingFormTop());
     scrollView_->setScrollEnabled(false);
     return true;
 }
 
 void UserBindingMobileViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
-    account_frame::moveFormScrollView(scrollView_, kBindingFormTop);
+    account_frame::moveFormScrollView(scrollView_, bindingFormTop());
     endEditing();
 }
 
@@ -466,6 +468,6 @@ void UserBindingMobileViewController::endEditing() {
 
 void UserBindingMobileViewController::restForm() {
     endEditing();
-    account_frame::moveFormScrollView(scrollView_, kBindingFormTop);
+    account_frame::moveFormScrollView(scrollView_, bindingFormTop());
     scrollView_->setScrollEnabled(false);
 }

@@ -50,6 +50,7 @@ void UserRegisterViewController::viewDidLoad() {
     kit::adoptStatusBarOffset(*this);
     view()->setBackgroundColor(ui::Color::grey255(239));
     buildForm();
+    account_frame::addStatusBarStrip(*view());
     auto backButton = account_frame::buildTitleBar(*view(), kFormTitle, "btn_back_white_on");
     backButton->addTarget(sharedFromThis<UserRegisterViewController>(), &UserRegisterViewController::back,
                           ui::ControlEvent::TouchUpInside);

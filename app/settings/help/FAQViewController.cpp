@@ -116,8 +116,7 @@ ui::TableViewCellPtr FAQViewController::cellForRowAtIndexPath(ui::TableView& tab
     return cell;
 }
 
-void FAQViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
-    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
+void FAQViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     auto question = questionAtRow(indexPath.row);
     if (!question) return;
     auto detail = FAQDetailViewController::create();

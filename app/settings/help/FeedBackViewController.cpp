@@ -130,8 +130,7 @@ void FeedBackViewController::sendButton() {
     operation->addPostData("NetworkType", base::Value(network == kWiFi ? "1" : "2"));
     operation->addPostData("PhoneType", base::Value(Util::getSystemName()));
     operation->addPostData("SystnVersion", base::Value(Util::getSystemVersion()));
-    if (auto user = Util::personalInfoValueForKey("userId"); user && !user->description().empty())
-        operation->addPostData("userId", *user);
+    if (auto user = Util::personalInfoValueForKey("userId")) operation->addPostData("userId", *user);
     operation->addPostData("UserFeedback", base::Value(contentTextView_->text()));
     operation->addPostData("PhoneNumber", base::Value(phoneNum_->text()));
     operation->doAsyncConnnect();
@@ -155,7 +154,6 @@ bool FeedBackViewController::wsopt(WSOperation&, const fnd::Error&) {
 void FeedBackViewController::backButton() { leave(); }
 
 void FeedBackViewController::leave() {
-    contentTextView_->resignFirstResponder();
     if (auto navigation = navigationController()) {
         navigation->popViewControllerAnimated(ui::Animated::Yes);
     } else {

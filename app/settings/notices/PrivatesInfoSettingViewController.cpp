@@ -60,7 +60,10 @@ void PrivatesInfoSettingViewController::viewDidLoad() {
     privateInfoTable_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(privateInfoTable_);
 
-    account_frame::buildExtendedTitleBar(*view(), kTitle)
+    // The bar picture spans (0, -20, width, 64): it ends at y 44.
+    account_frame::ExtendedBarLook look = account_frame::houseExtendedBarLook();
+    look.buttonFrame.origin.y = 0;
+    account_frame::buildExtendedTitleBar(*view(), kTitle, look, 44)
         ->addTarget(self, &PrivatesInfoSettingViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 }
 
@@ -171,7 +174,6 @@ ui::TableViewCellPtr PrivatesInfoSettingViewController::cellForRowAtIndexPath(ui
 }
 
 void PrivatesInfoSettingViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
-    table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(privateInfoList_.size())) return;
     auto detail = PrivatesInfoDetailViewController::create();
     detail->setPersonalInfo(privateInfoList_[static_cast<std::size_t>(indexPath.row)]);

@@ -4,6 +4,7 @@
 
 #include "app/account/record/InforResource.h"
 #include "platform/base/Format.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/PropertyList.h"
 
 namespace skin_file {
@@ -13,7 +14,8 @@ std::string path() { return InforResource::dataFilePath(kFileName); }
 int readSkin() {
     const auto stored = fnd::dictionaryWithContentsOfFile(path());
     if (!stored) {
-        writeSkin(0);
+        // Only a missing file is created; one that does not read stays.
+        if (!fnd::FileManager::defaultManager().fileExistsAtPath(path())) writeSkin(0);
         return 0;
     }
     const base::Value* value = stored->find(kKey);

@@ -73,7 +73,6 @@ ui::TableViewCellPtr QDRAllNumViewController::cellForRowAtIndexPath(ui::TableVie
 ui::TableViewCellPtr QDRAllNumViewController::numberCell(const base::Value& entry, long row) {
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kNumberCellIdentifier);
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    cell->setBackgroundColor(kPanelGrey);
     const auto& content = cell->contentView();
     content->addSubview(directory::logoView(entry, ui::Rect(10, 12, 36, 36)));
     content->addSubview(rowLabel("title", ui::Rect(56, 10, 200, 20), 16, ui::Color::blackColor(),

@@ -82,6 +82,7 @@ std::shared_ptr<HomeDisplayModelView> HomeDisplayModelView::create(const ui::Rec
 void HomeDisplayModelView::displayModelView_Array(const base::Array& modules) {
     modelArray_.clear();
     modelArray_.push_back(base::Value(modules));
+    bulidContentView();
 }
 
 // ---- TestView ----

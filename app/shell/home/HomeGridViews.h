@@ -56,8 +56,11 @@ public:
     static std::shared_ptr<HomeDisplayModelView> create(const ui::Rect& frame);
     std::string className() const override { return "HomeDisplayModelView"; }
 
-    // Keeps the list as the one element of modelArray.
+    // Keeps the list as the one element of modelArray, then builds the
+    // content.
     void displayModelView_Array(const base::Array& modules);
+    // Draws nothing of the kept list.
+    void bulidContentView() {}
     const base::Array& modelArray() const { return modelArray_; }
 
 protected:

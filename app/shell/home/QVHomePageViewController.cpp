@@ -68,6 +68,7 @@ std::shared_ptr<QVHomePageViewController> QVHomePageViewController::create() {
 QVHomePageViewController::~QVHomePageViewController() {
     if (timer_) timer_->invalidate();
     if (adScrollView_) adScrollView_->closeRunTime();
+    if (refreshHeaderView_) refreshHeaderView_->setDelegate({});
 }
 
 std::weak_ptr<QVHomePageViewController> QVHomePageViewController::weakSelf() {

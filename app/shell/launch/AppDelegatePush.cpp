@@ -19,6 +19,8 @@
 #include "platform/sdk/payment/AlipayClient.h"
 #include "platform/sdk/push/PushService.h"
 #include "platform/sdk/share/ShareClient.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/animation/AnimationTypes.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Window.h"
@@ -210,7 +212,9 @@ void AppDelegate::showListedNews(std::shared_ptr<ui::ViewController>& slot, cons
     if (slot) slot->view()->removeFromSuperview();
     slot = ScreenTable::makeScreen(className, properties);
     auto view = slot->view();
-    view->setFrame(window_->bounds());
+    // Over the whole window from system 7 on, below the status bar before.
+    const bool fullWindow = ui::DeviceProfile::current().systemVersionFloat() >= 7.0;
+    view->setFrame(fullWindow ? window_->bounds() : ui::Screen::mainScreen().applicationFrame());
     view->setAlpha(0);
     window_->addSubview(view);
     showPushNewsAnimated(view);

@@ -61,7 +61,7 @@ void AccountSafety::viewWillAppear(bool animated) {
 
 void AccountSafety::loadStatusIfOnline() {
     if (!CheckNetwork::isExistenceNetwork()) {
-        if (!noNetworkImage_) noNetworkImage_ = account_frame::showNoNetworkImage(*view());
+        if (!noNetworkImage_) noNetworkImage_ = account_frame::showNoNetworkImage(*view(), 320);
         return;
     }
     if (noNetworkImage_) std::exchange(noNetworkImage_, nullptr)->removeFromSuperview();

@@ -46,6 +46,7 @@ void ChangeLoginPassWord::viewDidLoad() {
     mainScrollView_->setContentSize(ui::Size(width, height - 43));
     mainScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
     view()->addSubview(mainScrollView_);
+    account_frame::addStatusBarStrip(*view());
     auto back = account_frame::buildExtendedTitleBar(*view(), kTitle);
     back->addTarget(weakSelf().lock(), &ChangeLoginPassWord::back, ui::ControlEvent::TouchUpInside);
 

@@ -186,9 +186,9 @@ void ChangePayPasswordViewController::leaveAfterChange() {
 
 void ChangePayPasswordViewController::textFieldDidBeginEditing(ui::TextField& field) {
     if (&field == newField_.get() || &field == repeatField_.get()) {
-        account_frame::moveFormScrollView(mainScrollView_, kNewPasswordEditingTop);
+        moveEditedForm(kNewPasswordEditingTop);
     } else if (&field == codeField_.get()) {
-        account_frame::moveFormScrollView(mainScrollView_, kCodeEditingTop);
+        moveEditedForm(kCodeEditingTop);
     }
 }
 
@@ -211,7 +211,14 @@ void ChangePayPasswordViewController::scrollViewDidEndDecelerating(ui::ScrollVie
     for (const auto& field : {oldField_, newField_, repeatField_, codeField_}) field->resignFirstResponder();
 }
 
-void ChangePayPasswordViewController::restForm() { account_frame::moveFormScrollView(mainScrollView_, formRestTop()); }
+void ChangePayPasswordViewController::restForm() {
+    account_frame::moveFormScrollView(mainScrollView_, formRestTop(), view()->bounds().size.height - formRestTop());
+}
+
+// While a field is edited the form is the height of the view less 50.
+void ChangePayPasswordViewController::moveEditedForm(double top) {
+    account_frame::moveFormScrollView(mainScrollView_, top, view()->bounds().size.height - 50);
+}
 
 // ---- leaving and the error panel ----
 

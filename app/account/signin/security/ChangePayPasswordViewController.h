@@ -96,6 +96,7 @@ private:
     void leaveAfterChange();
     double formRestTop() const;
     void restForm();
+    void moveEditedForm(double top);
 
     std::optional<std::string> mobilePhone_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;

@@ -84,8 +84,13 @@ void PayPasswordViewController::getNextViewEvent() {
 
 // ---- the keyboard ----
 
+// The form's moves give it the height of the view less 50.
+void PayPasswordViewController::moveForm(double top) {
+    account_frame::moveFormScrollView(scrollViewN_, top, view()->bounds().size.height - 50);
+}
+
 void PayPasswordViewController::textFieldDidBeginEditing(ui::TextField& field) {
-    if (&field == repeatPasswordField_.get()) account_frame::moveFormScrollView(scrollViewN_, kRepeatEditingTop);
+    if (&field == repeatPasswordField_.get()) moveForm(kRepeatEditingTop);
 }
 
 bool PayPasswordViewController::textFieldShouldReturn(ui::TextField& field) {
@@ -94,7 +99,7 @@ bool PayPasswordViewController::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void PayPasswordViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
-    account_frame::moveFormScrollView(scrollViewN_, kPayFormTop);
+    moveForm(kPayFormTop);
     passwordField_->resignFirstResponder();
     repeatPasswordField_->resignFirstResponder();
 }

@@ -54,6 +54,7 @@ protected:
     PayPasswordViewController() : kit::BaseScreen("") {}
 
 private:
+    void moveForm(double top);
     std::weak_ptr<PayPasswordViewController> weakSelf() { return sharedFromThis<PayPasswordViewController>(); }
     std::shared_ptr<ui::TextField> addPasswordRow(double top, const char* label, const char* name,
                                                   ui::ReturnKeyType key);

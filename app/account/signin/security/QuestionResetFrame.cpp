@@ -24,7 +24,7 @@ Frame buildFrame(ui::View& root) {
 
 void coverWhenOffline(ui::View& root) {
     if (CheckNetwork::isExistenceNetwork()) return;
-    account_frame::showNoNetworkImage(root)->setUserInteractionEnabled(true);
+    account_frame::showNoNetworkImage(root, 320)->setUserInteractionEnabled(true);
 }
 
 std::shared_ptr<ui::View> addCaptionedBar(ui::View& parent, double x, double top, double width, double height,

@@ -199,8 +199,8 @@ std::optional<SecurityQuestionForm::Answers> SecurityQuestionForm::checkText() {
 }
 
 void SecurityQuestionForm::textFieldDidBeginEditing(ui::TextField& field) {
-    if (&field == answerFields_[1].get()) account_frame::moveFormScrollView(scrollView_, kSecondAnswerTop);
-    if (&field == answerFields_[2].get()) account_frame::moveFormScrollView(scrollView_, kThirdAnswerTop);
+    if (&field == answerFields_[1].get()) moveForm(kSecondAnswerTop);
+    if (&field == answerFields_[2].get()) moveForm(kThirdAnswerTop);
 }
 
 bool SecurityQuestionForm::textFieldShouldReturn(ui::TextField& field) {
@@ -220,7 +220,12 @@ void SecurityQuestionForm::scrollViewDidEndDecelerating(ui::ScrollView&) {
     endEditing();
 }
 
-void SecurityQuestionForm::restForm() { account_frame::moveFormScrollView(scrollView_, kQuestionFormTop); }
+void SecurityQuestionForm::restForm() { moveForm(kQuestionFormTop); }
+
+// The form's moves give it the height of the view less 50.
+void SecurityQuestionForm::moveForm(double top) {
+    account_frame::moveFormScrollView(scrollView_, top, view()->bounds().size.height - 50);
+}
 
 void SecurityQuestionForm::endEditing() {
     for (const auto& field : answerFields_) field->resignFirstResponder();

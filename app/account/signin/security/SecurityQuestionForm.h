@@ -127,6 +127,7 @@ private:
     void catalogueAnswered(const GetUserCenterData::Reply& reply);
     void closePanel();
     void restForm();
+    void moveForm(double top);
     void endEditing();
 
     double confirmTop_;

@@ -1,6 +1,7 @@
 #include "app/account/signin/security/SecurityQuestionPanel.h"
 
 #include "app/account/signin/AccountReplyValues.h"
+#include "app/account/signin/AccountScreenFrame.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -92,13 +93,5 @@ std::optional<std::string> SecurityQuestionPanel::titleForRow(ui::PickerView&, l
 
 std::shared_ptr<ui::View> SecurityQuestionPanel::viewForRow(ui::PickerView& picker, long row, long component,
                                                             std::shared_ptr<ui::View>) {
-    const ui::Size rowSize = picker.rowSizeForComponent(component);
-    auto label = ui::Label::create(ui::Rect(0, 0, rowSize.width, rowSize.height));
-    label->setText(titleForRow(picker, row, component).value_or(""));
-    label->setFont(ui::Font::boldSystemFontOfSize(20));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setBackgroundColor(ui::Color::clearColor());
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setMinimumFontSize(8);
-    return label;
+    return account_frame::pickerRowLabel(picker, component, titleForRow(picker, row, component).value_or(""));
 }

@@ -38,6 +38,7 @@ void SeekBackPassWord::viewDidLoad() {
     kit::adoptStatusBarOffset(*this);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto back = account_frame::buildPayPasswordFrame(*view(), kTitle);
+    if (kit::statusBarOverlaps()) account_frame::addStatusBarStrip(*view());
     back->addTarget(weakSelf().lock(), &SeekBackPassWord::back, ui::ControlEvent::TouchUpInside);
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
@@ -105,7 +106,7 @@ void SeekBackPassWord::nextStep() {
 
 void SeekBackPassWord::codeChecked(const GetUserCenterData::Reply& reply, const std::string& code) {
     if (!account_reply::succeededWithZeroCode(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(kNoReplyMessage));
+        requestError(reply ? account_reply::messageOf(reply).value_or("") : std::string(kNoReplyMessage));
         return;
     }
     auto questions = SeekBackQuesViewController::init();

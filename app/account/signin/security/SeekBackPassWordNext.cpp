@@ -34,6 +34,7 @@ void SeekBackPassWordNext::viewDidLoad() {
     kit::adoptStatusBarOffset(*this);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto back = account_frame::buildPayPasswordFrame(*view(), kTitle);
+    if (kit::statusBarOverlaps()) account_frame::addStatusBarStrip(*view());
     back->addTarget(weakSelf().lock(), &SeekBackPassWordNext::back, ui::ControlEvent::TouchUpInside);
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
@@ -48,7 +49,7 @@ void SeekBackPassWordNext::viewDidLoad() {
 
     passwordField_ = addPasswordRow(20, "新密码", "passwordField", ui::ReturnKeyType::Next);
     repeatField_ = addPasswordRow(78, "确认密码", "RepeatPasswordField", ui::ReturnKeyType::Done);
-    account_frame::addBandHint(*scrollView_, 135, 40, 14, kResetRuleHint);
+    account_frame::addBandHint(*scrollView_, 15, 35, 135, 40, 14, kResetRuleHint);
     confirmButton_ = account_frame::addSubmitButton(*scrollView_, ui::Rect(20, 185, 280, 43), "确 定");
     confirmButton_->addTarget(weakSelf().lock(), &SeekBackPassWordNext::ok_action, ui::ControlEvent::TouchUpInside);
 }

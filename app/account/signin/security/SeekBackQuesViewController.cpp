@@ -42,6 +42,7 @@ void SeekBackQuesViewController::viewDidLoad() {
     kit::adoptStatusBarOffset(*this);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto back = account_frame::buildPayPasswordFrame(*view(), kTitle);
+    if (kit::statusBarOverlaps()) account_frame::addStatusBarStrip(*view());
     back->addTarget(weakSelf().lock(), &SeekBackQuesViewController::back, ui::ControlEvent::TouchUpInside);
 
     const double width = kit::screenWidth();
@@ -133,7 +134,7 @@ void SeekBackQuesViewController::ok_action() {
 void SeekBackQuesViewController::answersChecked(const GetUserCenterData::Reply& reply,
                                                 const std::array<std::string, kRows>& answers) {
     if (!account_reply::succeededWithZeroCode(reply)) {
-        requestError(account_reply::messageOf(reply).value_or(kNoReplyMessage));
+        requestError(reply ? account_reply::messageOf(reply).value_or("") : std::string(kNoReplyMessage));
         return;
     }
     auto last = SeekBackPassWordNext::init();

@@ -12,7 +12,9 @@
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/util/Utility.h"
 #include "platform/ui/animation/AnimationLog.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 using namespace account_test;
 
@@ -203,6 +205,8 @@ TEST_F(BindingTest, the_countdown_starts_only_from_rest_and_counts_on_the_disabl
     loop.advance(0.5);
     EXPECT_EQ(screen->num(), 59);
     EXPECT_EQ(screen->checkCodeBtn()->titleForState(ui::ControlState::Disabled), "59秒后重发");
+    // The seconds are drawn in the plain system font of 12 points.
+    EXPECT_EQ(screen->checkCodeBtn()->titleLabel()->font(), ui::Font::systemFontOfSize(12));
     loop.advance(9);
     EXPECT_EQ(screen->num(), 50);
     EXPECT_EQ(screen->checkCodeBtn()->titleForState(ui::ControlState::Disabled), "50秒后重发");
@@ -360,6 +364,9 @@ TEST_F(BindingTest, after_an_email_sign_in_skip_and_back_return_past_the_sign_in
         SCOPED_TRACE(way);
         auto screen = pushBinding(fromEmailSignIn());  // `opener` plays the sign-in screen
         EXPECT_TRUE(requestsFor(kBindStatusPath).empty()) << "the state came from the sign-in";
+        auto skip = ui::query::find(screen->view(), "skip");
+        ASSERT_NE(skip, nullptr);
+        EXPECT_EQ(skip->frame(), ui::Rect((ui::Screen::mainScreen().bounds().size.width - 120) / 2, 383, 120, 35));
         tapAndFinish(*screen, way);
         EXPECT_FALSE(screen->isComeFromLogin());
         EXPECT_EQ(navigation->topViewController(), first);

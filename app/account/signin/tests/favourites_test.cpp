@@ -68,7 +68,7 @@ TEST_F(FavouritesTest, a_tap_anywhere_on_a_section_head_hands_its_button_to_the_
         void showSubClassTable(ui::Button& sender) override { tapped.push_back(&sender); }
         std::vector<ui::Button*> tapped;
     };
-    auto head = SectionHeadView::create(ui::Rect(0, 0, 320, 40));
+    auto head = SectionHeadView::initWithFrame(ui::Rect(0, 0, 320, 40));
     window->addSubview(head);
     auto listener = std::make_shared<Listener>();
     head->setDelegate(listener);

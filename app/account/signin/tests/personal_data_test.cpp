@@ -155,6 +155,14 @@ TEST_F(PersonalDataTest, the_save_sends_the_chosen_gender_birthday_profession_an
     EXPECT_EQ(screen->BothW()->text(), "出生日期：" + chosen.year + "-" + chosen.month + "-" + chosen.day);
 
     tapRow(*screen, "professionRow");
+    // Each row is a centred bold 20-point label that shrinks to fit, down to 8.
+    auto row = std::dynamic_pointer_cast<ui::Label>(screen->viewForRow(*screen->pickerView_pro(), 4, 0, nullptr));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(), "医生");
+    EXPECT_EQ(row->font(), ui::Font::boldSystemFontOfSize(20));
+    EXPECT_EQ(row->textAlignment(), ui::TextAlignment::Center);
+    EXPECT_TRUE(row->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(row->minimumFontSize(), 8);
     ASSERT_TRUE(screen->pickerView_pro()->userSelectRow(4, 0));
     tapNamed(screen->profession(), "professionConfirm");
     finish();
