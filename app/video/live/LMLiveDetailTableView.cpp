@@ -72,7 +72,7 @@ ui::TableViewCellPtr LMLiveDetailTableView::cellForRowAtIndexPath(ui::TableView&
     if (!cell) cell = LiveDetailCustomCell::create();
     const auto row = static_cast<std::size_t>(ip.row);
     if (row >= detailListArray_.size()) return cell;
-    cell->bulidCellContentWsModel(detailListArray_[row], ip.row, rt::now().timeIntervalSince1970());
+    cell->bulidCellContentWsModel(detailListArray_[row], ip.row, std::nullopt);
     if (cell->timing() == LiveDetailCustomCell::Timing::OnAir) currentCell_ = cell;
     return cell;
 }

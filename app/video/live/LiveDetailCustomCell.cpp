@@ -4,6 +4,7 @@
 #include "app/network/NullSafe.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/runloop/Clock.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
@@ -72,7 +73,9 @@ void LiveDetailCustomCell::didCreate() {
 
 void LiveDetailCustomCell::stopNotification() { changePlayButtonSelect(false); }
 
-void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, long, double now) {
+void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, long,
+                                                   const std::optional<std::string>&) {
+    const double now = rt::now().timeIntervalSince1970();
     dicT_ = entry;
     const std::string start = stringObjectForKey(entry, "start_time");
     timeLabel_->setText(start.size() >= 16 ? start.substr(11, 5) : std::string());
@@ -117,7 +120,10 @@ void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, lon
 
 void LiveDetailCustomCell::changePlayButtonSelect(bool selected) {
     playButton_->setSelected(selected);
-    const ui::Color colour = selected ? kOnAirBlue : timing_ == Timing::Past ? ui::Color::blackColor() : kGuideGrey;
+    // Unselected, a programme whose end has passed by now reads black.
+    const auto end = parseGuideTime(stringObjectForKey(dicT_, "end_time"));
+    const bool ended = end && rt::now().timeIntervalSince1970() > *end;
+    const ui::Color colour = selected ? kOnAirBlue : ended ? ui::Color::blackColor() : kGuideGrey;
     timeLabel_->setTextColor(colour);
     titleLabel_->setTextColor(colour);
 }

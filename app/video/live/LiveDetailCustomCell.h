@@ -35,7 +35,10 @@ public:
     // A guide time ("yyyy-MM-dd HH:mm:ss", the device's zone) as Unix seconds.
     static std::optional<double> parseGuideTime(const std::string& text);
 
-    void bulidCellContentWsModel(const base::Value& entry, long row, double now);
+    // Shows the entry against the current time; the row and the game id are
+    // not used.
+    void bulidCellContentWsModel(const base::Value& entry, long row,
+                                 const std::optional<std::string>& currentGameID = std::nullopt);
     void changePlayButtonSelect(bool selected);
 
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }

@@ -7,6 +7,7 @@
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/ProgressPanel.h"
+#include "app/kit/frame/QVHTTPResponseProgress.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/network/NullSafe.h"
@@ -147,7 +148,7 @@ void DianBoListViewController::placeStrip() {
 // ---- adverts ----
 
 void DianBoListViewController::getAdUrl() {
-    const std::string time = base::format("%.0lf", std::floor(rt::now().timeIntervalSince1970() * 1000));
+    const std::string time = base::format("%.0lf", rt::now().timeIntervalSince1970() * 1000);
     const std::string randstr = redomStr();
     const base::Dictionary parameters{{"service", "VideoJsonData.getJsonData"},
                                       {"nodeid", channelId_},
@@ -197,8 +198,10 @@ void DianBoListViewController::loadPage(int page) {
                         if (token == screen.pageToken_) screen.pageArrived(page, reply ? &*reply : nullptr);
                     }),
         base::guard(weak, [token](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                                  const fnd::Error&) {
-            if (token == screen.pageToken_) screen.pageFailed();
+                                  const fnd::Error& error) {
+            if (token != screen.pageToken_) return;
+            screen.pageFailed();
+            QVHTTPResponseProgress::httpRequestError(error);
         }));
 }
 
@@ -324,7 +327,9 @@ void DianBoListViewController::reloadcommentsNumberData() {
                         const auto count = video_comments::countFromReply(reply ? &*reply : nullptr);
                         if (count) video_comments::showCommentCount(*screen.commentNumButton_, *count, screen.ios7Hight_);
                     }),
-        nullptr);
+        [](const QVHTTPRequestOperation::Pointer&, const fnd::Error& error) {
+            QVHTTPResponseProgress::httpRequestError(error);
+        });
 }
 
 void DianBoListViewController::commentNumButtonClick(ui::Button&) {
@@ -378,7 +383,10 @@ void DianBoListViewController::uploadcommentsNumberData(const std::string& text)
                         screen.commentSent(reply ? &*reply : nullptr);
                     }),
         base::guard(weak, [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                             const fnd::Error&) { screen.weatherProgress_->hide(ui::Animated::Yes); }));
+                             const fnd::Error& error) {
+            screen.weatherProgress_->hide(ui::Animated::Yes);
+            QVHTTPResponseProgress::httpRequestError(error);
+        }));
 }
 
 void DianBoListViewController::commentSent(const base::Value* reply) {

@@ -5,6 +5,7 @@
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/ProgressPanel.h"
+#include "app/kit/frame/QVHTTPResponseProgress.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/network/ServerSettings.h"
@@ -53,7 +54,10 @@ void DianBoMainViewController::getDianBoChannelList() {
                         screen.channelsArrived(reply ? &*reply : nullptr);
                     }),
         base::guard(weak, [](DianBoMainViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                             const fnd::Error&) { screen.weatherProgress_->hide(ui::Animated::Yes); }));
+                             const fnd::Error& error) {
+            screen.weatherProgress_->hide(ui::Animated::Yes);
+            QVHTTPResponseProgress::httpRequestError(error);
+        }));
 }
 
 void DianBoMainViewController::channelsArrived(const base::Value* reply) {

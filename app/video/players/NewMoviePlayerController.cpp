@@ -34,9 +34,6 @@ NewMoviePlayerController::~NewMoviePlayerController() {
     application.setStatusBarOrientation(ui::InterfaceOrientation::Portrait, ui::Animated::No);
     application.setStatusBarStyle(ui::StatusBarStyle::Default);
     application.setStatusBarHidden(false);
-    if (ui::Device::currentDevice().isGeneratingDeviceOrientationNotifications() && isTallScreen()) {
-        ui::Device::currentDevice().endGeneratingDeviceOrientationNotifications();
-    }
 }
 
 void NewMoviePlayerController::playMovie() {

@@ -84,10 +84,8 @@ void PublicPlayRadioClass::performOnCurrentScreen(const Selector& selector) {
     if (!selector || currentClass_.expired()) return;
     std::weak_ptr<base::Object> screen = currentClass_;
     rt::DispatchQueue::main()->async(
-        base::guard(weak_from_this(), [screen, selector](PublicPlayRadioClass& self) {
-            auto target = screen.lock();
-            // Only the screen that is still the current one hears of it.
-            if (!target || target != self.currentClass_.lock()) return;
-            selector(*target);
-        }));
+        [screen, selector] {
+            // The screen that was current hears of it, unless it has gone.
+            if (auto target = screen.lock()) selector(*target);
+        });
 }

@@ -52,9 +52,7 @@ std::shared_ptr<VekTaCuteMovieViewControllerViewController> VekTaCuteMovieViewCo
     return screen;
 }
 
-VekTaCuteMovieViewControllerViewController::~VekTaCuteMovieViewControllerViewController() {
-    if (followsDevice_) ui::Device::currentDevice().endGeneratingDeviceOrientationNotifications();
-}
+VekTaCuteMovieViewControllerViewController::~VekTaCuteMovieViewControllerViewController() = default;
 
 std::shared_ptr<cuteOverlayController> VekTaCuteMovieViewControllerViewController::overlay() const {
     return std::dynamic_pointer_cast<cuteOverlayController>(overlayController_);
@@ -70,7 +68,6 @@ void VekTaCuteMovieViewControllerViewController::viewDidLoad() {
     if (bNeedFullScreen_) {
         ui::Application::shared().setStatusBarHidden(true);
         ui::Device::currentDevice().beginGeneratingDeviceOrientationNotifications();
-        followsDevice_ = true;
         fnd::NotificationCenter::defaultCenter().addObserver(
             sharedFromThis<VekTaCuteMovieViewControllerViewController>(),
             &VekTaCuteMovieViewControllerViewController::deviceOrientationDidChange,

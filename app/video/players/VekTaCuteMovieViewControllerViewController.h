@@ -73,6 +73,5 @@ private:
     // 返回 was pressed: the screen is on its way out.
     bool closing_ = false;
     // The device's turns are followed (and reported) while this screen lives.
-    bool followsDevice_ = false;
     ui::DeviceOrientation currentOrientation_ = ui::DeviceOrientation::Unknown;
 };

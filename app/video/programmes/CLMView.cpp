@@ -77,8 +77,8 @@ void CLMView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     }
     for (std::size_t i = 0; i < angles.size(); ++i) {
         const ui::Color colour = colorArr.empty() ? ui::Color::grey255(128) : colorArr[i % colorArr.size()];
-        drawSideBand(canvas, angles[i].first, angles[i].second, colour);
         drawWedge(canvas, angles[i].first, angles[i].second, colour);
+        drawSideBand(canvas, angles[i].first, angles[i].second, colour);
     }
     ui::Gradient shade{{ui::Color(0, 0, 0, 0.5), ui::Color(0, 0, 0, 0.1)}, {0, 1}};
     canvas.drawRadialGradient(shade, ui::Point(kCentreX, kCentreY), 0, ui::Point(kCentreX, kCentreY), radius);

@@ -22,6 +22,7 @@
 #include "app/video/programmes/QVLiveVoteDetailViewController.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/base/Text.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -323,19 +324,22 @@ void QVLiveDetailViewController::getDetailData() {
 void QVLiveDetailViewController::getDetailSuccess(const base::Value& reply) {
     sdk::ProgressHUD::hideHUDForView(contentView_, ui::Animated::Yes);
     if (!QVHTTPResponseProgress::verifyResponseObjectWithErrorMessage(reply)) return;
-    if (!parsePragramList(reply)) return;
+    parsePragramList(reply);
     parseComment(reply);
     parseVote(reply);
     setFavoButtonStatus();
     timeLabel_->setText(program_->timeRange("-"));
 }
 
-bool QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
+void QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
     const base::Value* list = listOf(reply);
-    const base::Dictionary* schedule = hasEntries(list) ? list->findDictionary("schedule") : nullptr;
     bool hasContent = false;
-    if (schedule) {
-        if (auto id = programmeText(*schedule, "programId")) currentID_ = id;
+    if (hasEntries(list)) {
+        // A list without a schedule object reads as a schedule with nothing in it.
+        const base::Dictionary* found = list->findDictionary("schedule");
+        const base::Dictionary noSchedule;
+        const base::Dictionary* schedule = found ? found : &noSchedule;
+        currentID_ = programmeText(*schedule, "programId");
         program_->startDate = programmeText(*schedule, "startDate");
         program_->startTime = programmeText(*schedule, "startTime");
         program_->endDate = programmeText(*schedule, "endDate");
@@ -369,12 +373,11 @@ bool QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
         const bool notStarted = start && rt::now() < *start;
         playBtn_->setHidden(!playable || notStarted);
     }
-    if (hasContent) return true;
+    if (hasContent) return;
     std::weak_ptr<QVLiveDetailViewController> weak = sharedFromThis<QVLiveDetailViewController>();
     QVAlertView::showWithTitle(std::nullopt, std::string(kCancelledMessage),
                                base::guard(weak, [](QVLiveDetailViewController& self, long) { self.leave(); }),
                                std::nullopt, "确定");
-    return false;
 }
 
 void QVLiveDetailViewController::parseComment(const base::Value& reply) {
@@ -500,10 +503,9 @@ void QVLiveDetailViewController::favorateBtnClicked(ui::Button&) {
         sdk::Toast::show(kUnfollowedToast);
         return;
     }
-    if (!columnID_) return;
     std::weak_ptr<QVLiveDetailViewController> weak = sharedFromThis<QVLiveDetailViewController>();
     QVHTTPRequestLive::getLiveFaverateColumnWithID(
-        *columnID_,
+        columnID_.value_or(""),
         base::guard(weak, [](QVLiveDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const QVHTTPRequestOperation::ResponseObject& reply) {
             if (reply) self.followColumn(*reply);
@@ -571,6 +573,18 @@ void QVLiveDetailViewController::inputViewBecomeFrist() {
     overlayView_->setName("detail.overlay");
     overlayView_->setDelegate(std::weak_ptr<RaskTouchViewDelegate>(sharedFromThis<QVLiveDetailViewController>()));
     view()->insertSubviewBelow(overlayView_, inputView_);
+}
+
+void QVLiveDetailViewController::keyboardDidShow() {
+    std::weak_ptr<QVLiveDetailViewController> weak = sharedFromThis<QVLiveDetailViewController>();
+    rt::DispatchQueue::main()->asyncAfter(
+        0.3, base::guard(weak, [](QVLiveDetailViewController& self) { self.inputViewBecomeFrist(); }));
+}
+
+void QVLiveDetailViewController::keyboardDidHide() {
+    if (!overlayView_) return;
+    overlayView_->removeFromSuperview();
+    overlayView_.reset();
 }
 
 void QVLiveDetailViewController::touchedInView(RaskTouchView&) { resignFirstWhenTaped(); }

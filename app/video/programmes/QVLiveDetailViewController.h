@@ -68,6 +68,10 @@ public:
     // The comment panel's send, with its text.
     void sendButtonSelect(const std::string& text);
     void resignFirstWhenTaped();
+    // The keyboard's arrival opens the panel after 0.3 s; its leaving takes
+    // the overlay away. Nothing in this screen posts or observes these.
+    void keyboardDidShow();
+    void keyboardDidHide();
     void touchedInView(RaskTouchView& view) override;
 
     // The radio player's callbacks.
@@ -123,7 +127,7 @@ private:
     void buildCommentToolBar();
     void getDetailSuccess(const base::Value& reply);
     // Applies the reply's schedule; false when the programme is gone.
-    bool parsePragramList(const base::Value& reply);
+    void parsePragramList(const base::Value& reply);
     void parseComment(const base::Value& reply);
     void parseVote(const base::Value& reply);
     void setFavoButtonStatus();

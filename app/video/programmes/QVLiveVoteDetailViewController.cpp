@@ -135,7 +135,8 @@ void QVLiveVoteDetailViewController::drawOptionItemView() {
     removeExistOptionViews();
     const double width = scrollView_->bounds().size.width;
     auto self = sharedFromThis<QVLiveVoteDetailViewController>();
-    double lastTop = 12 - kRowHeight;
+    // Without answers the button and the panel's height count from 12.
+    double lastTop = 12;
     for (std::size_t k = 0; k < vote_->options.size(); ++k) {
         lastTop = 12 + kRowHeight * double(k);
         auto row = QVLiveVoteOptionItemView::create(ui::Rect(0, lastTop, width, kRowHeight));

@@ -93,6 +93,41 @@ TEST(LiveDetailDays, the_week_ends_with_yesterday_and_today) {
     EXPECT_EQ(PZLiveDetailViewController::guideDay(std::stod(tabs.back().channelId)), "2026-3-05");
 }
 
+TEST_F(LiveDetailTest, guide_rows_show_on_air_past_and_upcoming_and_read_black_once_ended) {
+    const ui::Color blue = ui::Color::rgb255(92, 190, 233);
+    const ui::Color grey = ui::Color::rgb255(128, 128, 128);
+    struct Case {
+        const char* start;
+        const char* end;
+        bool buttonShown;
+        ui::Color labels;
+    };
+    // Now is 10:30:00; an entry ending exactly now is upcoming.
+    const Case cases[] = {{"2026-03-05 10:00:00", "2026-03-05 11:00:00", true, blue},
+                          {"2026-03-05 09:00:00", "2026-03-05 10:00:00", true, ui::Color::blackColor()},
+                          {"2026-03-05 10:00:00", "2026-03-05 10:30:00", false, grey},
+                          {"2026-03-05 11:00:00", "2026-03-05 12:00:00", false, grey}};
+    for (const auto& c : cases) {
+        auto cell = LiveDetailCustomCell::create();
+        cell->bulidCellContentWsModel(base::Dictionary{{"start_time", c.start}, {"end_time", c.end}, {"name", "新闻"}},
+                                      0);
+        EXPECT_EQ(cell->timeLabel()->text(), std::string(c.start).substr(11, 5));
+        EXPECT_EQ(!cell->playButton()->isHidden(), c.buttonShown) << c.start << " to " << c.end;
+        EXPECT_EQ(cell->titleLabel()->textColor(), c.labels) << c.start << " to " << c.end;
+    }
+
+    // A row built on air and unselected after its end reads as past.
+    auto cell = LiveDetailCustomCell::create();
+    cell->bulidCellContentWsModel(
+        base::Dictionary{{"start_time", "2026-03-05 10:00:00"}, {"end_time", "2026-03-05 11:00:00"}}, 0);
+    cell->changePlayButtonSelect(true);
+    EXPECT_EQ(cell->timeLabel()->textColor(), blue);
+    loop.setNow(base::Date::fromTimeIntervalSince1970(guideTime("2026-03-05 11:00:01")));
+    cell->changePlayButtonSelect(false);
+    EXPECT_EQ(cell->timeLabel()->textColor(), ui::Color::blackColor());
+    EXPECT_EQ(cell->titleLabel()->textColor(), ui::Color::blackColor());
+}
+
 TEST_F(LiveDetailTest, television_resolves_its_address_opens_on_today_and_plays_live_and_time_shifted) {
     auto screen = open(kTelevision, false, "tv00001");
     const auto tokens = queriesFor("/api/token.php");

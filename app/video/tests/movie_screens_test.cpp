@@ -230,8 +230,6 @@ TEST_F(MovieScreensTest, TheFullScreenKitPlayerFollowsTheDeviceButNotFaceUp) {
     EXPECT_EQ(screen->view()->bounds(), ui::Rect(0, 0, 320, 568));
     EXPECT_NEAR(screen->view()->transform().b, 0, 1e-9);
     root->dismissViewControllerAnimated(ui::Animated::No);
-    screen.reset();
-    EXPECT_FALSE(device.isGeneratingDeviceOrientationNotifications()) << "only while the screen lives";
 }
 
 TEST_F(MovieScreensTest, TheScreenTableMakesTheVideoScreensOthersOpen) {

@@ -75,13 +75,13 @@ void VideoNewsViewController::buildTitleBar() {
     navBarImage_->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
     view()->addSubview(navBarImage_);
 
-    titleLabel_ = ui::Label::create(ui::Rect(0, top(), width, kit::kBarHeight));
+    // A 44-point-wide title centred in the bar.
+    titleLabel_ = ui::Label::create(ui::Rect((width - kit::kBarHeight) / 2, top(), kit::kBarHeight, kit::kBarHeight));
     titleLabel_->setName("titleLabel");
     titleLabel_->setText(kTitle);
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(20));
     titleLabel_->setTextColor(ui::Color::whiteColor());
     titleLabel_->setBackgroundColor(ui::Color::clearColor());
-    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(titleLabel_);
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);

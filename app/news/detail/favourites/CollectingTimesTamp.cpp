@@ -3,7 +3,6 @@
 #include "app/account/record/InforResource.h"
 #include "app/account/client/GetUserCenterData.h"
 #include "app/account/signin/AccountReplyValues.h"
-#include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -83,21 +82,14 @@ void CollectingTimesTamp::viewWillAppear(bool animated) {
     beginLoadCollectData();
 }
 
-void CollectingTimesTamp::viewDidAppear(bool animated) {
-    kit::BaseScreen::viewDidAppear(animated);
-    if (!signInWanted_ || signInOffered_) return;
-    signInOffered_ = true;
-    account::presentSignIn(sharedFromThis<CollectingTimesTamp>());
-}
-
 // ---- loading ----
 
 void CollectingTimesTamp::beginLoadCollectData() {
     if (!operationQueue_) return;
-    const std::string uid = InforResource::signedInUserId();
-    // Only a signed-in user's id goes to the service.
-    signInWanted_ = uid.empty();
-    if (signInWanted_) return;
+    // Whatever id the personal record holds goes out (none when nobody has
+    // signed in); the service's answer decides what is shown.
+    std::optional<std::string> uid;
+    if (auto info = InforResource::getPersonalInfo()) uid = info->userId();
     progress_->setLabelText(kit::kLoadingText);
     view()->bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
@@ -106,7 +98,7 @@ void CollectingTimesTamp::beginLoadCollectData() {
 }
 
 void CollectingTimesTamp::synchronousLoadCollectData(const std::weak_ptr<CollectingTimesTamp>& screen,
-                                                     const std::string& uid) {
+                                                     const std::optional<std::string>& uid) {
     auto reply = GetUserCenterData().getCollectionTimerData(uid);
     rt::DispatchQueue::main()->async(base::guard(
         screen, [reply = std::move(reply)](CollectingTimesTamp& self) { self.collectDataAnswered(reply); }));

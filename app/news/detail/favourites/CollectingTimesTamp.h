@@ -7,8 +7,8 @@
 // own queue); a tap opens the item in its screen through the screen table:
 // news (1) the news item page, video news (2) its detail, image news (3)
 // the gallery; other kinds do nothing. Days whose text is shorter than
-// eight characters are left out. Signed out, the screen asks nothing and
-// offers the sign-in screen once; a failure shows the error panel "收藏查询".
+// eight characters are left out. The request carries whatever user id the
+// personal record holds; a failure shows the error panel "收藏查询".
 // Main thread only; a reply after the screen has gone is dropped.
 
 #include <memory>
@@ -41,9 +41,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
 
-    // Shows the busy panel and queues a request for the signed-in user.
+    // Shows the busy panel and queues a request for the recorded user.
     void beginLoadCollectData();
     void requestError(const std::string& message);
     void backToMainUI() override;
@@ -73,7 +72,7 @@ protected:
 private:
     // Runs on the operation queue: blocks on the request, then hands the
     // reply to the screen on the main thread (dropped when it has gone).
-    static void synchronousLoadCollectData(const std::weak_ptr<CollectingTimesTamp>& screen, const std::string& uid);
+    static void synchronousLoadCollectData(const std::weak_ptr<CollectingTimesTamp>& screen, const std::optional<std::string>& uid);
     void collectDataAnswered(const std::optional<base::Dictionary>& reply);
     void didFinishLoadingCollcetDataWithResults(const base::Dictionary& data);
     void initView();
@@ -86,6 +85,4 @@ private:
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     account_frame::ErrorPanel errorPanel_;
-    bool signInWanted_ = false;
-    bool signInOffered_ = false;
 };

@@ -1,10 +1,9 @@
 // The favourites timeline: days as sections with their headers and
 // alternating bands, short day strings left out, items opened by kind, the
-// error panel, reloads on each appearance, and the signed-out case.
+// error panel, reloads on each appearance, and the request sent signed out.
 
 #include <gtest/gtest.h>
 
-#include "app/account/signin/NewLoginViewController.h"
 #include "app/news/detail/favourites/CollectCellNews.h"
 #include "app/news/detail/favourites/CollectingTimesTamp.h"
 #include "app/news/detail/tests/reading_fixture.h"
@@ -145,18 +144,15 @@ TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     EXPECT_EQ(unanswered->errorPanel().shownMessage(), "");
 }
 
-TEST_F(TimelineTest, SignedOutItAsksNothingAndOffersTheSignInOnce) {
+TEST_F(TimelineTest, SignedOutItAsksWithoutAUserAndTheServiceDecides) {
+    server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline",
+                 backend::Reply::json(R"({"errorMsg":"请先登录","data":{}})"));
     auto screen = openTimeline();
-    EXPECT_TRUE(requestsFor(kTimelinePath).empty());
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
-    ASSERT_TRUE(stack);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(rootOf(stack)));
-
-    // Leaving the sign-in without signing in does not bring it back.
-    stack->dismissViewControllerAnimated(ui::Animated::No);
-    finishTransitions();
-    EXPECT_FALSE(screen->presentedViewController());
-    EXPECT_TRUE(requestsFor(kTimelinePath).empty());
+    const auto bodies = timelineBodies();
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_FALSE(bodies.front().findString("uid"));
+    EXPECT_FALSE(screen->presentedViewController()) << "no sign-in screen is offered";
+    EXPECT_EQ(screen->errorPanel().shownMessage(), "请先登录");
 }
 
 }  // namespace

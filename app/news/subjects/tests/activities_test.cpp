@@ -71,6 +71,8 @@ TEST_F(ActivitiesTest, the_module_opens_the_subjects_whose_full_pages_keep_the_m
     auto screen = openModule();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->titleLabel()->text(), "活动");
+    EXPECT_EQ(screen->titleLabel()->frame(), ui::Rect((320 - 44) / 2.0, 0, 44, 44));
+    EXPECT_EQ(screen->titleLabel()->textAlignment(), ui::TextAlignment::Left);
     auto& list = *screen->subjectList();
     // Outside the news section no bar covers the foot of the screen.
     EXPECT_DOUBLE_EQ(screenBottom(*list.tableView()), 568);

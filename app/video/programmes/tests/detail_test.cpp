@@ -150,6 +150,17 @@ TEST_F(ProgrammeDetailTest, AProgrammeThatIsGoneSaysSoAndLeaves) {
     EXPECT_EQ(alertMessage(), "该节目已取消");
 }
 
+TEST_F(ProgrammeDetailTest, AListWithoutAScheduleClearsTheTimesAndSaysTheProgrammeIsGone) {
+    server.route("host.new", "GET", "/Json",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","list":{"comment":{"comment":"好"}}})"));
+    openScheduled("502");
+    EXPECT_EQ(alertMessage(), "该节目已取消");
+    // The empty schedule's times are written into the programme, and the
+    // time label is set again from them.
+    EXPECT_EQ(screen->timeLabel()->text(), "-");
+    EXPECT_FALSE(screen->toolbarFavBtn()->isSelected());
+}
+
 TEST_F(ProgrammeDetailTest, ARadioProgrammePlaysAndStopsThroughTheRadioPlayer) {
     openScheduled("512");
     auto radio = PublicPlayRadioClass::getInstance();

@@ -88,6 +88,20 @@ TEST_F(LiveVoteTest, AnOpenVoteOffersItsAnswersWithLetters) {
     EXPECT_EQ(screen->selectedOptionIndex(), 3);
 }
 
+TEST_F(LiveVoteTest, TheSendButtonSitsSixtyBelowTheLastAnswerOrAtSeventyTwoWithoutAnswers) {
+    signIn("u7");
+    struct Case {
+        std::vector<double> counters;
+        double buttonTop;
+        double panelHeight;
+    };
+    for (const Case& c : {Case{{1, 1, 1}, 92 + 60, 92 + 110}, Case{{}, 72, 122}}) {
+        open(voteOf(c.counters));
+        EXPECT_DOUBLE_EQ(screen->voteBtn()->frame().origin.y, c.buttonTop) << c.counters.size() << " answers";
+        EXPECT_DOUBLE_EQ(screen->optionItemView()->frame().size.height, c.panelHeight) << c.counters.size();
+    }
+}
+
 TEST_F(LiveVoteTest, TheResultShowsEachAnswersShareAndTheChart) {
     open(voteOf({3, 1}), true);
     EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "投票结果");
