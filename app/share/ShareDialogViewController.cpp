@@ -146,7 +146,6 @@ void ShareDialogViewController::publishMessageDidFailWithClient(const std::strin
 }
 
 void ShareDialogViewController::close() {
-    ui::endEditing(*view(), ui::Force::Yes);
     if (presentingViewController()) {
         dismissViewControllerAnimated(ui::Animated::Yes);
     } else if (auto navigation = navigationController()) {

@@ -48,6 +48,8 @@ public:
     void setBCalledFromOtherModel(bool called) { bCalledFromOtherModel_ = called; }
     void setBCalledFromRegister(bool called) { bCalledFromRegister_ = called; }
     int currentInt() const { return currentInt_; }
+    int bandType() const { return bandType_; }
+    void setBandType(int type) { bandType_ = type; }
 
     const std::shared_ptr<ui::Button>& loginBtn() const { return loginBtn_; }
     const std::shared_ptr<ui::Label>& usernameLab() const { return usernameLab_; }
@@ -85,6 +87,8 @@ private:
     bool bCalledFromOtherModel_ = false;
     bool bCalledFromRegister_ = false;
     int currentInt_ = 0;
+    // Kept for openers that set it; the screen does not read it.
+    int bandType_ = 0;
     std::shared_ptr<ui::Button> loginBtn_;
     std::shared_ptr<ui::Label> usernameLab_;
     std::shared_ptr<ui::ImageView> userImage_;

@@ -51,7 +51,6 @@ void Disclose_CommentRowView::didCreate() {
                         ui::ControlState::Disabled);
     // The mark only shows; the row takes the tap.
     jubaoBtn_->setEnabled(false);
-    jubaoBtn_->setUserInteractionEnabled(false);
     addSubview(jubaoBtn_);
 }
 

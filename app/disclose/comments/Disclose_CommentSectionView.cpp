@@ -18,6 +18,7 @@ void Disclose_CommentSectionView::didCreate() {
     const std::weak_ptr<Disclose_CommentSectionView> weak = sharedFromThis<Disclose_CommentSectionView>();
     const double width = bounds().size.width;
     setName("commentSection");
+    setTag(section_);
 
     nameLabel_ = makeCommentLabel("nameLabel", ui::Rect(10, 5, 180, 30), ui::Color::rgb255(77, 188, 230));
     addSubview(nameLabel_);

@@ -93,7 +93,7 @@ void DiscloseCommentingScreen::withOpt(PublicHttpNetworkRequest& request, const 
     }
     sdk::Toast::show(disclose_comments::kSentToast);
     lowerCommentPanel(true);
-    currentMark_ = CommentMark::Reply;
+    if (markReturnsAfterSend_) currentMark_ = CommentMark::Reply;
     commentTable_.restart();
     commentWasSent(info);
 }
@@ -104,7 +104,7 @@ void DiscloseCommentingScreen::withOpt(PublicHttpNetworkRequest& request, const 
         return;
     }
     publicProgress_->hide(ui::Animated::Yes);
-    currentMark_ = CommentMark::Reply;
+    if (markReturnsAfterSend_) currentMark_ = CommentMark::Reply;
     sdk::Toast::show(disclose_comments::kSendFailedToast);
 }
 

@@ -116,6 +116,9 @@ protected:
     std::string isEnd_;
     CommentMark currentMark_ = CommentMark::Reply;
     long currentTag_ = 0;
+    // The comments screen puts the mark back to a reply after every send
+    // the server answered; the detail keeps what the last opening set.
+    bool markReturnsAfterSend_ = true;
 
 private:
     void openCommentPanel(CommentMark mark);

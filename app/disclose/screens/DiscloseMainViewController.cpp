@@ -200,9 +200,9 @@ void DiscloseMainViewController::getChannelSize() {
 }
 
 void DiscloseMainViewController::buidChannelScroller() {
-    if (channelArray_.empty()) return;
     getChannelSize();
     buttonBackground_->setHidden(false);
+    if (channelArray_.empty()) return;
     double lastW15 = 0;
     for (std::size_t i = 0; i < channelArray_.size(); ++i) {
         const std::string name = stringObjectForKey(channelArray_[i], "name");

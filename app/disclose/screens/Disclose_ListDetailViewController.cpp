@@ -48,7 +48,9 @@ std::shared_ptr<Disclose_ListDetailViewController> Disclose_ListDetailViewContro
 
 Disclose_ListDetailViewController::Disclose_ListDetailViewController()
     : DiscloseCommentingScreen(kit::screenWidth(), Disclose_CommentSectionView::ButtonPlacement::Detail,
-                               CommentReportGate::SignedIn, kReportModuleTipOff) {}
+                               CommentReportGate::SignedIn, kReportModuleTipOff) {
+    markReturnsAfterSend_ = false;
+}
 
 // ---- opening ----
 
@@ -313,9 +315,7 @@ double Disclose_ListDetailViewController::getCurrent_FloatWithCurrentNum(int ind
 }
 
 double Disclose_ListDetailViewController::getAllFloatWithNum(int count) const {
-    if (count < 1 || count > Disclose_listCellModel::kMaxPhotos || count > static_cast<int>(imageArray_.size())) {
-        return 0;
-    }
+    if (count < 1 || count > Disclose_listCellModel::kMaxPhotos) return 0;
     return getCurrent_FloatWithCurrentNum(count);
 }
 
@@ -332,7 +332,6 @@ void Disclose_ListDetailViewController::loadImageURLWithNum(int index) {
 
 void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::ImagePtr& image) {
     const int count = static_cast<int>(imageArray_.size());
-    if (tag < 1 || tag > count) return;
     if (tag < count) loadImageURLWithNum(tag);
     const double width = view()->bounds().size.width;
     const ui::Size size = disclose_photo::setNowImage(image->size());

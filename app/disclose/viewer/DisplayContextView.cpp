@@ -67,7 +67,7 @@ void DisplayContextView::changeBigImage() {
     changeBool_ = true;
     if (auto pager = delegate_.lock()) pager->changeCommentView(*this, true);
     const ui::ImagePtr image = imageView_->image();
-    const ui::Size size = image ? image->size() : currentRect_.size;
+    const ui::Size size = image ? image->size() : ui::Size();
     ui::View::animateWithDuration(kSwitchDuration, [scroll = contentScrollView_, view = imageView_, size] {
         scroll->setContentSize(size);
         view->setFrame(ui::Rect(0, 0, size.width, size.height));

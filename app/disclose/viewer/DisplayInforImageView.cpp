@@ -59,7 +59,6 @@ void DisplayInforImageView::setCurrentDisplayPage(std::uint64_t position) {
 
 void DisplayInforImageView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const double width = currentRect_.size.width;
-    if (width <= 0) return;
     const double reached = std::floor((scrollView.contentOffset().x - width / 2) / width) + 1;
     if (reached < 0 || reached >= static_cast<double>(objectNumber_)) return;
     const int index = static_cast<int>(reached);

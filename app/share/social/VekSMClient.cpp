@@ -108,7 +108,7 @@ void VekSMClient::gotUserAuthorizationDidFail(const std::string& error) {
 // secret is a failure: the account would not be usable.
 void VekSMClient::getAccessToken() {
     accessURL_ = setting("AccessTokenURL");
-    if (!hasText(pin_)) {
+    if (!pin_) {
         gotUserAuthorizationDidFail(kAccessTokenError);
         return;
     }

@@ -134,6 +134,27 @@ TEST_F(VoteScreenTest, AVoteFromTheCardsPanelShowsTheResultsAndClosingMarksTheCa
     EXPECT_EQ(screen->pages()[0]->resultLable()->text(), "感谢您投票");
 }
 
+TEST_F(VoteScreenTest, LeavingForgetsTheCountedVoteSoTheNextCloseMarksNoCard) {
+    auto screen = present();
+    ASSERT_FALSE(screen->pages().empty());
+    EXPECT_EQ(screen->subView(), screen->pages().back());
+    screen->pages()[0]->showViewBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.settle());
+    auto panel = screen->resultView();
+    ASSERT_NE(panel, nullptr);
+    auto option = ui::query::find<ui::Button>(panel, "pollOption:1");
+    ASSERT_NE(option, nullptr);
+    option->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(loop.runUntil([&] { return panel->state001() == "success"; }));
+
+    auto wrapper = screen->navigationController();
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(panel->state001().empty());
+    EXPECT_EQ(screen->subView(), nullptr);
+}
+
 TEST_F(VoteScreenTest, LeavingSlidesThePanelOutAndComingBackLoadsThePollsAfresh) {
     auto screen = present();
     ASSERT_FALSE(screen->pages().empty());

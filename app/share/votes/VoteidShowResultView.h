@@ -61,6 +61,8 @@ public:
 
     // Stops the rows' timers (the panel goes away).
     void stopRowTimers();
+    // The counted vote is forgotten: the next close reports none.
+    void forgetVotedOption() { state001_.clear(); }
     // The ticks of the first, second and third result rows.
     void updateProgress01() { updateProgress(0); }
     void updateProgress02() { updateProgress(1); }

@@ -101,9 +101,10 @@ void VoteidViewController::viewDidDisappear(bool animated) {
     if (scrollView_) scrollView_->removeFromSuperview();
     scrollView_.reset();
     pages_.clear();
+    subView_.reset();
     currTag_ = 0;
     ++generation_;
-    if (voteidShowResultView_) voteidShowResultView_->stopRowTimers();
+    if (voteidShowResultView_) voteidShowResultView_->forgetVotedOption();
 }
 
 void VoteidViewController::beginLoadingFlickrData() {
@@ -153,7 +154,7 @@ void VoteidViewController::getData(const std::string& pollId, std::size_t page) 
 }
 
 void VoteidViewController::setViewDic(std::optional<base::Value> record, std::size_t page) {
-    if (!pages_.empty()) {
+    if (subView_) {
         if (page < pages_.size()) pages_[page]->setVoteidDic(record ? &*record : nullptr);
         return;
     }
@@ -182,6 +183,7 @@ void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Val
         card->setShowViewBtnDelegate(sharedFromThis<VoteidViewController>());
         pages_.push_back(card);
         views.push_back(card);
+        subView_ = card;
     }
     if (scrollView_) scrollView_->removeFromSuperview();
     scrollView_ = VoteidPageScrollView::create({0, 0, bounds.size.width, bounds.size.height});
@@ -195,6 +197,7 @@ void VoteidViewController::pageScrollViewDidChangeCurrentPage(VoteidPageScrollVi
     currTag_ = currentPage;
     // The first card came with the all-polls record.
     if (currentPage <= 0 || static_cast<std::size_t>(currentPage) >= list_.size()) return;
+    if (static_cast<std::size_t>(currentPage) < pages_.size()) subView_ = pages_[static_cast<std::size_t>(currentPage)];
     getData(list_[static_cast<std::size_t>(currentPage)], static_cast<std::size_t>(currentPage));
 }
 

@@ -64,6 +64,7 @@ public:
     const std::shared_ptr<VoteidShowResultView>& resultView() const { return voteidShowResultView_; }
     const std::shared_ptr<ui::Button>& errorImageView() const { return errorImageView_; }
     std::int32_t currTag() const { return currTag_; }
+    const std::shared_ptr<VoteidShowView>& subView() const { return subView_; }
 
 protected:
     VoteidViewController() = default;
@@ -84,6 +85,8 @@ private:
     std::shared_ptr<sdk::ProgressHUD> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     std::vector<std::shared_ptr<VoteidShowView>> pages_;
+    // The card of the current page; none before the pages are built.
+    std::shared_ptr<VoteidShowView> subView_;
     std::shared_ptr<VoteidPageScrollView> scrollView_;
     std::shared_ptr<VoteidShowResultView> voteidShowResultView_;
     std::vector<std::string> list_;

@@ -30,9 +30,11 @@ std::shared_ptr<CommentAndForwardViewController> CommentAndForwardViewController
     return std::shared_ptr<CommentAndForwardViewController>(new CommentAndForwardViewController());
 }
 
-// The registry holds its delegate weakly: a screen that has gone hears
-// nothing, and a later screen's delegacy is left alone.
-CommentAndForwardViewController::~CommentAndForwardViewController() = default;
+// The registry's one delegate slot is emptied as the screen goes, whoever
+// set it last.
+CommentAndForwardViewController::~CommentAndForwardViewController() {
+    VekSMController::sharedController()->setDelegate({});
+}
 
 unsigned CommentAndForwardViewController::supportedInterfaceOrientations() { return ui::kOrientationMaskPortrait; }
 
@@ -150,9 +152,8 @@ void CommentAndForwardViewController::updateCounter() {
 
 void CommentAndForwardViewController::keyboardDidShow(const fnd::Notification& notification) {
     const auto keyboard = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
-    if (!keyboard) return;
     ui::Rect frame = textBackView_->frame();
-    frame.size.height = kPanelReach - keyboard->size.height;
+    frame.size.height = kPanelReach - (keyboard ? keyboard->size.height : 0);
     textBackView_->setFrame(frame);
 }
 
@@ -239,8 +240,8 @@ void CommentAndForwardViewController::commentAccepted() {
 void CommentAndForwardViewController::getJsonObjectFromUrlDidFinish(const base::Value& object, const base::Value&) {
     const base::Dictionary* body = object.asDictionary();
     const base::Value* status = body ? body->find("status") : nullptr;
-    if (!status) return;
-    const auto value = status->integerValue();
+    // A missing status reads as 0.
+    const auto value = status ? status->integerValue() : 0;
     if (value == 0) {
         canSend_ = true;
         stopSpinner();

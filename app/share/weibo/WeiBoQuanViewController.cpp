@@ -329,7 +329,6 @@ void WeiBoQuanViewController::buildTypeMenu() {
 
 void WeiBoQuanViewController::weiBoTypeButton(WeiBoQuanWebViewController&) {
     if (!weiBoTypeView_) buildTypeMenu();
-    view()->bringSubviewToFront(weiBoTypeView_);
     weiBoTypeView_->setHidden(!weiBoTypeView_->isHidden());
     weiBoTypeTableView_->reloadData();
 }
@@ -356,9 +355,8 @@ void WeiBoQuanViewController::selectButton(ui::Button& sender) {
     // A type's list cannot load while another page does: the choice is
     // dropped whole, so the title and the selection keep naming the list
     // that is shown.
-    if (!canRefresh_ || !mainPage_ || !list_.weiBoTypeArray) return;
+    if (!canRefresh_) return;
     const std::int64_t index = sender.tag();
-    if (index < 0 || static_cast<std::size_t>(index) >= list_.weiBoTypeArray->size()) return;
     list_.lastIndex = index;
     mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.weiBoTypeArray)[static_cast<std::size_t>(index)])));
     webURLRequest_ = typeRequestForIndex(index);
@@ -466,8 +464,7 @@ void WeiBoQuanViewController::loadViewWithStr(const std::string& name, WeiBoQuan
         detail->setWeiBoContent(savedText(saved, "content"));
         page = detail;
     } else {
-        const std::string request = savedText(saved, "request");
-        webURLRequest_ = request.empty() ? weibo::startListAddress(base_, Util::appVersion()) : request;
+        webURLRequest_ = savedText(saved, "request");
         makeMainPage(webURLRequest_);
         if (list_.weiBoTypeArray) {
             auto selected = static_cast<std::size_t>(list_.lastIndex);

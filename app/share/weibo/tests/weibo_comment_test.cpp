@@ -108,6 +108,15 @@ TEST_F(CommentTest, a_forward_of_140_goes_on_141_is_refused_and_binding_starts_t
     EXPECT_TRUE(requestsFor("/weibo/Api").empty());
 }
 
+TEST_F(CommentTest, the_registry_delegate_is_emptied_as_the_screen_goes_whoever_set_it_last) {
+    auto later = std::make_shared<VekSMControllerDelegate>();
+    {
+        auto comment = CommentAndForwardViewController::create();
+        VekSMController::sharedController()->setDelegate(later);
+    }
+    EXPECT_FALSE(VekSMController::sharedController()->delegate());
+}
+
 TEST_F(CommentTest, a_null_user_is_asked_to_sign_in) {
     ASSERT_TRUE(InforResource::writePersonalInfoFile(base::Dictionary{{"userId", "(null)"}}));
     auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
