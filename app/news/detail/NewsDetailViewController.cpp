@@ -138,7 +138,6 @@ void NewsDetailViewController::viewDidLoad() {
         if (news_) loadViewWithNews(news_);
     }
     if (isHuodong_) favoritesBtn_->setHidden(true);
-    if (signedIn() && !isHuodong_) getNewsBudingWithData();
 }
 
 void NewsDetailViewController::buildTitleBar() {

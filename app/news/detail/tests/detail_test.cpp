@@ -213,6 +213,11 @@ TEST_F(NewsDetailTest, TheServersFavouritesAreCopiedIntoTheDatabase) {
                                       R"({"newsid":"345","title":"城区道路今晚施工","digest":"d","img":"","create_time":"1"},)"
                                       R"({"newsid":"900","title":"别的新闻","digest":"","img":"","create_time":"2"}]}})"));
     auto screen = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));
+    EXPECT_TRUE(requestsFor("/json").empty()) << "opening an item asks the server for no favourites";
+    EXPECT_FALSE(screen->favoritesBtn()->isSelected());
+
+    screen->getNewsBudingWithData();
+    settleWithPictures();
     EXPECT_TRUE(screen->favoritesBtn()->isSelected());
     EXPECT_TRUE(screen->isFavoriteNews());
     auto other = News::create();
