@@ -108,7 +108,7 @@ void QVPlaneQueryViewController::fillSuggestions(DropDownV& field) {
 void QVPlaneQueryViewController::requestCityList() {
     // The indicator belongs with the history: a user who is not signed in
     // sees the form alone while the list loads.
-    if (planeT()) weatherProgress_->show(ui::Animated::Yes);
+    if (planeT()) publicProgress()->show(ui::Animated::Yes);
     // Its own key: the city list is a service of its own at the provider.
     const base::Dictionary parameters{{"key", ServerSettings::value(ServerSettings::kProviderPlanCityKey)}};
     const std::weak_ptr<QVPlaneQueryViewController> weak = sharedFromThis<QVPlaneQueryViewController>();
@@ -117,12 +117,12 @@ void QVPlaneQueryViewController::requestCityList() {
         base::guard(weak,
                     [](QVPlaneQueryViewController& self, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject& reply) {
-                        self.weatherProgress_->hide(ui::Animated::Yes);
+                        self.publicProgress()->hide(ui::Animated::Yes);
                         self.showCityList(reply.value_or(base::Value()));
                     }),
         base::guard(weak, [](QVPlaneQueryViewController& self, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {
-            self.weatherProgress_->hide(ui::Animated::Yes);
+            self.publicProgress()->hide(ui::Animated::Yes);
             sdk::Toast::show(error.localizedDescription());
         }));
 }

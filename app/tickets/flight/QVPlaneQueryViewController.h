@@ -56,6 +56,9 @@ public:
     const std::shared_ptr<QVJHCityModel>& endCityModel() const { return endCityModel_; }
     // The menu last shown.
     const std::shared_ptr<KTCustomSiftView>& moreMenu() const { return siftView_; }
+    // The city list's progress indicator: the base screen's panel, shown
+    // only while the history table exists.
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return weatherProgress_; }
 
 protected:
     QVPlaneQueryViewController() = default;

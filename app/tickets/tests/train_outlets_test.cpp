@@ -91,6 +91,7 @@ TEST_F(TrainOutletsTest, TheRailwayQueryOpensTheChooserOnTheShippedDefaultArea) 
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->titleLabel()->text(), "火车票代售点");
     EXPECT_EQ(chooser->rowTexts(), (Texts{"省:   浙江省", "市:  宁波市", "区:  鄞州区"}));
+    EXPECT_EQ(chooser->trainOnSaleT()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(chooser->selectRow(), Chooser::SelectRow::Provinces);
     EXPECT_EQ(chooser->picker()->selectedRowInComponent(0), 7);
     EXPECT_EQ(chooser->picker()->numberOfRowsInComponent(0), 12);

@@ -44,7 +44,7 @@ public:
     void searchTrain();
 
     // ui::TableViewDataSource / ui::TableViewDelegate
-    long numberOfRowsInSection(ui::TableView&, long) override { return 3; }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataArry_.size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
@@ -69,6 +69,7 @@ public:
     const std::string& selectedCity() const { return selectedCity_; }
     const std::string& selectedDistrint() const { return selectedDistrint_; }
     SelectRow selectRow() const { return selectRow_; }
+    const std::vector<std::string>& dataArry() const { return dataArry_; }
     const std::shared_ptr<ui::TableView>& trainOnSaleT() const { return trainOnSaleT_; }
     const std::shared_ptr<ui::PickerView>& picker() const { return picker_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
@@ -88,6 +89,8 @@ private:
     std::vector<std::string> province_, city_, district_;
     std::string selectedProvince_, selectedCity_, selectedDistrint_;
     SelectRow selectRow_ = SelectRow::Provinces;
+    // One fixed entry per table row: province, city, district.
+    const std::vector<std::string> dataArry_{"省", "市", "区"};
     std::shared_ptr<ui::TableView> trainOnSaleT_;
     std::shared_ptr<ui::PickerView> picker_;
     std::shared_ptr<ui::Button> searchButton_;
