@@ -739,7 +739,8 @@ base::Date NewsListView::glimRefreshTableHeaderDataSourceLastUpdated(GlimRefresh
 // ---- the old web service ----
 
 void NewsListView::wsopt(WSOperation& operation, const base::Value& info) {
-    const base::Value* list = info.asDictionary() ? info.asDictionary()->find("list") : nullptr;
+    const base::Dictionary* reply = info.asDictionary();
+    const base::Value* list = reply ? reply->find("list") : nullptr;
     const base::Array* items = list ? list->asArray() : nullptr;
     if (operation.optType() == kGetSubjectListMethod) {
         subjectList_ = true;
@@ -766,7 +767,7 @@ void NewsListView::wsopt(WSOperation& operation, const base::Value& info) {
         news->channelId = curChannelId_;
         page.push_back(std::move(news));
     }
-    takeNewsPage(std::move(page), info.asDictionary()->find("list2"), items && !items->empty());
+    takeNewsPage(std::move(page), reply ? reply->find("list2") : nullptr, items && !items->empty());
     // This service tells the number of items ("str"): more pages follow
     // while the pages so far hold fewer.
     const std::int64_t total = base::Value(stringObjectForKey(info, "str")).intValue();

@@ -15,6 +15,7 @@
 #include "app/news/screens/NewsListView.h"
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/WSOperation.h"
 #include "backend/testing/ReplyGate.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -490,6 +491,16 @@ TEST_F(NewsListViewTest, a_reply_that_is_no_dictionary_changes_no_rows) {
     EXPECT_EQ(rowIds(*list), kPageOne);
     EXPECT_FALSE(list->isReloading());
     EXPECT_EQ(list->pageNum(), 1u);
+}
+
+TEST_F(NewsListViewTest, an_old_service_list_reply_that_is_no_dictionary_adds_nothing_and_ends_paging) {
+    auto list = openList("101");
+    auto operation = WSOperation::operationWithType(NewsListView::kGetNewsListByChannelIdMethod, list);
+    list->wsopt(*operation, base::Value("not a list"));
+    EXPECT_EQ(rowIds(*list), kPageOne);
+    // No count of items came, so no further page is offered.
+    EXPECT_FALSE(list->isMore());
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<long>(kPageOne.size()));
 }
 
 }  // namespace
