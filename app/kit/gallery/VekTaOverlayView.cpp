@@ -5,7 +5,7 @@ std::shared_ptr<VekTaOverlayView> VekTaOverlayView::create(const ui::Rect& frame
 }
 
 std::shared_ptr<ui::View> VekTaOverlayView::hitTest(ui::Point point, const ui::Event* event) {
-    if (acceptsTouches() && pointInside(point, event) && block_) {
+    if (pointInside(point, event) && block_) {
         // A copy: the action may remove this view and drop the action.
         auto action = block_;
         auto keepAlive = shared_from_this();
