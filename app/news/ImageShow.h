@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -92,5 +93,5 @@ private:
     std::uint64_t loadIndex_ = 0;
 
     ui::ImagePtr image_;
-    LoadState loadState_ = LoadState::None;
+    std::atomic<LoadState> loadState_{LoadState::None};
 };

@@ -100,6 +100,7 @@ bool News::updateToDB() const {
 News::~News() {
     // Stops the call still running; its answer could reach nobody anyway.
     if (auto operation = loading_.lock()) operation->cancel();
+    DownloadOperation::cancelDownloadByDelegate(this);
 }
 
 void News::asyncLoadContent() {

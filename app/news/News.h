@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
 #include <mutex>
 
 #include "app/network/DicElement.h"
@@ -58,7 +59,8 @@ public:
     std::int64_t commentCount = -1;
     std::optional<std::string> channelId;
     std::optional<std::string> subjectId;
-    LoadState loadState = LoadState::NotLoaded;
+    // Read and written from any thread.
+    std::atomic<LoadState> loadState{LoadState::NotLoaded};
     // Position in its list page.
     std::int64_t index = 0;
     // Seconds since 1970 at which it became a favourite; 0: none.

@@ -18,6 +18,7 @@ constexpr double kPageTimeout = 60;
 std::shared_ptr<AdDetailViewController> AdDetailViewController::initWithAd(std::shared_ptr<Advertising> ad) {
     auto screen = std::shared_ptr<AdDetailViewController>(new AdDetailViewController());
     screen->ads_ = std::move(ad);
+    screen->setup();
     return screen;
 }
 
@@ -70,7 +71,6 @@ void AdDetailViewController::updateUI() {
         webView_->loadRequest(request);
     }
     detailView_->addSubview(webView_);
-    view()->bringSubviewToFront(waitingIndicator_);
     waitingIndicator_->startAnimating();
 }
 

@@ -22,6 +22,8 @@ class ImageView;
 class AdDetailViewController : public kit::BaseScreen, public web::WebViewDelegate {
 public:
     static std::shared_ptr<AdDetailViewController> initWithAd(std::shared_ptr<Advertising> ad);
+    // Set-up shared by every way of making the screen; nothing so far.
+    void setup() {}
     std::string className() const override { return "AdDetailViewController"; }
 
     // The advert's address with "uid", "platform" and "sign": after "&" when

@@ -118,25 +118,15 @@ void ImageGaralleryToolbar::sendNewsBudingWithData(const std::string& userId) { 
 
 void ImageGaralleryToolbar::deleteNewsBudingWithData(const std::string& userId) { postToggle(false, userId); }
 
-// The store follows the host's answer even when the gallery has gone
-// meanwhile; the button and the toast only while the bar is there.
+// The button and the toast follow the host's answer while the bar is there.
 void ImageGaralleryToolbar::postToggle(bool adding, const std::string& userId) {
     const base::Dictionary body = favouriteRequest(userId, currentGalleryModel_->newsID);
     std::weak_ptr<ImageGaralleryToolbar> weak = sharedFromThis<ImageGaralleryToolbar>();
-    auto model = currentGalleryModel_;
-    rt::Thread::detach([weak, body, adding, model, userId] {
+    rt::Thread::detach([weak, body, adding] {
         NewPublicNetWorkClass client;
         std::optional<base::Value> reply = adding ? client.sendNewsBudingData(body) : client.deleteNewsBudingData(body);
         const bool succeeded = isSuccessfulAnswer(reply);
-        rt::performOnMainThread([weak, adding, succeeded, model, userId] {
-            if (succeeded) {
-                auto& store = ImageNewsSavedFavoModel::sharedModel();
-                if (adding) {
-                    store.addNews(model);
-                } else {
-                    store.deleteNews(model->newsID, userId);
-                }
-            }
+        rt::performOnMainThread([weak, adding, succeeded] {
             if (auto bar = weak.lock()) bar->finishToggle(adding, succeeded);
         });
     });

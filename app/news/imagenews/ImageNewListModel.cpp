@@ -71,7 +71,7 @@ void ImageNewListModel::wsopt(WSOperation& operation, const base::Value& info) {
     const base::Value* required = paging.find("requiredPage");
     std::uint64_t page = 1;
     if (const std::string* text = required ? required->asString() : nullptr) {
-        page = static_cast<std::uint64_t>(std::max<std::int64_t>(base::Value(*text).intValue(), 1));
+        page = static_cast<std::uint64_t>(base::Value(*text).intValue());
     }
     if (page == 1) clearAllNews();
     const base::Value* total = info.isDictionary() ? info.asDictionary()->find("str") : nullptr;

@@ -102,6 +102,7 @@ void ImageNews::pageNumberReadyChanged(std::uint64_t page) {
     } else {
         imageList_->doneLoadingMore();
     }
+    if (const auto& more = imageList_->loadMoreCell()) more->setHidden(false);
     imageList_->reloadData();
     stopActivity();
 }
@@ -130,7 +131,7 @@ std::shared_ptr<VekTaNGridBaseCell> ImageNews::gridViewCellAtIndexPath(VekTaNGri
     if (!cell) cell = ImageListCell::cell();
     const long index = grid.indexForIndexPath(indexPath);
     const auto& items = imageNewsListModel_->allNews();
-    if (!cell || index < 0 || index >= static_cast<long>(items.size())) return cell;
+    if (!cell) return cell;
     const auto& item = items[static_cast<std::size_t>(index)];
     if (cell->textLabel()) cell->textLabel()->setText(item->title);
     if (cell->imageView()) sdk::setImageWithURL(cell->imageView(), item->imageURL, ui::Image::imageNamed(kPlaceholder));
@@ -138,9 +139,7 @@ std::shared_ptr<VekTaNGridBaseCell> ImageNews::gridViewCellAtIndexPath(VekTaNGri
 }
 
 void ImageNews::gridViewDidSelectCellAtIndexPath(VekTaNGridView& grid, const ui::IndexPath& indexPath) {
-    const long index = grid.indexForIndexPath(indexPath);
-    if (index < 0 || index >= static_cast<long>(imageNewsListModel_->allNews().size())) return;
-    getImageNewsDetailByIndex(index);
+    getImageNewsDetailByIndex(grid.indexForIndexPath(indexPath));
     currentGarrey_ = ImageGelleryController::create();
     currentGarrey_->setParentViewController(sharedFromThis<ImageNews>());
     currentGarrey_->setCurrentGalleryModel(currentGalleryModel_);

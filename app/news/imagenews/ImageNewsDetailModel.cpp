@@ -11,10 +11,11 @@ ImageNewsDetailModel::ObserverToken ImageNewsDetailModel::observeReady(ReadyObse
     return readyObservers_.add(std::move(observer));
 }
 
+// Every load that leaves pictures sets bReady again and tells the
+// observers, so pictures added by a later load reach the gallery too.
 void ImageNewsDetailModel::updateReady() {
-    const bool ready = !news.empty();
-    if (ready == bReady_) return;
-    bReady_ = ready;
+    if (news.empty()) return;
+    bReady_ = true;
     readyObservers_.tell(bReady_);
 }
 

@@ -15,7 +15,9 @@ public:
     std::string imgurl;  // the picture (a video's poster)
     std::int64_t width = 0;   // points the media takes in the text
     std::int64_t height = 0;
-    std::int64_t location = 0;  // index of its placeholder character, set by the parser
+    // Index of its placeholder character, set by the parser; −1 while the
+    // body holds no placeholder for it, so it is not shown.
+    std::int64_t location = -1;
 };
 
 class QVModuleNewsImages : public QVModuleMedia {

@@ -58,7 +58,11 @@ void NewsPreview::didCreate() {
     textLbl_->setHidden(true);
     addSubview(textLbl_);
 
-    timeLab_ = makeLabel("timeLab", ui::Color::colorWithWhite(0.4, 1), 12, 1);
+    timeLab_ = ui::Label::create();
+    timeLab_->setName("timeLab");
+    timeLab_->setBackgroundColor(ui::Color::clearColor());
+    timeLab_->setTextColor(ui::Color::colorWithWhite(0.4, 1));
+    timeLab_->setFont(ui::Font::systemFontOfSize(12));
     addSubview(timeLab_);
 
     sectionLine_ = ui::ImageView::create(ui::Rect(0, kRowHeight - 1, kit::screenWidth(), 1));

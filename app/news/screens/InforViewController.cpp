@@ -340,7 +340,6 @@ void InforViewController::changeNewsList(const fnd::Notification& notification) 
     buttonBackground_->setFrame(ui::Rect(0, 35.5, kMinimumButtonWidth, kUnderlineHeight));
     Resource::sharedResource()->db()->saveChannelList(channelsLocalArray_);
     curChannelId_ = kFirstTag;
-    newsListView_.reset();
 
     myScrollView_->removeFromSuperview();
     myScrollView_ = makeListsScrollView();
@@ -379,7 +378,6 @@ void InforViewController::firstSwitchChannel(ui::Button* button) {
 // there are: the bar makes no subject page, so no tag stands for one.
 void InforViewController::selectList(std::int64_t tag) {
     const std::int64_t index = tag - kFirstTag;
-    if (index < 0 || index >= static_cast<std::int64_t>(channelsListArray_.size())) return;
     orderBtn_->setHidden(false);
     refreshBtn_->setHidden(false);
     newsListView_ = channelsListArray_[static_cast<std::size_t>(index)];
@@ -389,8 +387,8 @@ void InforViewController::selectList(std::int64_t tag) {
 
 void InforViewController::switchChannel(ui::Button& button) {
     sdk::AppAnalytics::event(button.currentTitle().value_or(""), "新闻", "");
-    if (!displaysecondeViewBool_ && newsListView_) {
-        newsListView_->setDiffMovBool(false);
+    if (!displaysecondeViewBool_) {
+        if (newsListView_) newsListView_->setDiffMovBool(false);
         hiddenSecondeView(BarHidden::No);
     }
     const std::int64_t tag = button.tag();
@@ -478,17 +476,14 @@ void InforViewController::changeboolNow() {
 }
 
 void InforViewController::loadScrollViewWithPage(long page) {
-    if (boolNow_ && page != currentPage_) {
-        const std::string title = channelsLocalArray_[static_cast<std::size_t>(page)]->title.value_or("");
-        for (const auto& button : channelButtons_) {
-            if (button->currentTitle().value_or("") != title) continue;
-            differIn_ = 1;
-            switchChannel(*button);
-            break;
-        }
+    if (!boolNow_ || page == currentPage_) return;
+    const std::string title = channelsLocalArray_[static_cast<std::size_t>(page)]->title.value_or("");
+    for (const auto& button : channelButtons_) {
+        if (button->currentTitle().value_or("") != title) continue;
+        differIn_ = 1;
+        switchChannel(*button);
+        break;
     }
-    // Kept also while a tap's own scrolling is ignored, so a later swipe
-    // compares with the page that shows.
     currentPage_ = static_cast<std::int32_t>(page);
 }
 

@@ -19,8 +19,8 @@ class View;
 //
 // When it loads it opens the tab of the advert jump type that the
 // dispatcher left (0 news, 1 video news, 2 picture news, 3 activities; any
-// other value the first tab) and sets the type back to "no jump", so the
-// next opening starts on the first tab.
+// other value the first tab). The type is read, not reset, so a later
+// opening starts on that tab again while the type stays set.
 class QVInfor_MainTabBarController : public ui::TabBarController {
 public:
     static constexpr double kBottomBarHeight = 49;

@@ -68,6 +68,7 @@ TEST(NewsParser, empty_parts_unknown_placeholders_and_missing_fields) {
         {"a placeholder without its media adds only its line break", R"({"title":"T","body":"甲</p><!--IMG#9--></p>乙"})",
          "甲\n\n乙\n"},
         {"missing source and date read as empty text", R"({"body":"甲"})", "\n来源：\t日期："},
+        {"an empty body is one empty part: two line breaks", R"({"title":"T","body":""})", "\t\t\n\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +77,20 @@ TEST(NewsParser, empty_parts_unknown_placeholders_and_missing_fields) {
         EXPECT_NE(text.find(c.contains), std::string::npos) << text;
         EXPECT_EQ(text.find("(null)"), std::string::npos);
     }
+}
+
+TEST(NewsDetailView, a_media_record_without_its_placeholder_is_not_shown) {
+    QVNewsParser parser;
+    auto detail = QVNewsDetailView::create(ui::Rect(0, 0, 320, 504));
+    detail->setAttrString(parser.attrStringFromMarkup(parseReply(R"({
+      "title": "标题", "body": "第一段文字。</p>",
+      "img": [{"ref": "<!--IMG#1-->", "width": 200, "height": 100, "imgurl": "http://p/1.jpg"}]
+    })")));
+    detail->setMedias(parser.medias());
+    detail->buildFrame();
+    ASSERT_TRUE(detail->columnView());
+    EXPECT_TRUE(detail->columnView()->medias().empty());
+    EXPECT_FALSE(detail->columnView()->viewWithTag(100));
 }
 
 class ParsedDetailTest : public news_test::NewsScreenTest {

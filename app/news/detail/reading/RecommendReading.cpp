@@ -135,7 +135,6 @@ void RecommendReading::viewDidLoad() {
 
 void RecommendReading::beginLoadingView() {
     progress_->setLabelText(kit::kLoadingText);
-    view()->bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
     if (!ReachabilityManager::sharedInstance()->status()) {
         requestError(kUnreachableMessage);

@@ -29,11 +29,6 @@ void RichTextNewsViewController::setNewsURLWithNewsID(const std::string& newsId)
     newsURL_ = richmedia::pageAddressOf(newsId);
 }
 
-void RichTextNewsViewController::setTitleString(std::string title) {
-    titleString_ = std::move(title);
-    if (titleBarView_ && !titleString_.empty()) titleBarView_->setTitle(titleString_);
-}
-
 void RichTextNewsViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
@@ -50,7 +45,7 @@ void RichTextNewsViewController::viewDidLoad() {
     contentView_->addSubview(activity_);
 
     reloadWebView();
-    if (!titleString_.empty()) titleBarView_->setTitle(titleString_);
+    titleBarView_->setTitle(titleString_);
 }
 
 void RichTextNewsViewController::reloadWebView() {
@@ -66,7 +61,7 @@ void RichTextNewsViewController::hideActivity() {
     if (activity_) activity_->stopAnimating();
 }
 
-void RichTextNewsViewController::backBtnClicked(ui::Button& sender) {
+void RichTextNewsViewController::goBack(ui::Button& sender) {
     if (backAction_) {
         // The action may take this screen away: keep it alive meanwhile.
         auto self = sharedFromThis<RichTextNewsViewController>();
@@ -170,7 +165,7 @@ void RichTextNewsViewController::getImageNewsDetailByNewsID(const std::string& n
 }
 
 void RichTextNewsViewController::showImageGallery() {
-    if (!currentGarrey_ || currentGarrey_->presentingViewController()) return;
+    if (!currentGarrey_) return;
     presentViewController(currentGarrey_, ui::Animated::Yes);
 }
 

@@ -37,10 +37,14 @@ public:
     void setNewsURLWithNewsID(const std::string& newsId);
     // Loads the page when the view and the address both exist.
     void reloadWebView();
-    void setTitleString(std::string title);
+    // Shown in the title bar when the view loads.
+    void setTitleString(std::string title) { titleString_ = std::move(title); }
     using BackAction = std::function<void(RichTextNewsViewController&)>;
     void setBackTarget(BackAction action) { backAction_ = std::move(action); }
-    void backBtnClicked(ui::Button& sender) override;
+    // With a back target, calls it with the screen; else leaves the screen.
+    void goBack(ui::Button& sender);
+    // The title bar's back button runs goBack.
+    void backBtnClicked(ui::Button& sender) override { goBack(sender); }
     void hideActivity();
 
     // Opens what a content link names (nothing for an empty id).

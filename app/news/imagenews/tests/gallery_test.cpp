@@ -177,7 +177,7 @@ TEST_F(GalleryTest, a_signed_in_user_without_stored_favourites_asks_the_host) {
     EXPECT_TRUE(toolbarOf(*gallery)->saveButton()->isSelected());
 }
 
-TEST_F(GalleryTest, the_toggle_follows_the_hosts_answer_in_the_store_and_turns_back_on_failure) {
+TEST_F(GalleryTest, the_toggle_follows_the_hosts_answer_and_turns_back_on_failure_leaving_the_store_alone) {
     signIn(kUser);
     auto gallery = openTenPictures();
     ASSERT_TRUE(gallery);
@@ -190,37 +190,35 @@ TEST_F(GalleryTest, the_toggle_follows_the_hosts_answer_in_the_store_and_turns_b
     EXPECT_TRUE(bar->saveButton()->isSelected());
     EXPECT_EQ(sdk::Toast::lastText(), ImageGaralleryToolbar::kAddedToast);
     EXPECT_EQ(*jsonBodyOf(requestsFor("/news/favs/addfav")[0]).findString("newstype"), "2");
-    EXPECT_TRUE(ImageNewsSavedFavoModel::sharedModel().isSavedNews("i01", kUser));
+    EXPECT_TRUE(ImageNewsSavedFavoModel::sharedModel().savedNews().empty());
 
     server.route("host.old", "POST", "/news/favs/delfav",
                  backend::Reply::json(R"({"errorCode":1,"errorMsg":"参数错误","data":{}})"));
     pressFavourite(*bar, "/news/favs/delfav", 0);
     EXPECT_TRUE(bar->saveButton()->isSelected());  // turned back
     EXPECT_EQ(sdk::Toast::lastText(), ImageGaralleryToolbar::kRemoveFailedToast);
-    EXPECT_TRUE(ImageNewsSavedFavoModel::sharedModel().isSavedNews("i01", kUser));
 
     server.clearRoutes();
     backend::NewsCommunity::install(server);
     pressFavourite(*bar, "/news/favs/delfav", 1);
     EXPECT_FALSE(bar->saveButton()->isSelected());
     EXPECT_EQ(sdk::Toast::lastText(), ImageGaralleryToolbar::kRemovedToast);
-    EXPECT_FALSE(ImageNewsSavedFavoModel::sharedModel().isSavedNews("i01", kUser));
+    EXPECT_TRUE(ImageNewsSavedFavoModel::sharedModel().savedNews().empty());
 }
 
-TEST_F(GalleryTest, a_reopened_gallery_shows_the_stored_state) {
+TEST_F(GalleryTest, a_signed_in_user_with_stored_favourites_is_answered_by_the_store) {
     signIn(kUser);
-    auto first = openTenPictures();
-    ASSERT_TRUE(first);
-    auto bar = toolbarOf(*first);
-    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor("/news/favs/isfav").empty(); }));
-    settleWithPictures();
-    pressFavourite(*bar, "/news/favs/addfav", 0);
-
+    auto kept = ImageNewsDetailModel::create();
+    kept->newsID = "i01";
+    kept->userID = kUser;
+    ImageNewsSavedFavoModel::sharedModel().addNews(kept);
     ImageNewsSavedFavoModel::clearModel();  // read the file again
-    auto again = openTenPictures();
-    ASSERT_TRUE(again);
-    EXPECT_TRUE(toolbarOf(*again)->saveButton()->isSelected());
-    EXPECT_EQ(requestsFor("/news/favs/isfav").size(), 1u);  // the store answered
+
+    auto gallery = openTenPictures();
+    ASSERT_TRUE(gallery);
+    settleWithPictures();
+    EXPECT_TRUE(toolbarOf(*gallery)->saveButton()->isSelected());
+    EXPECT_TRUE(requestsFor("/news/favs/isfav").empty());  // the store answered
 }
 
 TEST_F(GalleryTest, the_favourite_button_offers_the_sign_in_when_nobody_is_signed_in) {

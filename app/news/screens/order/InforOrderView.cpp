@@ -39,28 +39,28 @@ void InforOrderView::didCreate() {
 }
 
 void InforOrderView::clickButtonPressed(ui::Button& sender) {
-    if (auto delegate = delegate_.lock()) delegate->toPushNextView(sender.titleForState(ui::ControlState::Normal).value_or(""));
+    if (auto delegate = delegate_.lock()) delegate->toPushNextView(sender.currentTitle().value_or(""));
 }
 
 void InforOrderView::handleLongPress(ui::GestureRecognizer& recognizer) {
     if (name_ == kFixedColumnName) return;
+    // The delegate is held weakly: one that has gone takes no calls.
     auto delegate = delegate_.lock();
-    if (!delegate) return;
     switch (recognizer.state()) {
         case ui::GestureState::Began:
             if (auto parent = superview()) parent->bringSubviewToFront(sharedFromThis<InforOrderView>());
-            delegate->LongPress(*this);
+            if (delegate) delegate->LongPress(*this);
             break;
         case ui::GestureState::Changed:
-            if (!delegate->testBOOl()) break;
+            if (!delegate || !delegate->testBOOl()) break;
             if (auto parent = superview()) setCenter(recognizer.locationInView(parent.get()));
             delegate->movingView(*this);
             differMove_ = true;
             break;
         case ui::GestureState::Ended:
-            delegate->stopFangDa(*this);
+            if (delegate) delegate->stopFangDa(*this);
             if (differMove_) {
-                delegate->stopMovingView(*this);
+                if (delegate) delegate->stopMovingView(*this);
                 differMove_ = false;
             }
             break;

@@ -236,7 +236,6 @@ void NewListSequence::stopFangDa(InforOrderView& view) {
 void NewListSequence::movingView(InforOrderView& view) {
     const int move = runNum_++;
     const long from = view.tag();
-    if (from < 0 || static_cast<std::size_t>(from) >= cardsViewCenterArray_.size()) return;
     if (move == 0) {
         currentPoint_ = cardsViewCenterArray_[static_cast<std::size_t>(from)];
         return;
@@ -244,7 +243,6 @@ void NewListSequence::movingView(InforOrderView& view) {
     for (const auto& other : buttons()) {
         if (other.get() == &view || orderSquaredDistance(other->center(), view.center()) >= kSnapDistanceSquared) continue;
         const long to = other->tag();
-        if (to < 0 || static_cast<std::size_t>(to) >= cardsViewCenterArray_.size()) return;
         const ui::Point landing = cardsViewCenterArray_[static_cast<std::size_t>(to)];
         currentPoint_ = landing;
         shiftColumns(from, to, view.currentChanel());

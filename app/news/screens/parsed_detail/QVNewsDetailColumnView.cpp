@@ -90,7 +90,6 @@ void QVNewsDetailColumnView::tapImage(ui::GestureRecognizer& recognizer) {
 
 void QVNewsDetailColumnView::tapVideo(ui::Button& sender) {
     const long index = sender.tag() - kFirstMediaTag;
-    if (index < 0 || static_cast<std::size_t>(index) >= medias_.size()) return;
     auto presenter = presentingController();
     if (!presenter) return;
     auto player = ScreenTable::makeScreen(

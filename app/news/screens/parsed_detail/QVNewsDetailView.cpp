@@ -50,7 +50,8 @@ void QVNewsDetailView::buildFrame() {
 // rectangle spans the run's ascent and descent around the line's baseline.
 void QVNewsDetailView::attachImagesWithFrame(const ui::TextFrame& frame, QVNewsDetailColumnView& column) const {
     for (const auto& media : medias_) {
-        const auto location = static_cast<std::size_t>(std::max<std::int64_t>(media->location, 0));
+        if (media->location < 0) continue;
+        const auto location = static_cast<std::size_t>(media->location);
         for (const ui::TextFrameLine& line : frame.lines()) {
             const ui::TextRun* found = nullptr;
             for (const ui::TextRun& run : line.runs) {

@@ -99,12 +99,12 @@ ui::AttributedString QVNewsParser::attrStringFromMarkup(const base::Value& reply
     rule.paragraphStyle = ruleStyle;
     out.append(ui::AttributedString(std::string(kParsedSeparator), rule));
 
-    appendBody(out, stringObjectForKey(reply, "body"));
+    // A missing body gives no paragraphs; an empty one is one empty part.
+    if (const base::Value* body = reply.find("body"); body && body->asString()) appendBody(out, *body->asString());
     return out;
 }
 
 void QVNewsParser::appendBody(ui::AttributedString& out, const std::string& body) const {
-    if (body.empty()) return;
     ui::ParagraphStyle paragraph;
     paragraph.headIndent = 14;
     paragraph.firstLineHeadIndent = 50;
