@@ -134,7 +134,9 @@ void CheckingOrder::didFinishLoadingCheckDataWithResults(const GetUserCenterData
         requestError(kNoDataMessage);
         return;
     }
-    if (!bills::textOf(*reply, "errorMsg").empty()) {
+    // Only the empty message text counts as success: a missing one fails too.
+    const std::string* message = reply->findString("errorMsg");
+    if (message == nullptr || !message->empty()) {
         requestError(kFailedMessage);
         return;
     }

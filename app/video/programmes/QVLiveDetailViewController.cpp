@@ -399,20 +399,25 @@ void QVLiveDetailViewController::parseVote(const base::Value& reply) {
     const base::Value* list = listOf(reply);
     if (!list) return;
     const base::Dictionary* voteObject = list->findDictionary("vote");
-    if (!voteObject) return;
-    vote_ = QVLiveModelVote::initWithDic(*voteObject);
-    commentView_->setHidden(true);
-    voteView_->setHidden(false);
-    if (const std::string* title = voteObject->findString("title")) voteTitleLabel_->setText(*title);
+    voteDictionary_ = voteObject ? std::optional<base::Dictionary>(*voteObject) : std::nullopt;
+    if (voteObject) {
+        vote_ = QVLiveModelVote::initWithDic(*voteObject);
+        commentView_->setHidden(true);
+        voteView_->setHidden(false);
+        if (const std::string* title = voteObject->findString("title")) voteTitleLabel_->setText(*title);
+    }
+    // The count and the entry button follow even when the reply holds no vote
+    // object: they then read 0 and "not voted".
     std::int64_t total = 0;
-    if (const base::Array* options = voteObject->findArray("options")) {
+    if (const base::Array* options = voteObject ? voteObject->findArray("options") : nullptr) {
         for (const auto& option : *options) {
             if (const base::Dictionary* answer = option.asDictionary()) total += answer->get("counter").intValue();
         }
     }
-    vote_->totalCount = total;
+    if (vote_) vote_->totalCount = total;
     voteNumLabel_->setText(base::format("%d", total));
-    const bool voted = QVLiveVoteDetailViewController::haveVotedWithVoteID(programmeText(*voteObject, "voteId"));
+    const auto voteId = voteObject ? programmeText(*voteObject, "voteId") : std::nullopt;
+    const bool voted = QVLiveVoteDetailViewController::haveVotedWithVoteID(voteId);
     voteEnterBtn_->setBackgroundImage(ui::Image::imageNamed(voted ? "pro_result.png" : "pro_vote.png"),
                                       ui::ControlState::Normal);
     voteEnterBtn_->setBackgroundImage(ui::Image::imageNamed(voted ? "pro_resultON.png" : "pro_voteON.png"),

@@ -96,6 +96,10 @@ public:
     const std::optional<std::string>& videoURLHigh() const { return videoURLHigh_; }
     const std::optional<std::string>& videoURLLow() const { return videoURLLow_; }
     const ProgramFavoriteFile::Nodes& favoriteList() const { return favoriteList_; }
+    // The followed-column file the list is read from and written to.
+    const std::string& filePath() const { return filePath_; }
+    // The reply's vote object as last parsed; none when it held none.
+    const std::optional<base::Dictionary>& voteDictionary() const { return voteDictionary_; }
     const std::shared_ptr<QVLiveModelVote>& vote() const { return vote_; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<ui::ImageView>& logoImgView() const { return logoImgView_; }
@@ -143,8 +147,10 @@ private:
     std::shared_ptr<QVLiveModelProgram> program_;
     std::int64_t detailType_ = kFromSchedule;
     std::optional<std::string> currentID_, columnID_, columnName_, videoURLHigh_, videoURLLow_;
+    const std::string filePath_ = ProgramFavoriteFile::path();
     ProgramFavoriteFile::Nodes favoriteList_;
     bool favoriteListLoaded_ = false;
+    std::optional<base::Dictionary> voteDictionary_;
     std::shared_ptr<QVLiveModelVote> vote_;
     std::shared_ptr<RaskTouchView> overlayView_;
 
