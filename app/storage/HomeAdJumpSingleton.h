@@ -6,9 +6,9 @@
 // tabs open on when they load (0 news, 1 video news, 2 image news,
 // 3 subjects; 5 after a tip-off list advert and 9, the home default, leave
 // the first tab) and the life-payment screen's advert stamp. The news tabs
-// read the jump type once and set it back to 9, so an advert's jump applies
-// to one opening; other values stay until set again. It lives with the
-// shared settings, below the shell, because the news tabs read it too.
+// only read the jump type: it stays until the home page or an advert sets it
+// again. It lives with the shared settings, below the shell, because the
+// news tabs read it too.
 // Main thread only.
 class HomeAdJumpSingleton {
 public:

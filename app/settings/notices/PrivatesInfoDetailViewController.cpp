@@ -202,8 +202,9 @@ void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary&
     const base::Value* answer = thread.find("newComment");
     auto myComment = mine ? private_records::commentFrom(*mine) : nullptr;
     auto newComment = answer ? private_records::commentFrom(*answer) : nullptr;
-    if (!myComment || !newComment) return;
-    myComment->userName = kMe;
+    // Without the answer there is nothing to reply to: an answer would go
+    // without its thread's ids.
+    if (!newComment) return;
     const base::Dictionary& answerFields = *answer->asDictionary();
     orderId_ = stringObjectForKey(answerFields, "orderid");
     relateId_ = stringObjectForKey(answerFields, "relateId");
@@ -213,10 +214,17 @@ void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary&
     head->setPrivateComment(newComment);
     const ui::Size headSize = head->getSize();
     head->setFrame(ui::Rect(0, 0, headSize.width, headSize.height));
-    auto own = PrivateMyCommentView::create(ui::Rect(10, headSize.height, kTitleWidth, 0));
-    own->setPrivateComment(myComment);
-    const double ownHeight = own->getSize().height;
-    own->setFrame(ui::Rect(10, headSize.height, kTitleWidth, ownHeight));
+    // The user's own comment sits under the answer; one that is no object
+    // is left out.
+    std::shared_ptr<PrivateMyCommentView> own;
+    double ownHeight = 0;
+    if (myComment) {
+        myComment->userName = kMe;
+        own = PrivateMyCommentView::create(ui::Rect(10, headSize.height, kTitleWidth, 0));
+        own->setPrivateComment(myComment);
+        ownHeight = own->getSize().height;
+        own->setFrame(ui::Rect(10, headSize.height, kTitleWidth, ownHeight));
+    }
 
     const ui::Rect area = commentView_->bounds();
     const double total = ownHeight + 10 + headSize.height;
@@ -229,7 +237,7 @@ void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary&
         holder = scroll;
     }
     holder->addSubview(head);
-    holder->addSubview(own);
+    if (own) holder->addSubview(own);
 }
 
 // ---- answering ----

@@ -278,6 +278,33 @@ TEST_F(NoticesTest, ATallCommentThreadScrolls) {
     EXPECT_EQ(headings(scroll), (std::vector<std::string>{"小王", "我"}));
 }
 
+TEST_F(NoticesTest, EntriesThatAreNoObjectsAreLeftOutAndAThreadWithoutAnAnswerShowsNothing) {
+    struct Case {
+        const char* reply;
+        std::vector<std::string> headings;
+    };
+    const Case cases[] = {
+        {R"({"errorCode":0,"list":{"title":"系统通知","content":"a"},"list2":["x",{"content":"b"}]})",
+         {"系统通知", "我"}},
+        {R"({"errorCode":0,"list2":{"myComment":"x","newComment":{"userName":"小王","comment":"c",)"
+         R"("orderid":"5","relateId":"1","type":"1"}}})",
+         {"小王"}},
+        {R"({"errorCode":0,"list2":{"myComment":{"userName":"小明","comment":"d"},"newComment":7}})", {}},
+    };
+    auto list = openList();
+    ASSERT_TRUE(list);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        answer("GetMessageById", c.reply);
+        auto detail = openThread(list, 1);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(headings(detail->commentView()), c.headings);
+        detail->dismissViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+        ASSERT_TRUE(loop.settle());
+    }
+}
+
 TEST_F(NoticesTest, AThreadErrorIsShownAndAFailedAnswerKeepsTheText) {
     answer("GetMessageById", R"({"errorCode":1,"errorMessage":"该通知已删除"})");
     auto list = openList();

@@ -125,8 +125,8 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
     answerField_ = ui::TextField::create(ui::Rect(75, 3, 210, 37));
     answerField_->setName("answerFie");
     answerField_->setSecureTextEntry(true);
+    // Only the code field's return key closes the keyboard.
     answerField_->setReturnKeyType(ui::ReturnKeyType::Done);
-    answerField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
     question_reset::addCaptionedBar(content, 15, 155, 290, 43, "答案", 72, answerField_);
 
     nextButton_ = account_frame::addSubmitButton(content, ui::Rect(15, 220, 290, 43), "下一步");

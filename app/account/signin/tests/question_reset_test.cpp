@@ -138,6 +138,9 @@ TEST_F(QuestionResetTest, by_mobile_the_code_then_the_first_answer_lead_to_the_s
     EXPECT_EQ(check->QuestionField()->text(), "您父亲的姓名是？");
     EXPECT_EQ(check->typeQuestion(), "2");
     EXPECT_EQ(check->codeHint()->text(), "请输入手机137****7000收到的短信验证码");
+    // The code field's return key closes the keyboard; the answer field's does not.
+    EXPECT_TRUE(check->passwordFie()->delegate());
+    EXPECT_FALSE(check->answerFie()->delegate());
 
     ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
     ASSERT_TRUE(loop.settle());
