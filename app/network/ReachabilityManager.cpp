@@ -26,11 +26,8 @@ void ReachabilityManager::initReachabilities() {
 }
 
 void ReachabilityManager::startMonitor() {
-    if (!observing_) {
-        observing_ = true;
-        fnd::NotificationCenter::defaultCenter().addObserver(shared_from_this(), &ReachabilityManager::reachabilityChanged,
-                                                             sdk::kReachabilityChangedNotification);
-    }
+    fnd::NotificationCenter::defaultCenter().addObserver(shared_from_this(), &ReachabilityManager::reachabilityChanged,
+                                                         sdk::kReachabilityChangedNotification);
     internetReachability_->startNotifier();
     updateNetStatusWithReachability(*internetReachability_);
     wifiReachability_->startNotifier();
@@ -40,11 +37,7 @@ void ReachabilityManager::startMonitor() {
 void ReachabilityManager::stopMonitor() {
     internetReachability_->stopNotifier();
     wifiReachability_->stopNotifier();
-    if (observing_) {
-        observing_ = false;
-        fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this(),
-                                                                sdk::kReachabilityChangedNotification);
-    }
+    fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this(), sdk::kReachabilityChangedNotification);
 }
 
 void ReachabilityManager::reachabilityChanged(const fnd::Notification& notification) {

@@ -52,5 +52,4 @@ private:
     bool status_ = false;
     bool internetReachable_ = false;
     bool wifiReachable_ = false;
-    bool observing_ = false;
 };

@@ -78,7 +78,7 @@ void DownloadOperation::main() {
         finishLoadWithErr(std::nullopt);
         return;
     }
-    if (!request_ || isCancelled()) return;
+    if (!request_) return;
     request_->buildHttpBody();
     auto reply = net::URLConnection::sendSynchronousRequest(*request_);
     std::optional<fnd::Error> error = reply.error;
@@ -107,6 +107,10 @@ void DownloadOperation::finishLoadWithErr(std::optional<fnd::Error> error) {
 }
 
 void DownloadOperation::cancel() {
+    if (connect_) {
+        connect_->cancel();
+        connect_.reset();
+    }
     loadFinished_ = true;
     setDelegate({});
     if (auto owner = manager_.lock()) owner->operationDidDeliver(this);

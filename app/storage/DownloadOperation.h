@@ -16,6 +16,7 @@
 #include "app/storage/DownloadRequest.h"
 #include "platform/base/Value.h"
 #include "platform/foundation/Error.h"
+#include "platform/net/URLConnection.h"
 #include "platform/net/URLResponse.h"
 #include "platform/runloop/Operation.h"
 
@@ -107,6 +108,9 @@ public:
     // The load ended or was cancelled.
     bool isLoadFinished() const { return loadFinished_.load(); }
     bool syncLoad() const { return true; }
+    // The connection of a streaming load. Every load here is synchronous
+    // (syncLoad), so none is ever made; cancel() still drops one if set.
+    const std::shared_ptr<net::URLConnection>& connect() const { return connect_; }
 
 protected:
     DownloadOperation(std::shared_ptr<DownloadManager> manager, std::shared_ptr<DownloadRequest> request);
@@ -114,6 +118,7 @@ protected:
 private:
     std::uint64_t optIndex_ = 0;
     std::weak_ptr<DownloadManager> manager_;
+    std::shared_ptr<net::URLConnection> connect_;
     std::atomic<bool> loadFinished_{false};
     base::Data receivedData_;
     mutable std::mutex delegateMutex_;

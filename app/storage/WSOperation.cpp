@@ -39,10 +39,6 @@ bool WSOperation::canBeCanceledBy(const void* object) const {
     return DownloadOperation::canBeCanceledBy(object);
 }
 
-void WSOperation::cancel() {
-    setWsDeleaget({});
-    DownloadOperation::cancel();
-}
 
 std::optional<fnd::Error> WSOperation::operation(DownloadOperation&, const net::URLResponse& response) {
     const std::string& type = response.mimeType();

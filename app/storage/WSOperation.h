@@ -50,7 +50,6 @@ public:
 
     // Its WS delegate too, so cancelling by screen cancels its calls.
     bool canBeCanceledBy(const void* object) const override;
-    void cancel() override;
 
     // The download layer's callbacks (the operation is its own delegate).
     void operation(DownloadOperation& operation, const base::Data& data) override;
