@@ -138,7 +138,6 @@ void LocationManager::cancelGeocoder() {
 }
 
 void LocationManager::requestFinished(net::HTTPRequest& request) {
-    if (&request != request_.get()) return;
     curlocality_ = localityFromGeocoderReply(request.responseData());
     if (curlocality_) DownLoadLocationCity(*curlocality_);
 }

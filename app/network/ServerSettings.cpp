@@ -76,8 +76,6 @@ constexpr Default kDefaults[] = {
     {ServerSettings::kCityWeatherCode, "101210401", Secret::No},
     {ServerSettings::kWaterQueryArea, "市区及所辖各区、县（市）城镇供水范围内的用户。", Secret::No},
     {ServerSettings::kWaterServicePhone, "96390", Secret::No},
-    {ServerSettings::kShipDeparturePort, "Marsk", Secret::No},
-    {ServerSettings::kShipArrivalPorts, "上海|温州|梅山岛|厦门", Secret::No},
     {ServerSettings::kShipHotline, "0574-55501234", Secret::No},
     // The payment outlets' default positions and the web directions host.
     {ServerSettings::kElectricityOutletLatitude, "29.868336", Secret::No},

@@ -117,11 +117,6 @@ public:
     // number.
     static constexpr std::string_view kWaterQueryArea = "city.waterQueryArea";
     static constexpr std::string_view kWaterServicePhone = "city.waterServicePhone";
-    // The service city's ferry ports as the ship search offers them: the
-    // departure port, and the four arrival ports joined by "|" in the order
-    // offered (the first the default, the third the island port).
-    static constexpr std::string_view kShipDeparturePort = "city.shipDeparturePort";
-    static constexpr std::string_view kShipArrivalPorts = "city.shipArrivalPorts";
     // The ship service's customer hotline, a local fixed-line number that
     // the ship notes' "客服" row calls.
     static constexpr std::string_view kShipHotline = "city.shipHotline";

@@ -191,8 +191,8 @@ int VekTaAddition::weekday(base::Date date) {
 std::string VekTaAddition::weekdayChineseString(base::Date date) {
     static constexpr std::array<std::string_view, 7> kNames = {"星期天", "星期一", "星期二", "星期三",
                                                                "星期四", "星期五", "星期六"};
-    const int index = weekday(date) - 1;
-    return index >= 0 && index < 7 ? std::string(kNames[static_cast<std::size_t>(index)]) : std::string();
+    // The calendar numbers weekdays 1 (Sunday) to 7.
+    return std::string(kNames[static_cast<std::size_t>(weekday(date) - 1)]);
 }
 
 std::int64_t VekTaAddition::daysAgo(base::Date date) {

@@ -61,8 +61,8 @@ bool VideoNewsSavedFavoModel::isSavedNews(std::string_view newsId, std::string_v
                        [&](const auto& news) { return matches(*news, newsId, userId); });
 }
 
-bool VideoNewsSavedFavoModel::saveNews() const {
+void VideoNewsSavedFavoModel::saveNews() const {
     base::Array list;
     for (const auto& news : savedNews_) list.emplace_back(std::static_pointer_cast<base::Object>(news));
-    return fnd::KeyedArchiver::archiveRootObject(base::Value(std::move(list)), pathToSave());
+    fnd::KeyedArchiver::archiveRootObject(base::Value(std::move(list)), pathToSave());
 }

@@ -32,9 +32,9 @@ public:
     // Removes the first record of that news and user and saves.
     void deleteNews(std::string_view newsId, std::string_view userId);
     bool isSavedNews(std::string_view newsId, std::string_view userId) const;
-    // Writes the whole list; false when the write failed (the list in
+    // Writes the whole list; a failed write is not reported (the list in
     // memory stays as changed).
-    bool saveNews() const;
+    void saveNews() const;
 
     const std::vector<std::shared_ptr<VideoNews>>& savedNews() const { return savedNews_; }
     void setSavedNews(std::vector<std::shared_ptr<VideoNews>> news) { savedNews_ = std::move(news); }

@@ -132,9 +132,11 @@ void VekTaCache::setImage(const ui::ImagePtr& image, std::string_view key) {
 }
 
 void VekTaCache::setImage(const ui::ImagePtr& image, std::string_view key, double timeoutInterval) {
-    if (!image) return;
-    auto png = image->pngRepresentation();
-    if (!png) return;
+    auto png = image ? image->pngRepresentation() : std::nullopt;
+    if (!png) {
+        setNothing(key, timeoutInterval);
+        return;
+    }
     setData(base::toData(*png), key, timeoutInterval);
 }
 
@@ -151,6 +153,13 @@ void VekTaCache::setPlist(const base::Value& plist, std::string_view key) {
 void VekTaCache::setPlist(const base::Value& plist, std::string_view key, double timeoutInterval) {
     auto data = fnd::PropertyListSerialization::dataWithPropertyList(plist, fnd::PropertyListFormat::Binary);
     if (data) setData(*data, key, timeoutInterval);
+    else setNothing(key, timeoutInterval);
+}
+
+void VekTaCache::setNothing(std::string_view key, double timeoutInterval) {
+    if (key == kIndexKey) return;
+    setExpiry(key, timeoutInterval);
+    saveAfterDelayOnMain();
 }
 
 void VekTaCache::copyFilePath(std::string_view filePath, std::string_view key) {

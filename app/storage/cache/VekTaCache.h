@@ -114,6 +114,10 @@ private:
     void loadIndex();
     void dropEntriesExpiredAtOpen();
     void setExpiry(std::string_view key, double timeoutInterval);
+    // A store whose value gave no bytes (a picture without PNG data, a
+    // property list that cannot be written): no file is written, but the
+    // key's expiry is set and the index saved as for any store.
+    void setNothing(std::string_view key, double timeoutInterval);
     void saveAfterDelayOnMain();
 
     std::string cachePath_;

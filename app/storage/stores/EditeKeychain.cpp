@@ -15,17 +15,15 @@ base::Dictionary EditeKeychain::getKeychainQuery(std::string_view name) const {
                             {std::string(fnd::kSecAttrAccessible), std::string(fnd::kSecAttrAccessibleAfterFirstUnlock)}};
 }
 
-bool EditeKeychain::saveKeychain(std::string_view name, const base::Value& object) {
+void EditeKeychain::saveKeychain(std::string_view name, const base::Value& object) {
     auto archive = fnd::KeyedArchiver::archivedDataWithRootObject(object);
-    if (!archive) return false;
+    if (!archive) return;
     const base::Dictionary query = getKeychainQuery(name);
     base::Dictionary change{{std::string(fnd::kSecValueData), base::Value(*archive)}};
-    const fnd::OSStatus updated = fnd::Keychain::update(query, change);
-    if (updated == fnd::errSecSuccess) return true;
-    if (updated != fnd::errSecItemNotFound) return false;
+    if (fnd::Keychain::update(query, change) != fnd::errSecItemNotFound) return;
     base::Dictionary item = query;
     item.set(std::string(fnd::kSecValueData), base::Value(std::move(*archive)));
-    return fnd::Keychain::add(item) == fnd::errSecSuccess;
+    fnd::Keychain::add(item);
 }
 
 std::optional<base::Value> EditeKeychain::loadKeychain(std::string_view name) const {
@@ -43,8 +41,8 @@ void EditeKeychain::deleteKeychain(std::string_view name) {
     fnd::Keychain::remove(getKeychainQuery(name));
 }
 
-bool EditeKeychain::saveAPPOnlyToKeychainWith(std::string_view value) {
-    return saveKeychain(kAppUniqueName, base::Dictionary{{std::string(kAppUniqueKey), std::string(value)}});
+void EditeKeychain::saveAPPOnlyToKeychainWith(std::string_view value) {
+    saveKeychain(kAppUniqueName, base::Dictionary{{std::string(kAppUniqueKey), std::string(value)}});
 }
 
 std::optional<std::string> EditeKeychain::getAPPOnlyFromToKeychain() const {

@@ -21,14 +21,15 @@ public:
     // The item's class, service, account and accessibility.
     base::Dictionary getKeychainQuery(std::string_view name) const;
     // Adds the item, or updates the one already there in place, so a failed
-    // write never leaves the name without its earlier item. False when the
-    // object cannot be archived or the keychain refuses.
-    bool saveKeychain(std::string_view name, const base::Value& object);
+    // write never leaves the name without its earlier item. Reports nothing:
+    // an object that cannot be archived, or a keychain that refuses, leaves
+    // the store as it was.
+    void saveKeychain(std::string_view name, const base::Value& object);
     // Nothing when there is no item or its data is no readable archive.
     std::optional<base::Value> loadKeychain(std::string_view name) const;
     void deleteKeychain(std::string_view name);
 
-    bool saveAPPOnlyToKeychainWith(std::string_view value);
+    void saveAPPOnlyToKeychainWith(std::string_view value);
     std::optional<std::string> getAPPOnlyFromToKeychain() const;
     void deleteAPPOnlyFromToKeychain();
 };

@@ -69,8 +69,8 @@ TEST_F(EditeKeychainTest, SavingUnderOneNameKeepsOneItemWithTheLatestObject) {
     EXPECT_EQ(*query.findString(fnd::kSecAttrAccessible), fnd::kSecAttrAccessibleAfterFirstUnlock);
 
     EXPECT_FALSE(keychain.loadKeychain("n"));
-    EXPECT_TRUE(keychain.saveKeychain("n", base::Array{"first"}));
-    EXPECT_TRUE(keychain.saveKeychain("n", base::Array{"second"}));
+    keychain.saveKeychain("n", base::Array{"first"});
+    keychain.saveKeychain("n", base::Array{"second"});
     EXPECT_EQ(keychain.loadKeychain("n"), base::Value(base::Array{"second"}));
     keychain.deleteKeychain("n");
     EXPECT_FALSE(keychain.loadKeychain("n"));
@@ -78,8 +78,8 @@ TEST_F(EditeKeychainTest, SavingUnderOneNameKeepsOneItemWithTheLatestObject) {
 }
 
 TEST_F(EditeKeychainTest, AFailedSaveLeavesTheEarlierItemInPlace) {
-    ASSERT_TRUE(keychain.saveKeychain("n", base::Value("kept")));
-    EXPECT_FALSE(keychain.saveKeychain("n", base::Value(std::make_shared<Unarchivable>())));
+    keychain.saveKeychain("n", base::Value("kept"));
+    keychain.saveKeychain("n", base::Value(std::make_shared<Unarchivable>()));
     EXPECT_EQ(keychain.loadKeychain("n"), base::Value("kept"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(EditeKeychainTest, DataThatIsNoArchiveLoadsAsNothing) {
 
 TEST_F(EditeKeychainTest, TheApplicationUniqueValueRoundTrips) {
     EXPECT_FALSE(EditeKeychain::getInstance()->getAPPOnlyFromToKeychain());
-    EXPECT_TRUE(EditeKeychain::getInstance()->saveAPPOnlyToKeychainWith("A1B2-C3"));
+    EditeKeychain::getInstance()->saveAPPOnlyToKeychainWith("A1B2-C3");
     EXPECT_EQ(keychain.getAPPOnlyFromToKeychain(), "A1B2-C3");
     auto stored = keychain.loadKeychain(EditeKeychain::kAppUniqueName);
     ASSERT_TRUE(stored && stored->isDictionary());
