@@ -93,13 +93,6 @@ void registerTrafficScreens() {
         screen->setCurrentTrafficId(stringObjectForKey(properties, "currentTrafficId"));
         return screen;
     });
-    TrafficListDetailViewController::setReplyScreenMaker([](const ui::ImagePtr& background,
-                                                            const std::string& trafficId) {
-        auto screen = Traffic_Replay_ViewController::create();
-        screen->setBackImage(background);
-        screen->setCurrentTrafficId(trafficId);
-        return screen;
-    });
     // The module's page 2, the minor-accident self-handling, and the
     // interface files of its step 3 and its photo preview.
     ScreenTable::registerMaker("AccidentMainViewController",

@@ -137,7 +137,6 @@ void QVAirWeatherDetailViewController::chooseDay(long index) {
 ui::TableViewCellPtr QVAirWeatherDetailViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto cell = QVWeatherTableViewCell::create(kRowHeight);
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    if (ip.section < 0 || ip.section > 1 || ip.row < 0 || ip.row > 3) return cell;
     const auto& [caption, member] = kWeatherRows[static_cast<std::size_t>(ip.section)][static_cast<std::size_t>(ip.row)];
     cell->titleLabel()->setText(caption);
     cell->contentLabel()->setText(currentModel_ ? (*currentModel_).*member : std::string());

@@ -144,9 +144,7 @@ long QVPlaneDetailViewController::numberOfRowsInSection(ui::TableView&, long) {
 ui::TableViewCellPtr QVPlaneDetailViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVPlaneDetailTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVPlaneDetailTableViewCell::kReuseIdentifier));
-    if (cell && ip.row >= 0 && static_cast<std::size_t>(ip.row) < model->Cabin.size()) {
-        cell->setCellContent(*model->Cabin[static_cast<std::size_t>(ip.row)]);
-    }
+    cell->setCellContent(*model->Cabin[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 

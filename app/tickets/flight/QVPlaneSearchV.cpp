@@ -97,9 +97,7 @@ void QVPlaneSearchV::priceFilter(bool ascending) {
 ui::TableViewCellPtr QVPlaneSearchV::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVPlaneResultTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVPlaneResultTableViewCell::kReuseIdentifier, ip));
-    if (cell && ip.row < static_cast<long>(planeArry_.size())) {
-        cell->setCellContent(*planeArry_[static_cast<std::size_t>(ip.row)]);
-    }
+    cell->setCellContent(*planeArry_[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 
@@ -109,7 +107,5 @@ std::optional<double> QVPlaneSearchV::heightForRowAtIndexPath(ui::TableView&, co
 
 void QVPlaneSearchV::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row < static_cast<long>(planeArry_.size()) && planeDetail) {
-        planeDetail(planeArry_[static_cast<std::size_t>(ip.row)]);
-    }
+    if (planeDetail) planeDetail(planeArry_[static_cast<std::size_t>(ip.row)]);
 }

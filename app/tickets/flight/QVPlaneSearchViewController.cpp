@@ -2,7 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/kit/nav/ScreenTable.h"
+#include "app/tickets/flight/QVPlaneDetailViewController.h"
 #include "app/tickets/flight/TicketLook.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
@@ -120,11 +120,10 @@ void QVPlaneSearchViewController::priceFilter() {
 }
 
 void QVPlaneSearchViewController::openDetail(const std::shared_ptr<QVPlaneInfoModel>& flight) {
-    // The detail takes the flight's own record as its values.
-    base::Dictionary properties{{"FlightNO", flight->FlightNO}, {"timerStr", timerStr_}, {"model", flight->toDic()}};
-    if (startModel_) properties.set("startModel", startModel_->toRow());
-    if (endModel_) properties.set("endModel", endModel_->toRow());
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(ScreenTable::makeScreen(kDetailScreen, properties), ui::Animated::Yes);
-    }
+    auto detail = QVPlaneDetailViewController::create();
+    detail->model = flight;
+    detail->startModel = startModel_;
+    detail->endModel = endModel_;
+    detail->timerStr = timerStr_;
+    if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

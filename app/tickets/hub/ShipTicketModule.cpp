@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/nav/ScreenTable.h"
+#include "app/tickets/ship/QVMyShipOrderViewController.h"
+#include "app/tickets/ship/QVShipTipViewController.h"
+#include "app/tickets/ship/QVShipViewController.h"
 #include "app/tickettabs/bus_tickets_NavigationController.h"
 #include "app/tickettabs/bus_tickets_TabBar.h"
 #include "app/tickettabs/bus_tickets_TabBarViewController.h"
@@ -14,15 +16,9 @@ namespace tickets {
 namespace {
 
 struct ShipTab {
-    const char* screen;
+    std::shared_ptr<ui::ViewController> screen;
     const char* image;
     const char* title;
-};
-
-constexpr ShipTab kShipTabs[] = {
-    {"QVShipViewController", "bus_tickets_tabbar_order", "在线订单"},
-    {"QVMyShipOrderViewController", "bus_tickets_tabbar_myorders", "我的订单"},
-    {"QVShipTipViewController", "bus_tickets_tabbar_kb", "购票须知"},
 };
 
 constexpr double kShipTabBarHeight = 49;
@@ -42,9 +38,14 @@ void setShipTabBarLook() {
 std::shared_ptr<bus_tickets_TabBarViewController> makeShipTicketModule() {
     auto container = bus_tickets_TabBarViewController::create();
     sdk::EventAnalytics::event(kShipTicketEvent, kShipTicketEventLabel);
+    const ShipTab shipTabs[] = {
+        {QVShipViewController::create(), "bus_tickets_tabbar_order", "在线订单"},
+        {QVMyShipOrderViewController::create(), "bus_tickets_tabbar_myorders", "我的订单"},
+        {QVShipTipViewController::create(), "bus_tickets_tabbar_kb", "购票须知"},
+    };
     std::vector<std::shared_ptr<ui::ViewController>> tabs;
-    for (const auto& tab : kShipTabs) {
-        auto navigation = bus_tickets_NavigationController::create(ScreenTable::makeScreen(tab.screen));
+    for (const auto& tab : shipTabs) {
+        auto navigation = bus_tickets_NavigationController::create(tab.screen);
         navigation->view()->setBackgroundColor(ui::Color::whiteColor());
         bus_tickets_ThemeMgr::configureTabBarItemWithImageName(tab.image, tab.title, navigation);
         tabs.push_back(std::move(navigation));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/tickets/flight/QVPlaneDetailViewController.h"
 #include "app/tickets/flight/QVPlaneInfoModel.h"
 #include "app/tickets/flight/QVPlaneResultTableViewCell.h"
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
@@ -133,14 +133,17 @@ TEST_F(FlightListTest, ANullOrFailedReplyLeavesAnEmptyListWithoutAMessage) {
     EXPECT_EQ(toasts(), "");
 }
 
-TEST_F(FlightListTest, ATappedFlightOpensItsDetailByName) {
+TEST_F(FlightListTest, ATappedFlightOpensItsDetailWithTheFlightAndTheQuery) {
     auto screen = openFlights("北京", "PEK");
     ASSERT_TRUE(ui::TableDriver::tapRow(screen->searchListV()->baseTable(), ui::IndexPath::forRow(2, 0)));
     finishTransitions();
-    auto detail = std::dynamic_pointer_cast<NotBuiltYetViewController>(top());
+    auto detail = std::dynamic_pointer_cast<QVPlaneDetailViewController>(top());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->screenClassName(), QVPlaneSearchViewController::kDetailScreen);
-    EXPECT_EQ(*detail->properties().findString("FlightNO"), "HU7606");
+    ASSERT_TRUE(detail->model);
+    EXPECT_EQ(detail->model->FlightNO, "HU7606");
+    EXPECT_EQ(detail->timerStr, screen->timerStr());
+    ASSERT_TRUE(detail->endModel);
+    EXPECT_EQ(detail->endModel->spell, "PEK");
 }
 
 TEST(FlightRecords, TimesTurnIntoHoursAndMinutes) {

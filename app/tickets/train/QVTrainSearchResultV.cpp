@@ -67,9 +67,7 @@ void QVTrainSearchResultV::showTrains(const base::Value& reply) {
 ui::TableViewCellPtr QVTrainSearchResultV::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVTrainSearchTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVTrainSearchTableViewCell::kReuseIdentifier, ip));
-    if (cell && ip.row < static_cast<long>(trains_.size())) {
-        cell->setCellContent(*trains_[static_cast<std::size_t>(ip.row)]);
-    }
+    cell->setCellContent(*trains_[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 

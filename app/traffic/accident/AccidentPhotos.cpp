@@ -169,7 +169,6 @@ void AccidentMainViewController::clearSlot(long tag) {
 void AccidentMainViewController::openPreview(long tag) {
     auto photo = ui::Image::imageWithContentsOfFile(photoFilePath(tag));
     if (!photo) return;
-    if (customerIMGView_) customerIMGView_->removeFromSuperview();
     customerIMGView_ = AccidentIMGView::loadFromInterfaceFile();
     if (!customerIMGView_) return;
     const ui::Size screenSize = view()->frame().size;

@@ -193,17 +193,21 @@ std::string RankingPostData::platePrefix() {
 }
 
 std::string RankingPostData::topicCodes() {
-    std::string codes;
+    // "0" stands for no topic until the first shown one replaces it, so a
+    // shown topic 0 ahead of the others is taken over by the next.
+    std::string codes = "0";
     auto filter = fnd::dictionaryWithContentsOfFile(InforResource::dataFilePath(kTopicFilterFile));
-    if (filter) {
-        for (const auto& [code, shown] : *filter) {
-            const std::string* flag = shown.asString();
-            if (!flag || *flag != "1") continue;
-            if (!codes.empty()) codes += ",";
-            codes += code;
+    if (!filter) return codes;
+    for (const auto& [code, shown] : *filter) {
+        const std::string* flag = shown.asString();
+        if (!flag || *flag != "1") continue;
+        if (codes == "0") {
+            codes = code;
+        } else {
+            codes += "," + code;
         }
     }
-    return codes.empty() ? "0" : codes;
+    return codes;
 }
 
 bool RankingPostData::doNotDisturbIsOn() {

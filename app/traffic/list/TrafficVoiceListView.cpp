@@ -177,12 +177,16 @@ long TrafficVoiceListView::numberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(listArray_.size());
 }
 
-ui::TableViewCellPtr TrafficVoiceListView::cellForRowAtIndexPath(ui::TableView&,
+ui::TableViewCellPtr TrafficVoiceListView::cellForRowAtIndexPath(ui::TableView& table,
                                                                  const ui::IndexPath& indexPath) {
-    // Every row gets a cell of its own, filled once.
-    auto cell = VoiceListCustomCell::create();
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    cell->setBackgroundColor(kListBackground);
+    // A filling replaces what the row showed before.
+    auto cell = std::dynamic_pointer_cast<VoiceListCustomCell>(
+        table.dequeueReusableCellWithIdentifier(VoiceListCustomCell::kReuseIdentifier));
+    if (!cell) {
+        cell = VoiceListCustomCell::create();
+        cell->setSelectionStyle(ui::CellSelectionStyle::None);
+        cell->setBackgroundColor(kListBackground);
+    }
     cell->setDelegate(std::weak_ptr<VoiceListCustomCellDelegate>(sharedFromThis<TrafficVoiceListView>()));
     const TrafficReport& report = listArray_[static_cast<std::size_t>(indexPath.row)];
     cell->setisReaderImage(isRead(report.id));

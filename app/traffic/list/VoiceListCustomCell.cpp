@@ -33,9 +33,12 @@ constexpr double kTextWithThumbnailHeight = 150;
 
 }  // namespace
 
-std::shared_ptr<VoiceListCustomCell> VoiceListCustomCell::create() { return adopt(new VoiceListCustomCell()); }
+std::shared_ptr<VoiceListCustomCell> VoiceListCustomCell::create(const std::string& reuseIdentifier) {
+    return adopt(new VoiceListCustomCell(reuseIdentifier));
+}
 
-VoiceListCustomCell::VoiceListCustomCell() : TrafficVoiceRow(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+VoiceListCustomCell::VoiceListCustomCell(const std::string& reuseIdentifier)
+    : TrafficVoiceRow(ui::TableViewCellStyle::Default, reuseIdentifier) {}
 
 double VoiceListCustomCell::voiceGrowth(std::int64_t seconds) {
     // A report without a length still shows a short bubble.
@@ -45,7 +48,6 @@ double VoiceListCustomCell::voiceGrowth(std::int64_t seconds) {
 
 void VoiceListCustomCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = ui::Screen::mainScreen().bounds().size.width;
     auto content = contentView();
 
@@ -119,7 +121,7 @@ void VoiceListCustomCell::showReporter(const TrafficReport& report) {
 void VoiceListCustomCell::buildVoiceBubble(const TrafficReport& report) {
     const std::int64_t seconds = report.audioSeconds();
     showVoiceBubble(traffic_row::VoiceBubble::build(
-        voiceGrowth(seconds), seconds > 0 ? base::format("%@''", report.audioSecond) : std::string(), isRead()));
+        voiceGrowth(seconds), seconds != 0 ? base::format("%@''", report.audioSecond) : std::string(), isRead()));
 }
 
 void VoiceListCustomCell::buildTextBubble(const std::string& text, const std::string& thumbnail) {
@@ -128,7 +130,6 @@ void VoiceListCustomCell::buildTextBubble(const std::string& text, const std::st
     textBubble_ = ui::View::create(
         ui::Rect(kBodyLeft, top, kBubbleWidth, withThumbnail ? kTextWithThumbnailHeight : kTextHeight));
     textBubble_->setName("textBubble");
-    textBubble_->setBackgroundColor(ui::Color::clearColor());
     textBubble_->addSubview(
         picture(ui::Rect(0, 0, kBubbleWidth, 10), "Traffic_contentCell_TopImage.png", "textTop"));
 

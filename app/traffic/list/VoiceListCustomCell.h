@@ -39,7 +39,7 @@ public:
     // The bubble's and the text bubble's width.
     static constexpr double kBubbleWidth = traffic_row::VoiceBubble::kWidth;
 
-    static std::shared_ptr<VoiceListCustomCell> create();
+    static std::shared_ptr<VoiceListCustomCell> create(const std::string& reuseIdentifier = kReuseIdentifier);
     std::string className() const override { return "VoiceListCustomCell"; }
 
     // How far the bubble's middle grows for a recording of `seconds`.
@@ -65,7 +65,7 @@ public:
     const std::shared_ptr<ui::ImageView>& diffrentImage() const { return diffrentImage_; }
 
 protected:
-    VoiceListCustomCell();
+    explicit VoiceListCustomCell(const std::string& reuseIdentifier);
     void didCreate() override;
 
 private:

@@ -21,7 +21,7 @@ bool NorvektTrafficAlreader::contains(const std::string& id) const {
 }
 
 void NorvektTrafficAlreader::add(const std::string& id) {
-    while (ids_.size() >= kMostIds) ids_.erase(ids_.begin());
+    if (ids_.size() >= kMostIds) ids_.erase(ids_.begin());
     ids_.push_back(id);
     base::Array stored;
     for (const auto& kept : ids_) stored.push_back(base::Value(kept));

@@ -7,12 +7,13 @@
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/LoadingNextViewController.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/network/ServerSettings.h"
 #include "app/storage/QVDataSingleton.h"
 #include "app/traffic/client/RankingPostData.h"
 #include "app/traffic/list/TrafficByLocationParameter.h"
 #include "app/traffic/models/TrafficServerReply.h"
+#include "app/traffic/reports/TrafficListDetailViewController.h"
+#include "app/traffic/search/NorvektSearchVC.h"
 #include "app/traffic/send/TrafficDiscloseViewController.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/base/Format.h"
@@ -510,12 +511,14 @@ bool NorvektTrafficMainViewController::mapInFront() const {
 
 void NorvektTrafficMainViewController::pushToSearch(ui::Button&) {
     stopVoice();
-    pushScreen(ScreenTable::makeScreen("NorvektSearchVC"));
+    pushScreen(NorvektSearchVC::create());
 }
 
 void NorvektTrafficMainViewController::pushTrafficDetailView(const TrafficReport& report) {
     stopVoice();
-    pushScreen(ScreenTable::makeScreen("TrafficListDetailViewController", {{"trafficID", report.id}}));
+    auto detail = TrafficListDetailViewController::create();
+    detail->setTrafficID(report.id);
+    pushScreen(detail);
 }
 
 void NorvektTrafficMainViewController::pushAdDetailView() { openBanner(); }

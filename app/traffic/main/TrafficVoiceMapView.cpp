@@ -140,11 +140,12 @@ void TrafficVoiceMapView::showLocationForMapAgain() {
     // No fix yet: the last position the device was located at, if any.
     auto last = fnd::UserDefaults::standardUserDefaults()->dictionaryForKey(QvbvLocalMagnder::kStoreKey);
     if (!last) return;
-    const auto* lat = last->find("Lat");
-    const auto* lng = last->find("Lng");
-    if (!lat || !lng) return;
-    const sdk::LocationCoordinate2D centre{static_cast<float>(lat->doubleValue()),
-                                           static_cast<float>(lng->doubleValue())};
+    // A member it lacks reads as 0, as any text that is not a number.
+    const auto degrees = [&](std::string_view key) {
+        const base::Value* value = last->find(key);
+        return static_cast<float>(value ? value->doubleValue() : 0.0);
+    };
+    const sdk::LocationCoordinate2D centre{degrees("Lat"), degrees("Lng")};
     mapView_->setRegion({centre, {kLocateSpan, kLocateSpan}}, ui::Animated::Yes);
 }
 

@@ -4,8 +4,10 @@
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/BackByTag.h"
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/kit/nav/ScreenTable.h"
+#include "app/traffic/more/SittingTopicViewController.h"
 #include "app/traffic/more/TrafficSettingFiles.h"
+#include "app/traffic/ranking/RankingViewController.h"
+#include "app/traffic/reports/TrafficMyTopicController.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -65,8 +67,7 @@ void ScreeningMainViewController::viewDidDisappear(bool animated) {
 
 void ScreeningMainViewController::showLogistic(ui::Button& sender) {
     const bool wasOn = sender.isSelected();
-    closeTag_ = wasOn ? "0" : "1";
-    traffic_settings::writeCloseTag(closeTag_);
+    traffic_settings::writeCloseTag(wasOn ? "0" : "1");
     sender.setSelected(!wasOn);
 }
 
@@ -106,20 +107,22 @@ void ScreeningMainViewController::didSelectRowAtIndexPath(ui::TableView& table, 
     switch (indexPath.section) {
         case kMyTopics:
             if (InforResource::signedInUserId().empty()) {
-                account::presentSignIn(sharedFromThis<ScreeningMainViewController>());
+                account::SignInPresentation plain;
+                plain.featureLayout = false;
+                account::presentSignIn(sharedFromThis<ScreeningMainViewController>(), plain);
             } else {
-                push("TrafficMyTopicController");
+                push(TrafficMyTopicController::create());
             }
             break;
-        case kRanking: push("RankingViewController"); break;
-        case kTopicFilter: push("SittingTopicViewController"); break;
+        case kRanking: push(RankingViewController::create()); break;
+        case kTopicFilter: push(SittingTopicViewController::create()); break;
         default: break;
     }
 }
 
-void ScreeningMainViewController::push(const std::string& className) {
+void ScreeningMainViewController::push(const std::shared_ptr<ui::ViewController>& screen) {
     // Inside the module's tab controller the stack is the tab controller's.
     auto navigation = navigationController();
     if (!navigation) return;
-    navigation->pushViewController(ScreenTable::makeScreen(className), ui::Animated::Yes);
+    navigation->pushViewController(screen, ui::Animated::Yes);
 }

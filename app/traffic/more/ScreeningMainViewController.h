@@ -45,7 +45,7 @@ protected:
     ScreeningMainViewController() = default;
 
 private:
-    void push(const std::string& className);
+    void push(const std::shared_ptr<ui::ViewController>& screen);
 
     std::string closeTag_;
     std::shared_ptr<ui::Button> selectBtn_;

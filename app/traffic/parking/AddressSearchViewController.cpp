@@ -227,7 +227,6 @@ ui::TableViewCellPtr AddressSearchViewController::cellForRowAtIndexPath(ui::Tabl
         auto cell = table.dequeueReusableCellWithIdentifier(kClearCellIdentifier);
         if (!cell) {
             cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kClearCellIdentifier);
-            cell->setBackgroundColor(ui::Color::clearColor());
             cell->textLabel()->setText(kClearHistoryText);
             cell->textLabel()->setTextColor(ui::Color::grayColor());
         }

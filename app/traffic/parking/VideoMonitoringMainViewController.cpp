@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/kit/nav/ScreenTable.h"
+#include "app/kit/frame/BackByTag.h"
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
 #include "app/traffic/client/RankingPostData.h"
+#include "app/traffic/parking/AddressSearchViewController.h"
+#include "app/traffic/parking/QVBVHelpViewController.h"
 #include "app/traffic/parking/parkLocalMagnder.h"
 #include "app/transit/map/POI.h"
 #include "app/transit/map/PublicBusSearchRecord.h"
@@ -102,8 +104,10 @@ VideoMonitoringMainViewController::~VideoMonitoringMainViewController() {
 void VideoMonitoringMainViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     auto self = sharedFromThis<VideoMonitoringMainViewController>();
-    styleHouseBar(kTitle, kit::BackTag::Dismiss);
+    titleLabel_->setText(kTitle);
     navBackView_->setBackgroundColor(kParkingSky);
+    leftButton_->setTag(static_cast<long>(kit::BackTag::Dismiss));
+    leftButton_->setHidden(false);
 
     const double top = kBarHeight + ios7Hight_;
     const ui::Rect mapFrame{0, top, kMapWidth, view()->bounds().size.height - top};
@@ -138,7 +142,6 @@ void VideoMonitoringMainViewController::buildSearchBar(const ui::Rect& mapFrame)
     auto self = sharedFromThis<VideoMonitoringMainViewController>();
     littleView_ = ui::View::create({mapFrame.origin.x, mapFrame.origin.y, mapFrame.size.width, kSearchBarHeight});
     littleView_->setName("littleView");
-    littleView_->setBackgroundColor(ui::Color::clearColor());
     auto hint = ui::Label::create({0, 0, mapFrame.size.width, kSearchBarHeight});
     hint->setBackgroundColor(ui::Color::colorWithWhite(0, 0.7));
     hint->setTextColor(ui::Color::whiteColor());
@@ -419,11 +422,11 @@ void VideoMonitoringMainViewController::pushAddressSearch() {
     if (!navigation) return;
     navigation->view()->layer().addAnimation(
         ui::LayerAnimation::transition("rippleEffect", ui::transition::kFromBottom, kSearchRippleSeconds), "animation");
-    navigation->pushViewController(ScreenTable::makeScreen("AddressSearchViewController"), ui::Animated::Yes);
+    navigation->pushViewController(AddressSearchViewController::create(), ui::Animated::Yes);
 }
 
 void VideoMonitoringMainViewController::pushParkHelpController() {
-    presentViewController(ScreenTable::makeScreen("QVBVHelpViewController"), ui::Animated::Yes);
+    presentViewController(QVBVHelpViewController::create(), ui::Animated::Yes);
 }
 
 std::shared_ptr<ui::Button> VideoMonitoringMainViewController::buttonTagged(long tag) const {

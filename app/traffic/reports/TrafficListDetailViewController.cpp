@@ -15,6 +15,7 @@
 #include "app/traffic/models/TrafficServerReply.h"
 #include "app/traffic/reports/TrafficDetailHeaderView.h"
 #include "app/traffic/send/TrafficSendViewController.h"
+#include "app/traffic/send/Traffic_Replay_ViewController.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -42,23 +43,9 @@ constexpr std::int64_t kAbuseModule = 0;
 constexpr double kCommentFontSize = 16;
 constexpr double kLongestComment = 20000;
 
-TrafficListDetailViewController::ReplyScreenMaker& replyScreenMaker() {
-    static TrafficListDetailViewController::ReplyScreenMaker maker;
-    return maker;
-}
-
-std::shared_ptr<ui::ViewController> makeReplyScreen(const ui::ImagePtr& background, const std::string& trafficId) {
-    if (const auto& maker = replyScreenMaker()) return maker(background, trafficId);
-    return ScreenTable::makeScreen("Traffic_Replay_ViewController", base::Dictionary{{"currentTrafficId", trafficId}});
-}
-
 }  // namespace traffic_detail_screen
 
 using DetailVoicePlayer = TrafficPublicVoicePlayer;
-
-void TrafficListDetailViewController::setReplyScreenMaker(ReplyScreenMaker maker) {
-    traffic_detail_screen::replyScreenMaker() = std::move(maker);
-}
 
 std::shared_ptr<TrafficListDetailViewController> TrafficListDetailViewController::create() {
     return std::shared_ptr<TrafficListDetailViewController>(new TrafficListDetailViewController());
@@ -452,8 +439,10 @@ void TrafficListDetailViewController::commentButtonPressed(ui::Button&) {
         account::presentSignIn(self);
         return;
     }
-    presentViewController(traffic_detail_screen::makeReplyScreen(TrafficSendViewController::pictureOf(*view()), trafficID_),
-                          ui::Animated::Yes);
+    auto reply = Traffic_Replay_ViewController::create();
+    reply->setBackImage(TrafficSendViewController::pictureOf(*view()));
+    reply->setCurrentTrafficId(trafficID_);
+    presentViewController(reply, ui::Animated::Yes);
 }
 
 void TrafficListDetailViewController::shareButtonPressed(ui::Button&) {
@@ -473,7 +462,7 @@ void TrafficListDetailViewController::leftButtonPressed(ui::Button& sender) {
         for (const auto& picture : headerView_->pictures()) sdk::cancelCurrentImageLoad(*picture);
     }
     DetailVoicePlayer::getInstance()->stopPlayVoice();
-    stopReportVoiceDisplay();
+    if (headerView_) headerView_->voiceMark()->stopAnimating();
     sender.setTag(static_cast<long>(popId_ == "1" ? kit::BackTag::Dismiss : kit::BackTag::Pop));
     BaseOfBelvoViewController::leftButtonPressed(sender);
 }

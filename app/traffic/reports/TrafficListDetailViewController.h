@@ -61,12 +61,6 @@ public:
     static constexpr double kBottomBarHeight = 59;
     static constexpr double kNextPageDistance = 5;
 
-    // Makes the reply screen over `background` for the report `trafficId`
-    // (by default the screen table's "Traffic_Replay_ViewController").
-    using ReplyScreenMaker = std::function<std::shared_ptr<ui::ViewController>(const ui::ImagePtr& background,
-                                                                               const std::string& trafficId)>;
-    static void setReplyScreenMaker(ReplyScreenMaker maker);
-
     static std::shared_ptr<TrafficListDetailViewController> create();
     ~TrafficListDetailViewController() override;
     std::string className() const override { return "TrafficListDetailViewController"; }

@@ -1,8 +1,8 @@
 #include "app/traffic/reports/TrafficReportListScreen.h"
 
-#include "app/kit/nav/ScreenTable.h"
 #include "app/traffic/list/TrafficVoiceListView.h"
 #include "app/traffic/models/TrafficServerReply.h"
+#include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/voice/TrafficPublicVoicePlayer.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
@@ -134,11 +134,14 @@ long TrafficReportListScreen::numberOfRowsInSection(ui::TableView&, long) {
     return static_cast<long>(listArray_.size());
 }
 
-ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableView&,
+ui::TableViewCellPtr TrafficReportListScreen::cellForRowAtIndexPath(ui::TableView& table,
                                                                     const ui::IndexPath& indexPath) {
-    // Every row gets a cell of its own, filled once.
-    auto cell = VoiceListCustomCell::create();
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
+    // A filling replaces what the row showed before.
+    auto cell = std::dynamic_pointer_cast<VoiceListCustomCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    if (!cell) {
+        cell = VoiceListCustomCell::create(kCellIdentifier);
+        cell->setSelectionStyle(ui::CellSelectionStyle::None);
+    }
     cell->setDelegate(std::weak_ptr<VoiceListCustomCellDelegate>(sharedFromThis<TrafficReportListScreen>()));
     cell->bulidCellInfor(listArray_[static_cast<std::size_t>(indexPath.row)]);
     return cell;
@@ -156,9 +159,9 @@ void TrafficReportListScreen::didSelectRowAtIndexPath(ui::TableView& table, cons
     // own playing row is reset here, or it would show playing on return.
     if (listCell_) listCell_->stopPlayVoice();
     if (auto navigation = navigationController()) {
-        navigation->pushViewController(
-            ScreenTable::makeScreen("TrafficListDetailViewController", base::Dictionary{{"trafficID", id}}),
-            ui::Animated::Yes);
+        auto detail = TrafficListDetailViewController::create();
+        detail->setTrafficID(id);
+        navigation->pushViewController(detail, ui::Animated::Yes);
     }
 }
 

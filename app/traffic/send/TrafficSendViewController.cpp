@@ -56,9 +56,7 @@ std::shared_ptr<ui::ImageView> imageView(const ui::Rect& frame, const char* name
 // The location helper goes with the screen and its service with it (the
 // device holds its clients weakly); nothing is stopped here, where the
 // process may be ending.
-TrafficSendViewController::~TrafficSendViewController() {
-    if (theAudio_) theAudio_->stop();
-}
+TrafficSendViewController::~TrafficSendViewController() = default;
 
 ui::ImagePtr TrafficSendViewController::pictureOf(ui::View& view) {
     ui::beginImageContextWithOptions(view.bounds().size, ui::Opacity::Opaque, 0);
@@ -219,7 +217,6 @@ void TrafficSendViewController::buildVoicePanel() {
 
     auto credit = ui::Label::create(ui::Rect(0, kCreditTop, width, kCreditHeight));
     credit->setName("speechCredit");
-    credit->setBackgroundColor(ui::Color::clearColor());
     credit->setFont(ui::Font::systemFontOfSize(kCreditFontSize));
     credit->setTextColor(kCreditColour);
     credit->setTextAlignment(ui::TextAlignment::Center);

@@ -145,6 +145,13 @@ TEST_F(TrafficClientTest, TheTopicCodesComeFromTheFilterFileInItsKeyOrder) {
     writeDocumentsPlist(RankingPostData::kTopicFilterFile, topics);
     EXPECT_EQ(cateSent(), "3,5");
 
+    // A shown topic 0 first stands for no topic: the next shown code takes
+    // its place rather than following it.
+    writeDocumentsPlist(RankingPostData::kTopicFilterFile, base::Dictionary{{"0", "1"}, {"3", "1"}, {"5", "0"}});
+    EXPECT_EQ(cateSent(), "3");
+    writeDocumentsPlist(RankingPostData::kTopicFilterFile, base::Dictionary{{"0", "1"}, {"5", "0"}});
+    EXPECT_EQ(cateSent(), "0");
+
     ASSERT_TRUE(fnd::writeDataToFile(std::string_view("not a property list"),
                                      InforResource::dataFilePath(RankingPostData::kTopicFilterFile),
                                      fnd::Atomically::Yes));

@@ -16,6 +16,7 @@
 #include "app/share/QVShareCenter.h"
 #include "app/traffic/reports/TrafficDetailHeaderView.h"
 #include "app/traffic/reports/TrafficListDetailViewController.h"
+#include "app/traffic/send/Traffic_Replay_ViewController.h"
 #include "app/traffic/tests/traffic_reports_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -417,14 +418,6 @@ TEST_F(TrafficDetailTest, TheReportAndACommentAreReportedAsTrafficReports) {
 }
 
 TEST_F(TrafficDetailTest, CommentingAsksForTheUserFirstThenOpensTheReplyOverAPictureOfTheScreen) {
-    ui::ImagePtr background;
-    std::string repliedTo;
-    Detail::setReplyScreenMaker([&](const ui::ImagePtr& picture, const std::string& id) {
-        background = picture;
-        repliedTo = id;
-        // A stand-in: the real reply screen has tests of its own.
-        return NotBuiltYetViewController::create("Traffic_Replay_ViewController");
-    });
     auto screen = openDetail("3001");
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->commentButton()));
     settleTransitions();
@@ -434,21 +427,19 @@ TEST_F(TrafficDetailTest, CommentingAsksForTheUserFirstThenOpensTheReplyOverAPic
     ASSERT_TRUE(login);
     EXPECT_EQ(login->backType(), NewLoginViewController::kBackDismiss);
     EXPECT_TRUE(login->isComeFromTraffic());
-    EXPECT_FALSE(background);
     navigation->dismissViewControllerAnimated(ui::Animated::No);
     settleTransitions();
 
     signIn("9001");
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->commentButton()));
     settleTransitions();
-    ASSERT_TRUE(background);
-    EXPECT_EQ(background->size(), ui::Size(320, 568));
-    EXPECT_EQ(repliedTo, "3001");
-    ASSERT_TRUE(presentedPlaceholder());
-    EXPECT_EQ(presentedPlaceholder()->screenClassName(), "Traffic_Replay_ViewController");
+    auto reply = std::dynamic_pointer_cast<Traffic_Replay_ViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(reply->backImage());
+    EXPECT_EQ(reply->backImage()->size(), ui::Size(320, 568));
+    EXPECT_EQ(reply->currentTrafficId(), "3001");
     navigation->dismissViewControllerAnimated(ui::Animated::No);
     settleTransitions();
-    Detail::setReplyScreenMaker({});
 
     // Only a sent comment reloads page 1, and the report stays.
     auto header = screen->headerView();
@@ -487,11 +478,12 @@ TEST_F(TrafficDetailTest, BackDropsLatePicturesStopsTheVoiceAndLeavesAsItCame) {
     ASSERT_TRUE(loop.runUntil([&] { return screen->report().has_value(); }));
     screen->headerView()->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.runUntil([] { return Player::getInstance()->currentStatus() == Player::Status::Playing; }));
+    ASSERT_TRUE(loop.runUntil([&] { return screen->headerView()->voiceMark()->isAnimating(); }));
 
     screen->leftButtonPressed(*screen->leftButton());
     settleTransitions();
     EXPECT_NE(Player::getInstance()->currentStatus(), Player::Status::Playing);
-    EXPECT_FALSE(screen->headerView()->voiceButton()->isSelected());
+    EXPECT_FALSE(screen->headerView()->voiceMark()->isAnimating());
     EXPECT_EQ(navigation->topViewController(), root);
     for (const auto& request : server.requests()) {
         EXPECT_NE(request.path(), "/files/images/broken.png") << "no picture is asked for after leaving";

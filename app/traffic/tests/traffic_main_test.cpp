@@ -19,6 +19,7 @@
 #include "app/traffic/list/TrafficByLocationParameter.h"
 #include "app/traffic/main/NorvektTrafficAlreader.h"
 #include "app/traffic/main/NorvektTrafficMainViewController.h"
+#include "app/traffic/reports/TrafficListDetailViewController.h"
 #include "app/traffic/more/TrafficSettingFiles.h"
 #include "app/traffic/tabbar/TrafficTabBarViewController.h"
 #include "app/traffic/tests/traffic_fixture.h"
@@ -535,11 +536,9 @@ TEST_F(TrafficMainTest, AMarksCalloutPlaysTheReportOrOpensItsDetail) {
     ASSERT_TRUE(detail);
     detail->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(openedName(topScreen()), "TrafficListDetailViewController");
-    // Opened by name with the report's id (the placeholder keeps what it was given).
-    if (auto opened = std::dynamic_pointer_cast<NotBuiltYetViewController>(topScreen())) {
-        EXPECT_EQ(*opened->properties().findString("trafficID"), "2102");
-    }
+    auto opened = std::dynamic_pointer_cast<TrafficListDetailViewController>(topScreen());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->trafficID(), "2102");
 }
 
 TEST_F(TrafficMainTest, TheBannerOpensItsPageUnlessTheServerClosedIt) {

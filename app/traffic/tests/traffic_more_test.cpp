@@ -163,7 +163,10 @@ TEST_F(TrafficMoreTest, TheRowsOpenTheirScreensAndMyTopicsAsksForTheUser) {
     ASSERT_TRUE(loop.settle());
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
-    EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front()));
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(presented->viewControllers().front());
+    ASSERT_TRUE(login);
+    EXPECT_FALSE(login->isComeFromTraffic()) << "the sign-in screen keeps its own layout";
+    EXPECT_EQ(login->backType(), 0u);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     menu->dismissViewControllerAnimated(ui::Animated::No);
     loop.advance(1);

@@ -59,16 +59,16 @@ void QVIIIegalDetailViewController::createHeaderV() {
 
 void QVIIIegalDetailViewController::createIIIegalT(double top) {
     const ui::Size size = view()->bounds().size;
-    table_ = ui::TableView::create(ui::Rect(0, top, size.width, size.height - kTableHeightLess));
-    table_->setName("IIIegalDetailT");
-    table_->setDataSource(sharedFromThis<QVIIIegalDetailViewController>());
-    table_->setDelegate(sharedFromThis<QVIIIegalDetailViewController>());
-    view()->addSubview(table_);
+    IIIegalDetailT_ = ui::TableView::create(ui::Rect(0, top, size.width, size.height - kTableHeightLess));
+    IIIegalDetailT_->setName("IIIegalDetailT");
+    IIIegalDetailT_->setDataSource(sharedFromThis<QVIIIegalDetailViewController>());
+    IIIegalDetailT_->setDelegate(sharedFromThis<QVIIIegalDetailViewController>());
+    view()->addSubview(IIIegalDetailT_);
 }
 
 void QVIIIegalDetailViewController::parseData() {
     dataArry_ = violationRecords(dic_);
-    table_->reloadData();
+    IIIegalDetailT_->reloadData();
     if (!dataArry_.empty()) return;
     const ui::Size size = view()->bounds().size;
     view()->addSubview(violationLabel("emptyLabel", ui::Rect(0, (size.height - 15) / 2, size.width, 15),
@@ -79,7 +79,7 @@ void QVIIIegalDetailViewController::showOrHide(ui::Control& sender) {
     const long section = sender.tag() - kFirstHeaderTag;
     if (section < 0 || section >= static_cast<long>(dataArry_.size())) return;
     dataArry_[static_cast<std::size_t>(section)]->toggle();
-    table_->reloadData();
+    IIIegalDetailT_->reloadData();
 }
 
 long QVIIIegalDetailViewController::numberOfSectionsInTableView(ui::TableView&) {

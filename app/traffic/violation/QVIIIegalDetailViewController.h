@@ -42,7 +42,7 @@ public:
     void showOrHide(ui::Control& sender);
 
     const std::vector<std::shared_ptr<QVIIIegalModel>>& dataArry() const { return dataArry_; }
-    const std::shared_ptr<ui::TableView>& IIIegalDetailT() const { return table_; }
+    const std::shared_ptr<ui::TableView>& IIIegalDetailT() const { return IIIegalDetailT_; }
 
     long numberOfSectionsInTableView(ui::TableView&) override;
     long numberOfRowsInSection(ui::TableView&, long section) override;
@@ -62,7 +62,7 @@ private:
     void createIIIegalT(double top);
     void parseData();
 
-    std::shared_ptr<ui::TableView> table_;
+    std::shared_ptr<ui::TableView> IIIegalDetailT_;
     std::vector<std::shared_ptr<QVIIIegalModel>> dataArry_;
     base::Value dic_;
     std::string cityInfoStr_;

@@ -358,7 +358,6 @@ std::optional<double> QVIIIegalViewController::heightForRowAtIndexPath(ui::Table
 ui::TableViewCellPtr QVIIIegalViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     // Rows are few and differ in their views: each is made afresh.
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kHistoryCell);
-    cell->setSelectionStyle(ui::CellSelectionStyle::None);
     const double width = view()->bounds().size.width;
     const ui::Rect line(0, 0, width, kHistoryRowHeight);
     const auto entries = static_cast<long>(historyRecordArry_.size());

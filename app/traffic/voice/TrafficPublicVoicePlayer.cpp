@@ -24,6 +24,7 @@ std::shared_ptr<TrafficPublicVoicePlayer> TrafficPublicVoicePlayer::getInstance(
 
 void TrafficPublicVoicePlayer::resetForTesting() {
     if (auto& player = sharedPlayer()) {
+        if (auto movie = player->moviePlayer()) movie->stop();
         player->dropVideoController();
         player->detachFromSynthesizer();
     }
@@ -112,7 +113,6 @@ void TrafficPublicVoicePlayer::dropVideoController() {
     if (!videoController_) return;
     if (auto player = moviePlayer()) {
         fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this(), {}, player);
-        player->stop();
     }
     videoController_.reset();
 }
