@@ -72,10 +72,15 @@ public:
     std::shared_ptr<ShareSuccessViewDelegate> Successdelegate() const { return successDelegate_.lock(); }
     void setSuccessdelegate(std::weak_ptr<ShareSuccessViewDelegate> d) { successDelegate_ = std::move(d); }
     const std::shared_ptr<ui::ViewController>& viewController() const { return viewController_; }
+    void setViewController(std::shared_ptr<ui::ViewController> controller) { viewController_ = std::move(controller); }
     const ui::ImagePtr& shareImage() const { return shareImage_; }
+    void setShareImage(ui::ImagePtr image) { shareImage_ = std::move(image); }
     const std::optional<std::string>& shareTitle() const { return shareTitle_; }
+    void setShareTitle(std::optional<std::string> title) { shareTitle_ = std::move(title); }
     const std::optional<std::string>& shareText() const { return shareText_; }
+    void setShareText(std::optional<std::string> text) { shareText_ = std::move(text); }
     const std::optional<std::string>& shareLink() const { return shareLink_; }
+    void setShareLink(std::optional<std::string> link) { shareLink_ = std::move(link); }
     std::int64_t shareType() const { return shareType_; }
     void setShareType(std::int64_t type) { shareType_ = type; }
     const std::optional<std::string>& plantformSt() const { return plantformSt_; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/disclose/screens/DiscloseLoadMoreRow.h"
+#include "app/disclose/screens/Disclose_ListDetailViewController.h"
 #include "app/disclose/screens/Disclose_listCustom_Cell.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/network/ServerSettings.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
@@ -16,8 +16,6 @@
 namespace {
 
 constexpr const char* kLoadMoreIdentifier = "DiscloseLoadMoreCell";
-// The detail screen of a tip-off, built with the tip-off detail.
-constexpr const char* kDetailClassName = "Disclose_ListDetailViewController";
 constexpr const char* kEventLabel = "手机爆料";
 constexpr const char* kEventCategory = "列表";
 
@@ -148,10 +146,10 @@ void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellMo
     if (!navigation) return;
     // The detail takes the list's own record, so what it changes (the
     // comment count) shows here too.
-    ScreenTable::Properties properties;
-    properties.set("detailCellModel", base::Value(record));
-    properties.set("discloseId", base::Value(record->disclose_id));
-    navigation->pushViewController(ScreenTable::makeScreen(kDetailClassName, properties), ui::Animated::Yes);
+    auto detail = Disclose_ListDetailViewController::create();
+    detail->setDetailCellModel(record);
+    detail->loaddiscloseWithId(record->disclose_id);
+    navigation->pushViewController(detail, ui::Animated::Yes);
 }
 
 // ---- scrolling ----

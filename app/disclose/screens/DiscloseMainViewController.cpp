@@ -4,9 +4,10 @@
 
 #include "app/account/record/InforResource.h"
 #include "app/account/record/PersonalInfo.h"
+#include "app/disclose/mine/UserCenter_MyDiscloseController.h"
+#include "app/disclose/posting/SendDiscloseViewController.h"
 #include "app/disclose/screens/DiscloseInforListView.h"
 #include "app/account/signin/SignInPresenter.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
 #include "platform/base/Guard.h"
@@ -352,24 +353,26 @@ void DiscloseMainViewController::scrollViewDidEndDecelerating(ui::ScrollView& sc
 
 // ---- the signed-in entries ----
 
-void DiscloseMainViewController::rightButtonPressed() { pushSignedIn(kOwnTipOffsClassName); }
+void DiscloseMainViewController::rightButtonPressed() {
+    pushSignedIn([] { return UserCenter_MyDiscloseController::create(); });
+}
 
-void DiscloseMainViewController::sendDisButtonPressed() { pushSignedIn(kPostingClassName); }
+void DiscloseMainViewController::sendDisButtonPressed() {
+    pushSignedIn([] { return SendDiscloseViewController::create(); });
+}
 
 bool DiscloseMainViewController::isSignedIn() const {
     auto user = InforResource::getPersonalInfo();
     return user && user->hasUsableUserId();
 }
 
-void DiscloseMainViewController::pushSignedIn(const char* className) {
+void DiscloseMainViewController::pushSignedIn(const std::function<std::shared_ptr<ui::ViewController>()>& makeScreen) {
     if (!isSignedIn()) {
         // The user taps the entry again once signed in.
         presentSignIn();
         return;
     }
-    if (auto navigation = navigationController()) {
-        navigation->pushViewController(ScreenTable::makeScreen(className), ui::Animated::Yes);
-    }
+    if (auto navigation = navigationController()) navigation->pushViewController(makeScreen(), ui::Animated::Yes);
 }
 
 void DiscloseMainViewController::presentSignIn() {

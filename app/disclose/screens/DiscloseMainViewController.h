@@ -12,6 +12,7 @@
 // own; the back button (tag 1) dismisses that. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,6 @@ public:
     static constexpr double kFollowPause = 0.1;
     static constexpr double kSwitchDuration = 0.05;
     // The screens the two entries open, built with posting and own tip-offs.
-    static constexpr const char* kOwnTipOffsClassName = "UserCenter_MyDiscloseController";
-    static constexpr const char* kPostingClassName = "SendDiscloseViewController";
 
     static std::shared_ptr<DiscloseMainViewController> create();
     ~DiscloseMainViewController() override;
@@ -107,7 +106,7 @@ private:
     void showArrows(bool left, bool right);
     bool isSignedIn() const;
     void presentSignIn();
-    void pushSignedIn(const char* className);
+    void pushSignedIn(const std::function<std::shared_ptr<ui::ViewController>()>& makeScreen);
     double pageHeight();
     double stripWidth();
 

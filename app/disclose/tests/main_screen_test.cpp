@@ -5,7 +5,9 @@
 
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/disclose/DiscloseScreens.h"
-#include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/disclose/mine/UserCenter_MyDiscloseController.h"
+#include "app/disclose/posting/SendDiscloseViewController.h"
+#include "app/disclose/screens/Disclose_ListDetailViewController.h"
 #include "disclose_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/ScrollDriver.h"
@@ -232,16 +234,12 @@ TEST_F(CommunityTest, ASignedInUserIsTakenToOwnTipOffsAndToPosting) {
     auto screen = openMain();
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->rightButton()));
     loop.advance(0.5);
-    auto own = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->topViewController());
-    ASSERT_TRUE(own);
-    EXPECT_EQ(own->screenClassName(), "UserCenter_MyDiscloseController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<UserCenter_MyDiscloseController>(navigation->topViewController()));
     navigation->popViewControllerAnimated(ui::Animated::No);
 
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->sendDisButton()));
     loop.advance(0.5);
-    auto posting = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->topViewController());
-    ASSERT_TRUE(posting);
-    EXPECT_EQ(posting->screenClassName(), "SendDiscloseViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<SendDiscloseViewController>(navigation->topViewController()));
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
@@ -255,12 +253,10 @@ TEST_F(CommunityTest, ARowTapRecordsTheEventAndOpensTheDetailWithTheListsOwnReco
     EXPECT_EQ(events[0].event, "人行道被占");
     EXPECT_EQ(events[0].label, "手机爆料");
     EXPECT_EQ(events[0].category, "列表");
-    auto detail = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->topViewController());
+    auto detail = std::dynamic_pointer_cast<Disclose_ListDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->screenClassName(), "Disclose_ListDetailViewController");
-    EXPECT_EQ(detail->properties().get("detailCellModel").asObject<Disclose_listCellModel>(),
-              page->listMainModel()->listArray[1]);
-    EXPECT_EQ(detail->properties().get("discloseId").description(), "102");
+    EXPECT_EQ(detail->detailCellModel(), page->listMainModel()->listArray[1]);
+    EXPECT_EQ(queriesFor("/disclosure/main/show"), (std::vector<base::Dictionary>{{{"id", "102"}}}));
     EXPECT_FALSE(page->listTableView()->indexPathForSelectedRow());
 
     // The load-more row opens nothing (selected as a tap would; the

@@ -42,6 +42,14 @@ public:
     const std::optional<std::string>& consumerSecret() const { return consumerSecret_; }
     void setConsumerSecret(std::optional<std::string> secret) { consumerSecret_ = std::move(secret); }
     const base::Dictionary& settings() const { return settings_; }
+    // The requests under way: connection → delegate-operation prefix, and
+    // connection → bytes received.
+    std::map<const net::URLConnection*, std::string> connectionSelectors() const {
+        return tracker_ ? tracker_->connectionSelectors() : std::map<const net::URLConnection*, std::string>();
+    }
+    std::map<const net::URLConnection*, base::Data> buffers() const {
+        return tracker_ ? tracker_->buffers() : std::map<const net::URLConnection*, base::Data>();
+    }
 
     // --- operations -------------------------------------------------------
     // What the account registry asks of a bound client. A client without

@@ -121,6 +121,9 @@ std::shared_ptr<VekSMClientCore> VekSMController::findClient(VekSMClientProtocol
     for (const auto& entry : clients_) {
         if (entry.second.get() == &reporter) return entry.second;
     }
+    // A client whose authorisation was started before the one under way
+    // (or by the client itself) still reports for itself.
+    if (auto* core = dynamic_cast<VekSMClientCore*>(&reporter)) return core->weak_from_this().lock();
     return nullptr;
 }
 

@@ -46,3 +46,15 @@ void VekSMRequestTracker::didFinishLoading(net::URLConnection& connection) {
 void VekSMRequestTracker::didFailWithError(net::URLConnection& connection, const fnd::Error&) {
     if (auto request = take(connection)) failed_(request->prefix);
 }
+
+std::map<const net::URLConnection*, std::string> VekSMRequestTracker::connectionSelectors() const {
+    std::map<const net::URLConnection*, std::string> selectors;
+    for (const auto& [connection, request] : requests_) selectors.emplace(connection, request.prefix);
+    return selectors;
+}
+
+std::map<const net::URLConnection*, base::Data> VekSMRequestTracker::buffers() const {
+    std::map<const net::URLConnection*, base::Data> bytes;
+    for (const auto& [connection, request] : requests_) bytes.emplace(connection, request.bytes);
+    return bytes;
+}

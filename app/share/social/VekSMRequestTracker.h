@@ -31,6 +31,10 @@ public:
     void remember(const std::shared_ptr<net::URLConnection>& connection, std::string prefix);
     // The status of the last reply received by any connection.
     std::int64_t lastStatus() const { return lastStatus_; }
+    // Connection → delegate-operation prefix, and connection → bytes
+    // received, of the requests under way.
+    std::map<const net::URLConnection*, std::string> connectionSelectors() const;
+    std::map<const net::URLConnection*, base::Data> buffers() const;
 
     void didReceiveResponse(net::URLConnection& connection,
                             const std::shared_ptr<const net::URLResponse>& response) override;

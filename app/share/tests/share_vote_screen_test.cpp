@@ -125,6 +125,11 @@ TEST_F(VoteScreenTest, AVoteFromTheCardsPanelShowsTheResultsAndClosingMarksTheCa
     ASSERT_TRUE(panel->tongtaiasLable(1));
     EXPECT_EQ(panel->tongtaiasLable(0)->text(), "60%");
     EXPECT_EQ(panel->tongtaiasLable(1)->text(), "40%");
+    // The counted vote's "+1" stands on the panel, over the results.
+    auto message = ui::query::find<ui::Label>(panel, "message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isHidden());
+    EXPECT_EQ(message->text(), "+1");
     const auto result = render::snapshotScreen("vote_result_panel", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
 
@@ -197,6 +202,23 @@ TEST_F(VoteScreenTest, NoNetworkOrAnEmptyReplyShowsTheErrorPictureAndTouchingItL
     EXPECT_EQ(pollRequests().size(), 1u);
     EXPECT_NE(screen->errorImageView()->superview(), nullptr);
     EXPECT_TRUE(screen->pages().empty());
+}
+
+TEST_F(VoteScreenTest, ComingBackToTheErrorPictureLoadsThePollsAgain) {
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    auto screen = present();
+    ASSERT_NE(screen->errorImageView()->superview(), nullptr);
+
+    sdk::Reachability::resetSimulation();
+    auto wrapper = screen->navigationController();
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    wrapper->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->errorImageView()->superview(), nullptr);
+    EXPECT_EQ(pollRequests(), (std::vector<std::string>{""}));
+    EXPECT_EQ(screen->pages().size(), 5u);
 }
 
 TEST_F(VoteScreenTest, BackLeavesTheGridChannelAndClosesTheScreen) {

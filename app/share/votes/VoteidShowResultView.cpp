@@ -192,7 +192,7 @@ void VoteidShowResultView::setView() {
     dateLable_->setText(stringObjectForKey(dataDic_, "date"));
     postView_->addSubview(makeCloseButton({10, 170, width - 20, 40}));
     addSubview(postView_);
-    bringSubviewToFront(timeLabel_);
+    addSubview(timeLabel_);
 }
 
 void VoteidShowResultView::buttonClicked(ui::Button& sender) {
@@ -255,9 +255,7 @@ void VoteidShowResultView::showMessage(const std::string& text, double fontSize,
     timeLabel_->setFont(ui::Font::boldSystemFontOfSize(fontSize));
     timeLabel_->setText(text);
     timeLabel_->setHidden(false);
-    bringSubviewToFront(timeLabel_);
-    if (messageTimer_) messageTimer_->invalidate();
-    messageTimer_ = rt::Timer::scheduledTimer(
+    rt::Timer::scheduledTimer(
         seconds, rt::Repeats::No,
         base::guard(std::weak_ptr<VoteidShowResultView>(sharedFromThis<VoteidShowResultView>()),
                     [](VoteidShowResultView& self, rt::Timer&) { self.hiddenTimeLable(); }));
@@ -292,7 +290,7 @@ void VoteidShowResultView::setResultView(ui::Animated animated, const std::strin
     }
     showView_->addSubview(makeCloseButton({15, 170, width - 30, 39}));
     addSubview(showView_);
-    bringSubviewToFront(timeLabel_);
+    addSubview(timeLabel_);
     if (animated == ui::Animated::Yes) {
         auto arriving = showView_;
         ui::View::animateWithDuration(kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut, [arriving] {

@@ -125,6 +125,5 @@ private:
     std::shared_ptr<ui::View> postView_;
     std::shared_ptr<ui::View> showView_;
     std::shared_ptr<sdk::ProgressHUD> progress_;
-    std::shared_ptr<rt::Timer> messageTimer_;
     std::vector<ResultRow> rows_;
 };

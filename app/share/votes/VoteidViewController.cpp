@@ -58,10 +58,15 @@ void VoteidViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::grey255(238));
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
+    firstPageDic_ = base::Value(base::Dictionary{});
+    cache_ = std::make_shared<VotidCache>();
     progress_ = sdk::ProgressHUD::create(view()->bounds());
     progress_->setLabelText(kit::kLoadingText);
     view()->addSubview(progress_);
+    list_.clear();
+    youhuiMessage_ = std::make_shared<MoreDataGetSubWayNetWork>();
     beginLoadingFlickrData();
+    pages_.clear();
 }
 
 void VoteidViewController::initNavigationView() {
@@ -85,7 +90,7 @@ void VoteidViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     sdk::AppAnalytics::beginLogPageView("VoteidViewController");
     // The pages were dropped when the screen went away: load them afresh.
-    if (!scrollView_ && generation_ > 0 && !errorImageView_->superview()) beginLoadingFlickrData();
+    if (!scrollView_ && generation_ > 0) beginLoadingFlickrData();
 }
 
 void VoteidViewController::viewWillDisappear(bool animated) {
@@ -100,6 +105,7 @@ void VoteidViewController::viewDidDisappear(bool animated) {
     // under way belong to the old pages.
     if (scrollView_) scrollView_->removeFromSuperview();
     scrollView_.reset();
+    errorImageView_->removeFromSuperview();
     pages_.clear();
     subView_.reset();
     currTag_ = 0;
@@ -108,32 +114,38 @@ void VoteidViewController::viewDidDisappear(bool animated) {
 }
 
 void VoteidViewController::beginLoadingFlickrData() {
-    view()->bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
     if (!CheckNetwork::isExistenceNetwork()) {
         requestError();
         return;
     }
     std::weak_ptr<VoteidViewController> weak = sharedFromThis<VoteidViewController>();
-    operationQueue_->addOperationWithBlock([weak, voteId = voteId_, generation = generation_] {
-        if (!voteId.empty()) {
-            rt::DispatchQueue::main()->async(base::guard(weak, [voteId](VoteidViewController& self) {
-                self.getData(voteId, 0);
-            }));
-            return;
-        }
-        MoreDataGetSubWayNetWork polls;
-        auto record = polls.getListVoteid();
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [record = std::move(record), generation](VoteidViewController& self) {
-                if (generation != self.generation_) return;
-                if (hasKeys(record)) {
-                    self.didFinishLoadingFlickrDataWithResults(*record);
-                } else {
-                    self.requestError();
-                }
-            }));
+    operationQueue_->addOperationWithBlock([weak, voteId = voteId_, generation = generation_, helper = youhuiMessage_] {
+        synchronousLoadFlickrData(weak, voteId, generation, *helper);
     });
+}
+
+// On the load queue, with what the main thread handed it: one poll's record
+// on a thread of its own, or the all-polls record handed to the main thread.
+void VoteidViewController::synchronousLoadFlickrData(const std::weak_ptr<VoteidViewController>& weak,
+                                                     const std::string& voteId, std::uint64_t generation,
+                                                     MoreDataGetSubWayNetWork& youhuiMessage) {
+    if (!voteId.empty()) {
+        rt::DispatchQueue::main()->async(base::guard(weak, [voteId](VoteidViewController& self) {
+            self.getData(voteId, 0);
+        }));
+        return;
+    }
+    auto record = youhuiMessage.getListVoteid();
+    rt::DispatchQueue::main()->async(
+        base::guard(weak, [record = std::move(record), generation](VoteidViewController& self) {
+            if (generation != self.generation_) return;
+            if (hasKeys(record)) {
+                self.didFinishLoadingFlickrDataWithResults(*record);
+            } else {
+                self.requestError();
+            }
+        }));
 }
 
 void VoteidViewController::getData(const std::string& pollId, std::size_t page) {
@@ -166,11 +178,12 @@ void VoteidViewController::setViewDic(std::optional<base::Value> record, std::si
 }
 
 void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Value& record) {
+    firstPageDic_ = record;
     list_ = pollIdsOf(record);
     if (!list_.empty()) {
         base::Value first = record;
         first.asDictionary()->set("voteidlist", base::Value(base::Array{base::Value(list_.front())}));
-        VotidCache().insertVotidDatas(first, list_.front());
+        cache_->insertVotidDatas(first, list_.front());
     }
     progress_->hide(ui::Animated::Yes);
     const ui::Rect bounds = view()->bounds();
@@ -204,7 +217,7 @@ void VoteidViewController::pageScrollViewDidChangeCurrentPage(VoteidPageScrollVi
 void VoteidViewController::showVoteidView() {
     showView();
     if (currTag_ < 0 || static_cast<std::size_t>(currTag_) >= list_.size()) return;
-    auto record = VotidCache().queryVotidDatas(list_[static_cast<std::size_t>(currTag_)]);
+    auto record = cache_->queryVotidDatas(list_[static_cast<std::size_t>(currTag_)]);
     voteidShowResultView_->setVoteidDic(record ? *record : base::Value(base::Dictionary{}));
 }
 

@@ -28,6 +28,9 @@ namespace ui {
 class Button;
 }
 
+class MoreDataGetSubWayNetWork;
+class VotidCache;
+
 class VoteidViewController : public ui::ViewController,
                              public PageScrollViewDelegate,
                              public showViewBtnDelegate,
@@ -63,6 +66,7 @@ public:
     const std::vector<std::shared_ptr<VoteidShowView>>& pages() const { return pages_; }
     const std::shared_ptr<VoteidShowResultView>& resultView() const { return voteidShowResultView_; }
     const std::shared_ptr<ui::Button>& errorImageView() const { return errorImageView_; }
+    const base::Value& firstPageDic() const { return firstPageDic_; }
     std::int32_t currTag() const { return currTag_; }
     const std::shared_ptr<VoteidShowView>& subView() const { return subView_; }
 
@@ -71,7 +75,8 @@ protected:
 
 private:
     void initNavigationView();
-    void synchronousLoadFlickrData();
+    static void synchronousLoadFlickrData(const std::weak_ptr<VoteidViewController>& weak, const std::string& voteId,
+                                          std::uint64_t generation, MoreDataGetSubWayNetWork& youhuiMessage);
     void getData(const std::string& pollId, std::size_t page);
     void setViewDic(std::optional<base::Value> record, std::size_t page);
     void didFinishLoadingFlickrDataWithResults(const base::Value& record);
@@ -82,6 +87,11 @@ private:
 
     std::string voteId_;
     double statusOffset_ = 0;
+    // The first record received; the vote cache and the request helper of
+    // the main thread and of the load queue.
+    base::Value firstPageDic_;
+    std::shared_ptr<VotidCache> cache_;
+    std::shared_ptr<MoreDataGetSubWayNetWork> youhuiMessage_;
     std::shared_ptr<sdk::ProgressHUD> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     std::vector<std::shared_ptr<VoteidShowView>> pages_;

@@ -291,9 +291,6 @@ void CommentAndForwardViewController::backButton() {
     dismissViewControllerAnimated(ui::Animated::No);
 }
 
-void CommentAndForwardViewController::startSpinner() {
-    view()->bringSubviewToFront(activityIndicatorView_);
-    activityIndicatorView_->startAnimating();
-}
+void CommentAndForwardViewController::startSpinner() { activityIndicatorView_->startAnimating(); }
 
 void CommentAndForwardViewController::stopSpinner() { activityIndicatorView_->stopAnimating(); }

@@ -123,7 +123,6 @@ void WeiBoQuanViewController::addPage(const std::shared_ptr<WeiBoQuanWebViewCont
     pageView->setFrame(frame);
     view()->addSubview(pageView);
     page->didMoveToParentViewController(this);
-    view()->bringSubviewToFront(webLoadView_);
 }
 
 void WeiBoQuanViewController::makeMainPage(const std::string& address) {
@@ -251,8 +250,6 @@ void WeiBoQuanViewController::slideIn(WeiBoQuanWebViewController& page, WeiBoQua
     const double width = view()->frame().size.width;
     auto pageView = page.view();
     pageView->setFrame(pageFrame(width));
-    view()->bringSubviewToFront(pageView);
-    view()->bringSubviewToFront(webLoadView_);
     std::weak_ptr<ui::View> incoming = pageView;
     std::weak_ptr<ui::View> outgoing = from ? from->view() : nullptr;
     const ui::Rect shown = pageFrame(0);
@@ -483,7 +480,5 @@ void WeiBoQuanViewController::loadViewWithStr(const std::string& name, WeiBoQuan
         page->view()->setFrame(pageFrame(-width));
     } else {
         page->view()->setFrame(pageFrame(0));
-        view()->bringSubviewToFront(page->view());
-        view()->bringSubviewToFront(webLoadView_);
     }
 }

@@ -188,7 +188,7 @@ LoadReportEffect applyLoadReport(const base::Dictionary& report, ListState& stat
     }
     const base::Value* time = report.find("time");
     auto selected = selectedTypeId(state);
-    if (time && !time->isNull() && selected) state.lastDateDic.set(*selected, time->description());
+    if (time && selected) state.lastDateDic.set(*selected, time->description());
     return effect;
 }
 

@@ -5,9 +5,9 @@
 #include "app/account/record/InforResource.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/transit/bus/detail/BusLook.h"
 #include "app/transit/bus/detail/ListOrMapMenu.h"
+#include "app/transit/bus/search/NewSearchViewController.h"
 #include "app/transit/map/POI.h"
 #include "app/transit/map/PublicBusSearchRecord.h"
 #include "app/transit/transfer/TransferCollectDataCache.h"
@@ -167,6 +167,8 @@ void NewTransferDetailViewConrtroller::toggleSaved() {
 }
 
 void NewTransferDetailViewConrtroller::pushRouteViewController(const std::string& lineName) {
-    auto search = ScreenTable::makeScreen("NewSearchViewController", {{"isRouteSeach", true}, {"searchContent", lineName}});
+    auto search = NewSearchViewController::create();
+    search->setIsRouteSeach(true);
+    search->setSearchContent(lineName);
     if (auto navigation = navigationController()) navigation->pushViewController(search, ui::Animated::Yes);
 }

@@ -215,7 +215,6 @@ ui::TableViewCellPtr NewTransferSearchViewController::cellForRowAtIndexPath(ui::
 
 void NewTransferSearchViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= POIList_.size()) return;
     const auto place = POIList_[static_cast<std::size_t>(ip.row)];
     auto& record = PublicBusSearchRecord::getInstance();
     (fromBool_ ? record.startSearchA : record.endSearchA) = place;

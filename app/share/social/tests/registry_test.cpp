@@ -197,6 +197,21 @@ TEST_F(RegistryTest, AnAuthorisationThatEndsWithoutTokensBindsNothing) {
     loop.settle();
 }
 
+TEST_F(RegistryTest, AnEarlierAuthorisationThatFinishesLaterStillBindsItsClient) {
+    auto shared = registry();
+    shared->beginAuthorize("SinaWeiBoClient");
+    auto earlier = std::dynamic_pointer_cast<VekSMClient2>(shared->myClient());
+    ASSERT_NE(earlier, nullptr);
+    shared->beginAuthorize("FacebookClient");
+    ASSERT_NE(shared->myClient(), earlier);
+    earlier->setAccessToken("t-late");
+    shared->authorizeDidFinishWithClient(*earlier, std::nullopt);
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"authorized SinaWeiBoClient"});
+    EXPECT_EQ(shared->client("SinaWeiBoClient"), earlier);
+    EXPECT_EQ(restart()->clientNames(), std::vector<std::string>{"SinaWeiBoClient"});
+    loop.settle();
+}
+
 TEST_F(RegistryTest, SigningOutUnbindsRenrenSinaAndTencentOnly) {
     bind("SinaWeiBoClient");
     bind("QQWeiBoClient");

@@ -118,6 +118,10 @@ TEST(WeiboLoadReport, types_once_banner_after_a_refresh_compare_time_per_type) {
     ASSERT_TRUE(state.weiBoTypeArray);
     EXPECT_EQ(state.weiBoTypeArray->size(), 2u);
     EXPECT_EQ(*state.lastDateDic.findString("5"), "1700");
+    // Any "time" is kept as it came, a null one included.
+    weibo::applyLoadReport(base::Dictionary{{"time", base::Value()}}, state);
+    ASSERT_TRUE(state.lastDateDic.findString("5"));
+    EXPECT_EQ(*state.lastDateDic.findString("5"), base::Value().description());
 
     struct Banner {
         base::Value updateNum;

@@ -45,6 +45,7 @@ public:
     void setIsRouteSeach(bool route) { isRouteSeach_ = route; }
     void setSearchContent(std::string text) { searchContent_ = std::move(text); }
     bool isRouteSeach() const { return isRouteSeach_; }
+    const std::string& searchContent() const { return searchContent_; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -10,6 +10,7 @@
 
 #include "TransferFixture.h"
 #include "app/transit/bus/detail/ListOrMapMenu.h"
+#include "app/transit/bus/search/NewSearchViewController.h"
 #include "app/transit/transfer/NewTransferDetailViewConrtroller.h"
 #include "app/transit/transfer/NewTransferSearchView.h"
 #include "app/transit/transfer/RouteAnnotation.h"
@@ -149,11 +150,6 @@ TEST_F(TransferPlanDetailTest, EachStepShowsTheIconOfItsClassAndAnOrdinaryBusIts
 }
 
 TEST_F(TransferPlanDetailTest, ABusStepOpensTheLineSearchWithItsNameAndOtherRowsOpenNothing) {
-    std::vector<base::Dictionary> opened;
-    ScreenTable::registerMaker("NewSearchViewController", [&opened](const ScreenTable::Properties& properties) {
-        opened.push_back(properties);
-        return ScreenTable::makeScreen("NotRegisteredLineSearch");
-    });
     auto screen = open(planOf({kWalk, kBus, kSubway, "乘坐快线K1经过2站到达东门口"}));
     settleWithPictures();
     EXPECT_TRUE(render::snapshotScreen("transit_transfer_plan_list", goldenOptions()));
@@ -161,13 +157,14 @@ TEST_F(TransferPlanDetailTest, ABusStepOpensTheLineSearchWithItsNameAndOtherRows
         screen->listView()->didSelectRowAtIndexPath(*screen->listView()->transferTable(), ui::IndexPath::forRow(row, 0));
     }
     ASSERT_TRUE(loop.settle());
-    EXPECT_TRUE(opened.empty());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     screen->listView()->didSelectRowAtIndexPath(*screen->listView()->transferTable(), ui::IndexPath::forRow(1, 0));
     ASSERT_TRUE(loop.settle());
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (base::Dictionary{{"isRouteSeach", true}, {"searchContent", "801路"}}));
-    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto search = std::dynamic_pointer_cast<NewSearchViewController>(navigation->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(search->isRouteSeach());
+    EXPECT_EQ(search->searchContent(), "801路");
 }
 
 TEST_F(TransferPlanDetailTest, TheMapMarksTheStepsInOrderWithOneLineAfterASecondCentredOnTheStoredPosition) {
