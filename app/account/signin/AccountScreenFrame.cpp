@@ -241,24 +241,35 @@ ErrorPanel::~ErrorPanel() {
 void ErrorPanel::show(ui::View& root, const ui::Rect& frame, std::string_view title, const std::string& message,
                       std::weak_ptr<showErrorDelegate> delegate) {
     if (cover_) cover_->removeFromSuperview();
-    const auto window = root.window();
-    ui::View& host = window ? static_cast<ui::View&>(*window) : root;
-    cover_ = ui::View::create(host.bounds());
-    // The cover's coordinates are the root view's, so the panel's frame is
-    // the one asked for wherever the root lies in the window.
-    const ui::Point rootOrigin = root.convertPointToView(ui::Point(0, 0), &host);
-    cover_->setBounds(ui::Rect(-rootOrigin.x, -rootOrigin.y, host.bounds().size.width, host.bounds().size.height));
-    cover_->setName("errorPanel.cover");
-    cover_->setBackgroundColor(ui::Color::clearColor());
-    cover_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
-    host.addSubview(cover_);
+    cover_.reset();
+    if (view_) view_->removeFromSuperview();
     view_ = ShowErrorView::create(frame);
     view_->title()->setText(std::string(title));
     view_->content()->setText(message);
     view_->setDelegate(std::move(delegate));
     view_->setAlpha(kErrorFadedAlpha);
-    cover_->addSubview(view_);
+    if (coverKind_ == Cover::None) {
+        root.addSubview(view_);
+    } else {
+        cover_ = makeCover(root);
+        cover_->addSubview(view_);
+    }
     ui::View::animateWithDuration(kErrorFadeSeconds, [panel = view_] { panel->setAlpha(1); });
+}
+
+std::shared_ptr<ui::View> ErrorPanel::makeCover(ui::View& root) {
+    const auto window = root.window();
+    ui::View& host = window ? static_cast<ui::View&>(*window) : root;
+    auto cover = ui::View::create(host.bounds());
+    // The cover's coordinates are the root view's, so the panel's frame is
+    // the one asked for wherever the root lies in the window.
+    const ui::Point rootOrigin = root.convertPointToView(ui::Point(0, 0), &host);
+    cover->setBounds(ui::Rect(-rootOrigin.x, -rootOrigin.y, host.bounds().size.width, host.bounds().size.height));
+    cover->setName("errorPanel.cover");
+    cover->setBackgroundColor(ui::Color::clearColor());
+    cover->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    host.addSubview(cover);
+    return cover;
 }
 
 void ErrorPanel::fadeOut() {

@@ -134,9 +134,15 @@ void moveFormScrollView(const std::shared_ptr<ui::ScrollView>& scrollView, doubl
 // cover over the whole window (the bars included), at the frame asked for
 // in the screen's root view; a screen that has no window yet covers its
 // root view. A screen that goes takes its panel with it.
+// A panel made with Cover::None lies in the root view itself and leaves the
+// screen beneath it answering touches: for a screen that can never show a
+// second panel, whose own controls (a close button) must stay reachable.
 class ErrorPanel {
 public:
+    enum class Cover { Window, None };
+
     ErrorPanel() = default;
+    explicit ErrorPanel(Cover cover) : coverKind_(cover) {}
     ErrorPanel(const ErrorPanel&) = delete;
     ErrorPanel& operator=(const ErrorPanel&) = delete;
     ~ErrorPanel();
@@ -152,6 +158,11 @@ public:
     std::optional<std::string> shownMessage() const;
 
 private:
+    // A clear view over the whole window (or the root view, without one),
+    // its coordinates the root view's.
+    static std::shared_ptr<ui::View> makeCover(ui::View& root);
+
+    Cover coverKind_ = Cover::Window;
     std::shared_ptr<ShowErrorView> view_;
     std::shared_ptr<ui::View> cover_;
 };

@@ -250,20 +250,18 @@ void bus_tickets_OrderMgr::loadFavoriteLinkPerson() {
     }
 }
 
-bool bus_tickets_OrderMgr::setFavoriteLinkPerson(const bus_tickets_link_person& person) {
+void bus_tickets_OrderMgr::setFavoriteLinkPerson(const bus_tickets_link_person& person) {
     base::Dictionary stored = person.buildDictionary();
     stored.erase("idcard");
-    bool keptCard = true;
     if (person.idcard) {
-        keptCard = fnd::Keychain::setPassword(*person.idcard, kFavoriteIdCardService, kFavoriteIdCardAccount);
+        fnd::Keychain::setPassword(*person.idcard, kFavoriteIdCardService, kFavoriteIdCardAccount);
     } else {
         // No number now: the last passenger's number must not stay behind.
         fnd::Keychain::deletePassword(kFavoriteIdCardService, kFavoriteIdCardAccount);
     }
     const auto defaults = fnd::UserDefaults::standardUserDefaults();
-    const bool keptPerson = defaults->setObject(base::Value(std::move(stored)), kFavoriteLinkPersonKey);
+    defaults->setObject(base::Value(std::move(stored)), kFavoriteLinkPersonKey);
     defaults->synchronize();
-    return keptCard && keptPerson;
 }
 
 base::Date bus_tickets_OrderMgr::dateFromSubmitTime(std::string_view submitTime) {
@@ -273,9 +271,9 @@ base::Date bus_tickets_OrderMgr::dateFromSubmitTime(std::string_view submitTime)
 
 // ---- UnionPay ----
 
-bool bus_tickets_OrderMgr::payWithToken(const std::string& transactionNumber,
+void bus_tickets_OrderMgr::payWithToken(const std::string& transactionNumber,
                                         const std::shared_ptr<ui::ViewController>& from) {
-    return sdk::UnionPayClient::shared().startPay(transactionNumber, std::string(kUnionPayMode), from,
+    sdk::UnionPayClient::shared().startPay(transactionNumber, std::string(kUnionPayMode), from,
                                                   std::weak_ptr<sdk::UnionPayDelegate>(weak_from_this()));
 }
 

@@ -115,9 +115,8 @@ public:
     // selectedPerson becomes the stored passenger; without one, a passenger
     // with no values.
     void loadFavoriteLinkPerson();
-    // Stores the passenger; false when the user defaults or the keychain
-    // could not be written.
-    bool setFavoriteLinkPerson(const bus_tickets_link_person& person);
+    // Stores the passenger and synchronises the user defaults.
+    void setFavoriteLinkPerson(const bus_tickets_link_person& person);
 
     // The whole seconds of a millisecond count since 1970 ("1418553600999"
     // is the second of "1418553600000"); the text's leading number, 0
@@ -125,9 +124,8 @@ public:
     static base::Date dateFromSubmitTime(std::string_view submitTime);
 
     // ---- UnionPay (main thread) ----
-    // Starts the plug-in in mode "00" with this manager as its delegate;
-    // false when the plug-in refuses.
-    bool payWithToken(const std::string& transactionNumber, const std::shared_ptr<ui::ViewController>& from);
+    // Starts the plug-in in mode "00" with this manager as its delegate.
+    void payWithToken(const std::string& transactionNumber, const std::shared_ptr<ui::ViewController>& from);
     // The plug-in's outcome, passed on to the delegate.
     void paymentResult(const std::string& result) override;
     // "success" 1, "fail" 2, "cancel" 3, anything else -1.

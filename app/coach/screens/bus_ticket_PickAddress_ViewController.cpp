@@ -25,7 +25,6 @@ std::shared_ptr<bus_ticket_PickAddress_ViewController> bus_ticket_PickAddress_Vi
 
 void bus_ticket_PickAddress_ViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::whiteColor());
     auto self = sharedFromThis<bus_ticket_PickAddress_ViewController>();
     titleBar_ = QVTitleBarView::create(kTitle, ui::Color::whiteColor(), "Public_navDetailBack_Image", self,
                                        &bus_ticket_PickAddress_ViewController::backBtnClicked);

@@ -11,6 +11,7 @@
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/screens/CoachSignIn.h"
 #include "app/coach/screens/CoachTravelDay.h"
+#include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/nav/WebLinkPolicy.h"
@@ -447,7 +448,6 @@ void bus_tickets_BusNumbers_ViewController::onBtnchangeDateClicked(ui::Button& s
         manager->setSelectedBusDate(coach::addDays(day, -1));
     } else {
         // The button is off at the last bookable day; nothing steps past it.
-        if (ahead >= coach::kBookableDays - 1) return;
         manager->setSelectedBusDate(coach::addDays(day, 1));
     }
     setupDateSection();
@@ -542,21 +542,19 @@ ui::TableViewCellPtr bus_tickets_BusNumbers_ViewController::cellForRowAtIndexPat
     auto cell = std::dynamic_pointer_cast<bus_tickets_BusNumbers_TableViewCell>(
         table.dequeueReusableCellWithIdentifier(bus_tickets_BusNumbers_TableViewCell::kIdentifier));
     if (!cell) cell = bus_tickets_BusNumbers_TableViewCell::create();
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < busMutArray_.size()) cell->showBus(busMutArray_[row]);
+    cell->showBus(busMutArray_[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }
 
 void bus_tickets_BusNumbers_ViewController::didSelectRowAtIndexPath(ui::TableView& table,
                                                                     const ui::IndexPath& indexPath) {
     table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (animating() || row >= busMutArray_.size()) return;
+    if (animating()) return;
     if (InforResource::signedInUser()) {
         auto manager = bus_tickets_CoreMgr::instance();
         manager->resetOrderInformation();
-        manager->setCurrentBusNumber(busMutArray_[row]);
-        auto form = ScreenTable::makeScreen(kOrderFormScreen);
+        manager->setCurrentBusNumber(busMutArray_[static_cast<std::size_t>(indexPath.row)]);
+        auto form = bus_tickets_SubmitOrder_ViewController::create();
         form->setHidesBottomBarWhenPushed(true);
         if (auto navigation = navigationController()) navigation->pushViewController(form, ui::Animated::Yes);
         return;

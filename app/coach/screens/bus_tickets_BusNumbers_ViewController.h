@@ -75,7 +75,6 @@ class bus_tickets_BusNumbers_ViewController : public bus_tickets_BaseViewControl
                                               public ui::TableViewDataSource,
                                               public ui::TableViewDelegate {
 public:
-    static constexpr const char* kOrderFormScreen = "bus_tickets_SubmitOrder_ViewController";
     static constexpr const char* kSignInScreen = "NewLoginViewController";
     static constexpr const char* kWebScreen = "QVNewWebViewController";
     static constexpr double kRowHeight = 80;

@@ -5,6 +5,7 @@
 #include "app/coach/core/bus_tickets_CommonMgr.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/screens/CoachOrderLook.h"
+#include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
 #include "app/kit/nav/LMPayDelegate.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -192,7 +193,7 @@ void bus_tickets_CheckOrder_ViewController::purchaseTokenFailed(const fnd::Error
 
 void bus_tickets_CheckOrder_ViewController::lmpayResult(long result) {
     if (result != LMPayDelegate::kResultSuccess) return;
-    auto orders = ScreenTable::makeScreen(kMyOrdersScreen);
+    auto orders = bus_tickets_MyOrders_ViewController::create();
     orders->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(orders, ui::Animated::Yes);
 }

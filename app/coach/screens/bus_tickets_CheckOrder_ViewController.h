@@ -34,7 +34,6 @@ class LMPayDelegate;
 class bus_tickets_CheckOrder_ViewController : public bus_tickets_BaseViewController {
 public:
     static constexpr const char* kCashierScreen = "LMPayViewController";
-    static constexpr const char* kMyOrdersScreen = "bus_tickets_MyOrders_ViewController";
 
     static std::shared_ptr<bus_tickets_CheckOrder_ViewController> create();
     std::string className() const override { return "bus_tickets_CheckOrder_ViewController"; }

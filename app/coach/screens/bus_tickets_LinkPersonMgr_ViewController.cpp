@@ -114,7 +114,6 @@ ui::TableViewCellPtr bus_tickets_LinkPersonMgr_ViewController::cellForRowAtIndex
                                      ui::ControlEvent::TouchUpInside);
     }
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= linkPersons_.size()) return cell;
     cell->lblName()->setText(linkPersons_[row].name.value_or(""));
     cell->lblIDCard()->setText(linkPersons_[row].idcard.value_or(""));
     cell->lblMobile()->setText(linkPersons_[row].mobile.value_or(""));
@@ -146,13 +145,13 @@ void bus_tickets_LinkPersonMgr_ViewController::bus_tickets_LinkPersonDetail_View
     if (sameValues(changed, before)) return;
     // The list shows the new values at once; a refusal leaves them there
     // until the list is next loaded.
+    // The row's own record takes the new texts, as the editor's record does.
     for (auto& listed : linkPersons_) {
         if (listed.personId == changed.personId) {
             listed = changed;
             break;
         }
     }
-    tblLinkPersons_->reloadData();
     const std::string userId = InforResource::signedInUserId();
     onWorker<bool>([changed, userId] { return bus_tickets_OrderMgr::instance()->updateLinkPerson(changed, userId); },
                    [](bus_tickets_LinkPersonList_ViewController& self, bool updated) {

@@ -198,9 +198,7 @@ ui::TableViewCellPtr bus_tickets_MyOrders_ViewController::cellForRowAtIndexPath(
     cell->setParentTbl(tblViewMyOrders_);
     cell->btnDelete()->addTarget(self, &bus_tickets_MyOrders_ViewController::OnDeleteOrderClicked,
                                  ui::ControlEvent::TouchUpInside);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= myOrders_.size()) return cell;
-    const auto& order = myOrders_[row];
+    const auto& order = myOrders_[static_cast<std::size_t>(indexPath.row)];
     if (const auto pictures = picturesForState(order.status)) {
         cell->leftImgView()->setImage(ui::Image::imageNamed(pictures->background));
         cell->signImgView()->setImage(ui::Image::imageNamed(pictures->sign));
@@ -234,8 +232,7 @@ void bus_tickets_MyOrders_ViewController::didSelectRowAtIndexPath(ui::TableView&
         ViewControllerBusTickets::showNetworkNotAvailableAlert();
         return;
     }
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < myOrders_.size()) openOrder(myOrders_[row]);
+    openOrder(myOrders_[static_cast<std::size_t>(indexPath.row)]);
 }
 
 void bus_tickets_MyOrders_ViewController::openOrder(const bus_tickets_order_center_orderdetail& order) {

@@ -7,8 +7,8 @@
 #include "app/coach/core/bus_tickets_favorite_route.h"
 #include "app/coach/screens/CoachTravelDay.h"
 #include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
+#include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
 #include "app/kit/frame/QVAlertView.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -288,8 +288,7 @@ void bus_tickets_OrderDashboard_ViewController::onOrderPaid() {
     auto navigation = navigationController();
     if (!navigation) return;
     navigation->popToRootViewControllerAnimated(ui::Animated::No);
-    navigation->pushViewController(ScreenTable::makeScreen("bus_tickets_ConfirmOrder_ViewController"),
-                                   ui::Animated::Yes);
+    navigation->pushViewController(bus_tickets_ConfirmOrder_ViewController::create(), ui::Animated::Yes);
 }
 
 // ---- the pickers' answers ----

@@ -192,17 +192,15 @@ ui::TableViewCellPtr bus_tickets_PickFromViewController::cellForRowAtIndexPath(u
             if (subview->name() == "bus_tickets_pickfrom_name") label = std::static_pointer_cast<ui::Label>(subview);
         }
     }
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (label && row < sitesArray_.size()) label->setText(sitesArray_[row].areaName.value_or(""));
+    if (label) label->setText(sitesArray_[static_cast<std::size_t>(indexPath.row)].areaName.value_or(""));
     return cell;
 }
 
 void bus_tickets_PickFromViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRowAtIndexPath(indexPath, ui::Animated::Yes);
-    const auto row = static_cast<std::size_t>(indexPath.row);
     auto delegate = delegate_.lock();
-    if (!delegate || row >= sitesArray_.size()) return;
-    const auto& site = sitesArray_[row];
+    if (!delegate) return;
+    const auto& site = sitesArray_[static_cast<std::size_t>(indexPath.row)];
     delegate->bus_tickets_PickFromViewController_didPickFromAreaCode(*this, site.areaCode.value_or(""),
                                                                     site.areaName.value_or(""));
 }

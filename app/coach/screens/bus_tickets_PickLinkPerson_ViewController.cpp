@@ -109,9 +109,7 @@ ui::TableViewCellPtr bus_tickets_PickLinkPerson_ViewController::cellForRowAtInde
                                           &bus_tickets_PickLinkPerson_ViewController::onCheckPersonClicked,
                                           ui::ControlEvent::TouchUpInside);
     }
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= linkPersons_.size()) return cell;
-    const bus_tickets_link_person& person = linkPersons_[row];
+    const bus_tickets_link_person& person = linkPersons_[static_cast<std::size_t>(indexPath.row)];
     cell->btnCheckStatus()->setImage(ui::Image::imageNamed(samePerson(person, selectedPerson_) ? kChecked : kUnchecked),
                                      ui::ControlState::Normal);
     cell->lblName()->setText(person.name.value_or(""));
@@ -134,7 +132,6 @@ void bus_tickets_PickLinkPerson_ViewController::onCheckPersonClicked(ui::Button&
 
 void bus_tickets_PickLinkPerson_ViewController::updateSelectedStatusAtIndexPath(const ui::IndexPath& indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row >= linkPersons_.size()) return;
     if (samePerson(linkPersons_[row], selectedPerson_)) {
         selectedPerson_.reset();
     } else {

@@ -12,6 +12,7 @@
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/screens/CoachEngineOrder.h"
 #include "app/coach/screens/CoachOrderLook.h"
+#include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/gallery/WeakConnectionDelegate.h"
 #include "app/kit/nav/ScreenTable.h"
@@ -719,9 +720,10 @@ void CoachPayScreen::openConfirmation(bus_tickets_order_center_orderdetail order
     auto manager = bus_tickets_CoreMgr::instance();
     manager->setMySelectedOrderDetail(std::move(order));
     manager->setDealingMyOrderDetail(true);
-    auto confirmation =
-        ScreenTable::makeScreen(kConfirmScreen, base::Dictionary{{"shareBool", true}, {"barTag", 1}});
+    auto confirmation = bus_tickets_ConfirmOrder_ViewController::create();
     confirmation->setHidesBottomBarWhenPushed(false);
+    confirmation->setShareBool(true);
+    confirmation->setBarTag(1);
     presentViewController(ui::NavigationController::create(confirmation), ui::Animated::Yes);
 }
 

@@ -53,7 +53,6 @@ class bus_tickets_newPay_ViewController : public bus_tickets_BaseViewController,
                                           public RaskTouchViewDelegate,
                                           public sdk::UnionPayDelegate {
 public:
-    static constexpr const char* kConfirmScreen = "bus_tickets_ConfirmOrder_ViewController";
     static constexpr const char* kPayPasswordScreen = "PayPasswordViewController";
     static constexpr const char* kBankPageScreen = "CCBWebViewController";
     static constexpr const char* kBankLeftNotification = "AADDSADSADSAFDSDAF";

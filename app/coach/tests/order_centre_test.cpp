@@ -326,7 +326,7 @@ TEST_F(OrderCentreTest, TheFavouritePassengerIsKeptWithItsCardNumberInTheKeychai
     EXPECT_FALSE(manager->selectedPerson().idcard);
     EXPECT_FALSE(manager->selectedPerson().mobile);
 
-    ASSERT_TRUE(manager->setFavoriteLinkPerson(passenger("1001")));
+    manager->setFavoriteLinkPerson(passenger("1001"));
     const auto stored =
         fnd::UserDefaults::standardUserDefaults()->dictionaryForKey(bus_tickets_OrderMgr::kFavoriteLinkPersonKey);
     ASSERT_TRUE(stored);
@@ -347,7 +347,7 @@ TEST_F(OrderCentreTest, TheFavouritePassengerIsKeptWithItsCardNumberInTheKeychai
     // A passenger without a card number leaves none of the last one behind.
     auto withoutCard = passenger("1002");
     withoutCard.idcard.reset();
-    ASSERT_TRUE(restarted->setFavoriteLinkPerson(withoutCard));
+    restarted->setFavoriteLinkPerson(withoutCard);
     restarted->loadFavoriteLinkPerson();
     EXPECT_FALSE(restarted->selectedPerson().idcard);
 }
@@ -373,7 +373,7 @@ TEST_F(OrderCentreTest, TheUnionPayOutcomeReachesTheDelegate) {
     sdk::StandInLog::shared().clear();
     for (const char* outcome : {"success", "fail", "cancel", "unknown"}) {
         sdk::UnionPayClient::shared().setNextResult(outcome);
-        ASSERT_TRUE(manager->payWithToken("201403150001", screen));
+        manager->payWithToken("201403150001", screen);
         ASSERT_TRUE(loop.runUntil([&] { return results->results.size() == sdk::UnionPayClient::shared().transactions().size(); }));
     }
     EXPECT_EQ(results->results, (std::vector<std::int32_t>{1, 2, 3, -1}));

@@ -137,5 +137,8 @@ private:
     std::shared_ptr<ui::TapGestureRecognizer> chartTap_;
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
-    account_frame::ErrorPanel errorPanel_;
+    // In the screen's view, beside the close button, which still closes the
+    // statement while the panel shows; the load runs once, so no second
+    // panel can come.
+    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
 };

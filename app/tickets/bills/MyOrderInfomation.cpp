@@ -365,7 +365,6 @@ void MyOrderInfomation::handleSwipe(ui::View& card, const ui::IndexPath& indexPa
     if (!panGes_) {
         auto self = sharedFromThis<MyOrderInfomation>();
         panGes_ = ui::PanGestureRecognizer::create(self, &MyOrderInfomation::tapMethod);
-        panGes_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(self));
         mainTableView_->addGestureRecognizer(panGes_);
     }
 }

@@ -46,7 +46,6 @@ class MyOrderInfomation : public kit::BaseScreen,
                           public ui::TableViewDataSource,
                           public ui::TableViewDelegate,
                           public MyOrderCellDelegate,
-                          public ui::GestureRecognizerDelegate,
                           public showErrorDelegate {
 public:
     static constexpr const char* kTitle = "我的账单";
@@ -163,5 +162,7 @@ private:
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     std::shared_ptr<ui::PanGestureRecognizer> panGes_;
-    account_frame::ErrorPanel errorPanel_;
+    // In the screen's view: the back button still answers while it shows;
+    // a new panel takes the place of one still on show.
+    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
 };

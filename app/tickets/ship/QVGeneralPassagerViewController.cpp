@@ -164,7 +164,7 @@ ui::TableViewCellPtr QVGeneralPassagerViewController::cellForRowAtIndexPath(ui::
                                                                             const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip));
-    if (!cell || ip.row < 0 || ip.row >= numberOfRowsInSection(table, ip.section)) return cell;
+    if (!cell) return cell;
     const auto row = static_cast<std::size_t>(ip.row);
     const std::weak_ptr<QVGeneralPassagerViewController> weak = sharedFromThis<QVGeneralPassagerViewController>();
     // The cell has stored the new flag in its record; the list redraws.
@@ -182,6 +182,5 @@ ui::TableViewCellPtr QVGeneralPassagerViewController::cellForRowAtIndexPath(ui::
 
 void QVGeneralPassagerViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row < 0 || ip.row >= numberOfRowsInSection(table, ip.section)) return;
     openEditor(static_cast<std::size_t>(ip.row));
 }

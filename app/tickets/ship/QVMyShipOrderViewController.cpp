@@ -69,8 +69,7 @@ void QVMyShipOrderViewController::showOrders(const base::Value* orders) {
 ui::TableViewCellPtr QVMyShipOrderViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVOnlineOrderTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVOnlineOrderTableViewCell::kReuseIdentifier, ip));
-    const auto row = static_cast<std::size_t>(ip.row);
-    if (cell && row < orderArry_.size()) cell->setContentCell(*orderArry_[row]);
+    if (cell) cell->setContentCell(*orderArry_[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 
@@ -80,10 +79,8 @@ std::optional<double> QVMyShipOrderViewController::heightForRowAtIndexPath(ui::T
 
 void QVMyShipOrderViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= orderArry_.size()) return;
     auto summary = QVOrderPayPassagerViewController::create();
-    summary->model = orderArry_[row];
+    summary->model = orderArry_[static_cast<std::size_t>(ip.row)];
     summary->setHidesBottomBarWhenPushed(true);
     pushScreen(summary);
 }

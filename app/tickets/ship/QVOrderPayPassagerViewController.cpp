@@ -50,8 +50,7 @@ ui::TableViewCellPtr QVOrderPayPassagerViewController::cellForRowAtIndexPath(ui:
     if (ip.section == 2) {
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
-        const auto row = static_cast<std::size_t>(ip.row);
-        if (cell && row < model->passagerListArry.size()) cell->setPassenger(*model->passagerListArry[row]);
+        if (cell) cell->setPassenger(*model->passagerListArry[static_cast<std::size_t>(ip.row)]);
         return cell;
     }
     return ship::summaryCollectorRow(table, ip, model->collector());

@@ -266,8 +266,7 @@ ui::TableViewCellPtr QVShipPassageOrderViewController::cellForRowAtIndexPath(ui:
     if (ip.section == 0) {
         auto cell = std::dynamic_pointer_cast<QVPassagerInfoTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVPassagerInfoTableViewCell::kReuseIdentifier, ip));
-        const auto row = static_cast<std::size_t>(ip.row);
-        if (cell && row < model->passagerListArry.size()) cell->setPassenger(*model->passagerListArry[row]);
+        if (cell) cell->setPassenger(*model->passagerListArry[static_cast<std::size_t>(ip.row)]);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(

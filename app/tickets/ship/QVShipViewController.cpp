@@ -156,15 +156,11 @@ long QVShipViewController::numberOfRowsInComponent(ui::PickerView&, long) {
 }
 
 std::optional<std::string> QVShipViewController::titleForRow(ui::PickerView&, long row, long) {
-    const auto& ports = shownPorts();
-    if (row < 0 || row >= static_cast<long>(ports.size())) return std::nullopt;
-    return ports[static_cast<std::size_t>(row)];
+    return shownPorts()[static_cast<std::size_t>(row)];
 }
 
 void QVShipViewController::didSelectRow(ui::PickerView& picker, long row, long component) {
-    const auto port = titleForRow(picker, row, component);
-    if (!port) return;
-    (selectFlag_ ? startCityL_ : endCityL_)->setText(*port);
+    (selectFlag_ ? startCityL_ : endCityL_)->setText(*titleForRow(picker, row, component));
 }
 
 // ---- day ----

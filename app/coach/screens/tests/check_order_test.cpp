@@ -3,6 +3,7 @@
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/core/QVHTTPTicketEngine.h"
 #include "app/coach/screens/bus_tickets_CheckOrder_ViewController.h"
+#include "app/coach/screens/bus_tickets_MyOrders_ViewController.h"
 #include "app/kit/nav/LMPayDelegate.h"
 #include "app/util/AuthBase64.h"
 #include "app/util/AuthcodeKeys.h"
@@ -123,8 +124,7 @@ TEST_F(CheckOrderTest, TheTokenGoesToTheCashierAndOnlySuccessOpensTheCoachOrders
 
     tap(check->btnConfirm());
     cashierEnds(LMPayDelegate::kResultSuccess);
-    ASSERT_EQ(madeNamed("bus_tickets_MyOrders_ViewController").size(), 1u);
-    EXPECT_EQ(top(), madeNamed("bus_tickets_MyOrders_ViewController")[0]);
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_MyOrders_ViewController>(top()));
     EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
 }
 

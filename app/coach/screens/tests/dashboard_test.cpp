@@ -3,8 +3,10 @@
 #include "app/coach/base/ViewControllerBusTickets.h"
 #include "app/coach/screens/CoachTravelDay.h"
 #include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
+#include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
 #include "app/tickettabs/bus_tickets_TabBar.h"
 #include "coach_screens_fixture.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TextInputDriver.h"
@@ -142,6 +144,35 @@ TEST_F(DashboardTest, PickedStationsAreSearchedTheRouteStoredOnTopAndTheSchedule
     EXPECT_EQ(routes().front(), "宁波北站→杭州");
     EXPECT_EQ(routes().back(), "站1→杭州") << "the oldest route has gone";
     EXPECT_EQ(dashboard->favoriteRouteTblView()->numberOfRowsInSection(0), 10);
+}
+
+TEST_F(DashboardTest, APaidOrderAfterSearchesPushesOneConfirmationOverTheDashboard) {
+    remember("汽车东站", "温州");
+    auto dashboard = openModule();
+    ASSERT_TRUE(ui::TableDriver::tapRow(dashboard->favoriteRouteTblView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    for (int search = 0; search < 2; ++search) {
+        ASSERT_TRUE(ui::TouchDriver::tap(*dashboard->btnSearch()));
+        finish();
+        ASSERT_TRUE(std::dynamic_pointer_cast<bus_tickets_BusNumbers_ViewController>(top()));
+        if (search == 0) {
+            stack()->popViewControllerAnimated(ui::Animated::No);
+            finish();
+        }
+    }
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        bus_tickets_OrderDashboard_ViewController::kOrderPaidNotification);
+    finish();
+    const auto screens = stack()->viewControllers();
+    ASSERT_EQ(screens.size(), 2u) << "popped to the dashboard, then one confirmation pushed";
+    EXPECT_EQ(screens[0], dashboard);
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_ConfirmOrder_ViewController>(screens[1]));
+
+    // The observation ended with the notice: a second one changes nothing.
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        bus_tickets_OrderDashboard_ViewController::kOrderPaidNotification);
+    finish();
+    EXPECT_EQ(stack()->viewControllers().size(), 2u);
 }
 
 TEST_F(DashboardTest, AHistoryTapSetsTheRouteButLeavesTheDay) {

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/coach/screens/CoachWeChatPayReturn.h"
+#include "app/coach/screens/bus_tickets_ConfirmOrder_ViewController.h"
 #include "app/coach/screens/bus_tickets_newPay_ViewController.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/network/ServerSettings.h"
@@ -134,7 +135,21 @@ protected:
         settleRequests();
     }
 
-    std::vector<std::shared_ptr<StandInScreen>> confirmations() const { return madeNamed(PayScreen::kConfirmScreen); }
+    // The order confirmations presented over the module, each at the root of
+    // a navigation of its own.
+    std::vector<std::shared_ptr<bus_tickets_ConfirmOrder_ViewController>> confirmations() const {
+        std::vector<std::shared_ptr<bus_tickets_ConfirmOrder_ViewController>> found;
+        for (auto next = module ? module->presentedViewController() : nullptr; next;
+             next = next->presentedViewController()) {
+            auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(next);
+            if (!navigation || navigation->viewControllers().empty()) continue;
+            if (auto confirmation =
+                    std::dynamic_pointer_cast<bus_tickets_ConfirmOrder_ViewController>(navigation->viewControllers().front())) {
+                found.push_back(confirmation);
+            }
+        }
+        return found;
+    }
 };
 
 }  // namespace
@@ -216,8 +231,8 @@ TEST_F(PayScreenTest, ThePaidStatesOpenTheConfirmationAndAnyOtherEndsTheWait) {
         EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{PayScreen::kSubmittedMessage});
         ASSERT_EQ(confirmations().size(), 1u);
         auto confirmation = confirmations()[0];
-        EXPECT_EQ(confirmation->properties["barTag"].intValue(), 1);
-        EXPECT_TRUE(confirmation->properties["shareBool"].boolValue());
+        EXPECT_EQ(confirmation->barTag(), 1);
+        EXPECT_TRUE(confirmation->shareBool());
         auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(topPresented());
         ASSERT_TRUE(navigation) << "in a navigation of its own";
         EXPECT_EQ(navigation->viewControllers().front(), confirmation);

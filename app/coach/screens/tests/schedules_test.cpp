@@ -2,6 +2,7 @@
 
 #include "app/coach/screens/CoachTravelDay.h"
 #include "app/coach/screens/bus_tickets_BusNumbers_ViewController.h"
+#include "app/coach/screens/bus_tickets_SubmitOrder_ViewController.h"
 #include "backend/Reply.h"
 #include "platform/base/Json.h"
 #include "coach_screens_fixture.h"
@@ -117,7 +118,8 @@ TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
     EXPECT_EQ(schedules->lblDate()->text(), "2024-03-30");
     EXPECT_FALSE(schedules->btnNext()->isEnabled());
     EXPECT_TRUE(schedules->btnPrevious()->isEnabled());
-    schedules->onBtnchangeDateClicked(*schedules->btnNext());
+    ui::TouchDriver::tap(*schedules->btnNext());
+    finish();
     EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), coach::addDays(coach::today(), 29));
     EXPECT_EQ(queriesFor("/serviceapi/coach/residueQuery").back()["departdate"].stringValue(), "2024-03-30");
 
@@ -150,13 +152,12 @@ TEST_F(SchedulesTest, ACoachGoesToTheOrderFormOrFirstToTheSignInAndNothingWhileL
     signIn("8801");
     schedules->setAnimating(true);
     schedules->didSelectRowAtIndexPath(*schedules->busNumbersTblView(), ui::IndexPath::forRow(1, 0));
-    EXPECT_TRUE(madeNamed("bus_tickets_SubmitOrder_ViewController").empty()) << "not while loading";
+    EXPECT_EQ(top(), schedules) << "not while loading";
     schedules->setAnimating(false);
 
     ASSERT_TRUE(ui::TableDriver::tapRow(schedules->busNumbersTblView(), ui::IndexPath::forRow(1, 0)));
     finish();
-    ASSERT_EQ(madeNamed("bus_tickets_SubmitOrder_ViewController").size(), 1u);
-    EXPECT_EQ(top()->className(), "bus_tickets_SubmitOrder_ViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_SubmitOrder_ViewController>(top()));
     EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
     const auto& chosen = bus_tickets_CoreMgr::instance()->currentBusNumber();
     ASSERT_TRUE(chosen);

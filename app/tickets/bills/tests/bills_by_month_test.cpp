@@ -16,6 +16,7 @@
 #include "backend/Envelope.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/reachability/Reachability.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -324,6 +325,26 @@ TEST_F(BillsByMonthTest, a_refused_or_missing_list_shows_the_error_panel) {
         EXPECT_FALSE(screen->progress()->isShowing());
         EXPECT_EQ(screen->mainTableView()->numberOfSections(), 0);
     }
+}
+
+TEST_F(BillsByMonthTest, the_back_button_still_leaves_while_the_error_panel_shows) {
+    guideSeen();
+    server.route("host.old", "POST", kListPath,
+                 backend::Reply::json(R"({"errorCode":3,"errorMsg":"签名错误","data":{}})"));
+    registerTicketBillScreens();
+    showInNavigation(ui::ViewController::create());
+    auto screen = std::dynamic_pointer_cast<MyOrderInfomation>(
+        ScreenTable::makeScreen("MyOrderInfomation", base::Dictionary{{"hasOrder", std::int64_t{4}}}));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, ui::Animated::No);
+    finish();
+    ASSERT_EQ(shownError(*screen), "签名错误");
+    // The panel lies in the screen's view: the bar beside it still answers.
+    auto back = ui::query::find<ui::Button>(screen->view(), "back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back));
+    finish();
+    EXPECT_NE(navigation->topViewController(), screen);
 }
 
 TEST_F(BillsByMonthTest, a_coach_bill_opens_its_order_in_the_coach_order_detail) {

@@ -223,6 +223,15 @@ TEST_F(StatementTest, the_close_button_dismisses_the_statement) {
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
 }
 
+TEST_F(StatementTest, the_close_button_closes_the_statement_while_the_error_panel_shows) {
+    server.route("host.old", "POST", kStatementPath, backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[]})"));
+    auto screen = present();
+    ASSERT_TRUE(shownError(*screen));
+    // The screen beneath the panel still answers touches.
+    tapButton(ui::query::find<ui::Button>(screen->view(), "close"));
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
 TEST_F(StatementTest, golden_of_the_chart) {
     present();
     EXPECT_TRUE(render::snapshotScreen("statement_chart", goldenOptions()));
