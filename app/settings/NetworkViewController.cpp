@@ -14,6 +14,7 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Application.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/image/Image.h"
@@ -57,7 +58,9 @@ void NetworkViewController::viewDidLoad() {
     help_pages::buildHeadBg(*view(), kTitle, 320)
         ->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 
-    downloadSwitch_ = ui::Switch::create(ui::Rect(221, 8, 79, 23));
+    // The switch's own width since system 5.
+    const bool system5 = ui::DeviceProfile::current().systemVersionFloat() >= 5.0;
+    downloadSwitch_ = ui::Switch::create(system5 ? ui::Rect(221, 8, 79, 23) : ui::Rect(201, 8, 29, 23));
     downloadSwitch_->setName("downloadSwitch");
     downloadSwitch_->addTarget(self, &NetworkViewController::switchPressed, ui::ControlEvent::ValueChanged);
     const auto stored = Util::personalInfoValueForKey(kDownloadKey);
@@ -116,21 +119,18 @@ void NetworkViewController::networkBtnPressed() {
 }
 
 std::shared_ptr<DownloadView> NetworkViewController::downloadView() {
-    for (const auto& subview : view()->subviews()) {
-        if (auto bar = std::dynamic_pointer_cast<DownloadView>(subview)) return bar;
+    const auto& subviews = view()->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (auto bar = std::dynamic_pointer_cast<DownloadView>(*it)) return bar;
     }
     return nullptr;
 }
 
 void NetworkViewController::showDownloadView() {
-    // One bar at a time: a bar still shown follows the new run.
-    auto bar = downloadView();
-    if (!bar) {
-        bar = DownloadView::create();
-        bar->sendNotification();
-        view()->addSubview(bar);
-    }
+    auto bar = DownloadView::create();
+    bar->sendNotification();
     bar->setFrame(kit::statusBarOverlaps() ? ui::Rect(10, 92, 310, 40) : ui::Rect(10, 98, 300, 40));
+    view()->addSubview(bar);
     view()->bringSubviewToFront(bar);
 }
 
@@ -169,7 +169,6 @@ ui::TableViewCellPtr NetworkViewController::cellForRowAtIndexPath(ui::TableView&
         label->setText(kSwitchText);
         label->setFont(ui::Font::boldSystemFontOfSize(14));
         label->setTextColor(ui::Color::blackColor());
-        label->setBackgroundColor(ui::Color::clearColor());
         cell->contentView()->addSubview(label);
         cell->contentView()->addSubview(downloadSwitch_);
     } else {

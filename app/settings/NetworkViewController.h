@@ -35,6 +35,7 @@ public:
 
     static std::shared_ptr<NetworkViewController> create(const std::string& nibName = "NetworkViewController");
     std::string className() const override { return "NetworkViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -55,7 +56,7 @@ public:
     const std::shared_ptr<ui::Switch>& downloadSwitch() const { return downloadSwitch_; }
     const std::shared_ptr<ui::Button>& loadBtn() const { return loadBtn_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
-    // The bar shown, if any.
+    // The bar shown last, if any.
     std::shared_ptr<DownloadView> downloadView();
 
 protected:

@@ -54,11 +54,9 @@ ui::Color rowTitleColour() { return ui::Color::rgb255(51, 51, 51); }
 ui::Color lineColour() { return ui::Color::rgb255(204, 204, 204); }
 ui::Color settingsPageColour() { return ui::Color::rgb255(239, 239, 239); }
 
-std::shared_ptr<ui::Label> valueLabel(const ui::Rect& frame, double fontSize) {
+std::shared_ptr<ui::Label> blackLabel(const ui::Rect& frame) {
     auto label = ui::Label::create(frame);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(ui::Color::blackColor());
-    label->setFont(ui::Font::systemFontOfSize(fontSize));
     return label;
 }
 
@@ -136,6 +134,11 @@ void SettingViewController::buildSections(double width) {
     personalInfoView_ = makeSection(width, 1);
     personalInfoView_->setName("personalInfoView");
     addSectionRow(*personalInfoView_, 0, "私信通知", false);
+    // A touch on the notices row asks for the unread count.
+    auto noticesRow = ui::Button::create(ui::Rect(0, kSectionGap, width, kRowHeight));
+    noticesRow->setName("私信通知");
+    noticesRow->addTarget(self, &SettingViewController::setPrivateInfoNum, ui::ControlEvent::TouchUpInside);
+    personalInfoView_->addSubview(noticesRow);
     privateNumImage_ = ui::ImageView::create(ui::Rect(100, kSectionGap + 7, 27, 28));
     privateNumImage_->setImage(ui::Image::imageNamed("bg-number.png"));
     privateNumImage_->setHidden(true);
@@ -144,7 +147,6 @@ void SettingViewController::buildSections(double width) {
     privateNumLab_->setName("privateNumLab");
     privateNumLab_->setTextColor(ui::Color::whiteColor());
     privateNumLab_->setTextAlignment(ui::TextAlignment::Center);
-    privateNumLab_->setBackgroundColor(ui::Color::clearColor());
     personalInfoView_->addSubview(privateNumLab_);
 
     personalView_ = makeSection(width, 1);
@@ -156,26 +158,29 @@ void SettingViewController::buildSections(double width) {
     uploadView_->setName("uploadView");
     addSectionRow(*uploadView_, 0, "换肤", true)
         ->addTarget(self, &SettingViewController::openSkins, ui::ControlEvent::TouchUpInside);
-    colorLabel_ = valueLabel(ui::Rect(240, kSectionGap + 10, 42, 30), 13);
+    colorLabel_ = ui::Label::create(ui::Rect(240, kSectionGap + 10, 42, 30));
+    colorLabel_->setFont(ui::Font::systemFontOfSize(13));
     colorLabel_->setName("colorLabel");
     uploadView_->addSubview(colorLabel_);
 
     networkView_ = makeSection(width, 1);
     networkView_->setName("networkView");
     downloadBtn_ = addSectionRow(*networkView_, 0, "离线下载", true);
-    downloadBtn_->addTarget(self, &SettingViewController::openNetworkSettings, ui::ControlEvent::TouchUpInside);
+    downloadBtn_->addTarget(self, &SettingViewController::offlineRowPressed, ui::ControlEvent::TouchUpInside);
 
     aboutView_ = makeSection(width, 2);
     aboutView_->setName("aboutView");
     addSectionRow(*aboutView_, 0, "检查更新", true)
         ->addTarget(self, &SettingViewController::checkUpdateVersion, ui::ControlEvent::TouchUpInside);
-    versionLabel_ = valueLabel(ui::Rect(240, kSectionGap + 10, 42, 30), 14);
+    versionLabel_ = blackLabel(ui::Rect(240, kSectionGap + 10, 42, 30));
     versionLabel_->setName("versionLabel");
     aboutView_->addSubview(versionLabel_);
     addSectionRow(*aboutView_, 1, "缓存大小", false);
-    dataN_ = valueLabel(ui::Rect(230, kSectionGap + kRowHeight + 10, 52, 30), 14);
+    dataN_ = blackLabel(ui::Rect(230, kSectionGap + kRowHeight + 10, 52, 30));
     dataN_->setName("dataN");
-    dataN_->setTextAlignment(ui::TextAlignment::Right);
+    // A size such as "12.3MB" fits the 52 points only below the default
+    // size.
+    dataN_->setFont(ui::Font::systemFontOfSize(14));
     aboutView_->addSubview(dataN_);
 
     myTableView_ = ui::TableView::create(ui::Rect(0, 0, width, kRowCount * kRowHeight));
@@ -254,9 +259,6 @@ void SettingViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
     if (auto name = skin_file::skinName(skin_file::readSkin())) colorLabel_->setText(*name);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, ui::Animated::Yes);
-    // Asked with the flag the downloader has, so that looking changes nothing.
-    if (Download::sharedInstance(Download::automaticStart())->isDownloading()) showDownloadView();
-    setPrivateInfoNum();
 }
 
 void SettingViewController::viewWillDisappear(bool animated) {
@@ -321,9 +323,6 @@ void SettingViewController::updateAnswered(const base::Value* reply) {
 }
 
 void SettingViewController::showDownloadView() {
-    for (const auto& subview : networkView_->subviews()) {
-        if (std::dynamic_pointer_cast<DownloadView>(subview)) return;
-    }
     auto bar = DownloadView::create();
     bar->sendNotification();
     bar->setFrame(downloadBtn_->convertRectToView(downloadBtn_->bounds(), networkView_.get()));
@@ -334,6 +333,17 @@ void SettingViewController::showDownloadView() {
 void SettingViewController::openSkins() {
     if (auto navigation = navigationController())
         navigation->pushViewController(HuanFuNewViewController::create(), ui::Animated::Yes);
+}
+
+void SettingViewController::offlineRowPressed() {
+    // Asked with the flag the downloader has, so that looking changes
+    // nothing. A running download shows its bar over the row, which then
+    // takes the touches; otherwise the row opens the offline settings.
+    if (Download::sharedInstance(Download::automaticStart())->isDownloading()) {
+        showDownloadView();
+        return;
+    }
+    openNetworkSettings();
 }
 
 void SettingViewController::openNetworkSettings() {
@@ -378,7 +388,7 @@ void SettingViewController::wsopt(WSOperation&, const base::Value& info) {
 bool SettingViewController::wsopt(WSOperation&, const fnd::Error& error) {
     unreadRequest_ = 0;
     const std::string message = error.code == kCannotConnectCode ? kNoConnectionMessage : error.localizedDescription();
-    Util::alertWithTitle("", message)->show();
+    ui::AlertView::create(std::nullopt, message, {}, "OK")->show();
     return true;
 }
 
@@ -396,7 +406,6 @@ void SettingViewController::showCell(ui::TableViewCell& cell, const std::string&
     label->setText(title);
     label->setFont(ui::Font::systemFontOfSize(16));
     label->setTextColor(rowTitleColour());
-    label->setBackgroundColor(ui::Color::clearColor());
     cell.contentView()->addSubview(label);
     auto arrow = ui::ImageView::create(ui::Rect(width - 26, 17, 10, 16));
     arrow->setImage(ui::Image::imageNamed("bus_tickets_kb_cell_rightarrow.png"));

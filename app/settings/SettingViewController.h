@@ -53,6 +53,7 @@ public:
     static std::shared_ptr<SettingViewController> create(const std::string& nibName = kNibName);
     ~SettingViewController() override;
     std::string className() const override { return "SettingViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // The user centre's first-run value, kept and read nowhere.
     void setDiffFirst(std::int32_t value) { diffFirst_ = value; }
@@ -73,6 +74,9 @@ public:
     void uploadBtnPressed() {}
     void openSkins();
     void openNetworkSettings();
+    // The offline row: the download bar over it while a download runs,
+    // else the offline settings.
+    void offlineRowPressed();
 
     // ---- the list ----
     long numberOfRowsInSection(ui::TableView&, long) override { return kRowCount; }
@@ -98,6 +102,7 @@ public:
     const std::shared_ptr<ui::Label>& versionLabel() const { return versionLabel_; }
     const std::shared_ptr<ui::Label>& dataN() const { return dataN_; }
     const std::shared_ptr<ui::Label>& colorLabel() const { return colorLabel_; }
+    const std::shared_ptr<ui::View>& personalInfoView() const { return personalInfoView_; }
     const std::shared_ptr<ui::View>& networkView() const { return networkView_; }
     const std::shared_ptr<ui::Button>& downloadBtn() const { return downloadBtn_; }
     const std::shared_ptr<ui::Button>& openPushBtn() const { return openPushBtn_; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "platform/base/Object.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/View.h"
@@ -22,6 +23,23 @@ struct Entry {
 std::vector<Entry>& entries() {
     static auto* table = new std::vector<Entry>();
     return *table;
+}
+
+struct LoaderEntry {
+    std::string className;
+    ScreenTableLoaders::Loader loader;
+};
+
+std::vector<LoaderEntry>& loaders() {
+    static auto* table = new std::vector<LoaderEntry>();
+    return *table;
+}
+
+LoaderEntry* findLoader(std::string_view className) {
+    for (auto& entry : loaders()) {
+        if (entry.className == className) return &entry;
+    }
+    return nullptr;
 }
 
 Entry* find(std::string_view className) {
@@ -65,4 +83,21 @@ std::shared_ptr<base::Object> ScreenTable::modelHandedAlong(ui::ViewController& 
     return model ? *model : nullptr;
 }
 
-void ScreenTable::resetForTesting() { entries().clear(); }
+void ScreenTable::resetForTesting() {
+    entries().clear();
+    loaders().clear();
+}
+
+void ScreenTableLoaders::registerLoader(std::string className, Loader loader) {
+    if (LoaderEntry* entry = findLoader(className)) {
+        entry->loader = std::move(loader);
+        return;
+    }
+    loaders().push_back({std::move(className), std::move(loader)});
+}
+
+bool ScreenTableLoaders::loadScreen(ui::ViewController& screen, std::string_view className,
+                                    const ScreenTable::Properties& properties) {
+    LoaderEntry* entry = findLoader(className);
+    return entry && entry->loader && entry->loader(screen, properties);
+}

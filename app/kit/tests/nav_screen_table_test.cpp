@@ -5,6 +5,7 @@
 
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/kit/tests/kit_test_support.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -43,6 +44,44 @@ TEST_F(ScreenTableTest, a_registered_class_is_made_with_the_openers_values) {
 
     // A maker that makes nothing gives the placeholder all the same.
     EXPECT_EQ(ScreenTable::makeScreen("Nothing")->className(), "NotBuiltYetViewController");
+}
+
+TEST_F(ScreenTableTest, a_kept_screen_takes_further_values_through_its_classs_loader) {
+    const auto applyTitle = [](ui::ViewController& screen, const ScreenTable::Properties& properties) {
+        auto* titled = dynamic_cast<TitledScreen*>(&screen);
+        if (!titled) return false;
+        if (const std::string* title = properties.findString("title")) titled->setTitle(*title);
+        return true;
+    };
+    ScreenTable::registerMaker("TitledScreen", [applyTitle](const ScreenTable::Properties& properties) {
+        auto screen = std::make_shared<TitledScreen>();
+        applyTitle(*screen, properties);
+        return screen;
+    });
+    ScreenTableLoaders::registerLoader("TitledScreen", applyTitle);
+    ScreenTable::registerMaker("Unloadable", [](const ScreenTable::Properties&) { return std::make_shared<TitledScreen>(); });
+
+    auto kept = ScreenTable::makeScreen("TitledScreen", base::Dictionary{{"title", "一"}});
+    EXPECT_TRUE(ScreenTableLoaders::loadScreen(*kept, "TitledScreen", base::Dictionary{{"title", "二"}}));
+    EXPECT_EQ(kept->title(), "二");
+
+    // No loader, no class, or a screen of another class: nothing changes.
+    auto placeholder = ScreenTable::makeScreen("Missing");
+    struct Case {
+        ui::ViewController* screen;
+        const char* className;
+    };
+    for (const Case& c : {Case{kept.get(), "Unloadable"}, Case{kept.get(), "Missing"},
+                          Case{placeholder.get(), "TitledScreen"}}) {
+        SCOPED_TRACE(c.className);
+        EXPECT_FALSE(ScreenTableLoaders::loadScreen(*c.screen, c.className, base::Dictionary{{"title", "三"}}));
+    }
+    EXPECT_EQ(kept->title(), "二");
+    EXPECT_NE(placeholder->title(), "三");
+
+    // A reset forgets the loaders with the makers.
+    ScreenTable::resetForTesting();
+    EXPECT_FALSE(ScreenTableLoaders::loadScreen(*kept, "TitledScreen", base::Dictionary{{"title", "四"}}));
 }
 
 TEST_F(ScreenTableTest, a_class_without_a_maker_opens_a_placeholder_naming_it_whose_back_button_leaves) {

@@ -1,6 +1,7 @@
 #include "app/news/detail/NewsDetailScreens.h"
 
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/network/NullSafe.h"
 #include "app/news/Advertising.h"
 #include "app/news/News.h"
@@ -32,12 +33,13 @@ std::shared_ptr<News> newsOf(const base::Value& value) {
     return news;
 }
 
-std::shared_ptr<ui::ViewController> makeNewsDetail(const ScreenTable::Properties& properties) {
-    auto screen = NewsDetailViewController::create();
-    screen->setIsHuodong(flagOf(properties, "isHuodong"));
-    screen->setIsComUserCenter(flagOf(properties, "isComUserCenter"));
-    if (auto type = properties.findInt("newType")) screen->setNewType(*type);
-    screen->setShareLink(stringObjectForKey(properties, "shareLink"));
+// The opener's values: the flags, then the list at "index" or the single
+// "news" shown.
+void applyNewsDetail(NewsDetailViewController& screen, const ScreenTable::Properties& properties) {
+    screen.setIsHuodong(flagOf(properties, "isHuodong"));
+    screen.setIsComUserCenter(flagOf(properties, "isComUserCenter"));
+    if (auto type = properties.findInt("newType")) screen.setNewType(*type);
+    screen.setShareLink(stringObjectForKey(properties, "shareLink"));
     std::vector<std::shared_ptr<News>> list;
     if (const base::Array* records = properties.findArray("newsList")) {
         for (const auto& record : *records) {
@@ -46,11 +48,22 @@ std::shared_ptr<ui::ViewController> makeNewsDetail(const ScreenTable::Properties
     }
     if (!list.empty()) {
         const std::int64_t index = properties.findInt("index").value_or(0);
-        screen->loadViewWithNewsList(std::move(list), static_cast<std::size_t>(std::max<std::int64_t>(0, index)));
+        screen.loadViewWithNewsList(std::move(list), static_cast<std::size_t>(std::max<std::int64_t>(0, index)));
     } else if (const base::Value* record = properties.find("news")) {
-        screen->startLoadViewWithNews(newsOf(*record));
+        screen.startLoadViewWithNews(newsOf(*record));
     }
+}
+
+std::shared_ptr<ui::ViewController> makeNewsDetail(const ScreenTable::Properties& properties) {
+    auto screen = NewsDetailViewController::create();
+    applyNewsDetail(*screen, properties);
     return screen;
+}
+
+bool loadNewsDetail(ui::ViewController& screen, const ScreenTable::Properties& properties) {
+    auto* detail = dynamic_cast<NewsDetailViewController*>(&screen);
+    if (detail) applyNewsDetail(*detail, properties);
+    return detail != nullptr;
 }
 
 std::shared_ptr<ui::ViewController> makeAdvertPage(const ScreenTable::Properties& properties) {
@@ -85,16 +98,29 @@ std::shared_ptr<ui::ViewController> makeReport(const ScreenTable::Properties& pr
 }
 
 // The rich-media page of "news" (a record or a dictionary of "newsId" and
-// "title"), or of a top-level "newsId" and "title".
-std::shared_ptr<ui::ViewController> makeRichMediaPage(const ScreenTable::Properties& properties) {
-    auto screen = RichTextNewsViewController::create();
+// "title"), or of a top-level "newsId" and "title": the title in its bar,
+// the page of the id loaded.
+void applyRichMediaPage(RichTextNewsViewController& screen, const ScreenTable::Properties& properties) {
     const base::Value* record = properties.find("news");
     std::shared_ptr<News> news = record ? newsOf(*record) : newsOf(base::Value(properties));
-    if (news) {
-        screen->setTitleString(news->title.value_or(""));
-        screen->loadNewsWithNewsID(news->newsId.value_or(""));
-    }
+    if (!news) return;
+    const std::string title = news->title.value_or("");
+    screen.setTitleString(title);
+    // A screen on show has put its title in the bar already.
+    if (screen.titleBarView()) screen.titleBarView()->setTitle(title);
+    screen.loadNewsWithNewsID(news->newsId.value_or(""));
+}
+
+std::shared_ptr<ui::ViewController> makeRichMediaPage(const ScreenTable::Properties& properties) {
+    auto screen = RichTextNewsViewController::create();
+    applyRichMediaPage(*screen, properties);
     return screen;
+}
+
+bool loadRichMediaPage(ui::ViewController& screen, const ScreenTable::Properties& properties) {
+    auto* page = dynamic_cast<RichTextNewsViewController*>(&screen);
+    if (page) applyRichMediaPage(*page, properties);
+    return page != nullptr;
 }
 
 std::int64_t orderOf(const ScreenTable::Properties& properties) {
@@ -116,10 +142,12 @@ std::shared_ptr<ui::ViewController> makeCommentEditor(const ScreenTable::Propert
 
 void registerNewsDetailScreens() {
     ScreenTable::registerMaker("NewsDetailViewController", makeNewsDetail);
+    ScreenTableLoaders::registerLoader("NewsDetailViewController", loadNewsDetail);
     ScreenTable::registerMaker("AdDetailViewController", makeAdvertPage);
     ScreenTable::registerMaker("InforCommentViewController", makeCommentList);
     ScreenTable::registerMaker("QVJubaoViewController", makeReport);
     ScreenTable::registerMaker("RichTextNewsViewController", makeRichMediaPage);
+    ScreenTableLoaders::registerLoader("RichTextNewsViewController", loadRichMediaPage);
     ScreenTable::registerMaker("RecommendReading",
                                [](const ScreenTable::Properties&) { return RecommendReading::create(); });
     ScreenTable::registerMaker("CollectingTimesTamp",

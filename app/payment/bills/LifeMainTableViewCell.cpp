@@ -12,7 +12,6 @@ std::shared_ptr<ui::Label> accountLabel(const char* name, const ui::Rect& frame,
                                         const ui::Color& colour) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(fontSize));
     label->setTextColor(colour);
     return label;

@@ -33,12 +33,16 @@ const char* const kBackAction = "leftButtonPressed:";
 
 ui::Color separatorGrey() { return ui::Color::rgb255(234, 238, 242); }
 
-// The "uid" of the payment requests: the signed-in user's id when the
-// personal record names a user, else "0".
-std::string paymentUid() {
+// Signed in for the payments: a personal record with a user name.
+std::shared_ptr<PersonalInfo> paymentUser() {
     auto user = InforResource::getPersonalInfo();
-    if (user && user->username() && !user->username()->empty()) return user->userId();
-    return "0";
+    return user && user->username() ? user : nullptr;
+}
+
+// The "uid" of the payment requests: the signed-in user's id, else "0".
+std::string paymentUid() {
+    auto user = paymentUser();
+    return user ? user->userId() : std::string("0");
 }
 
 bool replyAccepted(const base::Dictionary& reply) { return reply.get("errorCode").stringValue() == "0"; }
@@ -272,7 +276,7 @@ void LifePayMainViewController::toPushNextPage_one(const base::Dictionary& adver
 
 void LifePayMainViewController::rightButtonPressed(ui::Button&) {
     if (!ReachabilityManager::sharedInstance()->status()) return;
-    if (paymentUid() != "0") {
+    if (paymentUser()) {
         const base::Dictionary billPage{{"opentype", "1"},
                                         {"openlink", inforAllDic_.get("payment_link").stringValue()}};
         HomePushModel::pushNextControllerWithDic(billPage, strongSelf());
@@ -304,9 +308,7 @@ std::optional<double> LifePayMainViewController::heightForRowAtIndexPath(ui::Tab
 
 void LifePayMainViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= userlogArray_.size()) return;
-    const base::Dictionary* record = userlogArray_[row].asDictionary();
+    const base::Dictionary* record = userlogArray_.at(static_cast<std::size_t>(ip.row)).asDictionary();
     const base::Dictionary* module = record ? record->findDictionary("module_data") : nullptr;
     HomePushModel::pushNextControllerWithDic(module ? *module : base::Dictionary(), strongSelf());
 }
@@ -319,10 +321,9 @@ void LifePayMainViewController::commitEditingStyle(ui::TableView&, ui::CellEditi
 // ---- delete ----
 
 void LifePayMainViewController::deleteHistoryData(std::size_t row) {
-    if (row >= userlogArray_.size()) return;
     // The id, not the row: a home reply may replace the list before the
     // server answers, and the row may then hold another account.
-    const std::string deletedId = userlogArray_[row].get("id").stringValue();
+    const std::string deletedId = userlogArray_.at(row).get("id").stringValue();
     weatherProgress_->show(ui::Animated::Yes);
     base::Dictionary parameters{{"id", deletedId}};
     for (const auto& entry : Utility::signedUserBody(paymentUid())) parameters.set(entry.key, entry.value);

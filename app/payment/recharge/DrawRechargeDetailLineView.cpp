@@ -59,7 +59,6 @@ std::string DrawRechargeDetailLineView::monthText(const base::Value& record, std
 
 void DrawRechargeDetailLineView::didCreate() {
     ui::View::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     ios7Hight_ = kit::statusBarOffset();
     lines_ = getPointMake(currentArray_, bounds().size.height, ios7Hight_);
     for (std::size_t i = 0; i < lines_.size(); ++i) addPointViews(i);
@@ -84,7 +83,6 @@ void DrawRechargeDetailLineView::addPointViews(std::size_t index) {
     month->setName("month");
     month->setText(monthText(currentArray_[index], index));
     month->setTextColor(ui::Color::blackColor());
-    month->setBackgroundColor(ui::Color::clearColor());
     month->setTextAlignment(ui::TextAlignment::Center);
     addSubview(month);
     monthLabels_.push_back(month);
@@ -93,7 +91,6 @@ void DrawRechargeDetailLineView::addPointViews(std::size_t index) {
 void DrawRechargeDetailLineView::buildReportView() {
     reportView_ = ui::View::create(ui::Rect(0, 0, 50, 35));
     reportView_->setName("report");
-    reportView_->setBackgroundColor(ui::Color::clearColor());
     reportView_->setHidden(true);
     reportLabel_ = ui::Label::create(ui::Rect(0, 0, 50, 30));
     reportLabel_->setName("reportLabel");
@@ -111,8 +108,7 @@ void DrawRechargeDetailLineView::buildReportView() {
 
 void DrawRechargeDetailLineView::dotBottonPressed(ui::Button& sender) {
     const auto index = static_cast<std::size_t>(sender.tag());
-    if (index >= lines_.size()) return;
-    showReport(recordText(currentArray_[index], "amount"), lines_[index]);
+    showReport(recordText(currentArray_.at(index), "amount"), lines_.at(index));
 }
 
 void DrawRechargeDetailLineView::showReport(const std::string& text, ui::Point centerPoint) {

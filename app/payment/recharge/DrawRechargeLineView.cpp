@@ -110,8 +110,7 @@ void DrawRechargeLineView::drawLines(ui::Point start, ui::Point end) {
 
 void DrawRechargeLineView::handleMaxShowTimer1() {
     const std::size_t next = static_cast<std::size_t>(currentTimes_) + 1;
-    if (currentTimes_ <= 0 || next >= moveArray_.size()) return;
-    paintSubStroke(moveArray_[static_cast<std::size_t>(currentTimes_)], moveArray_[next]);
+    paintSubStroke(moveArray_.at(static_cast<std::size_t>(currentTimes_)), moveArray_.at(next));
     ++currentTimes_;
     if (next + 1 == moveArray_.size()) {
         if (timer_) timer_->invalidate();

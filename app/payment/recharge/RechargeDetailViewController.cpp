@@ -43,7 +43,6 @@ void RechargeDetailViewController::viewDidLoad() {
     yearLabel_->setTextColor(ruleGrey());
     yearLabel_->setFont(ui::Font::systemFontOfSize(20));
     yearLabel_->setTextAlignment(ui::TextAlignment::Center);
-    yearLabel_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(yearLabel_);
 
     addRule(underStatusBar ? 119 : 99);
@@ -94,7 +93,6 @@ void RechargeDetailViewController::finishRequestUpViewData(const GetUserCenterDa
                      DrawRechargeDetailLineView::kSpacing;
         contentScrollView_->setContentSize(ui::Size(chartWidth, height));
     }
-    if (lineView_) lineView_->removeFromSuperview();
     lineView_ = DrawRechargeDetailLineView::create(ui::Rect(0, 0, chartWidth, height), std::move(records));
     contentScrollView_->addSubview(lineView_);
 }

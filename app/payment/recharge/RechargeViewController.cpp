@@ -26,6 +26,7 @@
 namespace {
 
 constexpr double kMoveSeconds = 0.3;
+constexpr double kChoiceSetScaleSeconds = 0.001;
 constexpr double kChoiceZoomSeconds = 0.5;
 constexpr double kChoiceShrinkSeconds = 0.3;
 constexpr double kChoiceSmallScale = 0.2;
@@ -100,7 +101,6 @@ void RechargeViewController::initView() {
     photoNum_->setText(phoneNumber_);
     photoNum_->setTextColor(valueGrey());
     photoNum_->setFont(ui::Font::systemFontOfSize(18));
-    photoNum_->setBackgroundColor(ui::Color::clearColor());
     account->addSubview(photoNum_);
 
     auto amount = addRow(209, "User_ChargeHeader_Image.png", "充值金额");
@@ -140,7 +140,6 @@ void RechargeViewController::addBalanceArea(double width) {
     remainMoney_->setTextAlignment(ui::TextAlignment::Center);
     remainMoney_->setTextColor(ui::Color::whiteColor());
     remainMoney_->setFont(ui::Font::systemFontOfSize(26));
-    remainMoney_->setBackgroundColor(ui::Color::clearColor());
     linView_->addSubview(remainMoney_);
 
     auto up = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -165,7 +164,6 @@ std::shared_ptr<ui::View> RechargeViewController::addRow(double top, const char*
     label->setText(caption);
     label->setTextColor(ui::Color::whiteColor());
     label->setFont(ui::Font::systemFontOfSize(16));
-    label->setBackgroundColor(ui::Color::clearColor());
     row->addSubview(label);
 
     auto field = ui::View::create(ui::Rect(110, 3, 167, 37));
@@ -325,8 +323,7 @@ void RechargeViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
 }
 
 void RechargeViewController::showChooseMoneryView() {
-    if (!rechargeNum_ || chooseMoneryView_) return;
-    rechargeNum_->resignFirstResponder();
+    if (rechargeNum_) rechargeNum_->resignFirstResponder();
     const ui::Rect bounds = view()->bounds();
     middleView_ = ui::View::create(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
     middleView_->setName("middleView");
@@ -340,10 +337,14 @@ void RechargeViewController::showChooseMoneryView() {
     chooseMoneryView_->setDelegate(std::weak_ptr<selectMoneryDownDelegate>(weakSelf()));
     view()->addSubview(chooseMoneryView_);
     // The panel zooms in from a fifth of its size.
-    chooseMoneryView_->setTransform(ui::AffineTransform::makeScale(kChoiceSmallScale, kChoiceSmallScale));
     auto panel = chooseMoneryView_;
-    ui::View::animateWithDuration(kChoiceZoomSeconds,
-                                  [panel] { panel->setTransform(ui::AffineTransform::identity()); });
+    ui::View::animateWithDuration(
+        kChoiceSetScaleSeconds,
+        [panel] { panel->setTransform(ui::AffineTransform::makeScale(kChoiceSmallScale, kChoiceSmallScale)); },
+        [panel](bool) {
+            ui::View::animateWithDuration(kChoiceZoomSeconds,
+                                          [panel] { panel->setTransform(ui::AffineTransform::identity()); });
+        });
 }
 
 void RechargeViewController::selectMoneryDown(const std::string& choice) {

@@ -42,7 +42,6 @@ void AbountInfoViewController::viewDidLoad() {
     auto bar = ui::ImageView::create(ui::Rect(0, 0, width, offset + 50));
     bar->setName("titleBar");
     bar->setImage(ui::Image::imageNamed("MoreNavigationBg.png"));
-    bar->setBackgroundColor(kit::houseBlue());
     view()->addSubview(bar);
     auto title = kit::makeBarTitle(ui::Rect(0, offset, width, 50));
     title->setName("title");

@@ -24,6 +24,7 @@ public:
 
     static std::shared_ptr<FAQDetailViewController> create(const std::string& nibName = "FAQDetailViewController");
     std::string className() const override { return "FAQDetailViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void setFaq(std::shared_ptr<FAQModel> faq) { faq_ = std::move(faq); }
     const std::shared_ptr<FAQModel>& faq() const { return faq_; }

@@ -103,23 +103,18 @@ void FAQViewController::wsopt(WSOperation&, const base::Value& info) {
 }
 
 std::shared_ptr<FAQModel> FAQViewController::questionAtRow(long row) const {
-    const long count = static_cast<long>(faqList_.size());
-    if (row < 0 || row >= count) return nullptr;
-    return faqList_[static_cast<std::size_t>(count - 1 - row)];
+    return faqList_.at(faqList_.size() - 1 - static_cast<std::size_t>(row));
 }
 
 ui::TableViewCellPtr FAQViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<FAQViewCell>(table.dequeueReusableCellWithIdentifier("FAQViewCell"));
     if (!cell) cell = FAQViewCell::create();
-    const auto question = questionAtRow(indexPath.row);
-    cell->titleLabel()->setText(question ? question->title : "");
+    cell->titleLabel()->setText(questionAtRow(indexPath.row)->title);
     return cell;
 }
 
 void FAQViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
-    auto question = questionAtRow(indexPath.row);
-    if (!question) return;
     auto detail = FAQDetailViewController::create();
-    detail->setFaq(question);
+    detail->setFaq(questionAtRow(indexPath.row));
     if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

@@ -45,6 +45,7 @@ public:
     static std::shared_ptr<FAQViewController> create();
     ~FAQViewController() override;
     std::string className() const override { return "FAQViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

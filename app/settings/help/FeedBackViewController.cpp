@@ -141,7 +141,6 @@ void FeedBackViewController::wsopt(WSOperation&, const base::Value&) {
     isSending_ = false;
     sdk::Toast::show(kSentMessage);
     contentTextView_->setText("");
-    showLength();
     leave();
 }
 

@@ -37,6 +37,7 @@ public:
     static std::shared_ptr<FeedBackViewController> create(const std::string& nibName = "FeedBackViewController");
     ~FeedBackViewController() override;
     std::string className() const override { return "FeedBackViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -317,10 +317,17 @@ TEST_F(SettingScreenTest, TheSkinNameFollowsTheFile) {
     }
 }
 
-TEST_F(SettingScreenTest, TheBadgeShowsTheUnreadCountOfASignedInUser) {
+TEST_F(SettingScreenTest, ATouchOnTheNoticesRowShowsTheUnreadCountOfASignedInUser) {
     signIn(kUser);
     auto settings = openSettings();
     ASSERT_TRUE(settings);
+    ASSERT_TRUE(loop.settle());
+    // Showing the screen asks nothing; the notices row does.
+    EXPECT_TRUE(callsOf("GetMyNotice").empty());
+    EXPECT_TRUE(settings->privateNumImage()->isHidden());
+    auto row = ui::query::find<ui::Button>(settings->personalInfoView(), "私信通知");
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(ui::TouchDriver::tap(*row));
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(settings->privateNumLab()->text(), "3");
     EXPECT_FALSE(settings->privateNumImage()->isHidden());
@@ -339,6 +346,8 @@ TEST_F(SettingScreenTest, TheBadgeShowsTheUnreadCountOfASignedInUser) {
 TEST_F(SettingScreenTest, NoUserHidesTheBadgeAndAnUnreachableServerIsNamed) {
     auto settings = openSettings();
     ASSERT_TRUE(settings);
+    settings->privateNumImage()->setHidden(false);
+    settings->setPrivateInfoNum();
     ASSERT_TRUE(loop.settle());
     EXPECT_TRUE(callsOf("GetMyNotice").empty());
     EXPECT_TRUE(settings->privateNumImage()->isHidden());
@@ -349,17 +358,23 @@ TEST_F(SettingScreenTest, NoUserHidesTheBadgeAndAnUnreachableServerIsNamed) {
     ASSERT_TRUE(loop.settle());
     auto alert = ui::AlertDriver::top();
     ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "");
     EXPECT_EQ(alert->message, SettingViewController::kNoConnectionMessage);
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"OK"}));
 }
 
-TEST_F(SettingScreenTest, TheDownloadBarCoversTheOfflineRowWhileADownloadRuns) {
+TEST_F(SettingScreenTest, WhileADownloadRunsTheOfflineRowShowsTheBarOverItself) {
     auto downloader = Download::sharedInstance(false);
     downloader->setIsDownloading(true);
     auto settings = openSettings();
     ASSERT_TRUE(settings);
+    EXPECT_FALSE(ui::query::find<DownloadView>(settings->networkView()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*settings->downloadBtn()));
     auto bar = ui::query::find<DownloadView>(settings->networkView());
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->frame(), ui::Rect(0, 10, 320, 50)) << "over the row";
+    EXPECT_EQ(settings->networkView()->subviews().back(), bar);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the settings stay";
     downloader->setIsDownloading(false);
 }
 

@@ -23,7 +23,6 @@ std::shared_ptr<ui::Label> rowLabel(const char* name, const ui::Rect& frame, dou
     label->setName(name);
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setText(std::move(text));
     return label;
 }
@@ -91,9 +90,8 @@ ui::TableViewCellPtr QDRAllNumViewController::numberCell(const base::Value& entr
 }
 
 void QDRAllNumViewController::callPhone(ui::Control& sender) {
-    const long row = sender.tag() - kFirstCallTag;
-    if (row < 0 || row >= static_cast<long>(mainArray_.size())) return;
-    caller_.call(directory::textOf(mainArray_[static_cast<std::size_t>(row)], "tell"), *view());
+    const auto row = static_cast<std::size_t>(sender.tag() - kFirstCallTag);
+    caller_.call(directory::textOf(mainArray_.at(row), "tell"), *view());
 }
 
 void QDRAllNumViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
@@ -108,7 +106,6 @@ void QDRAllNumViewController::withOpt(PublicHttpNetworkRequest& request, const b
     myTableView_->reloadData();
 }
 
-void QDRAllNumViewController::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
-    if (request.requestType() != directory::kNumbersRequestType) return;
+void QDRAllNumViewController::withOpt(PublicHttpNetworkRequest&, const std::optional<fnd::Error>&) {
     sdk::Toast::show(directory::kFailureToast);
 }

@@ -26,7 +26,6 @@ std::shared_ptr<ui::Label> detailLabel(const char* name, const ui::Rect& frame, 
     label->setName(name);
     label->setFont(font);
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setText(std::move(text));
     return label;
 }

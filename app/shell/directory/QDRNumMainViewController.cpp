@@ -23,7 +23,6 @@ ui::TableViewCellPtr categoryCell(const base::Value& category) {
     name->setName("title");
     name->setFont(ui::Font::systemFontOfSize(16));
     name->setTextColor(ui::Color::blackColor());
-    name->setBackgroundColor(ui::Color::clearColor());
     name->setText(directory::textOf(category, "title"));
     content->addSubview(name);
     content->addSubview(directory::pictureView("numberSense_rowJ.png", ui::Rect(300, 20, 5, 10)));
@@ -84,7 +83,6 @@ void QDRNumMainViewController::withOpt(PublicHttpNetworkRequest& request, const 
     mainTableView_->reloadData();
 }
 
-void QDRNumMainViewController::withOpt(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>&) {
-    if (request.requestType() != directory::kCategoriesRequestType) return;
+void QDRNumMainViewController::withOpt(PublicHttpNetworkRequest&, const std::optional<fnd::Error>&) {
     sdk::Toast::show(directory::kFailureToast);
 }

@@ -35,7 +35,6 @@ std::shared_ptr<ui::Label> addRowLabel(ui::View& contentView, const std::string&
     label->setTextColor(color);
     label->setNumberOfLines(2);
     label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setBackgroundColor(ui::Color::clearColor());
     contentView.addSubview(label);
     return label;
 }
@@ -95,14 +94,12 @@ std::shared_ptr<HomeLoadingMoreCell> HomeLoadingMoreCell::create() { return adop
 void HomeLoadingMoreCell::didCreate() {
     ui::TableViewCell::didCreate();
     setBackgroundColor(ui::Color::rgb255(234, 239, 243));
-    contentView()->setBackgroundColor(ui::Color::rgb255(234, 239, 243));
     addTopLine(*contentView());
     moreLabel_ = ui::Label::create(ui::Rect(0, 0, kit::screenWidth(), kHeight));
     moreLabel_->setName("moreLabel");
     moreLabel_->setTextAlignment(ui::TextAlignment::Center);
     moreLabel_->setTextColor(ui::Color::grayColor());
     moreLabel_->setFont(ui::Font::systemFontOfSize(15));
-    moreLabel_->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(moreLabel_);
 }
 

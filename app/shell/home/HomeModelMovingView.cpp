@@ -161,8 +161,7 @@ void HomeModelMovingView::toPushNextPage(const base::Dictionary* record) {
 }
 
 ui::Point HomeModelMovingView::slotCenter(long tag) const {
-    if (tag < 0 || static_cast<std::size_t>(tag) >= viewCenterArray_.size()) return ui::Point();
-    return viewCenterArray_[static_cast<std::size_t>(tag)];
+    return viewCenterArray_.at(static_cast<std::size_t>(tag));
 }
 
 std::shared_ptr<SingleHomeModelView> HomeModelMovingView::homeTileWithTag(long tag) const {
@@ -279,7 +278,7 @@ void HomeModelMovingView::reorder(SingleHomeModelView& floating, long from, long
         [&] {
             const long step = to < from ? -1 : 1;
             for (long e = from + step; e != to + step; e += step) {
-                if (auto tile = homeTileWithTag(e); tile && tile != grabbed) tile->setCenter(slotCenter(e - step));
+                if (auto tile = homeTileWithTag(e)) tile->setCenter(slotCenter(e - step));
                 dataArray_[static_cast<std::size_t>(e - step)] = dataArray_[static_cast<std::size_t>(e)];
             }
             dataArray_[static_cast<std::size_t>(to)] = moved;
@@ -341,14 +340,11 @@ void HomeModelMovingView::startShakeWithModelView() {
     ui::View::animateWithDuration(
         kShakeSwing, [candidate, angle] { candidate->setTransform(ui::AffineTransform::makeRotation(angle)); },
         base::guard(std::weak_ptr<HomeModelMovingView>(sharedFromThis<HomeModelMovingView>()),
-                    [generation = shakeGeneration_](HomeModelMovingView& self, bool) {
-                        if (generation == self.shakeGeneration_) self.startShakeWithModelView();
-                    }));
+                    [](HomeModelMovingView& self, bool) { self.startShakeWithModelView(); }));
 }
 
 void HomeModelMovingView::stopShakeWithModelView(SingleHomeModelView& tile) {
     isShake_ = false;
-    ++shakeGeneration_;
     auto still = std::static_pointer_cast<SingleHomeModelView>(tile.sharedFromThis<ui::View>());
     ui::View::animateWithDuration(0.00001, [still] { still->setTransform(ui::AffineTransform::identity()); });
     touchImage_->setTransform(ui::AffineTransform::identity());
@@ -388,7 +384,6 @@ void HomeModelMovingView::changeMovingView() {
     touchOtherImage_->setHidden(false);
     touchOtherImage_->bulidViewWS(candidate->frame(), candidate->modelImage()->image(), candidate->modelTitle());
     touchOtherImage_->setTag(candidate->tag());
-    bringSubviewToFront(touchOtherImage_);
 
     const long homeTag = candidate->tag();
     const long furtherTag = grabbed->tag();

@@ -132,7 +132,5 @@ private:
     bool currentBool_ = false;
     bool isShake_ = false;
     bool shakeRight_ = true;
-    // Each stop ends the swings started before it.
-    std::uint32_t shakeGeneration_ = 0;
     std::weak_ptr<HomeModelMovingViewDelegate> delegate_;
 };

@@ -83,11 +83,11 @@ std::shared_ptr<QVHomePageViewController> QVHomePageViewController::strongSelf()
 
 void QVHomePageViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    HomeAdJumpSingleton::getInstance().setCurrentJumpType(HomeAdJumpSingleton::kHomeDefaultJumpType);
     // Background refreshes: the weather cities' table and the delivery areas.
     const auto& additional = HomePageAdditionalRequest::getInstance();
     additional->sendWeatherAllCityStorage();
     additional->reloadAllShouHuoCityData();
+    HomeAdJumpSingleton::getInstance().setCurrentJumpType(HomeAdJumpSingleton::kHomeDefaultJumpType);
 
     auto root = view();
     inforDic_.clear();

@@ -306,12 +306,11 @@ void AppDelegate::didEnterBackground(ui::Application& application) {
 }
 
 void AppDelegate::willEnterForeground(ui::Application&) {
-    if (!window_) return;
-    window_->becomeFirstResponder();
+    if (window_) window_->becomeFirstResponder();
     triggeredByPush_ = true;
     rt::performAfterDelay(shared_from_this(), "clearTriggeredByPushFlag",
                           [](AppDelegate& self) { self.clearTriggeredByPushFlag(); }, kForegroundWindow);
-    if (auto root = window_->rootViewController()) root->viewWillAppear(false);
+    if (auto root = window_ ? window_->rootViewController() : nullptr) root->viewWillAppear(false);
 }
 
 void AppDelegate::didBecomeActive(ui::Application& application) {

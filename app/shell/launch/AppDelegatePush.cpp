@@ -8,6 +8,7 @@
 
 #include "app/kit/frame/QVBasicViewController.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/network/ServerSettings.h"
 #include "app/news/News.h"
 #include "app/shell/home/HomeRecords.h"
@@ -35,9 +36,14 @@ constexpr double kListedNewsFadeDuration = 0.125;
 // or the number 1.
 bool marksPushedNews(const base::Dictionary& payload) { return textOf(payload, "m") == "1"; }
 
-std::string alertTextOf(const base::Dictionary& payload) {
+// The notification text, "aps" → "alert"; nothing when the payload has none.
+const std::string* alertOf(const base::Dictionary& payload) {
     const base::Dictionary* aps = payload.findDictionary("aps");
-    const std::string* alert = aps ? aps->findString("alert") : nullptr;
+    return aps ? aps->findString("alert") : nullptr;
+}
+
+std::string alertTextOf(const base::Dictionary& payload) {
+    const std::string* alert = alertOf(payload);
     return alert ? *alert : std::string();
 }
 
@@ -104,9 +110,9 @@ void AppDelegate::didReceiveRemoteNotification(ui::Application& application, con
         triggeredByPush_ = false;
         return;
     }
-    const std::string alert = alertTextOf(payload);
-    if (!alert.empty() && marksPushedNews(payload)) {
-        auto alertView = ui::AlertView::create(alert, std::nullopt, weak_from_this(), "取消", {"查看"});
+    const std::string* alert = alertOf(payload);
+    if (alert && marksPushedNews(payload)) {
+        auto alertView = ui::AlertView::create(*alert, std::nullopt, weak_from_this(), "取消", {"查看"});
         alertView->setTag(kPushAlertTag);
         pushPayload_ = payload;
         alertView->show();
@@ -207,17 +213,19 @@ bool AppDelegate::wsopt(WSOperation&, const fnd::Error&) {
 void AppDelegate::showListedNews(std::shared_ptr<ui::ViewController>& slot, const char* className,
                                  const base::Dictionary& properties, void (AppDelegate::*back)()) {
     if (!window_) return;
-    // Each item replaces the one before in the same place, so the last
-    // item of the list stays shown.
-    if (slot) slot->view()->removeFromSuperview();
-    slot = ScreenTable::makeScreen(className, properties);
-    auto view = slot->view();
-    // Over the whole window from system 7 on, below the status bar before.
-    const bool fullWindow = ui::DeviceProfile::current().systemVersionFloat() >= 7.0;
-    view->setFrame(fullWindow ? window_->bounds() : ui::Screen::mainScreen().applicationFrame());
-    view->setAlpha(0);
-    window_->addSubview(view);
-    showPushNewsAnimated(view);
+    if (!slot) {
+        // The first item makes the screen and lays it over the whole window
+        // (below the status bar before system 7), unseen until it fades in.
+        slot = ScreenTable::makeScreen(className);
+        auto view = slot->view();
+        const bool fullWindow = ui::DeviceProfile::current().systemVersionFloat() >= 7.0;
+        view->setFrame(fullWindow ? window_->bounds() : ui::Screen::mainScreen().applicationFrame());
+        view->setAlpha(0);
+        window_->addSubview(view);
+    }
+    // Every item loads into the one screen, so the last one stays shown.
+    ScreenTableLoaders::loadScreen(*slot, className, properties);
+    showPushNewsAnimated(slot->view());
 
     auto screen = std::dynamic_pointer_cast<QVBasicViewController>(slot);
     auto button = screen && screen->titleBarView() ? screen->titleBarView()->backButton() : nullptr;
@@ -225,6 +233,7 @@ void AppDelegate::showListedNews(std::shared_ptr<ui::ViewController>& slot, cons
     // The screen is not presented: its own back action has nothing to
     // leave, so the button goes back to the application instead.
     button->removeTarget(nullptr, ui::ControlEvent::TouchUpInside);
+    button->removeAction("dismissPushNews", ui::ControlEvent::TouchUpInside);
     button->addAction("dismissPushNews",
                       base::guard(weak_from_this(), [back](AppDelegate& self, ui::Control&, const ui::Event*) {
                           (self.*back)();

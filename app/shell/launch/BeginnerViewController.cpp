@@ -126,7 +126,6 @@ void BeginnerViewController::buildTitleBar() {
     title->setFont(ui::Font::fontWithName("Arial", 20));
     title->setTextColor(ui::Color::whiteColor());
     title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
     root->addSubview(title);
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);

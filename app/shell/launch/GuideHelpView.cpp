@@ -11,11 +11,12 @@
 
 std::shared_ptr<GuideHelpView> GuideHelpView::showOnce(const std::string& topic) {
     if (fnd::UserDefaults::standardUserDefaults()->boolForKey(topic)) return nullptr;
+    // Without a key window the topic is still marked as shown, though the
+    // overlay is shown nowhere.
     auto window = ui::Application::shared().keyWindow();
-    if (!window) return nullptr;
-    auto overlay = create(window->frame());
+    auto overlay = create(window ? window->frame() : ui::Rect());
     overlay->setImageName(topic);
-    window->addSubview(overlay);
+    if (window) window->addSubview(overlay);
     return overlay;
 }
 

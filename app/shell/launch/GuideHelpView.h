@@ -14,8 +14,8 @@ class ImageView;
 // boolean named after it, set when its overlay is made.
 class GuideHelpView : public ui::View {
 public:
-    // Shows the topic's overlay over the key window unless it was shown
-    // before; the overlay, or nothing.
+    // The class-level setImageName: shows the topic's overlay over the key
+    // window unless it was shown before; the overlay, or nothing.
     static std::shared_ptr<GuideHelpView> showOnce(const std::string& topic);
     // The topic's picture: "<topic>_1136" on a screen 568 points high, else
     // "<topic>_960" (both the double-scale PNG).

@@ -47,8 +47,7 @@ std::string IOSRate::ratingsPageAddress(std::uint64_t appStoreID) {
 }
 
 std::uint64_t IOSRate::usesCount() const {
-    const std::int64_t count = rateDefaults()->integerForKey(kUseCountKey);
-    return count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    return static_cast<std::uint64_t>(rateDefaults()->integerForKey(kUseCountKey));
 }
 
 std::optional<base::Date> IOSRate::firstUsed() const {

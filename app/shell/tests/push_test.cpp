@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/kit/nav/NotBuiltYetViewController.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/IOSRate.h"
 #include "app/shell/launch/QVHomeLoadingADViewController.h"
@@ -278,6 +281,25 @@ TEST_F(PushTest, a_local_notification_shows_its_body_in_a_reminder) {
 
 class PushListTest : public PushTest {
 protected:
+    // The news screens' stand-ins: placeholders whose making and loading
+    // are counted by class, each load recording the item's id.
+    void SetUp() override {
+        PushTest::SetUp();
+        for (const char* className : {"NewsDetailViewController", "RichTextNewsViewController"}) {
+            ScreenTable::registerMaker(className, [this, className](const ScreenTable::Properties& properties) {
+                ++made[className];
+                return NotBuiltYetViewController::create(className, {}, properties);
+            });
+            ScreenTableLoaders::registerLoader(
+                className, [this, className](ui::ViewController&, const ScreenTable::Properties& properties) {
+                    const base::Dictionary* news = properties.findDictionary("news");
+                    const std::string* id = news ? news->findString("newsId") : nullptr;
+                    loaded[className].push_back(id ? *id : std::string());
+                    return true;
+                });
+        }
+    }
+
     // Becomes active again with the badge at `badge`.
     void becomeActiveWithBadge(long badge) {
         auto& app = ui::Application::shared();
@@ -295,15 +317,16 @@ protected:
         return found;
     }
 
-    static const std::string& newsIdOf(const std::shared_ptr<ui::ViewController>& screen) {
-        auto placeholder = std::dynamic_pointer_cast<NotBuiltYetViewController>(screen);
-        static const std::string none;
-        const base::Dictionary* news = placeholder ? placeholder->properties().findDictionary("news") : nullptr;
-        return news && news->findString("newsId") ? *news->findString("newsId") : none;
+    std::string lastLoaded(const std::string& className) const {
+        auto found = loaded.find(className);
+        return found == loaded.end() || found->second.empty() ? std::string() : found->second.back();
     }
+
+    std::map<std::string, int> made;
+    std::map<std::string, std::vector<std::string>> loaded;
 };
 
-TEST_F(PushListTest, three_plain_items_show_the_third_over_everything_until_back) {
+TEST_F(PushListTest, three_plain_items_load_one_by_one_into_one_screen_over_everything_until_back) {
     delegate = launch();
     EXPECT_TRUE(listRequests().empty());
     // A feature screen over the root does not hide the list.
@@ -316,12 +339,12 @@ TEST_F(PushListTest, three_plain_items_show_the_third_over_everything_until_back
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), -1);
     auto screen = delegate->deatilPushNewsViewController();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(std::dynamic_pointer_cast<NotBuiltYetViewController>(screen)->screenClassName(),
-              "NewsDetailViewController");
-    EXPECT_EQ(newsIdOf(screen), "9103");
+    // One screen made for the three, each item loaded into it in order.
+    EXPECT_EQ(made["NewsDetailViewController"], 1);
+    ASSERT_EQ(loaded["NewsDetailViewController"].size(), 3u);
+    EXPECT_EQ(lastLoaded("NewsDetailViewController"), "9103");
     EXPECT_FALSE(delegate->richTextPushNewsViewController());
-    // One screen for the three, added to the window itself, in front,
-    // faded in.
+    // Added to the window itself, in front, faded in.
     const auto& subviews = delegate->window()->subviews();
     EXPECT_EQ(subviews.size(), windowViews + 1);
     EXPECT_EQ(subviews.back(), screen->view());
@@ -334,6 +357,14 @@ TEST_F(PushListTest, three_plain_items_show_the_third_over_everything_until_back
     EXPECT_FALSE(delegate->deatilPushNewsViewController());
     EXPECT_EQ(screen->view()->superview(), nullptr);
     EXPECT_TRUE(GlobalStatus::stayInGridChannel());
+
+    // The next list (from the old web service's own host again) makes a
+    // screen anew.
+    GlobalStatus::reset();
+    becomeActiveWithBadge(1);
+    settle();
+    EXPECT_EQ(made["NewsDetailViewController"], 2);
+    EXPECT_EQ(loaded["NewsDetailViewController"].size(), 6u);
 }
 
 TEST_F(PushListTest, mixed_items_fill_both_screens_and_each_back_removes_its_own) {
@@ -347,14 +378,19 @@ TEST_F(PushListTest, mixed_items_fill_both_screens_and_each_back_removes_its_own
     auto plain = delegate->deatilPushNewsViewController();
     auto rich = delegate->richTextPushNewsViewController();
     ASSERT_TRUE(plain && rich);
-    EXPECT_EQ(newsIdOf(plain), "82");
-    EXPECT_EQ(newsIdOf(rich), "84");
+    EXPECT_EQ(loaded["NewsDetailViewController"], (std::vector<std::string>{"82"}));
+    EXPECT_EQ(loaded["RichTextNewsViewController"], (std::vector<std::string>{"81", "84"}));
+    EXPECT_EQ(made["RichTextNewsViewController"], 1);
     EXPECT_EQ(std::dynamic_pointer_cast<NotBuiltYetViewController>(rich)->screenClassName(),
               "RichTextNewsViewController");
+    // The back button runs its action once, however many items were loaded.
+    GlobalStatus::enterGridChannel();
+    GlobalStatus::leaveGridChannelForTemp();
     tapBack(rich);
     EXPECT_FALSE(delegate->richTextPushNewsViewController());
     EXPECT_EQ(rich->view()->superview(), nullptr);
     EXPECT_EQ(plain->view()->superview(), delegate->window());
+    EXPECT_TRUE(GlobalStatus::stayInGridChannel());
     tapBack(plain);
     EXPECT_EQ(plain->view()->superview(), nullptr);
 }
@@ -384,7 +420,7 @@ TEST_F(PushListTest, the_reply_is_ignored_without_a_badge_and_a_failure_changes_
     becomeActiveWithBadge(1);
     settle();
     EXPECT_EQ(listRequests().size(), 3u);
-    EXPECT_EQ(newsIdOf(delegate->deatilPushNewsViewController()), "9103");
+    EXPECT_EQ(lastLoaded("NewsDetailViewController"), "9103");
 }
 
 // ---- URL callbacks ----

@@ -210,7 +210,6 @@ void LMMallWebView::lmpayResult(long result) {
 // ---- closing ----
 
 void LMMallWebView::closeContainer() {
-    waitingIndicator_->stopAnimating();
     ui::ViewController::dismissViewControllerAnimated(ui::Animated::Yes);
 }
 

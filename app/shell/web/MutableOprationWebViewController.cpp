@@ -54,7 +54,6 @@ void MutableOprationWebViewController::viewDidLoad() {
                                          std::weak_ptr<web::WebViewDelegate>(
                                              sharedFromThis<MutableOprationWebViewController>()));
     root->addSubview(webview_);
-    root->bringSubviewToFront(navBarView_);
 
     webview_->loadRequest(net::URLRequest(net::URL::withString(requestUrl_)));
     progress_ = sdk::ProgressHUD::initWithView(root);

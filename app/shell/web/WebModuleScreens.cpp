@@ -4,6 +4,7 @@
 #include "app/kit/frame/QVTitleBarView.h"
 #include "app/kit/nav/WebLinkPolicy.h"
 #include "app/network/ServerSettings.h"
+#include "app/shell/ShellPictures.h"
 #include "app/shell/web/ModulePages.h"
 #include "app/shell/web/WebBridgeRequest.h"
 #include "app/storage/QVDataSingleton.h"
@@ -151,7 +152,8 @@ void GameCenterWebViewController::viewWillAppear(bool animated) {
 
 void GameCenterWebViewController::loadRequest() {
     link_ = gameCentreAddress();
-    webview_->loadRequest(requestFor(link_));
+    urlRequest_ = requestFor(link_);
+    webview_->loadRequest(urlRequest_);
 }
 
 void GameCenterWebViewController::goback() { dismissViewControllerAnimated(ui::Animated::Yes); }
@@ -167,7 +169,7 @@ bool GameCenterWebViewController::shouldStartLoadWithRequest(web::WebView&, cons
 void GameCenterWebViewController::openAppLink(const AppLink& link) {
     auto& application = ui::Application::shared();
     const std::string launch = base::format("%@://%@", link.scheme, link.scheme);
-    if (!link.scheme.empty() && application.canOpenURL(launch)) {
+    if (application.canOpenURL(launch)) {
         application.openURL(launch);
     } else if (WebLinkPolicy::mayHandOff(link.fallback)) {
         // Only what the link policy lets the system open leaves the page.
@@ -203,8 +205,9 @@ void QVFilmViewController::backBtnClicked(ui::Button&) { dismissViewControllerAn
 
 // ---- the plain browser page ----
 
-std::shared_ptr<ShowWebViewController> ShowWebViewController::create() {
-    return std::shared_ptr<ShowWebViewController>(new ShowWebViewController());
+std::shared_ptr<ShowWebViewController> ShowWebViewController::create(const std::string& nibName) {
+    return std::shared_ptr<ShowWebViewController>(
+        new ShowWebViewController(isScreen568PointsHigh() ? kNibName568 : nibName));
 }
 
 void ShowWebViewController::viewDidLoad() {

@@ -103,6 +103,7 @@ public:
     static std::optional<AppLink> parseAppLink(std::string_view address);
 
     const std::string& link() const { return link_; }
+    const net::URLRequest& urlRequest() const { return urlRequest_; }
     const std::shared_ptr<web::WebView>& webview() const { return webview_; }
     const std::shared_ptr<QVTitleBarView>& titleBar() const { return titleBar_; }
 
@@ -120,6 +121,7 @@ private:
     void openAppLink(const AppLink& link);
 
     std::string link_;
+    net::URLRequest urlRequest_;
     std::shared_ptr<web::WebView> webview_;
     std::shared_ptr<QVTitleBarView> titleBar_;
 };
@@ -148,8 +150,18 @@ private:
 
 class ShowWebViewController : public kit::BaseScreen, public web::WebViewDelegate {
 public:
-    static std::shared_ptr<ShowWebViewController> create();
+    static constexpr const char* kNibName568 = "ShowWebNextViewController";
+
+    // The interface name: "ShowWebNextViewController" on a screen 568
+    // points high, else the name given. The page, its bar and its toolbar
+    // are drawn in code, so the name is only kept.
+    static std::shared_ptr<ShowWebViewController> create(const std::string& nibName = {});
     std::string className() const override { return "ShowWebViewController"; }
+    const std::string& interfaceName() const { return interfaceName_; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
 
     void setWebViewURL(std::string address) { webViewURL_ = std::move(address); }
     const std::string& webViewURL() const { return webViewURL_; }
@@ -167,11 +179,13 @@ public:
     void didFailLoadWithError(web::WebView& view, const fnd::Error& error) override;
 
 protected:
-    ShowWebViewController() : kit::BaseScreen({}) {}
+    explicit ShowWebViewController(std::string interfaceName)
+        : kit::BaseScreen({}), interfaceName_(std::move(interfaceName)) {}
 
 private:
     void addToolbar(double top, double width);
 
+    std::string interfaceName_;
     std::string webViewURL_;
     std::shared_ptr<web::WebView> otherWebView_;
     std::shared_ptr<ui::Button> goBackButton_;

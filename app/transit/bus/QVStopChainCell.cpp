@@ -41,7 +41,6 @@ void QVStopChainCell::didCreate() {
 
     dataL_ = ui::Label::create(dotFrame);
     dataL_->setName("dataL");
-    dataL_->setBackgroundColor(ui::Color::clearColor());
     dataL_->setTextColor(ui::Color::whiteColor());
     dataL_->setFont(ui::Font::systemFontOfSize(18));
     dataL_->setTextAlignment(ui::TextAlignment::Center);
@@ -51,7 +50,6 @@ void QVStopChainCell::didCreate() {
     nameLabel_ = ui::Label::create(
         ui::Rect(dotFrame.maxX() + layout_.nameGap, 21, layout_.nameWidth, 18));
     nameLabel_->setName("stationL");
-    nameLabel_->setBackgroundColor(ui::Color::clearColor());
     nameLabel_->setTextColor(ui::Color::grey255(51));
     nameLabel_->setFont(ui::Font::systemFontOfSize(layout_.nameFontSize));
     nameLabel_->setText(layout_.initialName);

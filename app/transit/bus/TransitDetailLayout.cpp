@@ -12,7 +12,6 @@ namespace {
 std::shared_ptr<ui::Label> headerLabel(const char* name, const ui::Rect& frame, double size, std::string text) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(ui::Color::grey255(51));
     label->setText(std::move(text));

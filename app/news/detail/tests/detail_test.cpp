@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/news/ImageShow.h"
 #include "app/news/News.h"
@@ -101,6 +102,24 @@ TEST_F(NewsDetailTest, ARowOpensItsPageWithTheClickReportTheStoredHtmlAndTheRead
     EXPECT_FALSE(screen->lastButton()->isEnabled());
     EXPECT_TRUE(screen->nextButton()->isEnabled());
     EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"NewsDetailViewController"});
+}
+
+TEST_F(NewsDetailTest, AKeptPageLoadsAFurtherItemThroughTheScreenTable) {
+    auto list = threeItems();
+    auto screen = openItem(list[0]);
+    ASSERT_TRUE(screen);
+    auto further = base::Dictionary{{"news", base::Value(std::static_pointer_cast<base::Object>(list[2]))}};
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(*screen, "NewsDetailViewController", further));
+    if (screen->curWebView()) waitForPage(screen->curWebView());
+    EXPECT_EQ(screen->news(), list[2]);
+    const auto clicks = queriesFor("/news/stat/click");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(*clicks[1].findString("news_id"), "777");
+    EXPECT_FALSE(screen->lastButton()->isEnabled());
+    EXPECT_FALSE(screen->nextButton()->isEnabled());
+    // Another class's loader leaves the page as it is.
+    EXPECT_FALSE(ScreenTableLoaders::loadScreen(*screen, "RichTextNewsViewController", further));
+    EXPECT_EQ(screen->news(), list[2]);
 }
 
 TEST_F(NewsDetailTest, PagingTakesTurnsInTheTwoWebViewsAndSaysWhenTheListEnds) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/network/ServerSettings.h"
 #include "app/news/detail/richmedia/RichMediaLinks.h"
 #include "app/news/detail/richmedia/RichTextNewsViewController.h"
@@ -68,6 +69,17 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
               "https://grid.quvimarsk.test/news/Clientview/7.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
     EXPECT_EQ(richmedia::pageAddressOf(""),
               "https://grid.quvimarsk.test/news/Clientview/.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
+}
+
+TEST_F(RichMediaTest, AKeptPageLoadsAFurtherItemWithItsTitleThroughTheScreenTable) {
+    auto screen = openPage("9100", "城市的一天");
+    ASSERT_TRUE(screen);
+    const base::Dictionary further{{"news", base::Dictionary{{"newsId", "5001"}, {"title", "第二条"}}}};
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(*screen, "RichTextNewsViewController", further));
+    waitForPage(screen->webView());
+    EXPECT_EQ(requestsFor("/news/Clientview/5001.html").size(), 1u);
+    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "第二条");
+    EXPECT_EQ(screen->titleString(), "第二条");
 }
 
 TEST_F(RichMediaTest, ContentLinksAreReadAfterEachAmpersandOnly) {

@@ -116,6 +116,7 @@ TEST_F(RechargeScreenTest, TheCustomChoiceEmptiesTheFieldAndOpensTheKeyboardAndF
     screen->showChooseMoneryView();
     ASSERT_TRUE(screen->chooseMoneryView());
     ASSERT_TRUE(screen->middleView());
+    finish(1);
     EXPECT_EQ(screen->chooseMoneryView()->frame().size, ui::Size(200, 125)) << "zoomed in to full size";
     auto dimmed = screen->middleView();
     auto panel = screen->chooseMoneryView();

@@ -59,7 +59,6 @@ std::shared_ptr<ui::Label> makeLabel(const std::string& name, const ui::Rect& fr
                                      const ui::Color& color) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(color);
     return label;

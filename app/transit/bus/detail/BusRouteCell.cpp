@@ -13,6 +13,7 @@ namespace {
 std::shared_ptr<ui::Label> cellLabel(const char* name, double size, const ui::Color& color,
                                      ui::TextAlignment alignment = ui::TextAlignment::Left) {
     auto label = bus_look::makeLabel(name, ui::Rect(), size, color);
+    label->setBackgroundColor(ui::Color::clearColor());
     label->setTextAlignment(alignment);
     label->setNumberOfLines(0);
     return label;
@@ -40,7 +41,6 @@ std::shared_ptr<BusRouteCell> BusRouteCell::dequeue(ui::TableView& table) {
 
 void BusRouteCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     setBackgroundView(cellPicture("Bus_CellBackG.png"));
     setSelectedBackgroundView(cellPicture("Bus_CellBackGOn.png"));
     routeL_ = cellLabel("routeL", 20, ui::Color::blackColor());

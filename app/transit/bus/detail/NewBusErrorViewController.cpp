@@ -126,11 +126,6 @@ bool NewBusErrorViewController::shouldChangeTextInRange(ui::TextView& textView, 
     return false;
 }
 
-bool NewBusErrorViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
-}
-
 void NewBusErrorViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
     textViewC_->resignFirstResponder();
     iphoneNum_->resignFirstResponder();

@@ -47,7 +47,6 @@ public:
 
     // A Return in the report text hides the keyboard and is not typed.
     bool shouldChangeTextInRange(ui::TextView& textView, base::Range range, const std::string& replacement) override;
-    bool textFieldShouldReturn(ui::TextField& field) override;
     // Scrolling the page puts the keyboard away.
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
 

@@ -185,7 +185,6 @@ void NewRouteDetailViewController::closeStrip() {
 }
 
 void NewRouteDetailViewController::buildMenu() {
-    if (rightView_) rightView_->removeFromSuperview();
     rightView_ = bus_look::makeDropDownMenu(kit::screenWidth(), ios7Hight_ + kit::kBarHeight, 3);
     rightView_->setHidden(!rightButton_->isSelected());
     mapBtn_ = list_or_map::makeViewButton(0);

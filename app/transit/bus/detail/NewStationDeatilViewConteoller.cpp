@@ -109,7 +109,6 @@ void NewStationDeatilViewConteoller::buildTopStrip() {
 }
 
 void NewStationDeatilViewConteoller::buildMenu() {
-    if (rightView_) rightView_->removeFromSuperview();
     rightView_ = bus_look::makeDropDownMenu(kit::screenWidth(), ios7Hight_ + kit::kBarHeight, 2);
     rightView_->setHidden(!rightButton_->isSelected());
     auto self = sharedFromThis<NewStationDeatilViewConteoller>();

@@ -107,10 +107,7 @@ long RouteDetailListView::numberOfRowsInSection(ui::TableView&, long) { return s
 
 ui::TableViewCellPtr RouteDetailListView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
-    if (!cell) {
-        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
-        cell->setBackgroundColor(ui::Color::clearColor());
-    }
+    if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
     // A reused row shows only what this stop asks for.
     const auto old = cell->contentView()->subviews();
     for (const auto& view : old) view->removeFromSuperview();

@@ -274,7 +274,6 @@ std::shared_ptr<ui::View> NewSearchViewController::viewForHeaderInSection(ui::Ta
     header->setBackgroundColor(ui::Color::clearColor());
     auto title = ui::Label::create(ui::Rect(15, 0, width - 30, kHistoryHeaderHeight - 1));
     title->setName("historyTitle");
-    title->setBackgroundColor(ui::Color::clearColor());
     title->setTextColor(ui::Color::whiteColor());
     title->setText(kHistoryTitle);
     header->addSubview(title);
@@ -286,8 +285,7 @@ std::shared_ptr<ui::View> NewSearchViewController::viewForHeaderInSection(ui::Ta
 
 void NewSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     // The row stays selected, its arrow lit, under the detail it opens.
-    if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= dataArray_.size()) return;
-    const base::Value row = dataArray_[static_cast<std::size_t>(ip.row)];
+    const base::Value row = dataArray_.at(static_cast<std::size_t>(ip.row));
     rememberPicked(row);
     contentF_->setText(rowText(row, nameKey()));
     openDetail(row);
