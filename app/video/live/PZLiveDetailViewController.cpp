@@ -92,7 +92,7 @@ void PZLiveDetailViewController::viewDidLoad() {
     titleBarView_->setTitle(channelModel_->title.value_or(""));
 
     auto self = sharedFromThis<PZLiveDetailViewController>();
-    commentNumButton_ = video_comments::makeCommentCountButton(ios7Hight_);
+    commentNumButton_ = video_comments::makeCommentCountButton(ios7Hight_, ui::Color::rgb255(92, 190, 233));
     commentNumButton_->addTarget(self, &PZLiveDetailViewController::commentNumButtonClick,
                                  ui::ControlEvent::TouchUpInside);
     view()->addSubview(commentNumButton_);
