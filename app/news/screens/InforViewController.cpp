@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/network/CheckNetwork.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/news/Channel.h"
 #include "app/news/screens/NewsScreenSupport.h"
+#include "app/news/screens/order/NewListSequence.h"
 #include "app/storage/DataBase.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/storage/Resource.h"
@@ -532,13 +532,11 @@ ui::Rect InforViewController::listsFrame(BarHidden hide) const {
 
 // ---- buttons ----
 
+// The interface files ("NewListSequenceNext" on a 568-point screen, else
+// "NewListSequence") only chose the root view; the grid is built in code.
 void InforViewController::orderButtonPressed() {
-    base::Array list;
-    for (const auto& channel : channelsLocalArray_) list.push_back(base::Value(channel));
-    const bool tallScreen = kit::screenHeight() == 568;
-    auto screen = ScreenTable::makeScreen(
-        "NewListSequence",
-        base::Dictionary{{"nibName", tallScreen ? "NewListSequenceNext" : "NewListSequence"}, {"list", list}});
+    auto screen = NewListSequence::create();
+    screen->setList(channelsLocalArray_);
     presentViewController(screen, ui::Animated::Yes);
 }
 

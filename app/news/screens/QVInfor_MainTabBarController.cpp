@@ -83,7 +83,6 @@ void QVInfor_MainTabBarController::bulidBottomView() {
     bottomView_ = ui::View::create(ui::Rect(0, root->frame().size.height - kBottomBarHeight, width, kBottomBarHeight));
     bottomView_->setName("bottomView");
     bottomView_->setBackgroundColor(ui::Color::whiteColor());
-    bottomView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     auto background = ui::ImageView::create(bottomView_->bounds());
     background->setName("bottomBarImage");
     background->setImage(ui::Image::imageNamed(kBottomBarImage));

@@ -61,7 +61,6 @@ void SubjectListViewController::buildBar() {
     const double width = kit::screenWidth();
     auto bar = ui::ImageView::create(ui::Rect(0, 0, width, ios7Hight_ + kBarHeight));
     bar->setName("navBar");
-    bar->setBackgroundColor(kit::houseBlue());
     bar->setImage(ui::Image::imageNamed(kBarImage));
     view()->addSubview(bar);
 

@@ -92,7 +92,7 @@ void PZLiveDetailViewController::viewDidLoad() {
     titleBarView_->setTitle(channelModel_->title.value_or(""));
 
     auto self = sharedFromThis<PZLiveDetailViewController>();
-    commentNumButton_ = video_comments::makeCommentCountButton(ios7Hight_);
+    commentNumButton_ = video_comments::makeCommentCountButton(ios7Hight_, ui::Color::rgb255(92, 190, 233));
     commentNumButton_->addTarget(self, &PZLiveDetailViewController::commentNumButtonClick,
                                  ui::ControlEvent::TouchUpInside);
     view()->addSubview(commentNumButton_);
@@ -229,7 +229,9 @@ std::shared_ptr<LiveDetailCustomCell> PZLiveDetailViewController::todaysOnAirCel
 PlayTracking::LiveChannel PZLiveDetailViewController::liveRecord() const {
     PlayTracking::LiveChannel record{channelModel_->liveID.value_or(""), channelModel_->title.value_or(""), playURL_,
                                      std::nullopt};
-    if (const auto onAir = todaysOnAirCell()) record.rowTitle = stringObjectForKey(onAir->dicT(), "name");
+    // The row being played, by the programme name its cell shows; none while
+    // the live stream (or nothing) plays.
+    if (currentCell_) record.rowTitle = stringObjectForKey(currentCell_->dicT(), "name");
     return record;
 }
 

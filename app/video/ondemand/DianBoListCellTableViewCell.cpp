@@ -16,7 +16,6 @@ std::shared_ptr<DianBoListCellTableViewCell> DianBoListCellTableViewCell::create
 
 void DianBoListCellTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setSelectionStyle(ui::CellSelectionStyle::None);
     setAccessoryType(ui::CellAccessoryType::None);
     const double width = kit::screenWidth();
     const auto& content = contentView();

@@ -246,8 +246,7 @@ ui::TableViewCellPtr DianBoListViewController::cellForRowAtIndexPath(ui::TableVi
 
 // ---- playing ----
 
-void DianBoListViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void DianBoListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     const auto row = static_cast<std::size_t>(ip.row);
     if (row >= myArray_.size()) return;
     const base::Value record = myArray_[row];
@@ -311,6 +310,7 @@ void DianBoListViewController::playVideo(const base::Value& record) {
     }));
     player->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
     player->setModel(currentModel_);
+    player->view()->setTransform(ui::AffineTransform::makeRotation(M_PI / 2));
     player->setLiveBool(false);
     presentViewController(player, ui::Animated::Yes);
 }

@@ -62,7 +62,6 @@ void JHPlayerView::resetForTesting() {
 void JHPlayerView::didCreate() {
     ui::View::didCreate();
     setName("jhPlayer");
-    setBackgroundColor(ui::Color::blackColor());
     playerLayer_ = JHPlayerLayer::create();
     addSubview(playerLayer_);
     coverImgView_ = ui::ImageView::create();
@@ -383,9 +382,8 @@ void JHPlayerView::syncProgress() {
 }
 
 void JHPlayerView::beginPlayProgressChanging(double) {
-    if (!player_) return;
-    restoreRateValue_ = player_->rate();
-    player_->setRate(0);
+    restoreRateValue_ = player_ ? player_->rate() : 0;
+    if (player_) player_->setRate(0);
     removeTimeObserver();
     isSeeking_ = true;
 }

@@ -29,11 +29,11 @@ void frameForTitle(ui::Button& button, const std::string& title, double measureS
 
 }  // namespace
 
-std::shared_ptr<ui::Button> makeCommentCountButton(double barTop) {
+std::shared_ptr<ui::Button> makeCommentCountButton(double barTop, std::optional<ui::Color> titleColour) {
     auto button = ui::Button::create();
     button->setName("commentCount");
     button->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(15));
-    button->setTitleColor(ui::Color::rgb255(92, 190, 233), ui::ControlState::Normal);
+    if (titleColour) button->setTitleColor(*titleColour, ui::ControlState::Normal);
     frameForTitle(*button, kInitialTitle, 15, barTop);
     return button;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/base/Value.h"
+#include "platform/ui/geometry/Color.h"
 
 namespace ui {
 class Button;
@@ -20,8 +21,10 @@ namespace video_comments {
 
 inline constexpr const char* kInitialTitle = "0 评论";
 
-// The button as first shown, at the top of the bar (`barTop`).
-std::shared_ptr<ui::Button> makeCommentCountButton(double barTop);
+// The button as first shown, at the top of the bar (`barTop`); its title
+// takes `titleColour` when one is given, else the button's own.
+std::shared_ptr<ui::Button> makeCommentCountButton(double barTop,
+                                                   std::optional<ui::Color> titleColour = std::nullopt);
 // Shows a count as the comment service gave it.
 void showCommentCount(ui::Button& button, const std::string& count, double barTop);
 // The count of a comment-count reply ("data" → "ct", as text), if any.

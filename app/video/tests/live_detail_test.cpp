@@ -195,6 +195,9 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
     EXPECT_EQ(strip->urlString(), "http://hls.bcs.test/fm00001/live.m3u8?token=tk-fm");
     const auto play = screen->tracking()->gsPlay();
     ASSERT_TRUE(play);
+    const std::string channel = screen->channelModel()->title.value_or("");
+    const std::string onAir = screen->currentCell()->titleLabel()->text();
+    EXPECT_EQ(play->videoInfo().videoWebChannel, "广播~" + channel + "~" + onAir);
 
     auto reported = [&] { return play->reports(); };
     const auto seen = reported();
@@ -218,6 +221,10 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
                                           static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
                                           static_cast<std::int64_t>(guideTime("2026-03-05 10:00:00"))));
     EXPECT_TRUE(screen->currentCell()->playButton()->isSelected());
+    // The record names the programme being played, not the one on air.
+    const std::string past = screen->currentCell()->titleLabel()->text();
+    ASSERT_NE(past, onAir);
+    EXPECT_EQ(screen->tracking()->gsPlay()->videoInfo().videoWebChannel, "广播~" + channel + "~" + past);
 
     // Leaving ends the play as it stands: no stopped state before its end.
     const auto last = screen->tracking()->gsPlay();

@@ -308,8 +308,8 @@ void VideoNewsDetailViewController::showRelatedVideos() {
         auto arrow = ui::ImageView::create(ui::Rect(width - 20, 20, 10, 14));
         arrow->setImage(ui::Image::imageNamed("infoNews_jt.png"));
         row->addSubview(arrow);
-        auto label = headerLabel("relatedTitle", ui::Rect(12, 0, 288, kRelatedRowHeight), 14,
-                                 ui::Color::rgb255(51, 51, 51));
+        auto label = ui::Label::create(ui::Rect(12, 0, 288, kRelatedRowHeight));
+        label->setName("relatedTitle");
         label->setText(stringObjectForKey((*related)[i], "title"));
         row->addSubview(label);
         relationVedioView_->addSubview(row);

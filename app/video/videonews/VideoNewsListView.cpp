@@ -29,7 +29,6 @@ void VideoNewsListView::didCreate() {
     videoTableView_->setName("videoTableView");
     videoTableView_->setBackgroundColor(ui::Color::grey255(248));
     videoTableView_->setSeparatorColor(ui::Color::clearColor());
-    videoTableView_->setAlwaysBounceVertical(true);
     videoTableView_->setDataSource(self);
     videoTableView_->setDelegate(self);
     addSubview(videoTableView_);

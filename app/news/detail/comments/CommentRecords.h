@@ -38,9 +38,9 @@ struct ReportTarget {
     std::int64_t module = 1;
 };
 // A top-level comment: items of kind "2" (programmes) report the comment's
-// "commentId" with module 2, falling back on its "id" when it has none;
-// every other kind ("1" news, "3" activity news, …) reports its "id" with
-// module 1, so a report always names the comment.
+// "commentId" with module 2 (no id when it has none); every other kind ("1"
+// news, "3" activity news, …) reports its "id" with module 1, so a report
+// from an activity's list still names its comment.
 ReportTarget reportTargetOfComment(const base::Value& record, std::string_view superType);
 // A reply: its "id", module 1.
 ReportTarget reportTargetOfReply(const base::Value& reply);

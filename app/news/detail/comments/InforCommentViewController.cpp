@@ -150,14 +150,14 @@ void InforCommentViewController::reloadUpViewData(std::int64_t page) {
     if (page == 1) paging_.restart();
     paging_.requested();
     std::weak_ptr<InforCommentViewController> weak = sharedFromThis<InforCommentViewController>();
-    auto arrived = base::guard(weak, [page, token](InforCommentViewController& self,
+    auto arrived = base::guard(weak, [token](InforCommentViewController& self,
                                                    const QVHTTPRequestOperation::Pointer&,
                                                    const std::optional<base::Value>& reply) {
-        if (token == self.loadToken_) self.finishRequestUpViewData(page, reply);
+        if (token == self.loadToken_) self.finishRequestUpViewData(reply);
     });
-    auto failed = base::guard(weak, [page, token](InforCommentViewController& self,
+    auto failed = base::guard(weak, [token](InforCommentViewController& self,
                                                   const QVHTTPRequestOperation::Pointer&, const fnd::Error&) {
-        if (token == self.loadToken_) self.finishRequestUpViewData(page, std::nullopt);
+        if (token == self.loadToken_) self.finishRequestUpViewData(std::nullopt);
     });
     auto engine = QVHTTPRequestEngine::getInstance();
     commentProgress_->show(ui::Animated::Yes);
@@ -191,13 +191,13 @@ void InforCommentViewController::loadProgrammePage(std::int64_t page, std::uint6
     rt::Thread::detach([weak, page, token, programmeId = superId_] {
         std::optional<base::Value> reply = NewPublicNetWorkClass().getProgramCommentData(
             programmeId, kProgrammeTypeId, base::format("%lld", static_cast<long long>(page)), kProgrammePageSize);
-        rt::performOnMainThread(base::guard(weak, [page, token, reply](InforCommentViewController& self) {
-            if (token == self.loadToken_) self.finishRequestUpViewData(page, reply);
+        rt::performOnMainThread(base::guard(weak, [token, reply](InforCommentViewController& self) {
+            if (token == self.loadToken_) self.finishRequestUpViewData(reply);
         }));
     });
 }
 
-void InforCommentViewController::finishRequestUpViewData(std::int64_t page, const std::optional<base::Value>& reply) {
+void InforCommentViewController::finishRequestUpViewData(const std::optional<base::Value>& reply) {
     commentProgress_->hide(ui::Animated::Yes);
     // A failed page changes nothing: the counter goes back to the last page in.
     if (!reply || !reply->isDictionary()) {
@@ -206,7 +206,10 @@ void InforCommentViewController::finishRequestUpViewData(std::int64_t page, cons
     }
     paging_.arrived();
     const base::Dictionary data = dictionaryObjectForKey(*reply, "data");
-    if (page == 1) listArray_.clear();
+    if (diffInt_ == 1) {
+        listArray_.clear();
+        diffInt_ = 0;
+    }
     for (auto& record : arrayObjectForKey(data, "list")) listArray_.push_back(std::move(record));
     isEnd_ = base::Value(stringObjectForKey(data, "isend")).intValue();
     showEmptyPicture(listArray_.empty());
@@ -311,6 +314,7 @@ void InforCommentViewController::sendSucceeded() {
     commentProgress_->hide(ui::Animated::Yes);
     currentMark_ = 0;
     sdk::Toast::show(kSentToast);
+    diffInt_ = 1;
     resignFirstWhenTaped();
     reloadUpViewData(1);
 }

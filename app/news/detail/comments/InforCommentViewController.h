@@ -82,10 +82,10 @@ public:
 
     void viewDidLoad() override;
 
-    // Asks for page `page` of the list (1 starts over and replaces it).
+    // Asks for page `page` of the list (1 starts the page count over).
     void reloadUpViewData(std::int64_t page);
     // A page of any source: hides the HUD and fills the list.
-    void finishRequestUpViewData(std::int64_t page, const std::optional<base::Value>& reply);
+    void finishRequestUpViewData(const std::optional<base::Value>& reply);
     // The input panel's send.
     void sendComment(const std::string& text);
     // The bottom bar: a comment on the item.
@@ -102,6 +102,8 @@ public:
     const base::Array& listArray() const { return listArray_; }
     std::int64_t currentPage() const { return paging_.page(); }
     std::int64_t isEnd() const { return isEnd_; }
+    // 1 after a comment was sent: the next page replaces the list.
+    int diffInt() const { return diffInt_; }
     bool isLoading() const { return paging_.loading(); }
     int currentMark() const { return currentMark_; }
     long currentTag() const { return currentTag_; }
@@ -149,6 +151,7 @@ private:
     base::Array listArray_;
     kit::NextPagePaging paging_{kLoadMoreDistance};
     std::int64_t isEnd_ = 0;
+    int diffInt_ = 0;
     // Each load's number: a page that arrives after a newer load began is
     // dropped.
     std::uint64_t loadToken_ = 0;

@@ -6,6 +6,8 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/news/News.h"
+#include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/favourites/CollectCellNews.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
@@ -227,9 +229,12 @@ void CollectingTimesTamp::didSelectRowAtIndexPath(ui::TableView&, const ui::Inde
     const std::string picture = favouriteText(*item, "img");
     switch (static_cast<FavouriteKind>(kind->intValue())) {
         case FavouriteKind::News: {
-            const base::Dictionary news{{"title", title}, {"newsId", newsId}};
-            presentViewController(ScreenTable::makeScreen("NewsDetailViewController", base::Dictionary{{"news", news}}),
-                                  ui::Animated::Yes);
+            auto news = News::create();
+            news->title = title;
+            news->newsId = newsId;
+            auto detail = NewsDetailViewController::create();
+            detail->startLoadViewWithNews(std::move(news));
+            presentViewController(detail, ui::Animated::Yes);
             return;
         }
         case FavouriteKind::VideoNews: {

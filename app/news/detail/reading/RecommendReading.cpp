@@ -6,9 +6,10 @@
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
-#include "app/kit/nav/ScreenTable.h"
+#include "app/news/News.h"
 #include "app/network/CheckNetwork.h"
 #include "app/network/ReachabilityManager.h"
+#include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/richmedia/RichTextNewsViewController.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
@@ -235,10 +236,12 @@ void RecommendReading::gotoNewDetail(const base::Value& item) {
     const std::string newsId = itemText(item, "newsid");
     const base::Value* kind = item.asDictionary()->find("notice_type");
     if (kind && kind->intValue() != 0) {
-        presentViewController(ScreenTable::makeScreen("NewsDetailViewController",
-                                                      base::Dictionary{{"news", base::Dictionary{{"title", title},
-                                                                                                 {"newsId", newsId}}}}),
-                              ui::Animated::Yes);
+        auto news = News::create();
+        news->title = title;
+        news->newsId = newsId;
+        auto detail = NewsDetailViewController::create();
+        detail->startLoadViewWithNews(std::move(news));
+        presentViewController(detail, ui::Animated::Yes);
         return;
     }
     auto navigation = navigationController();

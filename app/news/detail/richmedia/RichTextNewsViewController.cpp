@@ -3,7 +3,9 @@
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/QueryString.h"
+#include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/PageLinkRules.h"
+#include "app/news/News.h"
 #include "app/storage/GlobalStatus.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -128,8 +130,13 @@ void RichTextNewsViewController::openContent(const richmedia::ContentLink& link)
 
 void RichTextNewsViewController::showNorlmalNews(const std::optional<std::string>& newsId, const std::string& title) {
     if (!newsId) return;
-    presentContent("NewsDetailViewController",
-                   base::Dictionary{{"news", base::Dictionary{{"newsId", *newsId}, {"title", title}}}});
+    auto detail = NewsDetailViewController::create();
+    detail->setTitle(title);
+    presentViewController(detail, ui::Animated::Yes);
+    auto news = News::create();
+    news->newsId = *newsId;
+    news->title = title;
+    detail->loadViewWithNews(std::move(news));
 }
 
 void RichTextNewsViewController::showViedoNews(const std::optional<std::string>& newsId, const std::string& title) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/network/ReachabilityManager.h"
+#include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/reading/RecommendReading.h"
 #include "app/news/detail/richmedia/RichTextNewsViewController.h"
 #include "app/news/detail/tests/reading_fixture.h"
@@ -91,10 +92,12 @@ TEST_F(RecommendReadingTest, NoticeTypeZeroPushesTheRichPageAndOthersPresentTheI
     EXPECT_EQ(navigation->topViewController(), screen);
 
     tapTile(*screen, 0, 1);  // "notice_type" 1
-    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
-    EXPECT_EQ(opened[0].properties,
-              (base::Dictionary{{"news", base::Dictionary{{"title", "早高峰出行提示"}, {"newsId", "8001"}}}}));
-    EXPECT_EQ(navigation->presentedViewController(), opened[0].screen);
+    auto detail = std::dynamic_pointer_cast<NewsDetailViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->news());
+    EXPECT_EQ(detail->news()->newsId, "8001");
+    EXPECT_EQ(detail->news()->title, "早高峰出行提示");
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(RecommendReadingTest, TilesPastTheEndOfAShorterListAreEmptyAndDoNothing) {

@@ -6,6 +6,7 @@
 
 #include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/network/ServerSettings.h"
+#include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/richmedia/RichMediaLinks.h"
 #include "app/news/detail/richmedia/RichTextNewsViewController.h"
 #include "app/news/detail/tests/reading_fixture.h"
@@ -44,6 +45,17 @@ protected:
     }
 
     const OpenedScreen& last() const { return opened.back(); }
+
+    // The screen presented the item's detail: titled, showing a new item of
+    // that id and title.
+    static void expectDetailOf(RichTextNewsViewController& screen, const std::string& id, const std::string& title) {
+        auto detail = std::dynamic_pointer_cast<NewsDetailViewController>(screen.presentedViewController());
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->title(), title);
+        ASSERT_TRUE(detail->news());
+        EXPECT_EQ(detail->news()->newsId, id);
+        EXPECT_EQ(detail->news()->title, title);
+    }
 };
 
 TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
@@ -116,9 +128,18 @@ TEST_F(RichMediaTest, ContentLinksAreReadAfterEachAmpersandOnly) {
 TEST_F(RichMediaTest, EachContentLinkOpensItsScreenAndOtherLinksLoadOrHandOff) {
     auto screen = openPage("9100", "城市的一天");
 
-    follow(screen, "图文新闻");
-    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
-    EXPECT_EQ(last().properties, (base::Dictionary{{"news", base::Dictionary{{"newsId", "5001"}, {"title", "城市快讯"}}}}));
+    // A normal news link presents the item's detail itself, titled, with a
+    // new item of the link's id and title.
+    {
+        web::WebViewDriver driver(screen->webView());
+        ASSERT_TRUE(driver.clickLink("图文新闻"));
+        waitForPage(screen->webView());
+        finishTransitions();
+        expectDetailOf(*screen, "5001", "城市快讯");
+        screen->dismissViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+    }
+    EXPECT_TRUE(opened.empty());
 
     follow(screen, "图片新闻");
     EXPECT_EQ(last().className, "ImageGelleryController");
@@ -177,10 +198,11 @@ TEST_F(RichMediaTest, OnlyALinkWithoutAnIdOpensNothingAndASubjectOpensEvenThen) 
     screen->showNorlmalNews(std::nullopt, "无");
     screen->showViedoNews(std::nullopt, "无");
     EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(screen->presentedViewController());
 
     screen->showNorlmalNews(std::string(), "空");
-    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
-    EXPECT_EQ(last().properties, (base::Dictionary{{"news", base::Dictionary{{"newsId", ""}, {"title", "空"}}}}));
+    finishTransitions();
+    expectDetailOf(*screen, "", "空");
     screen->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
 

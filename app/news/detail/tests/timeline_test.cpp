@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/favourites/CollectCellNews.h"
 #include "app/news/detail/favourites/CollectingTimesTamp.h"
 #include "app/news/detail/tests/reading_fixture.h"
@@ -96,10 +97,20 @@ TEST_F(TimelineTest, ItemsOpenTheirScreensByKindAndEachReturnReloadsOnce) {
     auto screen = openTimeline();
     const std::size_t loads = requestsFor(kTimelinePath).size();
 
-    tapRow(*screen, 0, 0);
-    ASSERT_EQ(openedClasses(), std::vector<std::string>{"NewsDetailViewController"});
-    EXPECT_EQ(opened.back().properties,
-              (base::Dictionary{{"news", base::Dictionary{{"title", "城市地铁三号线今日开通"}, {"newsId", "5001"}}}}));
+    // A news item: the detail is made here and shows a new item of the
+    // favourite's title and id.
+    ASSERT_TRUE(ui::TableDriver::tapRow(screen->myTableView(), ui::IndexPath::forRow(0, 0)));
+    finishTransitions();
+    {
+        auto detail = std::dynamic_pointer_cast<NewsDetailViewController>(screen->presentedViewController());
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(detail->news());
+        EXPECT_EQ(detail->news()->title, "城市地铁三号线今日开通");
+        EXPECT_EQ(detail->news()->newsId, "5001");
+        detail->dismissViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+    }
+    EXPECT_TRUE(opened.empty());
 
     tapRow(*screen, 0, 1);
     EXPECT_EQ(opened.back().className, "VideoNewsDetailViewController");
@@ -117,7 +128,7 @@ TEST_F(TimelineTest, ItemsOpenTheirScreensByKindAndEachReturnReloadsOnce) {
                                                           {"imageURL", "http://old.quvimarsk.test/avatar/10086.png"}}));
 
     tapRow(*screen, 1, 1);  // "newstype" 4: nothing
-    EXPECT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened.size(), 2u);
 
     // Each return from an opened screen asked again; the table is reused.
     EXPECT_EQ(requestsFor(kTimelinePath).size(), loads + 3);
