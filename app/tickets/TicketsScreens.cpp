@@ -6,7 +6,6 @@
 #include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
 #include "app/tickets/hub/QVTicketHomeViewController.h"
 #include "app/tickets/hub/ShipTicketModule.h"
-#include "app/tickets/ship/QVShipSpaceOrderViewController.h"
 #include "app/tickets/ship/ShipTabScreens.h"
 #include "app/tickets/ship/QVShipViewController.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
@@ -39,11 +38,6 @@ void registerTicketsScreens() {
     });
     ScreenTable::registerMaker("QVTrainOnSaleViewController",
                                [](const ScreenTable::Properties&) { return QVTrainOnSaleViewController::create(); });
-    // The berth order form, which a sailing's cabin list opens with the
-    // cabin class and the sailing as dictionaries and the two ports.
-    ScreenTable::registerMaker("QVShipSpaceOrderViewController", [](const ScreenTable::Properties& properties) {
-        return QVShipSpaceOrderViewController::fromProperties(properties);
-    });
     // The ship module's other tabs, and the vehicle screens opened by name.
     registerShipTabScreens();
 }

@@ -6,6 +6,7 @@
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
 #include "app/tickets/ship/QVPassengerTableViewCell.h"
 #include "app/tickets/ship/QVShipOrderViewController.h"
+#include "app/tickets/ship/ShipLook.h"
 #include "platform/base/Guard.h"
 #include "platform/ui/app/Screen.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double kVehicleHeaderHeight = 74;
 constexpr double kSampleCollectorHeaderHeight = 54;
+// The phone strip lies 10 points into the footer and is 44 high.
+constexpr double kPhoneLineTop = 10 + 7;
+constexpr double kPhoneLineHeight = 30;
 
 }  // namespace
 
@@ -48,8 +52,11 @@ void QVShipBusSpaceViewController::viewDidLoad() {
     header->setFrame(ui::Rect(0, 0, screen.width, ship::kSailingPanelHeight + 10));
     shipTicketOrderT_->setTableHeaderView(header);
     phoneT_ = ui::TextField::create();
-    shipTicketOrderT_->setTableFooterView(ship::phoneFooter(
-        screen.width, phoneT_, base::guard(weak, [](QVShipBusSpaceViewController& self) { self.selectContact(); })));
+    auto footer = ship::phoneFooter(screen.width, phoneT_,
+                                    base::guard(weak, [](QVShipBusSpaceViewController& self) { self.selectContact(); }));
+    // A hairline parts the phone field from the address-book button.
+    footer->addSubview(ship::hairline("phoneLine", ui::Rect(screen.width - 60, kPhoneLineTop, 0.5, kPhoneLineHeight)));
+    shipTicketOrderT_->setTableFooterView(footer);
     view()->addSubview(shipTicketOrderT_);
     totalPriceContentL_ = ship::ticketLabel("totalPriceContentL", {}, 18, 0, ship::kAccentOrange, kSampleTotal);
     view()->addSubview(

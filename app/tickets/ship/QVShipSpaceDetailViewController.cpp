@@ -1,8 +1,8 @@
 #include "app/tickets/ship/QVShipSpaceDetailViewController.h"
 
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/network/QVHTTPRequestEngine.h"
+#include "app/tickets/ship/QVShipSpaceOrderViewController.h"
 #include "app/tickets/ship/QVShipTickPriceTableViewCell.h"
 #include "app/tickets/ship/ShipLook.h"
 #include "app/util/Util.h"
@@ -106,9 +106,7 @@ ui::TableViewCellPtr QVShipSpaceDetailViewController::cellForRowAtIndexPath(ui::
                                                                             const ui::IndexPath& ip) {
     auto cell = std::dynamic_pointer_cast<QVShipTickPriceTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVShipTickPriceTableViewCell::kReuseIdentifier, ip));
-    if (cell && ip.row < static_cast<long>(customeArry_.size())) {
-        cell->setContentCell(*customeArry_[static_cast<std::size_t>(ip.row)]);
-    }
+    cell->setContentCell(*customeArry_[static_cast<std::size_t>(ip.row)]);
     return cell;
 }
 
@@ -119,13 +117,11 @@ std::optional<double> QVShipSpaceDetailViewController::heightForRowAtIndexPath(u
 
 void QVShipSpaceDetailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row >= static_cast<long>(customeArry_.size())) return;
     // Every class opens the order form, whatever its tickets left say.
-    const ScreenTable::Properties properties{
-        {"customeModel", customeArry_[static_cast<std::size_t>(ip.row)]->toDictionary()},
-        {"model", model ? model->toDictionary() : base::Dictionary()},
-        {"startCityStr", startCityStr},
-        {"endCityStr", endCityStr},
-    };
-    pushScreen(ScreenTable::makeScreen(kOrderScreen, properties));
+    auto form = QVShipSpaceOrderViewController::create();
+    form->customeModel = customeArry_[static_cast<std::size_t>(ip.row)];
+    form->model = model;
+    form->startCityStr = startCityStr;
+    form->endCityStr = endCityStr;
+    pushScreen(form);
 }

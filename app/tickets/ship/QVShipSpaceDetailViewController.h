@@ -4,10 +4,9 @@
 // the ship, the route, the departure time and the two ports, then the
 // section "客票" with one row per cabin class of the detail reply, in reply
 // order. The detail's vehicle fares are read but not offered. A tap on any
-// class, sold out or not, opens the berth order form for it (by class name
-// through the screen table, with the class and the sailing as dictionaries
-// under their reply keys and the two ports). Loads once; a failed request
-// leaves the table empty and says nothing. Main thread.
+// class, sold out or not, opens the berth order form for it with the class,
+// the sailing and the two ports. Loads once; a failed request leaves the
+// table empty and says nothing. Main thread.
 
 #include <memory>
 #include <optional>
@@ -26,7 +25,6 @@ class QVShipSpaceDetailViewController : public ShipScreen,
 public:
     static constexpr const char* kTitle = "舱位";
     static constexpr const char* kPassengerSection = "客票";
-    static constexpr const char* kOrderScreen = "QVShipSpaceOrderViewController";
     static constexpr double kHeaderHeight = 145;
     static constexpr double kSectionHeaderHeight = 30;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
 #include "app/tickets/ship/QVPassengerTableViewCell.h"
@@ -26,16 +25,6 @@ constexpr double kCollectorHeaderHeight = 44;
 
 std::shared_ptr<QVShipSpaceOrderViewController> QVShipSpaceOrderViewController::create() {
     return std::shared_ptr<QVShipSpaceOrderViewController>(new QVShipSpaceOrderViewController());
-}
-
-std::shared_ptr<QVShipSpaceOrderViewController> QVShipSpaceOrderViewController::fromProperties(
-    const ScreenTable::Properties& properties) {
-    auto form = create();
-    form->customeModel = QVShipCustomerModel::initWithDic(base::Value(dictionaryObjectForKey(properties, "customeModel")));
-    form->model = QVShipInfoModel::initWithDic(base::Value(dictionaryObjectForKey(properties, "model")));
-    form->startCityStr = stringObjectForKey(properties, "startCityStr");
-    form->endCityStr = stringObjectForKey(properties, "endCityStr");
-    return form;
 }
 
 void QVShipSpaceOrderViewController::viewDidLoad() {

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/nav/ScreenTable.h"
 #include "app/tickets/ship/ShipContactPicking.h"
 #include "app/tickets/ship/ShipScreen.h"
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
@@ -38,9 +37,6 @@ public:
     static constexpr double kBottomBarHeight = 49;
 
     static std::shared_ptr<QVShipSpaceOrderViewController> create();
-    // The screen table's maker: "customeModel" and "model" as dictionaries
-    // under their reply keys, "startCityStr" and "endCityStr".
-    static std::shared_ptr<QVShipSpaceOrderViewController> fromProperties(const ScreenTable::Properties& properties);
     std::string className() const override { return "QVShipSpaceOrderViewController"; }
 
     // Set by the opener before the push.

@@ -28,7 +28,6 @@ std::shared_ptr<QVShipCustomerModel> QVShipCustomerModel::initWithDic(const base
     return record;
 }
 
-base::Dictionary QVShipCustomerModel::toDictionary() const { return ship_records::writeFields(*this, kGradeFields); }
 
 std::vector<std::shared_ptr<QVShipCustomerModel>> QVShipCustomerModel::listFrom(const base::Value* array) {
     return ship_records::listFrom<QVShipCustomerModel>(array);
@@ -40,4 +39,3 @@ std::shared_ptr<QVShipCarModel> QVShipCarModel::initWithDic(const base::Value& e
     return record;
 }
 
-base::Dictionary QVShipCarModel::toDictionary() const { return ship_records::writeFields(*this, kCarFields); }

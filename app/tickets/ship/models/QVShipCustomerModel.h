@@ -23,7 +23,6 @@ struct QVShipCustomerModel {
     std::string CHILD_PRICE;
 
     static std::shared_ptr<QVShipCustomerModel> initWithDic(const base::Value& element);
-    base::Dictionary toDictionary() const;
     static std::vector<std::shared_ptr<QVShipCustomerModel>> listFrom(const base::Value* array);
 };
 
@@ -36,5 +35,4 @@ struct QVShipCarModel {
     std::string ORI_PRICE;
 
     static std::shared_ptr<QVShipCarModel> initWithDic(const base::Value& element);
-    base::Dictionary toDictionary() const;
 };

@@ -18,7 +18,6 @@ std::shared_ptr<QVShipInfoModel> QVShipInfoModel::initWithDic(const base::Value&
     return record;
 }
 
-base::Dictionary QVShipInfoModel::toDictionary() const { return ship_records::writeFields(*this, kSailingFields); }
 
 std::vector<std::shared_ptr<QVShipInfoModel>> QVShipInfoModel::listFrom(const base::Value* array) {
     return ship_records::listFrom<QVShipInfoModel>(array);

@@ -20,7 +20,6 @@ struct QVShipInfoModel {
 
     static std::shared_ptr<QVShipInfoModel> initWithDic(const base::Value& element);
     // The fields under their reply keys, as the sailing is handed on.
-    base::Dictionary toDictionary() const;
     // One record per element of the array, in order (none when it is not one).
     static std::vector<std::shared_ptr<QVShipInfoModel>> listFrom(const base::Value* array);
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 // The ship records are rows of text fields, each read from the reply key of
-// the same name (the text form of the value, "" when missing or null) and
-// written back under it when a record is handed to another screen.
+// the same name (the text form of the value, "" when missing or null).
 
 #include <memory>
 #include <string>
@@ -23,13 +22,6 @@ struct Field {
 template <class Record, std::size_t N>
 void readFields(Record& record, const base::Value& element, const Field<Record> (&fields)[N]) {
     for (const auto& field : fields) record.*field.member = stringObjectForKey(element, field.key);
-}
-
-template <class Record, std::size_t N>
-base::Dictionary writeFields(const Record& record, const Field<Record> (&fields)[N]) {
-    base::Dictionary dictionary;
-    for (const auto& field : fields) dictionary.set(std::string(field.key), record.*field.member);
-    return dictionary;
 }
 
 // One record per element of the array, in order; none when it is missing

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/tickets/ship/QVShipSpaceDetailViewController.h"
+#include "app/tickets/ship/QVShipSpaceOrderViewController.h"
 #include "app/tickets/ship/QVShipTickPriceTableViewCell.h"
+#include "backend/Envelope.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "ship_fixture.h"
@@ -52,22 +54,18 @@ TEST_F(ShipCabinsTest, TheDetailIsAskedByPlanIdAloneAndListsTheClassesInReplyOrd
     EXPECT_TRUE(render::snapshotScreen("ship_cabins", goldenOptions()));
 }
 
-TEST_F(ShipCabinsTest, ASoldOutClassStillOpensTheOrderFormWithTheClassAndTheSailing) {
-    ScreenTable::Properties opened;
-    ScreenTable::registerMaker(QVShipSpaceDetailViewController::kOrderScreen,
-                               [&opened](const ScreenTable::Properties& properties) {
-                                   opened = properties;
-                                   return ui::ViewController::create();
-                               });
+TEST_F(ShipCabinsTest, ASoldOutClassStillOpensTheOrderFormWithTheClassTheSailingAndThePorts) {
     auto cabins = openCabins();
     ASSERT_TRUE(ui::TableDriver::tapRow(cabins->shipSpaceT(), {0, 1}));
     finishTransitions();
-    EXPECT_NE(top(), cabins) << "the order form was pushed";
-    EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "customeModel"), "TICKET_LEFT"), "0");
-    EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "customeModel"), "BUNK_GRADE_ID"), "G2");
-    EXPECT_EQ(stringObjectForKey(dictionaryObjectForKey(opened, "model"), "PLAN_ID"), "SP2027030202");
-    EXPECT_EQ(stringObjectForKey(opened, "startCityStr"), "宁波");
-    EXPECT_EQ(stringObjectForKey(opened, "endCityStr"), "梅山岛");
+    auto form = std::dynamic_pointer_cast<QVShipSpaceOrderViewController>(top());
+    ASSERT_TRUE(form) << "the order form was pushed";
+    EXPECT_EQ(form->customeModel, cabins->customeArry()[1]);
+    EXPECT_EQ(form->customeModel->TICKET_LEFT, "0");
+    EXPECT_EQ(form->customeModel->BUNK_GRADE_ID, "G2");
+    EXPECT_EQ(form->model, cabins->model);
+    EXPECT_EQ(form->startCityStr, "宁波");
+    EXPECT_EQ(form->endCityStr, "梅山岛");
 }
 
 TEST_F(ShipCabinsTest, ARefusedDetailLeavesTheHeaderOverAnEmptyTable) {
@@ -76,4 +74,32 @@ TEST_F(ShipCabinsTest, ARefusedDetailLeavesTheHeaderOverAnEmptyTable) {
     EXPECT_EQ(cabins->shipSpaceT()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(cabins->shipSpaceT()->tableHeaderView());
     EXPECT_TRUE(tickets_test::TicketsTest::toasts().empty());
+}
+
+TEST_F(ShipCabinsTest, AMisshapenDetailShowsNoClassesOrAnEmptyRowWithoutFailing) {
+    struct Case {
+        const char* data;
+        long rows;
+    };
+    const Case cases[] = {
+        {R"("no object")", 0},
+        {R"({"GRADELIST":{"BUNK_GRADE_NAME":"经济舱"}})", 0},
+        {R"({"GRADELIST":"经济舱"})", 0},
+        {R"({"GRADELIST":["经济舱",{"BUNK_GRADE_NAME":"二等舱","PRICE":"180","TICKET_LEFT":"4"}]})", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        server.route("host.new", "POST", kDetailPath, backend::Reply::json(backend::envelope(c.data)));
+        auto cabins = openCabins();
+        auto table = cabins->shipSpaceT();
+        ASSERT_EQ(table->numberOfRowsInSection(0), c.rows);
+        if (c.rows == 0) continue;
+        auto empty = std::dynamic_pointer_cast<QVShipTickPriceTableViewCell>(table->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->ticketNameL()->text(), "");
+        EXPECT_EQ(empty->priceL()->text(), "");
+        auto second = std::dynamic_pointer_cast<QVShipTickPriceTableViewCell>(table->cellForRowAtIndexPath({0, 1}));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->ticketNameL()->text(), "二等舱");
+    }
 }

@@ -2,7 +2,6 @@
 
 #include "app/account/signin/NewLoginViewController.h"
 #include "app/tickets/ship/QVPassengerTableViewCell.h"
-#include "app/tickets/ship/QVShipSpaceDetailViewController.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -255,20 +254,6 @@ TEST_F(ShipOrderFormTest, TheFormShowsTheSailingThePeopleAndTheTotal) {
     chooseCollector(*form, 0);
     choosePassengers(*form, {0, 1, 2});
     EXPECT_TRUE(render::snapshotScreen("ship_order_form", goldenOptions()));
-}
-
-TEST_F(ShipOrderFormTest, TheCabinListOpensTheFormByNameWithTheClassTheSailingAndThePorts) {
-    registerTicketsScreens();
-    auto form = std::dynamic_pointer_cast<QVShipSpaceOrderViewController>(ScreenTable::makeScreen(
-        QVShipSpaceDetailViewController::kOrderScreen,
-        {{"customeModel", base::Dictionary{{"PRICE", "120"}, {"BUNK_GRADE_ID", "G3"}}},
-         {"model", base::Dictionary{{"PLAN_ID", kPlanId}}},
-         {"startCityStr", "宁波"},
-         {"endCityStr", "梅山岛"}}));
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->customeModel->BUNK_GRADE_ID, "G3");
-    EXPECT_EQ(form->model->PLAN_ID, kPlanId);
-    EXPECT_EQ(form->endCityStr, "梅山岛");
 }
 
 TEST_F(ShipOrderFormTest, AnAcceptedOrderOpensItsPaymentOverTheForm) {

@@ -111,6 +111,11 @@ TEST_F(ShipVehiclesTest, TheVehicleFormShowsItsFixedSampleAndOpensTheSamplePayme
     ASSERT_TRUE(vehicle);
     EXPECT_EQ(vehicle->carNOL()->text(), "44443333333");
     EXPECT_EQ(form->phoneT()->placeholder(), "接收取票信息");
+    auto footer = form->shipTicketOrderT()->tableFooterView();
+    ASSERT_TRUE(footer);
+    for (const char* part : {"phoneT", "phoneLine", "selectContact"}) {
+        EXPECT_TRUE(ui::query::find<ui::View>(footer, part)) << part;
+    }
     EXPECT_TRUE(render::snapshotScreen("ship_vehicle_form", goldenOptions()));
 
     // The collector chooser gives nothing back.
