@@ -143,7 +143,7 @@ std::shared_ptr<ui::Button> buildPayPasswordFrame(ui::View& root, const std::str
 double payFormInset() { return kit::statusBarOverlaps() ? 70 : 50; }
 
 std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
-                                     const std::shared_ptr<ui::TextField>& field) {
+                                     const std::shared_ptr<ui::TextField>& field, bool centredLabel) {
     auto row = ui::View::create(ui::Rect(20, top, width, 43));
     row->setBackgroundColor(payBandColour());
     form.addSubview(row);
@@ -152,8 +152,7 @@ std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, c
     text->setText(label);
     text->setFont(ui::Font::systemFontOfSize(16));
     text->setTextColor(ui::Color::whiteColor());
-    text->setBackgroundColor(ui::Color::clearColor());
-    text->setTextAlignment(ui::TextAlignment::Center);
+    if (centredLabel) text->setTextAlignment(ui::TextAlignment::Center);
     row->addSubview(text);
 
     const ui::Rect fieldFrame = field->frame();
@@ -181,7 +180,6 @@ void addBandHint(ui::View& form, double iconX, double textX, double top, double 
     hint->setNumberOfLines(2);
     hint->setFont(ui::Font::systemFontOfSize(fontSize));
     hint->setTextColor(ui::Color::grey255(203));
-    hint->setBackgroundColor(ui::Color::clearColor());
     form.addSubview(hint);
 }
 

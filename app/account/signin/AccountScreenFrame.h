@@ -91,11 +91,13 @@ std::shared_ptr<ui::Button> buildPayPasswordFrame(ui::View& root, const std::str
 // from system 7, else 50.
 double payFormInset();
 // A row of a pay-password form, `width` wide and 43 high at (20, top) in
-// the band colour, added to `form`: a centred white label at (10, 0, 70, 43)
+// the band colour, added to `form`: a white label at (10, 0, 70, 43)
+// (centred unless `centredLabel` is false)
 // and the field in a white box 5 points wider on its left. The caller gives
 // the field its frame inside the row first.
 std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
-                                     const std::shared_ptr<ui::TextField>& field);
+                                     const std::shared_ptr<ui::TextField>& field,
+                                     bool centredLabel = true);
 // The grey hint under a pay-password form: the report icon at (20, top) and
 // the text beside it on two lines.
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text);

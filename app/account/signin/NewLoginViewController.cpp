@@ -354,7 +354,6 @@ void NewLoginViewController::socialSignInFinished(const sdk::ShareResponse& resp
 
 void NewLoginViewController::thirdLogin(const std::string& kind, const std::string& openId) {
     isComeFromThirdLogin_ = true;
-    progress_->show(ui::Animated::Yes);
     if (socialQuery_) socialQuery_->cancel();
     socialQuery_ = GetUserCenterData::thirdLogin(
         kind, openId,
@@ -367,7 +366,6 @@ void NewLoginViewController::thirdLogin(const std::string& kind, const std::stri
                                    const fnd::Error&) {
             if (operation && operation->isCancelled()) return;
             self.socialQuery_.reset();
-            self.progress_->hide(ui::Animated::Yes);
             QVAlertView::showWithTitle("提示", kSocialQueryFailedMessage, nullptr, std::nullopt, "确定");
         }));
 }
@@ -377,7 +375,6 @@ void NewLoginViewController::socialQueryAnswered(const std::optional<base::Value
     socialQuery_.reset();
     if (reply && replyUid(*reply) == "0") {
         // No account is bound to that identity yet: registration carries it on.
-        progress_->hide(ui::Animated::Yes);
         openRegistration(base::Dictionary{{"isComeFromTraffic", isComeFromTraffic_},
                                           {"isComeFromThirdLogin", true},
                                           {"open_id", openId},

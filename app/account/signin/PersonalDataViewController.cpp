@@ -308,7 +308,6 @@ std::shared_ptr<ui::View> PersonalDataViewController::addRow(double top, int gre
     title->setText(label);
     title->setFont(ui::Font::systemFontOfSize(18));
     title->setTextColor(ui::Color::grey255(51));
-    title->setBackgroundColor(ui::Color::clearColor());
     mainView_->addSubview(title);
     return title;
 }
@@ -521,7 +520,6 @@ void PersonalDataViewController::openProfessionPicker() {
     title->setFont(ui::Font::systemFontOfSize(14));
     title->setTextColor(ui::Color::whiteColor());
     title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
     bar->addSubview(title);
     auto back = ui::Button::create(ui::Rect(10, 1, 42, 42));
     back->setName("professionBack");

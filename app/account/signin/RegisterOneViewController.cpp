@@ -6,7 +6,6 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QVAlertView.h"
 #include "app/kit/nav/BrwWebViewController.h"
-#include "app/kit/nav/ModalNavigation.h"
 #include "app/network/ServerSettings.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
@@ -111,7 +110,6 @@ void RegisterOneViewController::buildForm() {
     terms->setText(kTermsText);
     terms->setFont(ui::Font::systemFontOfSize(13));
     terms->setTextColor(kit::houseBlue());
-    terms->setBackgroundColor(ui::Color::clearColor());
     terms->setUserInteractionEnabled(true);
     terms->addGestureRecognizer(ui::TapGestureRecognizer::create(self, &RegisterOneViewController::openTerms));
     scrollView_->addSubview(terms);
@@ -248,7 +246,7 @@ void RegisterOneViewController::openForm(const std::string& phone, const std::st
     form->setBind_type(bindType_);
     form->setIsComeFromTraffic(isComeFromTraffic_);
     if (isComeFromTraffic_) {
-        kit::presentInNavigation(form, sharedFromThis<ui::ViewController>());
+        presentViewController(form, ui::Animated::Yes);
         return;
     }
     if (auto navigation = navigationController()) navigation->pushViewController(form, ui::Animated::Yes);

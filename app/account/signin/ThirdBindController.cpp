@@ -65,14 +65,13 @@ void ThirdBindController::viewDidLoad() {
 std::shared_ptr<ui::Button> ThirdBindController::addRow(double top, const char* icon, const char* text, RowTag tag,
                                                         bool shaded) {
     auto row = ui::View::create(ui::Rect(0, top, 320, 70));
-    row->setBackgroundColor(shaded ? ui::Color::grey255(247) : ui::Color::whiteColor());
+    if (shaded) row->setBackgroundColor(ui::Color::grey255(247));
     view()->addSubview(row);
     auto image = ui::ImageView::create(ui::Rect(20, 25, 20, 20));
     image->setImage(ui::Image::imageNamed(icon));
     row->addSubview(image);
     auto label = ui::Label::create(ui::Rect(60, 20, 160, 30));
     label->setText(text);
-    label->setBackgroundColor(ui::Color::clearColor());
     row->addSubview(label);
 
     auto button = ui::Button::create(ui::Rect(250, top + 20, 50, 30));

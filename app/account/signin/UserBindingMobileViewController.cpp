@@ -26,6 +26,7 @@ constexpr const char* kRequestingText = "正在请求...";
 constexpr const char* kAgreementPath = "/html/agreement.html";
 constexpr double kEditingMobileTop = -35;
 constexpr double kEditingCodeTop = -50;
+constexpr double kBindRestTop = 30;
 
 // Where the form rests: under the taller bar from system 7 on.
 double bindingFormTop() { return kit::statusBarOverlaps() ? 30 : 50; }
@@ -47,7 +48,6 @@ std::shared_ptr<ui::Label> addCentredLabel(ui::View& parent, double width, doubl
     label->setName(name);
     label->setText(text);
     label->setTextColor(ui::Color::whiteColor());
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setTextAlignment(ui::TextAlignment::Center);
     parent.addSubview(label);
     return label;
@@ -466,8 +466,9 @@ void UserBindingMobileViewController::endEditing() {
     checkCodeField_->resignFirstResponder();
 }
 
+// A bind request puts the form back at y 30 on every system.
 void UserBindingMobileViewController::restForm() {
     endEditing();
-    account_frame::moveFormScrollView(scrollView_, bindingFormTop());
+    account_frame::moveFormScrollView(scrollView_, kBindRestTop);
     scrollView_->setScrollEnabled(false);
 }

@@ -111,7 +111,6 @@ void UserCenterViewController::buildContent() {
     if (!upView_) {
         upView_ = ui::View::create(ui::Rect(0, 50, width, kStartHight - 50));
         upView_->setName("upView");
-        upView_->setBackgroundColor(ui::Color::clearColor());
         view()->addSubview(upView_);
 
         userHead_ = ui::ImageView::create(ui::Rect((width - 70) / 2, kStartHight - 175, 70, 70));
@@ -128,7 +127,6 @@ void UserCenterViewController::buildContent() {
         userName_->setTextAlignment(ui::TextAlignment::Center);
         userName_->setTextColor(ui::Color::whiteColor());
         userName_->setFont(ui::Font::systemFontOfSize(18));
-        userName_->setBackgroundColor(ui::Color::clearColor());
         upView_->addSubview(userName_);
     }
     const std::optional<std::string> avatar =
@@ -171,7 +169,6 @@ void UserCenterViewController::addRow(double top, const char* icon, const char* 
     label->setName(std::string(title) + ".label");
     label->setText(title);
     label->setTextColor(rowTextGrey());
-    label->setBackgroundColor(ui::Color::clearColor());
     rowsPanel_->addSubview(label);
 
     auto arrow = ui::ImageView::create(ui::Rect(width - 26, top + 15, 10, 16));

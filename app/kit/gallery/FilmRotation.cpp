@@ -38,4 +38,23 @@ void willRotateToInterfaceOrientation(ui::TabBarController& tabs, ui::InterfaceO
     if (auto viewer = visibleViewer(tabs)) viewer->resetImageViewZoomLevels();
 }
 
+void install() {
+    using Navigation = ui::NavigationController;
+    using Tabs = ui::TabBarController;
+    Navigation::setRotationPolicy({[](Navigation& n, ui::InterfaceOrientation o) {
+                                       return shouldAutorotateToInterfaceOrientation(n, o);
+                                   },
+                                   [](Navigation& n, ui::InterfaceOrientation o, double d) {
+                                       willRotateToInterfaceOrientation(n, o, d);
+                                   }});
+    Tabs::setRotationPolicy(
+        {[](Tabs& t, ui::InterfaceOrientation o) { return shouldAutorotateToInterfaceOrientation(t, o); },
+         [](Tabs& t, ui::InterfaceOrientation o, double d) { willRotateToInterfaceOrientation(t, o, d); }});
+}
+
+void uninstall() {
+    ui::NavigationController::setRotationPolicy({});
+    ui::TabBarController::setRotationPolicy({});
+}
+
 }  // namespace film_rotation

@@ -16,6 +16,9 @@ class TabBarController;
 
 namespace film_rotation {
 
+void install();
+void uninstall();
+
 bool shouldAutorotateToInterfaceOrientation(ui::NavigationController& navigation,
                                             ui::InterfaceOrientation orientation);
 void willRotateToInterfaceOrientation(ui::NavigationController& navigation, ui::InterfaceOrientation orientation,

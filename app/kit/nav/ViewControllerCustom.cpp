@@ -348,6 +348,5 @@ void ViewControllerCustom::showTip(ui::ViewController& screen, const std::string
 }
 
 void ViewControllerCustom::removeTip(ui::ViewController& screen) {
-    if (!screen.isViewLoaded()) return;
     if (auto tip = screen.view()->viewWithTag(kTipTag)) tip->removeFromSuperview();
 }

@@ -144,28 +144,39 @@ TEST_F(FilmViewerTest, CaptionsNeverShowAndTheBackButtonPopsTheViewer) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
+// The rotation driver asks the window's root container: with the answers
+// installed, only a stack whose visible screen is the viewer (directly or as
+// the selected tab) turns to landscape, and the turn resets its zooms.
 TEST_F(FilmViewerTest, OnlyTheViewerLetsItsContainersTurnToLandscape) {
-    open(2, 0);
+    struct Installed {
+        Installed() { film_rotation::install(); }
+        ~Installed() { film_rotation::uninstall(); }
+    } installed;
     using O = ui::InterfaceOrientation;
-    auto other = ui::NavigationController::create(ui::ViewController::create());
-    auto tabs = ui::TabBarController::create();
-    tabs->setViewControllers({nav, ui::ViewController::create()});
-    struct Case {
-        O orientation;
-        bool viewerNav, otherNav;
-    };
-    for (const Case c : {Case{O::LandscapeLeft, true, false}, Case{O::LandscapeRight, true, false},
-                         Case{O::Portrait, true, true}}) {
-        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*nav, c.orientation), c.viewerNav);
-        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*other, c.orientation), c.otherNav);
-        tabs->setSelectedIndex(0);
-        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*tabs, c.orientation), c.viewerNav);
-        tabs->setSelectedIndex(1);
-        EXPECT_EQ(film_rotation::shouldAutorotateToInterfaceOrientation(*tabs, c.orientation), c.otherNav);
-    }
+    open(2, 0);
     viewer->photoViews()[0]->setZoomScale(2);
-    film_rotation::willRotateToInterfaceOrientation(*nav, O::LandscapeLeft, 0.4);
+    EXPECT_TRUE(ui::ViewController::rotateTo(O::LandscapeLeft));
     EXPECT_EQ(viewer->photoViews()[0]->zoomScale(), 1);
+    EXPECT_TRUE(ui::ViewController::rotateTo(O::Portrait));
+
+    auto other = ui::NavigationController::create(ui::ViewController::create());
+    window->setRootViewController(other);
+    EXPECT_FALSE(ui::ViewController::rotateTo(O::LandscapeRight));
+
+    auto tabs = ui::TabBarController::create();
+    tabs->setViewControllers({other, nav, ui::ViewController::create()});
+    window->setRootViewController(tabs);
+    struct Case {
+        std::size_t tab;
+        O orientation;
+        bool turns;
+    };
+    for (const Case c : {Case{0, O::LandscapeLeft, false}, Case{2, O::LandscapeLeft, false},
+                         Case{1, O::LandscapeRight, true}, Case{0, O::Portrait, true}}) {
+        SCOPED_TRACE(c.tab);
+        tabs->setSelectedIndex(c.tab);
+        EXPECT_EQ(ui::ViewController::rotateTo(c.orientation), c.turns);
+    }
 }
 
 TEST_F(FilmViewerTest, GoldenFilmViewer) {

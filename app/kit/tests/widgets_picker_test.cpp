@@ -120,7 +120,7 @@ TEST_F(PickerSheetTest, keeps_its_own_copy_of_the_texts_and_survives_its_delegat
     EXPECT_TRUE(ui::TouchDriver::tap(*button(sheet, PublicCustomPickView::kConfirmTag)));
 }
 
-TEST_F(WidgetsTest, a_tick_view_from_its_interface_file_holds_one_replaceable_label) {
+TEST_F(WidgetsTest, a_tick_view_from_its_interface_file_holds_one_label_that_its_property_names) {
     EXPECT_EQ(TickView::create({0, 0, 30, 40})->text(), nullptr) << "made in code: no label of its own";
     auto tick = TickView::loadFromInterfaceFile();
     ASSERT_TRUE(tick);
@@ -129,11 +129,13 @@ TEST_F(WidgetsTest, a_tick_view_from_its_interface_file_holds_one_replaceable_la
     tick->setFrame({0, 0, 44, 56});
     EXPECT_EQ(tick->text()->frame(), ui::Rect(0, 0, 44, 56));
     tick->text()->setText("7");
+    // The property only keeps the label: the view tree is the interface
+    // file's.
+    const auto shown = tick->text();
     auto other = ui::Label::create({0, 0, 30, 40});
     tick->setText(other);
     EXPECT_EQ(tick->text(), other);
-    EXPECT_EQ(tick->subviews().size(), 1u);
-    EXPECT_EQ(ui::query::findAll<ui::Label>(tick).size(), 1u);
+    EXPECT_EQ(tick->subviews(), std::vector<std::shared_ptr<ui::View>>{shown});
 }
 
 // --- the sound player ------------------------------------------------------------
@@ -157,9 +159,9 @@ TEST_F(WidgetsTest, sound_files_are_found_in_the_main_bundle_or_one_of_its_folde
 }
 
 TEST_F(WidgetsTest, each_play_of_a_file_makes_plays_and_disposes_of_one_sound) {
-    EXPECT_TRUE(VekTaAlertSoundPlayer::playSystemSound("page-flip-20.mp3", std::nullopt, false));
-    EXPECT_TRUE(VekTaAlertSoundPlayer::playSystemSound("page-flip-20.mp3", std::nullopt, true));
-    EXPECT_TRUE(VekTaAlertSoundPlayer::playSystemSound("ding.caf", "Sounds.bundle", false));
+    VekTaAlertSoundPlayer::playSystemSound("page-flip-20.mp3", std::nullopt, false);
+    VekTaAlertSoundPlayer::playSystemSound("page-flip-20.mp3", std::nullopt, true);
+    VekTaAlertSoundPlayer::playSystemSound("ding.caf", "Sounds.bundle", false);
     loop.runUntilIdle();
     EXPECT_EQ(media::MediaLog::shared().lines("sound"),
               (std::vector<std::string>{"create page-flip-20.mp3", "play page-flip-20.mp3", "create page-flip-20.mp3",
@@ -168,7 +170,7 @@ TEST_F(WidgetsTest, each_play_of_a_file_makes_plays_and_disposes_of_one_sound) {
 }
 
 TEST_F(WidgetsTest, a_missing_sound_file_plays_nothing) {
-    EXPECT_FALSE(VekTaAlertSoundPlayer::playSystemSound("missing.mp3", std::nullopt, true));
+    VekTaAlertSoundPlayer::playSystemSound("missing.mp3", std::nullopt, true);
     loop.runUntilIdle();
     EXPECT_TRUE(media::MediaLog::shared().lines("sound").empty());
 }

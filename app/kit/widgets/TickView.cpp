@@ -13,6 +13,7 @@ std::vector<std::shared_ptr<ui::View>> buildTickView(ui::Responder*) {
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setBackgroundColor(ui::Color::clearColor());
     label->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    tick->addSubview(label);
     tick->setText(label);
     return {tick};
 }
@@ -30,9 +31,4 @@ std::shared_ptr<TickView> TickView::loadFromInterfaceFile() {
     return ui::NibRegistry::loadFirst<TickView>(kInterfaceFileName);
 }
 
-void TickView::setText(std::shared_ptr<ui::Label> label) {
-    if (label == text_) return;
-    if (text_) text_->removeFromSuperview();
-    text_ = std::move(label);
-    if (text_ && text_->superview().get() != this) addSubview(text_);
-}
+void TickView::setText(std::shared_ptr<ui::Label> label) { text_ = std::move(label); }

@@ -11,18 +11,17 @@ void VekTaAlertSoundPlayer::playSystemSound(media::SystemSoundID sound, bool nee
     }
 }
 
-bool VekTaAlertSoundPlayer::playSystemSound(const std::string& fileName, const std::optional<std::string>& bundleName,
+void VekTaAlertSoundPlayer::playSystemSound(const std::string& fileName, const std::optional<std::string>& bundleName,
                                             bool needVibrateWhenMute) {
     const auto path = soundFileFullPath(fileName, bundleName);
-    if (!path) return false;
+    if (!path) return;
     media::SystemSoundID sound = 0;
-    if (media::audioServicesCreateSystemSoundID(*path, &sound) != media::kAudioServicesNoError) return false;
+    if (media::audioServicesCreateSystemSoundID(*path, &sound) != media::kAudioServicesNoError) return;
     // One sound per play: it is disposed of once it has played.
     media::audioServicesAddSystemSoundCompletion(sound, [](media::SystemSoundID finished) {
         media::audioServicesDisposeSystemSoundID(finished);
     });
     playSystemSound(sound, needVibrateWhenMute);
-    return true;
 }
 
 std::optional<std::string> VekTaAlertSoundPlayer::soundFileFullPath(const std::string& fileName,

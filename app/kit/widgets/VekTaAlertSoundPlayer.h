@@ -15,8 +15,8 @@ public:
     // A sound file of the main bundle (in the folder `bundleName` of its
     // resources when given): a system sound is made for this one play and
     // disposed of when it has finished. A file that cannot be found plays
-    // nothing; false then.
-    static bool playSystemSound(const std::string& fileName, const std::optional<std::string>& bundleName,
+    // nothing.
+    static void playSystemSound(const std::string& fileName, const std::optional<std::string>& bundleName,
                                 bool needVibrateWhenMute);
     // With a bundle name "<resources>/<bundle>/<file>"; without one the main
     // bundle's resource of that full name, nothing when it has none.

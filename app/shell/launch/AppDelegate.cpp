@@ -17,6 +17,7 @@
 #include "app/storage/QVDataSingleton.h"
 #include "app/storage/Resource.h"
 #include "app/storage/cache/VekTaCache.h"
+#include "app/kit/gallery/FilmRotation.h"
 #include "app/kit/nav/NavigationBarBackground.h"
 #include "app/location/LocationManager.h"
 #include "app/location/QvbvLocalMagnder.h"
@@ -121,6 +122,9 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
 
     // Every navigation bar of the application draws the house bar image.
     NavigationBarBackground::install();
+    // Only the film image viewer lets its navigation or tab bar controller
+    // turn away from portrait.
+    film_rotation::install();
     window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
     window_->setBackgroundColor(ui::Color::whiteColor());
     auto& rate = IOSRate::sharedInstance();

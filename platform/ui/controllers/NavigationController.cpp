@@ -310,4 +310,32 @@ void NavigationController::finishPending() {
     if (pending) pending();
 }
 
+// --- rotation -----------------------------------------------------------------
+
+namespace {
+
+NavigationController::RotationPolicy& navigationControllerRotationPolicy() {
+    static NavigationController::RotationPolicy policy;
+    return policy;
+}
+
+}  // namespace
+
+void NavigationController::setRotationPolicy(RotationPolicy policy) { navigationControllerRotationPolicy() = std::move(policy); }
+
+bool NavigationController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) {
+    const auto& answer = navigationControllerRotationPolicy().shouldAutorotate;
+    return answer ? answer(*this, o) : ViewController::shouldAutorotateToInterfaceOrientation(o);
+}
+
+unsigned NavigationController::supportedInterfaceOrientations() {
+    if (!navigationControllerRotationPolicy().shouldAutorotate) return ViewController::supportedInterfaceOrientations();
+    return orientationMaskAccepted([this](InterfaceOrientation o) { return shouldAutorotateToInterfaceOrientation(o); });
+}
+
+void NavigationController::willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) {
+    const auto& hook = navigationControllerRotationPolicy().willRotate;
+    if (hook) hook(*this, o, duration);
+}
+
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/controllers/Bars.h"
+#include "platform/ui/controllers/ContainerRotation.h"
 #include "platform/ui/controllers/ViewController.h"
 
 namespace rt {
@@ -71,6 +72,17 @@ public:
 
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }
+
+    // --- rotation ---------------------------------------------------------
+    // The rotation answer of every NavigationController of the process (subclasses
+    // included), installed by the application; none by default.
+    using RotationPolicy = ContainerRotationPolicy<NavigationController>;
+    static void setRotationPolicy(RotationPolicy policy);
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) override;
+    // From iOS 6 the system asks this in place of the old question: with a
+    // policy installed it is the set of orientations the policy accepts.
+    unsigned supportedInterfaceOrientations() override;
+    void willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) override;
 
     void loadView() override;
     // The frame the controller's view takes in the navigation view.

@@ -149,4 +149,32 @@ std::vector<std::shared_ptr<ViewController>> TabBarController::childrenForAppear
     return {};
 }
 
+// --- rotation -----------------------------------------------------------------
+
+namespace {
+
+TabBarController::RotationPolicy& tabBarControllerRotationPolicy() {
+    static TabBarController::RotationPolicy policy;
+    return policy;
+}
+
+}  // namespace
+
+void TabBarController::setRotationPolicy(RotationPolicy policy) { tabBarControllerRotationPolicy() = std::move(policy); }
+
+bool TabBarController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) {
+    const auto& answer = tabBarControllerRotationPolicy().shouldAutorotate;
+    return answer ? answer(*this, o) : ViewController::shouldAutorotateToInterfaceOrientation(o);
+}
+
+unsigned TabBarController::supportedInterfaceOrientations() {
+    if (!tabBarControllerRotationPolicy().shouldAutorotate) return ViewController::supportedInterfaceOrientations();
+    return orientationMaskAccepted([this](InterfaceOrientation o) { return shouldAutorotateToInterfaceOrientation(o); });
+}
+
+void TabBarController::willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) {
+    const auto& hook = tabBarControllerRotationPolicy().willRotate;
+    if (hook) hook(*this, o, duration);
+}
+
 }  // namespace ui

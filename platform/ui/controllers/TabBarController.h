@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/controllers/Bars.h"
+#include "platform/ui/controllers/ContainerRotation.h"
 #include "platform/ui/controllers/ViewController.h"
 
 namespace ui {
@@ -45,6 +46,17 @@ public:
 
     // What a tap on the tab of `index` does.
     void userSelectedIndex(std::size_t index);
+
+    // --- rotation ---------------------------------------------------------
+    // The rotation answer of every TabBarController of the process (subclasses
+    // included), installed by the application; none by default.
+    using RotationPolicy = ContainerRotationPolicy<TabBarController>;
+    static void setRotationPolicy(RotationPolicy policy);
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation o) override;
+    // From iOS 6 the system asks this in place of the old question: with a
+    // policy installed it is the set of orientations the policy accepts.
+    unsigned supportedInterfaceOrientations() override;
+    void willRotateToInterfaceOrientation(InterfaceOrientation o, double duration) override;
 
     void loadView() override;
     // Lays out the bar and the selected screen. The bar hides while the

@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/ContainerRotation.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/nib/NibRegistry.h"
@@ -427,6 +428,15 @@ bool ViewController::respondsToExtendedLayout() { return atLeastSystem(7); }
 bool ViewController::acceptsOrientation(InterfaceOrientation o) {
     if (!atLeastSystem(6)) return shouldAutorotateToInterfaceOrientation(o);
     return shouldAutorotate() && (supportedInterfaceOrientations() & maskOf(o)) != 0;
+}
+
+unsigned orientationMaskAccepted(const std::function<bool(InterfaceOrientation)>& accepts) {
+    unsigned mask = 0;
+    for (auto o : {InterfaceOrientation::Portrait, InterfaceOrientation::PortraitUpsideDown,
+                   InterfaceOrientation::LandscapeLeft, InterfaceOrientation::LandscapeRight}) {
+        if (accepts(o)) mask |= maskOf(o);
+    }
+    return mask;
 }
 
 void ViewController::rotateTree(InterfaceOrientation o, int step, InterfaceOrientation from) {

@@ -429,6 +429,58 @@ TEST_F(ControllerTest, RotationAsksTheTopControllerAndTurnsTheStatusBar) {
     EXPECT_EQ(a->view()->bounds().size, Size(568, 320));
 }
 
+// An installed container policy answers for every navigation and tab bar
+// controller the rotation driver asks, on the old question (before iOS 6)
+// and as the supported orientations after it, and runs before each turn.
+TEST_F(ControllerTest, ContainerRotationPoliciesAnswerTheRotationDriverOnEverySystem) {
+    struct Reset {
+        ~Reset() {
+            NavigationController::setRotationPolicy({});
+            TabBarController::setRotationPolicy({});
+            DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+        }
+    } reset;
+    ViewControllerPtr landscapeTop;
+    const auto topIsL = [&](const ViewControllerPtr& top, InterfaceOrientation o) {
+        return top == landscapeTop || o == InterfaceOrientation::Portrait;
+    };
+    std::vector<std::string> turns;
+    NavigationController::setRotationPolicy(
+        {[&](NavigationController& n, InterfaceOrientation o) { return topIsL(n.visibleViewController(), o); },
+         [&](NavigationController&, InterfaceOrientation, double) { turns.push_back("nav"); }});
+    TabBarController::setRotationPolicy(
+        {[&](TabBarController& t, InterfaceOrientation o) { return topIsL(t.selectedViewController(), o); },
+         [&](TabBarController&, InterfaceOrientation, double) { turns.push_back("tabs"); }});
+
+    for (const char* version : {"5.1", "7.0"}) {
+        SCOPED_TRACE(version);
+        DeviceProfile profile = DeviceProfile::iPhone4Inch();
+        profile.systemVersion = version;
+        DeviceProfile::setCurrent(profile);
+        Application::shared().setStatusBarOrientation(InterfaceOrientation::Portrait);
+        turns.clear();
+        landscapeTop = probe("L");
+        auto portraitTop = probe("P");
+
+        auto nav = NavigationController::create(portraitTop);
+        window->setRootViewController(nav);
+        EXPECT_FALSE(ViewController::rotateTo(InterfaceOrientation::LandscapeLeft));
+        nav->setViewControllers({landscapeTop});
+        EXPECT_TRUE(ViewController::rotateTo(InterfaceOrientation::LandscapeLeft));
+        EXPECT_EQ(turns, std::vector<std::string>{"nav"});
+        nav->setViewControllers({portraitTop});
+        EXPECT_TRUE(ViewController::rotateTo(InterfaceOrientation::Portrait));
+
+        auto tabs = TabBarController::create();
+        tabs->setViewControllers({probe("A"), landscapeTop});
+        window->setRootViewController(tabs);
+        EXPECT_FALSE(ViewController::rotateTo(InterfaceOrientation::LandscapeRight));
+        tabs->setSelectedIndex(1);
+        EXPECT_TRUE(ViewController::rotateTo(InterfaceOrientation::LandscapeRight));
+        EXPECT_EQ(turns, (std::vector<std::string>{"nav", "nav", "tabs"}));
+    }
+}
+
 TEST_F(ControllerTest, StatusBarStyleComesFromTheTopControllerOrTheChildItNames) {
     struct Container : ViewController {
         std::shared_ptr<ViewController> child;

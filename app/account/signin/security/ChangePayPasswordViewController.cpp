@@ -110,7 +110,7 @@ std::shared_ptr<ui::TextField> ChangePayPasswordViewController::addRow(double to
     field->setSecureTextEntry(true);
     field->setReturnKeyType(key);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
-    account_frame::addBandRow(*mainScrollView_, top, width, label, field);
+    account_frame::addBandRow(*mainScrollView_, top, width, label, field, false);
     return field;
 }
 

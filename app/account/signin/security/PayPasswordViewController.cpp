@@ -56,7 +56,7 @@ std::shared_ptr<ui::TextField> PayPasswordViewController::addPasswordRow(double 
     field->setSecureTextEntry(true);
     field->setReturnKeyType(key);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
-    account_frame::addBandRow(*scrollViewN_, top, 280, label, field);
+    account_frame::addBandRow(*scrollViewN_, top, 280, label, field, false);
     return field;
 }
 

@@ -36,7 +36,6 @@ SeekBackPassWord::~SeekBackPassWord() {
 void SeekBackPassWord::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto back = account_frame::buildPayPasswordFrame(*view(), kTitle);
     if (kit::statusBarOverlaps()) account_frame::addStatusBarStrip(*view());
     back->addTarget(weakSelf().lock(), &SeekBackPassWord::back, ui::ControlEvent::TouchUpInside);
@@ -58,7 +57,7 @@ void SeekBackPassWord::buildForm(ui::View& form) {
     codeField_->setKeyboardType(ui::KeyboardType::PhonePad);
     codeField_->setReturnKeyType(ui::ReturnKeyType::Done);
     codeField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
-    account_frame::addBandRow(form, 15, 200, "验证码", codeField_);
+    account_frame::addBandRow(form, 15, 200, "验证码", codeField_, false);
 
     codeButton_ = ui::Button::create(ui::Rect(230, 15, 70, 43));
     codeButton_->setName("checkCodeBtn");
@@ -75,7 +74,6 @@ void SeekBackPassWord::buildForm(ui::View& form) {
     codeMessage_->setName("message_vercode");
     codeMessage_->setTextColor(ui::Color::grey255(203));
     codeMessage_->setFont(ui::Font::systemFontOfSize(13));
-    codeMessage_->setBackgroundColor(ui::Color::clearColor());
     const std::string masked = account_frame::maskedMobileNumber(mobilePhone_.value_or(""));
     if (!masked.empty()) codeMessage_->setText(base::format(kSeekCodeHintFormat, masked));
     form.addSubview(codeMessage_);

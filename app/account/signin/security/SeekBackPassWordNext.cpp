@@ -32,7 +32,6 @@ SeekBackPassWordNext::~SeekBackPassWordNext() {
 void SeekBackPassWordNext::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto back = account_frame::buildPayPasswordFrame(*view(), kTitle);
     if (kit::statusBarOverlaps()) account_frame::addStatusBarStrip(*view());
     back->addTarget(weakSelf().lock(), &SeekBackPassWordNext::back, ui::ControlEvent::TouchUpInside);
@@ -61,7 +60,7 @@ std::shared_ptr<ui::TextField> SeekBackPassWordNext::addPasswordRow(double top, 
     field->setSecureTextEntry(true);
     field->setReturnKeyType(key);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
-    account_frame::addBandRow(*scrollView_, top, 280, label, field);
+    account_frame::addBandRow(*scrollView_, top, 280, label, field, false);
     return field;
 }
 

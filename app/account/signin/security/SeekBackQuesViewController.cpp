@@ -40,7 +40,6 @@ std::shared_ptr<SeekBackQuesViewController> SeekBackQuesViewController::init() {
 void SeekBackQuesViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto back = account_frame::buildPayPasswordFrame(*view(), kTitle);
     if (kit::statusBarOverlaps()) account_frame::addStatusBarStrip(*view());
     back->addTarget(weakSelf().lock(), &SeekBackQuesViewController::back, ui::ControlEvent::TouchUpInside);
@@ -91,7 +90,7 @@ void SeekBackQuesViewController::buildForm() {
         question->setText(myPickerData_[index(row)].value);
         question->setEnabled(false);
         questionFields_[index(row)] = question;
-        auto band = account_frame::addBandRow(*scrollView_, top, 280, kSeekQuestionLabels[row - 1], question);
+        auto band = account_frame::addBandRow(*scrollView_, top, 280, kSeekQuestionLabels[row - 1], question, false);
         auto arrow = ui::ImageView::create(ui::Rect(260, 13, 16, 16));
         arrow->setImage(ui::Image::imageNamed("User_arrow_blue.png"));
         band->addSubview(arrow);
@@ -102,7 +101,7 @@ void SeekBackQuesViewController::buildForm() {
         answer->setReturnKeyType(row < kRows ? ui::ReturnKeyType::Next : ui::ReturnKeyType::Done);
         answer->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
         answerFields_[index(row)] = answer;
-        account_frame::addBandRow(*scrollView_, top + 61, 280, "答案", answer);
+        account_frame::addBandRow(*scrollView_, top + 61, 280, "答案", answer, false);
     }
     account_frame::addBandHint(*scrollView_, 386, 32, 12, kSeekQuestionHint);
     confirmButton_ = account_frame::addSubmitButton(*scrollView_, ui::Rect(20, 430, 280, 43), "确 定");

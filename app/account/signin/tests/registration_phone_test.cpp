@@ -293,11 +293,10 @@ TEST_F(RegistrationPhoneTest, presented_it_presents_the_form_with_the_social_ide
     fill(*screen, kNewNumber, kRightCode);
     tapNamed(screen->view(), "下一步");
     finish();
-    // Presentations are held by the navigation controller, the root-most.
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(
+    // The form itself is presented (held by the navigation controller, the
+    // root-most).
+    auto form = std::dynamic_pointer_cast<UserRegisterViewController>(
         screen->navigationController()->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto form = std::dynamic_pointer_cast<UserRegisterViewController>(stack->topViewController());
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isComeFromTraffic());
     EXPECT_EQ(form->open_id(), "qv-new-token");
