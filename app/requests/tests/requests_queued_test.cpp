@@ -259,3 +259,12 @@ TEST_F(QueuedSenderTest, ASenderDroppedWhileItsCallIsOnTheWireLeavesNoWorkBehind
     EXPECT_TRUE(held->isCancelled());
     EXPECT_TRUE(screen->heard.empty());
 }
+
+TEST(PublicHttpNetworkRequestTest, TheCancelFlagTakesTheValueGiven) {
+    auto request = PublicHttpNetworkRequest::create();
+    EXPECT_FALSE(request->cancle());
+    request->changeCancle(true);
+    EXPECT_TRUE(request->cancle());
+    request->changeCancle(false);
+    EXPECT_FALSE(request->cancle());
+}
