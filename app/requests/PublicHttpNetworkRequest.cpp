@@ -77,12 +77,12 @@ std::shared_ptr<net::URLConnection> PublicHttpNetworkRequest::returnCurrenteRequ
 }
 
 void PublicHttpNetworkRequest::changeCancle(bool cancel) {
-    if (!cancel) return;
     std::shared_ptr<net::URLConnection> connection;
     std::shared_ptr<rt::RunLoop> loop;
     {
         std::lock_guard lock(mutex_);
-        cancle_.store(true);
+        cancle_.store(cancel);
+        if (!cancel) return;
         connection = requestConnection_;
         loop = loop_.lock();
     }

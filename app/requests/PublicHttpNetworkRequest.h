@@ -57,8 +57,8 @@ public:
     // Runs the request on this thread's run loop until it has ended.
     void creatRequestConnection(const net::URLRequest& request);
     std::shared_ptr<net::URLConnection> returnCurrenteRequestConnection() const;
-    // Cancels: the connection stops, the waiting send returns, nothing is
-    // reported. Any thread.
+    // Sets the cancel flag to `cancel`. Setting it cancels: the connection
+    // stops, the waiting send returns, nothing is reported. Any thread.
     void changeCancle(bool cancel);
     // Set once cancelled; no result is reported after it.
     bool cancle() const { return cancle_.load(); }

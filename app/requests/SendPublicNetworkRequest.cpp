@@ -84,11 +84,17 @@ std::shared_ptr<PublicNSOperation> SendPublicNetworkRequest::enqueue(Method meth
 
 std::shared_ptr<PublicHttpNetworkRequest> SendPublicNetworkRequest::startRequest(
     const std::weak_ptr<SendPublicNetworkRequest>& sender, PublicNSOperation& operation) {
-    if (operation.isCancelled() || sender.expired()) return nullptr;
+    if (sender.expired()) return nullptr;
     auto request = PublicHttpNetworkRequest::create();
     request->setDelegate(sender);
     request->setRequestType(operation.currentType());
-    if (!operation.setCurrentRequest(request)) return nullptr;
+    if (operation.isCancelled() || !operation.setCurrentRequest(request)) {
+        // A skipped call is handled like an answered one: the sender's
+        // parameters are emptied, on the main thread that owns them.
+        rt::DispatchQueue::main()->async(
+            base::guard(sender, [](SendPublicNetworkRequest& self) { self.paramDic_.clear(); }));
+        return nullptr;
+    }
     return request;
 }
 

@@ -259,3 +259,25 @@ TEST_F(QueuedSenderTest, ASenderDroppedWhileItsCallIsOnTheWireLeavesNoWorkBehind
     EXPECT_TRUE(held->isCancelled());
     EXPECT_TRUE(screen->heard.empty());
 }
+
+TEST_F(QueuedSenderTest, ACallSkippedWhenItsTurnComesEmptiesTheParametersAndSendsNothing) {
+    auto operation = PublicNSOperation::create([](PublicNSOperation&) {});
+    operation->setRequestUrl(std::string(kBase) + "/skipped");
+    operation->cancel();
+    sender->add_PostData(base::Value("x"), "k");
+    SendPublicNetworkRequest::getSynchronousLoadPostRequest(sender, *operation);
+    loop.runUntilIdle();
+    EXPECT_TRUE(sender->paramDic().empty());
+    EXPECT_EQ(operation->currentRequest(), nullptr);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(screen->heard.empty());
+}
+
+TEST(PublicHttpNetworkRequestTest, TheCancelFlagTakesTheValueGiven) {
+    auto request = PublicHttpNetworkRequest::create();
+    EXPECT_FALSE(request->cancle());
+    request->changeCancle(true);
+    EXPECT_TRUE(request->cancle());
+    request->changeCancle(false);
+    EXPECT_FALSE(request->cancle());
+}
