@@ -82,13 +82,11 @@ void bus_tickets_MyOrders_TableViewCell::onSwipeToDeleteRequest(const fnd::Notif
     const base::Value* meant = notification.userInfo.find("cell");
     // The list has one section: rows alone are compared.
     if (!own || !meant || (*meant)["row"].integerValue() != own->row) return;
-    if (!notification.userInfo["show"].boolValue()) {
+    if (notification.userInfo["show"].boolValue()) {
+        showDeleteButton();
+    } else {
         hideDeleteButton();
-        return;
     }
-    auto listener = delegate();
-    if (listener && !listener->bus_tickets_MyOrders_TableViewCellShouldShowDelete(*this)) return;
-    showDeleteButton();
 }
 
 void bus_tickets_MyOrders_TableViewCell::showDeleteButton() {

@@ -89,8 +89,9 @@ public:
     void hideDeleteButtonAtSwipedRow();
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch&) override { return true; }
-    // The list's own scrolling takes the touches first: the swipes are
-    // recognised alongside it rather than given up.
+    // The list's own scrolling takes every drag, across ones too, as soon
+    // as it moves: the swipes are recognised alongside it rather than given
+    // up.
     bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
         return true;
     }

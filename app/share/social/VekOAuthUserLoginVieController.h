@@ -9,7 +9,7 @@
 // are those of the redirect address (a text that merely begins like it does
 // not count); when an expected state is set (the OAuth 2.0 flows), the
 // redirect must also echo it. A number in the page text is looked for only
-// on pages of the host that serves the authorisation page.
+// on pages of the scheme, host and port that serve the authorisation page.
 
 #include <cstdint>
 #include <memory>

@@ -120,6 +120,7 @@ void VekOauthViewController::sizeToFitOrientation(bool transform) {
     orientation_ = ui::Application::shared().statusBarOrientation();
     setFrame(isLandscape(orientation_) ? ui::Rect{0, 0, height, width} : ui::Rect{0, 0, width, height});
     setCenter(centre);
+    layoutParts();
     if (transform) setTransform(transformForOrientation(orientation_));
 }
 
@@ -144,7 +145,6 @@ void VekOauthViewController::layoutParts() {
 void VekOauthViewController::show() {
     if (loadingURL_) loadURL(*loadingURL_);
     sizeToFitOrientation(false);
-    layoutParts();
     auto window = ui::Application::shared().keyWindow();
     if (!window) {
         const auto windows = ui::Application::shared().windows();

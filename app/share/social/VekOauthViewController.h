@@ -90,8 +90,8 @@ public:
     // From show() until the panel starts to close.
     bool isShown() const { return shown_; }
 
-    // Sizes and centres the panel for the status bar's orientation; with
-    // `transform` it also turns the panel to it.
+    // Sizes and centres the panel for the status bar's orientation and lays
+    // its parts out in it; with `transform` it also turns the panel to it.
     void sizeToFitOrientation(bool transform);
 
     // --- parts ------------------------------------------------------------

@@ -129,6 +129,11 @@ TEST_F(LoginDialogTest, ItTurnsWithTheInterfaceAndTellsThePage) {
     EXPECT_EQ(dialog->orientation(), ui::InterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(dialog->bounds().size, (ui::Size{528, 300}));
     EXPECT_EQ(dialog->transform(), ui::AffineTransform::makeRotation(M_PI / 2));
+    // The parts are laid out again for the landscape panel.
+    EXPECT_EQ(dialog->titleLabel()->frame(), (ui::Rect{42, 10, 449, 25}));
+    EXPECT_EQ(dialog->closeButton()->frame(), (ui::Rect{493, 10, 25, 25}));
+    EXPECT_EQ(dialog->webView()->frame(), (ui::Rect{11, 35, 506, 254}));
+    EXPECT_EQ(dialog->spinner()->center(), dialog->webView()->center());
     EXPECT_EQ(dialog->webView()->evaluatedScripts().back(), "document.body.setAttribute('orientation', 90);");
 
     // While the keyboard is up the panel stays as it is.
@@ -141,6 +146,7 @@ TEST_F(LoginDialogTest, ItTurnsWithTheInterfaceAndTellsThePage) {
     EXPECT_EQ(dialog->orientation(), ui::InterfaceOrientation::Portrait);
     EXPECT_EQ(dialog->bounds().size, (ui::Size{300, 528}));
     EXPECT_EQ(dialog->transform(), ui::AffineTransform());
+    EXPECT_EQ(dialog->webView()->frame(), (ui::Rect{11, 35, 278, 482}));
     EXPECT_EQ(dialog->webView()->evaluatedScripts().back(), "document.body.removeAttribute('orientation');");
 }
 
