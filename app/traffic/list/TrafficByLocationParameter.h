@@ -10,7 +10,7 @@
 class TrafficByLocationParameter {
 public:
     static TrafficByLocationParameter& getInstance();
-    // Back to a first load (tests, signing out).
+    // Back to a first load of the process (tests).
     void reset();
 
     const std::string& lastId() const { return lastId_; }

@@ -14,7 +14,8 @@
 //
 // The report part is built from the first reply and never again; later
 // pages only change the comments. A picture that fails keeps its
-// placeholder and the next one still loads. The next page is asked for at
+// placeholder and ends the chain: the pictures after it are not asked for.
+// The next page is asked for at
 // the mark or past it, one page at a time, and the page number moves on
 // only when a page arrives.
 //

@@ -1,5 +1,6 @@
 #include "app/traffic/send/NorvektCustomTextView.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Text.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -63,7 +64,9 @@ void NorvektCustomTextView::didCreate() {
 
 void NorvektCustomTextView::buildStrip() {
     using namespace norvekt_bar;
-    const double width = bounds().size.width;
+    // The strip and its parts follow the screen's width (the overlay above
+    // stays 320 points wide whatever the screen).
+    const double width = kit::screenWidth();
     auto strip = ui::View::create(ui::Rect(0, bounds().size.height - kStripHeight, width, kStripHeight));
     strip->setName("strip");
     strip->setBackgroundColor(kStripColour);

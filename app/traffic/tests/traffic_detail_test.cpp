@@ -312,6 +312,28 @@ TEST_F(TrafficDetailTest, ARefusalOrNoReplyLeavesTheScreenAsItIs) {
     EXPECT_FALSE(screen->report());
 }
 
+// A success whose "data" is no object carries no report: nothing is built
+// from it, and the first later page that carries one builds the report.
+TEST_F(TrafficDetailTest, APageWithoutAReportObjectBuildsNothingUntilOneArrives) {
+    for (const char* data : {"null", R"("无")"}) {
+        server.route("host.traffic", "POST", kDetailPath,
+                     backend::Reply::json(std::string(R"({"errorCode":"0","data":)") + data + "}"));
+        auto screen = openDetail("3002");
+        EXPECT_FALSE(screen->report()) << data;
+        EXPECT_FALSE(screen->headerView()) << data;
+        EXPECT_FALSE(screen->bottomView()) << data;
+
+        answerPages({detailReply(kPlainReport, comments(1, 2), 2)});
+        ui::ScrollDriver::pull(screen->commentTable(), -70);
+        settleWithPictures();
+        ASSERT_TRUE(screen->report()) << data;
+        EXPECT_EQ(screen->report()->content, "东风路畅通") << data;
+        EXPECT_TRUE(screen->headerView()) << data;
+        EXPECT_TRUE(screen->bottomView()) << data;
+        EXPECT_EQ(screen->comments().size(), 2u) << data;
+    }
+}
+
 TEST_F(TrafficDetailTest, TheReportsVoicePlaysAndACommentsVoiceResetsIt) {
     auto screen = openDetail("3001");
     showComments(*screen);

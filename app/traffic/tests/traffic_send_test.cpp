@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/views/ImageView.h"
 
 namespace {
@@ -414,6 +415,18 @@ TEST_F(TrafficReportSendTest, CleaningTheBarEmptiesItsTextAndTitle) {
     screen->input_textView()->cleanTextView();
     EXPECT_EQ(screen->input_textView()->public_textView()->text(), "");
     EXPECT_EQ(screen->input_textView()->reportLabel()->text(), "");
+}
+
+// The hosts give the bar the screen's width; the strip follows the screen
+// even when the bar's own frame is narrower, and the overlay stays 320 wide.
+TEST_F(TrafficReportSendTest, TheBarsStripFollowsTheScreenWidthWhateverItsFrame) {
+    const double screenWidth = ui::Screen::mainScreen().bounds().size.width;
+    auto bar = ReportBar::create(ui::Rect(0, 0, 200, 400), {});
+    EXPECT_EQ(bar->layButton()->frame(), ui::Rect(0, 0, 320, 250));
+    EXPECT_EQ(bar->sendButton()->frame(), ui::Rect(screenWidth - 60, 6, 50, 32));
+    EXPECT_EQ(bar->reportLabel()->frame(), ui::Rect(screenWidth / 2 - 95, 0, 190, 44));
+    EXPECT_EQ(bar->public_textView()->frame(), ui::Rect(10, 49, screenWidth - 20, 90));
+    EXPECT_EQ(bar->public_textView()->superview()->frame(), ui::Rect(0, 250, screenWidth, 150));
 }
 
 // --- pictures -----------------------------------------------------------
