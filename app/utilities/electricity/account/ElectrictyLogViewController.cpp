@@ -1,5 +1,6 @@
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
@@ -40,6 +41,7 @@ void ElectrictyLogViewController::viewDidLoad() {
     auto self = sharedFromThis<ElectrictyLogViewController>();
     auto bar = addElectricityTitleBar(*view(), {60, 20, 200, 44});
     bar.title->setText("户号绑定");
+    headBg_ = bar.background;
     backBtn_ = bar.back;
     backBtn_->addTarget(self, &ElectrictyLogViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 
@@ -54,6 +56,11 @@ void ElectrictyLogViewController::viewDidLoad() {
     view()->addSubview(myBudingButton_);
 
     buildInputPanel(66);
+    // The layout sits 20 points lower under the status bar.
+    if (kit::statusBarOverlaps()) {
+        const ui::Size size = view()->bounds().size;
+        view()->setBounds({0, -20, size.width, size.height});
+    }
 
     userList_ = rememberedRows();
     if (!userList_.empty()) {
@@ -65,9 +72,10 @@ void ElectrictyLogViewController::viewDidLoad() {
 }
 
 void ElectrictyLogViewController::buildInputPanel(double top) {
-    auto mainView = ui::View::create({0, top, 320, 190});
-    mainView->setName("mainView");
-    view()->addSubview(mainView);
+    mainView_ = ui::View::create({0, top, 320, 190});
+    mainView_->setName("mainView");
+    view()->addSubview(mainView_);
+    auto& mainView = mainView_;
 
     auto caption = ui::Label::create({20, 20, 60, 44});
     caption->setText("户号:");
@@ -202,11 +210,6 @@ void ElectrictyLogViewController::postDatas(const std::string& accountNumber) {
 
 void ElectrictyLogViewController::ChangetextField(const std::string& accountNumber) {
     userNumber_->setText(accountNumber);
-}
-
-bool ElectrictyLogViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
 }
 
 void ElectrictyLogViewController::myBindingButtonPressed(ui::Button&) {

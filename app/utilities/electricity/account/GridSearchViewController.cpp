@@ -74,29 +74,39 @@ void GridSearchViewController::buildLayout() {
     const double height = view()->bounds().size.height;
     view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
 
-    headBg_ = ui::ImageView::create({0, 0, width, kTitleBarHeight});
+    // The layout: a 44-point bar at the top with the back button, the tab
+    // strip below it and the content area below that.
+    headBg_ = ui::ImageView::create({0, 0, width, kit::kBarHeight});
     headBg_->setName("headBg");
     headBg_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
     view()->addSubview(headBg_);
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     backButton_->setName("backButton");
-    backButton_->setFrame({0, kit::statusBarOffset(), 50, kit::kBarHeight});
+    backButton_->setFrame({0, 0, 50, kit::kBarHeight});
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
     backButton_->addTarget(sharedFromThis<GridSearchViewController>(), &GridSearchViewController::backClick,
                            ui::ControlEvent::TouchUpInside);
     view()->addSubview(backButton_);
 
-    channelView_ = ui::View::create({0, kTitleBarHeight, width, kChannelHeight});
+    channelView_ = ui::View::create({0, kit::kBarHeight, width, kChannelHeight});
     channelView_->setName("channelView");
     channelView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(channelView_);
 
-    const double contentTop = kTitleBarHeight + kChannelHeight;
-    contentView_ = ui::View::create({0, contentTop, width, height - contentTop});
+    const double offset = kit::statusBarOffset();
+    const double contentTop = kit::kBarHeight + kChannelHeight;
+    contentView_ = ui::View::create({0, contentTop, width, height - offset - contentTop});
     contentView_->setName("contentView");
     view()->addSubview(contentView_);
+
+    // Under a status bar the bar's picture reaches up behind it and the
+    // whole layout sits below it.
+    if (kit::statusBarOverlaps()) {
+        headBg_->setFrame({0, -20, 320, kTitleBarHeight});
+        view()->setBounds({0, -20, width, height});
+    }
 }
 
 void GridSearchViewController::addChangeAccountButton() {
@@ -106,7 +116,7 @@ void GridSearchViewController::addChangeAccountButton() {
     const double width = std::max(titleWidth + 25, 55.0);
     commentsBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     commentsBtn_->setName("commentsBtn");
-    commentsBtn_->setFrame({315 - width, kit::statusBarOffset(), width, kit::kBarHeight});
+    commentsBtn_->setFrame({315 - width, 0, width, kit::kBarHeight});
     commentsBtn_->setTitle(kChangeAccountTitle, ui::ControlState::Normal);
     commentsBtn_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(15));
     commentsBtn_->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
