@@ -248,6 +248,8 @@ void PowerFailViewController::didFinishLoadingFlickrDataWithResults() {
 
 void PowerFailViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
+    // One message at a time: loads queued together each end here.
+    removeErrorLabel();
     const ui::Size size = view()->bounds().size;
     auto label = ui::Label::create({20, (size.height - 80) / 2, kit::screenWidth() - 40, 80});
     label->setTag(kErrorLabelTag);

@@ -110,6 +110,13 @@ void PaymentOutletsViewController::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto self = sharedFromThis<PaymentOutletsViewController>();
     initNavigationView();
+    // Under a status bar the header picture reaches up behind it and the
+    // screen's content starts below it.
+    if (kit::statusBarOverlaps()) {
+        headBg_->setFrame({0, -20, kOutletHeaderWidth, 64});
+        const ui::Size size = view()->bounds().size;
+        view()->setBounds({0, -20, size.width, size.height});
+    }
     view()->setBackgroundColor(ui::Color::rgb255(238, 238, 238));
 
     operationQueue_ = rt::OperationQueue::create();
@@ -142,10 +149,10 @@ void PaymentOutletsViewController::viewDidLoad() {
 }
 
 void PaymentOutletsViewController::initNavigationView() {
-    const double top = kit::statusBarOffset();
+    const double top = 0;
     auto self = sharedFromThis<PaymentOutletsViewController>();
 
-    headBg_ = electricity::detailHeaderImage({0, 0, kOutletHeaderWidth, top + kit::kBarHeight});
+    headBg_ = electricity::detailHeaderImage({0, 0, kOutletHeaderWidth, kit::kBarHeight});
     view()->addSubview(headBg_);
 
     showTitleLable_ = ui::Label::create({50, top, 220, kit::kBarHeight});
@@ -228,17 +235,18 @@ void PaymentOutletsViewController::didFinishLoadingFlickrDataWithResults(std::ve
     refreBtn_->setEnabled(false);
     refreBtn_->setHidden(true);
     progress_->hide(ui::Animated::Yes);
-    const double top = kit::statusBarOffset() + kit::kBarHeight;
-    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, view()->bounds().size.height - top});
+    const double top = kit::kBarHeight;
+    const double shownHeight = view()->bounds().size.height - kit::statusBarOffset();
+    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, shownHeight - top});
     firstView_->setDelegate(std::weak_ptr<BtnSelectIndexDelegate>(sharedFromThis<PaymentOutletsViewController>()));
     firstView_->setTag(kOutletViewTag);
     firstView_->setDatas(datas01_);
     view()->addSubview(firstView_);
-    view()->bringSubviewToFront(progress_);
 }
 
 void PaymentOutletsViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
+    // One message at a time: loads queued together each end here.
     removeMessageLabel();
     const double height = view()->bounds().size.height;
     auto label = makeMessageLabel(height, message);
@@ -261,7 +269,6 @@ void PaymentOutletsViewController::selctDisBtn(ui::Button& sender) {
 }
 
 void PaymentOutletsViewController::popover(const std::shared_ptr<ui::View>& anchor) {
-    if (PF_) PF_->dismissPopoverAnimated(ui::Animated::No);
     PF_ = sdk::PopoverController::create(controller_);
     PF_->setTint(sdk::PopoverTint::LightGray);
     PF_->setContentSize({200, 288});
