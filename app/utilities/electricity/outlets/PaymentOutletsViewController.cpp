@@ -112,7 +112,7 @@ void PaymentOutletsViewController::viewDidLoad() {
     initNavigationView();
     // Under a status bar the header picture reaches up behind it and the
     // screen's content starts below it.
-    if (kit::statusBarOverlaps()) {
+    if (kit::statusBarOverlaps() && headerUnderStatusBar()) {
         headBg_->setFrame({0, -20, kOutletHeaderWidth, 64});
         const ui::Size size = view()->bounds().size;
         view()->setBounds({0, -20, size.width, size.height});
@@ -149,10 +149,10 @@ void PaymentOutletsViewController::viewDidLoad() {
 }
 
 void PaymentOutletsViewController::initNavigationView() {
-    const double top = 0;
+    const double top = headerTop();
     auto self = sharedFromThis<PaymentOutletsViewController>();
 
-    headBg_ = electricity::detailHeaderImage({0, 0, kOutletHeaderWidth, kit::kBarHeight});
+    headBg_ = electricity::detailHeaderImage({0, 0, kOutletHeaderWidth, top + kit::kBarHeight});
     view()->addSubview(headBg_);
 
     showTitleLable_ = ui::Label::create({50, top, 220, kit::kBarHeight});
@@ -176,6 +176,10 @@ void PaymentOutletsViewController::initNavigationView() {
     refreBtn_ = makeRefreshButton(top);
     refreBtn_->addTarget(self, &PaymentOutletsViewController::refBtn, ui::ControlEvent::TouchUpInside);
     view()->addSubview(refreBtn_);
+}
+
+double PaymentOutletsViewController::headerTop() const {
+    return headerUnderStatusBar() ? 0 : kit::statusBarOffset();
 }
 
 void PaymentOutletsViewController::setTitleForRange(const std::string& title) {
@@ -235,9 +239,8 @@ void PaymentOutletsViewController::didFinishLoadingFlickrDataWithResults(std::ve
     refreBtn_->setEnabled(false);
     refreBtn_->setHidden(true);
     progress_->hide(ui::Animated::Yes);
-    const double top = kit::kBarHeight;
-    const double shownHeight = view()->bounds().size.height - kit::statusBarOffset();
-    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, shownHeight - top});
+    const double top = headerTop() + kit::kBarHeight;
+    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, view()->bounds().maxY() - top});
     firstView_->setDelegate(std::weak_ptr<BtnSelectIndexDelegate>(sharedFromThis<PaymentOutletsViewController>()));
     firstView_->setTag(kOutletViewTag);
     firstView_->setDatas(datas01_);
