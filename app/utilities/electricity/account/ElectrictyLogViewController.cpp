@@ -1,6 +1,5 @@
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
 
-#include "app/kit/frame/FrameMetrics.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
@@ -8,6 +7,7 @@
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/electricity/account/BudingViewController.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
 #include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
@@ -56,11 +56,9 @@ void ElectrictyLogViewController::viewDidLoad() {
     view()->addSubview(myBudingButton_);
 
     buildInputPanel(66);
-    // The layout sits 20 points lower under the status bar.
-    if (kit::statusBarOverlaps()) {
-        const ui::Size size = view()->bounds().size;
-        view()->setBounds({0, -20, size.width, size.height});
-    }
+    // The bar's picture stays at the layout's top, 20 points below the
+    // status bar.
+    electricity::layOutUnderStatusBar(*view(), nullptr);
 
     userList_ = rememberedRows();
     if (!userList_.empty()) {

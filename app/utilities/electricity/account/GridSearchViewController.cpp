@@ -5,6 +5,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = 64;
 constexpr double kChannelHeight = 48;
 constexpr const char* kTabTitles[] = {"缴费记录", "欠费明细"};
 // The query list's rows: the arrears, the monthly and the quarterly report.
@@ -101,12 +101,7 @@ void GridSearchViewController::buildLayout() {
     contentView_->setName("contentView");
     view()->addSubview(contentView_);
 
-    // Under a status bar the bar's picture reaches up behind it and the
-    // whole layout sits below it.
-    if (kit::statusBarOverlaps()) {
-        headBg_->setFrame({0, -20, 320, kTitleBarHeight});
-        view()->setBounds({0, -20, width, height});
-    }
+    electricity::layOutUnderStatusBar(*view(), headBg_.get());
 }
 
 void GridSearchViewController::addChangeAccountButton() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "platform/base/Format.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/image/Image.h"
@@ -66,12 +67,7 @@ void PowerFailDatailViewController::viewDidLoad() {
     pfDatailTableview_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     pfDatailTableview_->setHidden(true);
     view()->addSubview(pfDatailTableview_);
-    // Under a status bar the header picture reaches up behind it and the
-    // content starts below it.
-    if (kit::statusBarOverlaps()) {
-        headBg_->setFrame({0, -20, 320, 64});
-        view()->setBounds({0, -20, size.width, size.height});
-    }
+    electricity::layOutUnderStatusBar(*view(), headBg_.get());
     navImage_->setFrame({0, 0, 320, kit::kBarHeight});
     didFinishLoadingFlickrDataWithResults();
 }

@@ -7,6 +7,7 @@
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
 #include "app/requests/MoreDataGetNetWork.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/notices/GlobalStyle.h"
@@ -153,12 +154,7 @@ void PowerFailViewController::buildList() {
 
 // Under a status bar the header picture reaches up behind it and the
 // content starts below it.
-void PowerFailViewController::placeUnderStatusBar() {
-    if (!kit::statusBarOverlaps()) return;
-    headBg_->setFrame({0, -20, 320, 64});
-    const ui::Size size = view()->bounds().size;
-    view()->setBounds({0, -20, size.width, size.height});
-}
+void PowerFailViewController::placeUnderStatusBar() { electricity::layOutUnderStatusBar(*view(), headBg_.get()); }
 
 void PowerFailViewController::buildRetryButton() {
     const ui::Size size = view()->bounds().size;

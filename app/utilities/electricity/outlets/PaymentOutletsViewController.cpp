@@ -112,11 +112,7 @@ void PaymentOutletsViewController::viewDidLoad() {
     initNavigationView();
     // Under a status bar the header picture reaches up behind it and the
     // screen's content starts below it.
-    if (kit::statusBarOverlaps() && headerUnderStatusBar()) {
-        headBg_->setFrame({0, -20, kOutletHeaderWidth, 64});
-        const ui::Size size = view()->bounds().size;
-        view()->setBounds({0, -20, size.width, size.height});
-    }
+    if (headerUnderStatusBar()) electricity::layOutUnderStatusBar(*view(), headBg_.get());
     view()->setBackgroundColor(ui::Color::rgb255(238, 238, 238));
 
     operationQueue_ = rt::OperationQueue::create();
