@@ -74,16 +74,16 @@ void QualityListView::finishRequestUpViewData(const std::optional<base::Value>& 
     tableView_->reloadData();
 }
 
-void QualityListView::requestFirstPage(const std::string& path, const std::string& channel) {
+void QualityListView::requestFirstPage(const std::string& path, const std::string& channel, ReplyShape shape) {
     base::Dictionary parameters;
     parameters.set("channelid", base::Value(channel));
     parameters.set("page", base::Value(std::int64_t{1}));
     std::weak_ptr<QualityListView> weak = sharedFromThis<QualityListView>();
     QVHTTPRequestEngine::getInstance()->GET(
         ServerSettings::value(ServerSettings::kNewHost) + path, parameters,
-        base::guard(weak, [](QualityListView& list, const QVHTTPRequestOperation::Pointer&,
-                             const QVHTTPRequestOperation::ResponseObject& reply) {
-            list.finishRequestUpViewData(reply);
+        base::guard(weak, [shape](QualityListView& list, const QVHTTPRequestOperation::Pointer&,
+                                  const QVHTTPRequestOperation::ResponseObject& reply) {
+            list.finishRequestUpViewData(shape ? shape(reply) : reply);
         }),
         base::guard(weak, [](QualityListView& list, const QVHTTPRequestOperation::Pointer&, const fnd::Error&) {
             list.finishRequestUpViewData(std::nullopt);
@@ -105,15 +105,33 @@ std::shared_ptr<DrainageQualityView> DrainageQualityView::create(const ui::Rect&
     return adopt(new DrainageQualityView(frame));
 }
 
-void DrainageQualityView::reloadUpViewData(const std::string& kind) {
-    requestFirstPage(kWaterNoticePath, kind == "2" ? "6" : "5");
+// The notices of a kind are the water news channel of that kind ("1"
+// water supply: channel 5, "2" drainage: channel 6). Its reply holds the
+// rows in "data"."list", each naming its page in "link": the list is handed
+// the envelope with "data" the rows and each row's page under "detail".
+std::optional<base::Value> DrainageQualityView::noticeReply(std::optional<base::Value> channelReply) {
+    if (!channelReply || !channelReply->isDictionary()) return channelReply;
+    base::Dictionary reply = *channelReply->asDictionary();
+    const base::Value* data = reply.find("data");
+    const base::Array* list = data && data->isDictionary() ? data->asDictionary()->findArray("list") : nullptr;
+    base::Array rows;
+    if (list) {
+        for (const base::Value& item : *list) {
+            if (!item.isDictionary()) continue;
+            base::Dictionary row = *item.asDictionary();
+            if (!row.find("detail")) row.set("detail", row.get("link"));
+            rows.push_back(base::Value(std::move(row)));
+        }
+    }
+    reply.set("data", base::Value(std::move(rows)));
+    return base::Value(std::move(reply));
 }
 
-const base::Value* DrainageQualityView::rowsOf(const base::Dictionary& reply) const {
-    const base::Value* data = reply.find("data");
-    if (data && data->isDictionary()) return data->asDictionary()->find("list");
-    return data;
+void DrainageQualityView::reloadUpViewData(const std::string& kind) {
+    requestFirstPage(kWaterNoticePath, kind == "2" ? "6" : "5", &DrainageQualityView::noticeReply);
 }
+
+const base::Value* DrainageQualityView::rowsOf(const base::Dictionary& reply) const { return reply.find("data"); }
 
 ui::TableViewCellPtr DrainageQualityView::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = reusableRow(table, 44);
@@ -178,7 +196,7 @@ void DrainageQualityCustomCell::didCreate() {
     ui::TableViewCell::didCreate();
     setBackgroundColor(ui::Color::rgb255(237, 237, 237));
     const auto cellLabel = [this](double x, double width) {
-        auto label = water_look::label(x, 0, width, 40, "", ui::Font::systemFontOfSize(15));
+        auto label = ui::Label::create({x, 0, width, 40});
         label->setBackgroundColor(ui::Color::rgb255(215, 215, 215));
         label->setTextColor(ui::Color::blackColor());
         label->setTextAlignment(ui::TextAlignment::Center);

@@ -6,6 +6,7 @@
 // hands a tapped row to its screen. A failed or refused reply hides the HUD
 // and leaves the list to be asked again.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,9 @@ protected:
     // The rows of an accepted reply.
     virtual const base::Value* rowsOf(const base::Dictionary& reply) const = 0;
     // Asks the new-host list of a channel's first page.
-    void requestFirstPage(const std::string& path, const std::string& channel);
+    // The reply as the list reads it, from the reply of the request sent.
+    using ReplyShape = std::function<std::optional<base::Value>(std::optional<base::Value>)>;
+    void requestFirstPage(const std::string& path, const std::string& channel, ReplyShape shape = {});
     std::shared_ptr<ToDrainageQualityViewDelegate> delegate() const { return delegate_.lock(); }
     ui::TableViewCellPtr reusableRow(ui::TableView& table, double height);
 
@@ -84,6 +87,7 @@ public:
 
 protected:
     explicit DrainageQualityView(const ui::Rect& frame) : QualityListView(frame) {}
+    static std::optional<base::Value> noticeReply(std::optional<base::Value> channelReply);
     void reloadUpViewData(const std::string& kind) override;
     const base::Value* rowsOf(const base::Dictionary& reply) const override;
 };

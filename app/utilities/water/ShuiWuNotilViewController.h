@@ -37,6 +37,7 @@ protected:
     OutletPosition defaultPosition() const override;
     bool refreshHiddenAtFirst() const override { return true; }
     bool locatesOnEveryLoad() const override { return false; }
+    bool headerUnderStatusBar() const override { return false; }
     OutletFetcher outletFetcher() const override;
 
 private:

@@ -21,7 +21,6 @@ std::shared_ptr<UserBudingAlterView> UserBudingAlterView::create(const ui::Rect&
 
 void UserBudingAlterView::build(const std::string& address) {
     const double width = bounds().size.width;
-    setBackgroundColor(ui::Color::whiteColor());
     addSubview(water_look::picture(0, 0, width, 100, "ShuiWu_AlterBackGround_Image.png"));
     auto title = water_look::label(0, 0, width, 50, "请确认您的住址", ui::Font::boldSystemFontOfSize(17));
     title->setTextAlignment(ui::TextAlignment::Center);

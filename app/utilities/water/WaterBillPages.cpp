@@ -58,7 +58,6 @@ void WaterAccountPage::starRequestData() {
         progress_->setLabelText(kLoadingText);
         addSubview(progress_);
     }
-    bringSubviewToFront(progress_);
     progress_->show(ui::Animated::Yes);
     auto self = std::static_pointer_cast<WaterAccountPage>(shared_from_this());
     const std::string account = userId_;

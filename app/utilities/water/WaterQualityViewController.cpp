@@ -118,10 +118,7 @@ void WaterQualityViewController::buttonPressed(ui::Button& button) {
 void WaterQualityViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 void WaterQualityViewController::ToPushNextView(const base::Value& row) {
-    // A notice names its page in "detail"; the water news channels that
-    // serve these lists name it "link".
-    std::string link = water_look::rowText(row, "detail");
-    if (link.empty()) link = water_look::rowText(row, "link");
+    const std::string link = water_look::rowText(row, "detail");
     if (!water_look::isWebAddress(link)) return;
     auto page = ShuiWuWebViewController::create();
     page->setLoadStr(link);

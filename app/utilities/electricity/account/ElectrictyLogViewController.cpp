@@ -7,6 +7,7 @@
 #include "app/utilities/UtilitiesUser.h"
 #include "app/utilities/WeatherModels.h"
 #include "app/utilities/electricity/account/BudingViewController.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/requests/ElectricityDeviceBinding.h"
 #include "app/utilities/electricity/screens/ElectrictyBaseViewController.h"
@@ -40,6 +41,7 @@ void ElectrictyLogViewController::viewDidLoad() {
     auto self = sharedFromThis<ElectrictyLogViewController>();
     auto bar = addElectricityTitleBar(*view(), {60, 20, 200, 44});
     bar.title->setText("户号绑定");
+    headBg_ = bar.background;
     backBtn_ = bar.back;
     backBtn_->addTarget(self, &ElectrictyLogViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 
@@ -54,6 +56,9 @@ void ElectrictyLogViewController::viewDidLoad() {
     view()->addSubview(myBudingButton_);
 
     buildInputPanel(66);
+    // The bar's picture stays at the layout's top, 20 points below the
+    // status bar.
+    electricity::layOutUnderStatusBar(*view(), nullptr);
 
     userList_ = rememberedRows();
     if (!userList_.empty()) {
@@ -65,9 +70,10 @@ void ElectrictyLogViewController::viewDidLoad() {
 }
 
 void ElectrictyLogViewController::buildInputPanel(double top) {
-    auto mainView = ui::View::create({0, top, 320, 190});
-    mainView->setName("mainView");
-    view()->addSubview(mainView);
+    mainView_ = ui::View::create({0, top, 320, 190});
+    mainView_->setName("mainView");
+    view()->addSubview(mainView_);
+    auto& mainView = mainView_;
 
     auto caption = ui::Label::create({20, 20, 60, 44});
     caption->setText("户号:");
@@ -202,11 +208,6 @@ void ElectrictyLogViewController::postDatas(const std::string& accountNumber) {
 
 void ElectrictyLogViewController::ChangetextField(const std::string& accountNumber) {
     userNumber_->setText(accountNumber);
-}
-
-bool ElectrictyLogViewController::textFieldShouldReturn(ui::TextField& field) {
-    field.resignFirstResponder();
-    return true;
 }
 
 void ElectrictyLogViewController::myBindingButtonPressed(ui::Button&) {

@@ -11,6 +11,7 @@
 
 namespace ui {
 class Button;
+class ImageView;
 }  // namespace ui
 
 // The user's bindings in an accepted reply of the user-record service,
@@ -66,8 +67,6 @@ public:
     void ChangetextField(const std::string& accountNumber) override;
     // ui::AlertViewDelegate: the answer to the bind question.
     void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
-    // ui::TextFieldDelegate: the return key ends editing.
-    bool textFieldShouldReturn(ui::TextField& field) override;
 
     void loginBtnSelect(ui::Button&);
     void myBindingButtonPressed(ui::Button&);
@@ -83,6 +82,11 @@ public:
     const std::shared_ptr<ui::Button>& sureButton() const { return sureButton_; }
     const std::shared_ptr<ui::Button>& myBudingButton() const { return myBudingButton_; }
     const std::shared_ptr<ui::Button>& backBtn() const { return backBtn_; }
+    // The bar's right-hand button, which in this layout is the my-bindings
+    // button.
+    const std::shared_ptr<ui::Button>& bindBtn() const { return myBudingButton_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    const std::shared_ptr<ui::View>& mainView() const { return mainView_; }
     const base::Array& userList() const { return userList_; }
 
 private:
@@ -106,4 +110,6 @@ private:
     std::shared_ptr<ui::Button> sureButton_;
     std::shared_ptr<ui::Button> myBudingButton_;
     std::shared_ptr<ui::Button> backBtn_;
+    std::shared_ptr<ui::ImageView> headBg_;
+    std::shared_ptr<ui::View> mainView_;
 };

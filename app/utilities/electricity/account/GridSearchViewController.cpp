@@ -5,6 +5,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/utilities/electricity/account/ElectrictyLogViewController.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kTitleBarHeight = 64;
 constexpr double kChannelHeight = 48;
 constexpr const char* kTabTitles[] = {"缴费记录", "欠费明细"};
 // The query list's rows: the arrears, the monthly and the quarterly report.
@@ -74,29 +74,34 @@ void GridSearchViewController::buildLayout() {
     const double height = view()->bounds().size.height;
     view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
 
-    headBg_ = ui::ImageView::create({0, 0, width, kTitleBarHeight});
+    // The layout: a 44-point bar at the top with the back button, the tab
+    // strip below it and the content area below that.
+    headBg_ = ui::ImageView::create({0, 0, width, kit::kBarHeight});
     headBg_->setName("headBg");
     headBg_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
     view()->addSubview(headBg_);
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     backButton_->setName("backButton");
-    backButton_->setFrame({0, kit::statusBarOffset(), 50, kit::kBarHeight});
+    backButton_->setFrame({0, 0, 50, kit::kBarHeight});
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
     backButton_->addTarget(sharedFromThis<GridSearchViewController>(), &GridSearchViewController::backClick,
                            ui::ControlEvent::TouchUpInside);
     view()->addSubview(backButton_);
 
-    channelView_ = ui::View::create({0, kTitleBarHeight, width, kChannelHeight});
+    channelView_ = ui::View::create({0, kit::kBarHeight, width, kChannelHeight});
     channelView_->setName("channelView");
     channelView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(channelView_);
 
-    const double contentTop = kTitleBarHeight + kChannelHeight;
-    contentView_ = ui::View::create({0, contentTop, width, height - contentTop});
+    const double offset = kit::statusBarOffset();
+    const double contentTop = kit::kBarHeight + kChannelHeight;
+    contentView_ = ui::View::create({0, contentTop, width, height - offset - contentTop});
     contentView_->setName("contentView");
     view()->addSubview(contentView_);
+
+    electricity::layOutUnderStatusBar(*view(), headBg_.get());
 }
 
 void GridSearchViewController::addChangeAccountButton() {
@@ -106,7 +111,7 @@ void GridSearchViewController::addChangeAccountButton() {
     const double width = std::max(titleWidth + 25, 55.0);
     commentsBtn_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     commentsBtn_->setName("commentsBtn");
-    commentsBtn_->setFrame({315 - width, kit::statusBarOffset(), width, kit::kBarHeight});
+    commentsBtn_->setFrame({315 - width, 0, width, kit::kBarHeight});
     commentsBtn_->setTitle(kChangeAccountTitle, ui::ControlState::Normal);
     commentsBtn_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(15));
     commentsBtn_->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateTail);

@@ -108,7 +108,6 @@ void ChannelPagerViewController::addChannleList(const std::vector<std::shared_pt
     const double count = static_cast<double>(channels.size());
     upScrollView_->setContentSize({kChannelWidth * count, kBarContentHeight});
     myScrollView_->setContentSize({kPageWidth * count, view()->bounds().size.height - kPagesHeightInset});
-    upScrollView_->bringSubviewToFront(buttonBackground_);
     didSizeChannels();
     firstSwitchChannel();
 }

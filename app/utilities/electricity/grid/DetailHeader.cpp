@@ -23,4 +23,11 @@ std::shared_ptr<ui::Button> detailBackButton(double top) {
     return button;
 }
 
+void layOutUnderStatusBar(ui::View& root, ui::View* headerPicture) {
+    if (!kit::statusBarOverlaps()) return;
+    if (headerPicture) headerPicture->setFrame({0, -20, 320, 64});
+    const ui::Size size = root.bounds().size;
+    root.setBounds({0, -20, size.width, size.height});
+}
+
 }  // namespace electricity

@@ -96,6 +96,10 @@ public:
     float rightSpeed(std::size_t ball) const { return rightSpeeds_[ball]; }
     const std::shared_ptr<ui::Button>& fireBall() const { return fireBall_; }
     const std::shared_ptr<ui::Button>& entryBall(std::size_t ball) const { return entryBalls_[ball]; }
+    const std::shared_ptr<ui::Button>& fireBall1() const { return entryBalls_[0]; }
+    const std::shared_ptr<ui::Button>& fireBall2() const { return entryBalls_[1]; }
+    const std::shared_ptr<ui::Button>& fireBall3() const { return entryBalls_[2]; }
+    const std::shared_ptr<ui::Button>& fireBall4() const { return entryBalls_[3]; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
 
 protected:

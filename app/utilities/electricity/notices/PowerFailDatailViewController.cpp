@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "platform/base/Format.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/image/Image.h"
@@ -36,28 +37,28 @@ std::shared_ptr<PowerFailDatailViewController> PowerFailDatailViewController::cr
 void PowerFailDatailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     const ui::Size size = view()->bounds().size;
-    const double top = kit::statusBarOffset();
     view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
 
-    headBg_ = ui::ImageView::create({0, 0, size.width, top + kit::kBarHeight});
+    headBg_ = ui::ImageView::create({0, 0, size.width, kit::kBarHeight});
     headBg_->setName("headBg");
     headBg_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
     view()->addSubview(headBg_);
-    navImage_ = ui::ImageView::create({0, top, size.width, kit::kBarHeight});
+    navImage_ = ui::ImageView::create({0, 0, size.width, kit::kBarHeight});
     navImage_->setName("navImage");
     view()->addSubview(navImage_);
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     backButton_->setName("backButton");
-    backButton_->setFrame({0, top, 50, kit::kBarHeight});
+    backButton_->setFrame({0, 0, 50, kit::kBarHeight});
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
     backButton_->addTarget(sharedFromThis<PowerFailDatailViewController>(), &PowerFailDatailViewController::backClick,
                            ui::ControlEvent::TouchUpInside);
     view()->addSubview(backButton_);
 
-    const double listTop = top + kit::kBarHeight;
-    pfDatailTableview_ = ui::TableView::create({0, listTop, size.width, size.height - listTop});
+    const double listTop = kit::kBarHeight;
+    pfDatailTableview_ = ui::TableView::create(
+        {0, listTop, size.width, size.height - kit::statusBarOffset() - listTop});
     pfDatailTableview_->setName("pfDatailTableview");
     pfDatailTableview_->setBackgroundView(nullptr);
     pfDatailTableview_->setBackgroundColor(ui::Color::clearColor());
@@ -66,6 +67,8 @@ void PowerFailDatailViewController::viewDidLoad() {
     pfDatailTableview_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     pfDatailTableview_->setHidden(true);
     view()->addSubview(pfDatailTableview_);
+    electricity::layOutUnderStatusBar(*view(), headBg_.get());
+    navImage_->setFrame({0, 0, 320, kit::kBarHeight});
     didFinishLoadingFlickrDataWithResults();
 }
 

@@ -7,6 +7,7 @@
 #include "app/network/ReachabilityManager.h"
 #include "app/network/ServerSettings.h"
 #include "app/requests/MoreDataGetNetWork.h"
+#include "app/utilities/electricity/grid/DetailHeader.h"
 #include "app/utilities/electricity/grid/ElectricityVisitStatistics.h"
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/notices/GlobalStyle.h"
@@ -77,6 +78,7 @@ void PowerFailViewController::viewDidLoad() {
     buildHeader();
     buildList();
     buildRetryButton();
+    placeUnderStatusBar();
 
     progress_ = sdk::ProgressHUD::initWithView(view());
     view()->addSubview(progress_);
@@ -101,23 +103,22 @@ void PowerFailViewController::reloadStatistics() {
 
 void PowerFailViewController::buildHeader() {
     const double width = view()->bounds().size.width;
-    const double top = kit::statusBarOffset();
     auto self = sharedFromThis<PowerFailViewController>();
 
-    headBg_ = ui::ImageView::create({0, 0, width, top + kit::kBarHeight});
+    headBg_ = ui::ImageView::create({0, 0, width, kit::kBarHeight});
     headBg_->setName("headBg");
     headBg_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
     view()->addSubview(headBg_);
 
     backButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     backButton_->setName("backButton");
-    backButton_->setFrame({0, top, 50, kit::kBarHeight});
+    backButton_->setFrame({0, 0, 50, kit::kBarHeight});
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     backButton_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
     backButton_->addTarget(self, &PowerFailViewController::backClick, ui::ControlEvent::TouchUpInside);
     view()->addSubview(backButton_);
 
-    selectContentLabel_ = ui::Label::create({70, top + 10, 170, 21});
+    selectContentLabel_ = ui::Label::create({70, 10, 170, 21});
     selectContentLabel_->setName("selectContentLabel");
     selectContentLabel_->setTextAlignment(ui::TextAlignment::Center);
     selectContentLabel_->setFont(ui::Font::boldSystemFontOfSize(17));
@@ -128,7 +129,7 @@ void PowerFailViewController::buildHeader() {
 
     hiddenButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     hiddenButton_->setName("hiddenButton");
-    hiddenButton_->setFrame({70, top, 170, 40});
+    hiddenButton_->setFrame({70, 0, 170, 40});
     hiddenButton_->setBackgroundColor(ui::Color::clearColor());
     hiddenButton_->setEnabled(false);
     hiddenButton_->addTarget(self, &PowerFailViewController::topCenter, ui::ControlEvent::TouchUpInside);
@@ -137,8 +138,8 @@ void PowerFailViewController::buildHeader() {
 
 void PowerFailViewController::buildList() {
     const ui::Size size = view()->bounds().size;
-    const double top = kit::statusBarOffset() + kit::kBarHeight;
-    listSuperView_ = ui::View::create({0, top, size.width, size.height - top});
+    const double top = kit::kBarHeight;
+    listSuperView_ = ui::View::create({0, top, size.width, size.height - kit::statusBarOffset() - top});
     listSuperView_->setName("listSuperView");
     view()->addSubview(listSuperView_);
 
@@ -150,6 +151,10 @@ void PowerFailViewController::buildList() {
     powerFailTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     listSuperView_->addSubview(powerFailTableView_);
 }
+
+// Under a status bar the header picture reaches up behind it and the
+// content starts below it.
+void PowerFailViewController::placeUnderStatusBar() { electricity::layOutUnderStatusBar(*view(), headBg_.get()); }
 
 void PowerFailViewController::buildRetryButton() {
     const ui::Size size = view()->bounds().size;
@@ -239,6 +244,7 @@ void PowerFailViewController::didFinishLoadingFlickrDataWithResults() {
 
 void PowerFailViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
+    // One message at a time: loads queued together each end here.
     removeErrorLabel();
     const ui::Size size = view()->bounds().size;
     auto label = ui::Label::create({20, (size.height - 80) / 2, kit::screenWidth() - 40, 80});
@@ -260,7 +266,6 @@ void PowerFailViewController::requestError(const std::string& message) {
     changeBtn_->setImage(ui::Image::imageNamed("public-refresh.png"), ui::ControlState::Normal);
     changeBtn_->setTitle("刷新", ui::ControlState::Normal);
     changeBtn_->setTag(kRetryTag);
-    view()->bringSubviewToFront(changeBtn_);
 }
 
 void PowerFailViewController::removeErrorLabel() {
@@ -401,7 +406,6 @@ void PowerFailViewController::topCenter(ui::Button& sender) {
 }
 
 void PowerFailViewController::popover(const std::shared_ptr<ui::View>& anchor) {
-    if (PF_) PF_->dismissPopoverAnimated(ui::Animated::No);
     PF_ = sdk::PopoverController::create(controller_);
     PF_->setTint(sdk::PopoverTint::LightGray);
     PF_->setArrowDirection(sdk::kPopoverArrowAny);

@@ -142,6 +142,7 @@ private:
     void buildHeader();
     void buildList();
     void buildRetryButton();
+    void placeUnderStatusBar();
     void removeErrorLabel();
     // The page load's worker, on the screen's queue: the page of the area it
     // was queued for, and the area list while the screen has fewer than two.

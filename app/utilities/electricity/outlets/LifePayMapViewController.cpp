@@ -148,7 +148,6 @@ void LifePayMapViewController::outletsArrived(const base::Value& reply) {
     firstView_->setNetWorkType(netDotType_);
     firstView_->setDatas(datas01_);
     view()->addSubview(firstView_);
-    view()->bringSubviewToFront(progress_);
 }
 
 void LifePayMapViewController::requestError(const std::string& message) {

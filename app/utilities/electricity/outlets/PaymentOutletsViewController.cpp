@@ -110,6 +110,9 @@ void PaymentOutletsViewController::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     auto self = sharedFromThis<PaymentOutletsViewController>();
     initNavigationView();
+    // Under a status bar the header picture reaches up behind it and the
+    // screen's content starts below it.
+    if (headerUnderStatusBar()) electricity::layOutUnderStatusBar(*view(), headBg_.get());
     view()->setBackgroundColor(ui::Color::rgb255(238, 238, 238));
 
     operationQueue_ = rt::OperationQueue::create();
@@ -142,7 +145,7 @@ void PaymentOutletsViewController::viewDidLoad() {
 }
 
 void PaymentOutletsViewController::initNavigationView() {
-    const double top = kit::statusBarOffset();
+    const double top = headerTop();
     auto self = sharedFromThis<PaymentOutletsViewController>();
 
     headBg_ = electricity::detailHeaderImage({0, 0, kOutletHeaderWidth, top + kit::kBarHeight});
@@ -169,6 +172,10 @@ void PaymentOutletsViewController::initNavigationView() {
     refreBtn_ = makeRefreshButton(top);
     refreBtn_->addTarget(self, &PaymentOutletsViewController::refBtn, ui::ControlEvent::TouchUpInside);
     view()->addSubview(refreBtn_);
+}
+
+double PaymentOutletsViewController::headerTop() const {
+    return headerUnderStatusBar() ? 0 : kit::statusBarOffset();
 }
 
 void PaymentOutletsViewController::setTitleForRange(const std::string& title) {
@@ -228,17 +235,17 @@ void PaymentOutletsViewController::didFinishLoadingFlickrDataWithResults(std::ve
     refreBtn_->setEnabled(false);
     refreBtn_->setHidden(true);
     progress_->hide(ui::Animated::Yes);
-    const double top = kit::statusBarOffset() + kit::kBarHeight;
-    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, view()->bounds().size.height - top});
+    const double top = headerTop() + kit::kBarHeight;
+    firstView_ = FirstShowView::create({0, top, kOutletHeaderWidth, view()->bounds().maxY() - top});
     firstView_->setDelegate(std::weak_ptr<BtnSelectIndexDelegate>(sharedFromThis<PaymentOutletsViewController>()));
     firstView_->setTag(kOutletViewTag);
     firstView_->setDatas(datas01_);
     view()->addSubview(firstView_);
-    view()->bringSubviewToFront(progress_);
 }
 
 void PaymentOutletsViewController::requestError(const std::string& message) {
     progress_->hide(ui::Animated::Yes);
+    // One message at a time: loads queued together each end here.
     removeMessageLabel();
     const double height = view()->bounds().size.height;
     auto label = makeMessageLabel(height, message);
@@ -261,7 +268,6 @@ void PaymentOutletsViewController::selctDisBtn(ui::Button& sender) {
 }
 
 void PaymentOutletsViewController::popover(const std::shared_ptr<ui::View>& anchor) {
-    if (PF_) PF_->dismissPopoverAnimated(ui::Animated::No);
     PF_ = sdk::PopoverController::create(controller_);
     PF_->setTint(sdk::PopoverTint::LightGray);
     PF_->setContentSize({200, 288});

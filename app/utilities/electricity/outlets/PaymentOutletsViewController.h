@@ -139,6 +139,11 @@ protected:
     virtual OutletPosition defaultPosition() const = 0;
     // Whether the refresh button hides until a failure shows it.
     virtual bool refreshHiddenAtFirst() const = 0;
+    // Whether the view's bounds start under the status bar with the header
+    // at their top (the header picture reaching up behind the status bar),
+    // or the header is drawn from the view's top, its controls below the
+    // status-bar allowance.
+    virtual bool headerUnderStatusBar() const { return true; }
     // Whether each queued load asks the location helper for a fresh fix.
     virtual bool locatesOnEveryLoad() const = 0;
     // The request a load runs on the screen's queue: the outlets within the
@@ -160,6 +165,8 @@ private:
                                                 const std::string& rangeCode);
     void loadEnded(OutletLoad load);
     void removeMessageLabel();
+    // The header controls' y.
+    double headerTop() const;
     void setTitleForRange(const std::string& title);
 
     std::shared_ptr<sdk::ProgressHUD> progress_;

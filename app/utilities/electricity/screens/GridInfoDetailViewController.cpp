@@ -82,10 +82,7 @@ void GridInfoDetailViewController::loadKeyNames() {
 void GridInfoDetailViewController::showDetailInfo() {
     channelTitleLabel_->setText(channelTitle_);
     detailTableView_->reloadData();
-    if (channelTitle_ != kArrearsTitle) {
-        detailTableView_->setTableFooterView(nullptr);
-        return;
-    }
+    if (channelTitle_ != kArrearsTitle) return;
     auto footer = ui::View::create({0, 0, 320, 120});
     auto note = ui::Label::create({20, 10, 280, 100});
     note->setName("arrearsNote");

@@ -87,12 +87,10 @@ void WeatherAQIView::loadViewValue(const WeatherAirModel* air) {
     polluteState_->setTextColor(colour);
     polluteNum_->setTextColor(colour);
     polluteNum_->setText(aqi.value_or(""));
-    if (aqi) {
-        polluteState_->setText(weather_look::aqiLevelName(index));
-        emptyLabel_->setText("");
-    } else {
-        polluteState_->setText("");
+    polluteState_->setText(weather_look::aqiLevelName(index));
+    if (!aqi) {
         emptyLabel_->setText(kNoIndexText);
+        polluteState_->setText("");
     }
     superMark_->setHidden(index <= kAqiScaleEnd);
     const float pointerX = static_cast<float>(index) * 0.5f + 20.0f;

@@ -104,9 +104,7 @@ void WeatherCityViewController::weatherCity_addButtonPressed(ui::Button&) {
 }
 
 void WeatherCityViewController::imageTouchPressed() {
-    auto guide = firstRunImage_;
-    if (!guide) return;
-    ui::View::animateWithDuration(1.0, [guide] { guide->setAlpha(0); });
+    if (auto guide = firstRunImage_) ui::View::animateWithDuration(1.0, [guide] { guide->setAlpha(0); });
     fnd::UserDefaults::standardUserDefaults()->setInteger(2, kFirstInKey);
 }
 

@@ -27,9 +27,7 @@ std::shared_ptr<WeatherContentView> WeatherContentView::create(const ui::Rect& f
 
 void WeatherContentView::didCreate() {
     ui::View::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     detailScrollView_ = ui::ScrollView::create({0, 0, contentFrame_.size.width, contentFrame_.size.height});
-    detailScrollView_->setBackgroundColor(ui::Color::clearColor());
     detailScrollView_->setShowsHorizontalScrollIndicator(false);
     detailScrollView_->setShowsVerticalScrollIndicator(false);
     detailScrollView_->setPagingEnabled(false);

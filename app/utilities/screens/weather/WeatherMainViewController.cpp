@@ -72,7 +72,6 @@ void WeatherMainViewController::viewDidLoad() {
     const double width = kit::screenWidth();
     const double top = ios7Hight_ + kBarHeight;
     contentScrollView_ = ui::ScrollView::create({0, top, width, view()->bounds().size.height - top});
-    contentScrollView_->setBackgroundColor(ui::Color::clearColor());
     contentScrollView_->setPagingEnabled(true);
     contentScrollView_->setShowsHorizontalScrollIndicator(false);
     contentScrollView_->setShowsVerticalScrollIndicator(false);
@@ -176,7 +175,6 @@ void WeatherMainViewController::didFinishLoadingCityID(std::optional<base::Value
 void WeatherMainViewController::loadingScrollView(std::size_t count) {
     contentControl_->setNumberOfPages(static_cast<std::int64_t>(count));
     contentControl_->setCurrentPage(0);
-    contentControl_->updateCurrentPageDisplay();
     const double width = kit::screenWidth();
     const ui::Size dots = contentControl_->bounds().size;
     contentControl_->setFrame({(width - dots.width) / 2, ios7Hight_ + kDotsCentreBelowTop - dots.height / 2,
