@@ -8,8 +8,10 @@
 #include "app/news/News.h"
 #include "app/news/Subject.h"
 #include "app/news/rows/NewsRowViews.h"
+#include "app/storage/DownloadOperation.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -19,6 +21,12 @@
 std::shared_ptr<SubjectListViewController> SubjectListViewController::initWithSubject(
     std::shared_ptr<Subject> subject) {
     return std::shared_ptr<SubjectListViewController>(new SubjectListViewController(std::move(subject)));
+}
+
+SubjectListViewController::~SubjectListViewController() {
+    // The pictures asked for on this screen's behalf are no longer wanted.
+    DownloadOperation::cancelDownloadByDelegate(this);
+    if (refreshHeaderView_) refreshHeaderView_->setDelegate({});
 }
 
 std::shared_ptr<News> SubjectListViewController::newsFrom(const base::Value& record, ForTap forTap) {
@@ -96,7 +104,6 @@ void SubjectListViewController::buildTable() {
     subjectsTableView_->setRowHeight(kRowHeight);
     subjectsTableView_->setBackgroundView(nullptr);
     subjectsTableView_->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
-    subjectsTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
     subjectsTableView_->setDataSource(sharedFromThis<SubjectListViewController>());
     subjectsTableView_->setDelegate(sharedFromThis<SubjectListViewController>());
     tableContainer_->addSubview(subjectsTableView_);
@@ -120,20 +127,17 @@ void SubjectListViewController::viewWillDisappear(bool animated) {
 void SubjectListViewController::loadSubjectList(std::shared_ptr<Subject> subject) {
     subject_ = std::move(subject);
     view();  // the indicator and the header live in the view
-    if (subject_) subjectView_->setSubject(subject_);
     subjectListUpdatingIndicator_->startAnimating();
     loadMore();
 }
 
 void SubjectListViewController::loadMore() {
-    if (!subject_) {
-        stopIndicator();
-        return;
-    }
+    fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
     auto engine = QVHTTPRequestEngine::getInstance();
-    const std::string subjectId = subject_->subjectId.value_or("");
+    // Without an id the click is not sent; without a link nothing loads.
+    const std::string subjectId = subject_ ? subject_->subjectId.value_or("") : std::string();
     engine->clickCount(kSubjectClickType, subjectId.empty() ? std::nullopt : std::optional<std::string>(subjectId));
-    const std::string link = subject_->link.value_or("");
+    const std::string link = subject_ ? subject_->link.value_or("") : std::string();
     if (link.empty()) {
         stopIndicator();
         return;

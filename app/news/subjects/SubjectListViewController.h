@@ -49,6 +49,7 @@ public:
     static constexpr std::int64_t kSubjectClickType = 4;
 
     static std::shared_ptr<SubjectListViewController> initWithSubject(std::shared_ptr<Subject> subject = nullptr);
+    ~SubjectListViewController() override;
     std::string className() const override { return "SubjectListViewController"; }
 
     void viewDidLoad() override;

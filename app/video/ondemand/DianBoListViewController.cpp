@@ -18,6 +18,7 @@
 #include "app/storage/DataBase.h"
 #include "app/storage/Resource.h"
 #include "app/video/ondemand/DianBoListCellTableViewCell.h"
+#include "app/video/ondemand/DianBoMainViewController.h"
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/screens/CommentBottomBar.h"
 #include "app/video/screens/CommentCountButton.h"
@@ -96,7 +97,8 @@ void DianBoListViewController::viewDidLoad() {
     buildBottomBar();
     buildTable();
     tracking_ = std::make_unique<PlayTracking>();
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_ = makeLoadingPanel(baseContentView_);
+    publicProgress_->show(ui::Animated::Yes);
     reloadFirstPage();
 
     std::weak_ptr<DianBoListViewController> weak = self;
@@ -165,11 +167,11 @@ void DianBoListViewController::getAdUrl() {
                         screen.advertsArrived(reply ? &*reply : nullptr);
                     }),
         base::guard(weak, [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
-                             const fnd::Error&) { screen.weatherProgress_->hide(ui::Animated::Yes); }));
+                             const fnd::Error&) { screen.publicProgress_->hide(ui::Animated::Yes); }));
 }
 
 void DianBoListViewController::advertsArrived(const base::Value* reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     const base::Dictionary* data = reply && reply->isDictionary() ? (*reply)["data"].asDictionary() : nullptr;
     if (!data) return;  // no adverts: the programme opens directly
     auto model = QVLLiveModel::create();
@@ -206,7 +208,7 @@ void DianBoListViewController::loadPage(int page) {
 }
 
 void DianBoListViewController::pageArrived(int page, const base::Value* reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     if (!reply || !reply->isDictionary()) {
         pageFailed();
         return;
@@ -221,14 +223,14 @@ void DianBoListViewController::pageArrived(int page, const base::Value* reply) {
 }
 
 void DianBoListViewController::pageFailed() {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     paging_.failed();
 }
 
 void DianBoListViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != myTable_.get()) return;
     if (!paging_.takeScroll(scrollView, isMore_)) return;
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_->show(ui::Animated::Yes);
     loadPage(paging_.page());
 }
 
@@ -270,7 +272,7 @@ void DianBoListViewController::playRadio(const base::Value& record) {
     currentModel_->playUrl = address;
     setPlayStatus(!audioPlayer_->living());
     // Page 1 again redraws the read marks.
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_->show(ui::Animated::Yes);
     reloadFirstPage();
 }
 
@@ -305,7 +307,7 @@ void DianBoListViewController::playVideo(const base::Value& record) {
     player->setGsPlay(tracking_->gsPlay());
     std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
     player->setRefershData(base::guard(weak, [](DianBoListViewController& screen) {
-        screen.weatherProgress_->show(ui::Animated::Yes);
+        screen.publicProgress_->show(ui::Animated::Yes);
         screen.reloadFirstPage();
     }));
     player->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
@@ -361,7 +363,7 @@ void DianBoListViewController::sure_EditorTextViewWithInfor(const std::string& t
         pushSignIn();
         return;
     }
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_->show(ui::Animated::Yes);
     uploadcommentsNumberData(text);
 }
 
@@ -384,13 +386,13 @@ void DianBoListViewController::uploadcommentsNumberData(const std::string& text)
                     }),
         base::guard(weak, [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {
-            screen.weatherProgress_->hide(ui::Animated::Yes);
+            screen.publicProgress_->hide(ui::Animated::Yes);
             QVHTTPResponseProgress::httpRequestError(error);
         }));
 }
 
 void DianBoListViewController::commentSent(const base::Value* reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     if (!reply || !reply->isDictionary()) return;
     if (commentView_) commentView_->closeWithClean(true);
     sdk::Toast::show(kSentToast);

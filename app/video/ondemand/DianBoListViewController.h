@@ -25,6 +25,7 @@
 #include "platform/ui/table/TableView.h"
 
 class PlayTracking;
+class ProgressPanel;
 class QVCommentView;
 
 class DianBoListViewController : public BaseOfBelvoViewController,
@@ -85,6 +86,7 @@ public:
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
     const std::shared_ptr<ui::View>& detailBottomView() const { return detailBottomView_; }
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
     PlayTracking* tracking() const { return tracking_.get(); }
 
 protected:
@@ -123,5 +125,8 @@ private:
     std::shared_ptr<ui::Button> commentNumButton_;
     std::shared_ptr<ui::View> detailBottomView_;
     std::shared_ptr<ui::TableView> myTable_;
+    // The loading panel "正在加载...", made once the table is built (the
+    // advert request goes out before it exists).
+    std::shared_ptr<ProgressPanel> publicProgress_;
     std::unique_ptr<PlayTracking> tracking_;
 };

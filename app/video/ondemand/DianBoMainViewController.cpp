@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/kit/frame/BackByTag.h"
+#include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/frame/QVHTTPResponseProgress.h"
@@ -40,7 +41,8 @@ void DianBoMainViewController::viewDidLoad() {
     myTable_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     myTable_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     baseContentView_->addSubview(myTable_);
-    weatherProgress_->show(ui::Animated::Yes);
+    publicProgress_ = makeLoadingPanel(baseContentView_);
+    publicProgress_->show(ui::Animated::Yes);
     getDianBoChannelList();
 }
 
@@ -55,13 +57,13 @@ void DianBoMainViewController::getDianBoChannelList() {
                     }),
         base::guard(weak, [](DianBoMainViewController& screen, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error& error) {
-            screen.weatherProgress_->hide(ui::Animated::Yes);
+            screen.publicProgress_->hide(ui::Animated::Yes);
             QVHTTPResponseProgress::httpRequestError(error);
         }));
 }
 
 void DianBoMainViewController::channelsArrived(const base::Value* reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
+    publicProgress_->hide(ui::Animated::Yes);
     // A reply that is not a list shows no rows.
     const base::Array* channels = reply ? reply->asArray() : nullptr;
     myArray_ = channels ? *channels : base::Array();
@@ -135,4 +137,11 @@ void DianBoMainViewController::pushDianBoListView(ui::Button& sender) {
     list->setChannelId(stringObjectForKey(channel, "channelID"));
     if (const auto* sub = dynamic_cast<SubChannelButton*>(&sender)) list->setLink(sub->listUrl());
     if (auto navigation = navigationController()) navigation->pushViewController(list, ui::Animated::Yes);
+}
+
+std::shared_ptr<ProgressPanel> makeLoadingPanel(const std::shared_ptr<ui::View>& content) {
+    auto panel = ProgressPanel::initWithDiscloseView(content);
+    panel->setLabelText(kit::kLoadingText);
+    content->addSubview(panel);
+    return panel;
 }

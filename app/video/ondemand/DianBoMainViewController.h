@@ -14,6 +14,8 @@
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
 
+class ProgressPanel;
+
 class DianBoMainViewController : public BaseOfBelvoViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate {
@@ -41,6 +43,7 @@ public:
 
     const base::Array& myArray() const { return myArray_; }
     const std::shared_ptr<ui::TableView>& myTable() const { return myTable_; }
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
 
 protected:
     DianBoMainViewController() = default;
@@ -52,4 +55,9 @@ private:
 
     base::Array myArray_;
     std::shared_ptr<ui::TableView> myTable_;
+    // The loading panel "正在加载..." shown while the channels load.
+    std::shared_ptr<ProgressPanel> publicProgress_;
 };
+
+// The on-demand screens' loading panel "正在加载...", added over `content`.
+std::shared_ptr<ProgressPanel> makeLoadingPanel(const std::shared_ptr<ui::View>& content);

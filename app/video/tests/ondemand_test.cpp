@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/kit/frame/ProgressPanel.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/storage/DataBase.h"
@@ -67,7 +68,13 @@ protected:
 };
 
 TEST_F(OnDemandTest, the_channels_show_their_sub_channels_three_to_a_line) {
-    auto screen = openChannels();
+    auto screen = DianBoMainViewController::create();
+    screen->view();
+    ASSERT_TRUE(screen->publicProgress());
+    EXPECT_TRUE(screen->publicProgress()->isShowing()) << "the loading panel shows while the channels load";
+    showInNavigation(screen);
+    settleWithPictures();
+    EXPECT_FALSE(screen->publicProgress()->isShowing());
     ASSERT_EQ(screen->myArray().size(), 3u);
     ASSERT_EQ(requestsFor(DianBoMainViewController::kChannelListPath).size(), 1u);
     const double heights[] = {109, 142, 175};
@@ -135,6 +142,7 @@ TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short
     ASSERT_EQ(list->myArray().size(), 10u);
     EXPECT_TRUE(list->isMore());
     EXPECT_EQ(list->channelId(), "402");
+    EXPECT_FALSE(list->publicProgress()->isShowing());
 
     scrollPastEnd(*list, 4);
     EXPECT_TRUE(requestsFor(second).empty()) << "short of the mark asks nothing";
@@ -142,12 +150,17 @@ TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short
     ASSERT_EQ(requestsFor(second).size(), 1u) << "well past the mark counts";
     EXPECT_EQ(list->page(), 1) << "the failed page is put back";
     EXPECT_EQ(list->myArray().size(), 10u);
+    EXPECT_FALSE(list->publicProgress()->isShowing()) << "a failed page hides the panel";
 
     server.clearRoutes();
     backend::NewsCommunity::install(server);
     backend::VideoAdverts::install(server);
     scrollPastEnd(*list, 4);
-    scrollPastEnd(*list, 5);
+    const auto& table = list->myTable();
+    table->setContentOffset(ui::Point(0, table->contentSize().height - table->bounds().size.height + 5));
+    EXPECT_TRUE(list->publicProgress()->isShowing()) << "the list's loading panel shows while the page loads";
+    settleWithPictures();
+    EXPECT_FALSE(list->publicProgress()->isShowing());
     ASSERT_EQ(requestsFor(second).size(), 2u) << "at the mark counts";
     EXPECT_EQ(list->page(), 2);
     EXPECT_EQ(list->myArray().size(), 19u);

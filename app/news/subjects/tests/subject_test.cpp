@@ -130,13 +130,22 @@ TEST_F(SubjectScreenTest, a_failed_load_only_stops_the_indicator_and_no_link_loa
     EXPECT_TRUE(failed->newsList().empty());
     EXPECT_TRUE(alertMessages().empty());
 
+    // Another subject whose load fails: the header stays on the one shown,
+    // since only a reply shows the kept subject again.
+    const auto shownFirst = failed->subjectView()->subject();
+    failed->loadSubjectList(subject("s05", "另一个专题", "http://m.quvimarsk.test/subject/s05-missing.html"));
+    settleWithPictures();
+    EXPECT_EQ(failed->subject()->subjectId.value_or(""), "s05");
+    EXPECT_EQ(failed->subjectView()->subject(), shownFirst);
+    EXPECT_FALSE(failed->subjectListUpdatingIndicator()->isAnimating());
+
     auto unlinked = open(subject("s09", "富媒体专题", std::nullopt));
     ASSERT_TRUE(unlinked);
     EXPECT_TRUE(unlinked->newsList().empty());
     EXPECT_FALSE(unlinked->subjectListUpdatingIndicator()->isAnimating());
     const auto clicks = queriesFor("/news/stat/click");
-    ASSERT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(*clicks[1].findString("news_id"), "s09");
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(*clicks[2].findString("news_id"), "s09");
 }
 
 TEST_F(SubjectScreenTest, a_tap_opens_the_item_page_on_its_row_within_its_section) {
