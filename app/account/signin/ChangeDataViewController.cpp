@@ -10,6 +10,7 @@
 #include "platform/runloop/Thread.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/textinput/TextInput.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -177,7 +178,7 @@ void ChangeDataViewController::showBirthday() {
 // ---- the buttons ----
 
 void ChangeDataViewController::selectBirthday(ui::Button& sender) {
-    for (const auto& field : {tureName_, phoneNo_, peoId_}) field->resignFirstResponder();
+    ui::endEditing(*view(), ui::Force::Yes);
     switch (sender.tag()) {
         case kBirthdayTag:
             picker_ = BirthdayPicker::initWithTitle(

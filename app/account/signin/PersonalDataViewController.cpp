@@ -22,6 +22,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/textinput/TextInput.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -379,7 +380,7 @@ void PersonalDataViewController::textFieldDidBeginEditing(ui::TextField& field) 
 bool PersonalDataViewController::textFieldShouldReturn(ui::TextField& field) {
     if (&field == tureName_.get()) {
         phoneNo_->becomeFirstResponder();
-        tureName_->resignFirstResponder();
+        ui::endEditing(*view(), ui::Force::Yes);
         return true;
     }
     restForm();

@@ -139,7 +139,6 @@ void VekOauthViewController::layoutParts() {
     closeButton_->setFrame({size.width - bar - kBorderWidth, kBorderWidth, bar, bar});
     webView_->setFrame({11, bar + kBorderWidth, size.width - 22, size.height - bar - 21});
     spinner_->setCenter(webView_->center());
-    setNeedsDisplay();
 }
 
 void VekOauthViewController::show() {
