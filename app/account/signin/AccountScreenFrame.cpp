@@ -213,7 +213,7 @@ double formTop() { return kit::statusBarOverlaps() ? 64 : 44; }
 std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate) {
     const double width = kit::screenWidth();
     const double height = root.bounds().size.height;
-    auto scrollView = ui::ScrollView::create(ui::Rect(0, formTop(), width, height - formTop()));
+    auto scrollView = ui::ScrollView::create(ui::Rect(0, kFormStartTop, width, height - kFormStartTop));
     scrollView->setName("scrollView");
     scrollView->setContentSize(ui::Size(width, height - 43));
     scrollView->setDelegate(std::move(delegate));

@@ -122,7 +122,10 @@ bool popToFirstUserCentre(ui::NavigationController& navigation);
 // Where a form's scroll view rests: right below the bar (64 from system 7,
 // else 44).
 double formTop();
-// The form's scroll view ("scrollView") from formTop() to the bottom of
+// Where a form's scroll view is made: y 64 on every system, so before
+// system 7 it rises to formTop() after the first drag.
+inline constexpr double kFormStartTop = 64;
+// The form's scroll view ("scrollView") from kFormStartTop to the bottom of
 // `root`, its content the height of `root` less 43, added to `root`.
 std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate);
 // Moves the form's scroll view to `top` over 0.3 s, keeping its size.
