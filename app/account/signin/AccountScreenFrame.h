@@ -93,18 +93,20 @@ double payFormInset();
 // A row of a pay-password form, `width` wide and 43 high at (20, top) in
 // the band colour, added to `form`: a white label at (10, 0, 70, 43)
 // (centred unless `centredLabel` is false)
-// and the field in a white box 5 points wider on its left. The caller gives
-// the field its frame inside the row first.
+// and the field in a white box 5 points wider on its left, in black system
+// 16 points unless `bandFieldText` is false (then in the field's own font
+// and colour). The caller gives the field its frame inside the row first.
 std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
                                      const std::shared_ptr<ui::TextField>& field,
-                                     bool centredLabel = true);
+                                     bool centredLabel = true, bool bandFieldText = true);
 // The grey hint under a pay-password form: the report icon at (20, top) and
 // the text beside it on two lines.
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text);
-// The same with the icon at `iconX` and the text from `textX` to 10 points
-// before the form's 320-point width.
+// The same with the icon at `iconX`, the text from `textX` to 10 points
+// before the form's 320-point width, and the text in `colour` (the label's
+// own colour without one).
 void addBandHint(ui::View& form, double iconX, double textX, double top, double height, double fontSize,
-                 const std::string& text);
+                 const std::string& text, const std::optional<ui::Color>& colour);
 
 // A button of the security screens' forms ("确 定", "下一步"): white title on
 // the submit blue, named after its title, added to `form`.
