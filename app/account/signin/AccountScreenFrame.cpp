@@ -143,7 +143,8 @@ std::shared_ptr<ui::Button> buildPayPasswordFrame(ui::View& root, const std::str
 double payFormInset() { return kit::statusBarOverlaps() ? 70 : 50; }
 
 std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
-                                     const std::shared_ptr<ui::TextField>& field, bool centredLabel) {
+                                     const std::shared_ptr<ui::TextField>& field, bool centredLabel,
+                                     bool bandFieldText) {
     auto row = ui::View::create(ui::Rect(20, top, width, 43));
     row->setBackgroundColor(payBandColour());
     form.addSubview(row);
@@ -159,18 +160,20 @@ std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, c
     auto box = ui::View::create(ui::Rect(fieldFrame.origin.x - 5, 3, fieldFrame.size.width + 5, 37));
     box->setBackgroundColor(ui::Color::whiteColor());
     row->addSubview(box);
-    field->setFont(ui::Font::systemFontOfSize(16));
-    field->setTextColor(ui::Color::blackColor());
+    if (bandFieldText) {
+        field->setFont(ui::Font::systemFontOfSize(16));
+        field->setTextColor(ui::Color::blackColor());
+    }
     row->addSubview(field);
     return row;
 }
 
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text) {
-    addBandHint(form, 20, 46, top, height, fontSize, text);
+    addBandHint(form, 20, 46, top, height, fontSize, text, ui::Color::grey255(203));
 }
 
 void addBandHint(ui::View& form, double iconX, double textX, double top, double height, double fontSize,
-                 const std::string& text) {
+                 const std::string& text, const std::optional<ui::Color>& colour) {
     auto icon = ui::ImageView::create(ui::Rect(iconX, top, 16, 16));
     icon->setImage(ui::Image::imageNamed("User_SafetyReport_Image.png"));
     form.addSubview(icon);
@@ -179,7 +182,7 @@ void addBandHint(ui::View& form, double iconX, double textX, double top, double 
     hint->setText(text);
     hint->setNumberOfLines(2);
     hint->setFont(ui::Font::systemFontOfSize(fontSize));
-    hint->setTextColor(ui::Color::grey255(203));
+    if (colour) hint->setTextColor(*colour);
     form.addSubview(hint);
 }
 
@@ -213,7 +216,7 @@ double formTop() { return kit::statusBarOverlaps() ? 64 : 44; }
 std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate) {
     const double width = kit::screenWidth();
     const double height = root.bounds().size.height;
-    auto scrollView = ui::ScrollView::create(ui::Rect(0, formTop(), width, height - formTop()));
+    auto scrollView = ui::ScrollView::create(ui::Rect(0, kFormStartTop, width, height - kFormStartTop));
     scrollView->setName("scrollView");
     scrollView->setContentSize(ui::Size(width, height - 43));
     scrollView->setDelegate(std::move(delegate));

@@ -93,18 +93,20 @@ double payFormInset();
 // A row of a pay-password form, `width` wide and 43 high at (20, top) in
 // the band colour, added to `form`: a white label at (10, 0, 70, 43)
 // (centred unless `centredLabel` is false)
-// and the field in a white box 5 points wider on its left. The caller gives
-// the field its frame inside the row first.
+// and the field in a white box 5 points wider on its left, in black system
+// 16 points unless `bandFieldText` is false (then in the field's own font
+// and colour). The caller gives the field its frame inside the row first.
 std::shared_ptr<ui::View> addBandRow(ui::View& form, double top, double width, const std::string& label,
                                      const std::shared_ptr<ui::TextField>& field,
-                                     bool centredLabel = true);
+                                     bool centredLabel = true, bool bandFieldText = true);
 // The grey hint under a pay-password form: the report icon at (20, top) and
 // the text beside it on two lines.
 void addBandHint(ui::View& form, double top, double height, double fontSize, const std::string& text);
-// The same with the icon at `iconX` and the text from `textX` to 10 points
-// before the form's 320-point width.
+// The same with the icon at `iconX`, the text from `textX` to 10 points
+// before the form's 320-point width, and the text in `colour` (the label's
+// own colour without one).
 void addBandHint(ui::View& form, double iconX, double textX, double top, double height, double fontSize,
-                 const std::string& text);
+                 const std::string& text, const std::optional<ui::Color>& colour);
 
 // A button of the security screens' forms ("确 定", "下一步"): white title on
 // the submit blue, named after its title, added to `form`.
@@ -122,7 +124,10 @@ bool popToFirstUserCentre(ui::NavigationController& navigation);
 // Where a form's scroll view rests: right below the bar (64 from system 7,
 // else 44).
 double formTop();
-// The form's scroll view ("scrollView") from formTop() to the bottom of
+// Where a form's scroll view is made: y 64 on every system, so before
+// system 7 it rises to formTop() after the first drag.
+inline constexpr double kFormStartTop = 64;
+// The form's scroll view ("scrollView") from kFormStartTop to the bottom of
 // `root`, its content the height of `root` less 43, added to `root`.
 std::shared_ptr<ui::ScrollView> addFormScrollView(ui::View& root, std::weak_ptr<ui::ScrollViewDelegate> delegate);
 // Moves the form's scroll view to `top` over 0.3 s, keeping its size.

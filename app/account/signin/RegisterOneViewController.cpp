@@ -70,6 +70,8 @@ void RegisterOneViewController::buildForm() {
     addFieldRow(ui::Rect(10, 20, width - 20, 45));
     userPhone_ = addField(ui::Rect(20, 20, width - 60, 45), "请填写手机号码", ui::ReturnKeyType::Next);
     userPhone_->setName("userPhone");
+    userPhone_->setFont(ui::Font::systemFontOfSize(18));
+    userPhone_->setTextColor(fieldTextColour());
     auto clear = ui::Button::create(ui::Rect(width - 45, 30, 21, 21));
     clear->setName("clearPhone");
     clear->setImage(ui::Image::imageNamed("User_codeClear.png"), ui::ControlState::Normal);
@@ -129,8 +131,6 @@ std::shared_ptr<ui::TextField> RegisterOneViewController::addField(const ui::Rec
                                                                    ui::ReturnKeyType key) {
     auto field = ui::TextField::create(frame);
     field->setPlaceholder(placeholder);
-    field->setFont(ui::Font::systemFontOfSize(18));
-    field->setTextColor(fieldTextColour());
     field->setReturnKeyType(key);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(sharedFromThis<RegisterOneViewController>()));
     scrollView_->addSubview(field);
@@ -157,7 +157,8 @@ bool RegisterOneViewController::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void RegisterOneViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
-    account_frame::moveFormScrollView(scrollView_, account_frame::formTop());
+    const double top = account_frame::formTop();
+    account_frame::moveFormScrollView(scrollView_, top, view()->bounds().size.height - top);
     endEditing();
 }
 

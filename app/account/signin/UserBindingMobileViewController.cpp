@@ -9,6 +9,7 @@
 #include "app/network/ServerSettings.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
@@ -30,6 +31,9 @@ constexpr double kBindRestTop = 30;
 
 // Where the form rests: under the taller bar from system 7 on.
 double bindingFormTop() { return kit::statusBarOverlaps() ? 30 : 50; }
+
+// Lengths are counted in characters as the field shows them, not in bytes.
+std::size_t characterCount(const std::string& text) { return base::text::utf16Length(text); }
 
 ui::Color readyBlue() { return ui::Color::rgb255(87, 189, 235); }
 ui::Color idleGrey() { return ui::Color::grey255(203); }
@@ -57,10 +61,6 @@ std::shared_ptr<ui::Label> addCentredLabel(ui::View& parent, double width, doubl
 
 std::shared_ptr<UserBindingMobileViewController> UserBindingMobileViewController::init() {
     return std::shared_ptr<UserBindingMobileViewController>(new UserBindingMobileViewController());
-}
-
-UserBindingMobileViewController::~UserBindingMobileViewController() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
 }
 
 std::string UserBindingMobileViewController::maskedNumber(const std::string& number) {
@@ -268,7 +268,7 @@ std::shared_ptr<ui::View> UserBindingMobileViewController::addRow(double top, co
 }
 
 void UserBindingMobileViewController::numberChanged() {
-    const bool complete = moblieField_->text().size() == kPhoneLength;
+    const bool complete = characterCount(moblieField_->text()) == kPhoneLength;
     checkCodeBtn_->setBackgroundColor(complete ? readyBlue() : idleGrey());
 }
 
@@ -276,8 +276,8 @@ void UserBindingMobileViewController::numberChanged() {
 
 void UserBindingMobileViewController::getCode() {
     std::string number = moblieField_->text();
-    if (inState(kUnverified) && number.size() < 2) number = boundNumber();
-    if (number.size() != kPhoneLength) {
+    if (inState(kUnverified) && characterCount(number) < 2) number = boundNumber();
+    if (characterCount(number) != kPhoneLength) {
         showMessage(kBadNumberMessage);
         return;
     }
@@ -310,11 +310,11 @@ void UserBindingMobileViewController::bind() {
         return;
     }
     const std::string typed = moblieField_->text();
-    if (inState(kUnbound) && typed.size() != kPhoneLength) {
+    if (inState(kUnbound) && characterCount(typed) != kPhoneLength) {
         showMessage(kBadBindNumberMessage);
         return;
     }
-    if (inState(kVerified) && typed.size() != kPhoneLength) {
+    if (inState(kVerified) && characterCount(typed) != kPhoneLength) {
         showMessage(kBadNewNumberMessage);
         return;
     }

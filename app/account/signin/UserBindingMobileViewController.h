@@ -27,8 +27,9 @@ class ImageView;
 // code. The binding state comes from the server unless the opener sets it
 // (the sign-in screen does, right after an e-mail sign-in, since such an
 // account has to sign in by mobile number from then on). Nothing is stored
-// locally. Requests run one at a time on the screen's queue; replies for a
-// screen that has gone are dropped.
+// locally. Requests run one at a time on the screen's queue, and every
+// request asked for goes out, also when the screen has gone meanwhile;
+// replies for a screen that has gone are dropped.
 class UserBindingMobileViewController : public kit::BaseScreen,
                                         public ui::TextFieldDelegate,
                                         public ui::ScrollViewDelegate,
@@ -52,7 +53,6 @@ public:
     static constexpr double kTipStartScale = 0.2;
 
     static std::shared_ptr<UserBindingMobileViewController> init();
-    ~UserBindingMobileViewController() override;
     std::string className() const override { return "UserBindingMobileViewController"; }
 
     // The masked form of a bound number ("138****8000"); empty for a number

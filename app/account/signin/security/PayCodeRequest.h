@@ -7,6 +7,7 @@
 #include "app/account/signin/AccountReplyValues.h"
 #include "app/account/signin/VerificationCodeCountdown.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 
@@ -32,7 +33,7 @@ enum class NumberCheck { ElevenCharacters, LeftToTheServer };
 template <typename Screen>
 void requestCode(Screen& screen, std::weak_ptr<Screen> weak, const std::string& number, rt::OperationQueue& queue,
                  NumberCheck check = NumberCheck::ElevenCharacters) {
-    if (check == NumberCheck::ElevenCharacters && number.size() != kPhoneLength) {
+    if (check == NumberCheck::ElevenCharacters && base::text::utf16Length(number) != kPhoneLength) {
         screen.requestError(kBadNumberMessage);
         return;
     }

@@ -27,10 +27,6 @@ std::shared_ptr<SeekBackPassWord> SeekBackPassWord::init() {
     return std::shared_ptr<SeekBackPassWord>(new SeekBackPassWord());
 }
 
-SeekBackPassWord::~SeekBackPassWord() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- loading ----
 
 void SeekBackPassWord::viewDidLoad() {

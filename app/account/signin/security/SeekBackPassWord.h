@@ -28,7 +28,8 @@ class Label;
 // The get-code button needs an 11-character number ("手机号码不规范" and
 // nothing sent otherwise); the request runs on the screen's queue and a
 // sent code starts the 61-second countdown, only from rest. Failures show
-// in the error panel titled "提示". Replies for a screen that has gone are
+// in the error panel titled "提示". A code asked for goes out also when the
+// screen has gone meanwhile; replies for a screen that has gone are
 // dropped.
 class SeekBackPassWord : public kit::BaseScreen, public ui::TextFieldDelegate, public showErrorDelegate {
 public:
@@ -38,7 +39,6 @@ public:
     static constexpr const char* kNoReplyMessage = "网络连接失败";
 
     static std::shared_ptr<SeekBackPassWord> init();
-    ~SeekBackPassWord() override;
     std::string className() const override { return "SeekBackPassWord"; }
 
     const std::optional<std::string>& str_mobilePhone() const { return mobilePhone_; }

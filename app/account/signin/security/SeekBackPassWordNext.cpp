@@ -23,10 +23,6 @@ std::shared_ptr<SeekBackPassWordNext> SeekBackPassWordNext::init() {
     return std::shared_ptr<SeekBackPassWordNext>(new SeekBackPassWordNext());
 }
 
-SeekBackPassWordNext::~SeekBackPassWordNext() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- loading ----
 
 void SeekBackPassWordNext::viewDidLoad() {
@@ -48,7 +44,7 @@ void SeekBackPassWordNext::viewDidLoad() {
 
     passwordField_ = addPasswordRow(20, "新密码", "passwordField", ui::ReturnKeyType::Next);
     repeatField_ = addPasswordRow(78, "确认密码", "RepeatPasswordField", ui::ReturnKeyType::Done);
-    account_frame::addBandHint(*scrollView_, 15, 35, 135, 40, 14, kResetRuleHint);
+    account_frame::addBandHint(*scrollView_, 15, 35, 135, 40, 14, kResetRuleHint, std::nullopt);
     confirmButton_ = account_frame::addSubmitButton(*scrollView_, ui::Rect(20, 185, 280, 43), "确 定");
     confirmButton_->addTarget(weakSelf().lock(), &SeekBackPassWordNext::ok_action, ui::ControlEvent::TouchUpInside);
 }
@@ -60,7 +56,7 @@ std::shared_ptr<ui::TextField> SeekBackPassWordNext::addPasswordRow(double top, 
     field->setSecureTextEntry(true);
     field->setReturnKeyType(key);
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
-    account_frame::addBandRow(*scrollView_, top, 280, label, field, false);
+    account_frame::addBandRow(*scrollView_, top, 280, label, field, false, false);
     return field;
 }
 

@@ -38,7 +38,6 @@ public:
     static constexpr const char* kResetToast = "重置密码成功";
 
     static std::shared_ptr<SeekBackPassWordNext> init();
-    ~SeekBackPassWordNext() override;
     std::string className() const override { return "SeekBackPassWordNext"; }
 
     // ---- what the earlier steps carry forward ----

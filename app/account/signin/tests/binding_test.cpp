@@ -179,6 +179,32 @@ TEST_F(BindingTest, the_code_needs_eleven_characters_and_colours_the_button_on_t
     EXPECT_EQ(screen->checkCodeBtn()->backgroundColor(), ui::Color::rgb255(87, 189, 235));
 }
 
+TEST_F(BindingTest, the_number_rules_count_characters_not_bytes) {
+    signIn(kUnboundUser);
+    auto screen = pushBinding();
+    // Eleven full-width digits: 33 bytes, 11 characters.
+    type(screen->moblieField(), "１３９００１３９０００");
+    EXPECT_EQ(screen->checkCodeBtn()->backgroundColor(), ui::Color::rgb255(87, 189, 235));
+    type(screen->checkCodeField(), "1");
+    tapAndFinish(*screen, "bindButton");
+    EXPECT_NE(shownMessage(*screen), BindingScreen::kBadBindNumberMessage);
+    EXPECT_EQ(requestsFor(kBindMobilePath).size(), 1u);
+}
+
+TEST_F(BindingTest, every_request_asked_for_goes_out_also_when_the_screen_has_gone_meanwhile) {
+    signIn(kUnboundUser);
+    auto screen = pushBinding();
+    type(screen->moblieField(), kNewNumber);
+    screen->getCode();
+    screen->getCode();
+    navigation->popToRootViewControllerAnimated(ui::Animated::No);
+    std::weak_ptr<BindingScreen> gone = screen;
+    screen.reset();
+    finish();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(requestsFor(kBindCodePath).size(), 2u);
+}
+
 TEST_F(BindingTest, an_unverified_number_gets_the_code_whatever_is_typed) {
     signIn(kUnverifiedUser);
     auto screen = pushBinding();

@@ -93,6 +93,18 @@ TEST_F(PayPasswordRecoveryTest, the_code_goes_to_the_bound_number_and_counts_dow
     EXPECT_EQ(title(button), "获取验证码");
 }
 
+TEST_F(PayPasswordRecoveryTest, every_code_asked_for_goes_out_also_when_step_one_has_gone_meanwhile) {
+    auto step = showFirstStep();
+    step->getCode();
+    step->getCode();
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    std::weak_ptr<SeekBackPassWord> gone = step;
+    step.reset();
+    finish();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(requestsFor(kPayCodePath).size(), 2u);
+}
+
 TEST_F(PayPasswordRecoveryTest, a_number_that_is_not_eleven_characters_gets_no_code_and_no_hint) {
     for (const std::optional<std::string>& number :
          {std::optional<std::string>("1370013700"), std::optional<std::string>(), std::optional<std::string>("")}) {

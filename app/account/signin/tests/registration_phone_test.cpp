@@ -15,6 +15,8 @@
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/web/WebView.h"
 
@@ -355,3 +357,23 @@ TEST_F(RegistrationPhoneTest, the_terms_label_opens_the_agreement_page_in_the_br
 }
 
 }  // namespace
+
+TEST_F(RegistrationPhoneTest, the_form_starts_at_64_and_a_drag_at_rest_puts_it_under_the_bar_of_each_system) {
+    struct Case {
+        const char* system;
+        double restTop;
+    };
+    for (const Case& c : {Case{"7.0", 64}, Case{"6.1", 44}}) {
+        SCOPED_TRACE(c.system);
+        useDevice(ui::DeviceProfile::iPhone4Inch().withSystemVersion(c.system));
+        auto screen = pushPhoneStep();
+        const double height = screen->view()->bounds().size.height;
+        EXPECT_EQ(screen->scrollView()->frame(), ui::Rect(0, 64, kit::screenWidth(), height - 64));
+        ui::TextInputDriver::type(screen->securityCode(), "12");
+        ui::ScrollDriver::drag(screen->scrollView(), ui::Point(0, 15), 5, ui::Point(0, 200));
+        // The flick comes to rest, then the form slides back in 0.3 s.
+        finish(ui::ScrollView::kDecelerationDuration + 0.3);
+        EXPECT_EQ(screen->scrollView()->frame(), ui::Rect(0, c.restTop, kit::screenWidth(), height - c.restTop));
+        EXPECT_FALSE(screen->securityCode()->isFirstResponder());
+    }
+}
