@@ -6,6 +6,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/alerts/ModalStack.h"
+#include "platform/web/WebView.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ public:
 };
 
 }  // namespace
+
+void WebViewAlertPanels::install() {
+    web::JavaScriptPanels::install({
+        .alert = [](web::WebView&, const std::string& message) { runJavaScriptAlertPanel(message); },
+        .confirm = [](web::WebView&, const std::string& message) { return runJavaScriptConfirmPanel(message); },
+        .prompt = [](web::WebView&, const std::string& prompt, const std::string& defaultText) {
+            return runJavaScriptTextInputPanel(prompt, defaultText);
+        },
+    });
+}
 
 void WebViewAlertPanels::runJavaScriptAlertPanel(const std::string& message) {
     ui::AlertView::create(std::string(), message, {}, "确定")->show();

@@ -3,10 +3,14 @@
 #include <string>
 
 // The answers every web view of the application gives to a page's own
-// alert(), confirm() and prompt(), as platform alerts. A web container
-// forwards its web view's panel hooks here.
+// alert(), confirm() and prompt(), as platform alerts. install() gives them
+// to every web view of the process whose delegate does not answer itself; a
+// web container may also forward its web view's panel hooks here.
 class WebViewAlertPanels {
 public:
+    // Makes these the answers of every web view; run once at start-up.
+    static void install();
+
     // An alert with no title, the message and "确定"; the page goes on at once.
     static void runJavaScriptAlertPanel(const std::string& message);
     // An alert with no title, the message, "取消" and "确定"; the main run loop

@@ -16,6 +16,7 @@
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/web/testing/WebViewDriver.h"
 
 namespace frame_test {
 namespace {
@@ -284,7 +285,13 @@ TEST_F(ErrorViewTest, TheProgressPanelSitsBelowA44PointBarAndANilViewIsAProgramm
 
 // --- the web pages' panels ---------------------------------------------------
 
-using WebViewAlertPanelsTest = FrameTest;
+class WebViewAlertPanelsTest : public FrameTest {
+protected:
+    void TearDown() override {
+        web::JavaScriptPanels::reset();
+        FrameTest::TearDown();
+    }
+};
 
 TEST_F(WebViewAlertPanelsTest, AlertShowsThePageMessageAndReturnsAtOnce) {
     WebViewAlertPanels::runJavaScriptAlertPanel("保存成功");
@@ -340,6 +347,30 @@ TEST_F(WebViewAlertPanelsTest, AConfirmTakenAwayWithoutATapAnswersNoAndANestedCo
     });
     EXPECT_FALSE(WebViewAlertPanels::runJavaScriptConfirmPanel("外层"));
     EXPECT_TRUE(inner);
+}
+
+// Installed, the panels answer for every web view whose delegate does not
+// answer itself, such as the in-app browser's.
+TEST_F(WebViewAlertPanelsTest, OnceInstalledEveryWebViewAnswersThePagesPanels) {
+    auto view = web::WebView::create(ui::Rect(0, 0, 320, 480));
+    web::WebViewDriver page(view);
+    page.alert("未安装");
+    EXPECT_FALSE(ui::AlertDriver::top()) << "nothing installed: the platform shows nothing";
+
+    WebViewAlertPanels::install();
+    page.alert("已保存");
+    auto shown = ui::AlertDriver::top();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->message, "已保存");
+    EXPECT_TRUE(ui::AlertDriver::tapButton("确定"));
+
+    for (const auto& [button, answer] : {std::pair{"确定", true}, std::pair{"取消", false}}) {
+        SCOPED_TRACE(button);
+        rt::DispatchQueue::main()->asyncAfter(0.1, [b = std::string(button)] { ui::AlertDriver::tapButton(b); });
+        EXPECT_EQ(page.confirm("确定要离开吗？"), answer);
+    }
+    EXPECT_EQ(page.prompt("姓名", "张三"), "");
+    EXPECT_FALSE(ui::AlertDriver::top());
 }
 
 }  // namespace

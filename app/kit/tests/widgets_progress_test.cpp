@@ -11,6 +11,7 @@
 #include "app/kit/tests/widgets_fixture.h"
 #include "app/kit/widgets/RoCircularProgressView.h"
 #include "app/kit/widgets/ShowProgressView.h"
+#include "platform/render/Renderer.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/canvas/Canvas.h"
 
@@ -156,6 +157,7 @@ TEST_F(RingTest, the_centre_text_is_99_plus_above_0_99_else_the_rounded_percenta
 TEST_F(RingTest, every_draw_restores_the_house_look) {
     auto r = ring(1, 2);
     EXPECT_EQ(r->thicknessRatio(), static_cast<double>(0.3f));
+    EXPECT_EQ(render::renderView(*r, 1)->pixelAt(1, 1), kInner) << "the first picture's corners are the house blue";
     r->setProgressFillColor(ui::Color::redColor());
     r->setThicknessRatio(0.9);
     r->setShowText(0);

@@ -32,6 +32,8 @@ std::shared_ptr<RoCircularProgressView> RoCircularProgressView::create(const ui:
 
 void RoCircularProgressView::didCreate() {
     ui::View::didCreate();
+    // The renderer paints the background before drawRect runs, so the look
+    // (its background with it) is in place before the first picture too.
     restoreHouseLook();
 }
 

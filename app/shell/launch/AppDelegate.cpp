@@ -17,6 +17,7 @@
 #include "app/storage/QVDataSingleton.h"
 #include "app/storage/Resource.h"
 #include "app/storage/cache/VekTaCache.h"
+#include "app/kit/frame/WebViewAlertPanels.h"
 #include "app/kit/gallery/FilmRotation.h"
 #include "app/kit/nav/NavigationBarBackground.h"
 #include "app/location/LocationManager.h"
@@ -125,6 +126,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const base::V
     // Only the film image viewer lets its navigation or tab bar controller
     // turn away from portrait.
     film_rotation::install();
+    // Every web view answers a page's alert(), confirm() and prompt().
+    WebViewAlertPanels::install();
     window_ = ui::Window::create(ui::Screen::mainScreen().bounds());
     window_->setBackgroundColor(ui::Color::whiteColor());
     auto& rate = IOSRate::sharedInstance();

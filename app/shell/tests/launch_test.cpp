@@ -115,6 +115,17 @@ TEST_F(LaunchTest, a_headless_launch_starts_the_clients_in_order_and_shows_the_h
     EXPECT_EQ(SystemConfiguration::getInstance().home_Ad2Time(), "4");
 }
 
+TEST_F(LaunchTest, after_the_launch_a_web_view_whose_screen_does_not_answer_still_shows_the_pages_alert) {
+    launch();
+    auto view = web::WebView::create(ui::Rect(0, 0, 320, 480));
+    web::WebViewDriver page(view);
+    page.alert("已保存");
+    const auto shown = ui::AlertDriver::top();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->message, "已保存");
+    EXPECT_EQ(shown->buttons, std::vector<std::string>{"确定"});
+}
+
 TEST_F(LaunchTest, the_clients_start_with_the_keys_of_the_settings) {
     ServerSettings::setValue(ServerSettings::kPushAppKey, "push-key-from-settings");
     ServerSettings::setValue(ServerSettings::kMapLicenceKey, "map-key-from-settings");

@@ -132,6 +132,8 @@ protected:
         sdk::UnionPayClient::shared().resetForTesting();
         sdk::ImageCache::sharedImageCache().clearMemory();
         media::AudioSession::resetForTesting();
+        // A launch gives every web view the application's page panels.
+        web::JavaScriptPanels::reset();
         ReachabilityManager::sharedInstance()->setStatus(true);
         SystemConfiguration::getInstance().setDefaults();
         HomeAdJumpSingleton::getInstance().setCurrentJumpType(0);
