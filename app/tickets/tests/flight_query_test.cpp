@@ -281,7 +281,8 @@ TEST_F(FlightQueryTest, ARememberedPairRunsAgainAndClearEmptiesTheHistory) {
 
 TEST_F(FlightQueryTest, TheDayShowsASingleDigitMonthUntilThePickerTurns) {
     // The test clock starts on 1 March 2024.
-    auto query = openQuery();
+    auto query = QVPlaneQueryViewController::create();
+    pushOverRoot(query);
     EXPECT_EQ(query->startContentTimeL()->text(), "2024年3月01日");
     EXPECT_EQ(query->selectStr(), "2024-03-01");
     ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));

@@ -147,7 +147,8 @@ TEST(TicketQueryHistoryEntries, SplitGivesTheFirstTwoPieces) {
 }
 
 TEST_F(TrainQueryTest, ThePickerSpansNowToThirtyDaysAndCancelKeepsTheTurnedDay) {
-    auto query = openQuery();
+    auto query = QVTrainViewController::create();
+    pushOverRoot(query);
     ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));
     EXPECT_EQ(query->backView()->frame().size.height, 568);
     const auto& picker = query->datePicker();
