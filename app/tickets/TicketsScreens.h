@@ -6,9 +6,7 @@
 // (its tab container, registered with the ticket theme manager);
 // "QVShipViewController", the ship search form that is its first tab; the
 // flight detail "QVPlaneDetailViewController" ("model": the flight's reply
-// object, "timerStr", "startModel", "endModel"), the air-ticket lookup
-// "QVPlaneNumberSearchViewController", the flight-city weather
+// object, "timerStr", "startModel", "endModel") and the flight-city weather
 // "QVAirWeatherDetailViewController" ("planeCityStr", "cityS": rows of
-// {"city", "spell"}) and the ticket-outlet chooser
-// "QVTrainOnSaleViewController".
+// {"city", "spell"}).
 void registerTicketsScreens();

@@ -3,7 +3,6 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/video/VideoNews.h"
-#include "app/video/live/PZLiveDetailViewController.h"
 #include "app/video/ondemand/DianBoMainViewController.h"
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/players/NewMoviePlayerController.h"
@@ -69,11 +68,6 @@ void registerVideoScreens() {
     ScreenTable::registerMaker("PZLiveMainViewController",
                                [](const ScreenTable::Properties&) { return PZLiveMainViewController::create(); });
     ScreenTable::registerMaker("MPMoviePlayerNewViewController", makeFullScreenPlayer);
-    ScreenTable::registerMaker("PZLiveDetailViewController", [](const ScreenTable::Properties& properties) {
-        auto detail = PZLiveDetailViewController::create();
-        detail->setChannelModel(properties["channelModel"].asObject<PZLiveChannelModel>());
-        return detail;
-    });
     ScreenTable::registerMaker("DianBoMainViewController",
                                [](const ScreenTable::Properties&) { return DianBoMainViewController::create(); });
     ScreenTable::registerMaker("NewMoviePlayerController", [](const ScreenTable::Properties& properties) {

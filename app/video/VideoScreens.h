@@ -3,8 +3,6 @@
 // The video screens other libraries open by class name through the kit's
 // screen table:
 // - "PZLiveMainViewController": the live channel lists (no properties);
-// - "PZLiveDetailViewController": a live channel's detail; "channelModel"
-//   (a PZLiveChannelModel object);
 // - "DianBoMainViewController": the on-demand channels (no properties);
 // - "MPMoviePlayerNewViewController": the full-screen player; "contentURL"
 //   (text; without it the screen is made with init, to play through without

@@ -79,7 +79,6 @@ void bus_tickets_LinkPersonList_ViewController::showEditor(
     // own: the editor fills its fields as it appears.
     editor_->viewWillAppear(false);
     window->addSubview(editor_->view());
-    window->bringSubviewToFront(editor_->view());
 }
 
 void bus_tickets_LinkPersonList_ViewController::closeEditor() {

@@ -14,6 +14,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/news/News.h"
 #include "app/news/detail/PageLinkRules.h"
+#include "app/news/detail/comments/InforCommentViewController.h"
 #include "app/account/signin/SignInPresenter.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/QVShareCenter.h"
@@ -528,12 +529,13 @@ void NewsDetailViewController::btnPressed(ui::Button& sender) {
 }
 
 void NewsDetailViewController::openCommentList() {
-    base::Dictionary properties{{"superTypeId", "1"},
-                                {"superType", isHuodong_ ? "3" : "1"},
-                                {"isHuodong", isHuodong_},
-                                {"superId", news_->newsId.value_or("")},
-                                {"commentTitle", news_->title.value_or("")}};
-    presentViewController(ScreenTable::makeScreen("InforCommentViewController", properties), ui::Animated::Yes);
+    auto list = InforCommentViewController::create();
+    list->setSuperTypeId("1");
+    list->setSuperType(isHuodong_ ? "3" : "1");
+    if (isHuodong_) list->setIsHuodong(true);
+    list->setSuperId(news_->newsId.value_or(""));
+    list->setCommentTitle(news_->title.value_or(""));
+    presentViewController(list, ui::Animated::Yes);
 }
 
 void NewsDetailViewController::backBtnPressed(ui::Button&) {

@@ -90,10 +90,7 @@ void NewsListView::didCreate() {
     }
 }
 
-void NewsListView::startIndicator() {
-    newsListUpdatingIndicator_->startAnimating();
-    bringSubviewToFront(newsListUpdatingIndicator_);
-}
+void NewsListView::startIndicator() { newsListUpdatingIndicator_->startAnimating(); }
 
 void NewsListView::stopIndicator() { newsListUpdatingIndicator_->stopAnimating(); }
 

@@ -4,6 +4,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/QVHTTPDomain.h"
 #include "app/network/ServerSettings.h"
+#include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
 #include "app/util/Utility.h"
 #include "platform/base/Guard.h"
@@ -183,7 +184,7 @@ void QVPlaneQueryViewController::showMore() {
 
 void QVPlaneQueryViewController::siftView(KTCustomSiftView&, long didSelectedIndex) {
     if (didSelectedIndex == 0) {
-        pushScreen(ScreenTable::makeScreen(kTicketLookupScreen, {}));
+        pushScreen(QVPlaneNumberSearchViewController::create());
     } else if (didSelectedIndex == 1) {
         // The weather search matches its own text against the flight cities.
         base::Dictionary properties;

@@ -29,7 +29,6 @@ public:
     static constexpr const char* kNoArrival = "请输入到达地点！";
     static constexpr const char* kDepartureNotFound = "未找到匹配的出发地点";
     static constexpr const char* kArrivalNotFound = "未找到匹配的到达地点";
-    static constexpr const char* kTicketLookupScreen = "QVPlaneNumberSearchViewController";
     static constexpr const char* kAirportWeatherScreen = "QVAirWeatherViewController";
     static constexpr double kFieldOpenHeight = 200;
 

@@ -15,7 +15,6 @@
 
 class QVPlaneSearchViewController : public BaseOfDravinViewController {
 public:
-    static constexpr const char* kDetailScreen = "QVPlaneDetailViewController";
     static constexpr const char* kArrowUp = "向上箭头";
     static constexpr const char* kArrowDown = "向下箭头";
     static constexpr double kSortBarHeight = 45;

@@ -218,7 +218,6 @@ void TicketQueryScreen::startT() {
     resignFields();
     if (auto window = ui::Application::shared().keyWindow()) {
         if (backView_->superview() != window) window->addSubview(backView_);
-        window->bringSubviewToFront(backView_);
     }
     backView_->setFrame(ui::Screen::mainScreen().bounds());
 }
@@ -261,12 +260,6 @@ void TicketQueryScreen::showHistoryOrLogin() {
         if (planeT_) planeT_->removeFromSuperview();
         if (!loginV_) createLoginV();
         if (!loginV_->superview()) view()->addSubview(loginV_);
-    }
-    // The fields' suggestion lists stay above the table and the prompt.
-    for (const auto& subview : view()->subviews()) {
-        if (subview->name() == "departureField" || subview->name() == "arrivalField") {
-            view()->bringSubviewToFront(subview);
-        }
     }
     if (auto parent = weatherProgress_->superview()) parent->bringSubviewToFront(weatherProgress_);
 }

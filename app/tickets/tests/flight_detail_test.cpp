@@ -98,7 +98,7 @@ TEST_F(FlightDetailTest, AFlightWithoutCabinsOrFieldsShowsEmptyTextsAndNoRows) {
     EXPECT_EQ(screen->planDetailT()->numberOfRowsInSection(0), 0);
 }
 
-TEST_F(FlightDetailTest, ATappedFlightOfTheListOpensItsOwnDetailThroughTheScreenTable) {
+TEST_F(FlightDetailTest, ATappedFlightOfTheListPushesItsOwnDetail) {
     registerTicketsScreens();
     auto list = QVPlaneSearchViewController::create();
     auto start = std::make_shared<QVJHCityModel>();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/account/signin/NewLoginViewController.h"
-#include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/kit/widgets/KTCustomSiftView.h"
+#include "app/tickets/flight/QVPlaneNumberSearchViewController.h"
 #include "app/tickets/flight/QVPlaneQueryViewController.h"
 #include "app/tickets/flight/QVPlaneSearchViewController.h"
 #include "app/tickets/flight/TicketQueryHistory.h"
@@ -281,7 +281,8 @@ TEST_F(FlightQueryTest, ARememberedPairRunsAgainAndClearEmptiesTheHistory) {
 
 TEST_F(FlightQueryTest, TheDayShowsASingleDigitMonthUntilThePickerTurns) {
     // The test clock starts on 1 March 2024.
-    auto query = openQuery();
+    auto query = QVPlaneQueryViewController::create();
+    pushOverRoot(query);
     EXPECT_EQ(query->startContentTimeL()->text(), "2024年3月01日");
     EXPECT_EQ(query->selectStr(), "2024-03-01");
     ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));
@@ -338,9 +339,7 @@ TEST_F(FlightQueryTest, TheMenuOpensTheTicketLookupAndTheAirportWeatherWithTheCi
     EXPECT_EQ(query->moreMenu()->titleArr(), (std::vector<std::string>{"机票号查询", "机场天气"}));
     ASSERT_TRUE(ui::TouchDriver::tap(*query->moreMenu()->buttonAtIndex(0)));
     finishTransitions();
-    auto lookup = std::dynamic_pointer_cast<NotBuiltYetViewController>(top());
-    ASSERT_TRUE(lookup);
-    EXPECT_EQ(lookup->screenClassName(), QVPlaneQueryViewController::kTicketLookupScreen);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVPlaneNumberSearchViewController>(top()));
     popToRoot();
 
     query->showMore();

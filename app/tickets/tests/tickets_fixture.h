@@ -61,6 +61,15 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
+    // The screen pushed onto a stack already in the window, the way the
+    // ticket hub opens it: what the screen lays straight on the window as
+    // it loads lies over the stack.
+    void pushOverRoot(const std::shared_ptr<ui::ViewController>& screen) {
+        showInNavigation(ui::ViewController::create());
+        navigation->pushViewController(screen, ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
+
     std::shared_ptr<ui::ViewController> top() const { return navigation ? navigation->topViewController() : nullptr; }
 
     void popToRoot() {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/kit/nav/NotBuiltYetViewController.h"
 #include "app/tickets/flight/TicketQueryHistory.h"
+#include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "app/tickets/train/QVTrainViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -147,7 +147,8 @@ TEST(TicketQueryHistoryEntries, SplitGivesTheFirstTwoPieces) {
 }
 
 TEST_F(TrainQueryTest, ThePickerSpansNowToThirtyDaysAndCancelKeepsTheTurnedDay) {
-    auto query = openQuery();
+    auto query = QVTrainViewController::create();
+    pushOverRoot(query);
     ASSERT_TRUE(ui::TouchDriver::tap(*query->dayButton()));
     EXPECT_EQ(query->backView()->frame().size.height, 568);
     const auto& picker = query->datePicker();
@@ -164,11 +165,9 @@ TEST_F(TrainQueryTest, ThePickerSpansNowToThirtyDaysAndCancelKeepsTheTurnedDay) 
     EXPECT_EQ(query->selectStr(), "2024-03-05");
 }
 
-TEST_F(TrainQueryTest, TheRightButtonOpensTheTicketOutletsByName) {
+TEST_F(TrainQueryTest, TheRightButtonPushesTheTicketOutlets) {
     auto query = openQuery();
     ASSERT_TRUE(ui::TouchDriver::tap(*query->rightButton()));
     finishTransitions();
-    auto outlets = std::dynamic_pointer_cast<NotBuiltYetViewController>(top());
-    ASSERT_TRUE(outlets);
-    EXPECT_EQ(outlets->screenClassName(), QVTrainViewController::kOutletScreen);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVTrainOnSaleViewController>(top()));
 }

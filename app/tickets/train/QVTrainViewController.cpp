@@ -1,8 +1,8 @@
 #include "app/tickets/train/QVTrainViewController.h"
 
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/kit/nav/ScreenTable.h"
 #include "app/network/ServerSettings.h"
+#include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/toast/Toast.h"
@@ -75,4 +75,4 @@ void QVTrainViewController::searchPlane() {
     pushScreen(results);
 }
 
-void QVTrainViewController::loction() { pushScreen(ScreenTable::makeScreen(kOutletScreen, {})); }
+void QVTrainViewController::loction() { pushScreen(QVTrainOnSaleViewController::create()); }

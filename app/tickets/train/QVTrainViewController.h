@@ -17,7 +17,6 @@ public:
     static constexpr const char* kHistoryKey = "BUSLINERecord";
     static constexpr const char* kNoDeparture = "请输入始发站！";
     static constexpr const char* kNoArrival = "请输入终点站！";
-    static constexpr const char* kOutletScreen = "QVTrainOnSaleViewController";
     // The last day offered, in seconds after now.
     static constexpr double kDaysAheadSeconds = 2592000;
 

@@ -120,9 +120,6 @@ void QVIIIegalViewController::createDropDowns(const std::shared_ptr<ui::View>& a
         dropDown->textField()->setDelegate(weak);
         area->addSubview(dropDown);
     }
-    // The upper lists open over the rows below them.
-    area->bringSubviewToFront(provinceV_);
-    area->bringSubviewToFront(cityV_);
 }
 
 void QVIIIegalViewController::createTextFields(const std::shared_ptr<ui::View>& area, double width) {
@@ -305,7 +302,6 @@ void QVIIIegalViewController::showHistoryOrLogin() {
         if (!loginV_) createLoginV(panelBottom());
         view()->addSubview(loginV_);
     }
-    if (auto parent = weatherProgress_->superview()) parent->bringSubviewToFront(weatherProgress_);
 }
 
 void QVIIIegalViewController::createLoginV(double top) {

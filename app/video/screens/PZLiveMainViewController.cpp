@@ -2,7 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/kit/nav/ScreenTable.h"
+#include "app/video/live/PZLiveDetailViewController.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -96,7 +96,8 @@ void PZLiveMainViewController::scrollViewDidEndDecelerating(ui::ScrollView& scro
 
 void PZLiveMainViewController::pushVideoDetailViewWithModel(const std::shared_ptr<PZLiveChannelModel>& model,
                                                             const std::string& title, const std::string& type) {
-    auto detail = ScreenTable::makeScreen(kDetailScreen, base::Dictionary{{"channelModel", model}});
+    auto detail = PZLiveDetailViewController::create();
+    detail->setChannelModel(model);
     sdk::AppAnalytics::event(title, type == "1" ? "广播直播" : "电视直播", "");
     if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

@@ -14,8 +14,8 @@ class ImageView;
 
 // The live module's entry: two buttons, "电视直播" and "广播直播", over a
 // two-page pager holding the television and the radio channel lists. A
-// channel opens its detail screen, PZLiveDetailViewController, through the
-// screen table, and is recorded as an analytics event. It is presented as
+// channel pushes its detail screen, PZLiveDetailViewController, and is
+// recorded as an analytics event. It is presented as
 // the root of a navigation controller whose bar is hidden; back dismisses
 // that.
 class PZLiveMainViewController : public QVBasicViewController,
@@ -23,7 +23,6 @@ class PZLiveMainViewController : public QVBasicViewController,
                                  public Live_VideoListViewDelegate,
                                  public Live_AudioListViewDelegate {
 public:
-    static constexpr const char* kDetailScreen = "PZLiveDetailViewController";
     static constexpr long kTelevisionTag = 1;
     static constexpr long kRadioTag = 2;
     static constexpr double kChannelBarHeight = 50;

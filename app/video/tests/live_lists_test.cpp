@@ -167,7 +167,7 @@ TEST_F(LiveListsTest, AChannelOpensItsDetailWithItsRecordAndAnAnalyticsEvent) {
         list->didSelectRowAtIndexPath(*list->listTableView(), {0, c.row});
         loop.advance(1);
         auto detail = std::dynamic_pointer_cast<PZLiveDetailViewController>(navigation->topViewController());
-        ASSERT_TRUE(detail) << "the detail screen comes through the screen table";
+        ASSERT_TRUE(detail);
         const auto model = detail->channelModel();
         ASSERT_TRUE(model);
         EXPECT_EQ(model->title, c.title);

@@ -153,9 +153,8 @@ void CollectingTimesTamp::initView() {
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(tableView_);
-    // The panels stay over the table.
+    // The busy panel stays over the table.
     view()->bringSubviewToFront(progress_);
-    if (errorPanel_.view()) view()->bringSubviewToFront(errorPanel_.view());
 }
 
 // ---- the table ----

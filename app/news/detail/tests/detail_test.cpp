@@ -461,7 +461,7 @@ TEST_F(NewsDetailTest, ACommentIsSentOnceAndAFailureKeepsItsText) {
     EXPECT_EQ(screen->commentsBtn()->titleForState(ui::ControlState::Normal), "1 评论");
 }
 
-TEST_F(NewsDetailTest, TheCommentListOpensByNameWithTheItemsValues) {
+TEST_F(NewsDetailTest, TheCommentListOpensWithTheItemsValues) {
     writeUser(base::Dictionary{{"userId", "123"}});
     auto screen = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));
     auto button = ui::Button::create();
@@ -474,15 +474,35 @@ TEST_F(NewsDetailTest, TheCommentListOpensByNameWithTheItemsValues) {
     EXPECT_EQ(list->superType(), "1");
     EXPECT_EQ(list->superTypeId(), "1");
     EXPECT_EQ(list->commentTitle(), "城区道路今晚施工");
+    EXPECT_FALSE(list->isHuodong());
     EXPECT_EQ(list->listArray().size(), 10u);
-
-    // Without network it says so and opens nothing.
     list->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
+
+    // Without network it says so and opens nothing.
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     screen->btnPressed(*button);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{NewsDetailViewController::kNoNetworkMessage});
     EXPECT_FALSE(screen->presentedViewController());
+
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::ReachableViaWiFi);
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+
+    // An activity item asks for the activity comments.
+    auto activity = NewsDetailViewController::create();
+    activity->setIsHuodong(true);
+    activity->startLoadViewWithNews(item("347", "周末市集", "/news/main/show/c/12/id/347.html"));
+    presentOverHost(activity);
+    activity->btnPressed(*button);
+    finishTransitions();
+    auto activityList = std::dynamic_pointer_cast<InforCommentViewController>(activity->presentedViewController());
+    ASSERT_TRUE(activityList);
+    EXPECT_TRUE(activityList->isHuodong());
+    EXPECT_EQ(activityList->superType(), "3");
+    EXPECT_EQ(activityList->superTypeId(), "1");
+    EXPECT_EQ(activityList->superId(), "347");
+    EXPECT_EQ(activityList->commentTitle(), "周末市集");
 }
 
 TEST_F(NewsDetailTest, ShareHandsTheTitleTheCachedPictureAndTheLinkToTheShareCentre) {
