@@ -1,5 +1,6 @@
 #include "app/utilities/water/ShuiWuNotilViewController.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/network/ServerSettings.h"
 #include "app/utilities/water/ShuiWuGetDataClass.h"
 
@@ -12,11 +13,19 @@ ShuiWuNotilViewController::~ShuiWuNotilViewController() {
 }
 
 void ShuiWuNotilViewController::viewDidLoad() {
+    iosVerFloat_ = kit::statusBarOverlaps() ? 20.0f : 0.0f;
     youhuiMessage_ = std::make_shared<ShuiWuGetDataClass>();
     PaymentOutletsViewController::viewDidLoad();
 }
 
 void ShuiWuNotilViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
+
+OutletPosition ShuiWuNotilViewController::positionForLoad() {
+    const OutletPosition position = currentPosition();
+    lat_ = position.latitude;
+    lng_ = position.longitude;
+    return position;
+}
 
 OutletPosition ShuiWuNotilViewController::defaultPosition() const {
     return {ServerSettings::value(ServerSettings::kWaterOutletLatitude),

@@ -28,6 +28,12 @@ public:
     void popSuperView();
     void backClick(ui::Button&) override { popSuperView(); }
 
+    // The status bar's height above the header: 20 from system 7 on, else 0.
+    float iosVerFloat() const { return iosVerFloat_; }
+    // The position of the last load.
+    const std::string& lat() const { return lat_; }
+    const std::string& lng() const { return lng_; }
+
     // The outlet request: the reply judged, or a failure when none came.
     static OutletLoad requestOutlets(ShuiWuGetDataClass& network, const OutletPosition& position,
                                      const std::string& rangeCode);
@@ -38,10 +44,16 @@ protected:
     bool refreshHiddenAtFirst() const override { return true; }
     bool locatesOnEveryLoad() const override { return false; }
     bool headerUnderStatusBar() const override { return false; }
+    double headerTop() const override { return iosVerFloat_; }
+    // Keeps the position as the last load's.
+    OutletPosition positionForLoad() override;
     OutletFetcher outletFetcher() const override;
 
 private:
     ShuiWuNotilViewController() : PaymentOutletsViewController({}) {}
 
     std::shared_ptr<ShuiWuGetDataClass> youhuiMessage_;
+    float iosVerFloat_ = 0;
+    std::string lat_;
+    std::string lng_;
 };

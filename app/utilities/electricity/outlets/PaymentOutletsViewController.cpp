@@ -205,7 +205,7 @@ void PaymentOutletsViewController::beginLoadingFlickrData() {
     if (locatesOnEveryLoad()) locak_->startLocationServices();
     // The load takes the range and the position in force now.
     std::weak_ptr<PaymentOutletsViewController> weak = sharedFromThis<PaymentOutletsViewController>();
-    operationQueue_->addOperationWithBlock([weak, fetch = outletFetcher(), position = currentPosition(),
+    operationQueue_->addOperationWithBlock([weak, fetch = outletFetcher(), position = positionForLoad(),
                                             rangeCode = distance_] {
         OutletLoad load = synchronousLoadFlickrData(fetch, position, rangeCode);
         rt::DispatchQueue::main()->async(base::guard(weak, [load = std::move(load)](PaymentOutletsViewController& screen) {

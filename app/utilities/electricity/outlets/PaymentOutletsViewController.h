@@ -155,6 +155,10 @@ protected:
 
     // The stored position, or the default one.
     OutletPosition currentPosition() const;
+    // The position a load is queued with (the current one).
+    virtual OutletPosition positionForLoad() { return currentPosition(); }
+    // The header controls' y.
+    virtual double headerTop() const;
 
 private:
     void initNavigationView();
@@ -165,8 +169,6 @@ private:
                                                 const std::string& rangeCode);
     void loadEnded(OutletLoad load);
     void removeMessageLabel();
-    // The header controls' y.
-    double headerTop() const;
     void setTitleForRange(const std::string& title);
 
     std::shared_ptr<sdk::ProgressHUD> progress_;

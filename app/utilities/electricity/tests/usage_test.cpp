@@ -344,6 +344,7 @@ TEST_F(UsageScreensTest, ABillRowOpensItsDetailOnlyOnTheEmbeddingScreen) {
     EXPECT_TRUE(ui::TableDriver::tapRow(screen->tableView(), ui::IndexPath::forRow(0, 1)));
     loop.advance(1.0);
     EXPECT_EQ(navigation->topViewController(), screen);  // no delegate: nothing opens
+    EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(), ui::IndexPath::forRow(0, 1));  // the tap keeps it
     ui::TableDriver::tapRow(screen->tableView(), ui::IndexPath::forRow(0, 0));
     loop.advance(1.0);
     EXPECT_EQ(navigation->topViewController(), screen);

@@ -72,8 +72,7 @@ ui::TableViewCellPtr ElectrictyBillsViewController::cellForRowAtIndexPath(ui::Ta
     return cell;
 }
 
-void ElectrictyBillsViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void ElectrictyBillsViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     if (ip.section != 1 || !delegate()) return;
     auto bill = billAt(gridDateArray(), ip.row);
     if (!bill) return;

@@ -12,6 +12,7 @@
 #include "app/utilities/screens/weather/WeatherContentView.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -115,6 +116,20 @@ TEST_F(WeatherPagesTest, ScrollingAPageDownBeyondAHundredPointsHidesTheDots) {
     for (double y : {101.0, 100.0, 300.0, 50.0}) page->detailScrollView()->setContentOffset({0, y});
     EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(page->detailScrollView()->contentSize(), ui::Size(320, 504 + 560));
+}
+
+TEST_F(WeatherPagesTest, TheDegreeSignBesideTheTemperatureSitsLowerFromSystemSeven) {
+    for (const auto& [version, top] : {std::pair{"6.1", 36.0}, std::pair{"7.0", 80.0}}) {
+        SCOPED_TRACE(version);
+        ui::ScopedDeviceProfile profile(ui::DeviceProfile::iPhone4Inch().withSystemVersion(version));
+        auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"now": {"temperature": "21"}})"));
+        std::shared_ptr<ui::View> degree;
+        for (const auto& view : page->detailScrollView()->subviews()) {
+            if (view->name() == "degreeSign") degree = view;
+        }
+        ASSERT_TRUE(degree);
+        EXPECT_EQ(degree->frame(), ui::Rect(260, top, 30, 30));
+    }
 }
 
 TEST_F(WeatherPagesTest, APageWithoutDaysOrConditionsShowsWhatItHasAndKeepsThePanelEmpty) {

@@ -17,6 +17,10 @@ constexpr double kAqiTopBelowFirstScreen = 190;
 constexpr double kAqiHeight = 360;
 constexpr double kColumnBelowFirstScreen = 560;
 constexpr double kConditionsPanelRise = 150;
+// The degree sign beside the temperature sits lower from system 7 on, where
+// the page starts under the status bar.
+constexpr double kDegreeTop = 36;
+constexpr double kDegreeTopUnderStatusBar = 80;
 
 }  // namespace
 
@@ -45,8 +49,10 @@ void WeatherContentView::loadingDetailScrollView() {
     temperatureLabel_ = weather_look::whiteLabel({0, 0, w, h - kConditionsPanelRise}, 200, ui::TextAlignment::Center);
     temperatureLabel_->setText(model.nowWeather ? model.nowWeather->temperature.value_or("") : std::string());
     detailScrollView_->addSubview(temperatureLabel_);
-    auto degree = weather_look::whiteLabel({260, 80, 30, 30}, 20, ui::TextAlignment::Center);
+    const double degreeTop = kit::statusBarOverlaps() ? kDegreeTopUnderStatusBar : kDegreeTop;
+    auto degree = weather_look::whiteLabel({260, degreeTop, 30, 30}, 20, ui::TextAlignment::Center);
     degree->setText("℃");
+    degree->setName("degreeSign");
     detailScrollView_->addSubview(degree);
 
     baseInforView_ = WeatherBaseInforView::create({0, h - kConditionsPanelRise, 320, 110});

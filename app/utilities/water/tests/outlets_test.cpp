@@ -73,6 +73,10 @@ TEST_F(WaterOutletsTest, TheFirstLoadAsks1000MetresFromTheWaterDefaultPositionWi
     EXPECT_EQ(forms[0].get("lat").description(), "29.880470");
     EXPECT_EQ(forms[0].get("lng").description(), "121.557180");
     EXPECT_EQ(forms[0].get("platform").description(), "1");
+    EXPECT_EQ(screen->lat(), "29.880470");
+    EXPECT_EQ(screen->lng(), "121.557180");
+    EXPECT_EQ(screen->iosVerFloat(), 20.0f);
+    EXPECT_EQ(screen->showTitleLable()->frame(), ui::Rect(50, 20, 220, 44));
     ASSERT_EQ(screen->datas01().size(), 3u);
     ASSERT_TRUE(screen->firstView());
     EXPECT_EQ(screen->firstView()->mMapView()->annotations().size(), 3u);
