@@ -34,8 +34,6 @@ void CollectionCell::build() {
     cellView_->setName("cellView");
     cellView_->setContentSize(ui::Size(width, kHeight));
     cellView_->setShowsHorizontalScrollIndicator(false);
-    // The content fits: the row slides by its frame, never by scrolling.
-    cellView_->setScrollEnabled(false);
     addSubview(cellView_);
 
     background_ = ui::View::create(ui::Rect(0, 0, width, kHeight));

@@ -222,6 +222,6 @@ void NewsListViewController::didSelectRowAtIndexPath(ui::TableView& table, const
         if (auto cell = table.cellForRowAtIndexPath(ip)) cell->textLabel()->setText(kLoadingText);
         // The owner hears of it on a later turn, so the tap returns at once.
         rt::performAfterDelay(self(), "loadMore", [](NewsListViewController& screen) { screen.loadMore(); }, 0);
+        table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     }
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
 }

@@ -122,6 +122,10 @@ TEST_F(NewsScreensTest, the_more_row_asks_the_owner_for_more_and_appended_items_
               NewsListViewController::kLoadingText);
     EXPECT_EQ(recorder.count(), 0u);
     ASSERT_TRUE(loop.runUntil([&] { return recorder.count() == 1; }));
+    // The "More" row lets go of its selection; a news row keeps it.
+    EXPECT_FALSE(screen->newsTableView()->indexPathForSelectedRow());
+    ASSERT_TRUE(screen->newsTableView()->userSelectRow(ui::IndexPath::forRow(0, 0)));
+    EXPECT_EQ(screen->newsTableView()->indexPathForSelectedRow(), ui::IndexPath::forRow(0, 0));
 
     screen->appendTableWith({screenItem("2"), Advertising::create(), screenItem("3")});
     EXPECT_EQ(screen->listCount(), 5);

@@ -30,9 +30,6 @@ void MyOrderCell::build() {
     cellView_ = ui::ScrollView::create(ui::Rect(0, 0, kWidth, kHeight));
     cellView_->setName("cellView");
     cellView_->setContentSize(ui::Size(kWidth, kHeight));
-    cellView_->setShowsHorizontalScrollIndicator(false);
-    // The content fits: the card slides by its frame, never by scrolling.
-    cellView_->setScrollEnabled(false);
     addSubview(cellView_);
 
     singlineImage_ = ui::ImageView::create(ui::Rect(0, 0, kWidth, kHeight));

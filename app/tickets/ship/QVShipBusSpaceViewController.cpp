@@ -119,7 +119,3 @@ std::shared_ptr<ui::View> QVShipBusSpaceViewController::viewForHeaderInSection(u
     header->addSubview(strip);
     return header;
 }
-
-void QVShipBusSpaceViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-}

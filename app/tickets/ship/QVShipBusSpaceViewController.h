@@ -57,7 +57,6 @@ public:
     std::optional<double> heightForHeaderInSection(ui::TableView&, long section) override;
     std::optional<double> heightForFooterInSection(ui::TableView&, long) override { return 0; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, long section) override;
-    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 private:
     QVShipBusSpaceViewController() = default;

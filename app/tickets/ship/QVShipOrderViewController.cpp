@@ -149,7 +149,3 @@ std::shared_ptr<ui::View> QVShipOrderViewController::viewForFooterInSection(ui::
     footer->addSubview(note);
     return footer;
 }
-
-void QVShipOrderViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-}

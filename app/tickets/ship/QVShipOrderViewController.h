@@ -45,7 +45,6 @@ public:
     std::optional<double> heightForFooterInSection(ui::TableView&, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& table, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView& table, long section) override;
-    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 private:
     QVShipOrderViewController() = default;

@@ -47,7 +47,6 @@ void QVShipSearchViewController::createMainV(double width) {
     pagesScroll_->setPagingEnabled(true);
     pagesScroll_->setContentSize(ui::Size(width * 3, height));
     pagesScroll_->setBackgroundColor(ui::Color::clearColor());
-    pagesScroll_->setShowsHorizontalScrollIndicator(false);
     view()->addSubview(pagesScroll_);
 
     const ui::Rect frames[] = {ui::Rect(0, 0, width, height), ui::Rect(width, 0, width, height),

@@ -37,7 +37,6 @@ void QVShipSpaceDetailViewController::viewDidLoad() {
     shipSpaceT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64), self, self);
     shipSpaceT_->setName("shipSpaceT");
     shipSpaceT_->setBackgroundColor(ui::Color::clearColor());
-    shipSpaceT_->setSeparatorStyle(ui::SeparatorStyle::None);
     shipSpaceT_->registerClass(QVShipTickPriceTableViewCell::kReuseIdentifier,
                                [](const std::string&) { return QVShipTickPriceTableViewCell::create(); });
     shipSpaceT_->setTableHeaderView(createTableHeader(screen.width));

@@ -33,7 +33,6 @@ void QVShipTipViewController::viewDidLoad() {
     tipT_->setDataSource(self);
     tipT_->setDelegate(self);
     tipT_->setBackgroundColor(ui::Color::clearColor());
-    tipT_->setSeparatorStyle(ui::SeparatorStyle::None);
     view()->addSubview(tipT_);
 }
 

@@ -44,7 +44,6 @@ void QVTrainOnSaleViewController::createViews() {
                                                       std::weak_ptr<ui::TableViewDelegate>(self));
     trainOnSaleT_->setName("trainOnSaleT");
     trainOnSaleT_->setBackgroundColor(ui::Color::whiteColor());
-    trainOnSaleT_->setScrollEnabled(false);
     view()->addSubview(trainOnSaleT_);
 
     searchButton_ = KTGeneralControl::createButton(ui::Rect(0, top + 3 * kRowHeight + 10, size.width, 44), 18,
