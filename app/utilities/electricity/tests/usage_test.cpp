@@ -147,6 +147,7 @@ TEST_F(UsageScreensTest, TheQuarterlyReportSendsTheFirstDaysOfTheChosenQuartersA
 
     auto detail = tapForTop<GridInfoDetailViewController>(*screen, 0, 1);
     ASSERT_TRUE(detail);
+    EXPECT_EQ(table->indexPathForSelectedRow(), ui::IndexPath::forRow(1, 0));  // the tap keeps it
     EXPECT_EQ(detail->channelTitle(), "季报表");
     EXPECT_EQ(detail->headerTitle(), "电量单位（千瓦时）");
     EXPECT_EQ(detail->detailKeys(), (std::vector<std::string>{"peak_value", "valley_value", "sum_value"}));
@@ -179,6 +180,7 @@ TEST_F(UsageScreensTest, TheMonthlyReportSendsTheFirstDaysOfTheChosenMonthsAndAl
 
     auto detail = tapForTop<GridInfoDetailViewController>(*screen, 0, 0);
     ASSERT_TRUE(detail);
+    EXPECT_EQ(table->indexPathForSelectedRow(), ui::IndexPath::forRow(0, 0));  // the tap keeps it
     EXPECT_EQ(detail->channelTitle(), "月报表");
     EXPECT_EQ(detail->headerTitle(), "电量单位（千瓦时）");
 }

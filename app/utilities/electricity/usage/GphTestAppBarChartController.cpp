@@ -161,7 +161,6 @@ std::optional<double> GphTestAppBarChartController::numberForPlot(sdk::chart::Ba
 
 PlotRange GphTestAppBarChartController::willChangePlotRangeTo(sdk::chart::XYPlotSpace&, const PlotRange& proposed,
                                                               Coordinate coordinate) {
-    if (!barChart_) return proposed;
     if (coordinate == Coordinate::Y) {
         barChart_->xAxis().orthogonalCoordinate = 0;
         return {0, kEnergyShown};

@@ -54,8 +54,7 @@ ui::TableViewCellPtr JiBaobiaoViewController::cellForRowAtIndexPath(ui::TableVie
     return cell;
 }
 
-void JiBaobiaoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void JiBaobiaoViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     openPeriodDetail(billAt(gridDateArray(), ip.row), kTitle);
 }
 
@@ -89,8 +88,7 @@ ui::TableViewCellPtr YueBaobiaoViewController::cellForRowAtIndexPath(ui::TableVi
     return cell;
 }
 
-void YueBaobiaoViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void YueBaobiaoViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     if (ip.section == 0) {
         openPeriodDetail(billAt(gridDateArray(), ip.row), kTitle);
     } else {
