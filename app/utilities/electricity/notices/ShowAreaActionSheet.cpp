@@ -67,7 +67,10 @@ std::string ShowAreaActionSheet::fieldOf(long row, std::string_view key) const {
 void ShowAreaActionSheet::done() {
     auto keepAlive = sharedFromThis<ShowAreaActionSheet>();
     const long row = pickerView01_->selectedRowInComponent(0);
-    if (auto delegate = delegate02_.lock()) delegate->showPassValue(fieldOf(row, "areaID"), fieldOf(row, "areaName"));
+    // With no records there is no area to report; the sheet only closes.
+    const bool hasRecord = row >= 0 && static_cast<std::size_t>(row) < pickerData_.size();
+    auto delegate = delegate02_.lock();
+    if (delegate && hasRecord) delegate->showPassValue(fieldOf(row, "areaID"), fieldOf(row, "areaName"));
     dismissWithClickedButtonIndex(0, ui::Animated::Yes);
 }
 

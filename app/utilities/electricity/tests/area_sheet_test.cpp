@@ -116,6 +116,15 @@ TEST_F(AreaSheetTest, AnUnknownNameKeepsTheFirstRow) {
     EXPECT_EQ(receiver->passed, (std::vector<std::pair<std::string, std::string>>{{"1", "A"}}));
 }
 
+TEST_F(AreaSheetTest, WithoutAreasConfirmingReportsNothingAndCloses) {
+    auto sheet = showSheet(260, "A", {});
+    EXPECT_EQ(sheet->pickerView01()->numberOfRowsInComponent(0), 0);
+    item(*sheet, "确定")->sendAction();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(receiver->passed.empty());
+    EXPECT_FALSE(sheet->isVisible());
+}
+
 TEST_F(AreaSheetTest, TheSheetLooksRight) {
     auto sheet = showSheet(260, "B");
     EXPECT_TRUE(render::snapshotScreen("area_picker_sheet", goldenOptions()));
