@@ -311,8 +311,7 @@ void PaymentOutletsViewController::firstSelectedBtnIndex(long index) {
 }
 
 void PaymentOutletsViewController::clickedButtonAtIndex(ui::AlertView& alert, long index) {
-    if (&alert != callAlert_.get()) return;
-    callAlert_.reset();
+    if (&alert == callAlert_.get()) callAlert_.reset();
     if (index != kCallButtonIndex) return;
     ui::Application::shared().openURL(telephoneAddress(alert.title()));
 }

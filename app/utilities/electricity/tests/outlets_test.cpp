@@ -551,9 +551,14 @@ TEST_F(OutletsTest, CallingAnOutletOpensItsNumberAsATelephoneAddressAfterTheSeco
     ASSERT_TRUE(ui::AlertDriver::tapButton("取消"));
     EXPECT_TRUE(sdk::OpenURL::openedURLs().empty());
 
+    // Each call alert's "拨打" dials its own title, the earlier one too.
+    screen->firstSelectedBtnIndex(0);
     screen->firstSelectedBtnIndex(1);
+    ASSERT_EQ(ui::AlertDriver::visible().size(), 2u);
+    const std::string earlier = "tel://" + ui::AlertDriver::visible().at(1).title;
     ASSERT_TRUE(ui::AlertDriver::tapButton("拨打"));
-    EXPECT_EQ(sdk::OpenURL::openedURLs(), std::vector<std::string>{"tel://0574-87001002"});
+    ASSERT_TRUE(ui::AlertDriver::tapButton("拨打"));
+    EXPECT_EQ(sdk::OpenURL::openedURLs(), (std::vector<std::string>{"tel://0574-87001002", earlier}));
     // A number from the server stays one component of the address.
     EXPECT_EQ(PaymentOutletsViewController::telephoneAddress("0574 8700&x=1/2"), "tel://0574%208700%26x%3D1%2F2");
 }
