@@ -170,7 +170,6 @@ void MyCollectingViewController::tapCollect(const ui::IndexPath& indexPath) {
         closeOpenRow();
         return;
     }
-    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= dataNews_.size()) return;
     const base::Value& item = dataNews_[static_cast<std::size_t>(indexPath.row)];
     base::Dictionary news{{"title", itemText(item, "title")},
                           {"newsId", itemText(item, "newsid")},

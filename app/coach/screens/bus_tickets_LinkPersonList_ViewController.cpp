@@ -47,9 +47,7 @@ std::optional<std::size_t> bus_tickets_LinkPersonList_ViewController::rowOfInner
     auto cell = ViewControllerBusTickets::getCellFromInnerView(view);
     if (!cell) return std::nullopt;
     const auto indexPath = tblLinkPersons_->indexPathForCell(*cell);
-    if (!indexPath || indexPath->row < 0 || static_cast<std::size_t>(indexPath->row) >= linkPersons_.size()) {
-        return std::nullopt;
-    }
+    if (!indexPath) return std::nullopt;
     return static_cast<std::size_t>(indexPath->row);
 }
 

@@ -227,9 +227,7 @@ void DiscloseFormViewController::switchChannel(ui::Button& button) {
 
 std::optional<base::Value> DiscloseFormViewController::selectedCategoryId() const {
     if (!selectButton_) return std::nullopt;
-    const auto index = static_cast<std::size_t>(selectButton_->tag());
-    if (index >= channelArray_.size()) return std::nullopt;
-    const base::Value* id = channelArray_[index].find("id");
+    const base::Value* id = channelArray_[static_cast<std::size_t>(selectButton_->tag())].find("id");
     return id ? std::optional<base::Value>(*id) : std::nullopt;
 }
 

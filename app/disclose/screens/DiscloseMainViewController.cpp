@@ -250,7 +250,7 @@ void DiscloseMainViewController::addPage(std::size_t index, const base::Dictiona
 }
 
 std::shared_ptr<ui::Button> DiscloseMainViewController::titleButton(std::size_t index) const {
-    if (!channelScroller_ || index >= channelArray_.size()) return nullptr;
+    if (!channelScroller_) return nullptr;
     return std::dynamic_pointer_cast<ui::Button>(
         channelScroller_->viewWithTag(kFirstTitleTag + static_cast<long>(index)));
 }

@@ -202,7 +202,6 @@ void VoteidShowResultView::buttonClicked(ui::Button& sender) {
     if (name.rfind(kOptionNamePrefix, 0) != 0) return;
     const auto options = pollOptionsOf(dataDic_);
     const std::size_t index = std::stoul(name.substr(std::string_view(kOptionNamePrefix).size()));
-    if (index >= options.size()) return;
     progress_ = sdk::ProgressHUD::create(bounds());
     progress_->setLabelText("正在投票...");
     addSubview(progress_);
@@ -332,7 +331,6 @@ void VoteidShowResultView::addResultRows(const std::vector<std::string>& names, 
 }
 
 void VoteidShowResultView::updateProgress(std::size_t index) {
-    if (index >= rows_.size()) return;
     ResultRow& row = rows_[index];
     if (static_cast<int>(row.testProgress) == 1 && row.ff == 10 * row.f) destroyTimer(index);
     row.tongtaiasLable->setFrame({row.testProgress * 200 * row.f / 100 + 25, row.rowY, 40, 18});
@@ -343,6 +341,7 @@ void VoteidShowResultView::updateProgress(std::size_t index) {
 }
 
 void VoteidShowResultView::destroyTimer(std::size_t index) {
+    // Every row's stop is called whatever the number of rows shown.
     if (index >= rows_.size() || !rows_[index].timer) return;
     rows_[index].timer->invalidate();
     rows_[index].timer.reset();

@@ -23,7 +23,7 @@ double doubleOf(const base::Dictionary* item, const char* key) {
 }
 
 const base::Dictionary* dictionaryAt(const base::Array* list, std::size_t index) {
-    if (list == nullptr || index >= list->size()) return nullptr;
+    if (list == nullptr) return nullptr;
     return (*list)[index].asDictionary();
 }
 

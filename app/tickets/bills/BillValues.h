@@ -31,7 +31,8 @@ std::int64_t integerOf(const base::Dictionary& item, const char* key);
 // without a dictionary.
 double doubleOf(const base::Dictionary* item, const char* key);
 
-// The dictionary at `index` of `list`, or nothing.
+// The dictionary at `index` (within its size) of `list`, or nothing when
+// there is no list or that element is no dictionary.
 const base::Dictionary* dictionaryAt(const base::Array* list, std::size_t index);
 
 // A user-centre reply refused with a non-zero integer "errorCode".

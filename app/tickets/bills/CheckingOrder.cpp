@@ -300,7 +300,6 @@ double CheckingOrder::shareOf(const std::string& kind) const {
 // ---- the list ----
 
 const base::Dictionary* CheckingOrder::kindOf(long section) const {
-    if (section < 0 || static_cast<std::size_t>(section) >= kinds_.size()) return nullptr;
     const base::Dictionary* month = shownMonth();
     return month ? month->findDictionary(kinds_[static_cast<std::size_t>(section)]) : nullptr;
 }
@@ -365,8 +364,7 @@ ui::TableViewCellPtr CheckingOrder::cellForRowAtIndexPath(ui::TableView& tableVi
     cell->singlineImage()->setBackgroundColor(indexPath.row % 2 != 0 ? ui::Color::grey255(247)
                                                                      : ui::Color::whiteColor());
     const base::Dictionary* order =
-        indexPath.row < 0 ? nullptr
-                          : bills::dictionaryAt(ordersOfSection(indexPath.section), static_cast<std::size_t>(indexPath.row));
+        bills::dictionaryAt(ordersOfSection(indexPath.section), static_cast<std::size_t>(indexPath.row));
     const std::string source = bills::textOf(order, "source");
     cell->image_type()->setImage(
         ui::Image::imageNamed(source == "1" ? "MyOrderCell_image_0.png" : "MyOrderCell_image_1.png"));

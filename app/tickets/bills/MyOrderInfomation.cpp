@@ -274,7 +274,6 @@ void MyOrderInfomation::tapAction(ui::GestureRecognizer&) {
 long MyOrderInfomation::numberOfSectionsInTableView(ui::TableView&) { return static_cast<long>(months_.size()); }
 
 long MyOrderInfomation::numberOfRowsInSection(ui::TableView&, long section) {
-    if (section < 0 || static_cast<std::size_t>(section) >= months_.size()) return 0;
     const base::Array* orders = ordersOf(months_[static_cast<std::size_t>(section)]);
     return orders ? static_cast<long>(orders->size()) : 0;
 }
@@ -290,7 +289,6 @@ std::optional<double> MyOrderInfomation::heightForHeaderInSection(ui::TableView&
 std::shared_ptr<ui::View> MyOrderInfomation::viewForHeaderInSection(ui::TableView&, long section) {
     auto head = ui::View::create(ui::Rect(0, 0, 320, kBillsSectionHeadHeight));
     head->setBackgroundColor(bills::sectionHeadBlue());
-    if (section < 0 || static_cast<std::size_t>(section) >= months_.size()) return head;
     const base::Dictionary* sums = monthSums_.findDictionary(months_[static_cast<std::size_t>(section)]);
     const ui::Color blue = bills::moduleBlue();
     const ui::Font font = ui::Font::systemFontOfSize(15);
@@ -310,8 +308,6 @@ std::shared_ptr<ui::View> MyOrderInfomation::viewForHeaderInSection(ui::TableVie
 }
 
 const base::Dictionary* MyOrderInfomation::orderAt(const ui::IndexPath& indexPath) const {
-    if (indexPath.section < 0 || static_cast<std::size_t>(indexPath.section) >= months_.size()) return nullptr;
-    if (indexPath.row < 0) return nullptr;
     return bills::dictionaryAt(ordersOf(months_[static_cast<std::size_t>(indexPath.section)]),
                                static_cast<std::size_t>(indexPath.row));
 }
@@ -412,7 +408,6 @@ void MyOrderInfomation::deleteCellData(const ui::IndexPath& indexPath) {
 // The client blocks: the delete runs on a thread of its own and its result
 // is applied on the main thread.
 void MyOrderInfomation::sendDelete(const ui::IndexPath& indexPath, const std::string& orderId) {
-    if (static_cast<std::size_t>(indexPath.section) >= months_.size()) return;
     const std::string month = months_[static_cast<std::size_t>(indexPath.section)];
     rt::Thread::detach([weak = weakSelf(), uid = InforResource::signedInUserId(), month, orderId] {
         auto reply = GetUserCenterData().deleteOrderRecode(uid, orderId);

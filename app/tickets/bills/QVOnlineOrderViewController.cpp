@@ -50,8 +50,7 @@ ui::TableViewCellPtr QVOnlineOrderViewController::cellForRowAtIndexPath(ui::Tabl
     auto cell = std::dynamic_pointer_cast<QVMyOrderCell>(
         tableView.dequeueReusableCellWithIdentifier(QVMyOrderCell::kReuseIdentifier));
     if (!cell) cell = QVMyOrderCell::loadFromNib(this);
-    const base::Dictionary* bill =
-        indexPath.row < 0 ? nullptr : bills::dictionaryAt(&orderList_, static_cast<std::size_t>(indexPath.row));
+    const base::Dictionary* bill = bills::dictionaryAt(&orderList_, static_cast<std::size_t>(indexPath.row));
     cell->titleLabel()->setText(bills::textOf(bill, "ordertitle"));
     cell->timeLabel()->setText(bills::textOf(bill, "dateline"));
     cell->moneyLabel()->setText(bills::textOf(bill, "orderamount"));

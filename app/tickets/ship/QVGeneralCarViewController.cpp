@@ -36,7 +36,7 @@ ui::TableViewCellPtr QVGeneralCarViewController::cellForRowAtIndexPath(ui::Table
     auto cell = std::dynamic_pointer_cast<QVCarInfoTableViewCell>(
         table.dequeueReusableCellWithIdentifier(QVCarInfoTableViewCell::kReuseIdentifier, ip));
     const auto row = static_cast<std::size_t>(ip.row);
-    if (!cell || row >= carListArry_.size()) return cell;
+    if (!cell) return cell;
     cell->setContentCell(*carListArry_[row]);
     if (!cell->contentView()->viewWithTag(QVCarInfoTableViewCell::kLineTag)) {
         auto line = ship::hairline("carLine", ui::Rect(0, 39.5, table.bounds().size.width, 0.5));

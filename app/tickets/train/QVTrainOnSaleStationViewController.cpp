@@ -95,7 +95,6 @@ std::optional<double> QVTrainOnSaleStationViewController::heightForRowAtIndexPat
 ui::TableViewCellPtr QVTrainOnSaleStationViewController::cellForRowAtIndexPath(ui::TableView&,
                                                                               const ui::IndexPath& ip) {
     auto cell = QVOnSaleTableViewCell::create();
-    if (ip.section < 0 || static_cast<std::size_t>(ip.section) >= dataArry_.size()) return cell;
     const QVTrainStationModel& outlet = *dataArry_[static_cast<std::size_t>(ip.section)];
     switch (ip.row) {
         case 0:

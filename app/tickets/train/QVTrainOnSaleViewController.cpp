@@ -108,7 +108,6 @@ void QVTrainOnSaleViewController::takeCity(const tickets::TrainCity& city) {
 }
 
 void QVTrainOnSaleViewController::pickProvince(long row) {
-    if (row < 0 || static_cast<std::size_t>(row) >= province_.size()) return;
     selectedProvince_ = province_[static_cast<std::size_t>(row)];
     const auto cities = areaDic_.cities(row, selectedProvince_);
     city_.clear();
@@ -124,7 +123,6 @@ void QVTrainOnSaleViewController::pickCity(long row) {
     const auto found = std::find(province_.begin(), province_.end(), selectedProvince_);
     if (found == province_.end()) return;
     const auto cities = areaDic_.cities(static_cast<long>(found - province_.begin()), selectedProvince_);
-    if (row < 0 || static_cast<std::size_t>(row) >= cities.size()) return;
     takeCity(cities[static_cast<std::size_t>(row)]);
 }
 

@@ -141,7 +141,6 @@ std::shared_ptr<ui::View> AccidentInsuranceController::returnHeadView() {
 }
 
 const base::Dictionary* AccidentInsuranceController::servicePoint(long row) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= myArray_.size()) return nullptr;
     return myArray_[static_cast<std::size_t>(row)].asDictionary();
 }
 

@@ -295,7 +295,6 @@ void AccidentMainViewController::switchChannel(ui::Button& sender) {
         reloadAccidentCodeViewHistory();
     }
     const std::size_t index = static_cast<std::size_t>(tag - kFirstTabTag);
-    if (index >= bottomListArray_.size()) return;
     // Keep the selected tab in view (this screen's two tabs always fit).
     if (imageBool_) {
         const double x = std::min(everyArray_[index], upScrollView_->contentSize().width - kTabStripWidth);

@@ -256,14 +256,12 @@ void TrafficVoiceMapView::MapAddAnnations(std::vector<TrafficReport> reports) {
 
 void TrafficVoiceMapView::rightCalloutAccessoryBTNClick(ui::Button& sender) {
     const auto index = static_cast<std::size_t>(sender.tag());
-    if (index >= mapPointArray_.size()) return;
     const TrafficReport report = mapPointArray_[index];
     if (auto owner = delegate_.lock()) owner->pushTrafficDetailView(report);
 }
 
 void TrafficVoiceMapView::leftCalloutAccessoryBTNClick(ui::Button& sender) {
     const auto index = static_cast<std::size_t>(sender.tag());
-    if (index >= mapPointArray_.size()) return;
     selectVoiceBt_ = sender.sharedFromThis<ui::Button>();
     auto player = TrafficPublicVoicePlayer::getInstance();
     if (sender.isSelected()) {

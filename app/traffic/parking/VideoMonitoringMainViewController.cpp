@@ -344,9 +344,7 @@ std::shared_ptr<ui::Label> VideoMonitoringMainViewController::errorLabel() const
 // --- the navigation chooser -----------------------------------------------------
 
 void VideoMonitoringMainViewController::rightCalloutAccessoryBTNClick(ui::Button& sender) {
-    const long index = sender.tag();
-    if (index < 0 || static_cast<std::size_t>(index) >= datalist_.size()) return;
-    const base::Dictionary* record = datalist_[static_cast<std::size_t>(index)].asDictionary();
+    const base::Dictionary* record = datalist_[static_cast<std::size_t>(sender.tag())].asDictionary();
     toMapData_ = record ? *record : base::Dictionary();
     showChooser();
 }

@@ -386,7 +386,6 @@ void NewTransferSearchView::didSelectRowAtIndexPath(ui::TableView& table, const 
         record.endSearchB = namedPlace(rowText(entry, "endAddress"));
         if (const base::Dictionary* saved = entry.get("transferDic").asDictionary()) plan = *saved;
     } else {
-        if (row >= contentListArray_.size()) return;
         record.startSearchB = record.startSearchA;
         record.endSearchB = record.endSearchA;
         if (const base::Dictionary* found = contentListArray_[row].asDictionary()) plan = *found;

@@ -71,7 +71,6 @@ ui::TableViewCellPtr LMLiveDetailTableView::cellForRowAtIndexPath(ui::TableView&
         table.dequeueReusableCellWithIdentifier(LiveDetailCustomCell::kIdentifier));
     if (!cell) cell = LiveDetailCustomCell::create();
     const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= detailListArray_.size()) return cell;
     cell->bulidCellContentWsModel(detailListArray_[row], ip.row, std::nullopt);
     if (cell->timing() == LiveDetailCustomCell::Timing::OnAir) currentCell_ = cell;
     return cell;
@@ -80,7 +79,6 @@ ui::TableViewCellPtr LMLiveDetailTableView::cellForRowAtIndexPath(ui::TableView&
 void LMLiveDetailTableView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= detailListArray_.size()) return;
     const base::Value& entry = detailListArray_[row];
     const double now = rt::now().timeIntervalSince1970();
     const auto timing = LiveDetailCustomCell::timingOf(entry, now);

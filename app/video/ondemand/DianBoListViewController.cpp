@@ -239,7 +239,6 @@ ui::TableViewCellPtr DianBoListViewController::cellForRowAtIndexPath(ui::TableVi
         table.dequeueReusableCellWithIdentifier(DianBoListCellTableViewCell::kIdentifier));
     if (!cell) cell = DianBoListCellTableViewCell::create();
     const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= myArray_.size()) return cell;
     const base::Value& record = myArray_[row];
     cell->bulidCellContentWsModel(record,
                                   Resource::sharedResource()->db()->isReadDianboT(stringObjectForKey(record, "contentID")));
@@ -250,7 +249,6 @@ ui::TableViewCellPtr DianBoListViewController::cellForRowAtIndexPath(ui::TableVi
 
 void DianBoListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= myArray_.size()) return;
     const base::Value record = myArray_[row];
     const std::string contentId = stringObjectForKey(record, "contentID");
     const auto& db = Resource::sharedResource()->db();

@@ -76,9 +76,7 @@ double DianBoMainViewController::rowHeightFor(std::size_t subChannels) {
 }
 
 std::optional<double> DianBoMainViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    const auto row = static_cast<std::size_t>(ip.row);
-    if (row >= myArray_.size()) return 109;
-    return rowHeightFor(arrayObjectForKey(myArray_[row], "sub").size());
+    return rowHeightFor(arrayObjectForKey(myArray_[static_cast<std::size_t>(ip.row)], "sub").size());
 }
 
 ui::TableViewCellPtr DianBoMainViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
@@ -129,7 +127,6 @@ void DianBoMainViewController::setUpCell(ui::View& content, std::size_t row) {
 
 void DianBoMainViewController::pushDianBoListView(ui::Button& sender) {
     const auto row = static_cast<std::size_t>(sender.tag());
-    if (row >= myArray_.size()) return;
     const base::Value& channel = myArray_[row];
     auto list = DianBoListViewController::create();
     list->setNavTitle(sender.titleForState(ui::ControlState::Normal).value_or(""));

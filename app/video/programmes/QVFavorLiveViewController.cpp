@@ -73,7 +73,6 @@ ui::TableViewCellPtr QVFavorLiveViewController::cellForRowAtIndexPath(ui::TableV
 }
 
 void QVFavorLiveViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    if (ip.row < 0 || std::size_t(ip.row) >= favorList_.size()) return;
     auto program = std::make_shared<QVLiveModelProgram>();
     program->programId = favorList_[std::size_t(ip.row)]->scheduleID;
     auto detail = QVLiveDetailViewController::create();

@@ -123,7 +123,6 @@ ui::TableViewCellPtr QVHotLiveViewController::cellForRowAtIndexPath(ui::TableVie
 }
 
 void QVHotLiveViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    if (ip.row < 0 || std::size_t(ip.row) >= programArray_.size()) return;
     const QVLiveModelProgram& column = programArray_[std::size_t(ip.row)];
     auto news = News::create();
     news->newsId = column.programId;

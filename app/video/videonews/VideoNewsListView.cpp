@@ -194,7 +194,6 @@ void VideoNewsListView::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexP
 }
 
 void VideoNewsListView::clickAtIndex(std::size_t index) {
-    if (index >= videoNewsList_.size()) return;
     if (auto delegate = delegate_.lock()) delegate->ToPushVideoNextView(videoNewsList_[index]);
 }
 
@@ -219,11 +218,10 @@ void VideoNewsListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, boo
 std::size_t VideoNewsListView::numberOfCoversInCoverFlowView(CoverFlowView&) { return commendNewsList_.size(); }
 
 FlowCover VideoNewsListView::coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) {
-    return index < commendNewsList_.size() ? FlowCover::of(*commendNewsList_[index]) : FlowCover();
+    return FlowCover::of(*commendNewsList_[index]);
 }
 
 void VideoNewsListView::coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) {
-    if (index >= commendNewsList_.size()) return;
     if (auto delegate = delegate_.lock()) delegate->ToPushVideoNextView(commendNewsList_[index]);
 }
 

@@ -228,7 +228,6 @@ const std::vector<std::shared_ptr<VideoNews>>& VideoNewsSearchViewController::re
 const std::vector<std::shared_ptr<VideoNews>>& VideoNewsSearchViewController::selectedResults() const {
     if (!selectChannelBtn_) return noResults();
     const auto index = static_cast<std::size_t>(selectChannelBtn_->tag());
-    if (index >= channelList_.size()) return noResults();
     return resultsOf(channelList_[index]->channelId.value_or(""));
 }
 

@@ -160,13 +160,12 @@ void CollectingTimesTamp::initView() {
 // ---- the table ----
 
 const base::Array* CollectingTimesTamp::itemsOfDay(long section) const {
-    if (section < 0 || static_cast<std::size_t>(section) >= timeLine_.size()) return nullptr;
     return news_data_.findArray(timeLine_[static_cast<std::size_t>(section)]);
 }
 
 const base::Value* CollectingTimesTamp::itemAt(const ui::IndexPath& indexPath) const {
     const base::Array* items = itemsOfDay(indexPath.section);
-    if (!items || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= items->size()) return nullptr;
+    if (!items) return nullptr;
     return &(*items)[static_cast<std::size_t>(indexPath.row)];
 }
 
@@ -182,7 +181,6 @@ std::optional<double> CollectingTimesTamp::heightForRowAtIndexPath(ui::TableView
 }
 
 std::shared_ptr<ui::View> CollectingTimesTamp::viewForHeaderInSection(ui::TableView&, long section) {
-    if (section < 0 || static_cast<std::size_t>(section) >= timeLine_.size()) return nullptr;
     const std::string& day = timeLine_[static_cast<std::size_t>(section)];
     auto header = ui::View::create(ui::Rect(0, 0, kit::screenWidth(), 20));
     header->setName("dayHeader");

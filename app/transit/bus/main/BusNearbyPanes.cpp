@@ -225,9 +225,7 @@ bool BusNearbyPane::canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) 
 
 void BusNearbyPane::commitEditingStyle(ui::TableView&, ui::CellEditingStyle style, const ui::IndexPath& ip) {
     if (style != ui::CellEditingStyle::Delete || !favouritesSelected()) return;
-    const auto index = static_cast<std::size_t>(ip.section);
-    if (index >= myArray_.size()) return;
-    const std::string id = paneText(myArray_[index], "Gid");
+    const std::string id = paneText(myArray_[static_cast<std::size_t>(ip.section)], "Gid");
     const bool lines = std::string_view(texts_.replyKey) == "line";
     startBusRequest<BusNearbyPane>(
         sharedFromThis<BusNearbyPane>(),
