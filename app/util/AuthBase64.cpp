@@ -165,5 +165,6 @@ std::optional<base::Data> AuthBase64::authCode_base64DecodedData(std::string_vie
 }
 
 std::string AuthBase64::md5(std::string_view text) {
-    return base::digest::md5Hex(text);
+    // A text is digested as the platform hands it to C: up to its first zero.
+    return base::digest::md5Hex(text.substr(0, text.find('\0')));
 }

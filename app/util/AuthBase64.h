@@ -44,6 +44,7 @@ public:
     // Nothing when no byte results.
     static std::optional<base::Data> authCode_base64DecodedData(std::string_view text);
 
-    // 32 lower-case hex digits of the MD5 of the text's UTF-8 bytes.
+    // 32 lower-case hex digits of the MD5 of the text's UTF-8 bytes up to
+    // (not including) its first zero byte.
     static std::string md5(std::string_view text);
 };

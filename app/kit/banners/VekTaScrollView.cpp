@@ -41,10 +41,11 @@ void VekTaScrollView::setVekDataSource(std::weak_ptr<VekTaScrollViewDataSource> 
 
 void VekTaScrollView::setIndexPaths() {
     indexPaths_.clear();
+    // A count nobody answers (no source at all included) is 1.
     auto source = vekDataSource();
-    sectionCount_ = source ? source->numberOfSectionsInVekTaScrollView(*this).value_or(1) : 0;
+    sectionCount_ = source ? source->numberOfSectionsInVekTaScrollView(*this).value_or(1) : 1;
     for (long section = 0; section < sectionCount_; ++section) {
-        const long pages = source->vekScrollViewNumberOfPagesInSection(*this, section).value_or(1);
+        const long pages = source ? source->vekScrollViewNumberOfPagesInSection(*this, section).value_or(1) : 1;
         for (long row = 0; row < pages; ++row) indexPaths_.push_back(ui::IndexPath::forRow(row, section));
     }
 }

@@ -200,9 +200,7 @@ void DisplayFilmImageController::layoutViews() {
         gallery_layout::toolbarItemWidth(scroll.width, toolbar_->items().size(), prevNextButtonSize_);
     for (auto& item : toolbar_->items()) item->setWidth(itemWidth);
     gallery_layout::layoutThumbnails(*thumbsView_, thumbViews_, look().grid);
-    if (currentIndex_ >= 0) {
-        scroller_->setContentOffset({std::trunc(scroll.width * static_cast<double>(currentIndex_)), 0});
-    }
+    scroller_->setContentOffset({std::trunc(scroll.width * static_cast<double>(currentIndex_)), 0});
 }
 
 // --- moving between pictures --------------------------------------------------------
@@ -224,6 +222,8 @@ void DisplayFilmImageController::gotoImageByIndex(std::int64_t index, bool anima
     }
     std::int64_t i = index;
     if (static_cast<std::uint64_t>(i) >= n) i = static_cast<std::int64_t>(n) - 1;
+    // Staying on the picture shown is no leaving: its full size would be
+    // dropped for the thumbnail and downloaded again (the viewer has no cache).
     if (i != currentIndex_) leavePicture(currentIndex_);
     currentIndex_ = i;
     updateTitle();

@@ -103,6 +103,13 @@ TEST_F(VekTaTest, ASourceThatAnswersNothingGivesOneEmptyPage) {
     EXPECT_EQ(view->indexPaths(), (std::vector<ui::IndexPath>{at(0, 0)}));
     EXPECT_TRUE(view->subviews().empty());
     EXPECT_EQ(view->currentPage(), nullptr);
+
+    // With no source at all a reload counts the same way.
+    auto sourceless = VekTaScrollView::create({0, 0, 320, 480});
+    sourceless->reloadData();
+    EXPECT_EQ(sourceless->indexPaths(), (std::vector<ui::IndexPath>{at(0, 0)}));
+    EXPECT_EQ(sourceless->currentIndexPath(), at(0, 0));
+    EXPECT_TRUE(sourceless->subviews().empty());
 }
 
 TEST_F(VekTaTest, PaddingWidensTheViewAndKeepsThePagesTheirSize) {

@@ -66,8 +66,12 @@ TEST_F(FilmViewerTest, TheButtonsStepThroughThePicturesWithPreviousWrappingAndNe
     // A picture reached with the buttons loads its full size.
     EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
     EXPECT_NE(viewer->currentPhoto()->fullsize(), nullptr);
-    press(viewer->rightButton());
+    // Next on the last picture stays there with the full size on screen,
+    // not its thumbnail while the picture is fetched again.
+    viewer->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(viewer->currentIndex(), 2);
+    EXPECT_NE(viewer->currentPhoto()->fullsize(), nullptr);
+    EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
 }
 
 TEST_F(FilmViewerTest, PagingAwayUnloadsTheFullSizeAndLeavesTheThumbnailPagingBackLoadsItAgain) {

@@ -48,6 +48,7 @@ TEST_F(SignTest, text_digests_stop_at_a_zero_character_while_buffer_digests_take
     const std::string withZero("ab\0cd", 5);
     EXPECT_EQ(VekOauthCommon::md5HexDigest(base::Value(withZero)), md5Hex("ab"));
     EXPECT_EQ(Utility::stringWithMD5(withZero), base::digest::md5HexUpper("ab"));
+    EXPECT_EQ(AuthBase64::md5(withZero), md5Hex("ab"));
     const base::Data bytes = base::toData(withZero);
     EXPECT_EQ(Addition_ENCODE::md5WithlowerCase(bytes, LetterCase::Lower), md5Hex(withZero));
     EXPECT_EQ(Addition_ENCODE::md5(bytes), base::digest::md5HexUpper(withZero));
