@@ -178,7 +178,6 @@ void DiscloseFormViewController::getChannelSize() {
 }
 
 void DiscloseFormViewController::buidChannelScroller() {
-    if (channelArray_.empty()) return;
     getChannelSize();
     const auto self = sharedFromThis<DiscloseFormViewController>();
     double lastW15 = 0;
@@ -201,7 +200,9 @@ void DiscloseFormViewController::buidChannelScroller() {
     buttonBackground_->setName("buttonBackground");
     buttonBackground_->setBackgroundColor(ui::Color::rgb255(88, 120, 201));
     channelScroller_->addSubview(buttonBackground_);
-    channelScroller_->setContentSize(ui::Size(everyArray_.back() + lastW15 + kCategoryGap, kCategoryHeight));
+    const double lastX = everyArray_.empty() ? 0 : everyArray_.back();
+    channelScroller_->setContentSize(ui::Size(lastX + lastW15 + kCategoryGap, kCategoryHeight));
+    // An empty list has no first category to select.
     if (auto first = initialCategory(); first && *first < categoryButtons_.size()) {
         selectCategory(*categoryButtons_[*first]);
     }

@@ -88,6 +88,16 @@ TEST_F(PostingTest, TheFirstCategoryStartsSelectedAndItsTagsFillThreeColumnsRows
     EXPECT_EQ(screen->markScroller()->contentSize().height, 80);
 }
 
+TEST_F(PostingTest, AnEmptyCategoryListShowsTheUnderlineAndSelectsNothing) {
+    server.route("host.new", "POST", kCategoryPath, envelopeReply("[]"));
+    auto screen = openPosting();
+    EXPECT_TRUE(screen->channelArray().empty());
+    EXPECT_FALSE(screen->selectButton());
+    ASSERT_TRUE(screen->buttonBackground());
+    EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(10, 37, 49, 2.5));
+    EXPECT_EQ(screen->channelScroller()->contentSize(), ui::Size(18, 40));
+}
+
 TEST_F(PostingTest, AQuickTagIsAppendedInBracketsAndTheReturnKeyOnlyClosesTheKeyboard) {
     auto screen = openPosting();
     type(*screen, "路口");

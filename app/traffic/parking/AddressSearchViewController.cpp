@@ -244,12 +244,12 @@ ui::TableViewCellPtr AddressSearchViewController::cellForRowAtIndexPath(ui::Tabl
 
 void AddressSearchViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.row < 0) return;
+    // The row after the places is the one that empties the history.
     const auto row = static_cast<std::size_t>(ip.row);
-    if (row < POIList_.size()) {
-        choosePlace(POIList_[row]);
-    } else if (row == POIList_.size() && !POIList_.empty()) {
+    if (row == POIList_.size()) {
         clearHistory();
+    } else {
+        choosePlace(POIList_[row]);
     }
 }
 

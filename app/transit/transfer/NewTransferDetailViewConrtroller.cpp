@@ -25,9 +25,12 @@ constexpr double kMinPlaceWidth = 50;
 
 std::string placeName(const std::shared_ptr<POI>& place) { return place && place->name ? *place->name : std::string(); }
 
-std::string planDetail(const base::Value& plan) {
+// A plan's "detail", nothing when it has none (a plan without one matches
+// no saved plan).
+std::optional<std::string> planDetail(const base::Value& plan) {
     const base::Value& detail = plan.get("detail");
-    return detail.isNull() ? std::string() : detail.description();
+    if (detail.isNull()) return std::nullopt;
+    return detail.description();
 }
 
 // A place name's width in the strip's font, at least 50 points.
@@ -122,7 +125,8 @@ void NewTransferDetailViewConrtroller::initRightView() {
 }
 
 std::optional<std::string> NewTransferDetailViewConrtroller::savedRowOfThisPlan(const std::string& userId) const {
-    const std::string detail = planDetail(base::Value(collectDic_));
+    const auto detail = planDetail(base::Value(collectDic_));
+    if (!detail) return std::nullopt;
     const auto rows = TransferCollectDataCache().queryuserHistoryMessage(userId);
     if (!rows) return std::nullopt;
     for (const auto& row : *rows) {

@@ -2,6 +2,7 @@
 
 #include "app/location/QvbvLocalMagnder.h"
 #include "app/transit/bus/detail/ListOrMapMenu.h"
+#include "app/transit/map/QVBaiduMapView.h"
 #include "app/transit/transfer/RouteAnnotation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runloop/Perform.h"
@@ -82,7 +83,7 @@ void TransferDetailMapView::didCreate() {
 
 void TransferDetailMapView::showLocationForMap() {
     const auto stored = fnd::UserDefaults::standardUserDefaults()->objectForKey(QvbvLocalMagnder::kStoreKey);
-    if (!stored || !stored->asDictionary()) return;
+    if (!stored) return;
     const sdk::CoordinateRegion region{{stored->get("Lat").doubleValue(), stored->get("Lng").doubleValue()},
                                        {kSpanDegrees, kSpanDegrees}};
     mapView_->setRegion(region, ui::Animated::Yes);
@@ -128,10 +129,14 @@ std::shared_ptr<ui::View> TransferDetailMapView::getRouteAnnotationView(
         view = sdk::AnnotationView::create(mark, look->reuseIdentifier);
     }
     // A view from the queue was reset for reuse, so it is dressed again.
-    view->setImage(sdk::mapBundleImage(look->image));
+    view->setImage(getMyBundlePath1(look->image) ? sdk::mapBundleImage(look->image) : nullptr);
     if (look->standsOnItsTip) view->setCenterOffset(ui::Point(0, -view->bounds().size.height / 2));
     view->setCanShowCallout(true);
     return view;
+}
+
+std::optional<std::string> TransferDetailMapView::getMyBundlePath1(const std::optional<std::string>& fileName) {
+    return QVBaiduMapView::getMyBundlePath1(fileName);
 }
 
 std::shared_ptr<sdk::OverlayView> TransferDetailMapView::viewForOverlay(sdk::MapView&,

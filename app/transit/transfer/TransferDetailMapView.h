@@ -8,6 +8,8 @@
 // points.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/base/Value.h"
 #include "platform/sdk/map/MapView.h"
@@ -35,6 +37,9 @@ public:
                                                 const std::shared_ptr<sdk::Annotation>& annotation) override;
     std::shared_ptr<sdk::OverlayView> viewForOverlay(sdk::MapView& map,
                                                      const std::shared_ptr<sdk::Overlay>& overlay) override;
+    // The path of a file in the map SDK's resource bundle; nothing for no
+    // name or when the application has no such bundle.
+    static std::optional<std::string> getMyBundlePath1(const std::optional<std::string>& fileName);
 
 protected:
     TransferDetailMapView(const ui::Rect& frame, base::Array steps);

@@ -362,6 +362,18 @@ TEST_F(TransferPlanDetailTest, APlanOfTheSameLinesAsAnEarlierSavedOneOpensAsSave
     EXPECT_EQ(savedDetails("u2"), std::vector<std::string>{"801路"});
 }
 
+TEST_F(TransferPlanDetailTest, APlanWithoutDetailMatchesNoSavedPlanNotEvenOneWithoutDetail) {
+    signIn("u1");
+    ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(
+        base::Dictionary{{"transferDic", base::Dictionary{{"steps", base::Array()}}}}, "u1"));
+    auto screen = open(base::Dictionary{{"steps", base::Array()}});
+    EXPECT_FALSE(screen->saveBtn()->isSelected());
+    EXPECT_FALSE(screen->pid());
+    tapMenu(*screen, screen->saveBtn());
+    EXPECT_TRUE(screen->saveBtn()->isSelected());
+    EXPECT_FALSE(screen->pid());
+}
+
 TEST_F(TransferPlanDetailTest, WithoutAUserTheSaveButtonAsksForTheSignInAndSavesNothing) {
     auto screen = open(planOf({kWalk, kBus}));
     tapMenu(*screen, screen->saveBtn());
