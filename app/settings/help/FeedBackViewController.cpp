@@ -141,7 +141,7 @@ void FeedBackViewController::wsopt(WSOperation&, const base::Value&) {
     isSending_ = false;
     sdk::Toast::show(kSentMessage);
     contentTextView_->setText("");
-    leave();
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
 }
 
 bool FeedBackViewController::wsopt(WSOperation&, const fnd::Error&) {

@@ -69,10 +69,12 @@ void VekSMClient2::gotUserAuthorizationDidFail(const std::string&) {
     if (auto listener = delegate()) listener->authorizeDidFailWithClient(*this, kAccessTokenError);
 }
 
-void VekSMClient2::dialogDidComplete(VekOauthViewController&) {
-    if (!getAccessTokenWebView_) return;
-    userID_ = getAccessTokenWebView_->userId();
-    gotUserAuthorizationDidFinish(getAccessTokenWebView_->verifier());
+// A dialog that is not a login dialog carries no user or token, and so
+// reports the failure of a missing token.
+void VekSMClient2::dialogDidComplete(VekOauthViewController& dialog) {
+    const auto* login = dynamic_cast<const VekOAuthUserLoginVieController*>(&dialog);
+    userID_ = login ? login->userId() : std::nullopt;
+    gotUserAuthorizationDidFinish(login ? login->verifier() : std::nullopt);
 }
 
 void VekSMClient2::dialogDidNotCompleteWithUrl(const std::optional<std::string>&) {

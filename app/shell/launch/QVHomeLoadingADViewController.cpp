@@ -30,6 +30,15 @@ double advertSeconds(const base::Dictionary& record, std::string_view key) {
     return value ? static_cast<double>(value->intValue()) : 0;
 }
 
+// The reply's "lastTime" as the cache keeps it: the value's text, with the
+// markers a format's "%@" writes for a missing ("(null)") or null ("<null>")
+// value, so such a reply is told apart from one whose stamp is empty.
+std::string stampText(const base::Value* value) {
+    if (!value) return "(null)";
+    if (value->isNull()) return "<null>";
+    return value->description();
+}
+
 }  // namespace
 
 std::shared_ptr<QVHomeLoadingADViewController> QVHomeLoadingADViewController::create() {
@@ -142,7 +151,6 @@ void QVHomeLoadingADViewController::toHomePage() {
 }
 
 void QVHomeLoadingADViewController::showJumpButton() {
-    if (jumpButton_) return;
     jumpButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     jumpButton_->setName("skipButton");
     jumpButton_->setFrame(ui::Rect(ui::Screen::mainScreen().bounds().size.width - kSkipButtonRightInset,
@@ -159,9 +167,9 @@ void QVHomeLoadingADViewController::showJumpButton() {
 }
 
 void QVHomeLoadingADViewController::adImageTapped() {
-    const std::string link = home_records::textOf(loadingConfig_, "link");
-    if (base::text::utf16Length(link) <= 1) return;
-    HomePushModel::pushNextControllerWithDic(base::Dictionary{{"opentype", "1"}, {"openlink", link}},
+    const std::string* link = loadingConfig_.findString("link");
+    if (!link || base::text::utf16Length(*link) <= 1) return;
+    HomePushModel::pushNextControllerWithDic(base::Dictionary{{"opentype", "1"}, {"openlink", *link}},
                                              sharedFromThis<QVHomeLoadingADViewController>());
 }
 
@@ -192,7 +200,7 @@ void QVHomeLoadingADViewController::advertReplyArrived(const base::Dictionary& d
     }
     const base::Dictionary* record = list->front().asDictionary();
     if (!record) return;
-    const std::string lastTime = home_records::textOf(data, "lastTime");
+    const std::string lastTime = stampText(data.find("lastTime"));
     if (const std::string* cached = loadingConfig_.findString("lastTime"); cached && *cached == lastTime) return;
     const std::string address = home_records::textOf(*record, isScreen568PointsHigh() ? "img_ios2" : "img_ios1");
     downloadAdvertImage(address, *record, lastTime);

@@ -196,12 +196,17 @@ TEST_F(AdvertTest, a_tap_opens_a_link_longer_than_one_character_in_the_web_conta
     markLaunchedBefore();
     registerShellScreens();
     struct Case {
-        const char* link;
+        base::Value link;
         bool opens;
     };
-    const Case cases[] = {{"", false}, {"x", false}, {"链", false}, {"http://m.quvimarsk.test/a.html", true}};
+    // Only a text counts as a link: a number, whatever its digits, opens nothing.
+    const Case cases[] = {{base::Value(""), false},
+                          {base::Value("x"), false},
+                          {base::Value("链"), false},
+                          {base::Value(std::int64_t{12345}), false},
+                          {base::Value("http://m.quvimarsk.test/a.html"), true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.link);
+        SCOPED_TRACE(c.link.description());
         cacheAdvert("", base::Dictionary{{"show_time", "5"}, {"jump_time", "3"}, {"link", c.link}, {"lastTime", "9"}});
         auto advert = openAdvert();
         settle();
@@ -210,7 +215,7 @@ TEST_F(AdvertTest, a_tap_opens_a_link_longer_than_one_character_in_the_web_conta
         auto page = std::dynamic_pointer_cast<QVNewWebViewController>(navigation->presentedViewController());
         EXPECT_EQ(page != nullptr, c.opens);
         if (!page) continue;
-        EXPECT_EQ(page->requestUrl(), c.link);
+        EXPECT_EQ(page->requestUrl(), c.link.description());
         // The timer goes on: the home page is uncovered underneath.
         loop.advance(5);
         EXPECT_TRUE(advert->isHomePageUncovered());
@@ -227,6 +232,7 @@ TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) 
     const std::string oldPicture = advertPngBytes(ui::Color::blueColor());
     const base::Dictionary oldConfig{{"show_time", "5"}, {"jump_time", "3"}, {"link", ""}, {"lastTime", "100"}};
     server.route("host.bcContent", "GET", "/pics/new.png", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
+    server.route("host.bcContent", "GET", "/pics/fresh.png", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
     server.route("host.bcContent", "GET", "/pics/NEW.PNG", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
     server.route("host.bcContent", "GET", "/pics/tall.jpg", advertPictureReply(advertPngBytes(ui::Color::greenColor())));
     server.route("host.bcContent", "GET", "/pics/gone.png", backend::Reply::text("", 404));
@@ -243,6 +249,7 @@ TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) 
         Expect expect;
         std::size_t pictureRequests;
         bool tallScreen = false;
+        const char* storedStamp = "101";
     };
     const std::vector<Case> cases = {
         {"the cached stamp", R"({"lastTime":100,"dataList":[)" + record(newPng) + "]}", Expect::Kept, 0},
@@ -256,6 +263,9 @@ TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) 
         {"a picture that does not come",
          R"({"lastTime":101,"dataList":[)" + record("http://static.broadcaster.test/pics/gone.png") + "]}",
          Expect::Kept, 1},
+        {"a reply without a stamp keeps the marker of a missing value",
+         R"({"dataList":[)" + record("http://static.broadcaster.test/pics/fresh.png") + "]}", Expect::StoredPng, 1,
+         false, "(null)"},
         {"an empty list", R"({"lastTime":101,"dataList":[]})", Expect::Deleted, 0},
         {"a reply without a list", R"({"lastTime":101})", Expect::Deleted, 0},
         {"a failed request", std::nullopt, Expect::Kept, 0},
@@ -296,7 +306,7 @@ TEST_F(AdvertTest, each_reply_refreshes_or_keeps_the_cache_for_the_next_launch) 
                           c.expect == Expect::StoredPng ? ui::ImageFormat::Png : ui::ImageFormat::Jpeg);
                 auto config = cachedConfig();
                 ASSERT_TRUE(config);
-                EXPECT_EQ(*config->findString("lastTime"), "101");
+                EXPECT_EQ(*config->findString("lastTime"), c.storedStamp);
                 EXPECT_EQ(*config->findString("show_time"), "6");
                 EXPECT_EQ(config->find("jump_time")->intValue(), 2);
                 EXPECT_EQ(*config->findString("link"), "http://m.quvimarsk.test/b.html");

@@ -27,7 +27,9 @@ QVLiveModelProgram QVLiveModelProgram::initWithDic(const base::Dictionary& dic) 
     program.channelId = programmeText(dic, "channelId");
     program.channelName = programmeText(dic, "channelName");
     program.programId = programmeText(dic, "programId");
-    if (!program.programId) program.programId = programmeText(dic, "columnId");
+    // Only a reply without the key takes the column id; a null "programId"
+    // leaves the id unset.
+    if (!dic.find("programId")) program.programId = programmeText(dic, "columnId");
     if (const base::Dictionary* image = dic.findDictionary("image")) {
         program.imgSrc = programmeText(*image, "src");
         program.linkUrl = programmeText(*image, "linkUrl").value_or("");

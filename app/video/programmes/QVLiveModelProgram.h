@@ -14,7 +14,7 @@ class QVLiveModelProgram {
 public:
     QVLiveModelProgram() = default;
     // Reads a programme object: "programId" (or "columnId" when the reply has
-    // no "programId"), the channel, the picture and page address under
+    // no "programId" key at all), the channel, the picture and page address under
     // "image", the title, the schedule id and the start and end day and time.
     static QVLiveModelProgram initWithDic(const base::Dictionary& dic);
 

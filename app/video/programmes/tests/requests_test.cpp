@@ -46,6 +46,9 @@ TEST(ProgrammeRecordTest, AProgrammeIsReadFromItsReplyObject) {
     EXPECT_EQ(program.getFullEndTime(), "2024-03-01 10:30:00");
     EXPECT_EQ(program.timeRange("-"), "09:00-10:30");
 
+    const auto nullId = QVLiveModelProgram::initWithDic(dictionaryOf(R"({"programId":null,"columnId":88})"));
+    EXPECT_FALSE(nullId.programId) << "only a missing programId gives way to the column id";
+
     const auto withoutPicture = QVLiveModelProgram::initWithDic(dictionaryOf(R"({"programId":"7","image":null})"));
     EXPECT_EQ(withoutPicture.programId, "7");
     EXPECT_FALSE(withoutPicture.imgSrc);
