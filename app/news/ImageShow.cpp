@@ -47,12 +47,12 @@ ui::ImagePtr ImageShow::queryImage(Reload reload) {
     return image_;
 }
 
-bool ImageShow::saveToDB() const {
-    return Resource::sharedResource()->db()->saveImage(*this);
+void ImageShow::saveToDB() const {
+    Resource::sharedResource()->db()->saveImage(*this);
 }
 
-bool ImageShow::updateToDB() const {
-    return Resource::sharedResource()->db()->updateImage(*this);
+void ImageShow::updateToDB() const {
+    Resource::sharedResource()->db()->updateImage(*this);
 }
 
 // ---- loading the picture ----

@@ -62,11 +62,10 @@ public:
     // database keeps under imageId.
     ui::ImagePtr queryImage(Reload reload);
 
-    // Writes the whole row (nothing without an imageId); both writes are
-    // true when the database stored them.
-    bool saveToDB() const;
+    // Writes the whole row (nothing without an imageId).
+    void saveToDB() const;
     // Replaces the stored picture of the row (nothing without an imageId).
-    bool updateToDB() const;
+    void updateToDB() const;
 
     bool hasImageId() const { return imageId && !imageId->empty(); }
 

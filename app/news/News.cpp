@@ -70,9 +70,9 @@ bool News::isRead() const {
     return Resource::sharedResource()->db()->isRead(*this);
 }
 
-bool News::addToRead() {
+void News::addToRead() {
     address = "1";
-    return Resource::sharedResource()->db()->addNewsToRead(*this);
+    Resource::sharedResource()->db()->addNewsToRead(*this);
 }
 
 bool News::isFavorite() {
@@ -80,19 +80,19 @@ bool News::isFavorite() {
     return Resource::sharedResource()->db()->isFavorite(*this, *userID);
 }
 
-bool News::addToFavorite() {
+void News::addToFavorite() {
     favoriteDate = static_cast<std::int64_t>(rt::now().timeIntervalSince1970());
     userID = favouriteOwnerId();
-    return Resource::sharedResource()->db()->addNewsToFavorite(*this);
+    Resource::sharedResource()->db()->addNewsToFavorite(*this);
 }
 
-bool News::removeFromFavorite() {
+void News::removeFromFavorite() {
     favoriteDate = 0;
-    return Resource::sharedResource()->db()->removeNewsFromFavorite(*this);
+    Resource::sharedResource()->db()->removeNewsFromFavorite(*this);
 }
 
-bool News::updateToDB() const {
-    return Resource::sharedResource()->db()->updateNewsContentToDB(*this);
+void News::updateToDB() const {
+    Resource::sharedResource()->db()->updateNewsContentToDB(*this);
 }
 
 // ---- loading the body ----

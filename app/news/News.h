@@ -85,16 +85,15 @@ public:
     bool didGetDetail() const { return content.has_value(); }
     bool isBigNews() const { return bigImage_Image != nullptr; }
 
-    // The read mark and favourites, through the shared database; the
-    // writes are true when the database stored them.
+    // The read mark and favourites, through the shared database.
     bool isRead() const;
-    bool addToRead();
+    void addToRead();
     bool isFavorite();
-    bool addToFavorite();
-    bool removeFromFavorite();
+    void addToFavorite();
+    void removeFromFavorite();
     // Writes the body, the content picture's id and the comment count into
     // the stored row, then that picture's stored image.
-    bool updateToDB() const;
+    void updateToDB() const;
 
     // The owner of favourites: the signed-in user's id, or "0000" when
     // nobody (or an unusable id) is signed in.

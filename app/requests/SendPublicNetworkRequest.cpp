@@ -53,17 +53,15 @@ void SendPublicNetworkRequest::setHttpIP(std::string_view ip, std::string_view m
     requestMethods_ = std::string(methods);
 }
 
-std::shared_ptr<PublicNSOperation> SendPublicNetworkRequest::doGetAsyncConnnect_RequestWithType(
-    std::string_view type) {
-    return enqueue(Method::Get, type);
+void SendPublicNetworkRequest::doGetAsyncConnnect_RequestWithType(std::string_view type) {
+    enqueue(Method::Get, type);
 }
 
-std::shared_ptr<PublicNSOperation> SendPublicNetworkRequest::doPostAsyncConnnect_RequestWithType(
-    std::string_view type) {
-    return enqueue(Method::Post, type);
+void SendPublicNetworkRequest::doPostAsyncConnnect_RequestWithType(std::string_view type) {
+    enqueue(Method::Post, type);
 }
 
-std::shared_ptr<PublicNSOperation> SendPublicNetworkRequest::enqueue(Method method, std::string_view type) {
+void SendPublicNetworkRequest::enqueue(Method method, std::string_view type) {
     std::weak_ptr<SendPublicNetworkRequest> weakSelf = weak_from_this();
     auto operation = PublicNSOperation::create([weakSelf, method](PublicNSOperation& op) {
         if (method == Method::Get) {
@@ -79,7 +77,6 @@ std::shared_ptr<PublicNSOperation> SendPublicNetworkRequest::enqueue(Method meth
     PublicHttpNetworkQueue::networkQueueInstance().add_RequestOperation(operation);
     operationArray_.push_back(operation);
     paramDic_.clear();
-    return operation;
 }
 
 std::shared_ptr<PublicHttpNetworkRequest> SendPublicNetworkRequest::startRequest(

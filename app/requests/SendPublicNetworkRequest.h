@@ -59,8 +59,8 @@ public:
     void add_PostData(std::optional<base::Value> value, std::string_view key);
     void setHttpIP(std::string_view ip, std::string_view methods);
     // Queue a call tagged `type`; the parameters are copied and emptied.
-    std::shared_ptr<PublicNSOperation> doGetAsyncConnnect_RequestWithType(std::string_view type);
-    std::shared_ptr<PublicNSOperation> doPostAsyncConnnect_RequestWithType(std::string_view type);
+    void doGetAsyncConnnect_RequestWithType(std::string_view type);
+    void doPostAsyncConnnect_RequestWithType(std::string_view type);
     // Empties the parameters and cancels every unfinished operation.
     void canceAllOperation_NetworkRequest();
     // Clears the delegate, so replies in flight are dropped.
@@ -91,7 +91,7 @@ protected:
 
 private:
     enum class Method { Get, Post };
-    std::shared_ptr<PublicNSOperation> enqueue(Method method, std::string_view type);
+    void enqueue(Method method, std::string_view type);
     static std::shared_ptr<PublicHttpNetworkRequest> startRequest(const std::weak_ptr<SendPublicNetworkRequest>& sender,
                                                                   PublicNSOperation& operation);
     void cancelUnfinishedOperations();

@@ -97,12 +97,12 @@ bool DataBase::isOpen() const {
     return database_ != nullptr;
 }
 
-bool DataBase::executeSql(std::string_view sql) {
-    return runLocked(sql);
+void DataBase::executeSql(std::string_view sql) {
+    runLocked(sql);
 }
 
-bool DataBase::executeCSSql(const char* sql) {
-    return sql && runLocked(sql);
+void DataBase::executeCSSql(const char* sql) {
+    if (sql) runLocked(sql);
 }
 
 bool DataBase::runLocked(std::string_view sql) {

@@ -81,9 +81,9 @@ public:
     void reopenDB();
     bool isOpen() const;
     // Runs one or more statements in order, stopping at the first that
-    // fails; true when all ran.
-    bool executeSql(std::string_view sql);
-    bool executeCSSql(const char* sql);
+    // fails.
+    void executeSql(std::string_view sql);
+    void executeCSSql(const char* sql);
     // A write transaction: BEGIN IMMEDIATE takes the write lock at once. A
     // COMMIT that fails rolls the transaction back.
     bool begin();

@@ -17,12 +17,12 @@ bool RouteInfo::isFavorite() const {
     return Resource::sharedResource()->db()->isFavoriteRouteInfo(this);
 }
 
-bool RouteInfo::addToFavorite() {
+void RouteInfo::addToFavorite() {
     favoriteDate = static_cast<std::int64_t>(rt::now().timeIntervalSince1970());
-    return Resource::sharedResource()->db()->saveRouteInfo(*this);
+    Resource::sharedResource()->db()->saveRouteInfo(*this);
 }
 
-bool RouteInfo::removeFromFavorite() {
+void RouteInfo::removeFromFavorite() {
     favoriteDate = 0;
-    return Resource::sharedResource()->db()->removeRouteInfoFromFavorite(*this);
+    Resource::sharedResource()->db()->removeRouteInfoFromFavorite(*this);
 }

@@ -21,6 +21,6 @@ public:
     static void describeFields(ModelFieldList<RouteInfo>& f);
 
     bool isFavorite() const;
-    bool addToFavorite();
-    bool removeFromFavorite();
+    void addToFavorite();
+    void removeFromFavorite();
 };

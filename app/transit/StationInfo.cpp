@@ -18,12 +18,12 @@ bool StationInfo::isFavorite() const {
     return Resource::sharedResource()->db()->isFavoriteStationInfo(this);
 }
 
-bool StationInfo::addToFavorite() {
+void StationInfo::addToFavorite() {
     favoriteDate = static_cast<std::int64_t>(rt::now().timeIntervalSince1970());
-    return Resource::sharedResource()->db()->saveStationInfo(*this);
+    Resource::sharedResource()->db()->saveStationInfo(*this);
 }
 
-bool StationInfo::removeFromFavorite() {
+void StationInfo::removeFromFavorite() {
     favoriteDate = 0;
-    return Resource::sharedResource()->db()->removeStationInfoFromFavorite(*this);
+    Resource::sharedResource()->db()->removeStationInfoFromFavorite(*this);
 }

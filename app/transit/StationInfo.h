@@ -23,7 +23,6 @@ public:
     static void describeFields(ModelFieldList<StationInfo>& f);
 
     bool isFavorite() const;
-    // True when the shared database stored the change.
-    bool addToFavorite();
-    bool removeFromFavorite();
+    void addToFavorite();
+    void removeFromFavorite();
 };

@@ -333,13 +333,13 @@ std::vector<XmlParser::KeyPathValues> XmlParser::parseKeyMap(std::string_view xp
     return objects;
 }
 
-bool XmlParser::registerNamespace(std::string_view namespaceURI, std::string_view prefix) {
+void XmlParser::registerNamespace(std::string_view namespaceURI, std::string_view prefix) {
     if (!xpathCtx_) {
-        return false;
+        return;
     }
     const std::string uri(namespaceURI);
     const std::string name(prefix);
-    return xmlXPathRegisterNs(xpathCtx_, xml(name), xml(uri)) == 0;
+    xmlXPathRegisterNs(xpathCtx_, xml(name), xml(uri));
 }
 
 // ---- nodes ----

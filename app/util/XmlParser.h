@@ -132,7 +132,7 @@ public:
     }
     // Lets expressions use `prefix` for the namespace address; false when
     // there is no context or libxml2 refuses.
-    bool registerNamespace(std::string_view namespaceURI, std::string_view prefix);
+    void registerNamespace(std::string_view namespaceURI, std::string_view prefix);
 
     // ---- nodes ----
     Node* getRootNode() const;

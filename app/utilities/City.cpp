@@ -85,7 +85,8 @@ std::shared_ptr<Weather> City::getWeatherByWoeID(const std::optional<std::string
                       base::format("/forecastrss?w=%@&u=c", VekEncodingAdditon::URLEncodedString001(*woeID).value_or("")));
     if (!body) return nullptr;
     auto parser = XmlParser::newWithData(*body);
-    if (!parser || !parser->registerNamespace(kWeatherNamespace, "yweather")) return nullptr;
+    if (!parser) return nullptr;
+    parser->registerNamespace(kWeatherNamespace, "yweather");
     // Only the first forecast element (today) is read.
     if (parser->parseArray("//yweather:forecast").empty()) return nullptr;
     auto todays = [&](std::string_view attribute) {

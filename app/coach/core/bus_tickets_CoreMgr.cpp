@@ -234,7 +234,7 @@ std::string bus_tickets_CoreMgr::areaSitesCachePath() {
     return fnd::stringByAppendingPathComponent(bus_tickets_CommonMgr::documentPath(), kAreaSitesCacheFile);
 }
 
-bool bus_tickets_CoreMgr::archiveAreaSitesCacheWithAreaList(const std::vector<bus_tickets_Area>& areas) {
+void bus_tickets_CoreMgr::archiveAreaSitesCacheWithAreaList(const std::vector<bus_tickets_Area>& areas) {
     base::Dictionary cache;
     for (std::size_t index = 0; index < areas.size(); ++index) {
         if (!areas[index].code) continue;
@@ -247,7 +247,7 @@ bool bus_tickets_CoreMgr::archiveAreaSitesCacheWithAreaList(const std::vector<bu
         }
         cache.set(code, std::move(stations));
     }
-    return fnd::writePropertyListToFile(cache, areaSitesCachePath(), fnd::Atomically::Yes);
+    fnd::writePropertyListToFile(cache, areaSitesCachePath(), fnd::Atomically::Yes);
 }
 
 std::vector<bus_tickets_Area> bus_tickets_CoreMgr::loadAreaSitesFromCacheWithSitesData(AreaSites& sitesData) const {

@@ -99,9 +99,8 @@ public:
 
     // ---- the station cache ----
     // Writes the stations areaSitesDict holds for each area of the list (an
-    // area's index becomes its stations' parent sequence), atomically; false
-    // when it cannot be written.
-    bool archiveAreaSitesCacheWithAreaList(const std::vector<bus_tickets_Area>& areas);
+    // area's index becomes its stations' parent sequence), atomically.
+    void archiveAreaSitesCacheWithAreaList(const std::vector<bus_tickets_Area>& areas);
     // The cached areas by sequence, smallest first, each named after its
     // first station's parent area; their stations go into `sitesData`. A
     // missing or damaged file gives nothing.

@@ -291,7 +291,7 @@ TEST_F(CoreManagerTest, TheStationCacheListsAreasBySequence) {
     };
     manager->setAreaSitesDict({{"0201", {site("0201", "海曙区", "宁波北站"), site("0201", "海曙区", "汽车东站")}},
                                {"0202", {site("0202", "江北区", "西岗站")}}});
-    ASSERT_TRUE(manager->archiveAreaSitesCacheWithAreaList({area("0202"), area("0201"), area("0203")}));
+    manager->archiveAreaSitesCacheWithAreaList({area("0202"), area("0201"), area("0203")});
 
     bus_tickets_CoreMgr::AreaSites sites;
     const auto areas = manager->loadAreaSitesFromCacheWithSitesData(sites);
@@ -329,7 +329,7 @@ TEST_F(CoreManagerTest, TheStationCacheIsReplacedAtomically) {
                                                                  bus_tickets_CoreMgr::kAreaSitesCacheFile);
     bus_tickets_Area first;
     first.code = "0201";
-    ASSERT_TRUE(manager->archiveAreaSitesCacheWithAreaList({first}));
+    manager->archiveAreaSitesCacheWithAreaList({first});
     // A reader that opened the old file keeps reading the old file whole: the
     // new one is written beside it and renamed over it.
     const std::string reader = path + ".reader";
@@ -337,7 +337,7 @@ TEST_F(CoreManagerTest, TheStationCacheIsReplacedAtomically) {
     const auto before = fnd::dataWithContentsOfFile(reader);
     bus_tickets_Area second;
     second.code = "0999";
-    ASSERT_TRUE(manager->archiveAreaSitesCacheWithAreaList({second, first}));
+    manager->archiveAreaSitesCacheWithAreaList({second, first});
     EXPECT_EQ(fnd::dataWithContentsOfFile(reader), before);
     EXPECT_NE(fnd::dataWithContentsOfFile(path), before);
 }

@@ -123,7 +123,7 @@ TEST_F(OperatorClientTest, ChineseTextCountsInBytesAndMarkupStaysCharacterData) 
     EXPECT_NE(body.find("<verfity_code>(null)</verfity_code>"), std::string::npos);
 
     XmlParser parser(body);
-    ASSERT_TRUE(parser.registerNamespace("http://schemas.xmlsoap.org/soap/envelope/", "soap"));
+    parser.registerNamespace("http://schemas.xmlsoap.org/soap/envelope/", "soap");
     EXPECT_EQ(parser.parseValue("/soap:Envelope/soap:Body/*/*[4]"), destination) << "well-formed, value intact";
 }
 

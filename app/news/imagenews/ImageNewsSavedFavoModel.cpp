@@ -56,8 +56,8 @@ bool ImageNewsSavedFavoModel::isSavedNews(const std::string& newsId, const std::
     });
 }
 
-bool ImageNewsSavedFavoModel::saveNews() const {
+void ImageNewsSavedFavoModel::saveNews() const {
     base::Array records;
     for (const auto& record : savedNews_) records.push_back(base::Value(std::static_pointer_cast<base::Object>(record)));
-    return fnd::KeyedArchiver::archiveRootObject(base::Value(std::move(records)), pathToSave());
+    fnd::KeyedArchiver::archiveRootObject(base::Value(std::move(records)), pathToSave());
 }

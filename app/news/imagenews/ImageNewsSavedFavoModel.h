@@ -26,7 +26,7 @@ public:
     // Removes the first record of that item and user and saves.
     void deleteNews(const std::string& newsId, const std::string& userId);
     bool isSavedNews(const std::string& newsId, const std::string& userId) const;
-    bool saveNews() const;
+    void saveNews() const;
 
     const std::vector<std::shared_ptr<ImageNewsDetailModel>>& savedNews() const { return savedNews_; }
 

@@ -427,6 +427,7 @@ TEST_F(NewsStorageFaultsTest, SavesThatCannotReachTheFileReportFailureAndKeepWha
         EXPECT_TRUE(db.saveNewsList(page("new", 3), "new"));
         EXPECT_EQ(db.newsListByID("new").size(), 3u);
         EXPECT_TRUE(db.deleteNews());
-        EXPECT_TRUE(db.executeSql("DELETE FROM News; DELETE FROM Channel"));
+        db.executeSql("DELETE FROM News; DELETE FROM Channel");
+        EXPECT_TRUE(db.channelList().empty());
     }
 }

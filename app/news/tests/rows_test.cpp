@@ -183,7 +183,8 @@ TEST_F(RowsTest, a_read_item_has_a_grey_title_at_every_layout_and_an_unread_one_
     view->layoutIfNeeded();
     EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::blackColor());
 
-    ASSERT_TRUE(news->addToRead());
+    news->addToRead();
+    ASSERT_TRUE(news->isRead());
     view->setNeedsLayout();
     view->layoutIfNeeded();
     EXPECT_EQ(view->titleLbl()->textColor(), ui::Color::grayColor());
@@ -192,7 +193,8 @@ TEST_F(RowsTest, a_read_item_has_a_grey_title_at_every_layout_and_an_unread_one_
 // The mark is the database's: an item read from another screen (another
 // record of the same item) shows grey at its row's first layout.
 TEST_F(RowsTest, a_row_shows_an_item_read_from_another_screen_grey) {
-    ASSERT_TRUE(rowItem("read-2", "n1.png")->addToRead());  // read from another screen
+    rowItem("read-2", "n1.png")->addToRead();  // read from another screen
+    ASSERT_TRUE(rowItem("read-2", "n1.png")->isRead());
     auto view = row<SingleRowHeightNewsView>();
     view->setNews(rowItem("read-2", "n1.png"));  // the same item in a later page
     view->layoutIfNeeded();

@@ -190,9 +190,11 @@ TEST_F(QueuedSenderTest, TwoScreensAreServedOneAtATimeInQueuingOrder) {
     server.handle("host.new", "GET", "/slow", gate.handler(backend::Reply::json(R"({"errorCode":0,"errorMsg":""})")));
     server.route("host.new", "GET", "/fast", backend::Reply::json(R"({"errorCode":0,"errorMsg":""})"));
     sender->setHttpIP(kBase, "/slow");
-    auto first = sender->doGetAsyncConnnect_RequestWithType("FIRST");
+    sender->doGetAsyncConnnect_RequestWithType("FIRST");
+    auto first = sender->operationArray().back();
     otherSender->setHttpIP(kBase, "/fast");
-    auto second = otherSender->doGetAsyncConnnect_RequestWithType("SECOND");
+    otherSender->doGetAsyncConnnect_RequestWithType("SECOND");
+    auto second = otherSender->operationArray().back();
 
     ASSERT_TRUE(loop.runUntil([&] { return first->isExecuting(); }));
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
@@ -214,9 +216,11 @@ TEST_F(QueuedSenderTest, NothingIsHeardAfterTheDelegateIsClearedTheCallCancelled
     server.route("host.new", "GET", "/quick", backend::Reply::json(R"({"errorCode":0,"errorMsg":""})"));
 
     sender->setHttpIP(kBase, "/held");
-    auto held = sender->doGetAsyncConnnect_RequestWithType("HELD");
+    sender->doGetAsyncConnnect_RequestWithType("HELD");
+    auto held = sender->operationArray().back();
     sender->setHttpIP(kBase, "/quick");
-    auto queued = sender->doGetAsyncConnnect_RequestWithType("QUEUED");
+    sender->doGetAsyncConnnect_RequestWithType("QUEUED");
+    auto queued = sender->operationArray().back();
     ASSERT_TRUE(loop.runUntil([&] { return held->currentRequest() != nullptr; }));
     sender->add_PostData(base::Value("x"), "k");
     sender->canceAllOperation_NetworkRequest();
@@ -239,7 +243,8 @@ TEST_F(QueuedSenderTest, NothingIsHeardAfterTheDelegateIsClearedTheCallCancelled
     auto lateScreen = std::make_shared<Screen>();
     auto lateSender = makeSender(lateScreen);
     lateSender->setHttpIP(kBase, "/quick");
-    auto gone = lateSender->doGetAsyncConnnect_RequestWithType("GONE");
+    lateSender->doGetAsyncConnnect_RequestWithType("GONE");
+    auto gone = lateSender->operationArray().back();
     lateSender.reset();
     ASSERT_TRUE(loop.settle());
     // On a loaded machine the call may have been answered on its queue's
@@ -251,7 +256,8 @@ TEST_F(QueuedSenderTest, NothingIsHeardAfterTheDelegateIsClearedTheCallCancelled
 TEST_F(QueuedSenderTest, ASenderDroppedWhileItsCallIsOnTheWireLeavesNoWorkBehind) {
     server.handle("host.new", "GET", "/held", gate.handler(backend::Reply::json(R"({"errorCode":0,"errorMsg":""})")));
     sender->setHttpIP(kBase, "/held");
-    auto held = sender->doGetAsyncConnnect_RequestWithType("HELD");
+    sender->doGetAsyncConnnect_RequestWithType("HELD");
+    auto held = sender->operationArray().back();
     ASSERT_TRUE(loop.runUntil([&] { return held->currentRequest() != nullptr; }));
     sender.reset();
     gate.open();

@@ -143,7 +143,8 @@ TEST_F(StorageFaultsTest, ASaveBlockedByAnotherConnectionReportsFailureAndLeaves
         EXPECT_FALSE(db.isDone(2, "in-transaction"));
         EXPECT_TRUE(db.doAction(3, "later"));
         EXPECT_TRUE(db.isDone(3, "later"));
-        EXPECT_TRUE(db.executeSql("DELETE FROM Actions"));
+        db.executeSql("DELETE FROM Actions");
+        EXPECT_FALSE(db.isDone(3, "later"));
     }
 }
 

@@ -171,9 +171,9 @@ TEST(XmlParserTest, NamespacesAreUsedThroughRegisteredPrefixes) {
     EXPECT_FALSE(parser.getSingleElementNSString("//geo:lat"));
     EXPECT_FALSE(parser.getSingleElementNSString("/rss/channel"));
 
-    EXPECT_TRUE(parser.registerNamespace("http://example.com/ns/rss", "r"));
-    EXPECT_TRUE(parser.registerNamespace("http://www.w3.org/2003/01/geo/wgs84_pos#", "geo"));
-    EXPECT_TRUE(parser.registerNamespace("http://example.com/ns/weather", "yweather"));
+    parser.registerNamespace("http://example.com/ns/rss", "r");
+    parser.registerNamespace("http://www.w3.org/2003/01/geo/wgs84_pos#", "geo");
+    parser.registerNamespace("http://example.com/ns/weather", "yweather");
     EXPECT_EQ(parser.getSingleElementNSString("/r:rss/r:channel/geo:lat"), "32.04");
     EXPECT_EQ(parser.parseValue("//yweather:condition/@text"), "晴");
     EXPECT_EQ(parser.parseArray("//r:item/yweather:forecast/@high"), (base::Array{"28", "30"}));
@@ -206,7 +206,8 @@ TEST(XmlParserTest, MalformedDocumentsGiveNothingAndNeverCrash) {
     EXPECT_FALSE(empty.getSingleElementNSString("/a"));
     EXPECT_FALSE(empty.parseValue("/a"));
     EXPECT_TRUE(empty.parseArray("/a").empty());
-    EXPECT_FALSE(empty.registerNamespace("urn:x", "x"));
+    empty.registerNamespace("urn:x", "x");
+    EXPECT_FALSE(empty.parseValue("/x:a"));
     EXPECT_FALSE(empty.rootNamespacePrefixes());
     EXPECT_TRUE(XmlParser::arrayWithData("", "/a").empty());
 }
