@@ -19,7 +19,7 @@ constexpr double kPillHeight = 15;
 constexpr double kFactIconSize = 16;
 
 std::shared_ptr<QVJHCityModel> cityFromRow(const base::Value* row) {
-    return row && row->asDictionary() ? QVJHCityModel::initWithDic(*row) : nullptr;
+    return row ? QVJHCityModel::initWithDic(*row) : nullptr;
 }
 
 }  // namespace

@@ -349,13 +349,13 @@ ui::TableViewCellPtr NewTransferSearchView::cellForRowAtIndexPath(ui::TableView&
         auto cell = std::dynamic_pointer_cast<BusTransferColectCell>(table.dequeueReusableCellWithIdentifier(kSavedIdentifier));
         if (!cell) cell = BusTransferColectCell::create(kSavedIdentifier);
         const base::Value& entry = collectListArray_[row].get(TransferCollectDataCache::kEntryKey);
-        cell->bulidContentModel(entry.isDictionary() ? *entry.asDictionary() : base::Dictionary());
+        cell->bulidContentModel(*entry.asDictionary());
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<BusTransferCell>(table.dequeueReusableCellWithIdentifier(kFoundIdentifier));
     if (!cell) cell = BusTransferCell::create(kFoundIdentifier);
     const base::Value& plan = contentListArray_[row];
-    cell->bulidContentModel(plan.isDictionary() ? *plan.asDictionary() : base::Dictionary(), row + 1);
+    cell->bulidContentModel(*plan.asDictionary(), row + 1);
     return cell;
 }
 
