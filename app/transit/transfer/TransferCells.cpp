@@ -34,7 +34,6 @@ std::shared_ptr<ui::Label> rowLabel(const std::string& name, const ui::Rect& fra
                                     const ui::Color& color) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(color);
     label->setFont(font);
     label->setTextAlignment(ui::TextAlignment::Left);
