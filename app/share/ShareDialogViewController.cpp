@@ -68,7 +68,6 @@ void ShareDialogViewController::viewDidLoad() {
     title->setFont(ui::Font::boldSystemFontOfSize(20));
     title->setTextColor(ui::Color::whiteColor());
     title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(title);
     addButton("closeButton", ui::Rect(8, offset + 7, 56, 30), "关闭", kCloseTag);
     sendBtn_ = addButton("sendButton", ui::Rect(256, offset + 7, 56, 30), "发送", kSendTag);

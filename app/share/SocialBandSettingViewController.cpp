@@ -24,7 +24,6 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& t
     auto label = ui::Label::create(frame);
     label->setText(text);
     label->setFont(ui::Font::systemFontOfSize(size));
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -49,7 +49,6 @@ std::shared_ptr<ui::Label> orderLabel(const std::string& name, const ui::Rect& f
     label->setText(text);
     label->setFont(ui::Font::systemFontOfSize(fontSize));
     label->setTextColor(orderInk());
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -61,7 +61,6 @@ std::shared_ptr<ui::Label> busLabel(const std::string& name, const ui::Rect& fra
     label->setName(name);
     label->setFont(font);
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 
@@ -292,7 +291,6 @@ void bus_tickets_BusNumbers_ViewController::buildList() {
     busNumbersTblView_ =
         ui::TableView::create(ui::Rect(0, top, kBusWidth, view()->bounds().size.height - top));
     busNumbersTblView_->setName("busNumbersTblView");
-    busNumbersTblView_->setBackgroundColor(ui::Color::clearColor());
     busNumbersTblView_->setSeparatorStyle(ui::SeparatorStyle::None);
     busNumbersTblView_->setRowHeight(kRowHeight);
     auto self = sharedFromThis<bus_tickets_BusNumbers_ViewController>();
@@ -340,6 +338,7 @@ void bus_tickets_BusNumbers_ViewController::showTitle() {
     auto title = busLabel("bus_tickets_route_title", {}, ui::Font::systemFontOfSize(18), busBlue());
     title->setText(base::format("%@-%@", manager->selectedFromSiteName().value_or(""),
                                 manager->selectedDstName().value_or("")));
+    title->setBackgroundColor(ui::Color::clearColor());
     title->sizeToFit();
     if (title->frame().size.width > kTitleLimit) {
         ui::Rect frame = title->frame();

@@ -10,7 +10,6 @@
 void bus_tickets_LinkPersonList_ViewController::buildTable(const ui::Rect& frame) {
     tblLinkPersons_ = ui::TableView::create(frame);
     tblLinkPersons_->setName("tblLinkPersons");
-    tblLinkPersons_->setBackgroundColor(ui::Color::clearColor());
     tblLinkPersons_->setRowHeight(kRowHeight);
     // Each passenger is a card of its own: no lines between rows.
     tblLinkPersons_->setSeparatorStyle(ui::SeparatorStyle::None);

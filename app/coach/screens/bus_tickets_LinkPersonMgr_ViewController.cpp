@@ -38,7 +38,6 @@ bus_tickets_LinkPersonMgr_TableViewCell::bus_tickets_LinkPersonMgr_TableViewCell
 
 void bus_tickets_LinkPersonMgr_TableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     auto card = coach::orderCard("personCard", ui::Rect(10, 6, 300, 108));
     contentView()->addSubview(card);
     lblName_ = coach::orderLabel("lblName", ui::Rect(16, 10, 200, 26), 17);

@@ -99,7 +99,6 @@ void bus_tickets_MyOrders_ViewController::buildTable() {
     const ui::Rect bounds = view()->bounds();
     tblViewMyOrders_ = ui::TableView::create(ui::Rect(0, 0, bounds.size.width, bounds.size.height));
     tblViewMyOrders_->setName("tblViewMyOrders");
-    tblViewMyOrders_->setBackgroundColor(ui::Color::clearColor());
     tblViewMyOrders_->setSeparatorStyle(ui::SeparatorStyle::None);
     tblViewMyOrders_->setRowHeight(kRowHeight);
     tblViewMyOrders_->setHidden(true);

@@ -45,7 +45,6 @@ std::shared_ptr<ui::Label> formCaption(const std::string& text, double y) {
     label->setText(text);
     label->setFont(ui::Font::systemFontOfSize(15));
     label->setTextColor(ui::Color::grey255(120));
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 
@@ -67,7 +66,6 @@ void bus_tickets_HistoricSearchItemTableViewCell::didCreate() {
     lblContent_->setName("lblContent");
     lblContent_->setFont(ui::Font::systemFontOfSize(14));
     lblContent_->setTextColor(dashboardInk());
-    lblContent_->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(lblContent_);
 }
 
@@ -181,7 +179,6 @@ void bus_tickets_OrderDashboard_ViewController::buildHistory() {
     title->setText("历史搜索");
     title->setFont(ui::Font::systemFontOfSize(13));
     title->setTextColor(ui::Color::grey255(120));
-    title->setBackgroundColor(ui::Color::clearColor());
     scrollviewContainer_->addSubview(title);
 
     favoriteRouteTblView_ = ui::TableView::create(ui::Rect(kFormX, kHistoryTop, kFormWidth, kHistoryHeight));

@@ -26,7 +26,6 @@ std::shared_ptr<ui::Label> pickFromLabel(const ui::Rect& frame, const ui::Font& 
     auto label = ui::Label::create(frame);
     label->setFont(font);
     label->setText(text);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -32,7 +32,6 @@ bus_tickets_PickLinkPerson_TableViewCell::bus_tickets_PickLinkPerson_TableViewCe
 
 void bus_tickets_PickLinkPerson_TableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     auto card = coach::orderCard("personCard", ui::Rect(10, 6, 300, 108));
     contentView()->addSubview(card);
     lblName_ = coach::orderLabel("lblName", ui::Rect(16, 10, 220, 26), 17);

@@ -83,8 +83,11 @@ void bus_tickets_CustomerView::didCreate() {
     std::shared_ptr<ui::Label>* values[] = {&txtName_, &txtIDNumber_, &txtMobileNumber_};
     const char* names[] = {"txtName", "txtIDNumber", "txtMobileNumber"};
     for (int row = 0; row < 3; ++row) {
-        addSubview(coach::orderLabel("caption", ui::Rect(20, captionY[row], 90, 18), 14, captions[row]));
+        auto caption = coach::orderLabel("caption", ui::Rect(20, captionY[row], 90, 18), 14, captions[row]);
+        caption->setBackgroundColor(ui::Color::clearColor());
+        addSubview(caption);
         *values[row] = coach::orderLabel(names[row], ui::Rect(112, valueY[row], 190, 30), 14);
+        (*values[row])->setBackgroundColor(ui::Color::clearColor());
         addSubview(*values[row]);
     }
     closeBTN_ = ui::Button::buttonWithType(ui::ButtonType::Custom);

@@ -76,7 +76,6 @@ void UserCenter_MyDiscloseDetailController::addDisclose_ImageWith(int count) {
     const double width = view()->bounds().size.width;
     disclose_ImageView_ = ui::View::create(ui::Rect(0, titleHight_, width, 0));
     disclose_ImageView_->setName("disclose_ImageView");
-    disclose_ImageView_->setBackgroundColor(ui::Color::clearColor());
     discloseScrollView_->addSubview(disclose_ImageView_);
     const auto self = sharedFromThis<UserCenter_MyDiscloseDetailController>();
     for (int i = 0; i < count; ++i) {
@@ -115,7 +114,6 @@ void UserCenter_MyDiscloseDetailController::buildStateRow() {
     const double width = view()->bounds().size.width;
     disclose_contView_ = ui::View::create(ui::Rect(0, 0, width, kStateRowHeight));
     disclose_contView_->setName("disclose_contView");
-    disclose_contView_->setBackgroundColor(ui::Color::clearColor());
     discloseScrollView_->addSubview(disclose_contView_);
     auto separator = ui::ImageView::create(ui::Rect(10, 0, width - 20, 1));
     separator->setName("separator");

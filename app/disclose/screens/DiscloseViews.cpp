@@ -10,7 +10,6 @@ std::shared_ptr<ui::Label> makeLabel(const char* name, const ui::Rect& frame, do
                                      const ui::Color& colour) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(fontSize));
     label->setTextColor(colour);
     return label;

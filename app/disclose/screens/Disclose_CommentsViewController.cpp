@@ -58,7 +58,6 @@ void Disclose_CommentsViewController::buildHeading() {
     heading->addSubview(mark);
     auto title = ui::Label::create(ui::Rect(20, 0, 290, kHeadingHeight));
     title->setName("headingTitle");
-    title->setBackgroundColor(ui::Color::clearColor());
     title->setFont(ui::Font::boldSystemFontOfSize(17));
     title->setText(detailCellModel_ ? detailCellModel_->title : std::string());
     heading->addSubview(title);

@@ -161,6 +161,7 @@ void Disclose_ListDetailViewController::buildHeaderViewWithModel(const Disclose_
     headerView_->setBackgroundColor(ui::Color::clearColor());
     titleTextLabel_ = makeLabel("titleLabel", ui::Rect(10, 0, width - 40, kTitleHeight), 18,
                                       ui::Color::blackColor());
+    titleTextLabel_->setBackgroundColor(ui::Color::clearColor());
     titleTextLabel_->setText(record.title);
     headerView_->addSubview(titleTextLabel_);
 
@@ -371,7 +372,6 @@ void Disclose_ListDetailViewController::buildTableView() {
     const double top = ios7Hight_ + kDetailBarHeight;
     tableView_ = ui::TableView::create(ui::Rect(0, top, size.width, size.height - kDetailBarHeight - ios7Hight_ - 38));
     tableView_->setName("commentTabelView");
-    tableView_->setBackgroundColor(ui::Color::clearColor());
     tableView_->setSeparatorStyle(ui::SeparatorStyle::None);
     tableView_->setPagingEnabled(false);
     // A short list can still be pulled past its end for the next page.

@@ -66,7 +66,6 @@ void Disclose_listCustom_Cell::didCreate() {
     ui::TableViewCell::didCreate();
     const double w = kit::screenWidth();
     setBackgroundColor(ui::Color::clearColor());
-    contentView()->setBackgroundColor(ui::Color::clearColor());
 
     contentView()->addSubview(makePicture("cellTopImage", ui::Rect(7.5, 10, w - 15, 15), "Disclose_listUp_backImage.png"));
     cellCenterImage_ = makePicture("cellCenterImage", ui::Rect(7.5, kCardTop, w - 15, 110),

@@ -156,7 +156,6 @@ void NewsDetailViewController::buildTitleBar() {
     title->setTextColor(ui::Color::whiteColor());
     title->setFont(ui::Font::systemFontOfSize(18));
     title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(title);
 
     backbtn_ = ui::Button::create(ui::Rect(0, ios7Hight_, 50, kit::kBarHeight));

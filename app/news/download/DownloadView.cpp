@@ -14,7 +14,6 @@ void DownloadView::didCreate() {
     setBackgroundColor(ui::Color::colorWithWhite(0, 0.75));
     downloadLab_ = ui::Label::create(ui::Rect(10, 8, 250, 20));
     downloadLab_->setName("downloadLab");
-    downloadLab_->setBackgroundColor(ui::Color::clearColor());
     downloadLab_->setTextColor(ui::Color::whiteColor());
     downloadLab_->setFont(ui::Font::systemFontOfSize(13));
     addSubview(downloadLab_);

@@ -53,7 +53,6 @@ void ImageGalleryNavigation::loadView() {
 
     titleLabel_ = ui::Label::create(ui::Rect(60, 0, width - 120, kHeight));
     titleLabel_->setName("titleLabel");
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(18));
@@ -101,7 +100,6 @@ void ImageGalleryCaption::loadView() {
 
     captionTitleLabel_ = ui::Label::create(ui::Rect(10, 0, width - 70, kHeight));
     captionTitleLabel_->setName("captionTitleLabel");
-    captionTitleLabel_->setBackgroundColor(ui::Color::clearColor());
     captionTitleLabel_->setTextColor(ui::Color::whiteColor());
     captionTitleLabel_->setFont(ui::Font::boldSystemFontOfSize(16));
     bar->addSubview(captionTitleLabel_);

@@ -45,7 +45,6 @@ void ImageNewsThumbnailsVC::viewDidLoad() {
     view()->addSubview(bar);
     titleLabel_ = ui::Label::create(ui::Rect(60, top, width - 120, kBarHeight));
     titleLabel_->setName("titleLabel");
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(18));

@@ -136,7 +136,6 @@ void InforViewController::buildOutlets() {
 
     contentView_ = ui::View::create(ui::Rect(0, kTitleHeight, width, kit::screenHeight() - kTitleHeight));
     contentView_->setName("contentView");
-    contentView_->setBackgroundColor(ui::Color::clearColor());
     root->addSubview(contentView_);
 
     channelListView_ = ui::View::create(ui::Rect(0, kTitleHeight, width, kBarHeight));

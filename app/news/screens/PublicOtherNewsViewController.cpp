@@ -35,7 +35,6 @@ void PublicOtherNewsViewController::initNavigationView() {
 
     titleLabel_ = ui::Label::create(ui::Rect(0, ios7Hight_, 320, kBarHeight));
     titleLabel_->setName("titleLabel");
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     titleLabel_->setFont(ui::Font::fontWithName("Arial", 20));

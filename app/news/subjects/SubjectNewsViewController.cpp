@@ -32,6 +32,7 @@ void SubjectNewsViewController::buildBar(double top) {
     auto bar = news_screens::addNewsTabTitleBar(*view(), top, kTitle);
     navBarImage_ = std::move(bar.navBarImage);
     titleLabel_ = std::move(bar.titleLabel);
+    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     // This title keeps a label's own (left) alignment in its 44-point box.
     titleLabel_->setTextAlignment(ui::TextAlignment::Left);
     backButton_ = std::move(bar.backButton);

@@ -92,7 +92,6 @@ void CCBWebViewController::initNavigation() {
     title->setTextColor(ui::Color::whiteColor());
     title->setFont(ui::Font::systemFontOfSize(20));
     title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
     ownBar_->addSubview(title);
 
     auto back = ui::Button::create(ui::Rect(0, row, 50, 44));

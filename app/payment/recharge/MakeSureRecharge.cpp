@@ -39,7 +39,6 @@ std::shared_ptr<ui::Label> addMethodLabel(ui::View& parent, const ui::Rect& fram
     label->setText(text);
     label->setTextColor(colour);
     label->setFont(ui::Font::systemFontOfSize(size));
-    label->setBackgroundColor(ui::Color::clearColor());
     parent.addSubview(label);
     return label;
 }

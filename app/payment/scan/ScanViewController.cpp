@@ -25,7 +25,6 @@ std::shared_ptr<ui::ImageView> ScanViewController::addPicture(const std::string&
 
 void ScanViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::clearColor());
     iosVerFloat_ = kit::statusBarOffset();
     const double t = iosVerFloat_;
     const double h = view()->bounds().size.height;

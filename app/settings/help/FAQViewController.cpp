@@ -34,7 +34,6 @@ void FAQViewCell::didCreate() {
     titleLabel_->setName("titleLabel");
     titleLabel_->setFont(ui::Font::systemFontOfSize(15));
     titleLabel_->setTextColor(ui::Color::rgb255(51, 51, 51));
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(titleLabel_);
     auto line = ui::ImageView::create(ui::Rect(5, 43, 310, 1.5));
     line->setImage(ui::Image::imageNamed("Public-segmentationLine.png"));

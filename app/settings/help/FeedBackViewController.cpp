@@ -42,7 +42,6 @@ void FeedBackViewController::viewDidLoad() {
 
     textBackView_ = ui::View::create(ui::Rect(10, 60, width - 20, 150));
     textBackView_->setName("textBackView");
-    textBackView_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(textBackView_);
     contentTextView_ = RaskTextView::create(ui::Rect(0, 0, width - 20, 150));
     contentTextView_->setName("contentTextView");
@@ -63,7 +62,6 @@ void FeedBackViewController::viewDidLoad() {
     textLengthLabel_->setTextAlignment(ui::TextAlignment::Right);
     textLengthLabel_->setTextColor(ui::Color::rgb255(153, 153, 153));
     textLengthLabel_->setFont(ui::Font::systemFontOfSize(13));
-    textLengthLabel_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(textLengthLabel_);
 
     titleLab_ = ui::Label::create(ui::Rect(10, 245, 80, 34));
@@ -71,7 +69,6 @@ void FeedBackViewController::viewDidLoad() {
     titleLab_->setText("联系方式");
     titleLab_->setFont(ui::Font::systemFontOfSize(15));
     titleLab_->setTextColor(ui::Color::rgb255(51, 51, 51));
-    titleLab_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(titleLab_);
     phoneNum_ = ui::TextField::create(ui::Rect(90, 245, width - 100, 34));
     phoneNum_->setName("phoneNum");

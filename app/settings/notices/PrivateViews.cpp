@@ -45,7 +45,6 @@ std::shared_ptr<PrivateView> PrivateView::create(const ui::Rect& frame) { return
 
 void PrivateView::didCreate() {
     NewsPreview::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     // The table draws the separators.
     sectionLine()->setHidden(true);
     titleLbl()->setNumberOfLines(1);

@@ -48,7 +48,6 @@ void PrivatesInfoSettingViewController::viewDidLoad() {
     textLab_->setName("textLab");
     textLab_->setFont(ui::Font::systemFontOfSize(13));
     textLab_->setTextColor(ui::Color::rgb255(102, 102, 102));
-    textLab_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(textLab_);
 
     const double top = kHeaderTop + kHeaderHeight;

@@ -88,7 +88,6 @@ void VekOauthViewController::didCreate() {
     titleLabel_ = ui::Label::create();
     titleLabel_->setName("title");
     titleLabel_->setText(kWaitingTitle);
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setTextColor(ui::Color::whiteColor());
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(isPad() ? 18 : 14));
     addSubview(titleLabel_);

@@ -20,7 +20,6 @@ std::shared_ptr<ui::Label> cardLabel(const ui::Rect& frame, const ui::Font& font
     auto label = ui::Label::create(frame);
     label->setFont(font);
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 
@@ -30,7 +29,6 @@ std::shared_ptr<VoteidShowView> VoteidShowView::create(const ui::Rect& frame) { 
 
 void VoteidShowView::didCreate() {
     ui::View::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     const double width = frame().size.width;
 
     imageView_ = RBImageView::create({0, kPictureTop, 320, kPictureHeight});

@@ -254,7 +254,7 @@ void QVHomePageViewController::bulidModulView() {
     if (!modulView_) {
         modulView_ = ui::View::create(ui::Rect(0, kBannerHeight, w, kGridHeight));
         modulView_->setName("modulView");
-        modulView_->setBackgroundColor(ui::Color::clearColor());
+        modulView_->setBackgroundColor(ui::Color::whiteColor());
         tableHeaderView_->addSubview(modulView_);
     }
     tableHeaderView_->bringSubviewToFront(modulView_);

@@ -14,7 +14,6 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& t
     label->setFont(font);
     label->setTextColor(colour);
     label->setTextAlignment(alignment);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

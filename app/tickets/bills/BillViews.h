@@ -16,7 +16,7 @@ class View;
 // The views the bill screens share.
 namespace bills {
 
-// A label on a clear background.
+// A label in the given font, colour and alignment.
 std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& text, const ui::Font& font,
                                      const ui::Color& colour, ui::TextAlignment alignment = ui::TextAlignment::Left);
 

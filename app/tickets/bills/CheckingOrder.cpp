@@ -283,11 +283,14 @@ void CheckingOrder::buildChart() {
     ring->setImage(ui::Image::imageNamed("UserCenter_checkOrder_circle.png"));
     myView_->addSubview(ring);
     const ui::Color text = ui::Color::grey255(62);
-    myView_->addSubview(bills::makeLabel(ui::Rect(120, 80, 80, 20), "总支出", ui::Font::systemFontOfSize(17), text,
-                                           ui::TextAlignment::Center));
+    auto caption = bills::makeLabel(ui::Rect(120, 80, 80, 20), "总支出", ui::Font::systemFontOfSize(17), text,
+                                    ui::TextAlignment::Center);
+    caption->setBackgroundColor(ui::Color::clearColor());
+    myView_->addSubview(caption);
     totalLabel_ = bills::makeLabel(ui::Rect(120, 100, 80, 40), base::format("%.1f", static_cast<double>(totalExpense_)),
                                      ui::Font::systemFontOfSize(24), text, ui::TextAlignment::Center);
     totalLabel_->setName("totalExpense");
+    totalLabel_->setBackgroundColor(ui::Color::clearColor());
     myView_->addSubview(totalLabel_);
 }
 

@@ -38,7 +38,6 @@ void MyOrderCell::build() {
 
     imageType_ = ui::ImageView::create(ui::Rect(15, 18, 40, 40));
     imageType_->setName("image_type");
-    imageType_->setBackgroundColor(ui::Color::clearColor());
     cellView_->addSubview(imageType_);
 
     const ui::Color grey = ui::Color::grayColor();

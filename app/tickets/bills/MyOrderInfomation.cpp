@@ -258,6 +258,7 @@ void MyOrderInfomation::addCircle() {
         auto name = bills::makeLabel(ui::Rect(left, 105, 80, 20), ringNameOf(bills::textOf(typeNums_[i], "source")),
                                      ui::Font::systemFontOfSize(14), ui::Color::whiteColor(), ui::TextAlignment::Center);
         name->setName(base::format("ringName%zu", i));
+        name->setBackgroundColor(ui::Color::clearColor());
         headScrollView_->addSubview(name);
         ringNames_.push_back(name);
     }
@@ -302,6 +303,7 @@ std::shared_ptr<ui::View> MyOrderInfomation::viewForHeaderInSection(ui::TableVie
                              Part{"expense", ui::Rect(230, 10, 100, 20), "支出:" + bills::textOf(sums, "expense")}}) {
         auto label = bills::makeLabel(part.frame, part.text, font, blue);
         label->setName(part.name);
+        label->setBackgroundColor(ui::Color::clearColor());
         head->addSubview(label);
     }
     return head;

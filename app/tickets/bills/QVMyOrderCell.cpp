@@ -26,7 +26,6 @@ void QVMyOrderCell::build() {
         made->setFont(ui::Font::systemFontOfSize(size));
         made->setTextColor(colour);
         made->setTextAlignment(alignment);
-        made->setBackgroundColor(ui::Color::clearColor());
         contentView()->addSubview(made);
         return made;
     };

@@ -319,7 +319,6 @@ ui::TableViewCellPtr TicketQueryScreen::lastRow(ui::TableView& table, double wid
         for (const auto& subview : std::vector(cell->contentView()->subviews())) subview->removeFromSuperview();
     } else {
         cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kLastRowIdentifier);
-        cell->setBackgroundColor(ui::Color::clearColor());
     }
     const ui::Rect line(0, 0, width, kHistoryRowHeight);
     if (historyRecordArry_.empty()) {

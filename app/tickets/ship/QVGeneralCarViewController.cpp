@@ -21,7 +21,6 @@ void QVGeneralCarViewController::viewDidLoad() {
     const auto self = sharedFromThis<QVGeneralCarViewController>();
     carT_->setDataSource(self);
     carT_->setDelegate(self);
-    carT_->setBackgroundColor(ui::Color::clearColor());
     carT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                          [](const std::string&) { return QVCarInfoTableViewCell::create(); });
     view()->addSubview(carT_);

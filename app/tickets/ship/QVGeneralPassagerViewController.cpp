@@ -49,7 +49,6 @@ void QVGeneralPassagerViewController::viewDidLoad() {
     const auto self = sharedFromThis<QVGeneralPassagerViewController>();
     passageT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, listHeight), self, self);
     passageT_->setName("passageT");
-    passageT_->setBackgroundColor(ui::Color::clearColor());
     passageT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,
                              [](const std::string&) { return QVGeneralPassagerTableViewCell::create(); });
     view()->addSubview(passageT_);

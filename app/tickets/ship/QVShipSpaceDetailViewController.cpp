@@ -36,7 +36,6 @@ void QVShipSpaceDetailViewController::viewDidLoad() {
     const auto self = sharedFromThis<QVShipSpaceDetailViewController>();
     shipSpaceT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64), self, self);
     shipSpaceT_->setName("shipSpaceT");
-    shipSpaceT_->setBackgroundColor(ui::Color::clearColor());
     shipSpaceT_->registerClass(QVShipTickPriceTableViewCell::kReuseIdentifier,
                                [](const std::string&) { return QVShipTickPriceTableViewCell::create(); });
     shipSpaceT_->setTableHeaderView(createTableHeader(screen.width));

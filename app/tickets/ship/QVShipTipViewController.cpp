@@ -32,7 +32,6 @@ void QVShipTipViewController::viewDidLoad() {
     const auto self = sharedFromThis<QVShipTipViewController>();
     tipT_->setDataSource(self);
     tipT_->setDelegate(self);
-    tipT_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(tipT_);
 }
 

@@ -66,7 +66,6 @@ std::shared_ptr<ui::TextField> ShipPersonEditor::makeField(const Row& row, long 
         std::weak_ptr<ui::TextFieldDelegate>(sharedFromThis<ShipPersonEditor>()), 0, 15, ship::kDarkGrey,
         kFirstFieldTag + index);
     field->setName("field" + std::to_string(kFirstFieldTag + index));
-    field->setBackgroundColor(ui::Color::clearColor());
     if (row.placeholder) field->setPlaceholder(row.placeholder);
     if (row.kind == RowKind::CardType) {
         field->setText(kCardType);

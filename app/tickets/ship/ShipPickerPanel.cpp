@@ -24,7 +24,6 @@ std::shared_ptr<ShipPickerPanel> ShipPickerPanel::create(const std::string& name
 
 void ShipPickerPanel::build(std::shared_ptr<ui::View> wheel, const std::function<void()>& closeAction) {
     const ui::Size screen = ui::Screen::mainScreen().bounds().size;
-    setBackgroundColor(ui::Color::clearColor());
     setClipsToBounds(true);
     alphaView_ = ship::actionButton("alphaView", ui::Rect(0, 0, screen.width, screen.height), closeAction);
     alphaView_->setBackgroundColor(ui::Color(0, 0, 0, 0.5));

@@ -54,7 +54,6 @@ double summaryFooterHeight(long section) {
 
 std::shared_ptr<ui::View> summaryFooter(double width, long section) {
     auto footer = ui::View::create(ui::Rect(0, 0, width, summaryFooterHeight(section)));
-    footer->setBackgroundColor(ui::Color::clearColor());
     if (section == 1) {
         auto note = ticketLabel("collectionNote", ui::Rect(15, 2, width - 30, kCollectionNoteHeight - 4), 12, 0,
                                 kSummaryNoteBlue, kCollectionNote);

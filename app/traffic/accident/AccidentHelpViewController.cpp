@@ -65,11 +65,9 @@ ui::TableViewCellPtr AccidentHelpViewController::cellForRowAtIndexPath(ui::Table
     const Row& row = kRows[indexPath.row];
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "helpRow");
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
-    cell->contentView()->setBackgroundColor(row.spacer ? kHelpSpacerGrey : kHelpPageGrey);
     cell->setBackgroundColor(row.spacer ? kHelpSpacerGrey : kHelpPageGrey);
     cell->textLabel()->setText(row.text);
     cell->textLabel()->setFont(ui::Font::systemFontOfSize(kHelpRowFontSize));
-    cell->textLabel()->setBackgroundColor(ui::Color::clearColor());
     if (!row.spacer) cell->setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
     auto line = ui::ImageView::create(ui::Rect(0, row.height - kHairline, table.bounds().size.width, kHairline));
     line->setName("hairline");

@@ -49,7 +49,6 @@ std::shared_ptr<ui::Label> claimsLabel(const char* name, const ui::Rect& frame, 
                                        const ui::Font& font) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(font);
     label->setText(text);
     return label;
@@ -132,10 +131,13 @@ void AccidentInsuranceController::finishFastDoneData(const std::optional<base::V
 std::shared_ptr<ui::View> AccidentInsuranceController::returnHeadView() {
     auto header = ui::View::create(ui::Rect(0, 0, view()->bounds().size.width, kHeaderHeight));
     header->setName("claimsHeader");
-    header->addSubview(claimsLabel("hoursTitle", ui::Rect(15, 15, 250, 30), "理赔服务点上下班时间：",
-                                   ui::Font::boldSystemFontOfSize(18)));
-    header->addSubview(
-        claimsLabel("hours", ui::Rect(15, 50, 200, 20), "每日8：00-19：00", ui::Font::systemFontOfSize(17)));
+    auto hoursTitle =
+        claimsLabel("hoursTitle", ui::Rect(15, 15, 250, 30), "理赔服务点上下班时间：", ui::Font::boldSystemFontOfSize(18));
+    auto hours = claimsLabel("hours", ui::Rect(15, 50, 200, 20), "每日8：00-19：00", ui::Font::systemFontOfSize(17));
+    for (const auto& label : {hoursTitle, hours}) {
+        label->setBackgroundColor(ui::Color::clearColor());
+        header->addSubview(label);
+    }
     header->addSubview(claimsSeparator(79.5));
     return header;
 }

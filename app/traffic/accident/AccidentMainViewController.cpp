@@ -56,7 +56,6 @@ std::shared_ptr<ui::Label> accidentLabel(ui::View& parent, const ui::Rect& frame
     auto label = ui::Label::create(frame);
     label->setText(text);
     label->setFont(font);
-    label->setBackgroundColor(ui::Color::clearColor());
     parent.addSubview(label);
     return label;
 }

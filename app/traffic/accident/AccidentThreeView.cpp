@@ -20,7 +20,6 @@ std::shared_ptr<ui::TextField> threeField(ui::View& page, int row, const std::st
     auto title = ui::Label::create(ui::Rect(10, y, 90, kThreeRowHeight));
     title->setText(caption);
     title->setFont(ui::Font::systemFontOfSize(15));
-    title->setBackgroundColor(ui::Color::clearColor());
     page.addSubview(title);
     double x = 100;
     if (plate) {
@@ -28,7 +27,6 @@ std::shared_ptr<ui::TextField> threeField(ui::View& page, int row, const std::st
         auto prefix = ui::Label::create(ui::Rect(x, y, 36, kThreeRowHeight));
         prefix->setText(RankingPostData::platePrefix());
         prefix->setFont(ui::Font::systemFontOfSize(15));
-        prefix->setBackgroundColor(ui::Color::clearColor());
         page.addSubview(prefix);
         x += 36;
     }
@@ -60,7 +58,6 @@ struct AccidentThreeViewBuilder {
         auto heading = ui::Label::create(ui::Rect(10, 15, 300, 30));
         heading->setText("第三步：填写双方信息");
         heading->setFont(ui::Font::boldSystemFontOfSize(17));
-        heading->setBackgroundColor(ui::Color::clearColor());
         page->addSubview(heading);
         page->fields_[0] = threeField(*page, 0, "甲方车牌：", "车牌号后五位", "field1", true);
         page->fields_[1] = threeField(*page, 1, "甲方手机：", "11位手机号码", "field2", false);

@@ -56,10 +56,11 @@ void Traffic_Replay_Cell::didCreate() {
     headerImage_->setClipsToBounds(true);
     content->addSubview(headerImage_);
 
-    nameLabel_ = traffic_row::label(ui::Rect(61, 14, 150, 24), 16, kCommenterColour, ui::TextAlignment::Left, "name");
+    nameLabel_ =
+        traffic_row::clearLabel(ui::Rect(61, 14, 150, 24), 16, kCommenterColour, ui::TextAlignment::Left, "name");
     content->addSubview(nameLabel_);
-    timeLabel_ = traffic_row::label(ui::Rect(width - 90, 14, 80, 24), 14, ui::Color::grayColor(),
-                                    ui::TextAlignment::Right, "time");
+    timeLabel_ = traffic_row::clearLabel(ui::Rect(width - 90, 14, 80, 24), 14, ui::Color::grayColor(),
+                                         ui::TextAlignment::Right, "time");
     content->addSubview(timeLabel_);
 
     jubaoBtn_ = ui::Button::create(ui::Rect(width - 50, 38, 44, 21));

@@ -35,6 +35,12 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::C
     view->setFont(ui::Font::systemFontOfSize(size));
     view->setTextColor(colour);
     view->setTextAlignment(alignment);
+    return view;
+}
+
+std::shared_ptr<ui::Label> clearLabel(const ui::Rect& frame, double size, const ui::Color& colour,
+                                      ui::TextAlignment alignment, const std::string& name) {
+    auto view = label(frame, size, colour, alignment, name);
     view->setBackgroundColor(ui::Color::clearColor());
     return view;
 }
@@ -77,7 +83,7 @@ VoiceBubble VoiceBubble::build(double growth, const std::string& secondsText, bo
     bubble.view->addSubview(middle);
 
     bubble.secondsLabel =
-        label(ui::Rect(growth + kMiddleLeft, 9, 50, 18), 14, ui::Color::blackColor(), ui::TextAlignment::Right,
+        clearLabel(ui::Rect(growth + kMiddleLeft, 9, 50, 18), 14, ui::Color::blackColor(), ui::TextAlignment::Right,
               "seconds");
     bubble.secondsLabel->setText(secondsText);
     bubble.view->addSubview(bubble.secondsLabel);

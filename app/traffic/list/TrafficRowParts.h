@@ -23,9 +23,15 @@ class View;
 
 namespace traffic_row {
 
-// A clear label in the system font, named for tests and dumps.
+// A label in the system font, named for tests and dumps.
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const ui::Color& colour,
                                  ui::TextAlignment alignment, const std::string& name);
+
+// The same on a clear background, as the rows' name, time, seconds and
+// text labels are.
+std::shared_ptr<ui::Label> clearLabel(const ui::Rect& frame, double size, const ui::Color& colour,
+                                      ui::TextAlignment alignment, const std::string& name);
+
 // An image view of a bundle picture ("" for none yet), named.
 std::shared_ptr<ui::ImageView> picture(const ui::Rect& frame, std::string_view image, const std::string& name);
 // "MM-dd HH:mm" of seconds since 1970, in the service city's zone.

@@ -14,7 +14,7 @@
 
 namespace {
 
-using traffic_row::label;
+using traffic_row::clearLabel;
 using traffic_row::picture;
 using traffic_row::removeIfAny;
 
@@ -56,7 +56,7 @@ void VoiceListCustomCell::didCreate() {
     headerImage_->setClipsToBounds(true);
     content->addSubview(headerImage_);
 
-    nameLabel_ = label(ui::Rect(61, 14, 150, 24), 16, ui::Color::blackColor(), ui::TextAlignment::Left, "name");
+    nameLabel_ = clearLabel(ui::Rect(61, 14, 150, 24), 16, ui::Color::blackColor(), ui::TextAlignment::Left, "name");
     content->addSubview(nameLabel_);
 
     diffrentImage_ = picture(ui::Rect(161, 20, 12, 12), "", "badge");
@@ -64,8 +64,8 @@ void VoiceListCustomCell::didCreate() {
 
     // The time ends left of the topic mark, which would otherwise cover its
     // minutes.
-    timeLabel_ = label(ui::Rect(width - 130 - kTimeClearOfMark, 14, 120, 24), 14, ui::Color::grayColor(),
-                             ui::TextAlignment::Right, "time");
+    timeLabel_ = clearLabel(ui::Rect(width - 130 - kTimeClearOfMark, 14, 120, 24), 14, ui::Color::grayColor(),
+                            ui::TextAlignment::Right, "time");
     content->addSubview(timeLabel_);
 
     markImage_ = picture(ui::Rect(width - 34, 14, 24, 24), "Traffic_ListMark_Image0.png", "topicMark");
@@ -135,7 +135,7 @@ void VoiceListCustomCell::buildTextBubble(const std::string& text, const std::st
 
     auto middle = picture(ui::Rect(0, 10, kBubbleWidth, withThumbnail ? 135 : 50),
                           "Traffic_contentCell_middelImage.png", "textMiddle");
-    auto textLabel = label(ui::Rect(10, 0, 230, 50), 16, ui::Color::blackColor(), ui::TextAlignment::Left, "text");
+    auto textLabel = clearLabel(ui::Rect(10, 0, 230, 50), 16, ui::Color::blackColor(), ui::TextAlignment::Left, "text");
     textLabel->setNumberOfLines(2);
     textLabel->setText(text);
     middle->addSubview(textLabel);

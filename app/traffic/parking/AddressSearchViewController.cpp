@@ -24,7 +24,6 @@ constexpr double kRippleSeconds = 0.7;
 std::shared_ptr<ui::Label> parkingPlaceLabel(const char* name, const ui::Rect& frame) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -34,7 +34,6 @@ void QVBVHelpViewController::initNavigationView() {
     titleLabel_->setFont(ui::Font::boldSystemFontOfSize(20));
     titleLabel_->setTextColor(ui::Color::rgb255(77, 188, 230));
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(titleLabel_);
 
     backButton_ = ui::Button::create(ui::Rect(0, offset, 50, kit::kBarHeight));

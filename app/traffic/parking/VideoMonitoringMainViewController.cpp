@@ -66,7 +66,6 @@ double settingNumber(std::string_view key) { return std::strtod(ServerSettings::
 std::shared_ptr<ui::Label> chooserLabel(const ui::Rect& frame, const std::string& text, double size,
                                         const ui::Color& colour) {
     auto label = ui::Label::create(frame);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setText(text);
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(colour);

@@ -153,7 +153,6 @@ void TrafficDetailHeaderView::buildPictures(int count) {
     pictureArea_ = ui::View::create(ui::Rect(kBubbleLeft + 10 + traffic_detail_header::kPictureInset,
                                              textBottom_ + traffic_detail_header::kBlockGap, kWidestPicture, 0));
     pictureArea_->setName("pictureArea");
-    pictureArea_->setBackgroundColor(ui::Color::clearColor());
     for (int i = 0; i < count; ++i) {
         auto picture =
             traffic_row::picture(ui::Rect(0, 0, traffic_detail_header::kPlaceholderWidth, kPlaceholderHeight),

@@ -4,7 +4,6 @@ std::shared_ptr<ui::Label> violationLabel(const std::string& name, const ui::Rec
                                           ui::TextAlignment alignment, const std::string& text) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(16));
     label->setTextColor(colour);
     label->setTextAlignment(alignment);

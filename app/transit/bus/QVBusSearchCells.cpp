@@ -17,7 +17,6 @@ double searchRowWidth() { return kit::screenWidth() - 20; }
 std::shared_ptr<ui::Label> searchRowLabel(const char* name, const ui::Rect& frame) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(15));
     label->setTextColor(ui::Color::grey255(51));
     return label;
@@ -47,7 +46,6 @@ void QVBusLineTipTableViewCell::didCreate() {
     setSelectionStyle(ui::CellSelectionStyle::None);
     tipContentLabel_ = ui::Label::create(ui::Rect(10, 5, searchRowWidth(), 30));
     tipContentLabel_->setName("tipContentLabel");
-    tipContentLabel_->setBackgroundColor(ui::Color::clearColor());
     tipContentLabel_->setFont(ui::Font::systemFontOfSize(kTipFontSize));
     tipContentLabel_->setTextColor(ui::Color::grey255(153));
     tipContentLabel_->setNumberOfLines(2);

@@ -11,7 +11,6 @@ std::shared_ptr<ui::Label> headerLabel(const char* name, const ui::Rect& frame, 
                                        std::string text) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(colour);
     label->setText(std::move(text));

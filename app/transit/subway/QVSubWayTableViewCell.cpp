@@ -13,7 +13,6 @@ constexpr double kTextHeight = 18;
 std::shared_ptr<ui::Label> rowLabel(const char* name, const ui::Rect& frame, ui::TextAlignment alignment) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(ui::Font::systemFontOfSize(16));
     label->setTextColor(ui::Color::grey255(51));
     label->setTextAlignment(alignment);
@@ -52,7 +51,6 @@ void QVSubWayTableViewCell::didCreate() {
     contentView()->addSubview(iconImageV_);
     numberL_ = ui::Label::create(iconImageV_->frame());
     numberL_->setName("lineNumber");
-    numberL_->setBackgroundColor(ui::Color::clearColor());
     numberL_->setFont(ui::Font::boldSystemFontOfSize(18));
     numberL_->setTextColor(ui::Color::whiteColor());
     numberL_->setTextAlignment(ui::TextAlignment::Center);

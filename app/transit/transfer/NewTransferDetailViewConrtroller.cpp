@@ -109,6 +109,7 @@ void NewTransferDetailViewConrtroller::bulidContentView() {
 
 void NewTransferDetailViewConrtroller::initRightView() {
     rightView_ = bus_look::makeDropDownMenu(kit::screenWidth(), ios7Hight_ + kit::kBarHeight, 2);
+    rightView_->setBackgroundColor(ui::Color::clearColor());
     rightView_->setHidden(true);
     mapBtn_ = list_or_map::makeViewButton(0);
     saveBtn_ = list_or_map::makeSaveButton(1);

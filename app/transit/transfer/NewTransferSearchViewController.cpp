@@ -19,7 +19,6 @@ const ui::Color kBarBlue = ui::Color::rgb255(88, 120, 201);
 std::shared_ptr<ui::Label> placeLabel(const char* name, const ui::Rect& frame) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(ui::Color::whiteColor());
     return label;
 }

@@ -34,7 +34,6 @@ std::shared_ptr<ui::ImageView> stepPicture(const char* name, const ui::Rect& fra
 std::shared_ptr<ui::Label> stepText(const char* name) {
     auto label = ui::Label::create(kTextFrame);
     label->setName(name);
-    label->setBackgroundColor(ui::Color::clearColor());
     label->setTextColor(ui::Color::blackColor());
     label->setFont(ui::Font::systemFontOfSize(15));
     label->setNumberOfLines(2);
@@ -99,7 +98,6 @@ std::shared_ptr<TransStepsTableViewCell> TransStepsTableViewCell::create() {
 
 void TransStepsTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
-    setBackgroundColor(ui::Color::clearColor());
     iconMarkImage_ = stepPicture("iconMarkImage", kIconFrame);
     contentView()->addSubview(iconMarkImage_);
     contentLabel_ = stepText("contentLabel");

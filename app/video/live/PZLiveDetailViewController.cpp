@@ -183,6 +183,7 @@ void PZLiveDetailViewController::bulidDetailBottomView() {
     bar.write->addTarget(self, &PZLiveDetailViewController::commentButtonPressed, ui::ControlEvent::TouchUpInside);
     bar.share->addTarget(self, &PZLiveDetailViewController::shareButtonPressed, ui::ControlEvent::TouchUpInside);
     detailBottomView_ = bar.view;
+    detailBottomView_->setBackgroundColor(ui::Color::clearColor());
     contentView_->addSubview(detailBottomView_);
 }
 

@@ -26,7 +26,6 @@ void ProgramSlider::didCreate() {
 }
 
 void ProgramSlider::commonInit() {
-    setBackgroundColor(ui::Color::clearColor());
     track_ = ui::ImageView::create();
     track_->setImage(ui::Image::imageNamed("Video_slide_Image.png"));
     // The filled track is as long as the track; a clipping view shows it

@@ -29,7 +29,6 @@ void QVHotListTableViewCell::didCreate() {
     hotNumLabel_->setName("hot.rank");
     hotNumLabel_->setTextColor(ui::Color::whiteColor());
     hotNumLabel_->setFont(ui::Font::fontWithName("Helvetica Bold Oblique", 12));
-    hotNumLabel_->setBackgroundColor(ui::Color::clearColor());
     content->addSubview(hotNumLabel_);
 }
 

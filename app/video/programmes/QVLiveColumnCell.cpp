@@ -21,7 +21,6 @@ void QVLiveColumnCell::didCreate() {
     titleLabel_ = ui::Label::create(ui::Rect(150, 22, width - 150, 20));
     titleLabel_->setName("column.title");
     titleLabel_->setFont(ui::Font::systemFontOfSize(14));
-    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     content->addSubview(titleLabel_);
 }
 

@@ -86,7 +86,6 @@ std::shared_ptr<ui::Label> panelLabel(const ui::Rect& frame, double fontSize, co
     label->setName(name);
     label->setFont(ui::Font::systemFontOfSize(fontSize));
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -19,7 +19,6 @@ std::shared_ptr<ui::Label> pageLabel(const ui::Rect& frame, double size, const u
     auto label = ui::Label::create(frame);
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

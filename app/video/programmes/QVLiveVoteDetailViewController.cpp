@@ -84,7 +84,6 @@ void QVLiveVoteDetailViewController::initView() {
     auto question = ui::Label::create(ui::Rect(36, 10, 280, 20));
     question->setName("vote.title");
     question->setFont(ui::Font::systemFontOfSize(16));
-    question->setBackgroundColor(ui::Color::clearColor());
     question->setText(vote_->title.value_or(""));
     contentView_->addSubview(question);
 
@@ -98,7 +97,6 @@ void QVLiveVoteDetailViewController::initView() {
     description->setName("vote.description");
     description->setFont(ui::Font::systemFontOfSize(14));
     description->setNumberOfLines(0);
-    description->setBackgroundColor(ui::Color::clearColor());
     description->setText(vote_->desc.value_or(""));
     const double descriptionHeight = Util::sizeByLable(*description, area.width - 24).height;
     description->setFrame(ui::Rect(12, 8, area.width - 24, descriptionHeight));

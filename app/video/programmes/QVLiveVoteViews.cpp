@@ -14,7 +14,6 @@ constexpr const char* kUncheckedImage = "icon_voter.png";
 std::shared_ptr<ui::Label> voteLabel(const ui::Rect& frame, double fontSize) {
     auto label = ui::Label::create(frame);
     label->setFont(ui::Font::systemFontOfSize(fontSize));
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

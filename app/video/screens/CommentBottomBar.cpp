@@ -10,7 +10,6 @@ BottomBar makeBottomBar(double width, double top, const BottomBarLayout& layout)
     BottomBar bar;
     bar.view = ui::View::create(ui::Rect(0, top, width, kBottomBarHeight));
     bar.view->setName("bottomBar");
-    bar.view->setBackgroundColor(ui::Color::clearColor());
     auto background = ui::ImageView::create(ui::Rect(0, 0, width, kBottomBarHeight));
     background->setImage(ui::Image::imageNamed(layout.background));
     bar.view->addSubview(background);

@@ -19,7 +19,6 @@ std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, double size, const ui
     auto label = ui::Label::create(frame);
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(color);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -15,7 +15,6 @@ std::shared_ptr<ui::Label> cellLabel(const char* name, const ui::Rect& frame, do
     label->setName(name);
     label->setFont(bold ? ui::Font::boldSystemFontOfSize(size) : ui::Font::systemFontOfSize(size));
     label->setTextColor(color);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

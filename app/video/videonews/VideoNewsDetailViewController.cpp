@@ -44,7 +44,6 @@ std::shared_ptr<ui::Label> headerLabel(const char* name, const ui::Rect& frame, 
     label->setName(name);
     label->setFont(ui::Font::systemFontOfSize(size));
     label->setTextColor(color);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

@@ -48,7 +48,6 @@ void VideoNewsListView::initLoadMoreVIEW() {
     markLabel_->setName("MarkLabel");
     markLabel_->setTextAlignment(ui::TextAlignment::Center);
     markLabel_->setTextColor(ui::Color::blackColor());
-    markLabel_->setBackgroundColor(ui::Color::clearColor());
     markLabel_->setText(kMoreText);
     loadMoreView_->addSubview(markLabel_);
 }

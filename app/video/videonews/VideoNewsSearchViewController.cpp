@@ -135,7 +135,6 @@ void VideoNewsSearchViewController::buildEmptyResultView() {
     label->setName("emptyLabel");
     label->setText(kEmptyResultText);
     label->setFont(ui::Font::boldSystemFontOfSize(18));
-    label->setBackgroundColor(ui::Color::clearColor());
     emportView_->addSubview(label);
     emportView_->setHidden(true);
     view()->addSubview(emportView_);

@@ -20,7 +20,6 @@ std::shared_ptr<ui::Label> commentLabel(const char* name, const ui::Rect& frame,
     label->setName(name);
     label->setFont(font);
     label->setTextColor(colour);
-    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 
@@ -156,8 +155,10 @@ std::shared_ptr<CommentsPreview> CommentsPreview::create(const ui::Rect& frame) 
 void CommentsPreview::build() {
     usernameLbl_ = commentLabel("usernameLbl", ui::Rect(), ui::Font::boldSystemFontOfSize(16), ui::Color::blackColor());
     usernameLbl_->setNumberOfLines(2);
+    usernameLbl_->setBackgroundColor(ui::Color::clearColor());
     addSubview(usernameLbl_);
     commentLbl_ = commentLabel("commentLbl", ui::Rect(), ui::Font::systemFontOfSize(13), ui::Color::darkGrayColor());
     commentLbl_->setNumberOfLines(0);
+    commentLbl_->setBackgroundColor(ui::Color::clearColor());
     addSubview(commentLbl_);
 }

@@ -96,7 +96,6 @@ void InforCommentViewController::buildBars(double top) {
     title->setText(kTitle);
     title->setFont(ui::Font::fontWithName("Arial", 20));
     title->setTextAlignment(ui::TextAlignment::Center);
-    title->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(title);
 
     auto back = ui::Button::create(ui::Rect(0, top, 50, kBarContentHeight));
@@ -119,7 +118,6 @@ void InforCommentViewController::buildBars(double top) {
     itemTitle->setName("commentTitle");
     itemTitle->setText(commentTitle_);
     itemTitle->setFont(ui::Font::boldSystemFontOfSize(17));
-    itemTitle->setBackgroundColor(ui::Color::clearColor());
     view()->addSubview(itemTitle);
 }
 

@@ -87,7 +87,6 @@ ui::TableViewCellPtr QVJubaoViewController::cellForRowAtIndexPath(ui::TableView&
         tick->setText("√");
         tick->setFont(ui::Font::boldSystemFontOfSize(17));
         tick->setTextColor(ui::Color::rgb255(0, 122, 255));
-        tick->setBackgroundColor(ui::Color::clearColor());
     }
     cell->setAccessoryView(tick);
     return cell;

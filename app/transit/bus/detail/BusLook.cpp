@@ -35,7 +35,6 @@ std::shared_ptr<ui::View> makeDropDownMenu(double screenWidth, double top, int r
     auto menu = ui::View::create(ui::Rect(screenWidth - kMenuWidth - kMenuRightInset, top, kMenuWidth,
                                           kMenuTopHeight + extraRows * kMenuRowHeight));
     menu->setName("rightView");
-    menu->setBackgroundColor(ui::Color::clearColor());
     auto topPicture = ui::ImageView::create(ui::Rect(0, 0, kMenuWidth, kMenuTopHeight));
     topPicture->setImage(ui::Image::imageNamed("Bus_detailRightTop.png"));
     menu->addSubview(topPicture);

@@ -113,6 +113,5 @@ void BusRouteCell::showDistance(const std::string& distince) {
 
 std::shared_ptr<ui::View> BusCardList::viewForFooterInSection(ui::TableView&, long) {
     auto gap = ui::View::create(ui::Rect(0, 0, BusRouteCell::kWidth, kCardGap));
-    gap->setBackgroundColor(ui::Color::clearColor());
     return gap;
 }

@@ -271,7 +271,6 @@ std::shared_ptr<ui::View> NewSearchViewController::viewForHeaderInSection(ui::Ta
     if (!firstBool_) return nullptr;
     const double width = kit::screenWidth();
     auto header = ui::View::create(ui::Rect(0, 0, width, kHistoryHeaderHeight));
-    header->setBackgroundColor(ui::Color::clearColor());
     auto title = ui::Label::create(ui::Rect(15, 0, width - 30, kHistoryHeaderHeight - 1));
     title->setName("historyTitle");
     title->setTextColor(ui::Color::whiteColor());
