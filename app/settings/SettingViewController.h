@@ -108,6 +108,8 @@ public:
     const std::shared_ptr<ui::Button>& openPushBtn() const { return openPushBtn_; }
     const std::shared_ptr<ui::Button>& closePushBtn() const { return closePushBtn_; }
     const std::shared_ptr<ui::ImageView>& whiteIm() const { return whiteIm_; }
+    // The push switch of the layout: the custom switch is that switch.
+    const std::shared_ptr<ui::View>& openPushSwitch() const { return switchBtn_; }
     // Whether the switch shows pushes on.
     bool pushShownOn() const;
 

@@ -81,7 +81,7 @@ void UserCenterViewController::viewWillAppear(bool animated) {
 void UserCenterViewController::buildHeader() {
     const double width = kit::screenWidth();
     auto self = sharedFromThis<UserCenterViewController>();
-    auto picture = ui::ImageView::create(ui::Rect(0, -20, width, kStartHight + 20));
+    auto picture = ui::ImageView::create(ui::Rect(0, -20, width, startHight_ + 20));
     picture->setName("headerPicture");
     picture->setImage(ui::Image::imageNamed("bg_usercenter_960.jpg"));
     picture->setUserInteractionEnabled(true);
@@ -109,11 +109,11 @@ void UserCenterViewController::buildHeader() {
 void UserCenterViewController::buildContent() {
     const double width = kit::screenWidth();
     if (!upView_) {
-        upView_ = ui::View::create(ui::Rect(0, 50, width, kStartHight - 50));
+        upView_ = ui::View::create(ui::Rect(0, 50, width, startHight_ - 50));
         upView_->setName("upView");
         view()->addSubview(upView_);
 
-        userHead_ = ui::ImageView::create(ui::Rect((width - 70) / 2, kStartHight - 175, 70, 70));
+        userHead_ = ui::ImageView::create(ui::Rect((width - 70) / 2, startHight_ - 175, 70, 70));
         userHead_->setName("UserHead");
         userHead_->layer().setCornerRadius(35);
         userHead_->layer().setMasksToBounds(true);
@@ -122,7 +122,7 @@ void UserCenterViewController::buildContent() {
             sharedFromThis<UserCenterViewController>(), &UserCenterViewController::clickImageEGO));
         upView_->addSubview(userHead_);
 
-        userName_ = ui::Label::create(ui::Rect((width - 200) / 2, kStartHight - 95, 200, 20));
+        userName_ = ui::Label::create(ui::Rect((width - 200) / 2, startHight_ - 95, 200, 20));
         userName_->setName("userName");
         userName_->setTextAlignment(ui::TextAlignment::Center);
         userName_->setTextColor(ui::Color::whiteColor());
@@ -150,7 +150,7 @@ void UserCenterViewController::showName() {
 
 void UserCenterViewController::buildRows() {
     if (rowsPanel_) rowsPanel_->removeFromSuperview();
-    rowsPanel_ = ui::View::create(ui::Rect(0, kStartHight + 10, kit::screenWidth(), 3 * kCentreRowHeight));
+    rowsPanel_ = ui::View::create(ui::Rect(0, startHight_ + 10, kit::screenWidth(), 3 * kCentreRowHeight));
     rowsPanel_->setName("rows");
     rowsPanel_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(rowsPanel_);

@@ -64,6 +64,8 @@ public:
     // ---- state ----
     const std::optional<base::Dictionary>& dic_for_info() const { return dicForInfo_; }
     const std::string& isreSetSecretQ() const { return isreSetSecretQ_; }
+    // The height of the header area, from which the header's layout follows.
+    std::int32_t startHight() const { return startHight_; }
     // The user's bills as "/pay/main/OrderList" gave them ("data").
     const base::Array& orderList() const { return orderList_; }
 
@@ -109,6 +111,7 @@ private:
     void loadOrderList(const std::string& uid);
 
     std::shared_ptr<rt::OperationQueue> operationQueue_;
+    std::int32_t startHight_ = kStartHight;
     std::optional<base::Dictionary> dicForInfo_;
     std::string isreSetSecretQ_ = "(null)";
     bool firstLoadShown_ = false;

@@ -50,6 +50,15 @@ public:
     const std::shared_ptr<ui::View>& disclose_ImageView() const { return disclose_ImageView_; }
     const std::shared_ptr<ui::View>& disclose_contView() const { return disclose_contView_; }
     const std::vector<std::shared_ptr<ui::ImageView>>& imageArray() const { return imageArray_; }
+    // The photo views one by one (tags 1 to 4); none beyond the photos the
+    // tip-off has.
+    std::shared_ptr<ui::ImageView> disImage0() const { return disImage(0); }
+    std::shared_ptr<ui::ImageView> disImage1() const { return disImage(1); }
+    std::shared_ptr<ui::ImageView> disImage2() const { return disImage(2); }
+    std::shared_ptr<ui::ImageView> disImage3() const { return disImage(3); }
+    std::shared_ptr<ui::ImageView> disImage(std::size_t index) const {
+        return index < imageArray_.size() ? imageArray_[index] : nullptr;
+    }
     const std::shared_ptr<ui::ImageView>& videoFrame() const { return videoFrame_; }
     const std::shared_ptr<ui::Label>& stateLabel() const { return stateLabel_; }
     const std::shared_ptr<ui::Button>& editorButton() const { return editorButton_; }

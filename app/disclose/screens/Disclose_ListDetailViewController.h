@@ -85,6 +85,13 @@ public:
     const std::shared_ptr<ui::View>& disclose_ImageView() const { return disclose_ImageView_; }
     const std::shared_ptr<ui::View>& disclose_contView() const { return disclose_contView_; }
     const std::vector<std::shared_ptr<ui::ImageView>>& imageArray() const { return imageArray_; }
+    // The photo views one by one; none beyond the photos the tip-off has.
+    std::shared_ptr<ui::ImageView> disImage0() const { return disImage(0); }
+    std::shared_ptr<ui::ImageView> disImage1() const { return disImage(1); }
+    std::shared_ptr<ui::ImageView> disImage2() const { return disImage(2); }
+    std::shared_ptr<ui::ImageView> disImage3() const { return disImage(3); }
+    // The loaded comments in the server's order, one table section each.
+    const std::vector<Disclose_CommentRecord>& commentslistArray() const { return commentTable().comments(); }
     const std::shared_ptr<ui::ImageView>& logoImgView() const { return logoImgView_; }
     const std::shared_ptr<ui::Button>& playBtn() const { return playBtn_; }
     const std::shared_ptr<ui::Label>& disNumLabel() const { return disNumLabel_; }
@@ -123,6 +130,9 @@ private:
     void loadImageURLWithNum(int index);
     void imageViewLoadedImage(int tag, const ui::ImagePtr& image);
     void setDiscloseImageFrame(int count);
+    std::shared_ptr<ui::ImageView> disImage(std::size_t index) const {
+        return index < imageArray_.size() ? imageArray_[index] : nullptr;
+    }
     // The photo area's height as the photos (and the video) now need it.
     double photoAreaHeight() const;
     // Lays the photo area, the text block and the header out again.

@@ -91,8 +91,13 @@ public:
     bool usesCache() const { return usesCache_; }
     void setUsesCache(bool uses) { usesCache_ = uses; }
 
-    // The running download of that image (tests).
+    // The running download of that image, or none, and the bytes it has
+    // brought so far.
     const std::shared_ptr<net::URLConnection>& connection(Size size) const { return slot(size).connection; }
+    const std::shared_ptr<net::URLConnection>& thumbConnection() const { return thumb_.connection; }
+    const std::shared_ptr<net::URLConnection>& fullsizeConnection() const { return full_.connection; }
+    const base::Data& thumbData() const { return thumb_.data; }
+    const base::Data& fullsizeData() const { return full_.data; }
 
     // The download callbacks; a connection that serves neither image
     // changes nothing.

@@ -78,6 +78,9 @@ public:
     std::int64_t heightOfTextView() const { return heightOfTextView_; }
     std::int64_t lineNumMax() const { return lineNumMax_; }
     void setLineNumMax(std::int64_t value) { lineNumMax_ = value; }
+    // Kept for the caller; the view never reads it.
+    const std::string& currentStr() const { return currentStr_; }
+    void setCurrentStr(std::string value) { currentStr_ = std::move(value); }
 
 protected:
     using ui::View::View;
@@ -94,4 +97,5 @@ private:
     std::int64_t lineCount_ = 1;
     std::int64_t heightOfTextView_ = 0;
     std::int64_t lineNumMax_ = 0;
+    std::string currentStr_;
 };

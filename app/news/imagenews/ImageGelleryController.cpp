@@ -35,8 +35,12 @@ void ImageGelleryController::makeGallery() {
     });
     std::weak_ptr<ImageGelleryController> weak = weak_from_this();
     ownedGallery_->addTitleObserver(weak, [weak](const std::string&) {
-        if (auto controller = weak.lock()) controller->swithNavigationTitle();
+        if (auto controller = weak.lock()) controller->observeValueForKeyPath("title");
     });
+}
+
+void ImageGelleryController::observeValueForKeyPath(std::string_view keyPath) {
+    if (keyPath == "title") swithNavigationTitle();
 }
 
 std::shared_ptr<VekTaGalleryViewController> ImageGelleryController::currentGarrey() const { return gallery_.lock(); }

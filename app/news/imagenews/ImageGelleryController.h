@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/kit/gallery/VekTaGalleryViewControllerDelegate.h"
 #include "app/news/imagenews/ImageNewsDetailModel.h"
@@ -48,6 +49,8 @@ public:
     // The title bar's title, then the gallery's pictures again.
     void reloadGallery();
     void swithNavigationTitle();
+    // The gallery's observed keys: a change of its "title" retitles the bar.
+    void observeValueForKeyPath(std::string_view keyPath);
     // The gallery keeps this controller alive from now on, and this
     // controller keeps the gallery only weakly (no cycle).
     void handOverToGallery();

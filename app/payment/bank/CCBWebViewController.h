@@ -38,6 +38,9 @@ public:
     // 1: the web view takes the whole height of the page.
     std::int32_t differTag() const { return differTag_; }
     void setDifferTag(std::int32_t value) { differTag_ = value; }
+    // Kept for an opener; the page never reads it.
+    const std::string& selectToolBar() const { return selectToolBar_; }
+    void setSelectToolBar(std::string value) { selectToolBar_ = std::move(value); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -63,5 +66,6 @@ private:
 
     std::int32_t selectNum_ = 0;
     std::int32_t differTag_ = 0;
+    std::string selectToolBar_;
     std::shared_ptr<ui::View> ownBar_;
 };

@@ -89,6 +89,9 @@ public:
     std::optional<std::string> shownMessage() const { return errorPanel_.shownMessage(); }
     const std::shared_ptr<ui::View>& middleView() const { return middleView_; }
     const std::shared_ptr<CustomChooseMoneryView>& chooseMoneryView() const { return chooseMoneryView_; }
+    // The slot of the control that opens the amount choice; the screen's
+    // layout makes none, so it stays empty.
+    const std::shared_ptr<ui::Button>& btn_showChooseMonery() const { return btn_showChooseMonery_; }
 
     // ---- actions ----
     void rechargeAction(ui::Button& sender);
@@ -145,5 +148,6 @@ private:
     std::shared_ptr<ui::ImageView> yindaoImage_;
     std::shared_ptr<ui::View> middleView_;
     std::shared_ptr<CustomChooseMoneryView> chooseMoneryView_;
+    std::shared_ptr<ui::Button> btn_showChooseMonery_;
     account_frame::ErrorPanel errorPanel_;
 };

@@ -51,10 +51,12 @@ void ScanViewController::scanAnimate() {
     animation.duration = kLineDuration;
     animation.autoreverses = true;
     animation.repeatCount = ui::kRepeatForever;
+    anim_ = animation;
     // Without a key: every scan stops the line (stopAnimate) before the next starts it.
     lineImage_->layer().addAnimation(std::move(animation), "");
 }
 
 void ScanViewController::stopAnimate() {
     if (lineImage_) lineImage_->layer().removeAllAnimations();
+    anim_.reset();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Layer.h"
 
 // The scanning overlay laid over the camera picture: a mask, a top strip,
 // four corner marks around the scanning window and a scan line that moves
@@ -22,6 +24,8 @@ public:
     void stopAnimate();
 
     const std::shared_ptr<ui::ImageView>& lineImage() const { return lineImage_; }
+    // The running line animation; none while the line stands still.
+    const std::optional<ui::LayerAnimation>& anim() const { return anim_; }
     // 20 from system 7 on, else 0.
     double iosVerFloat() const { return iosVerFloat_; }
 
@@ -34,5 +38,6 @@ private:
     std::shared_ptr<ui::ImageView> addPicture(const std::string& name, const ui::Rect& frame);
 
     std::shared_ptr<ui::ImageView> lineImage_;
+    std::optional<ui::LayerAnimation> anim_;
     double iosVerFloat_ = 0;
 };

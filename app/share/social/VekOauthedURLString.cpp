@@ -87,9 +87,13 @@ VekOauthedURLString::SignedParts VekOauthedURLString::generateSignatureWithUrl(
     const net::URL& url, std::string_view consumerSecret, const std::optional<std::string>& tokenSecret,
     std::string_view httpMethod, const base::Dictionary& parameters) {
     SignedParts parts = generateSignatureBaseWithUrl(url, httpMethod, parameters);
-    parts.value = base::digest::hmacSha1Base64(signingKey(consumerSecret, tokenSecret), parts.value);
+    const auto digest = base::digest::hmacSha1(signingKey(consumerSecret, tokenSecret), parts.value);
+    parts.value = base64EncodedString(
+        std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
     return parts;
 }
+
+std::string VekOauthedURLString::base64EncodedString(std::string_view bytes) { return base::base64::encode(bytes); }
 
 std::optional<std::string> VekOauthedURLString::getOauthUrl(std::string_view url, std::string_view httpMethod,
                                                             const VekOauthData& credentials,

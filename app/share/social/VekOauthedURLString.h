@@ -42,6 +42,9 @@ public:
     // method "&" enc(normalized URL) "&" enc(normalized parameters).
     static SignedParts generateSignatureBaseWithUrl(const net::URL& url, std::string_view httpMethod,
                                                     const base::Dictionary& parameters);
+    // Standard Base64 of the bytes (RFC 4648 alphabet, "=" padding, one
+    // line), as the signature carries them.
+    static std::string base64EncodedString(std::string_view bytes);
     // Base64 of HMAC-SHA1 over the base string, keyed by
     // enc(consumer secret) "&" enc(token secret).
     static SignedParts generateSignatureWithUrl(const net::URL& url, std::string_view consumerSecret,

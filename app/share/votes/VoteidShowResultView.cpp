@@ -364,3 +364,11 @@ std::shared_ptr<ui::Label> VoteidShowResultView::tongtaiasLable(std::size_t row)
 std::shared_ptr<ShowProgressView> VoteidShowResultView::progressView(std::size_t row) const {
     return row < rows_.size() ? rows_[row].progressView : nullptr;
 }
+
+std::shared_ptr<rt::Timer> VoteidShowResultView::timer(std::size_t row) const {
+    return row < rows_.size() ? rows_[row].timer : nullptr;
+}
+
+float VoteidShowResultView::testProgress(std::size_t row) const {
+    return row < rows_.size() ? rows_[row].testProgress : 0.0f;
+}

@@ -83,6 +83,24 @@ public:
     // the row is not drawn.
     std::shared_ptr<ui::Label> tongtaiasLable(std::size_t row) const;
     std::shared_ptr<ShowProgressView> progressView(std::size_t row) const;
+    // The row's animation timer (none when idle) and its animation
+    // progress, 0 to 1.
+    std::shared_ptr<rt::Timer> timer(std::size_t row) const;
+    float testProgress(std::size_t row) const;
+
+    // The three rows by name.
+    std::shared_ptr<ShowProgressView> progressView1() const { return progressView(0); }
+    std::shared_ptr<ShowProgressView> progressView2() const { return progressView(1); }
+    std::shared_ptr<ShowProgressView> progressView3() const { return progressView(2); }
+    std::shared_ptr<ui::Label> tongtaias01Lable() const { return tongtaiasLable(0); }
+    std::shared_ptr<ui::Label> tongtaias02Lable() const { return tongtaiasLable(1); }
+    std::shared_ptr<ui::Label> tongtaias03Lable() const { return tongtaiasLable(2); }
+    std::shared_ptr<rt::Timer> timer01() const { return timer(0); }
+    std::shared_ptr<rt::Timer> timer02() const { return timer(1); }
+    std::shared_ptr<rt::Timer> timer03() const { return timer(2); }
+    float testProgress01() const { return testProgress(0); }
+    float testProgress02() const { return testProgress(1); }
+    float testProgress03() const { return testProgress(2); }
 
 protected:
     using ui::View::View;

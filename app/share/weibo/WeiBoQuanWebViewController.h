@@ -189,6 +189,8 @@ public:
     void displayView(const fnd::Notification&);
 
     const std::shared_ptr<ui::Button>& commentBtn() const { return commentBtn_; }
+    // The detail page's web view, the one its layout adjusts.
+    const std::shared_ptr<web::WebView>& weiboView() const { return weiBoWebView(); }
 
 private:
     WBQDetailWebViewController();

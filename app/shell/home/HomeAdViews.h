@@ -200,6 +200,9 @@ public:
     const std::shared_ptr<ui::Button>& moreButton() const { return moreButton_; }
     const std::shared_ptr<ui::Label>& adTitleLabel() const { return adTitleLabel_; }
     const std::shared_ptr<ui::ImageView>& adImageView(std::size_t i) const { return adImageViews_[i]; }
+    const std::shared_ptr<ui::ImageView>& adImageView_1() const { return adImageViews_[0]; }
+    const std::shared_ptr<ui::ImageView>& adImageView_2() const { return adImageViews_[1]; }
+    const std::shared_ptr<ui::ImageView>& adImageView_3() const { return adImageViews_[2]; }
 
 protected:
     using HomeAdViewOf::HomeAdViewOf;

@@ -87,6 +87,10 @@ std::shared_ptr<AppDelegate> AppDelegate::create() { return std::shared_ptr<AppD
 
 AppDelegate::~AppDelegate() = default;
 
+std::string AppDelegate::pushServiceUserId() const { return sdk::ChannelPushService::getUserId(); }
+
+std::string AppDelegate::pushServiceChannelid() const { return sdk::ChannelPushService::getChannelId(); }
+
 bool AppDelegate::didFinishLaunching(ui::Application& application, const base::Value& launchOptions) {
     // Before anything reads the stores.
     const StoreRepairs repairs = StoreRepairs::atStart();

@@ -138,6 +138,10 @@ public:
     const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
     const base::Dictionary& pushPayload() const { return pushPayload_; }
     bool triggeredByPush() const { return triggeredByPush_; }
+    // The channel push service's user and channel id, as its registration
+    // left them (empty before it has answered).
+    std::string pushServiceUserId() const;
+    std::string pushServiceChannelid() const;
     const std::shared_ptr<ui::ViewController>& deatilPushNewsViewController() const {
         return deatilPushNewsViewController_;
     }

@@ -187,12 +187,13 @@ void MyOrderInfomation::didFinishLoadingFlickrDataWithResults(const GetUserCente
 }
 
 void MyOrderInfomation::keepOrders(const base::Dictionary& data) {
+    dic_for_order_ = data;
     months_.clear();
     if (const base::Array* months = data.findArray("month")) {
         for (const auto& month : *months) months_.push_back(month.stringValue());
     }
-    if (const base::Dictionary* list = data.findDictionary("list")) ordersByMonth_ = *list;
-    if (const base::Dictionary* sums = data.findDictionary("stat_money")) monthSums_ = *sums;
+    if (const base::Dictionary* list = data.findDictionary("list")) dic_for_list_ = *list;
+    if (const base::Dictionary* sums = data.findDictionary("stat_money")) dic_head_view_ = *sums;
     // The sources from the last to the first, however many the reply names.
     typeNums_.clear();
     if (const base::Array* counts = data.findArray("stat_order_num")) {
@@ -209,7 +210,7 @@ void MyOrderInfomation::keepOrders(const base::Dictionary& data) {
 }
 
 const base::Array* MyOrderInfomation::ordersOf(const std::string& month) const {
-    return ordersByMonth_.findArray(month);
+    return dic_for_list_.findArray(month);
 }
 
 // ---- the ring band ----
@@ -290,7 +291,7 @@ std::optional<double> MyOrderInfomation::heightForHeaderInSection(ui::TableView&
 std::shared_ptr<ui::View> MyOrderInfomation::viewForHeaderInSection(ui::TableView&, long section) {
     auto head = ui::View::create(ui::Rect(0, 0, 320, kBillsSectionHeadHeight));
     head->setBackgroundColor(bills::sectionHeadBlue());
-    const base::Dictionary* sums = monthSums_.findDictionary(months_[static_cast<std::size_t>(section)]);
+    const base::Dictionary* sums = dic_head_view_.findDictionary(months_[static_cast<std::size_t>(section)]);
     const ui::Color blue = bills::moduleBlue();
     const ui::Font font = ui::Font::systemFontOfSize(15);
     struct Part {
@@ -439,7 +440,7 @@ void MyOrderInfomation::didFinishDeleteOrder(const std::string& month, const std
         kept.push_back(order);
     }
     if (!removed) return;
-    ordersByMonth_.set(month, base::Value(std::move(kept)));
+    dic_for_list_.set(month, base::Value(std::move(kept)));
     hasOrder_ = std::max<std::int64_t>(0, hasOrder_ - 1);
     mainTableView_->reloadData();
     if (hasOrder_ == 0) addBG();

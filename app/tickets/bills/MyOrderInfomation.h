@@ -62,6 +62,10 @@ public:
     void setHasOrder(std::int64_t count) { hasOrder_ = count; }
 
     // ---- state ----
+    // The reply's "data", and from it the orders and the sums by month key.
+    const base::Dictionary& dic_for_order() const { return dic_for_order_; }
+    const base::Dictionary& dic_for_list() const { return dic_for_list_; }
+    const base::Dictionary& dic_head_view() const { return dic_head_view_; }
     const std::vector<std::string>& array_for_mouth() const { return months_; }
     // The orders of a month, in the reply's order.
     const base::Array* ordersOf(const std::string& month) const;
@@ -78,6 +82,10 @@ public:
     const std::shared_ptr<ui::ScrollView>& headScrollView() const { return headScrollView_; }
     const std::vector<std::shared_ptr<RoCircularProgressView>>& rings() const { return rings_; }
     const std::vector<std::shared_ptr<ui::Label>>& ringNames() const { return ringNames_; }
+    // The ring placed last and the source name under it; none before the
+    // band is drawn.
+    std::shared_ptr<RoCircularProgressView> piCircular() const { return rings_.empty() ? nullptr : rings_.back(); }
+    std::shared_ptr<ui::Label> typeName_label() const { return ringNames_.empty() ? nullptr : ringNames_.back(); }
     const std::shared_ptr<ui::View>& emptyReceipt() const { return emptyReceipt_; }
     const std::shared_ptr<ui::ImageView>& noNetworkImage() const { return noNetwork_; }
     const std::shared_ptr<ui::ImageView>& yindaoImage() const { return yindaoImage_; }
@@ -143,10 +151,11 @@ private:
     void finishRequestBuyTickets(const GetUserCenterData::Reply& reply);
 
     std::int64_t hasOrder_ = 0;
+    base::Dictionary dic_for_order_;
     std::vector<std::string> months_;
-    base::Dictionary ordersByMonth_;
+    base::Dictionary dic_for_list_;
     std::vector<base::Dictionary> typeNums_;
-    base::Dictionary monthSums_;
+    base::Dictionary dic_head_view_;
     std::int32_t allNum_ = 0;
     std::vector<std::string> startPoints_;
     bool haveShowDelete_ = false;

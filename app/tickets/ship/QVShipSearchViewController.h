@@ -19,6 +19,10 @@
 #include "platform/sdk/segment/StripeSegmentedControl.h"
 #include "platform/ui/scroll/ScrollView.h"
 
+namespace ui {
+class TableView;
+}  // namespace ui
+
 class QVShipSearchViewController : public ShipScreen {
 public:
     static constexpr const char* kFirstTab = "今天";
@@ -42,6 +46,9 @@ public:
 
     const std::shared_ptr<sdk::StripeSegmentedControl>& segmentedCtr() const { return segmentedCtr_; }
     const std::shared_ptr<ui::ScrollView>& pagesScroll() const { return pagesScroll_; }
+    // A table slot the screen keeps but never fills: the day pages are the
+    // lists.
+    const std::shared_ptr<ui::TableView>& shipTicketT() const { return shipTicketT_; }
     const std::shared_ptr<QVShipDayTicketV>& page(long index) const { return pages_[static_cast<std::size_t>(index)]; }
 
 private:
@@ -53,5 +60,6 @@ private:
 
     std::shared_ptr<sdk::StripeSegmentedControl> segmentedCtr_;
     std::shared_ptr<ui::ScrollView> pagesScroll_;
+    std::shared_ptr<ui::TableView> shipTicketT_;
     std::array<std::shared_ptr<QVShipDayTicketV>, 3> pages_;
 };

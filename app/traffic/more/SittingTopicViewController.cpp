@@ -74,6 +74,7 @@ ui::TableViewCellPtr SittingTopicViewController::cellForRowAtIndexPath(ui::Table
     toggle->addTarget(sharedFromThis<SittingTopicViewController>(), &SittingTopicViewController::showLogistic,
                       ui::ControlEvent::TouchUpInside);
     cell->contentView()->addSubview(toggle);
+    btnArr_.push_back(toggle);
     return cell;
 }
 

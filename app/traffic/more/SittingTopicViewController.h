@@ -37,6 +37,8 @@ public:
     const base::Dictionary& norvektDic() const { return norvektDic_; }
     const std::vector<std::string>& arr() const { return arr_; }
     const std::shared_ptr<ui::TableView>& listTable() const { return listTable_; }
+    // The row switches, in the order the rows were built.
+    const std::vector<std::shared_ptr<ui::Button>>& btnArr() const { return btnArr_; }
 
 protected:
     SittingTopicViewController() = default;
@@ -46,4 +48,5 @@ private:
     std::string thePath_;
     std::shared_ptr<ui::TableView> listTable_;
     std::vector<std::string> arr_;
+    std::vector<std::shared_ptr<ui::Button>> btnArr_;
 };

@@ -38,9 +38,9 @@ void QVZBLiveHorizontalItem::didCreate() {
     QVLiveHorizontalItem::didCreate();
     const double width = bounds().size.width;
     const ui::Color grey = ui::Color::rgb255(128, 128, 128);
-    auto line = ui::ImageView::create(ui::Rect(0, bounds().size.height - 1, width, 1));
-    line->setImage(ui::Image::imageNamed("titlebar_line"));
-    addSubview(line);
+    lineImgView_ = ui::ImageView::create(ui::Rect(0, bounds().size.height - 1, width, 1));
+    lineImgView_->setImage(ui::Image::imageNamed("titlebar_line"));
+    addSubview(lineImgView_);
     imgView_ = ui::ImageView::create(ui::Rect(0, 0, 140, 70));
     imgView_->setImage(ui::Image::imageNamed("defaultList.png"));
     addSubview(imgView_);
@@ -134,7 +134,11 @@ void QVLiveHorizontalScrollView::setCurrentProgramWithTime(const std::optional<s
 void QVLiveHorizontalScrollView::setCurrentIndex(long index) {
     if (index == currentIndex_) return;
     currentIndex_ = index;
-    layoutPages();
+    observeValueForKeyPath("currentIndex");
+}
+
+void QVLiveHorizontalScrollView::observeValueForKeyPath(std::string_view keyPath) {
+    if (keyPath == "currentIndex") layoutPages();
 }
 
 std::vector<std::shared_ptr<QVZBLiveHorizontalItem>> QVLiveHorizontalScrollView::pageViews() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/video/programmes/QVLiveModelProgram.h"
@@ -52,6 +53,7 @@ public:
     const std::shared_ptr<ui::Label>& channelNameLabel() const { return channelNameLabel_; }
     const std::shared_ptr<ui::ImageView>& flagImgView() const { return flagImgView_; }
     const std::shared_ptr<ui::ImageView>& playImgView() const { return playImgView_; }
+    const std::shared_ptr<ui::ImageView>& lineImgView() const { return lineImgView_; }
 
 protected:
     using QVLiveHorizontalItem::QVLiveHorizontalItem;
@@ -65,6 +67,7 @@ private:
     std::shared_ptr<ui::Label> dateLabel_;
     std::shared_ptr<ui::ImageView> flagImgView_;
     std::shared_ptr<ui::ImageView> playImgView_;
+    std::shared_ptr<ui::ImageView> lineImgView_;
     long index_ = 0;
     std::int64_t status_ = kUpcoming;
     QVLiveModelProgram program_;
@@ -90,6 +93,9 @@ public:
 
     long currentIndex() const { return currentIndex_; }
     void setCurrentIndex(long index);
+    // The strip's own observed key: a change of "currentIndex" lays the
+    // pages out again.
+    void observeValueForKeyPath(std::string_view keyPath);
     const Programs& programArray() const { return programArray_; }
     // The page views in the strip, in index order.
     std::vector<std::shared_ptr<QVZBLiveHorizontalItem>> pageViews() const;

@@ -282,7 +282,7 @@ public:
     std::size_t numberOfCoversInCoverFlowView(CoverFlowView&) override { return count; }
     FlowCover coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
         FlowCover cover;
-        cover.summary = "封面" + std::to_string(index);
+        cover.flowCoverSummary = "封面" + std::to_string(index);
         return cover;
     }
     void coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) override { clicked.push_back(index); }

@@ -10,10 +10,10 @@
 
 FlowCover FlowCover::of(const VideoNews& news) {
     FlowCover cover;
-    cover.summary = news.flowCoverSummary();
-    cover.isVideo = news.flowCoverIsVideo();
-    cover.videoURL = news.flowCoverVideoURL();
-    cover.coverImageURLString = news.flowCoverCoverImageURLString();
+    cover.flowCoverSummary = news.flowCoverSummary();
+    cover.flowCoverIsVideo = news.flowCoverIsVideo();
+    cover.flowCoverVideoURL = news.flowCoverVideoURL();
+    cover.flowCoverCoverImageURLString = news.flowCoverCoverImageURLString();
     return cover;
 }
 
@@ -40,14 +40,14 @@ void ImageFrameView::didCreate() {
 }
 
 void ImageFrameView::setContentWithObject(const FlowCover& cover) {
-    if (cover.coverImage) {
-        setImage(cover.coverImage);
-    } else if (cover.coverImageURLString) {
-        sdk::setImageWithURL(sharedFromThis<ImageFrameView>(), *cover.coverImageURLString,
+    if (cover.flowCoverCoverImage) {
+        setImage(cover.flowCoverCoverImage);
+    } else if (cover.flowCoverCoverImageURLString) {
+        sdk::setImageWithURL(sharedFromThis<ImageFrameView>(), *cover.flowCoverCoverImageURLString,
                              ui::Image::imageNamed(kPlaceholder));
     }
-    title_->setText(cover.summary.value_or(""));
-    if (cover.isVideo) {
+    title_->setText(cover.flowCoverSummary.value_or(""));
+    if (cover.flowCoverIsVideo) {
         if (!playImage_) {
             playImage_ = ui::ImageView::createWithImage(ui::Image::imageNamed(kPlayBadge));
             playImage_->setName("playImage");

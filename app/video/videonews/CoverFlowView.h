@@ -34,12 +34,12 @@ class PageControl;
 
 // One cover as the carousel shows it.
 struct FlowCover {
-    std::optional<std::string> summary;
-    bool isVideo = false;
-    std::optional<std::string> videoURL;
+    std::optional<std::string> flowCoverSummary;
+    bool flowCoverIsVideo = false;
+    std::optional<std::string> flowCoverVideoURL;
     // A ready picture wins over the address.
-    ui::ImagePtr coverImage;
-    std::optional<std::string> coverImageURLString;
+    ui::ImagePtr flowCoverCoverImage;
+    std::optional<std::string> flowCoverCoverImageURLString;
 
     static FlowCover of(const VideoNews& news);
 };

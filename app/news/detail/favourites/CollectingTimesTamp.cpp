@@ -116,6 +116,7 @@ void CollectingTimesTamp::collectDataAnswered(const std::optional<base::Dictiona
 }
 
 void CollectingTimesTamp::didFinishLoadingCollcetDataWithResults(const base::Dictionary& data) {
+    result_data_ = data;
     timeLine_.clear();
     if (const base::Array* days = data.findArray("timeline")) {
         for (const auto& day : *days) {

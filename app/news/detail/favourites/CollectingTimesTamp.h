@@ -18,6 +18,7 @@
 
 #include "app/account/signin/AccountScreenFrame.h"
 #include "app/kit/frame/BaseScreen.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/ProgressPanel.h"
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
@@ -61,7 +62,11 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
 
     // ---- for the tests ----
+    const base::Dictionary& result_data() const { return result_data_; }
     const std::vector<std::string>& timeLine_data() const { return timeLine_; }
+    // The status-bar offset the title bar sits below (20 where the status
+    // bar lies over the screen, else 0).
+    float sizeXY() const { return static_cast<float>(kit::statusBarOffset()); }
     const std::shared_ptr<ui::TableView>& myTableView() const { return tableView_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
     const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
@@ -79,6 +84,7 @@ private:
     const base::Array* itemsOfDay(long section) const;
     const base::Value* itemAt(const ui::IndexPath& indexPath) const;
 
+    base::Dictionary result_data_;
     std::vector<std::string> timeLine_;
     base::Dictionary news_data_;
     std::shared_ptr<ui::TableView> tableView_;
