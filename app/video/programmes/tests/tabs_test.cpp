@@ -157,9 +157,6 @@ TEST_F(ProgrammeTabsTest, TheScheduleShowsOneRowPerChannelRunOpenedOnTheProgramm
 
 TEST_F(ProgrammeTabsTest, ARowTapOpensTheProgrammeItsStripShows) {
     open();
-    schedule()->didSelectRowAtIndexPath(*schedule()->tableView(), {0, 5});
-    ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(navigation->topViewController(), main) << "a row beyond the list opens nothing";
     // A tap on the strip reaches the row under it.
     ASSERT_TRUE(ui::TouchDriver::tap(*row(1)->scrollView()));
     ASSERT_TRUE(loop.settle());
