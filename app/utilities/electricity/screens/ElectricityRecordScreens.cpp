@@ -95,8 +95,7 @@ ui::TableViewCellPtr QianfeiMingxiViewController::cellForRowAtIndexPath(ui::Tabl
     return cell;
 }
 
-void QianfeiMingxiViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void QianfeiMingxiViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto arrear = recordAt<ElectricityArrearModel>(gridDateArray(), ip.row);
     if (!arrear) return;
     openFromRow(detailOf(arrear, GridInfoDetailViewController::kArrearsTitle, {"fee_need", "owe_damage", "owe_sum"}));
@@ -158,8 +157,7 @@ ui::TableViewCellPtr JiaofeiJiluViewController::cellForRowAtIndexPath(ui::TableV
     return cell;
 }
 
-void JiaofeiJiluViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+void JiaofeiJiluViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     if (ip.section != 0 || !delegate()) return;
     auto payment = recordAt<ElectricityPayRecordModel>(gridDateArray(), ip.row);
     if (!payment) return;
