@@ -26,10 +26,6 @@ ui::Color submitColour() { return ui::Color::rgb255(17, 99, 141); }
 
 }  // namespace
 
-SecurityQuestionForm::~SecurityQuestionForm() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- loading ----
 
 void SecurityQuestionForm::viewDidLoad() {

@@ -49,7 +49,6 @@ public:
     static constexpr const char* kDoneToast = "设置成功";
     static constexpr int kRows = 3;
 
-    ~SecurityQuestionForm() override;
 
     // ---- state and views ----
     const std::vector<SecurityQuestion>& myPickerData() const { return myPickerData_; }
