@@ -248,6 +248,8 @@ TEST_F(CommunityTest, ARowTapRecordsTheEventAndOpensTheDetailWithTheListsOwnReco
     const auto& page = screen->pages()[0];
     ASSERT_TRUE(ui::TableDriver::tapRow(page->listTableView(), ui::IndexPath::forRow(1, 0)));
     loop.advance(0.5);
+    // The detail's request goes out from a worker; wait for it rather than for the clock.
+    ASSERT_TRUE(loop.settle());
     const auto events = sdk::EventAnalytics::events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].event, "人行道被占");
