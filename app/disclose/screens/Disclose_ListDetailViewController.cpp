@@ -469,15 +469,21 @@ void Disclose_ListDetailViewController::jubaoBtnPressend() {
 
 void Disclose_ListDetailViewController::shareDislcosePressed() {
     hiddenTextkeyboard();
-    if (!detailCellModel_) return;
+    // Before the tip-off has come there is no record: the sheet still opens,
+    // with the centre's own title and text and the application image.
+    std::optional<std::string> title;
+    std::optional<std::string> text;
     ui::ImagePtr image;
-    if (detailCellModel_->photoCount() != 0 && !imageArray_.empty()) image = imageArray_.front()->image();
+    if (detailCellModel_) {
+        title = detailCellModel_->title;
+        text = detailCellModel_->content;
+        if (detailCellModel_->photoCount() != 0 && !imageArray_.empty()) image = imageArray_.front()->image();
+    }
     if (!image) image = ui::Image::imageNamed(kDefaultShareImage);
     std::optional<std::string> link;
     if (!shareLink_.empty()) link = shareLink_;
     QVShareCenter::getInstance()->presentSnsIconSheetView(sharedFromThis<Disclose_ListDetailViewController>(),
-                                                          kShareType, detailCellModel_->title,
-                                                          detailCellModel_->content, image, link);
+                                                          kShareType, title, text, image, link);
 }
 
 void Disclose_ListDetailViewController::playLiveBtnClicked() {

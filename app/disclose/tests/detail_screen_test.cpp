@@ -100,6 +100,19 @@ TEST_F(TipOffDetailTest, WithoutAnIdTheScreenShowsTheParameterErrorAndRequestsNo
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(screen->commentTableView());
     EXPECT_TRUE(screen->bottomView());
+
+    // Sharing before any tip-off still opens the sheet, with the centre's own
+    // title and the application image.
+    // (The fixture shows the navigation after the alert, so the alert lies
+    // beneath it here and is closed by its own operation.)
+    alert->hidden();
+    settle();
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->shareButton()));
+    auto centre = QVShareCenter::getInstance();
+    EXPECT_EQ(centre->shareType(), 2);
+    EXPECT_EQ(centre->shareTitle(), "爆料社区");
+    EXPECT_EQ(centre->shareImage()->size(), ui::Image::imageNamed("Icon.png")->size());
+    EXPECT_TRUE(ui::AlertDriver::tapButton(sdk::ShareClient::kSheetCancel));
 }
 
 TEST_F(TipOffDetailTest, PhotosLoadOneAfterAnotherUntilOneFailsAndEachIsAtMost250Wide) {

@@ -326,7 +326,7 @@ void VekTaNGridView::recycleVisibleCell(const std::shared_ptr<VekTaNGridBaseCell
 
 void VekTaNGridView::layoutSubviews() {
     ui::ScrollView::layoutSubviews();
-    if (getItemsCount() < 1 || rowsCount_ == 0) return;
+    if (getItemsCount() < 1) return;
     const ui::Rect visible = bounds();
     const auto shown = visibleCells_;
     for (const auto& cell : shown) {
