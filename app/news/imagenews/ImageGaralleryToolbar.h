@@ -21,10 +21,10 @@ class VekTaGalleryViewController;
 // the state comes from this device's favourites store, or from the old
 // host ("/news/favs/isfav", "newstype" "2") when the store holds nothing.
 // A toggle changes the button at once, asks the old host on a thread of its
-// own ("/news/favs/addfav" or "/news/favs/delfav"), and on the host's
-// answer keeps the device's store in step and says so; a refused or failed
-// request turns the button back and says that it failed. Nobody signed in:
-// the sign-in screen opens instead.
+// own ("/news/favs/addfav" or "/news/favs/delfav"), and says so once the
+// host has taken it; a refused or failed request turns the button back and
+// says that it failed. The toggle never writes the device's store. Nobody
+// signed in: the sign-in screen opens instead.
 class ImageGaralleryToolbar : public ui::ViewController {
 public:
     static constexpr double kHeight = 44;

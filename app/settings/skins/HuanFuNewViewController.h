@@ -18,10 +18,10 @@ class Label;
 // without one): three pages side by side in a paging scroll view, one per
 // skin with its preview and its apply button, opening on the current
 // skin's page, and the page control under them following the visible page.
-// The title follows the visible page too, so it always names the skin
-// shown. Applying another skin than the one
-// chosen writes the skin file, posts kThemeDidChangeNotification and pops;
-// applying the chosen one does nothing.
+// The title keeps naming the skin in use while the pages turn. Applying
+// another skin than the one chosen writes the skin file, posts
+// kThemeDidChangeNotification and pops; applying the chosen one does
+// nothing.
 class HuanFuNewViewController : public kit::BaseScreen,
                                 public DisplayHuanFuViewDelegate,
                                 public ui::ScrollViewDelegate {
