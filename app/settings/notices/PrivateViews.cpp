@@ -47,7 +47,7 @@ void PrivateView::didCreate() {
     NewsPreview::didCreate();
     // The table draws the separators.
     sectionLine()->setHidden(true);
-    titleLbl()->setNumberOfLines(1);
+    // The row's own two title lines, a long title cut at the tail.
     titleLbl()->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     imgView()->setImage(ui::Image::imageNamed(kDotImage));
     imgView()->setContentMode(ui::ContentMode::ScaleToFill);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/account/record/PrivateInfo.h"
 #include "app/settings/notices/PrivateViews.h"
 #include "app/settings/notices/PrivatesInfoDetailViewController.h"
 #include "app/settings/notices/PrivatesInfoSettingViewController.h"
@@ -104,6 +105,21 @@ TEST_F(NoticesTest, TheListShowsTheCountsAndMarksUnreadNotices) {
     EXPECT_EQ(unread->titleLbl()->frame().origin.x, 31);
     EXPECT_EQ(read->titleLbl()->frame().origin.x, 10);
     EXPECT_EQ(read->titleLbl()->frame().size.width - unread->titleLbl()->frame().size.width, 50);
+}
+
+TEST_F(NoticesTest, ALongNoticeTitleTakesTwoLinesCutAtTheTail) {
+    auto row = PrivateView::create(ui::Rect(0, 0, 320, PrivateView::kHeight));
+    auto notice = std::make_shared<PrivateInfo>();
+    notice->status = "1";
+    notice->title = "关于本市部分路段夜间施工期间公交线路临时调整及站点迁移的详细通知，请市民留意出行安排并提前规划";
+    row->setPrivateInfo(notice);
+    row->layoutIfNeeded();
+    const auto& title = *row->titleLbl();
+    const double line = NewsPreview::singleLineHeightWithlable(title, title.frame().size.width);
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(title.lineBreakMode(), ui::LineBreakMode::TruncateTail);
+    EXPECT_NEAR(title.frame().size.height, 2 * line, 1);
+    EXPECT_LE(title.frame().maxY(), PrivateView::kHeight);
 }
 
 TEST_F(NoticesTest, AnEmptyListEmptiesTheTableAndShowsTheServersCounts) {
