@@ -2,9 +2,9 @@
 
 // The ship search form, root of the ship module's first tab "在线订单":
 // the departure port, the arrival port and the day, and the search that
-// pushes the sailings of that day and the two after it. The ports come from
-// the service city's settings (one departure port, four arrival ports, the
-// first the default); the day starts as now. Each wheel opens in a panel in
+// pushes the sailings of that day and the two after it. The ports are
+// fixed in the form (one departure port, four arrival ports, the first the
+// default); the day starts as now. Each wheel opens in a panel in
 // the key window and writes its value at once, so "取消" keeps the value
 // turned to. The day wheel starts at 1 January 1980 and has no end: the
 // three-day limit is stated in a note only. Sends nothing and keeps nothing
