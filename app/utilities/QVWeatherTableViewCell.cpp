@@ -8,7 +8,7 @@ namespace {
 std::shared_ptr<ui::Label> weatherRowLabel(const ui::Rect& frame, const std::string& name) {
     auto label = ui::Label::create(frame);
     label->setName(name);
-    label->setFont(ui::Font::fontWithName("Helvetica Neue", 15));
+    label->setFont(ui::Font::systemFontOfSize(15));
     label->setTextColor(ui::Color::grey255(51));
     label->setBackgroundColor(ui::Color::clearColor());
     label->setText(QVWeatherTableViewCell::kPlaceholder);

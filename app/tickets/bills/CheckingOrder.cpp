@@ -282,7 +282,7 @@ void CheckingOrder::buildChart() {
     ring->setName("centreRing");
     ring->setImage(ui::Image::imageNamed("UserCenter_checkOrder_circle.png"));
     myView_->addSubview(ring);
-    const ui::Color text = ui::Color::grey255(62);
+    const ui::Color text = ui::Color::blackColor();
     auto caption = bills::makeLabel(ui::Rect(120, 80, 80, 20), "总支出", ui::Font::systemFontOfSize(17), text,
                                     ui::TextAlignment::Center);
     caption->setBackgroundColor(ui::Color::clearColor());

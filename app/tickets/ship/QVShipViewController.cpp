@@ -96,7 +96,6 @@ void QVShipViewController::createNotes(double width) {
     searchButton_->setBackgroundColor(ship::kShipBlue);
     searchButton_->setTitle(kSearchTitle, ui::ControlState::Normal);
     searchButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    searchButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(17));
     view()->addSubview(searchButton_);
     const double notesTop = top + 36 + kSearchHeight + 12;
     view()->addSubview(

@@ -75,7 +75,6 @@ std::shared_ptr<ui::Button> accidentStepButton(ui::View& parent, const ui::Rect&
                                                const char* normal, const char* highlighted) {
     auto button = ui::Button::create(frame);
     button->setTitle(title, ui::ControlState::Normal);
-    button->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
     button->setBackgroundImage(ui::Image::imageNamed(normal), ui::ControlState::Normal);
     button->setBackgroundImage(ui::Image::imageNamed(highlighted), ui::ControlState::Highlighted);
     parent.addSubview(button);
@@ -380,6 +379,7 @@ void AccidentMainViewController::reloadAccidentCodeView1() {
     auto go = accidentStepButton(panel, ui::Rect(15, 240, 290, 50), "满足以上条件，继续",
                                  "Traffic_Accident_Main_BTN1.png", "Traffic_Accident_Main_BTN1ON.png");
     go->setName("accidentContinue");
+    go->titleLabel()->setFont(ui::Font::systemFontOfSize(16));
     go->addTarget(self, &AccidentMainViewController::comeToSecView, ui::ControlEvent::TouchUpInside);
     auto call = accidentStepButton(panel, ui::Rect(15, 308, 290, 50), "不满足以上条件，请拨打110报警处理",
                                    "Traffic_Accident_Main_BTN2.png", "Traffic_Accident_Main_BTN2ON.png");
@@ -477,7 +477,7 @@ void AccidentMainViewController::addSlotButtons(ui::ScrollView& panel) {
         button->setBackgroundImage(photo ? photo : ui::Image::imageNamed(slot.placeholder), ui::ControlState::Normal);
         button->addTarget(self, &AccidentMainViewController::comeToSystemPhotoView, ui::ControlEvent::TouchUpInside);
         panel.addSubview(button);
-        auto label = accidentLabel(panel, ui::Rect(x, y + 117, 140, 20), slot.label, ui::Font::systemFontOfSize(15));
+        auto label = accidentLabel(panel, ui::Rect(x, y + 117, 140, 20), slot.label, ui::Font());
         label->setTextAlignment(ui::TextAlignment::Center);
     }
 }

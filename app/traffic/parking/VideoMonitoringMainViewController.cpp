@@ -173,7 +173,10 @@ void VideoMonitoringMainViewController::initMapChaView() {
     changeMapView_->addSubview(chooserLine(39));
     changeMapView_->addSubview(chooserLabel({50, 50, 210, 20}, "百度地图", 16, ui::Color::blackColor()));
     changeMapView_->addSubview(chooserLine(79));
-    changeMapView_->addSubview(chooserLabel({50, 90, 210, 20}, "系统自带地图", 16, ui::Color::blackColor()));
+    // The second choice keeps the plain label's look.
+    auto systemMaps = ui::Label::create({50, 90, 210, 20});
+    systemMaps->setText("系统自带地图");
+    changeMapView_->addSubview(systemMaps);
     changeMapView_->addSubview(roundedWhiteBox({5, 125, kChooserWidth, 40}));
     changeMapView_->addSubview(chooserLabel({5, 135, kChooserWidth, 20}, "取   消", 16, grey));
     const std::pair<long, ui::Rect> buttons[] = {{kOutsideAppTag, {0, 40, kChooserWidth, 39}},
