@@ -141,15 +141,15 @@ void DiscloseInforListView::didSelectRowAtIndexPath(ui::TableView& table, const 
 
 void DiscloseInforListView::openDetail(const std::shared_ptr<Disclose_listCellModel>& record) {
     sdk::EventAnalytics::event(record->title, kEventLabel, kEventCategory);
-    auto owner = superControll_.lock();
-    auto navigation = owner ? owner->navigationController() : nullptr;
-    if (!navigation) return;
     // The detail takes the list's own record, so what it changes (the
     // comment count) shows here too.
     auto detail = Disclose_ListDetailViewController::create();
     detail->setDetailCellModel(record);
     detail->loaddiscloseWithId(record->disclose_id);
-    navigation->pushViewController(detail, ui::Animated::Yes);
+    auto owner = superControll_.lock();
+    if (auto navigation = owner ? owner->navigationController() : nullptr) {
+        navigation->pushViewController(detail, ui::Animated::Yes);
+    }
 }
 
 // ---- scrolling ----

@@ -22,10 +22,11 @@ void DisplayInforImageView::didCreate() {
 }
 
 void DisplayInforImageView::loadingObjectToScrollView() {
+    // Without a delegate there are no pages, and the strip still takes its
+    // (empty) content size.
     auto delegate = delegate_.lock();
-    if (!delegate) return;
-    const std::uint64_t photos = delegate->numberOfImageView(*this);
-    const bool extraPage = delegate->displayCommentView(*this);
+    const std::uint64_t photos = delegate ? delegate->numberOfImageView(*this) : 0;
+    const bool extraPage = delegate && delegate->displayCommentView(*this);
     objectNumber_ = photos + (extraPage ? 1 : 0);
     const double width = currentRect_.size.width;
     const std::weak_ptr<DisplayInforImageView> self = sharedFromThis<DisplayInforImageView>();

@@ -368,14 +368,17 @@ void VekTaGalleryViewController::viewWillAppear(bool animated) {
     if (currentIndex_ == -1) showNextWithAnimation(false);
     else gotoImageByIndex(currentIndex_, false);
 
+    // The caller's bar goes into the container whether or not a navigation
+    // controller holds the gallery; only that controller's own bar needs one.
     auto nav = navigationController();
-    if (!nav) return;
-    navigationBarWasHidden_ = nav->isNavigationBarHidden();
-    navigationBarStyleBefore_ = nav->navigationBar()->barStyle();
+    if (nav) {
+        navigationBarWasHidden_ = nav->isNavigationBarHidden();
+        navigationBarStyleBefore_ = nav->navigationBar()->barStyle();
+    }
     if (useCustomNavigationBar_ && customNavigationBar_) {
-        nav->setNavigationBarHidden(true);
+        if (nav) nav->setNavigationBarHidden(true);
         container_->addSubview(customNavigationBar_);
-    } else {
+    } else if (nav) {
         nav->setNavigationBarHidden(false);
         nav->navigationBar()->setBarStyle(ui::BarStyle::BlackTranslucent);
     }

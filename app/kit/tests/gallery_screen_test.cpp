@@ -340,6 +340,28 @@ TEST_F(GalleryScreenTest, LeavingTheGalleryEndsItsPageViewAndRestoresTheBar) {
     EXPECT_TRUE(gallery->hidesBottomBarWhenPushed());
 }
 
+TEST_F(GalleryScreenTest, ACallersBarIsShownInsideAndOutsideANavigationController) {
+    for (const bool inNavigation : {true, false}) {
+        source = std::make_shared<PictureSource>(2);
+        gallery = VekTaGalleryViewController::initWithPhotoSource(source);
+        gallery->setCache(cache);
+        auto bar = ui::View::create(ui::Rect(0, 0, 320, 44));
+        gallery->setUseCustomNavigationBar(true);
+        gallery->setCustomNavigationBar(bar);
+        if (inNavigation) {
+            nav = ui::NavigationController::create(gallery);
+            window->setRootViewController(nav);
+        } else {
+            window->setRootViewController(gallery);
+        }
+        loop.settle();
+        EXPECT_TRUE(bar->superview()) << inNavigation;
+        if (inNavigation) {
+            EXPECT_TRUE(nav->isNavigationBarHidden());
+        }
+    }
+}
+
 TEST_F(GalleryScreenTest, GoldenGalleryWithCaption) {
     open(5, 1);
     gallery->layoutViews();

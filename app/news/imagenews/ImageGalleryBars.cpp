@@ -74,8 +74,7 @@ void ImageGalleryNavigation::loadView() {
 void ImageGalleryNavigation::goback() {
     auto gallery = currentGallery();
     if (!gallery) return;
-    auto navigation = gallery->navigationController();
-    if (navigation && navigation->viewControllers().size() > 1 && navigation->topViewController() == gallery) {
+    if (auto navigation = gallery->navigationController()) {
         navigation->popViewControllerAnimated(ui::Animated::Yes);
         return;
     }

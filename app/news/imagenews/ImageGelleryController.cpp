@@ -1,7 +1,6 @@
 #include "app/news/imagenews/ImageGelleryController.h"
 
 #include "app/kit/gallery/VekTaGalleryViewController.h"
-#include "app/kit/nav/ModalNavigation.h"
 #include "app/news/imagenews/ImageGalleryBars.h"
 #include "app/news/imagenews/ImageGaralleryToolbar.h"
 #include "app/news/imagenews/ImageNewsDetailModel.h"
@@ -71,9 +70,7 @@ void ImageGelleryController::showGallery() {
     if (auto navigation = navigation_.lock()) {
         navigation->pushViewController(gallery, ui::Animated::Yes);
     } else if (auto parent = parentViewController()) {
-        // The gallery shows its own title bar only inside a navigation
-        // stack (whose bar it hides).
-        kit::presentInNavigation(gallery, parent);
+        parent->presentViewController(gallery, ui::Animated::Yes);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "app/news/imagenews/ImageGelleryController.h"
 #include "app/news/imagenews/ImageNews.h"
 #include "app/news/imagenews/ImageNewsDetailModel.h"
-#include "platform/ui/controllers/NavigationController.h"
 
 namespace {
 
@@ -46,11 +45,8 @@ std::shared_ptr<ui::ViewController> makeGallery(const ScreenTable::Properties& p
     auto gallery = controller->currentGarrey();
     controller->handOverToGallery();
     startLoading(*model, properties);
-    // The gallery shows its own title bar only inside a navigation stack.
-    auto stack = ui::NavigationController::create(gallery);
-    stack->setNavigationBarHidden(true);
-    ScreenTable::handModelAlong(*stack, model);
-    return stack;
+    ScreenTable::handModelAlong(*gallery, model);
+    return gallery;
 }
 
 }  // namespace

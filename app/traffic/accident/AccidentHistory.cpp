@@ -31,6 +31,12 @@ std::string historyTimeText(const base::Value& row) {
     return formatter.stringFromDate(base::Date::fromTimeIntervalSince1970(base::Value(seconds).doubleValue()));
 }
 
+// The case number as text; a row without one (or with null) shows none.
+std::string historyNumberText(const base::Value& row) {
+    const base::Value& number = row["accident_no"];
+    return number.isNull() ? std::string() : number.description();
+}
+
 const char* historyStatusImage(const base::Value& row) {
     switch (row["status"].intValue()) {
         case 1: return "Traffic_Accident_Status1.png";
@@ -138,7 +144,7 @@ ui::TableViewCellPtr AccidentMainViewController::cellForRowAtIndexPath(ui::Table
     cell->setSelectionStyle(ui::CellSelectionStyle::None);
     ui::View& content = *cell->contentView();
     historyLabel(content, ui::Rect(15, 20, 150, 20), "事故编号：", "accidentNumberTitle");
-    historyLabel(content, ui::Rect(100, 20, 150, 20), row["accident_no"].description(), "accidentNumber");
+    historyLabel(content, ui::Rect(100, 20, 150, 20), historyNumberText(row), "accidentNumber");
     historyLabel(content, ui::Rect(15, 55, 100, 20), "上传时间：", "accidentTimeTitle");
     historyLabel(content, ui::Rect(100, 55, 165, 20), historyTimeText(row), "accidentTime");
     auto line = ui::ImageView::create(ui::Rect(0, 84.5, 320, 0.5));

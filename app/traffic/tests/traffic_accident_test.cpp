@@ -866,6 +866,22 @@ TEST_F(TrafficAccidentTest, RowsShowTheDealOrSentTimeInShanghaiAndTheStateIcons)
     }
 }
 
+TEST_F(TrafficAccidentTest, ARowWithoutNumberOrDealTimeShowsNoNumberAndItsSentTime) {
+    fnd::TimeZone::setSystemTimeZone(*fnd::TimeZone::timeZoneWithName("America/New_York"));
+    server.route("host.traffic", "POST", kAccidentHistoryPath,
+                 backend::Reply::json(R"({"errorCode":0,"data":{"list":[)"
+                                      R"({"add_time":1700000000,"status":1},)"
+                                      R"({"accident_no":null,"deal_time":null,"add_time":"1700000000","status":2}]}})"));
+    auto screen = open();
+    tap(named(screen->upScrollView(), "accidentTab2"));
+    finish();
+    ASSERT_EQ(screen->historyArray().size(), 2u);
+    for (long i = 0; i < 2; ++i) {
+        EXPECT_EQ(rowText(*screen, i, "accidentNumber"), "") << i;
+        EXPECT_EQ(rowText(*screen, i, "accidentTime"), "2023-11-15 06:13:20") << i;
+    }
+}
+
 TEST_F(TrafficAccidentTest, ASecondSelectionDoesNotReloadAPullDoesAndARefusalKeepsTheRows) {
     auto screen = open();
     tap(named(screen->upScrollView(), "accidentTab2"));

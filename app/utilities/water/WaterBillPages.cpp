@@ -1,5 +1,6 @@
 #include "app/utilities/water/WaterBillPages.h"
 
+#include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
 #include "app/utilities/water/ShuiWuGetDataClass.h"
 #include "app/utilities/water/WaterLook.h"
@@ -83,7 +84,8 @@ void WaterAccountPage::replied(const std::string& account, const std::optional<b
 
 std::string WaterAccountPage::monthAndAmount(long row, std::string_view amountKey) const {
     const base::Value& record = itemAt(dataArray_, row);
-    return base::format("%@：    %@", record.get("ym"), record.get(amountKey));
+    // A month or amount the record lacks (or holds as null) shows as nothing.
+    return base::format("%@：    %@", stringObjectForKey(record, "ym"), stringObjectForKey(record, amountKey));
 }
 
 // ---- payments ----

@@ -229,7 +229,7 @@ TEST_F(GalleryTest, the_favourite_button_offers_the_sign_in_when_nobody_is_signe
     loop.advance(1.0);
     settleWithPictures();
     auto stack =
-        std::dynamic_pointer_cast<ui::NavigationController>(gallery->navigationController()->presentedViewController());
+        std::dynamic_pointer_cast<ui::NavigationController>(gallery->presentedViewController());
     ASSERT_TRUE(stack);
     EXPECT_TRUE(std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front()));
     EXPECT_FALSE(bar->saveButton()->isSelected());
@@ -250,7 +250,7 @@ TEST_F(GalleryTest, both_comment_buttons_open_the_items_news_comments) {
         loop.advance(1.0);
         settleWithPictures();
         auto comments =
-            std::dynamic_pointer_cast<NotBuiltYetViewController>(gallery->navigationController()->presentedViewController());
+            std::dynamic_pointer_cast<NotBuiltYetViewController>(gallery->presentedViewController());
         ASSERT_TRUE(comments);
         EXPECT_EQ(comments->screenClassName(), "InforCommentViewController");
         const auto& values = comments->properties();
@@ -299,7 +299,7 @@ TEST_F(GalleryTest, a_thumbnail_turns_the_gallery_to_its_picture) {
     loop.advance(1.0);
     settleWithPictures();
     EXPECT_EQ(gallery->currentIndex(), 2);
-    EXPECT_FALSE(gallery->navigationController()->presentedViewController());
+    EXPECT_FALSE(gallery->presentedViewController());
 }
 
 TEST_F(GalleryTest, the_store_keeps_each_users_favourites_apart_in_its_file) {

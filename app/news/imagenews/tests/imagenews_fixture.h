@@ -74,16 +74,12 @@ protected:
     // The gallery of an item as the screen table opens it, presented over a
     // fresh host, its pictures in.
     std::shared_ptr<VekTaGalleryViewController> openGallery(const base::Dictionary& properties) {
-        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(
+        auto gallery = std::dynamic_pointer_cast<VekTaGalleryViewController>(
             ScreenTable::makeScreen("ImageGelleryController", properties));
-        EXPECT_TRUE(stack);
-        if (!stack) return nullptr;
-        EXPECT_TRUE(stack->isNavigationBarHidden());
-        auto gallery = std::dynamic_pointer_cast<VekTaGalleryViewController>(stack->viewControllers().front());
         EXPECT_TRUE(gallery);
         if (!gallery) return nullptr;
         openHost();
-        host->presentViewController(stack, ui::Animated::No);
+        host->presentViewController(gallery, ui::Animated::No);
         settleWithPictures();
         waitForCurrentPicture(*gallery);
         return gallery;
@@ -106,11 +102,9 @@ protected:
                                             {"link", "http://api.quvimarsk.test/news/imagenews/i01.json"}});
     }
 
-    // The gallery a screen presents (the root of the stack it presents).
+    // The gallery a screen presents.
     static std::shared_ptr<VekTaGalleryViewController> galleryOver(const ui::ViewController& presenter) {
-        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presenter.presentedViewController());
-        if (!stack || stack->viewControllers().empty()) return nullptr;
-        return std::dynamic_pointer_cast<VekTaGalleryViewController>(stack->viewControllers().front());
+        return std::dynamic_pointer_cast<VekTaGalleryViewController>(presenter.presentedViewController());
     }
 
     // The controller a gallery from the screen table carries.

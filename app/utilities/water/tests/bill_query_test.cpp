@@ -199,6 +199,19 @@ TEST_F(WaterBillQueryTest, APaymentOpensItsLinesAndOneWithoutLinesShowsOnlyTheHe
     EXPECT_TRUE(detail->myTableView()->tableFooterView());
 }
 
+TEST_F(WaterBillQueryTest, APaymentWithoutMonthOrAmountShowsNothingInTheirPlace) {
+    auto query = openQuery();
+    ASSERT_TRUE(query);
+    server.route("host.old", "POST", kPaymentsPath,
+                 backend::Reply::json(R"({"errorCode": 0, "data": [{"skje": "3"}, {"ym": "2014-08", "skje": null}]})"));
+    report(*query, "1234567");
+    auto& payTable = *query->payView()->tableView();
+    ASSERT_EQ(query->payView()->numberOfRowsInSection(payTable, 0), 2);
+    EXPECT_EQ(texts(query->payView()->cellForRowAtIndexPath(payTable, {0, 0})), std::vector<std::string>{"：    3"});
+    EXPECT_EQ(texts(query->payView()->cellForRowAtIndexPath(payTable, {0, 1})),
+              std::vector<std::string>{"2014-08：    "});
+}
+
 TEST_F(WaterBillQueryTest, AnEarlierAccountsLateReplyNeverReplacesTheCurrentAccountsRows) {
     auto query = openQuery();
     ASSERT_TRUE(query);
