@@ -51,7 +51,6 @@ void NetworkViewController::viewDidLoad() {
     myTableView_ = ui::TableView::create(ui::Rect(0, kNetworkListTop, 320, bounds.maxY() - kNetworkListTop));
     myTableView_->setName("myTableView");
     myTableView_->setBackgroundColor(ui::Color::clearColor());
-    myTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
     myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(myTableView_);

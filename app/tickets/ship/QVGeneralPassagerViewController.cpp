@@ -49,6 +49,8 @@ void QVGeneralPassagerViewController::viewDidLoad() {
     const auto self = sharedFromThis<QVGeneralPassagerViewController>();
     passageT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, listHeight), self, self);
     passageT_->setName("passageT");
+    // The kit's table draws no separator lines; this list keeps the platform's.
+    passageT_->setSeparatorStyle(ui::SeparatorStyle::SingleLine);
     passageT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,
                              [](const std::string&) { return QVGeneralPassagerTableViewCell::create(); });
     view()->addSubview(passageT_);

@@ -36,6 +36,8 @@ void QVShipOrderViewController::viewDidLoad() {
     shipTicketOrderT_ = KTGeneralControl::createGroupTableView(
         ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
+    // The kit's table draws no separator lines; this list keeps the platform's.
+    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::SingleLine);
     shipTicketOrderT_->registerClass(QVCarInfoTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVCarInfoTableViewCell::create(); });
     shipTicketOrderT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,

@@ -36,6 +36,8 @@ void QVShipSpaceDetailViewController::viewDidLoad() {
     const auto self = sharedFromThis<QVShipSpaceDetailViewController>();
     shipSpaceT_ = KTGeneralControl::createTableView(ui::Rect(0, 0, screen.width, screen.height - 64), self, self);
     shipSpaceT_->setName("shipSpaceT");
+    // The kit's table draws no separator lines; this list keeps the platform's.
+    shipSpaceT_->setSeparatorStyle(ui::SeparatorStyle::SingleLine);
     shipSpaceT_->registerClass(QVShipTickPriceTableViewCell::kReuseIdentifier,
                                [](const std::string&) { return QVShipTickPriceTableViewCell::create(); });
     shipSpaceT_->setTableHeaderView(createTableHeader(screen.width));

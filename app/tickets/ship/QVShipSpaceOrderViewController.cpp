@@ -34,6 +34,8 @@ void QVShipSpaceOrderViewController::viewDidLoad() {
     shipTicketOrderT_ = KTGeneralControl::createTableView(
         ui::Rect(0, 0, screen.width, screen.height - 64 - kBottomBarHeight), self, self);
     shipTicketOrderT_->setName("shipTicketOrderT");
+    // The kit's table draws no separator lines; this list keeps the platform's.
+    shipTicketOrderT_->setSeparatorStyle(ui::SeparatorStyle::SingleLine);
     shipTicketOrderT_->registerClass(QVPassengerTableViewCell::kReuseIdentifier,
                                      [](const std::string&) { return QVPassengerTableViewCell::create(); });
     shipTicketOrderT_->setTableHeaderView(createTableHeader(screen.width));

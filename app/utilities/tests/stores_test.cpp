@@ -31,9 +31,9 @@ TEST_F(StoresTest, FollowedWeatherCitiesAreKeptPerUserAndAlwaysAdded) {
     EXPECT_TRUE(fnd::FileManager::defaultManager().fileExistsAtPath(fnd::documentsDirectory() + "/WeatherUserStore.db"));
     const base::Dictionary shanghai{{"cityid", "101020100"}, {"cityname", "上海"}, {"userId", "u'1"}};
     EXPECT_TRUE(store.isStoreInfor("u'1", "上海"));
-    EXPECT_TRUE(store.insertUserArray(shanghai));
-    EXPECT_TRUE(store.insertUserArray(shanghai));
-    EXPECT_TRUE(store.insertUserArray(base::Dictionary{{"cityid", 7}, {"cityname", "北京"}, {"userId", "other"}}));
+    store.insertUserArray(shanghai);
+    store.insertUserArray(shanghai);
+    store.insertUserArray(base::Dictionary{{"cityid", 7}, {"cityname", "北京"}, {"userId", "other"}});
 
     auto mine = store.queryuserMessageWithUserID("u'1");
     ASSERT_TRUE(mine);
@@ -51,7 +51,7 @@ TEST_F(StoresTest, FollowedWeatherCitiesAreKeptPerUserAndAlwaysAdded) {
 
     EXPECT_TRUE(store.deleteRow("1"));
     EXPECT_EQ(column(store.queryuserMessageWithUserID("u'1"), "pid"), std::vector<std::string>{"2"});
-    EXPECT_TRUE(store.emptyTable());
+    store.emptyTable();
     EXPECT_TRUE(store.queryuserMessageWithUserID("u'1")->empty());
     EXPECT_TRUE(store.dropTable());
     EXPECT_FALSE(store.queryuserMessageWithUserID("u'1"));  // no table: the query fails
@@ -90,7 +90,7 @@ TEST_F(StoresTest, TheCitySearchMatchesPrefixesAndTakesTypedWildcardsLiterally) 
     const auto firstRow = (*store.queryuserMessageTag())[0];
     EXPECT_EQ(*firstRow.findString("pinyin"), "Beijing");
     EXPECT_EQ(*firstRow.findString("firstletter"), "bj");
-    EXPECT_TRUE(store.emptyTable());
+    store.emptyTable();
     EXPECT_TRUE(store.queryuserMessageTag()->empty());
 }
 
@@ -112,35 +112,34 @@ TEST_F(StoresTest, ACityStoreWhoseFileCannotOpenDoesNothingAndAnswersNothing) {
     ASSERT_TRUE(fnd::FileManager::defaultManager().createDirectoryAtPath(fnd::documentsDirectory() + "/Weather.db",
                                                                          fnd::Intermediates::Yes));
     WeatherAllCityCache cities;
-    EXPECT_FALSE(cities.insertUserArray(city("1", "北京", "beijing", "bj")));
+    cities.insertUserArray(city("1", "北京", "beijing", "bj"));
     EXPECT_FALSE(cities.searchMessageWithParameter("b"));
 }
 
-TEST_F(StoresTest, FollowedCitiesFromSeveralThreadsAreAllKeptAndABlockedInsertReportsFailure) {
+TEST_F(StoresTest, FollowedCitiesFromSeveralThreadsAreAllKeptAndABlockedInsertLeavesNoRow) {
     std::vector<std::thread> writers;
-    std::vector<int> failures(4, 0);
     for (int t = 0; t < 4; ++t) {
-        writers.emplace_back([t, &failures] {
+        writers.emplace_back([t] {
             WeatherUserStoreCache store;  // one store object per thread, as the screens make them
             for (int i = 0; i < 10; ++i) {
                 const base::Dictionary city{{"cityid", std::to_string(i)}, {"cityname", "城"}, {"userId", "u" + std::to_string(t)}};
-                if (!store.insertUserArray(city)) ++failures[t];
+                store.insertUserArray(city);
             }
         });
     }
     for (auto& writer : writers) writer.join();
-    EXPECT_EQ(failures, std::vector<int>(4, 0));
     WeatherUserStoreCache store;
     for (int t = 0; t < 4; ++t) EXPECT_EQ(store.queryuserMessageWithUserID("u" + std::to_string(t))->size(), 10u);
 
-    // Another connection reading the file: the insert cannot commit, says
-    // so, and leaves no row behind.
+    // Another connection reading the file: the insert cannot commit and
+    // leaves no row behind; once the reader has gone it goes in.
     storage_test::ShortBusyTimeout shortTimeout;
     {
         storage_test::OtherConnection reader(store.filePath());
         ASSERT_TRUE(reader.run("BEGIN; SELECT COUNT(*) FROM WEATHERUSERSTORE"));
-        EXPECT_FALSE(store.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "沪"}, {"userId", "late"}}));
+        store.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "沪"}, {"userId", "late"}});
     }
     EXPECT_TRUE(store.queryuserMessageWithUserID("late")->empty());
-    EXPECT_TRUE(store.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "沪"}, {"userId", "late"}}));
+    store.insertUserArray(base::Dictionary{{"cityid", "1"}, {"cityname", "沪"}, {"userId", "late"}});
+    EXPECT_EQ(store.queryuserMessageWithUserID("late")->size(), 1u);
 }

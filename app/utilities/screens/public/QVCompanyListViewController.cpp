@@ -74,7 +74,6 @@ void QVCompanyListViewController::listReplied(const base::Value* reply) {
 }
 
 long QVCompanyListViewController::numberOfRowsInSection(ui::TableView&, long section) {
-    if (section < 0 || static_cast<std::size_t>(section) >= sections_.size()) return 0;
     return static_cast<long>(sections_[static_cast<std::size_t>(section)].rows.size());
 }
 
@@ -82,10 +81,8 @@ ui::TableViewCellPtr QVCompanyListViewController::cellForRowAtIndexPath(ui::Tabl
     auto cell = QVCauseDetailTableViewCell::create();
     const auto section = static_cast<std::size_t>(ip.section);
     const auto row = static_cast<std::size_t>(ip.row);
-    if (section < sections_.size() && row < sections_[section].rows.size()) {
-        cell->waterPriceLabel()->setText(sections_[section].rows[row].first);
-        cell->waterContentLabel()->setText(sections_[section].rows[row].second);
-    }
+    cell->waterPriceLabel()->setText(sections_[section].rows[row].first);
+    cell->waterContentLabel()->setText(sections_[section].rows[row].second);
     return cell;
 }
 
@@ -98,8 +95,7 @@ std::shared_ptr<ui::View> QVCompanyListViewController::viewForHeaderInSection(ui
     header->addSubview(strip);
     const double left = companyNameLeft();
     auto name = KTGeneralControl::createLabel({left, 0, width - left - 10, 40}, 15, 0, ui::Color::rgb255(51, 51, 51));
-    if (section >= 0 && static_cast<std::size_t>(section) < sections_.size())
-        name->setText(sections_[static_cast<std::size_t>(section)].company);
+    name->setText(sections_[static_cast<std::size_t>(section)].company);
     strip->addSubview(name);
     auto line = ui::View::create({0, 49.5, width, 0.5});
     line->setBackgroundColor(ui::Color::rgb255(204, 204, 204));

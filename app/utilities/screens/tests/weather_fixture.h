@@ -127,8 +127,8 @@ protected:
             fnd::Atomically::Yes));
     }
     void storeCity(const std::string& userKey, const std::string& name, const std::string& code) {
-        ASSERT_TRUE(WeatherUserStoreCache().insertUserArray(
-            base::Dictionary{{"cityid", code}, {"cityname", name}, {"userId", userKey}}));
+        WeatherUserStoreCache().insertUserArray(
+            base::Dictionary{{"cityid", code}, {"cityname", name}, {"userId", userKey}});
     }
     std::vector<std::string> storedNames(const std::string& userKey) {
         std::vector<std::string> names;

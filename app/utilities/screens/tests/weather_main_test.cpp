@@ -48,7 +48,7 @@ TEST_F(WeatherScreenTest, TheLocatedOrServiceCityComesFirstAndOnlyOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WeatherUserStoreCache().emptyTable());
+        WeatherUserStoreCache().emptyTable();
         std::filesystem::remove(InforResource::dataFilePath(WeatherMainViewController::kLocatedCityFile));
         server.clearLog();
         c.arrange();

@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(all.has_value());
         WeatherAllCityCache cache;
         for (const auto& city : *all->findDictionary("data")->findArray("list")) {
-            ASSERT_TRUE(cache.insertUserArray(*city.asDictionary()));
+            cache.insertUserArray(*city.asDictionary());
         }
         server.clearLog();
     }

@@ -77,6 +77,5 @@ void QVAirWeatherViewController::searchWeather() {
     properties.set("planeCityStr", base::Value(name));
     if (cityS_) properties.set("cityS", *cityS_);
     auto detail = ScreenTable::makeScreen(kDetailScreen, properties);
-    if (!detail) return;
     if (auto navigation = navigationController()) navigation->pushViewController(detail, ui::Animated::Yes);
 }

@@ -61,7 +61,7 @@ void WeatherCitySearchViewController::viewDidLoad() {
     const double tableTop = top + 89;
     searchTableView_ = ui::TableView::create({0, tableTop, width, view()->bounds().size.height - tableTop});
     searchTableView_->setBackgroundColor(ui::Color::clearColor());
-    searchTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    searchTableView_->setSeparatorColor(ui::Color::clearColor());
     searchTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     searchTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(searchTableView_);

@@ -64,7 +64,7 @@ void WeatherCityViewController::viewDidLoad() {
     const double tableTop = ios7Hight_ + 89;
     weatherTableView_ = ui::TableView::create({0, tableTop, width, view()->bounds().size.height - tableTop});
     weatherTableView_->setBackgroundColor(ui::Color::clearColor());
-    weatherTableView_->setSeparatorStyle(ui::SeparatorStyle::None);
+    weatherTableView_->setSeparatorColor(ui::Color::clearColor());
     headerView_ = ui::View::create({0, 0, width, 10});
     headerView_->setBackgroundColor(ui::Color::clearColor());
     weatherTableView_->setTableHeaderView(headerView_);
