@@ -18,7 +18,8 @@ constexpr double kMyEntryWidth = 300;
 ui::Color headingColour() { return ui::Color::rgb255(189, 20, 171); }
 ui::Color entryTextColour() { return ui::Color::rgb255(77, 78, 79); }
 
-// The entries' fonts and colours, and text that wraps.
+// The entries' fonts and colours, and text that wraps. The base's separator
+// at y 69 would stick out of entries shorter than that, so it is hidden.
 void styleEntry(NewsPreview& entry) {
     entry.sectionLine()->setHidden(true);
     entry.titleLbl()->setTextColor(headingColour());
@@ -45,7 +46,7 @@ std::shared_ptr<PrivateView> PrivateView::create(const ui::Rect& frame) { return
 
 void PrivateView::didCreate() {
     NewsPreview::didCreate();
-    // The table draws the separators.
+    // The base's separator at y 69 would lie below this 55-point row.
     sectionLine()->setHidden(true);
     // The row's own two title lines, a long title cut at the tail.
     titleLbl()->setLineBreakMode(ui::LineBreakMode::TruncateTail);

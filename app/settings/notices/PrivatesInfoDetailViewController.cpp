@@ -65,7 +65,7 @@ void PrivatesInfoDetailViewController::viewDidLoad() {
     bar->setName("headBg");
     bar->setBackgroundColor(kit::houseBlue());
     view()->addSubview(bar);
-    auto barTitle = kit::makeBarTitle(ui::Rect(0, offset, kWidth, 44));
+    auto barTitle = kit::makeBarTitle(ui::Rect(119, offset + 11, 81, 24));
     barTitle->setName("titleLabel");
     barTitle->setText(kTitle);
     view()->addSubview(barTitle);

@@ -64,6 +64,11 @@ void PrivatesInfoSettingViewController::viewDidLoad() {
     look.buttonFrame.origin.y = 0;
     account_frame::buildExtendedTitleBar(*view(), kTitle, look, 44)
         ->addTarget(self, &PrivatesInfoSettingViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+    for (const auto& subview : view()->subviews()) {
+        if (subview->name() != "titleBar") continue;
+        headBg_ = std::dynamic_pointer_cast<ui::ImageView>(subview);
+        subview->setName("headBg");
+    }
 }
 
 void PrivatesInfoSettingViewController::viewWillAppear(bool animated) {

@@ -12,6 +12,7 @@
 #include "platform/ui/table/TableView.h"
 
 namespace ui {
+class ImageView;
 class Label;
 }
 
@@ -63,6 +64,8 @@ public:
     const std::vector<std::shared_ptr<PrivateInfo>>& privateInfoList() const { return privateInfoList_; }
     const std::shared_ptr<ui::TableView>& privateInfoTable() const { return privateInfoTable_; }
     const std::shared_ptr<ui::Label>& textLab() const { return textLab_; }
+    // The title bar's background picture.
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
 
 protected:
     PrivatesInfoSettingViewController() : kit::BaseScreen("PrivatesInfoSettingViewController") {}
@@ -75,6 +78,7 @@ private:
 
     std::shared_ptr<ui::TableView> privateInfoTable_;
     std::shared_ptr<ui::Label> textLab_;
+    std::shared_ptr<ui::ImageView> headBg_;
     std::vector<std::shared_ptr<PrivateInfo>> privateInfoList_;
     // The notice whose delete awaits the server: found again by its id when
     // it answers, whatever the list holds by then.

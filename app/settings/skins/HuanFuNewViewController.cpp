@@ -57,7 +57,6 @@ void HuanFuNewViewController::viewDidLoad() {
     setCurrentTitle(skin);
     buildPages();
 
-    const double height = view()->bounds().maxY();
     pageControl_ = VoteidPageControl::create();
     pageControl_->setName("pageControl");
     pageControl_->setDefersCurrentPageDisplay(true);
@@ -67,9 +66,9 @@ void HuanFuNewViewController::viewDidLoad() {
     pageControl_->setIndicatorDiameter(kPageDotSize);
     pageControl_->setIndicatorSpace(kPageDotSize);
     pageControl_->setNumberOfPages(kSkinCount);
-    // The control sizes itself to its pages; it is centred at (160, height - 50).
+    // The control sizes itself to its pages; it is centred at (160, view height - 50).
     pageControl_->setFrame(ui::Rect());
-    pageControl_->setCenter(ui::Point(kBarWidth / 2, height - kPageControlRise));
+    pageControl_->setCenter(ui::Point(kBarWidth / 2, pageControlCentreY()));
     view()->addSubview(pageControl_);
     if (skin >= 0 && skin < kSkinCount) {
         pagesView_->setContentOffset(ui::Point(skin * width, 0));
@@ -79,7 +78,8 @@ void HuanFuNewViewController::viewDidLoad() {
 
 void HuanFuNewViewController::buildPages() {
     const double width = kit::screenWidth();
-    const double height = view()->bounds().maxY() - kBarHeight - kPageControlRise - 10;
+    // The pages fill the space between the bar and the page control.
+    const double height = pageControlCentreY() - kBarHeight - 10;
     pagesView_ = ui::ScrollView::create(ui::Rect(0, kBarHeight, width, height));
     pagesView_->setName("pagesView");
     pagesView_->setPagingEnabled(true);
@@ -91,10 +91,14 @@ void HuanFuNewViewController::buildPages() {
         page->huanFuButton()->setTag(skin);
         page->setDelegate(std::weak_ptr<DisplayHuanFuViewDelegate>(sharedFromThis<HuanFuNewViewController>()));
         pagesView_->addSubview(page);
-        pages_.push_back(page);
+        myArray_.push_back(page);
     }
     pagesView_->setContentSize(ui::Size(width * kSkinCount, height));
     view()->addSubview(pagesView_);
+}
+
+double HuanFuNewViewController::pageControlCentreY() {
+    return view()->bounds().size.height - kPageControlRise;
 }
 
 void HuanFuNewViewController::setCurrentTitle(int skin) {

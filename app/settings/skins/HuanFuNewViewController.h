@@ -45,13 +45,16 @@ public:
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<VoteidPageControl>& pageControl() const { return pageControl_; }
     const std::shared_ptr<ui::ScrollView>& pagesView() const { return pagesView_; }
-    const std::vector<std::shared_ptr<DisplayHuanFuView>>& pages() const { return pages_; }
+    // The chooser's list of pages, one per skin in skin order.
+    const std::vector<std::shared_ptr<DisplayHuanFuView>>& myArray() const { return myArray_; }
 
 protected:
     HuanFuNewViewController() : kit::BaseScreen("") {}
 
 private:
     void buildPages();
+    // The page control's centre y: the view's height less 50, in the view's own coordinates.
+    double pageControlCentreY();
     // The visible page's skin in the page control and the title.
     void showPage(int skin);
 
@@ -59,5 +62,5 @@ private:
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<VoteidPageControl> pageControl_;
     std::shared_ptr<ui::ScrollView> pagesView_;
-    std::vector<std::shared_ptr<DisplayHuanFuView>> pages_;
+    std::vector<std::shared_ptr<DisplayHuanFuView>> myArray_;
 };

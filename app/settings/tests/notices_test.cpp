@@ -203,6 +203,45 @@ TEST_F(NoticesTest, AConfirmedDeleteRemovesItsOwnNoticeFromAListReloadedMeanwhil
     EXPECT_EQ(listedIds(*list), (std::vector<std::string>{"503", "501"}));
 }
 
+TEST_F(NoticesTest, TheBarsOfTheListAndTheThreadSitWhereTheyBelong) {
+    auto list = openList();
+    ASSERT_TRUE(list && list->headBg());
+    EXPECT_EQ(list->headBg()->name(), "headBg");
+    EXPECT_EQ(list->headBg()->frame(), ui::Rect(0, -20, 320, 64));
+    auto detail = openThread(list, 0);
+    ASSERT_TRUE(detail);
+    auto barTitle = ui::query::find<ui::Label>(detail->view(), "titleLabel");
+    ASSERT_TRUE(barTitle);
+    EXPECT_EQ(barTitle->frame(), ui::Rect(119, 31, 81, 24));
+    EXPECT_EQ(barTitle->text(), PrivatesInfoDetailViewController::kTitle);
+}
+
+// Back pops the list off the stack it was pushed on; as the root of a stack
+// (as it opens by name) it dismisses that stack, as a pop would leave it.
+TEST_F(NoticesTest, BackPopsAPushedListAndDismissesAListAtTheRootOfItsStack) {
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "pushed" : "root of a presented stack");
+        auto host = ui::ViewController::create();
+        showInNavigation(host);
+        auto list = ScreenTable::makeScreen("PrivatesInfoSettingViewController");
+        if (pushed) {
+            navigation->pushViewController(list, ui::Animated::No);
+        } else {
+            auto stack = ui::NavigationController::create(list);
+            stack->setNavigationBarHidden(true);
+            host->presentViewController(stack, ui::Animated::No);
+        }
+        finishTransitions();
+        auto back = ui::query::find<ui::Button>(list->view(), "back");
+        ASSERT_TRUE(back);
+        ASSERT_TRUE(ui::TouchDriver::tap(*back));
+        finishTransitions();
+        EXPECT_EQ(navigation->topViewController(), host);
+        EXPECT_FALSE(host->presentedViewController());
+        EXPECT_FALSE(navigation->presentedViewController());
+    }
+}
+
 TEST_F(NoticesTest, ANoticeThreadStacksTheNoticeAndTheUsersAnswers) {
     auto list = openList();
     ASSERT_TRUE(list);

@@ -63,21 +63,24 @@ TEST_F(SkinsTest, FirstUseCreatesTheFileWithTheClassicSkin) {
     auto chooser = openChooser();
     EXPECT_EQ(storedSkin(), "0");
     EXPECT_EQ(chooser->titleLabel()->text(), "经典");
-    ASSERT_EQ(chooser->pages().size(), 3u);
-    for (int skin = 0; skin < 3; ++skin) EXPECT_EQ(chooser->pages()[skin]->huanFuButton()->tag(), skin);
+    ASSERT_EQ(chooser->myArray().size(), 3u);
+    for (int skin = 0; skin < 3; ++skin) EXPECT_EQ(chooser->myArray()[skin]->huanFuButton()->tag(), skin);
     EXPECT_EQ(chooser->pageControl()->numberOfPages(), 3);
+    // Centred at (160, view height - 50), also with the view's bounds moved
+    // up under the status bar.
+    EXPECT_EQ(chooser->pageControl()->center(), ui::Point(160, chooser->view()->bounds().size.height - 50));
 }
 
 TEST_F(SkinsTest, ApplyingAnotherSkinWritesItNotifiesOnceAndCloses) {
     auto chooser = openChooser();
     fnd::testing::NotificationRecorder changes(skin_file::kThemeDidChangeNotification);
-    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->pages()[0]->huanFuButton()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->myArray()[0]->huanFuButton()));
     finishTransitions();
     EXPECT_EQ(changes.count(), 0u) << "the chosen skin changes nothing";
     EXPECT_EQ(navigation->topViewController(), chooser);
 
     chooser->pagesView()->setContentOffset(ui::Point(2 * chooser->pagesView()->bounds().size.width, 0));
-    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->pages()[2]->huanFuButton()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->myArray()[2]->huanFuButton()));
     finishTransitions();
     EXPECT_EQ(storedSkin(), "2");
     EXPECT_EQ(changes.count(), 1u);

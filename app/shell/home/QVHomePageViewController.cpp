@@ -52,6 +52,16 @@ std::int64_t lastTimeOf(const base::Dictionary& data) {
 
 std::string cachePath(const char* fileName) { return Util::documentFilePath(fileName).value_or(std::string()); }
 
+// An existing cache file replaces the lists in memory with its "storageDic"
+// (nothing when it holds no dictionary); without the file they stay.
+void replaceFromCache(const std::string& path, base::Dictionary& lists) {
+    if (!fnd::FileManager::defaultManager().fileExistsAtPath(path)) return;
+    lists.clear();
+    auto file = fnd::dictionaryWithContentsOfFile(path);
+    if (!file) return;
+    if (const base::Dictionary* stored = file->findDictionary("storageDic")) lists = *stored;
+}
+
 std::shared_ptr<PersonalInfo> signedInUser() {
     auto user = InforResource::getPersonalInfo();
     return user && user->hasUsableUserId() ? user : nullptr;
@@ -391,10 +401,7 @@ void QVHomePageViewController::writeFileHomeModelData(const base::Dictionary* da
         fnd::writePropertyListToFile(base::Value(std::move(file)), path, fnd::Atomically::Yes);
         return;
     }
-    auto file = fnd::dictionaryWithContentsOfFile(path);
-    if (!file) return;
-    modelAllDic_.clear();
-    if (const base::Dictionary* stored = file->findDictionary("storageDic")) modelAllDic_ = *stored;
+    replaceFromCache(path, modelAllDic_);
 }
 
 void QVHomePageViewController::writeFileHomeInformationData(const base::Dictionary* data) {
@@ -406,10 +413,7 @@ void QVHomePageViewController::writeFileHomeInformationData(const base::Dictiona
         fnd::writePropertyListToFile(base::Value(std::move(file)), path, fnd::Atomically::Yes);
         return;
     }
-    auto file = fnd::dictionaryWithContentsOfFile(path);
-    if (!file) return;
-    inforDic_.clear();
-    if (const base::Dictionary* stored = file->findDictionary("storageDic")) inforDic_ = *stored;
+    replaceFromCache(path, inforDic_);
 }
 
 // ---- pull to refresh ----

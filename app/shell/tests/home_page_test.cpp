@@ -188,6 +188,30 @@ TEST_F(HomePageTest, the_caches_fill_the_page_offline_and_the_banner_waits_for_t
     EXPECT_TRUE(home->adScrollView()->moveTime()) << "the banner rotates once a request was sent";
 }
 
+// Reading a cache back: an existing file replaces the lists in memory with
+// what it holds, a damaged one empties them; a missing file keeps them.
+TEST_F(HomePageTest, reading_a_cache_back_takes_what_an_existing_file_holds) {
+    auto home = openSettled();
+    ASSERT_FALSE(home->modelAllDic().empty());
+    ASSERT_FALSE(home->inforDic().empty());
+    const std::string modules = *Util::documentFilePath("HomeModeData.plist");
+    const std::string adverts = *Util::documentFilePath("HomeInformationData.plist");
+
+    const base::Dictionary modulesBefore = home->modelAllDic();
+    std::filesystem::remove(modules);
+    home->writeFileHomeModelData(nullptr);
+    EXPECT_EQ(home->modelAllDic(), modulesBefore) << "no file: the lists stay";
+
+    const base::Dictionary saved{{"com_app", base::Array{base::Value(base::Dictionary{{"name", "甲"}})}}};
+    fnd::writePropertyListToFile(base::Value(base::Dictionary{{"storageDic", saved}}), modules, fnd::Atomically::Yes);
+    home->writeFileHomeModelData(nullptr);
+    EXPECT_EQ(home->modelAllDic(), saved);
+
+    ASSERT_TRUE(fnd::writeDataToFile(std::string_view("not a property list"), adverts, fnd::Atomically::Yes));
+    home->writeFileHomeInformationData(nullptr);
+    EXPECT_TRUE(home->inforDic().empty()) << "a damaged file holds no blocks";
+}
+
 TEST_F(HomePageTest, last_time_goes_back_only_once_accepted_and_an_equal_stamp_changes_nothing) {
     auto home = openSettled();
     ASSERT_EQ(requestsFor(kAdvertPath + std::string("/")).size(), 1u);

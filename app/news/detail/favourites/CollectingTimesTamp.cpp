@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr double kTimelineTop = 50;
+constexpr double kBarWidth = 320;
+constexpr double kBarHeight = 50;
 // A day string is "yyyyMMdd".
 constexpr std::size_t kDayTextLength = 8;
 
@@ -63,19 +64,32 @@ std::string CollectingTimesTamp::monthTextOf(const std::string& day) {
 void CollectingTimesTamp::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
-    account_frame::extendUnderStatusBar(*view());
     view()->setBackgroundColor(ui::Color::whiteColor());
-    account_frame::ExtendedBarLook look = account_frame::houseExtendedBarLook();
-    look.barColour = timelineColour();
-    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle, look);
-    back->addTarget(sharedFromThis<CollectingTimesTamp>(), &CollectingTimesTamp::popSuperView,
-                    ui::ControlEvent::TouchUpInside);
+    buildTitleBar();
 
     progress_ = ProgressPanel::initWithDiscloseView(view());
     view()->addSubview(progress_);
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
     beginLoadCollectData();
+}
+
+// The bar from the view's top, the title and the back button below the
+// status bar's strip.
+void CollectingTimesTamp::buildTitleBar() {
+    const double sizeXY = kit::statusBarOffset();
+    auto bar = ui::View::create(ui::Rect(0, 0, kBarWidth, sizeXY + kBarHeight));
+    bar->setName("titleBar");
+    bar->setBackgroundColor(timelineColour());
+    view()->addSubview(bar);
+    auto title = kit::makeBarTitle(ui::Rect(0, sizeXY, kBarWidth, kBarHeight));
+    title->setText(kTitle);
+    view()->addSubview(title);
+    auto back = kit::makeBarButton("back", ui::Rect(0, sizeXY + 3, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
+    back->setHidden(false);
+    back->addTarget(sharedFromThis<CollectingTimesTamp>(), &CollectingTimesTamp::popSuperView,
+                    ui::ControlEvent::TouchUpInside);
+    view()->addSubview(back);
 }
 
 void CollectingTimesTamp::viewWillAppear(bool animated) {
@@ -147,8 +161,8 @@ void CollectingTimesTamp::initView() {
         return;
     }
     auto self = sharedFromThis<CollectingTimesTamp>();
-    const ui::Rect bounds = view()->bounds();
-    tableView_ = ui::TableView::create(ui::Rect(0, kTimelineTop, kit::screenWidth(), bounds.maxY() - kTimelineTop));
+    const double top = kit::statusBarOffset() + kBarHeight;
+    tableView_ = ui::TableView::create(ui::Rect(0, top, kBarWidth, view()->bounds().size.height - top));
     tableView_->setName("myTableView");
     tableView_->setSeparatorStyle(ui::SeparatorStyle::None);
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));

@@ -80,6 +80,7 @@ private:
     static void synchronousLoadCollectData(const std::weak_ptr<CollectingTimesTamp>& screen, const std::optional<std::string>& uid);
     void collectDataAnswered(const std::optional<base::Dictionary>& reply);
     void didFinishLoadingCollcetDataWithResults(const base::Dictionary& data);
+    void buildTitleBar();
     void initView();
     const base::Array* itemsOfDay(long section) const;
     const base::Value* itemAt(const ui::IndexPath& indexPath) const;

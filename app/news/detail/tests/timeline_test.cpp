@@ -71,6 +71,9 @@ TEST_F(TimelineTest, DaysAreSectionsWithTheirDayAndMonthAndAlternatingBands) {
     EXPECT_EQ(screen->timeLine_data(), (std::vector<std::string>{"20140305", "20140301", "20140220"}));
     auto table = screen->myTableView();
     ASSERT_TRUE(table);
+    // Below the 70-point bar, to the view's foot, in the view's own coordinates.
+    EXPECT_EQ(table->frame(), ui::Rect(0, 70, 320, screen->view()->bounds().size.height - 70));
+    EXPECT_EQ(screen->view()->bounds().origin.y, 0);
     EXPECT_EQ(table->numberOfSections(), 3);
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
@@ -144,6 +147,9 @@ TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     auto refused = openTimeline();
     EXPECT_EQ(refused->errorPanel().shownMessage(), "查询失败，请稍后再试");
     EXPECT_EQ(refused->errorPanel().view()->title()->text(), CollectingTimesTamp::kErrorTitle);
+    const auto& panel = refused->errorPanel().view();
+    EXPECT_EQ(panel->convertRectToView(panel->bounds(), refused->view().get()), ui::Rect(50, 180, 220, 150));
+    EXPECT_EQ(refused->view()->bounds().origin.y, 0) << "the panel's place is measured from the view's top";
     refused->backToMainUI();
     loop.advance(1.0);
     EXPECT_FALSE(refused->errorPanel().view());
