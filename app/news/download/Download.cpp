@@ -153,7 +153,9 @@ void Download::downloadNextPage() {
     }
     DownloadOperation::cancelDownloadByDelegate(this);
     auto operation = WSOperation::operationWithType(kNewsListMethod, weak_from_this());
-    operation->addPostData("channelId", base::Value(channelsListArray_[downloadChannelOrder_]->channelId.value_or("")));
+    // A channel without an id sends no "channelId" field at all.
+    const auto& channelId = channelsListArray_[downloadChannelOrder_]->channelId;
+    operation->addPostData("channelId", channelId ? std::optional<base::Value>(base::Value(*channelId)) : std::nullopt);
     operation->addPostData("isRetrunTotalCount", base::Value("1"));
     operation->addPostData("orderType", base::Value("3"));
     operation->addPostData("requiredPage", base::Value("1"));
