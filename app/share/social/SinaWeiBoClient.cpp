@@ -39,42 +39,39 @@ bool SinaWeiBoClient::publishMessageWithContent(const std::string& content) {
     return true;
 }
 
-bool SinaWeiBoClient::publishWithPicture(const std::string& content, VekUploadFile picture) {
-    if (!accessToken() || content.empty()) return false;
+void SinaWeiBoClient::publishWithPicture(const std::string& content, VekUploadFile picture) {
+    if (!accessToken() || content.empty()) return;
     VekFileDictionary files;
     files.emplace_back("pic", std::move(picture));
     asyncRequestWithURL(setting("PostMessageWithImageURL"), "POST", files,
                         VekOauthCommon::normalizedURLParameters(tokenAndStatus(content)), kPublishMessage);
-    return true;
 }
 
-bool SinaWeiBoClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
-    return publishWithPicture(content, imagePath);
+void SinaWeiBoClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
+    publishWithPicture(content, imagePath);
 }
 
-bool SinaWeiBoClient::publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {
-    return publishWithPicture(content, image);
+void SinaWeiBoClient::publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {
+    publishWithPicture(content, image);
 }
 
-bool SinaWeiBoClient::reportMessageWithContent(const std::string& content, const std::string& reportId) {
-    if (!accessToken() || content.empty()) return false;
+void SinaWeiBoClient::reportMessageWithContent(const std::string& content, const std::string& reportId) {
+    if (!accessToken() || content.empty()) return;
     base::Dictionary parameters;
     parameters.set("access_token", base::Value(accessToken().value_or("")));
     parameters.set("id", base::Value(reportId));
     parameters.set("status", base::Value(content));
     asyncRequestWithURL(setting("ReportMessageURL"), "POST", VekOauthCommon::normalizedURLParameters(parameters),
                         kPublishMessage);
-    return true;
 }
 
-bool SinaWeiBoClient::getUserInformation() {
-    if (!accessToken()) return false;
+void SinaWeiBoClient::getUserInformation() {
+    if (!accessToken()) return;
     base::Dictionary parameters;
     parameters.set("access_token", base::Value(accessToken().value_or("")));
     parameters.set("uid", base::Value(userID().value_or("")));
     asyncRequestWithURL(setting("GetUserInfoURL"), "GET", VekOauthCommon::normalizedURLParameters(parameters),
                         kGetUserInformation);
-    return true;
 }
 
 bool SinaWeiBoClient::isAuthorizationError(std::int64_t code) { return code >= 21301 && code <= 21333; }

@@ -29,10 +29,10 @@ public:
 
     void beginAuthorize() override;
     bool publishMessageWithContent(const std::string& content) override;
-    bool publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
-    bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
-    bool reportMessageWithContent(const std::string& content, const std::string& reportId) override;
-    bool getUserInformation() override;
+    void publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
+    void publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
+    void reportMessageWithContent(const std::string& content, const std::string& reportId) override;
+    void getUserInformation() override;
 
     // Whether a code is one of the network's authorisation errors.
     static bool isAuthorizationError(std::int64_t code);
@@ -44,6 +44,6 @@ protected:
     void requestDidFinish(const std::string& prefix, std::int64_t status, const base::Data& bytes) override;
 
 private:
-    bool publishWithPicture(const std::string& content, VekUploadFile picture);
+    void publishWithPicture(const std::string& content, VekUploadFile picture);
     base::Dictionary tokenAndStatus(const std::string& content) const;
 };

@@ -138,19 +138,19 @@ bool VekSMClient::checkAuthorized(const char* prefix) {
 
 bool VekSMClient::publishMessageWithContent(const std::string&) { return checkAuthorized(kPublishMessage); }
 
-bool VekSMClient::reportMessageWithContent(const std::string&, const std::string&) {
-    return checkAuthorized(kPublishMessage);
+void VekSMClient::reportMessageWithContent(const std::string&, const std::string&) {
+    checkAuthorized(kPublishMessage);
 }
 
-bool VekSMClient::publishMessageWithContent(const std::string&, const std::string&) {
-    return checkAuthorized(kPublishMessage);
+void VekSMClient::publishMessageWithContent(const std::string&, const std::string&) {
+    checkAuthorized(kPublishMessage);
 }
 
-bool VekSMClient::publishMessageWithContent(const std::string&, const ui::ImagePtr&) {
-    return checkAuthorized(kPublishMessage);
+void VekSMClient::publishMessageWithContent(const std::string&, const ui::ImagePtr&) {
+    checkAuthorized(kPublishMessage);
 }
 
-bool VekSMClient::getUserInformation() { return checkAuthorized(kGetUserInformation); }
+void VekSMClient::getUserInformation() { checkAuthorized(kGetUserInformation); }
 
 std::shared_ptr<net::URLConnection> VekSMClient::asyncRequestWithURL(const std::optional<std::string>& url,
                                                                      const std::string& method,

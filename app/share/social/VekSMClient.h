@@ -55,10 +55,10 @@ public:
     // access token key or secret is missing, and then return false; true
     // when the client may go on and send its request.
     bool publishMessageWithContent(const std::string& content) override;
-    bool reportMessageWithContent(const std::string& content, const std::string& reportId) override;
-    bool publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
-    bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
-    bool getUserInformation() override;
+    void reportMessageWithContent(const std::string& content, const std::string& reportId) override;
+    void publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
+    void publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
+    void getUserInformation() override;
     virtual void getTimeLine() {}
     // Called before the authorisation page loads.
     virtual void prepareForSecondeStepGetPin() {}

@@ -57,10 +57,10 @@ public:
     // reports its "no authorized yet" failure first. True when the client
     // went on to send its request.
     virtual bool publishMessageWithContent(const std::string& content) { return false; }
-    virtual bool publishMessageWithContent(const std::string& content, const std::string& imagePath) { return false; }
-    virtual bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) { return false; }
-    virtual bool reportMessageWithContent(const std::string& content, const std::string& reportId) { return false; }
-    virtual bool getUserInformation() { return false; }
+    virtual void publishMessageWithContent(const std::string& content, const std::string& imagePath) {}
+    virtual void publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {}
+    virtual void reportMessageWithContent(const std::string& content, const std::string& reportId) {}
+    virtual void getUserInformation() {}
 
     // dialog:didFailWithError: is not reported; the bases report their own failure.
     void dialog(VekOauthViewController& dialog, const fnd::Error& error) override {}

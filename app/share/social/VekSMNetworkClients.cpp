@@ -45,27 +45,26 @@ bool QQWeiBoClient::publishMessageWithContent(const std::string& content) {
 }
 
 // Posts with a picture skip the base's report: without tokens nothing is sent.
-bool QQWeiBoClient::publishWithPicture(const std::string& content, VekUploadFile picture) {
-    if (!hasTokens(*this) || content.empty()) return false;
+void QQWeiBoClient::publishWithPicture(const std::string& content, VekUploadFile picture) {
+    if (!hasTokens(*this) || content.empty()) return;
     asyncRequestWithURL(setting("PostMessageWithImageURL"), "POST", picturePart("pic", std::move(picture)),
                         tencentParameters(content), kPublishMessage);
-    return true;
 }
 
-bool QQWeiBoClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
-    return publishWithPicture(content, imagePath);
+void QQWeiBoClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
+    publishWithPicture(content, imagePath);
 }
 
-bool QQWeiBoClient::publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {
-    return publishWithPicture(content, image);
+void QQWeiBoClient::publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {
+    publishWithPicture(content, image);
 }
 
-bool QQWeiBoClient::getUserInformation() {
-    if (!VekSMClient::getUserInformation()) return false;
+void QQWeiBoClient::getUserInformation() {
+    VekSMClient::getUserInformation();
+    if (!hasTokens(*this)) return;
     base::Dictionary parameters;
     parameters.set("Format", base::Value("json"));
     asyncRequestWithURL(setting("GetUserInfoURL"), "GET", parameters, kGetUserInformation);
-    return true;
 }
 
 // --- Kaixin ----------------------------------------------------------------------------
@@ -78,25 +77,24 @@ bool KaiXinClient::publishMessageWithContent(const std::string& content) {
     return true;
 }
 
-bool KaiXinClient::publishWithPicture(const std::string& content, VekUploadFile picture) {
-    if (!hasTokens(*this) || content.empty()) return false;
+void KaiXinClient::publishWithPicture(const std::string& content, VekUploadFile picture) {
+    if (!hasTokens(*this) || content.empty()) return;
     asyncRequestWithURL(setting("PostMessageURL"), "POST", picturePart("pic", std::move(picture)),
                         contentParameters(content), kPublishMessage);
-    return true;
 }
 
-bool KaiXinClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
-    return publishWithPicture(content, imagePath);
+void KaiXinClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
+    publishWithPicture(content, imagePath);
 }
 
-bool KaiXinClient::publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {
-    return publishWithPicture(content, image);
+void KaiXinClient::publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) {
+    publishWithPicture(content, image);
 }
 
-bool KaiXinClient::getUserInformation() {
-    if (!VekSMClient::getUserInformation()) return false;
+void KaiXinClient::getUserInformation() {
+    VekSMClient::getUserInformation();
+    if (!hasTokens(*this)) return;
     asyncRequestWithURL(setting("GetUserInfoURL"), "GET", base::Dictionary(), kGetUserInformation);
-    return true;
 }
 
 // --- Douban -----------------------------------------------------------------------------
@@ -114,10 +112,10 @@ bool DouBanWeiBoClient::publishMessageWithContent(const std::string& content) {
     return true;
 }
 
-bool DouBanWeiBoClient::getUserInformation() {
-    if (!VekSMClient::getUserInformation()) return false;
+void DouBanWeiBoClient::getUserInformation() {
+    VekSMClient::getUserInformation();
+    if (!hasTokens(*this)) return;
     asyncRequest2WithURL(setting("GetUserInfoURL"), "GET", std::nullopt, std::nullopt, kGetUserInformation);
-    return true;
 }
 
 // --- Sohu, NetEase, Twitter --------------------------------------------------------------
@@ -192,22 +190,20 @@ bool RenRenClient::publishMessageWithContent(const std::string& content) {
     return true;
 }
 
-bool RenRenClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
-    if (!accessToken() || content.empty()) return false;
+void RenRenClient::publishMessageWithContent(const std::string& content, const std::string& imagePath) {
+    if (!accessToken() || content.empty()) return;
     asyncRequestWithURL(setting("BaseServerURL"), "POST", picturePart("image", imagePath),
                         signedQuery(postParameters(content)), kPublishMessage);
-    return true;
 }
 
-bool RenRenClient::getUserInformation() {
-    if (!accessToken()) return false;
+void RenRenClient::getUserInformation() {
+    if (!accessToken()) return;
     base::Dictionary parameters;
     parameters.set("method", base::Value(setting("GetUserInfoMethod").value_or("")));
     parameters.set("v", base::Value("1.0"));
     parameters.set("format", base::Value("JSON"));
     parameters.set("access_token", base::Value(accessToken().value_or("")));
     asyncRequestWithURL(setting("BaseServerURL"), "POST", signedQuery(std::move(parameters)), kGetUserInformation);
-    return true;
 }
 
 // --- Facebook ------------------------------------------------------------------------------

@@ -25,15 +25,15 @@ public:
     static std::shared_ptr<QQWeiBoClient> create();
     std::string className() const override { return "QQWeiBoClient"; }
     bool publishMessageWithContent(const std::string& content) override;
-    bool publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
-    bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
-    bool getUserInformation() override;
+    void publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
+    void publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
+    void getUserInformation() override;
 
 protected:
     QQWeiBoClient() = default;
 
 private:
-    bool publishWithPicture(const std::string& content, VekUploadFile picture);
+    void publishWithPicture(const std::string& content, VekUploadFile picture);
 };
 
 // Kaixin (OAuth 1.0): "content"; a post with a picture goes to the text
@@ -43,15 +43,15 @@ public:
     static std::shared_ptr<KaiXinClient> create();
     std::string className() const override { return "KaiXinClient"; }
     bool publishMessageWithContent(const std::string& content) override;
-    bool publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
-    bool publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
-    bool getUserInformation() override;
+    void publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
+    void publishMessageWithContent(const std::string& content, const ui::ImagePtr& image) override;
+    void getUserInformation() override;
 
 protected:
     KaiXinClient() = default;
 
 private:
-    bool publishWithPicture(const std::string& content, VekUploadFile picture);
+    void publishWithPicture(const std::string& content, VekUploadFile picture);
 };
 
 // Douban (OAuth 1.0, header mode): a post is an Atom entry.
@@ -63,7 +63,7 @@ public:
     static std::shared_ptr<DouBanWeiBoClient> create();
     std::string className() const override { return "DouBanWeiBoClient"; }
     bool publishMessageWithContent(const std::string& content) override;
-    bool getUserInformation() override;
+    void getUserInformation() override;
 
     // The entry of a post; the text is XML-escaped, so markup in it stays text.
     static std::string atomEntry(std::string_view content);
@@ -117,8 +117,8 @@ public:
     bool publishMessageWithContent(const std::string& content) override;
     // The picture goes up as the file part "image"; the device's path of
     // the file is not sent.
-    bool publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
-    bool getUserInformation() override;
+    void publishMessageWithContent(const std::string& content, const std::string& imagePath) override;
+    void getUserInformation() override;
 
     // The pairs whose values are texts, sorted by name without case, as
     // name "=" value with nothing between them.
