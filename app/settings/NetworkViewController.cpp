@@ -55,8 +55,9 @@ void NetworkViewController::viewDidLoad() {
     myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(myTableView_);
-    help_pages::buildHeadBg(*view(), kTitle, 320)
-        ->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+    auto headBar = help_pages::buildHeadBg(*view(), kTitle, 320);
+    headBg_ = headBar.headBg;
+    headBar.back->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 
     // The switch's own width since system 5.
     const bool system5 = ui::DeviceProfile::current().systemVersionFloat() >= 5.0;
@@ -77,6 +78,7 @@ void NetworkViewController::viewDidLoad() {
     loadBtn_->addSubview(loadLabel);
 
     if (Download::sharedInstance(false)->isDownloading()) showDownloadView();
+    progressLoad_ = cache_clearing::addProgressHUD(view());
 }
 
 void NetworkViewController::viewDidAppear(bool animated) {
@@ -137,9 +139,9 @@ void NetworkViewController::showDownloadView() {
 // ---- clearing ----
 
 void NetworkViewController::removingDataView() {
-    const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
     cache_clearing::clearStoredNews(
-        hudOver, [](bool cleared) {
+        std::exchange(progressLoad_, nullptr),
+        [](bool cleared) {
             if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
         },
         &NetworkViewController::removingRequestData);

@@ -93,6 +93,7 @@ void SettingViewController::viewDidLoad() {
     const auto pushes = Util::personalInfoValueForKey(kPushKey);
     showPushState(!pushes || pushes->boolValue(), false);
     dataN_->setText(base::format("%.1fMB", folderSizeAtPath(fnd::cachesDirectory())));
+    progressLoad_ = cache_clearing::addProgressHUD(view());
 }
 
 // ---- the sections ----
@@ -473,16 +474,21 @@ void SettingViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long in
     if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) removingDataView();
 }
 
+void SettingViewController::messageComposeViewController(sdk::MessageComposeViewController& controller,
+                                                         sdk::MessageComposeResult) {
+    controller.dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
 void SettingViewController::removingDataView() {
     auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
-    const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
-    cache_clearing::clearStoredNews(hudOver, base::guard(weak, [](SettingViewController& screen, bool cleared) {
-                                        if (cleared) {
-                                            screen.dataN_->setText(kClearedText);
-                                        } else {
-                                            sdk::Toast::show(cache_clearing::kFailedMessage);
-                                        }
-                                    }));
+    auto done = base::guard(weak, [](SettingViewController& screen, bool cleared) {
+        if (cleared) {
+            screen.dataN_->setText(kClearedText);
+        } else {
+            sdk::Toast::show(cache_clearing::kFailedMessage);
+        }
+    });
+    cache_clearing::clearStoredNews(std::exchange(progressLoad_, nullptr), std::move(done));
 }
 
 // ---- sizes ----
