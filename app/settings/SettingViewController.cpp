@@ -60,6 +60,14 @@ std::shared_ptr<ui::Label> blackLabel(const ui::Rect& frame) {
     return label;
 }
 
+// The picture of the bar that account_frame::buildTitleBar adds.
+std::shared_ptr<ui::ImageView> titleBarPicture(const ui::View& root) {
+    for (const auto& subview : root.subviews()) {
+        if (subview->name() == "titleBar") return std::dynamic_pointer_cast<ui::ImageView>(subview);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<SettingViewController> SettingViewController::create(const std::string& nibName) {
@@ -77,6 +85,7 @@ void SettingViewController::viewDidLoad() {
     view()->setBackgroundColor(settingsPageColour());
 
     auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
+    NaviHeadBg_ = titleBarPicture(*view());
     // This bar's back button stands at the top of the title band.
     back->setFrame(ui::Rect(0, ios7Hight_, 50, 44));
     back->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnON.png"), ui::ControlState::Highlighted);

@@ -118,6 +118,8 @@ public:
     const std::shared_ptr<ui::Button>& openPushBtn() const { return openPushBtn_; }
     const std::shared_ptr<ui::Button>& closePushBtn() const { return closePushBtn_; }
     const std::shared_ptr<ui::ImageView>& whiteIm() const { return whiteIm_; }
+    // The title bar's picture.
+    const std::shared_ptr<ui::ImageView>& NaviHeadBg() const { return NaviHeadBg_; }
     // The clearing HUD until the first clear takes it.
     const std::shared_ptr<sdk::ProgressHUD>& progressLoad() const { return progressLoad_; }
     // The push switch of the layout: the custom switch is that switch.
@@ -147,6 +149,7 @@ private:
     // shows it and lets it go, so later clears run without it.
     std::shared_ptr<sdk::ProgressHUD> progressLoad_;
     std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<ui::ImageView> NaviHeadBg_;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::View> personalInfoView_;
     std::shared_ptr<ui::View> personalView_;
