@@ -19,16 +19,17 @@ bool removingRequestData() {
     return channels && subjects && news;
 }
 
-void clearStoredNews(const std::shared_ptr<ui::View>& over, std::function<void(bool cleared)> done,
+std::shared_ptr<sdk::ProgressHUD> addProgressHUD(const std::shared_ptr<ui::View>& over) {
+    auto hud = sdk::ProgressHUD::initWithView(over);
+    hud->setLabelText(kProgressText);
+    hud->setRemoveFromSuperViewOnHide(true);
+    over->addSubview(hud);
+    return hud;
+}
+
+void clearStoredNews(std::shared_ptr<sdk::ProgressHUD> hud, std::function<void(bool cleared)> done,
                      std::function<bool()> work) {
-    std::shared_ptr<sdk::ProgressHUD> hud;
-    if (over) {
-        hud = sdk::ProgressHUD::initWithView(over);
-        hud->setLabelText(kProgressText);
-        hud->setRemoveFromSuperViewOnHide(true);
-        over->addSubview(hud);
-        hud->show(ui::Animated::Yes);
-    }
+    if (hud) hud->show(ui::Animated::Yes);
     rt::Thread::detach([hud, done = std::move(done), work = std::move(work)]() mutable {
         const bool cleared = work ? work() : removingRequestData();
         rt::DispatchQueue::main()->async([hud = std::move(hud), done = std::move(done), cleared] {

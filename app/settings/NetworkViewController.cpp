@@ -54,8 +54,9 @@ void NetworkViewController::viewDidLoad() {
     myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(myTableView_);
-    help_pages::buildHeadBg(*view(), kTitle, 320)
-        ->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+    auto headBar = help_pages::buildHeadBg(*view(), kTitle, 320);
+    headBg_ = headBar.headBg;
+    headBar.back->addTarget(self, &NetworkViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
 
     // The switch's own width since system 5.
     const bool system5 = ui::DeviceProfile::current().systemVersionFloat() >= 5.0;
@@ -76,6 +77,7 @@ void NetworkViewController::viewDidLoad() {
     loadBtn_->addSubview(loadLabel);
 
     if (Download::sharedInstance(false)->isDownloading()) showDownloadView();
+    progressLoad_ = cache_clearing::addProgressHUD(view());
 }
 
 void NetworkViewController::viewDidAppear(bool animated) {
@@ -136,9 +138,9 @@ void NetworkViewController::showDownloadView() {
 // ---- clearing ----
 
 void NetworkViewController::removingDataView() {
-    const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
     cache_clearing::clearStoredNews(
-        hudOver, [](bool cleared) {
+        std::exchange(progressLoad_, nullptr),
+        [](bool cleared) {
             if (!cleared) sdk::Toast::show(cache_clearing::kFailedMessage);
         },
         &NetworkViewController::removingRequestData);

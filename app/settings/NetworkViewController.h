@@ -8,8 +8,12 @@
 #include "platform/ui/table/TableView.h"
 
 class DownloadView;
+namespace sdk {
+class ProgressHUD;
+}
 namespace ui {
 class Button;
+class ImageView;
 class Switch;
 }  // namespace ui
 
@@ -56,6 +60,9 @@ public:
     const std::shared_ptr<ui::Switch>& downloadSwitch() const { return downloadSwitch_; }
     const std::shared_ptr<ui::Button>& loadBtn() const { return loadBtn_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    // The clearing HUD until the first clear takes it.
+    const std::shared_ptr<sdk::ProgressHUD>& progressLoad() const { return progressLoad_; }
     // The bar shown last, if any.
     std::shared_ptr<DownloadView> downloadView();
 
@@ -63,9 +70,11 @@ protected:
     using kit::BaseScreen::BaseScreen;
 
 private:
-    // The clearing HUD shows for the screen's first clear only.
-    bool clearHudShown_ = false;
+    // The clearing HUD, added when the view loads; the screen's first clear
+    // shows it and lets it go, so later clears run without it.
+    std::shared_ptr<sdk::ProgressHUD> progressLoad_;
     std::shared_ptr<ui::TableView> myTableView_;
+    std::shared_ptr<ui::ImageView> headBg_;
     std::shared_ptr<ui::Switch> downloadSwitch_;
     std::shared_ptr<ui::Button> loadBtn_;
 };

@@ -60,6 +60,14 @@ std::shared_ptr<ui::Label> blackLabel(const ui::Rect& frame) {
     return label;
 }
 
+// The picture of the bar that account_frame::buildTitleBar adds.
+std::shared_ptr<ui::ImageView> titleBarPicture(const ui::View& root) {
+    for (const auto& subview : root.subviews()) {
+        if (subview->name() == "titleBar") return std::dynamic_pointer_cast<ui::ImageView>(subview);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<SettingViewController> SettingViewController::create(const std::string& nibName) {
@@ -77,6 +85,7 @@ void SettingViewController::viewDidLoad() {
     view()->setBackgroundColor(settingsPageColour());
 
     auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
+    NaviHeadBg_ = titleBarPicture(*view());
     // This bar's back button stands at the top of the title band.
     back->setFrame(ui::Rect(0, ios7Hight_, 50, 44));
     back->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnON.png"), ui::ControlState::Highlighted);
@@ -93,6 +102,7 @@ void SettingViewController::viewDidLoad() {
     const auto pushes = Util::personalInfoValueForKey(kPushKey);
     showPushState(!pushes || pushes->boolValue(), false);
     dataN_->setText(base::format("%.1fMB", folderSizeAtPath(fnd::cachesDirectory())));
+    progressLoad_ = cache_clearing::addProgressHUD(view());
 }
 
 // ---- the sections ----
@@ -473,16 +483,21 @@ void SettingViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, long in
     if (sheet.tag() == 1 && index == sheet.destructiveButtonIndex()) removingDataView();
 }
 
+void SettingViewController::messageComposeViewController(sdk::MessageComposeViewController& controller,
+                                                         sdk::MessageComposeResult) {
+    controller.dismissViewControllerAnimated(ui::Animated::Yes);
+}
+
 void SettingViewController::removingDataView() {
     auto weak = std::weak_ptr<SettingViewController>(sharedFromThis<SettingViewController>());
-    const auto hudOver = std::exchange(clearHudShown_, true) ? nullptr : view();
-    cache_clearing::clearStoredNews(hudOver, base::guard(weak, [](SettingViewController& screen, bool cleared) {
-                                        if (cleared) {
-                                            screen.dataN_->setText(kClearedText);
-                                        } else {
-                                            sdk::Toast::show(cache_clearing::kFailedMessage);
-                                        }
-                                    }));
+    auto done = base::guard(weak, [](SettingViewController& screen, bool cleared) {
+        if (cleared) {
+            screen.dataN_->setText(kClearedText);
+        } else {
+            sdk::Toast::show(cache_clearing::kFailedMessage);
+        }
+    });
+    cache_clearing::clearStoredNews(std::exchange(progressLoad_, nullptr), std::move(done));
 }
 
 // ---- sizes ----

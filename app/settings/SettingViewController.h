@@ -6,9 +6,13 @@
 
 #include "app/kit/frame/BaseScreen.h"
 #include "app/storage/WSOperation.h"
+#include "platform/sdk/composer/ComposeViewControllers.h"
 #include "platform/ui/alerts/ActionSheet.h"
 #include "platform/ui/table/TableView.h"
 
+namespace sdk {
+class ProgressHUD;
+}
 namespace ui {
 class Button;
 class ImageView;
@@ -29,6 +33,7 @@ class SettingViewController : public kit::BaseScreen,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
                               public ui::ActionSheetDelegate,
+                              public sdk::MessageComposeViewControllerDelegate,
                               public WSOperationDelegate {
 public:
     static constexpr const char* kTitle = "设置";
@@ -65,6 +70,8 @@ public:
 
     // ---- actions ----
     void popSuperView();
+    // Pops the screen too.
+    void backBtnPressed() { popSuperView(); }
     // Tag 122 turns pushes on, 221 off; any other tag stores off.
     void pushSwitchPressed(ui::Button& sender);
     void checkUpdateVersion();
@@ -84,6 +91,9 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
     void clickedButtonAtIndex(ui::ActionSheet& sheet, long index) override;
+    // A message composer presented over the screen is dismissed.
+    void messageComposeViewController(sdk::MessageComposeViewController& controller,
+                                      sdk::MessageComposeResult result) override;
 
     // ---- the unread count ----
     void wsopt(WSOperation& operation, const base::Value& info) override;
@@ -108,6 +118,10 @@ public:
     const std::shared_ptr<ui::Button>& openPushBtn() const { return openPushBtn_; }
     const std::shared_ptr<ui::Button>& closePushBtn() const { return closePushBtn_; }
     const std::shared_ptr<ui::ImageView>& whiteIm() const { return whiteIm_; }
+    // The title bar's picture.
+    const std::shared_ptr<ui::ImageView>& NaviHeadBg() const { return NaviHeadBg_; }
+    // The clearing HUD until the first clear takes it.
+    const std::shared_ptr<sdk::ProgressHUD>& progressLoad() const { return progressLoad_; }
     // The push switch of the layout: the custom switch is that switch.
     const std::shared_ptr<ui::View>& openPushSwitch() const { return switchBtn_; }
     // Whether the switch shows pushes on.
@@ -131,9 +145,11 @@ private:
 
     std::int32_t diffFirst_ = 0;
     double ios7Hight_ = 0;
-    // The clearing HUD shows for the screen's first clear only.
-    bool clearHudShown_ = false;
+    // The clearing HUD, added when the view loads; the screen's first clear
+    // shows it and lets it go, so later clears run without it.
+    std::shared_ptr<sdk::ProgressHUD> progressLoad_;
     std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<ui::ImageView> NaviHeadBg_;
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::View> personalInfoView_;
     std::shared_ptr<ui::View> personalView_;

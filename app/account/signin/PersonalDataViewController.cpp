@@ -67,13 +67,13 @@ PersonalDataViewController::~PersonalDataViewController() {
     if (operationQueue_) operationQueue_->cancelAllOperations();
 }
 
-const std::vector<std::string>& PersonalDataViewController::professionNames() {
+const std::vector<std::string>& PersonalDataViewController::myPickerData() {
     static const std::vector<std::string> names{"学生", "公务员", "企业白领", "教师", "医生", "律师", "自由职业", "退休"};
     return names;
 }
 
 std::string PersonalDataViewController::professionName(const std::string& id) {
-    const auto& names = professionNames();
+    const auto& names = myPickerData();
     for (std::size_t index = 0; index < names.size(); ++index) {
         if (id == std::to_string(index + 1)) return names[index];
     }
@@ -556,18 +556,18 @@ void PersonalDataViewController::professionBack() { slideProfessionPanel(view()-
 void PersonalDataViewController::professionConfirm() {
     professionBack();
     const long row = pickerViewPro_->selectedRowInComponent(0);
-    if (row < 0 || row >= static_cast<long>(professionNames().size())) return;
+    if (row < 0 || row >= static_cast<long>(myPickerData().size())) return;
     strProfession_ = std::to_string(row + 1);
-    jopW_->setText("职  业:       " + professionNames()[static_cast<std::size_t>(row)]);
+    jopW_->setText("职  业:       " + myPickerData()[static_cast<std::size_t>(row)]);
 }
 
 long PersonalDataViewController::numberOfRowsInComponent(ui::PickerView&, long) {
-    return static_cast<long>(professionNames().size());
+    return static_cast<long>(myPickerData().size());
 }
 
 std::optional<std::string> PersonalDataViewController::titleForRow(ui::PickerView&, long row, long) {
-    if (row < 0 || row >= static_cast<long>(professionNames().size())) return std::nullopt;
-    return professionNames()[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<long>(myPickerData().size())) return std::nullopt;
+    return myPickerData()[static_cast<std::size_t>(row)];
 }
 
 // The rows: centred bold labels that shrink to fit.

@@ -73,7 +73,7 @@ public:
     std::string className() const override { return "PersonalDataViewController"; }
 
     // The profession names in id order (id 1 first).
-    static const std::vector<std::string>& professionNames();
+    static const std::vector<std::string>& myPickerData();
     // The name of a profession id as received; empty for an unknown id.
     static std::string professionName(const std::string& id);
 

@@ -73,6 +73,7 @@ public:
     bool needBack() const { return needBack_; }
     int haveRead() const { return haveRead_; }
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    std::shared_ptr<rt::Timer> timer() const { return countdown_ ? countdown_->timer() : nullptr; }
     const std::shared_ptr<ui::TextField>& moblieField() const { return moblieField_; }
     const std::shared_ptr<ui::TextField>& checkCodeField() const { return checkCodeField_; }
     const std::shared_ptr<ui::Button>& checkCodeBtn() const { return checkCodeBtn_; }

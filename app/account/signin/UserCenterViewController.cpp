@@ -10,6 +10,7 @@
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
@@ -286,7 +287,7 @@ void UserCenterViewController::signInRefused(const std::string& message, const s
 
 void UserCenterViewController::clickBtnEvent(ui::Button& sender) {
     if (sender.tag() == kMoreTag) {
-        pushFromTable("SettingViewController", base::Dictionary{{"diffFirst", std::int64_t{0}}});
+        pushFromTable("SettingViewController", base::Dictionary{{"diffFirst", base::text::integerValue(firstRun_)}});
         return;
     }
     if (!InforResource::signedInUser()) {

@@ -66,6 +66,8 @@ public:
     const std::string& isreSetSecretQ() const { return isreSetSecretQ_; }
     // The height of the header area, from which the header's layout follows.
     std::int32_t startHight() const { return startHight_; }
+    // Nothing sets it: the settings screen gets its integer value, 0.
+    const std::string& firstRun() const { return firstRun_; }
     // The user's bills as "/pay/main/OrderList" gave them ("data").
     const base::Array& orderList() const { return orderList_; }
 
@@ -114,6 +116,7 @@ private:
     std::int32_t startHight_ = kStartHight;
     std::optional<base::Dictionary> dicForInfo_;
     std::string isreSetSecretQ_ = "(null)";
+    std::string firstRun_;
     bool firstLoadShown_ = false;
     base::Array orderList_;
 

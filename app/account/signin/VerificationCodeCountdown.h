@@ -49,6 +49,8 @@ public:
     // The seconds left; kSeconds at rest.
     int num() const { return num_; }
     bool isCounting() const;
+    // The repeating one-second timer while counting, else none.
+    const std::shared_ptr<rt::Timer>& timer() const { return timer_; }
 
 private:
     void tick();

@@ -29,9 +29,7 @@ Disclose_CommentsViewController::Disclose_CommentsViewController()
 
 void Disclose_CommentsViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
-    leftButton_->setHidden(false);
-    titleLabel_->setText(kTitle);
-    titleLabel_->setTextColor(ui::Color::whiteColor());
+    buidNavView();
     view()->setBackgroundColor(ui::Color::grey255(248));
     currentMark_ = CommentMark::Reply;
     currentTag_ = 0;
@@ -46,6 +44,12 @@ void Disclose_CommentsViewController::viewDidLoad() {
     view()->addSubview(publicProgress_);
     makeRequestSender();
     getDisclose_commentInfor();
+}
+
+void Disclose_CommentsViewController::buidNavView() {
+    leftButton_->setHidden(false);
+    titleLabel_->setText(kTitle);
+    titleLabel_->setTextColor(ui::Color::whiteColor());
 }
 
 void Disclose_CommentsViewController::buildHeading() {

@@ -53,6 +53,8 @@ protected:
     void otherRequestFailed(PublicHttpNetworkRequest& request, const std::optional<fnd::Error>& error) override;
 
 private:
+    // The title bar: the title, the back button shown.
+    void buidNavView();
     void buildHeading();
     void buildTable();
     void buildBottomView();

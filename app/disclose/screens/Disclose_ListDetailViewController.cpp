@@ -56,9 +56,7 @@ Disclose_ListDetailViewController::Disclose_ListDetailViewController()
 
 void Disclose_ListDetailViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
-    leftButton_->setHidden(false);
-    titleLabel_->setText(kTitle);
-    titleLabel_->setTextColor(ui::Color::whiteColor());
+    buidNavView();
     currentMark_ = CommentMark::Reply;
     currentTag_ = 0;
     commentTable_.restart();
@@ -67,6 +65,12 @@ void Disclose_ListDetailViewController::viewDidLoad() {
     total_ = "0";
     buildBottomView();
     buildCommentPanel();
+}
+
+void Disclose_ListDetailViewController::buidNavView() {
+    leftButton_->setHidden(false);
+    titleLabel_->setText(kTitle);
+    titleLabel_->setTextColor(ui::Color::whiteColor());
 }
 
 void Disclose_ListDetailViewController::buildBottomView() {

@@ -119,6 +119,8 @@ private:
     // after a posted comment (and then shows the new count and scrolls).
     enum class PageUse { Append, AfterPost };
 
+    // The title bar: its left button shown, the title.
+    void buidNavView();
     void buildBottomView();
     void showDetail(const base::Value& data);
     void showLoadFailure();

@@ -51,6 +51,9 @@ public:
     const std::shared_ptr<ui::Label>& cellNumLabel() const { return cellNumLabel_; }
     // Photo view 0, 1 or 2.
     const std::shared_ptr<ui::ImageView>& cellDisImage(int index) const { return cellDisImages_[index]; }
+    const std::shared_ptr<ui::ImageView>& cellDisImage0() const { return cellDisImages_[0]; }
+    const std::shared_ptr<ui::ImageView>& cellDisImage1() const { return cellDisImages_[1]; }
+    const std::shared_ptr<ui::ImageView>& cellDisImage2() const { return cellDisImages_[2]; }
 
 protected:
     Disclose_listCustom_Cell();

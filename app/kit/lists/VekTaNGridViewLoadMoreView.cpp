@@ -41,6 +41,10 @@ void VekTaNGridViewLoadMoreView::registerInterfaceFileIfNeeded() {
 
 void VekTaNGridViewLoadMoreView::didCreate() {
     ui::View::didCreate();
+    config();
+}
+
+void VekTaNGridViewLoadMoreView::config() {
     layer().setCornerRadius(kCornerRadius);
     setClipsToBounds(true);
 }

@@ -50,6 +50,8 @@ public:
 protected:
     using ui::View::View;
     void didCreate() override;
+    // Rounds the strip's corners and clips to them.
+    void config();
 
 private:
     std::shared_ptr<ui::Label> label_;

@@ -223,6 +223,8 @@ void NewsDetailViewController::buildToolBar() {
     for (const auto& action : actions) {
         auto button = toolButton(action.tag, action.name, action.image, x, slot);
         button->addTarget(self, &NewsDetailViewController::btnPressed, ui::ControlEvent::TouchUpInside);
+        if (action.tag == kShareTag) shareBtn_ = button;
+        if (action.tag == kCommentsTag) tocommentsBtn_ = button;
         if (action.tag == kFavouriteTag) favoritesBtn_ = button;
         if (action.tag == kShrinkTag) fontShrinkBtn_ = button;
         if (action.tag == kEnlargeTag) fontEnlargeBtn_ = button;
@@ -251,6 +253,11 @@ void NewsDetailViewController::buildToolBar() {
     fontMarkImage_->setName("fontMarkImage");
     fontMarkImage_->setHidden(true);
     view()->addSubview(fontMarkImage_);
+}
+
+ui::View::Completion NewsDetailViewController::pageAnimationStopped() {
+    return base::guard(std::weak_ptr<NewsDetailViewController>(sharedFromThis<NewsDetailViewController>()),
+                       [](NewsDetailViewController& screen, bool) { screen.animationStop(); });
 }
 
 std::shared_ptr<web::WebView> NewsDetailViewController::makeWebView() {
@@ -351,7 +358,8 @@ void NewsDetailViewController::showPageTransition() {
         curWebView_->setFrame(beside);
         other->setFrame(bounds);
         auto page = curWebView_;
-        ui::View::animateWithDuration(kTransitionDuration, [page, bounds] { page->setFrame(bounds); });
+        ui::View::animateWithDuration(kTransitionDuration, [page, bounds] { page->setFrame(bounds); },
+                                      pageAnimationStopped());
         break;
     }
     case LoadType::Previous: {
@@ -359,7 +367,8 @@ void NewsDetailViewController::showPageTransition() {
         curWebView_->setFrame(bounds);
         other->setFrame(bounds);
         auto page = other;
-        ui::View::animateWithDuration(kTransitionDuration, [page, beside] { page->setFrame(beside); });
+        ui::View::animateWithDuration(kTransitionDuration, [page, beside] { page->setFrame(beside); },
+                                      pageAnimationStopped());
         break;
     }
     }
@@ -538,8 +547,8 @@ void NewsDetailViewController::openCommentList() {
 }
 
 void NewsDetailViewController::backBtnPressed(ui::Button&) {
-    if (backAction_) {
-        backAction_(*this);
+    if (backTarget_) {
+        backTarget_(*this);
         return;
     }
     // An activity item pops when it lies on a navigation stack; opened on

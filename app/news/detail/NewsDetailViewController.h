@@ -108,7 +108,7 @@ public:
     void setNewType(std::int64_t type);
     bool isPM25() const { return isPM25_; }
     using BackAction = std::function<void(NewsDetailViewController&)>;
-    void setBackTarget(BackAction action) { backAction_ = std::move(action); }
+    void setBackTarget(BackAction action) { backTarget_ = std::move(action); }
     void setShareLink(std::string link) { shareLink_ = std::move(link); }
     void setIsComUserCenter(bool value) { isComUserCenter_ = value; }
 
@@ -125,6 +125,8 @@ public:
     void loadNextNews();
     void commentSend(const std::string& text);
     void resignFirstWhenTaped();
+    // A page transition has stopped: nothing follows.
+    void animationStop() {}
     void GetComentCntByNewsId();
     void updateUISaveBtn();
     void setFontSize();
@@ -179,6 +181,8 @@ public:
     const std::shared_ptr<web::WebView>& curWebView0() const { return curWebView0_; }
     const std::shared_ptr<web::WebView>& curWebView1() const { return curWebView1_; }
     const std::shared_ptr<ui::Button>& commentsBtn() const { return commentsBtn_; }
+    const std::shared_ptr<ui::Button>& shareBtn() const { return shareBtn_; }
+    const std::shared_ptr<ui::Button>& tocommentsBtn() const { return tocommentsBtn_; }
     const std::shared_ptr<ui::Button>& favoritesBtn() const { return favoritesBtn_; }
     const std::shared_ptr<ui::Button>& lastButton() const { return lastButton_; }
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
@@ -199,6 +203,8 @@ private:
     std::shared_ptr<web::WebView> makeWebView();
     std::shared_ptr<ui::Button> toolButton(long tag, const char* name, const char* image, double x, double width);
     void showPageTransition();
+    // What a page transition calls when it stops.
+    ui::View::Completion pageAnimationStopped();
     void loadPage(const std::string& address);
     void loadVotePage();
     void loadWithSession();
@@ -227,7 +233,8 @@ private:
     bool isFavoriteNews_ = false;
     double ios7Hight_ = 0;
     std::string strTitle_ = "0 评论";
-    BackAction backAction_;
+    // The back target with its selector, as one call.
+    BackAction backTarget_;
     std::string shareLink_;
     bool isComUserCenter_ = false;
     bool appeared_ = false;
@@ -243,6 +250,8 @@ private:
     std::shared_ptr<ui::Button> nextButton_;
     std::shared_ptr<ui::Button> fontEnlargeBtn_;
     std::shared_ptr<ui::Button> fontShrinkBtn_;
+    std::shared_ptr<ui::Button> shareBtn_;
+    std::shared_ptr<ui::Button> tocommentsBtn_;
     std::shared_ptr<ui::Button> favoritesBtn_;
     std::shared_ptr<ui::ActivityIndicatorView> waitingIndicator_;
     std::shared_ptr<ui::Label> loadingLabel_;

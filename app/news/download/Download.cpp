@@ -91,7 +91,7 @@ void Download::downloading() {
 }
 
 void Download::cancelDownload() {
-    progress().value = 1;
+    progress().downloadProgress = 1;
     progress().downloadCountText.clear();
     post();
     DownloadOperation::cancelDownloadByDelegate(this);
@@ -101,7 +101,7 @@ void Download::cancelDownload() {
     downloadChannelOrder_ = 0;
     downloadDetailChannelOrder_ = 0;
     downloadDetailNewsOrder_ = 0;
-    progress().value = 0;
+    progress().downloadProgress = 0;
     // The stopped page reports its failure later; with no item loading it
     // cannot touch the next run.
     downloadNews_.reset();
@@ -192,7 +192,7 @@ void Download::downloadNextDetail() {
         downloadDetailNewsOrder_ = 0;
         if (++downloadDetailChannelOrder_ >= channelsNewsListArray_.size()) {
             Util::showAlertMessage(kDoneMessage);
-            progress().value = 1;
+            progress().downloadProgress = 1;
             post();
             isDownloading_ = false;
             return;
@@ -222,7 +222,7 @@ void Download::publishProgress() {
         progress().downloadChannelTitle = channelsListArray_[downloadDetailChannelOrder_]->title.value_or("");
     }
     progress().downloadCountText = base::format("%d/%d", static_cast<int>(stored), static_cast<int>(count));
-    progress().value = static_cast<float>(downloadDetailChannelOrder_) / channels +
+    progress().downloadProgress = static_cast<float>(downloadDetailChannelOrder_) / channels +
                        (static_cast<float>(stored) / static_cast<float>(count)) / channels;
     post();
 }

@@ -41,7 +41,7 @@ public:
 
     // The values the bar shows; they outlive the downloader and the bar.
     struct Progress {
-        float value = 0;  // 0…1; 1 or more tells the bar to close
+        float downloadProgress = 0;  // 0…1; 1 or more tells the bar to close
         std::string downloadChannelTitle;
         std::string downloadCountText;  // "%d/%d": items stored of the channel's
     };

@@ -37,12 +37,12 @@ void DownloadView::sendNotification() {
 
 void DownloadView::setDownloadPrecess(const fnd::Notification&) {
     const Download::Progress& progress = Download::progress();
-    if (static_cast<int>(progress.value) >= 1) {
+    if (static_cast<int>(progress.downloadProgress) >= 1) {
         cancelPressed();
         return;
     }
     downloadLab_->setText(base::format(kTextFormat, progress.downloadChannelTitle, progress.downloadCountText));
-    progressView_->setProgress(progress.value);
+    progressView_->setProgress(progress.downloadProgress);
 }
 
 void DownloadView::cancelPressed() {

@@ -15,7 +15,9 @@
 
 std::shared_ptr<ImageNews> ImageNews::create() { return std::shared_ptr<ImageNews>(new ImageNews()); }
 
-ImageNews::ImageNews() : imageNewsListModel_(ImageNewListModel::create()) {}
+ImageNews::ImageNews() { setupInternal(); }
+
+void ImageNews::setupInternal() { imageNewsListModel_ = ImageNewListModel::create(); }
 
 // ---- building ----
 

@@ -70,6 +70,8 @@ protected:
     ImageNews();
 
 private:
+    // Creates the list model.
+    void setupInternal();
     void buildBar(double top);
     void buildGrid(double top);
     void pageNumberReadyChanged(std::uint64_t page);

@@ -48,7 +48,14 @@ std::shared_ptr<ui::Button> makeOutletButton(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<InforViewController> InforViewController::create() {
-    return std::shared_ptr<InforViewController>(new InforViewController());
+    auto screen = std::shared_ptr<InforViewController>(new InforViewController());
+    screen->setupInternal();
+    return screen;
+}
+
+void InforViewController::setupInternal() {
+    channelsLocalArray_.clear();
+    curChannelId_ = kFirstTag;
 }
 
 std::shared_ptr<InforViewController> InforViewController::self() { return sharedFromThis<InforViewController>(); }

@@ -128,6 +128,8 @@ protected:
 
 private:
     std::shared_ptr<InforViewController> self();
+    // The state a new screen starts from: no channels, the first channel's tag.
+    void setupInternal();
     void buildOutlets();
     std::shared_ptr<ui::ScrollView> makeListsScrollView();
     ui::Rect listsFrame(BarHidden hide) const;

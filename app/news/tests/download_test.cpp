@@ -111,7 +111,7 @@ TEST_F(OfflineDownloadTest, a_run_stores_the_channels_their_first_pages_and_ever
 
     // The last item of the last channel (an empty one follows) ends the run once.
     EXPECT_EQ(visibleAlertMessages(), (std::vector<std::string>{Download::kDoneMessage}));
-    EXPECT_FLOAT_EQ(Download::progress().value, 1);
+    EXPECT_FLOAT_EQ(Download::progress().downloadProgress, 1);
 }
 
 TEST_F(OfflineDownloadTest, the_bar_shows_the_channel_the_count_and_the_progress_and_closes_at_the_end) {
@@ -143,7 +143,7 @@ TEST_F(OfflineDownloadTest, cancelling_mid_run_stops_the_page_and_closes_the_bar
     EXPECT_FALSE(bar->superview());
     EXPECT_FALSE(downloader()->isDownloading());
     EXPECT_FALSE(downloader()->webview()->isLoading());
-    EXPECT_FLOAT_EQ(Download::progress().value, 0);
+    EXPECT_FLOAT_EQ(Download::progress().downloadProgress, 0);
     settle();
     EXPECT_FALSE(storedPage("5003"));
     EXPECT_TRUE(requestsFor("/news/Clientview/5004.html").empty());

@@ -318,8 +318,10 @@ std::string LMPayViewController::getWechatPaySign(const base::Dictionary& parame
         if (!text.empty()) text += '&';
         text += key + "=" + parameters.get(key).description();
     }
-    return base::digest::sha1Hex(text);
+    return sha1(text);
 }
+
+std::string LMPayViewController::sha1(const std::string& text) { return base::digest::sha1Hex(text); }
 
 void LMPayViewController::payResultInfo(const std::string& code) {
     if (code == "01") {

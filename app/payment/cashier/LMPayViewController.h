@@ -81,6 +81,8 @@ public:
     // as 40 lower-case hex digits of its SHA-1. The caller puts in every
     // signed field. Kept for a WeChat Pay path; no pay source leads to it.
     static std::string getWechatPaySign(const base::Dictionary& parameters);
+    // The SHA-1 digest of the text's UTF-8 bytes as 40 lower-case hex digits.
+    static std::string sha1(const std::string& text);
     // A bank card plug-in's result code: "01" success, "02" failure, "03"
     // cancel; any other code is ignored.
     void payResultInfo(const std::string& code);

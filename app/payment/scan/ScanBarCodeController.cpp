@@ -80,6 +80,7 @@ void ScanBarCodeController::viewDidLoad() {
     scaView_ = ScanViewController::create();
     scanText_ = ui::Label::create();
     scanText_->setText(kNothingScanned);
+    scanImage_ = ui::ImageView::create();
     buildBottomBar(height);
 
     nowBool_ = true;

@@ -60,6 +60,7 @@ public:
     const std::shared_ptr<QVTitleBarView>& titleBarView() const { return titleBarView_; }
     const std::shared_ptr<web::WebView>& phoneCallWebView() const { return phoneCallWebView_; }
     const std::shared_ptr<ui::Label>& scanText() const { return scanText_; }
+    const std::shared_ptr<ui::ImageView>& scanImage() const { return scanImage_; }
     bool nowBool() const { return nowBool_; }
 
     // The application's share text ("我正在使用…").
@@ -146,6 +147,8 @@ private:
     std::shared_ptr<sdk::Person> newPerson1_;
     std::shared_ptr<sdk::AddressBook> iPhoneAddressBook_;
     std::shared_ptr<sdk::Person> newPerson_;
-    // The scanned text; the screen's layout shows it nowhere.
+    // The scanned text and its image view; the screen's layout shows
+    // neither.
     std::shared_ptr<ui::Label> scanText_;
+    std::shared_ptr<ui::ImageView> scanImage_;
 };

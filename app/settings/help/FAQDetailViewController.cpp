@@ -41,9 +41,10 @@ void FAQDetailViewController::viewDidLoad() {
     detailWebView_ = web::WebView::create(ui::Rect(0, kPageTop, bounds.size.width, bounds.maxY() - kPageTop));
     detailWebView_->setName("detailWebView");
     view()->addSubview(detailWebView_);
-    help_pages::buildHeadBg(*view(), kTitle, kit::screenWidth())
-        ->addTarget(sharedFromThis<FAQDetailViewController>(), &FAQDetailViewController::backBtnSelect,
-                    ui::ControlEvent::TouchUpInside);
+    auto headBar = help_pages::buildHeadBg(*view(), kTitle, kit::screenWidth());
+    headBg_ = headBar.headBg;
+    headBar.back->addTarget(sharedFromThis<FAQDetailViewController>(), &FAQDetailViewController::backBtnSelect,
+                            ui::ControlEvent::TouchUpInside);
     const auto pageTemplate = help_pages::readPage(kTemplateName);
     if (!pageTemplate || !faq_) return;
     detailWebView_->loadHTMLString(pageHTML(*pageTemplate, *faq_), help_pages::bundleBaseURL());

@@ -7,6 +7,9 @@
 #include "app/kit/frame/BaseScreen.h"
 #include "app/settings/help/FAQModel.h"
 
+namespace ui {
+class ImageView;
+}
 namespace web {
 class WebView;
 }
@@ -37,6 +40,7 @@ public:
     // The page for a question from the template.
     static std::string pageHTML(const std::string& pageTemplate, const FAQModel& faq);
     const std::shared_ptr<web::WebView>& detailWebView() const { return detailWebView_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
 
 protected:
     using kit::BaseScreen::BaseScreen;
@@ -44,4 +48,5 @@ protected:
 private:
     std::shared_ptr<FAQModel> faq_;
     std::shared_ptr<web::WebView> detailWebView_;
+    std::shared_ptr<ui::ImageView> headBg_;
 };

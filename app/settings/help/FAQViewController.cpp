@@ -61,8 +61,9 @@ void FAQViewController::viewDidLoad() {
     faqTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     faqTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     view()->addSubview(faqTableView_);
-    help_pages::buildHeadBg(*view(), kTitle, 320)
-        ->addTarget(self, &FAQViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
+    auto headBar = help_pages::buildHeadBg(*view(), kTitle, 320);
+    headBg_ = headBar.headBg;
+    headBar.back->addTarget(self, &FAQViewController::backBtnSelect, ui::ControlEvent::TouchUpInside);
     loadFAQList();
 }
 

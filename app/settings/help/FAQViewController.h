@@ -12,6 +12,7 @@
 #include "platform/ui/table/TableViewCell.h"
 
 namespace ui {
+class ImageView;
 class Label;
 }
 
@@ -63,6 +64,7 @@ public:
 
     const std::vector<std::shared_ptr<FAQModel>>& faqList() const { return faqList_; }
     const std::shared_ptr<ui::TableView>& faqTableView() const { return faqTableView_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
     // The question a row shows: the list read from its end.
     std::shared_ptr<FAQModel> questionAtRow(long row) const;
 
@@ -72,4 +74,5 @@ protected:
 private:
     std::vector<std::shared_ptr<FAQModel>> faqList_;
     std::shared_ptr<ui::TableView> faqTableView_;
+    std::shared_ptr<ui::ImageView> headBg_;
 };

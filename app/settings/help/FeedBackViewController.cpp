@@ -37,8 +37,9 @@ void FeedBackViewController::viewDidLoad() {
     auto self = sharedFromThis<FeedBackViewController>();
     const double width = kit::screenWidth();
     view()->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
-    help_pages::buildHeadBg(*view(), kTitle, width)
-        ->addTarget(self, &FeedBackViewController::backButton, ui::ControlEvent::TouchUpInside);
+    auto headBar = help_pages::buildHeadBg(*view(), kTitle, width);
+    headBg_ = headBar.headBg;
+    headBar.back->addTarget(self, &FeedBackViewController::backButton, ui::ControlEvent::TouchUpInside);
 
     textBackView_ = ui::View::create(ui::Rect(10, 60, width - 20, 150));
     textBackView_->setName("textBackView");

@@ -12,6 +12,7 @@
 class RaskTextView;
 namespace ui {
 class Button;
+class ImageView;
 class Label;
 }  // namespace ui
 
@@ -55,6 +56,7 @@ public:
     const std::shared_ptr<ui::TextField>& phoneNum() const { return phoneNum_; }
     const std::shared_ptr<ui::Button>& sendButtonView() const { return sendButton_; }
     const std::shared_ptr<ui::Label>& textLengthLabel() const { return textLengthLabel_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
 
 protected:
     using kit::BaseScreen::BaseScreen;
@@ -70,4 +72,5 @@ private:
     std::shared_ptr<ui::Button> sendButton_;
     std::shared_ptr<ui::Label> textLengthLabel_;
     std::shared_ptr<ui::View> textBackView_;
+    std::shared_ptr<ui::ImageView> headBg_;
 };

@@ -30,7 +30,7 @@ std::optional<net::URL> bundleBaseURL() {
 
 bool isTallScreen() { return std::fabs(kit::screenHeight() - 568) < 0x1p-52; }
 
-std::shared_ptr<ui::Button> buildHeadBg(ui::View& root, const std::string& title, double width) {
+HeadBar buildHeadBg(ui::View& root, const std::string& title, double width) {
     const double top = root.bounds().origin.y;
     auto bar = ui::ImageView::create(ui::Rect(0, top, width, kit::kBarHeight - top));
     bar->setName("headBg");
@@ -43,7 +43,7 @@ std::shared_ptr<ui::Button> buildHeadBg(ui::View& root, const std::string& title
                                    "Public-BackBtnON.png");
     back->setHidden(false);
     root.addSubview(back);
-    return back;
+    return {bar, back};
 }
 
 }  // namespace help_pages

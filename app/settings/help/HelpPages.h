@@ -10,6 +10,7 @@ class URL;
 }
 namespace ui {
 class Button;
+class ImageView;
 class View;
 }  // namespace ui
 
@@ -25,7 +26,12 @@ bool isTallScreen();
 // The title bar of the screens laid out like the old layout resources:
 // "headBg" from the top of what the view shows down to 44 (64 points high
 // when the view reaches under the status bar), the title and the back button
-// on its lower 44 points. Returns the back button for its action.
-std::shared_ptr<ui::Button> buildHeadBg(ui::View& root, const std::string& title, double width);
+// on its lower 44 points. Gives the bar for the screen to keep and the back
+// button for its action.
+struct HeadBar {
+    std::shared_ptr<ui::ImageView> headBg;
+    std::shared_ptr<ui::Button> back;
+};
+HeadBar buildHeadBg(ui::View& root, const std::string& title, double width);
 
 }  // namespace help_pages

@@ -102,11 +102,18 @@ protected:
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->kind, ui::ModalInfo::Kind::ActionSheet);
         EXPECT_EQ(sheet->buttons, (std::vector<std::string>{"确定", "取消"}));
+        const auto hud = settings->progressLoad();
+        EXPECT_EQ(hud != nullptr, expectedHuds == 1) << "the screen keeps its HUD until its first clear";
         ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
         EXPECT_EQ(huds(settings->view()), expectedHuds);
+        if (hud) {
+            EXPECT_TRUE(hud->isShowing());
+            EXPECT_EQ(hud->labelText(), "正在清除数据...");
+        }
         ASSERT_TRUE(loop.settle());
         finishTransitions();
         EXPECT_EQ(huds(settings->view()), 0u);
+        EXPECT_FALSE(settings->progressLoad());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/nav/ViewControllerCustom.h"
 #include "app/network/CheckNetwork.h"
 #include "app/requests/MoreDataGetSubWayNetWork.h"
 #include "app/share/votes/PollRecord.h"
@@ -54,7 +55,7 @@ void VoteidViewController::viewDidLoad() {
     errorImageView_->setBackgroundImage(ui::Image::imageNamed("error.png"), ui::ControlState::Normal);
     errorImageView_->addTarget(sharedFromThis<VoteidViewController>(), &VoteidViewController::reload,
                                ui::ControlEvent::TouchUpInside);
-    setTitle(kTitle);
+    ViewControllerCustom::customTitle(*this, kTitle);
     view()->setBackgroundColor(ui::Color::grey255(238));
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,17 @@ public:
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
     PlayTracking* tracking() const { return tracking_.get(); }
+    // The tracking objects the screen holds through its tracking (none
+    // before the view has loaded).
+    std::shared_ptr<sdk::VideoTracker> tracker() const { return tracking_ ? tracking_->tracker() : nullptr; }
+    std::optional<sdk::VideoInfo> info() const { return tracking_ ? tracking_->info() : std::nullopt; }
+    std::shared_ptr<sdk::VideoPlay> gsPlay() const { return tracking_ ? tracking_->gsPlay() : nullptr; }
+    std::shared_ptr<PlayTrackLiveInfoProviderAdaptorA> liveInfoProvider() const {
+        return tracking_ ? tracking_->liveInfoProvider() : nullptr;
+    }
+    std::shared_ptr<PlayTrackVodMetaInfoImplA> vodInfoProviderMeta() const {
+        return tracking_ ? tracking_->vodInfoProviderMeta() : nullptr;
+    }
 
 protected:
     PZLiveDetailViewController() = default;

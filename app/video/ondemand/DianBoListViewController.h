@@ -21,10 +21,10 @@
 #include "app/kit/lists/NextPagePaging.h"
 #include "app/video/models/QVLLiveModel.h"
 #include "app/video/players/JHPlayerView.h"
+#include "app/video/tracking/PlayTracking.h"
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableView.h"
 
-class PlayTracking;
 class ProgressPanel;
 class QVCommentView;
 
@@ -88,6 +88,14 @@ public:
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
     PlayTracking* tracking() const { return tracking_.get(); }
+    // The tracking objects the screen holds through its tracking (none
+    // before the view has loaded).
+    std::shared_ptr<sdk::VideoTracker> tracker() const { return tracking_ ? tracking_->tracker() : nullptr; }
+    std::optional<sdk::VideoInfo> info() const { return tracking_ ? tracking_->info() : std::nullopt; }
+    std::shared_ptr<PlayTrackVodInfoImplA> vodInfoProvider() const {
+        return tracking_ ? tracking_->vodInfoProvider() : nullptr;
+    }
+    std::shared_ptr<sdk::VideoPlay> gsPlay() const { return tracking_ ? tracking_->gsPlay() : nullptr; }
 
 protected:
     DianBoListViewController() = default;

@@ -64,8 +64,8 @@ void JHPlayerToolView::didCreate() {
     tapMaskView_ = ui::View::create();
     tapMaskView_->setName("tapMask");
     tapMaskView_->setBackgroundColor(ui::Color::clearColor());
-    tapMaskView_->addGestureRecognizer(
-        ui::TapGestureRecognizer::create(self, &JHPlayerToolView::tapGestureRecognizerHandler));
+    tapGesture_ = ui::TapGestureRecognizer::create(self, &JHPlayerToolView::tapGestureRecognizerHandler);
+    tapMaskView_->addGestureRecognizer(tapGesture_);
     addSubview(tapMaskView_);
 
     bottomToolBar_ = ui::View::create();

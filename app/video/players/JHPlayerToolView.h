@@ -12,10 +12,14 @@
 
 #include "platform/ui/views/View.h"
 
+namespace rt {
+class Timer;
+}
 namespace ui {
 class Button;
 class Label;
 class Slider;
+class TapGestureRecognizer;
 }  // namespace ui
 
 class JHPlayerToolViewDelegate {
@@ -100,6 +104,9 @@ private:
     std::shared_ptr<ui::View> topToolBar_;
     std::shared_ptr<ui::View> bottomToolBar_;
     std::shared_ptr<ui::View> tapMaskView_;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+    // The hide timer's slot: `setHiddenTimer` makes no timer, so it stays empty.
+    std::shared_ptr<rt::Timer> hiddenTimer_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Button> maxPlayBtn_;
     std::shared_ptr<ui::Button> miniPlayBtn_;

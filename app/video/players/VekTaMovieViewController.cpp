@@ -49,10 +49,17 @@ void VekTaMovieViewController::playMovieStreamForM3u8(const net::URL& url) {
 
 void VekTaMovieViewController::createAndPlayMovieForURL(const net::URL& url, media::MovieSourceType sourceType) {
     createAndConfigurePlayerWithURL(url, sourceType);
-    if (spinner_) {
-        spinner_->sizeToFit();
-        spinner_->startAnimating();
-    }
+    showLoadingSpinner();
+}
+
+void VekTaMovieViewController::showLoadingSpinner() {
+    if (!spinner_) return;
+    spinner_->sizeToFit();
+    spinner_->startAnimating();
+}
+
+void VekTaMovieViewController::hideLoadingSpinner() {
+    if (spinner_) spinner_->stopAnimating();
 }
 
 void VekTaMovieViewController::createAndConfigurePlayerWithURL(const net::URL& url, media::MovieSourceType sourceType) {
@@ -144,7 +151,7 @@ void VekTaMovieViewController::deletePlayerAndNotificationObservers() {
 
 void VekTaMovieViewController::mediaIsPreparedToPlayDidChange(const fnd::Notification&) {
     if (auto delegate = delegate_.lock()) delegate->mediaIsPreparedToPlay(*this);
-    if (spinner_) spinner_->stopAnimating();
+    hideLoadingSpinner();
     if (backgroundView_) view()->sendSubviewToBack(backgroundView_);
 }
 

@@ -83,6 +83,9 @@ protected:
     void removeMovieNotificationHandlers();
     void deletePlayerAndNotificationObservers();
     void removeMovieViewFromViewHierarchy();
+    // The spinner sized to fit and turning; stopped.
+    void showLoadingSpinner();
+    void hideLoadingSpinner();
     void listenerToHeadSet();
     void removeHeadSetListener();
 

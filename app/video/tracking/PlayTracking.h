@@ -55,6 +55,11 @@ public:
     void clearPlay() { gsPlay_.reset(); }
     const std::optional<sdk::VideoInfo>& info() const { return info_; }
 
+    // The adaptors made so far (none before first use).
+    const std::shared_ptr<PlayTrackLiveInfoProviderAdaptorA>& liveInfoProvider() const { return liveInfoProvider_; }
+    const std::shared_ptr<PlayTrackVodMetaInfoImplA>& vodInfoProviderMeta() const { return vodInfoProviderMeta_; }
+    const std::shared_ptr<PlayTrackVodInfoImplA>& vodInfoProvider() const { return vodInfoProvider_; }
+
     // The adaptors, made on first use and kept for the screen's lifetime.
     std::shared_ptr<PlayTrackLiveInfoProviderAdaptorA> getLiveInfoProvider();
     std::shared_ptr<PlayTrackVodMetaInfoImplA> getVodMetaInfoImpl();

@@ -56,6 +56,7 @@ public:
 
     // ---- state and views ----
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    std::shared_ptr<rt::Timer> timer() const { return countdown_ ? countdown_->timer() : nullptr; }
     bool isCounting() const { return countdown_ && countdown_->isCounting(); }
     VerificationCodeCountdown& codeCountdown() { return *countdown_; }
     const std::shared_ptr<ui::TextField>& oldpasswordField() const { return oldField_; }

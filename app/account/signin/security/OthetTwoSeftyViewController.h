@@ -46,6 +46,7 @@ public:
 
     // ---- state and views (nothing before the form is built) ----
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    std::shared_ptr<rt::Timer> timer() const { return countdown_ ? countdown_->timer() : nullptr; }
     VerificationCodeCountdown& codeCountdown() { return *countdown_; }
     const std::string& typeQuestion() const { return typeQuestion_; }
     const std::shared_ptr<ui::TextField>& passwordFie() const { return codeField_; }

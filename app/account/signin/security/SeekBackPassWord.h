@@ -46,6 +46,7 @@ public:
 
     // ---- state and views ----
     int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    std::shared_ptr<rt::Timer> timer() const { return countdown_ ? countdown_->timer() : nullptr; }
     VerificationCodeCountdown& codeCountdown() { return *countdown_; }
     const std::shared_ptr<ui::TextField>& checkCodeField() const { return codeField_; }
     const std::shared_ptr<ui::Button>& checkCodeBtn() const { return codeButton_; }

@@ -51,11 +51,11 @@ void InforCommentViewController::viewDidLoad() {
     auto self = sharedFromThis<InforCommentViewController>();
     const ui::Color background = ui::Color::grey255(248);
     view()->setBackgroundColor(background);
-    const double top = kit::statusBarOffset();
-    buildBars(top);
+    ios7Hight_ = kit::statusBarOffset();
+    buildBars(ios7Hight_);
 
     const ui::Size size = view()->bounds().size;
-    const double tableTop = top + kBarContentHeight + kStripHeight;
+    const double tableTop = ios7Hight_ + kBarContentHeight + kStripHeight;
     myTableView_ = ui::TableView::create(ui::Rect(0, tableTop, size.width, size.height - kBottomBarHeight - tableTop));
     myTableView_->setName("myTableView");
     myTableView_->setBackgroundColor(background);

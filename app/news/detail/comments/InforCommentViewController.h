@@ -150,6 +150,8 @@ private:
 
     base::Array listArray_;
     kit::NextPagePaging paging_{kLoadMoreDistance};
+    // The status bar's room above the bar: 20 from system 7, else 0.
+    double ios7Hight_ = 0;
     std::int64_t isEnd_ = 0;
     int diffInt_ = 0;
     // Each load's number: a page that arrives after a newer load began is

@@ -64,10 +64,10 @@ void RichTextNewsViewController::hideActivity() {
 }
 
 void RichTextNewsViewController::goBack(ui::Button& sender) {
-    if (backAction_) {
+    if (backTarget_) {
         // The action may take this screen away: keep it alive meanwhile.
         auto self = sharedFromThis<RichTextNewsViewController>();
-        backAction_(*self);
+        backTarget_(*self);
         return;
     }
     auto navigation = navigationController();

@@ -40,7 +40,7 @@ public:
     // Shown in the title bar when the view loads.
     void setTitleString(std::string title) { titleString_ = std::move(title); }
     using BackAction = std::function<void(RichTextNewsViewController&)>;
-    void setBackTarget(BackAction action) { backAction_ = std::move(action); }
+    void setBackTarget(BackAction action) { backTarget_ = std::move(action); }
     // With a back target, calls it with the screen; else leaves the screen.
     void goBack(ui::Button& sender);
     // The title bar's back button runs goBack.
@@ -97,7 +97,8 @@ private:
 
     std::optional<std::string> newsURL_;
     std::string titleString_;
-    BackAction backAction_;
+    // The back target with its selector, as one call.
+    BackAction backTarget_;
     std::shared_ptr<web::WebView> webView_;
     std::shared_ptr<ui::ActivityIndicatorView> activity_;
     std::shared_ptr<ui::ViewController> currentGarrey_;

@@ -43,6 +43,8 @@ public:
     const std::shared_ptr<ui::ScrollView>& mainScrollerView() const { return mainScrollerView_; }
     const std::shared_ptr<ui::TextView>& textViewC() const { return textViewC_; }
     const std::shared_ptr<ui::TextField>& iphoneNum() const { return iphoneNum_; }
+    // The screen's progress HUD, "正在加载。。。": the base screen's HUD.
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return weatherProgress_; }
     const std::shared_ptr<ui::Button>& sendButton() const { return sendButton_; }
 
     // A Return in the report text hides the keyboard and is not typed.

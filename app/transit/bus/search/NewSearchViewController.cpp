@@ -183,7 +183,9 @@ void NewSearchViewController::textFieldDidBeginEditing(ui::TextField& field) {
                                                          ui::kKeyboardDidShowNotification);
     rt::performAfterDelay(
         sharedFromThis<NewSearchViewController>(), "shrinkTable",
-        [](NewSearchViewController& self) { self.setTableHeight(self.fullTableHeight_ - self.keyboardHeight_); },
+        [](NewSearchViewController& self) {
+            self.setTableHeight(self.fullTableHeight_ - self.keyboardSizeShow_.height);
+        },
         kTableResizeDelay);
     if (!field.text().empty() && dataArray_.empty()) startSearch(field.text());
 }
@@ -221,7 +223,7 @@ bool NewSearchViewController::textFieldShouldReturn(ui::TextField& field) {
 
 void NewSearchViewController::keyboardDidShow(const fnd::Notification& notification) {
     if (auto frame = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey)) {
-        keyboardHeight_ = frame->size.height;
+        keyboardSizeShow_ = frame->size;
     }
 }
 

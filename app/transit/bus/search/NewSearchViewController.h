@@ -99,7 +99,8 @@ private:
     int currentRequest_ = 0;
     // Each search's number; only the reply to the latest is shown.
     std::uint64_t searchesSent_ = 0;
-    double keyboardHeight_ = 0;
+    // The size of the keyboard last reported as shown.
+    ui::Size keyboardSizeShow_;
     double fullTableHeight_ = 0;
     bool keyboardOpened_ = false;
 };
