@@ -159,9 +159,9 @@ std::string Utility::isValidateURL(std::string_view text) {
 int Utility::textLength(std::string_view text) {
     double length = 0;
     base::text::forEachCodePoint(text, [&length](char32_t, std::size_t, std::size_t byteLength) {
-        // A three-byte character (Chinese) counts 1; every other UTF-16 unit
-        // counts a half, so a character outside the BMP (two units) counts 1.
-        if (byteLength == 3 || byteLength == 4) {
+        // A character of three bytes (Chinese) counts 1; every other character
+        // counts a half.
+        if (byteLength == 3) {
             length += 1;
         } else {
             length += 0.5;

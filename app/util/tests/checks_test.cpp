@@ -92,7 +92,7 @@ TEST(InputChecksTest, TextLengthCountsChineseAsOneAndOthersAsHalf) {
         int length;
     };
     const Case cases[] = {
-        {"", 0}, {"a", 1}, {"ab", 1}, {"abc", 2}, {"中", 1}, {"中文字a", 4}, {"中文字ab", 4}, {"é", 1}, {"😀", 1},
+        {"", 0}, {"a", 1}, {"ab", 1}, {"abc", 2}, {"中", 1}, {"中文字a", 4}, {"中文字ab", 4}, {"é", 1}, {"😀", 1}, {"😀😀", 1}, {"😀😀😀", 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utility::textLength(c.text), c.length) << c.text;
