@@ -14,8 +14,9 @@
 // does it); the send carries their addresses. Every request runs on a
 // thread of its own with the values it needs taken here, on the main
 // thread, before it starts; its reply comes back to the main thread and is
-// dropped when the screen has gone. A send that gets no reply is shown as
-// a refusal, and a refused send keeps everything so it can go again.
+// dropped when the screen has gone. A send that gets no reply only hides
+// the HUD, a refused one shows the refusal, and both keep everything so the
+// report can go again.
 
 #include <functional>
 #include <memory>
