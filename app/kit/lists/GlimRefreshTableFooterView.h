@@ -50,6 +50,9 @@ public:
     const std::shared_ptr<ui::Label>& lastUpdatedLabel() const { return lastUpdatedLabel_; }
     const std::shared_ptr<ui::Label>& statusLabel() const { return statusLabel_; }
     const std::shared_ptr<ui::Layer>& arrowImage() const { return arrowImage_; }
+    // An activity-indicator slot the footer keeps but never fills (the
+    // plain form's indicator is `activityIndicator`).
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityView() const { return activityView_; }
     const std::shared_ptr<ui::Layer>& loadingLayer() const { return view_; }
     std::int32_t angle() const { return angle_; }
     bool isSpinning() const { return spinner_.isRunning(); }
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<ui::Label> lastUpdatedLabel_;
     std::shared_ptr<ui::Label> statusLabel_;
     std::shared_ptr<ui::Layer> arrowImage_;
+    std::shared_ptr<ui::ActivityIndicatorView> activityView_;
     std::shared_ptr<ui::Layer> view_;
     std::int32_t angle_ = 0;
     std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;

@@ -87,9 +87,6 @@ public:
     const std::shared_ptr<ui::Label>& statusLabel() const { return statusLabel_; }
     const std::shared_ptr<ui::Layer>& arrowImage() const { return arrowImage_; }
     const std::shared_ptr<ui::ImageView>& activityView() const { return activityView_; }
-    // Two view slots the header keeps but never fills.
-    const std::shared_ptr<ui::View>& puppleView() const { return puppleView_; }
-    const std::shared_ptr<ui::View>& colaImgV() const { return colaImgV_; }
 
     static constexpr double kTriggerDistance = 65;
     static constexpr double kHeldTopInset = 60;
@@ -126,8 +123,6 @@ private:
     std::shared_ptr<ui::Label> statusLabel_;
     std::shared_ptr<ui::Layer> arrowImage_;
     std::shared_ptr<ui::ImageView> activityView_;
-    std::shared_ptr<ui::View> puppleView_;
-    std::shared_ptr<ui::View> colaImgV_;
     bool loadingBool_ = false;
     double angle_ = 0;
     std::int32_t positionStyle_;

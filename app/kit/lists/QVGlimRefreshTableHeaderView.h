@@ -40,6 +40,10 @@ public:
     const std::shared_ptr<ui::Label>& lastUpdatedLabel() const { return lastUpdatedLabel_; }
     const std::shared_ptr<ui::Label>& statusLabel() const { return statusLabel_; }
     const std::shared_ptr<ui::Layer>& arrowImage() const { return arrowImage_; }
+    // Three view slots the header keeps but never fills.
+    const std::shared_ptr<ui::View>& activityView() const { return activityView_; }
+    const std::shared_ptr<ui::View>& puppleView() const { return puppleView_; }
+    const std::shared_ptr<ui::View>& colaImgV() const { return colaImgV_; }
     const std::shared_ptr<ui::Layer>& loadingLayer() const { return view_; }
     std::int32_t angle() const { return angle_; }
     bool isSpinning() const { return spinner_.isRunning(); }
@@ -68,6 +72,9 @@ private:
     std::shared_ptr<ui::Label> lastUpdatedLabel_;
     std::shared_ptr<ui::Label> statusLabel_;
     std::shared_ptr<ui::Layer> arrowImage_;
+    std::shared_ptr<ui::View> activityView_;
+    std::shared_ptr<ui::View> puppleView_;
+    std::shared_ptr<ui::View> colaImgV_;
     std::shared_ptr<ui::Layer> view_;
     std::int32_t angle_ = 0;
     refresh_support::SpinnerTimer spinner_;

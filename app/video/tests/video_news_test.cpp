@@ -370,6 +370,55 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
 }
 
+TEST_F(VideoNewsTest, ASecondDetailWithAShorterRelatedListLeavesNoControlThatReadsPastItsEnd) {
+    auto detail = openDetail();
+    ASSERT_EQ(detail->relatedControls().size(), 3u);
+    server.route("host.new", "GET", "/news/main/videoNewsDetail?id=20101",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"videonews_id":"20101","title":"灯光秀",)"
+                                      R"("related":[{"title":"只剩一条","play_url_iphone":"http://hls.bcs.test/tv00002/live.m3u8"}]}})"));
+    auto again = VideoNews::create();
+    again->newsId = "20101";
+    again->link = kDetailLink;
+    detail->showDetailWithNews(again);
+    ASSERT_TRUE(loop.runUntil([&] { return detail->relatedControls().size() == 1; }));
+    loop.settle();
+    EXPECT_DOUBLE_EQ(detail->relationVedioView()->frame().size.height, 87);
+
+    // A detail without related videos leaves the one control; a tag past
+    // the end of the list plays nothing.
+    server.route("host.new", "GET", "/news/main/videoNewsDetail?id=20101",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"videonews_id":"20101","related":[]}})"));
+    detail->showDetailWithNews(again);
+    ASSERT_TRUE(loop.runUntil([&] { return detail->detailVideoNews()->title.value_or("").empty(); }));
+    loop.settle();
+    ASSERT_EQ(detail->relatedControls().size(), 1u);
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->relatedControls()[0]));
+    loop.advance(1);
+    EXPECT_EQ(detail->presentedViewController(), nullptr);
+}
+
+TEST_F(VideoNewsTest, AFavouriteIsStoredUnderTheOpenedItemsIdAndTheDetailRecordKeepsItsOwn) {
+    server.route("host.new", "GET", "/news/main/videoNewsDetail?id=20101",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"content":"无编号的详情"}})"));
+    signIn("10086");
+    auto detail = openDetail();
+    ASSERT_EQ(detail->detailVideoNews()->newsId.value_or(""), "");
+    ui::TouchDriver::tap(*detail->favoButton());
+    EXPECT_TRUE(detail->favoButton()->isSelected());
+    auto store = VideoNewsSavedFavoModel::sharedModel();
+    ASSERT_TRUE(store->isSavedNews("20101", "10086"));
+    EXPECT_EQ(detail->detailVideoNews()->newsId.value_or(""), "") << "the detail record is not rewritten";
+    EXPECT_EQ(detail->detailVideoNews()->userID, "10086");
+    ASSERT_TRUE(loop.runUntil([&] { return countOf("/news/favs/addfav") == 1; }));
+    const auto sent = base::json::parse(server.requests().back().body);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(stringObjectForKey(*sent, "title"), "灯光秀") << "the opened item's title when the detail has none";
+    loop.settle();
+
+    ui::TouchDriver::tap(*detail->favoButton());
+    EXPECT_FALSE(store->isSavedNews("20101", "10086"));
+}
+
 // ---- the player over the detail ----
 
 TEST_F(VideoNewsTest, ThePlayersBarsKeepEveryTapWhileTheyAreInUse) {
@@ -471,6 +520,7 @@ TEST_F(VideoNewsTest, TheScreenTableOpensTheDetailWithTheOpenersValues) {
         EXPECT_EQ(screen->videoNews()->link, kDetailLink);
         EXPECT_EQ(screen->titleLabel()->text(), "横幅");
         EXPECT_EQ(screen->currentVideoNews() != nullptr, each.current);
+        EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
         ASSERT_TRUE(loop.runUntil([&] { return screen->detailVideoNews() != nullptr; }));
     }
     EXPECT_EQ(countOf("/news/main/videoNewsDetail"), 2u);

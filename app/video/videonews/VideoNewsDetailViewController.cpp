@@ -436,11 +436,14 @@ base::Dictionary VideoNewsDetailViewController::favouriteKeys(const std::string&
 }
 
 std::shared_ptr<VideoNews> VideoNewsDetailViewController::favouriteRecord(const std::string& userId) const {
-    auto record = detailVideoNews_ ? detailVideoNews_ : videoNews_;
+    if (detailVideoNews_) detailVideoNews_->userID = userId;
+    // The store keeps a copy under the id the screen was opened with, which
+    // is what it is looked up and removed by; the detail record stays as
+    // the reply made it.
+    auto record = std::make_shared<VideoNews>(detailVideoNews_ ? *detailVideoNews_ : *videoNews_);
     record->userID = userId;
-    // The store looks the item up by the id the screen was opened with.
     record->newsId = videoNews_->newsId;
-    if (!record->title) record->title = videoNews_->title;
+    if (record->title.value_or("").empty()) record->title = videoNews_->title;
     return record;
 }
 

@@ -122,7 +122,7 @@ public:
     double ios7Hight() const { return ios7Hight_; }
 
 protected:
-    VideoNewsDetailViewController() : kit::BaseScreen(kPageName) {}
+    VideoNewsDetailViewController() : kit::BaseScreen(kPageName) { setHidesBottomBarWhenPushed(true); }
 
 private:
     void buildTitleBar();

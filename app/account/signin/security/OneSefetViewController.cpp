@@ -63,7 +63,7 @@ std::shared_ptr<ui::ImageView> OneSefetViewController::addChoice(ui::View& conte
     auto mark = ui::ImageView::create(ui::Rect(20, top, 16, 16));
     content.addSubview(mark);
     content.addSubview(
-        makeResetLabel(ui::Rect(46, top - 2, 254, 20), text, ui::Font::systemFontOfSize(16), ui::Color::blackColor()));
+        makeResetLabel(ui::Rect(46, top, 254, 20), text, ui::Font::systemFontOfSize(16), ui::Color::blackColor()));
     auto button = ui::Button::create(ui::Rect(20, top, 200, 20));
     button->setName(text);
     button->setTag(tag);

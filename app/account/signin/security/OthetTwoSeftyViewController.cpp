@@ -40,10 +40,6 @@ std::shared_ptr<OthetTwoSeftyViewController> OthetTwoSeftyViewController::init()
     return std::shared_ptr<OthetTwoSeftyViewController>(new OthetTwoSeftyViewController());
 }
 
-OthetTwoSeftyViewController::~OthetTwoSeftyViewController() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- loading ----
 
 void OthetTwoSeftyViewController::viewDidLoad() {
@@ -154,20 +150,29 @@ void OthetTwoSeftyViewController::nextStep() {
         requestError(kMissingAnswerMessage);
         return;
     }
-    // The answer is checked only after the code was accepted.
-    rt::Thread::detach([weak = weakSelf(), uid = resetUserId(), name = resetUserName(), code, question = typeQuestion_,
-                        answer] {
-        GetUserCenterData client;
-        auto reply = client.getCheckVerifycode(name, code);
-        if (account_reply::succeededWithZeroCode(reply)) {
-            reply = client.getCheckSecretQuestion(uid, question, answer, "", "", "", "");
-        }
-        rt::DispatchQueue::main()->async(
-            base::guard(weak, [reply = std::move(reply)](OthetTwoSeftyViewController& self) { self.checked(reply); }));
+    rt::Thread::detach([weak = weakSelf(), name = resetUserName(), code] {
+        auto reply = GetUserCenterData().getCheckVerifycode(name, code);
+        rt::DispatchQueue::main()->async(base::guard(
+            weak, [reply = std::move(reply)](OthetTwoSeftyViewController& self) { self.codeChecked(reply); }));
     });
 }
 
-void OthetTwoSeftyViewController::checked(const GetUserCenterData::Reply& reply) {
+// The answer is checked only after the code was accepted, on a thread of
+// its own, with the first question's id and the answer typed now.
+void OthetTwoSeftyViewController::codeChecked(const GetUserCenterData::Reply& reply) {
+    if (!account_reply::succeededWithZeroCode(reply)) {
+        requestError(question_reset::checkFailureMessage(reply));
+        return;
+    }
+    rt::Thread::detach([weak = weakSelf(), uid = resetUserId(), question = typeQuestion_,
+                        answer = answerField_->text()] {
+        auto answered = GetUserCenterData().getCheckSecretQuestion(uid, question, answer, "", "", "", "");
+        rt::DispatchQueue::main()->async(base::guard(
+            weak, [answered = std::move(answered)](OthetTwoSeftyViewController& self) { self.answerChecked(answered); }));
+    });
+}
+
+void OthetTwoSeftyViewController::answerChecked(const GetUserCenterData::Reply& reply) {
     if (!account_reply::succeededWithZeroCode(reply)) {
         requestError(question_reset::checkFailureMessage(reply));
         return;

@@ -26,14 +26,15 @@ class Label;
 // the hint with the masked sign-in name, the first question and its answer.
 //
 // The code goes to the signed-in user's name, which serves as the mobile
-// number here: only a name of exactly 11 characters gets one
-// ("手机号码不规范" otherwise, nothing sent); a sent code starts the
-// countdown ("<n>s"), only from rest. "下一步" needs a code and an answer,
+// number here and goes to the server as it is (the server answers a name
+// that is no number); a sent code starts the countdown ("<n>s"), only
+// from rest. "下一步" needs a code and an answer,
 // then has the code checked and, only when it was accepted, the answer
-// ("checkSecretQuestion" with the first question alone), both on a thread
-// of their own; then the question setting is pushed. Failures show in the
-// error panel titled "设置密码结果"; replies for a screen that has gone are
-// dropped.
+// ("checkSecretQuestion" with the first question alone), each on a thread
+// of its own, each result handled on the main thread; then the question
+// setting is pushed. Failures show in the error panel titled "设置密码结果";
+// requests go out even when the screen has gone meanwhile, and their
+// replies are then dropped.
 class OthetTwoSeftyViewController : public kit::BaseScreen, public ui::TextFieldDelegate, public showErrorDelegate {
 public:
     static constexpr const char* kLoadingText = "正在加载...";
@@ -41,7 +42,6 @@ public:
     static constexpr const char* kMissingAnswerMessage = "请输入密保答案";
 
     static std::shared_ptr<OthetTwoSeftyViewController> init();
-    ~OthetTwoSeftyViewController() override;
     std::string className() const override { return "OthetTwoSeftyViewController"; }
 
     // ---- state and views (nothing before the form is built) ----
@@ -76,7 +76,8 @@ private:
     std::weak_ptr<OthetTwoSeftyViewController> weakSelf() { return sharedFromThis<OthetTwoSeftyViewController>(); }
     void questionsAnswered(const GetUserCenterData::Reply& reply);
     void buildContent(const std::string& question);
-    void checked(const GetUserCenterData::Reply& reply);
+    void codeChecked(const GetUserCenterData::Reply& reply);
+    void answerChecked(const GetUserCenterData::Reply& reply);
 
     std::string typeQuestion_;
     std::shared_ptr<ui::View> content_;

@@ -203,6 +203,25 @@ TEST_F(QuestionResetTest, by_mobile_the_fields_are_needed_and_a_failing_code_che
     EXPECT_EQ(requestsFor(kResetAnswerCheckPath).size(), 1u);
 }
 
+TEST_F(QuestionResetTest, requests_made_before_the_screen_goes_still_go_out_and_their_replies_are_dropped) {
+    auto check = showByMobile();
+    ASSERT_TRUE(check);
+    check->passwordFie()->setText(kResetCode);
+    check->answerFie()->setText("王芳");
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->codeBtn()));
+    ASSERT_TRUE(ui::TouchDriver::tap(*check->nextButton()));
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    std::weak_ptr<OthetTwoSeftyViewController> gone = check;
+    check.reset();
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return requestsFor(kPayCodePath).size() == 1 && requestsFor(kResetCodeCheckPath).size() == 1; }));
+    finish();
+    EXPECT_TRUE(gone.expired());
+    // The accepted code reached no screen, so the answer check never started.
+    EXPECT_TRUE(requestsFor(kResetAnswerCheckPath).empty());
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
 TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_is_sent_and_the_server_answers) {
     struct Case {
         std::string name, hint;

@@ -221,6 +221,9 @@ TEST_F(Circle, an_unreachable_server_says_network_error) {
 
 TEST_F(Circle, the_pages_come_back_after_the_view_was_unloaded) {
     openCircle();
+    // The type menu, opened and closed once, is made before the unload.
+    screen->weiBoTypeButton(*screen->mainWebViewController());
+    screen->weiBoTypeButton(*screen->mainWebViewController());
     ASSERT_TRUE(driverOf(*screen->mainWebViewController()).clickLink("评论(2)"));
     waitForPages();
 
@@ -252,6 +255,13 @@ TEST_F(Circle, the_pages_come_back_after_the_view_was_unloaded) {
     ASSERT_TRUE(screen->mainWebViewController());
     EXPECT_EQ(xOf(*screen->mainWebViewController()), 0);
     EXPECT_EQ(queriesFor("/weibo/pageWeiboList").size(), 2u);
+
+    // The type menu opens again, on the view that came back.
+    screen->weiBoTypeButton(*screen->mainWebViewController());
+    ASSERT_TRUE(loop.settle());
+    auto menu = ui::query::find<ui::Control>(screen->view(), "typeMenu");
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->isHidden());
 }
 
 TEST_F(Circle, the_main_page_with_its_type_menu_looks_right) {

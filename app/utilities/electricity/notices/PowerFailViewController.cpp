@@ -41,12 +41,26 @@ std::string noticeField(const base::Value& row, std::string_view key) {
     return value && !value->isNull() ? value->stringValue() : std::string();
 }
 
-// The rows of a notice reply, when it has any.
-std::optional<std::vector<base::Value>> noticeRows(const std::optional<base::Value>& reply) {
+// The rows of a notice reply, when it carries a list of them (possibly empty).
+std::optional<std::vector<base::Value>> presentNoticeRows(const std::optional<base::Value>& reply) {
     const base::Value* rows =
         reply && reply->isDictionary() ? reply->asDictionary()->find("getPowerFailMessage") : nullptr;
-    if (rows == nullptr || !rows->isArray() || rows->asArray()->empty()) return std::nullopt;
+    if (rows == nullptr || !rows->isArray()) return std::nullopt;
     return std::vector<base::Value>(rows->asArray()->begin(), rows->asArray()->end());
+}
+
+// The rows of a notice reply, when it has any: a page load without rows failed.
+std::optional<std::vector<base::Value>> noticeRows(const std::optional<base::Value>& reply) {
+    auto rows = presentNoticeRows(reply);
+    if (rows && rows->empty()) return std::nullopt;
+    return rows;
+}
+
+// The area reply as the area list: its elements, or none when the fetch
+// failed or did not answer with a list.
+std::vector<base::Value> areaRows(const std::optional<base::Value>& reply) {
+    if (!reply || !reply->isArray()) return {};
+    return std::vector<base::Value>(reply->asArray()->begin(), reply->asArray()->end());
 }
 
 bool replyIsNext(const std::optional<base::Value>& reply) {
@@ -67,14 +81,11 @@ std::shared_ptr<PowerFailViewController> PowerFailViewController::create(std::st
     return std::shared_ptr<PowerFailViewController>(new PowerFailViewController(std::move(nibName)));
 }
 
-PowerFailViewController::~PowerFailViewController() {
-    if (PF_) PF_->dismissPopoverAnimated(ui::Animated::No);
-}
-
 void PowerFailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+    buildSuperView();
     buildHeader();
     buildList();
     buildRetryButton();
@@ -99,6 +110,15 @@ void PowerFailViewController::viewDidLoad() {
 
 void PowerFailViewController::reloadStatistics() {
     ElectricityVisitStatistics::send(ElectricityVisitStatistics::kPowerFailScreen);
+}
+
+// The screen's backdrop, under the header and the list's area.
+void PowerFailViewController::buildSuperView() {
+    superView_ = ui::View::create(view()->bounds());
+    superView_->setName("superView");
+    superView_->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+    superView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+    view()->addSubview(superView_);
 }
 
 void PowerFailViewController::buildHeader() {
@@ -181,10 +201,7 @@ PowerFailPage PowerFailViewController::synchronousLoadFlickrData(MoreDataGetNetW
     const std::string startNum = std::to_string(pageIndex * kPageSize - 9);
     const std::string endNum = std::to_string(pageIndex * kPageSize);
     auto reply = network.getPowerFailMessage(page.areaId, startNum, endNum);
-    if (needAreas) {
-        auto areas = network.getArea(ServerSettings::value(ServerSettings::kPowerFailCityName));
-        if (areas && areas->isArray()) page.areas = std::vector<base::Value>(areas->asArray()->begin(), areas->asArray()->end());
-    }
+    if (needAreas) page.areas = areaRows(network.getArea(ServerSettings::value(ServerSettings::kPowerFailCityName)));
     page.rows = noticeRows(reply);
     page.isNext = replyIsNext(reply);
     return page;
@@ -307,7 +324,8 @@ void PowerFailViewController::refreshLoaded(const std::string& areaId, std::opti
         stopLoading();
         return;
     }
-    if (auto rows = noticeRows(reply)) datas_ = std::move(*rows);
+    // Rows in the reply replace the list, even none; no reply leaves it.
+    if (auto rows = presentNoticeRows(reply)) datas_ = std::move(*rows);
     hasMore_ = replyIsNext(reply);
     didFinishLoadingFlickrDataWithResults();
 }

@@ -30,7 +30,7 @@ class MoreDataGetNetWork;
 // What one page load read, handed whole to the main thread: the area and
 // page it was queued for, the rows (nothing when the load failed: no
 // reply, or no rows), the server's "isNext", and the area list when the
-// load fetched it.
+// load fetched it (empty when that fetch failed).
 struct PowerFailPage {
     std::string areaId;
     long pageIndex = 1;
@@ -73,7 +73,6 @@ public:
     // The nib name "PowerFailNextViewController" replaces the given one on
     // the 568-point screen.
     static std::shared_ptr<PowerFailViewController> create(std::string nibName = kClassName);
-    ~PowerFailViewController() override;
     std::string className() const override { return kClassName; }
 
     void viewDidLoad() override;
@@ -123,6 +122,7 @@ public:
     bool hasMore() const { return hasMore_; }
     LoadKind rsType() const { return rsType_; }
     const std::shared_ptr<ui::TableView>& powerFailTableView() const { return powerFailTableView_; }
+    const std::shared_ptr<ui::View>& superView() const { return superView_; }
     const std::shared_ptr<ui::View>& listSuperView() const { return listSuperView_; }
     const std::shared_ptr<ui::Button>& changeBtn() const { return changeBtn_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
@@ -139,6 +139,7 @@ public:
 private:
     explicit PowerFailViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
+    void buildSuperView();
     void buildHeader();
     void buildList();
     void buildRetryButton();
@@ -166,6 +167,7 @@ private:
     std::shared_ptr<ui::View> autopagerizeView();
     std::shared_ptr<ui::View> noMoreData();
 
+    std::shared_ptr<ui::View> superView_;
     std::shared_ptr<ui::ImageView> headBg_;
     std::shared_ptr<ui::Button> backButton_;
     std::shared_ptr<ui::View> listSuperView_;

@@ -239,6 +239,23 @@ TEST_F(PowerFailTest, AFailedPullToRefreshSaysNothingKeepsTheRowsAndEndsTheList)
     EXPECT_EQ(screen->powerFailTableView()->tableFooterView()->name(), "noMoreData");
 }
 
+TEST_F(PowerFailTest, APullToRefreshAnsweredWithAnEmptyListEmptiesTheRowsWithoutAMessage) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    server.route("host.new", "POST", kNoticesPath, backend::Reply::json(R"({"getPowerFailMessage":[]})"));
+    ui::ScrollDriver::pull(screen->powerFailTableView(), -70);
+    ASSERT_TRUE(loop.runUntil([&] { return !screen->refreshView()->isLoading(); }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(screen->datas().empty());
+    EXPECT_EQ(screen->powerFailTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(errorText(*screen), nullptr);
+    auto footer = screen->powerFailTableView()->tableFooterView();
+    ASSERT_EQ(footer->name(), "noMoreData");
+    auto label = std::dynamic_pointer_cast<ui::Label>(footer->subviews().front());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "");
+}
+
 TEST_F(PowerFailTest, TheAreaChooserOpensInAPopoverAndAnotherAreaReloadsTheListForIt) {
     auto screen = openNotices();
     ASSERT_TRUE(screen);
@@ -315,13 +332,67 @@ TEST_F(PowerFailTest, AnAreaWithoutNoticesShowsTheFailureWithRetryAndKeepsTheLis
 }
 
 TEST_F(PowerFailTest, WhileTheAreaListHasFewerThanTwoEntriesEveryLoadAsksForItAgain) {
+    // One area, a failed fetch and a reply that is no list: the last two
+    // leave the area list empty.
+    const struct {
+        const char* what;
+        backend::Reply areas;
+        std::size_t kept;
+    } cases[] = {
+        {"one area", backend::Reply::json(R"([{"areaID":0,"areaName":"全市"}])"), 1},
+        {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, 0},
+        {"not a list", backend::Reply::json(R"({"areaID":0,"areaName":"全市"})"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearLog();
+        server.route("host.new", "POST", kAreasPath, c.areas);
+        auto screen = openNotices();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->areadData().size(), c.kept);
+        EXPECT_EQ(screen->controller()->popUpBoxDatasource().size(), c.kept);
+        dragPastTheEnd(*screen);
+        waitForRows(*screen, 20);
+        EXPECT_EQ(requestsFor(kAreasPath).size(), 2u);
+        home->dismissViewControllerAnimated(ui::Animated::No);
+        ASSERT_TRUE(loop.settle());
+    }
+}
+
+TEST_F(PowerFailTest, TheChooserOpenedOnceShowsTheAreaListALaterLoadBrings) {
     server.route("host.new", "POST", kAreasPath, backend::Reply::json(R"([{"areaID":0,"areaName":"全市"}])"));
     auto screen = openNotices();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->areadData().size(), 1u);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->hiddenButton()));
+    ASSERT_TRUE(loop.settle());
+    auto chooser = screen->controller();
+    EXPECT_EQ(chooser->tableView()->numberOfRowsInSection(0), 1);
+    screen->dismiss();
+    loop.advance(1);
+
+    server.clearRoutes();  // the areas of the reply folder: six
     dragPastTheEnd(*screen);
     waitForRows(*screen, 20);
-    EXPECT_EQ(requestsFor(kAreasPath).size(), 2u);
+    ASSERT_EQ(screen->areadData().size(), 6u);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->hiddenButton()));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(chooser->tableView()->numberOfRowsInSection(0), 6);
+    EXPECT_EQ(chooser->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 0))->textLabel()->text(), "西城区");
+}
+
+TEST_F(PowerFailTest, AScreenThatGoesWithTheChooserOpenTakesThePopoverWithIt) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->hiddenButton()));
+    ASSERT_TRUE(loop.settle());
+    std::weak_ptr<sdk::PopoverController> popover = screen->PF();
+    ASSERT_TRUE(sdk::PopoverController::visiblePopover());
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    screen.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(popover.expired());
+    EXPECT_EQ(sdk::PopoverController::visiblePopover(), nullptr);
+    for (const auto& view : window->subviews()) EXPECT_NE(view->className(), "PopoverOverlayView");
 }
 
 TEST_F(PowerFailTest, OfflineALoadShowsTheNoNetworkMessageAndSendsNothing) {
