@@ -101,7 +101,6 @@ std::shared_ptr<ui::Button> PaymentOutletsViewController::makeRefreshButton(doub
 }
 
 PaymentOutletsViewController::~PaymentOutletsViewController() {
-    if (PF_) PF_->dismissPopoverAnimated(ui::Animated::No);
     if (callAlert_) callAlert_->setDelegate({});
 }
 

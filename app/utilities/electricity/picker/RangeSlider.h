@@ -27,15 +27,15 @@ public:
     std::string className() const override { return "RangeSlider"; }
 
     float minimumValue() const { return minimumValue_; }
-    void setMinimumValue(float value) { minimumValue_ = value; setNeedsLayout(); }
+    void setMinimumValue(float value) { minimumValue_ = value; }
     float maximumValue() const { return maximumValue_; }
-    void setMaximumValue(float value) { maximumValue_ = value; setNeedsLayout(); }
+    void setMaximumValue(float value) { maximumValue_ = value; }
     float selectedMinimumValue() const { return selectedMinimumValue_; }
-    void setSelectedMinimumValue(float value) { selectedMinimumValue_ = value; setNeedsLayout(); }
+    void setSelectedMinimumValue(float value) { selectedMinimumValue_ = value; }
     float selectedMaximumValue() const { return selectedMaximumValue_; }
-    void setSelectedMaximumValue(float value) { selectedMaximumValue_ = value; setNeedsLayout(); }
+    void setSelectedMaximumValue(float value) { selectedMaximumValue_ = value; }
     float padding() const { return padding_; }
-    void setPadding(float padding) { padding_ = padding; setNeedsLayout(); }
+    void setPadding(float padding) { padding_ = padding; }
     bool needUnitCheck() const { return needUnitCheck_; }
     void setNeedUnitCheck(bool check) { needUnitCheck_ = check; }
 

@@ -312,7 +312,9 @@ TEST_F(RangeSliderTest, ValuesRoundToWholeNumbersWithHalvesAwayFromZero) {
 }
 
 TEST_F(RangeSliderTest, AThumbAnswersTouchesInItsWidenedFrameOnly) {
+    // The setter only stores; the next layout puts the thumb on the value.
     slider->setSelectedMaximumValue(1);
+    slider->setNeedsLayout();
     slider->layoutIfNeeded();
     const double half = RangeSlider::kThumbSize / 2;
     // 14 points right of its frame and 24 below still holds the thumb.
@@ -344,7 +346,9 @@ TEST_F(RangeSliderTest, AChangeIsReportedOnEveryMoveOrOnlyWhenTheFingerLiftsWith
 
 TEST_F(RangeSliderTest, WithBothThumbsUnderTheFingerTheFirstMovesWayDecides) {
     slider->setSelectedMinimumValue(0);
+    // The setter only stores; the next layout puts the thumb on the value.
     slider->setSelectedMaximumValue(1);
+    slider->setNeedsLayout();
     slider->layoutIfNeeded();
     const ui::Point between = {(slider->xForValue(0) + slider->xForValue(1)) / 2, at(0).y};
     auto touch = ui::TouchDriver::down(between);
