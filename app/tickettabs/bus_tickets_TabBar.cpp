@@ -90,7 +90,6 @@ void bus_tickets_TabBar::tabSelected(ui::Button& button) {
 
 void bus_tickets_TabBar::setBackgroundImage(ui::ImagePtr image, ui::ControlState state) {
     backgroundImages_[state] = std::move(image);
-    setNeedsLayout();
 }
 
 ui::ImagePtr bus_tickets_TabBar::backgroundImageForButtonState(ui::ControlState state) const {
@@ -100,7 +99,6 @@ ui::ImagePtr bus_tickets_TabBar::backgroundImageForButtonState(ui::ControlState 
 
 void bus_tickets_TabBar::setTitleAttributes(const ui::TitleTextAttributes& attributes, ui::ControlState state) {
     titleAttributes_[state] = attributes;
-    setNeedsLayout();
 }
 
 std::optional<ui::TitleTextAttributes> bus_tickets_TabBar::titleAttributesForButtonState(ui::ControlState state) const {
@@ -119,12 +117,10 @@ void bus_tickets_TabBar::setTabBarHeight(double height) {
 
 void bus_tickets_TabBar::setBorderBackgroundWidth(double width) {
     borderBackgroundWidth_ = width;
-    setNeedsLayout();
 }
 
 void bus_tickets_TabBar::setOffsetBetweenIconAndText(ui::Size offset) {
     offsetBetweenIconAndText_ = offset;
-    setNeedsLayout();
 }
 
 void bus_tickets_TabBar::willMoveToWindow(ui::Window* newWindow) {

@@ -37,10 +37,6 @@ std::shared_ptr<MyCollectingViewController> MyCollectingViewController::init() {
     return std::shared_ptr<MyCollectingViewController>(new MyCollectingViewController());
 }
 
-MyCollectingViewController::~MyCollectingViewController() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 void MyCollectingViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);

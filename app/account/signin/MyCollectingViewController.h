@@ -32,7 +32,6 @@ public:
     static constexpr const char* kTitle = "我的收藏";
 
     static std::shared_ptr<MyCollectingViewController> init();
-    ~MyCollectingViewController() override;
     std::string className() const override { return "MyCollectingViewController"; }
 
     const base::Array& data_news() const { return dataNews_; }

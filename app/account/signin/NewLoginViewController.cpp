@@ -65,10 +65,6 @@ std::shared_ptr<NewLoginViewController> NewLoginViewController::init() {
     return screen;
 }
 
-NewLoginViewController::~NewLoginViewController() {
-    if (socialQuery_) socialQuery_->cancel();
-}
-
 void NewLoginViewController::leaveOwnNavigationController() {
     // Emptying the stack frees the screen for another one; the navigation
     // controller then goes.

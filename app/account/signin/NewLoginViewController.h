@@ -78,7 +78,6 @@ public:
     // (ownNavigationController()); from then on whoever shows it holds it,
     // and the screen only refers to it, so the pair is freed when dismissed.
     static std::shared_ptr<NewLoginViewController> init();
-    ~NewLoginViewController() override;
     std::string className() const override { return "NewLoginViewController"; }
 
     // ---- what callers set ----

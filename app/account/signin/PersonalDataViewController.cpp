@@ -63,10 +63,6 @@ std::shared_ptr<PersonalDataViewController> PersonalDataViewController::init() {
     return std::shared_ptr<PersonalDataViewController>(new PersonalDataViewController());
 }
 
-PersonalDataViewController::~PersonalDataViewController() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 const std::vector<std::string>& PersonalDataViewController::myPickerData() {
     static const std::vector<std::string> names{"学生", "公务员", "企业白领", "教师", "医生", "律师", "自由职业", "退休"};
     return names;

@@ -69,7 +69,6 @@ public:
     enum RowTag : long { kBirthdayTag = 4, kManTag = 7, kConfirmTag = 10, kProfessionTag = 25, kWomanTag = 26 };
 
     static std::shared_ptr<PersonalDataViewController> init();
-    ~PersonalDataViewController() override;
     std::string className() const override { return "PersonalDataViewController"; }
 
     // The profession names in id order (id 1 first).

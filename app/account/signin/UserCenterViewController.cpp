@@ -40,10 +40,6 @@ std::shared_ptr<UserCenterViewController> UserCenterViewController::init() {
     return std::shared_ptr<UserCenterViewController>(new UserCenterViewController());
 }
 
-UserCenterViewController::~UserCenterViewController() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- the views ----
 
 void UserCenterViewController::viewDidLoad() {

@@ -58,7 +58,6 @@ public:
     enum ButtonTag : long { kSecurityTag = 3, kFavouritesTag = 4, kMoreTag = 7, kBillsTag = 8 };
 
     static std::shared_ptr<UserCenterViewController> init();
-    ~UserCenterViewController() override;
     std::string className() const override { return "UserCenterViewController"; }
 
     // ---- state ----

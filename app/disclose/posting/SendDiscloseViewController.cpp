@@ -64,7 +64,8 @@ std::shared_ptr<SendDiscloseViewController> SendDiscloseViewController::create()
 }
 
 SendDiscloseViewController::~SendDiscloseViewController() {
-    if (videoConnection_) videoConnection_->cancel();
+    // An upload under way goes on to the server (its body is in memory);
+    // its reply finds no screen.
     if (!convertedPath_.empty()) fnd::FileManager::defaultManager().removeItemAtPath(convertedPath_);
 }
 

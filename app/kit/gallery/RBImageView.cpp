@@ -18,8 +18,6 @@ std::shared_ptr<RBImageView> RBImageView::createFromInterfaceFile(const ui::Rect
     return view;
 }
 
-RBImageView::~RBImageView() { cancelDownload(); }
-
 void RBImageView::didCreate() {
     ui::View::didCreate();
     setBackgroundColor(ui::Color::clearColor());

@@ -36,7 +36,6 @@ public:
     // initWithCoder: (from an interface file): the fallback picture is the
     // default image and shows at once.
     static std::shared_ptr<RBImageView> createFromInterfaceFile(const ui::Rect& frame);
-    ~RBImageView() override;
     std::string className() const override { return "RBImageView"; }
 
     const std::string& imageUrl() const { return imageUrl_; }

@@ -64,7 +64,6 @@ void BrwWebViewController::viewDidLoad() {
 
 void BrwWebViewController::viewDidUnload() {
     ui::ViewController::viewDidUnload();
-    if (mainWebView_) mainWebView_->setDelegate({});
     mainWebView_.reset();
     backItem_.reset();
     forwardItem_.reset();

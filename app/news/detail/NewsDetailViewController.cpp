@@ -84,7 +84,6 @@ std::shared_ptr<NewsDetailViewController> NewsDetailViewController::create() {
 
 NewsDetailViewController::~NewsDetailViewController() {
     DownloadOperation::cancelDownloadByDelegate(this);
-    sdk::WebImageManager::sharedManager().cancelForDelegate(this);
 }
 
 bool NewsDetailViewController::signedIn() { return InforResource::signedInUser() != nullptr; }

@@ -60,10 +60,6 @@ std::string monthTitleOf(const std::string& month) {
 
 std::shared_ptr<CheckingOrder> CheckingOrder::init() { return std::shared_ptr<CheckingOrder>(new CheckingOrder()); }
 
-CheckingOrder::~CheckingOrder() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- building ----
 
 void CheckingOrder::viewDidLoad() {

@@ -48,7 +48,6 @@ public:
     static constexpr int kLoadingTag = 10001;
 
     static std::shared_ptr<CheckingOrder> init();
-    ~CheckingOrder() override;
     std::string className() const override { return "CheckingOrder"; }
 
     // ---- state ----

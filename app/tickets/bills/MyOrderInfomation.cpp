@@ -69,10 +69,6 @@ std::shared_ptr<MyOrderInfomation> MyOrderInfomation::init() {
     return std::shared_ptr<MyOrderInfomation>(new MyOrderInfomation());
 }
 
-MyOrderInfomation::~MyOrderInfomation() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 // ---- building ----
 
 void MyOrderInfomation::viewDidLoad() {

@@ -55,7 +55,6 @@ public:
     static constexpr int kLoadingTag = 10001;
 
     static std::shared_ptr<MyOrderInfomation> init();
-    ~MyOrderInfomation() override;
     std::string className() const override { return "MyOrderInfomation"; }
 
     std::int64_t hasOrder() const { return hasOrder_; }

@@ -15,7 +15,6 @@ std::shared_ptr<VekTaMovieViewController> VekTaMovieViewController::create(std::
 }
 
 VekTaMovieViewController::~VekTaMovieViewController() {
-    if (moviePlayerController_) moviePlayerController_->stop();
     auto& application = ui::Application::shared();
     application.setStatusBarOrientation(ui::InterfaceOrientation::Portrait, ui::Animated::Yes);
     application.setStatusBarStyle(ui::StatusBarStyle::Default);
@@ -145,7 +144,7 @@ void VekTaMovieViewController::removeMovieNotificationHandlers() {
 
 void VekTaMovieViewController::deletePlayerAndNotificationObservers() {
     removeMovieNotificationHandlers();
-    if (moviePlayerController_) moviePlayerController_->stop();
+    // Released, the player ends its playback.
     moviePlayerController_.reset();
 }
 

@@ -49,10 +49,6 @@ std::shared_ptr<CollectingTimesTamp> CollectingTimesTamp::create() {
     return std::shared_ptr<CollectingTimesTamp>(new CollectingTimesTamp());
 }
 
-CollectingTimesTamp::~CollectingTimesTamp() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 std::string CollectingTimesTamp::dayTextOf(const std::string& day) {
     return day.size() < kDayTextLength ? std::string() : day.substr(6, 2);
 }

@@ -37,7 +37,6 @@ public:
     static constexpr const char* kDotImage = "UserCenter_collcetTimer_date_dot.png";
 
     static std::shared_ptr<CollectingTimesTamp> create();
-    ~CollectingTimesTamp() override;
     std::string className() const override { return "CollectingTimesTamp"; }
 
     void viewDidLoad() override;

@@ -78,10 +78,6 @@ std::shared_ptr<RecommendReading> RecommendReading::create() {
     return std::shared_ptr<RecommendReading>(new RecommendReading());
 }
 
-RecommendReading::~RecommendReading() {
-    if (operationQueue_) operationQueue_->cancelAllOperations();
-}
-
 std::string RecommendReading::tileName(long page, long number) { return base::format("tile%ld.%ld", page, number); }
 
 std::shared_ptr<ui::Button> RecommendReading::tile(long page, long number) const {

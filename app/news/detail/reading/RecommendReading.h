@@ -43,7 +43,6 @@ public:
     static constexpr long kTilesPerPage = 8;
 
     static std::shared_ptr<RecommendReading> create();
-    ~RecommendReading() override;
     std::string className() const override { return "RecommendReading"; }
 
     void viewDidLoad() override;

@@ -312,6 +312,7 @@ TEST_F(RangeSliderTest, ValuesRoundToWholeNumbersWithHalvesAwayFromZero) {
 }
 
 TEST_F(RangeSliderTest, AThumbAnswersTouchesInItsWidenedFrameOnly) {
+    // The setter only stores; the next layout puts the thumb on the value.
     slider->setSelectedMaximumValue(1);
     slider->setNeedsLayout();
     slider->layoutIfNeeded();
@@ -345,6 +346,7 @@ TEST_F(RangeSliderTest, AChangeIsReportedOnEveryMoveOrOnlyWhenTheFingerLiftsWith
 
 TEST_F(RangeSliderTest, WithBothThumbsUnderTheFingerTheFirstMovesWayDecides) {
     slider->setSelectedMinimumValue(0);
+    // The setter only stores; the next layout puts the thumb on the value.
     slider->setSelectedMaximumValue(1);
     slider->setNeedsLayout();
     slider->layoutIfNeeded();
