@@ -28,10 +28,6 @@ std::shared_ptr<LoadingNextViewController> LoadingNextViewController::create(std
     return std::shared_ptr<LoadingNextViewController>(new LoadingNextViewController(std::move(nibName)));
 }
 
-LoadingNextViewController::~LoadingNextViewController() {
-    if (webview_) webview_->setDelegate({});
-}
-
 // ---- view ----
 
 void LoadingNextViewController::viewDidLoad() {

@@ -32,7 +32,6 @@ public:
 
     // initWithNibName:bundle:
     static std::shared_ptr<LoadingNextViewController> create(std::string nibName = {});
-    ~LoadingNextViewController() override;
     std::string className() const override { return "LoadingNextViewController"; }
 
     const std::optional<net::URLRequest>& urlRequest() const { return urlRequest_; }

@@ -6,10 +6,6 @@ std::shared_ptr<QVWebLoadingViewController> QVWebLoadingViewController::create(s
     return std::shared_ptr<QVWebLoadingViewController>(new QVWebLoadingViewController(std::move(nibName)));
 }
 
-QVWebLoadingViewController::~QVWebLoadingViewController() {
-    if (webView_) webView_->setDelegate({});
-}
-
 void QVWebLoadingViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
     titleBarView_->setTitle(title());

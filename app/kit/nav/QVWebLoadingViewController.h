@@ -11,7 +11,6 @@
 class QVWebLoadingViewController : public QVBasicViewController, public web::WebViewDelegate {
 public:
     static std::shared_ptr<QVWebLoadingViewController> create(std::string nibName = {});
-    ~QVWebLoadingViewController() override;
     std::string className() const override { return "QVWebLoadingViewController"; }
 
     const std::string& loadingURL() const { return loadingURL_; }

@@ -12,10 +12,6 @@ std::shared_ptr<ScanCardUrlViewController> ScanCardUrlViewController::create() {
     return std::shared_ptr<ScanCardUrlViewController>(new ScanCardUrlViewController());
 }
 
-ScanCardUrlViewController::~ScanCardUrlViewController() {
-    if (webview_) webview_->setDelegate({});
-}
-
 void ScanCardUrlViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto self = sharedFromThis<ScanCardUrlViewController>();

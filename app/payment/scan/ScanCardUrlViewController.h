@@ -18,7 +18,6 @@ public:
     static constexpr const char* kLoadingText = "正在请求数据...";
 
     static std::shared_ptr<ScanCardUrlViewController> create();
-    ~ScanCardUrlViewController() override;
     std::string className() const override { return "ScanCardUrlViewController"; }
 
     const std::string& urlRequest() const { return urlRequest_; }

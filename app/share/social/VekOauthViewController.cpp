@@ -60,10 +60,6 @@ std::shared_ptr<VekOauthViewController> VekOauthViewController::initWithURL(
 
 VekOauthViewController::VekOauthViewController() : ui::View(ui::Rect{}) {}
 
-VekOauthViewController::~VekOauthViewController() {
-    if (webView_) webView_->setDelegate({});
-}
-
 void VekOauthViewController::didCreate() {
     ui::View::didCreate();
     setBackgroundColor(ui::Color::clearColor());

@@ -58,7 +58,6 @@ public:
     // initWithURL:delegate:
     static std::shared_ptr<VekOauthViewController> initWithURL(std::string url,
                                                               std::weak_ptr<VekOauthViewControllerDelegate> delegate);
-    ~VekOauthViewController() override;
     std::string className() const override { return "VekOauthViewController"; }
 
     std::shared_ptr<VekOauthViewControllerDelegate> delegate() const { return delegate_.lock(); }

@@ -33,10 +33,6 @@ std::shared_ptr<QDRAllNumViewController> QDRAllNumViewController::create() {
     return std::shared_ptr<QDRAllNumViewController>(new QDRAllNumViewController());
 }
 
-QDRAllNumViewController::~QDRAllNumViewController() {
-    if (requestData_) requestData_->setDelegateMainDisclose();
-}
-
 void QDRAllNumViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     titleLabel_->setText(nameMain_);

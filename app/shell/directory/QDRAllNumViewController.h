@@ -26,7 +26,6 @@ public:
     static constexpr long kFirstCallTag = 10;
 
     static std::shared_ptr<QDRAllNumViewController> create();
-    ~QDRAllNumViewController() override;
     std::string className() const override { return "QDRAllNumViewController"; }
 
     // The category, set before the screen is pushed.

@@ -36,10 +36,6 @@ std::shared_ptr<QDRNumMainViewController> QDRNumMainViewController::create() {
     return std::shared_ptr<QDRNumMainViewController>(new QDRNumMainViewController());
 }
 
-QDRNumMainViewController::~QDRNumMainViewController() {
-    if (request_) request_->setDelegateMainDisclose();
-}
-
 void QDRNumMainViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     titleLabel_->setText(kTitle);

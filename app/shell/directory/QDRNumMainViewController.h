@@ -24,7 +24,6 @@ public:
     static constexpr double kRowHeight = 50;
 
     static std::shared_ptr<QDRNumMainViewController> create();
-    ~QDRNumMainViewController() override;
     std::string className() const override { return "QDRNumMainViewController"; }
 
     void viewDidLoad() override;

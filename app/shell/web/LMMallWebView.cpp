@@ -83,10 +83,6 @@ std::string returnAddressOfToken(const std::string& token) {
 
 std::shared_ptr<LMMallWebView> LMMallWebView::create() { return std::shared_ptr<LMMallWebView>(new LMMallWebView()); }
 
-LMMallWebView::~LMMallWebView() {
-    if (webview_) webview_->setDelegate({});
-}
-
 bool LMMallWebView::isMallAddress(std::string_view address) {
     const auto page = webOriginOf(address);
     const auto mall = webOriginOf(ServerSettings::value(ServerSettings::kMallHost));

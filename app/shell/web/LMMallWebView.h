@@ -45,7 +45,6 @@ public:
     static constexpr std::string_view kClientCode = "0021";
 
     static std::shared_ptr<LMMallWebView> create();
-    ~LMMallWebView() override;
     std::string className() const override { return "LMMallWebView"; }
 
     const std::string& requestUrl() const { return requestUrl_; }

@@ -67,10 +67,6 @@ std::shared_ptr<QVNewWebViewController> QVNewWebViewController::create() {
     return std::shared_ptr<QVNewWebViewController>(new QVNewWebViewController());
 }
 
-QVNewWebViewController::~QVNewWebViewController() {
-    if (webview_) webview_->setDelegate({});
-}
-
 // ---- opening ----
 
 void QVNewWebViewController::viewDidLoad() {

@@ -52,7 +52,6 @@ public:
     static constexpr std::string_view kCloseAction = "leftButtonPressed:";
 
     static std::shared_ptr<QVNewWebViewController> create();
-    ~QVNewWebViewController() override;
     std::string className() const override { return "QVNewWebViewController"; }
 
     // ---- what openers set ----

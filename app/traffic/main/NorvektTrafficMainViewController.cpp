@@ -102,10 +102,6 @@ std::shared_ptr<NorvektTrafficMainViewController> NorvektTrafficMainViewControll
 
 // The location service goes with the screen (the device holds its clients
 // weakly); it is not stopped here, where the process may be ending.
-NorvektTrafficMainViewController::~NorvektTrafficMainViewController() {
-    if (locService_) locService_->setDelegate({});
-}
-
 // ---- loading ----
 
 void NorvektTrafficMainViewController::viewDidLoad() {

@@ -51,7 +51,6 @@ public:
     static constexpr double kModeTurnSeconds = 0.5;
 
     static std::shared_ptr<NorvektTrafficMainViewController> create();
-    ~NorvektTrafficMainViewController() override;
     std::string className() const override { return "NorvektTrafficMainViewController"; }
 
     void viewDidLoad() override;

@@ -48,10 +48,6 @@ std::shared_ptr<LifePayMapViewController> LifePayMapViewController::create() {
     return std::shared_ptr<LifePayMapViewController>(new LifePayMapViewController());
 }
 
-LifePayMapViewController::~LifePayMapViewController() {
-    if (callAlert_) callAlert_->setDelegate({});
-}
-
 void LifePayMapViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb255(238, 238, 238));

@@ -40,7 +40,6 @@ public:
 
     static std::shared_ptr<LifePayMapViewController> create();
     std::string className() const override { return kClassName; }
-    ~LifePayMapViewController() override;
 
     void setRequestUrl(std::string path) { requestUrl_ = std::move(path); }
     const std::string& requestUrl() const { return requestUrl_; }

@@ -100,10 +100,6 @@ std::shared_ptr<ui::Button> PaymentOutletsViewController::makeRefreshButton(doub
     return button;
 }
 
-PaymentOutletsViewController::~PaymentOutletsViewController() {
-    if (callAlert_) callAlert_->setDelegate({});
-}
-
 void PaymentOutletsViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);

@@ -88,8 +88,6 @@ public:
     // The header's "刷新" button at (270, top), 50 by 44, without an action.
     static std::shared_ptr<ui::Button> makeRefreshButton(double top);
 
-    ~PaymentOutletsViewController() override;
-
     void viewDidLoad() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
