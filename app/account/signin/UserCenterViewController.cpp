@@ -145,8 +145,8 @@ void UserCenterViewController::showName() {
     userName_->setText(name && !name->empty() ? *name : std::string(kSignedOutName));
 }
 
+// Each build lays a new panel over the last one, in the same place.
 void UserCenterViewController::buildRows() {
-    if (rowsPanel_) rowsPanel_->removeFromSuperview();
     rowsPanel_ = ui::View::create(ui::Rect(0, startHight_ + 10, kit::screenWidth(), 3 * kCentreRowHeight));
     rowsPanel_->setName("rows");
     rowsPanel_->setBackgroundColor(ui::Color::whiteColor());
@@ -206,9 +206,10 @@ void UserCenterViewController::showUserInfo() {
     loadUserInfo(user->userId());
 }
 
+// Only the shown information comes from the kept copy: whether the server
+// wants new security questions is known from a reply alone.
 void UserCenterViewController::useCachedInfo() {
     dicForInfo_ = fnd::UserDefaults::standardUserDefaults()->dictionaryForKey(kCacheKey);
-    if (dicForInfo_) isreSetSecretQ_ = textOf(dicForInfo_->find("reset_secret_question")).value_or("(null)");
 }
 
 // The client blocks: the load runs on the screen's queue, one at a time, and
@@ -224,6 +225,8 @@ void UserCenterViewController::loadUserInfo(const std::string& uid) {
 
 void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& reply, const std::string& uid) {
     progress_->hide(ui::Animated::Yes);
+    const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
+    isreSetSecretQ_ = data ? textOf(data->find("reset_secret_question")).value_or("(null)") : "(null)";
     const base::Value* code = reply ? reply->find("errorCode") : nullptr;
     if (reply && code != nullptr && code->intValue() != 0) {
         signInRefused(textOf(reply->find("errorMsg")).value_or(""), uid);
@@ -236,7 +239,6 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
         buildContent();
         return;
     }
-    const base::Dictionary* data = reply->findDictionary("data");
     auto defaults = fnd::UserDefaults::standardUserDefaults();
     if (data) {
         dicForInfo_ = *data;
@@ -245,7 +247,6 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
         dicForInfo_.reset();
         defaults->removeObjectForKey(kCacheKey);
     }
-    isreSetSecretQ_ = data ? textOf(data->find("reset_secret_question")).value_or("(null)") : "(null)";
     if (auto message = textOf(reply->find("errorMsg")); message && !message->empty()) sdk::Toast::show(*message);
     std::optional<base::Value> avatar;
     if (data) {

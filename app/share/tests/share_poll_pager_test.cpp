@@ -8,6 +8,7 @@
 #include "app/kit/banners/VoteidPageControl.h"
 #include "app/share/votes/VoteidPageScrollView.h"
 #include "platform/testing/MainLoop.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 
 namespace {
@@ -61,6 +62,21 @@ TEST_F(PollPagerTest, OneOrThreeCardsLieSideBySideInAContentOfTheirWidth) {
     EXPECT_EQ(pager->pageControl()->numberOfPages(), 3);
 }
 
+TEST_F(PollPagerTest, TheDotsAreCentredNearTheBottomHigherFromSystemSeven) {
+    struct Case {
+        const char* version;
+        double centreY;
+    };
+    for (const Case& c : {Case{"6.1", 480 - 5}, Case{"7.0", 480 - 60}}) {
+        SCOPED_TRACE(c.version);
+        ui::ScopedDeviceProfile device(ui::DeviceProfile::iPhone4Inch().withSystemVersion(c.version));
+        pager = VoteidPageScrollView::create({0, 0, 320, 480});
+        makePages(3);
+        EXPECT_EQ(pager->pageControl()->center().y, c.centreY);
+        EXPECT_EQ(pager->pageControl()->center().x, 160);
+    }
+}
+
 TEST_F(PollPagerTest, FiveCardsKeepAWindowOfThreeAroundTheCurrentPage) {
     pager->setDelegate(recorder);
     makePages(5);
@@ -110,7 +126,10 @@ TEST_F(PollPagerTest, SettingThePageShowsItWithItsNeighbours) {
     EXPECT_EQ(placements(), (std::vector<double>{-1, -1, 0, 320, 640}));
     EXPECT_EQ(pager->pageControl()->currentPage(), 3);
 
+    // From page 3 straight back to page 0: page 4, left in the last slot,
+    // is hidden too, and the dots show page 0 at once.
     pager->setCurrentPage(0);
     EXPECT_EQ(pager->getCurrentPage(), 0);
     EXPECT_EQ(placements(), (std::vector<double>{0, 320, 640, -1, -1}));
+    EXPECT_EQ(pager->pageControl()->currentPage(), 0);
 }

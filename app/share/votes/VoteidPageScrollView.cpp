@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "app/kit/banners/VoteidPageControl.h"
+#include "app/kit/frame/FrameMetrics.h"
 
 namespace {
 
 constexpr std::size_t kWindowPages = 3;
-// The page control's centre above the pager's bottom.
-constexpr double kPageControlLift = 60;
+
+// The page control's centre above the pager's bottom: higher from system 7
+// on, where the screen reaches under the status bar.
+double pageControlLift() { return kit::statusBarOverlaps() ? 60 : 5; }
 
 }  // namespace
 
@@ -52,7 +55,7 @@ void VoteidPageScrollView::setPages(std::vector<std::shared_ptr<ui::View>> pages
     pageControl_->updateCurrentPageDisplay();
     const ui::Size dots = pageControl_->frame().size;
     pageControl_->setFrame({(frame().size.width - dots.width) / 2,
-                            frame().size.height - kPageControlLift - dots.height / 2, dots.width, dots.height});
+                            frame().size.height - pageControlLift() - dots.height / 2, dots.width, dots.height});
     layoutViews();
 }
 
@@ -61,7 +64,6 @@ void VoteidPageScrollView::layoutViews() {
     if (pages_.size() <= kWindowPages) {
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pages_[i]->setFrame({static_cast<double>(i) * pageSize.width, 0, pageSize.width, pageSize.height});
-            pages_[i]->setHidden(false);
             scrollView_->addSubview(pages_[i]);
         }
         return;
@@ -91,6 +93,8 @@ void VoteidPageScrollView::layoutScroller() {
     } else {
         first = current - 1;
     }
+    // Every page outside the window is hidden, whatever page the window
+    // came from: a page set directly may move it by more than one page.
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (i >= first && i < first + kWindowPages) {
             placeInSlot(i, static_cast<int>(i - first));
@@ -104,6 +108,7 @@ void VoteidPageScrollView::layoutScroller() {
 }
 
 std::int32_t VoteidPageScrollView::getCurrentPage() const {
+    // A pager without width has no pages to count.
     if (pageWidth() <= 0) return zeroPage_;
     return static_cast<std::int32_t>(scrollView_->contentOffset().x / pageWidth()) + zeroPage_;
 }
@@ -113,6 +118,8 @@ void VoteidPageScrollView::setCurrentPage(std::int32_t page) {
     zeroPage_ = page;
     layoutScroller();
     pageControl_->setCurrentPage(page);
+    // The control defers its display: the dots are redrawn here, or they
+    // would show the page left behind until the next stop.
     pageControl_->updateCurrentPageDisplay();
 }
 

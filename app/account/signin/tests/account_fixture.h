@@ -66,6 +66,15 @@ protected:
         ASSERT_TRUE(ui::TouchDriver::tap(*view)) << name;
     }
 
+    // Taps where the middle of the view of that name lies on the screen, as a
+    // finger would: whatever lies on top there answers (the user centre lays
+    // a fresh panel of rows over the last at each build).
+    static void tapWhereNamed(const std::shared_ptr<ui::View>& root, const std::string& name) {
+        auto view = ui::query::find(root, name);
+        ASSERT_TRUE(view) << name;
+        ASSERT_TRUE(ui::TouchDriver::tap(view->convertPointToView(view->bounds().center(), nullptr))) << name;
+    }
+
     // The house alert on show, if any.
     std::shared_ptr<QVAlertView> shownAlert() const { return ui::query::find<QVAlertView>(window); }
     // Its message ("" without one), or nothing when no alert is on show.

@@ -309,7 +309,7 @@ TEST_F(QuestionResetTest, the_user_centres_security_row_opens_the_reset_or_the_s
         centre = UserCenterViewController::init();
         showStack({centre});
         finish();
-        tapNamed(centre->view(), "安全中心");
+        tapWhereNamed(centre->view(), "安全中心");
         finish();
         ASSERT_EQ(navigation->viewControllers().size(), 2u);
         EXPECT_EQ(navigation->topViewController()->className(), c.opens);

@@ -79,12 +79,19 @@ TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_a_request) {
     EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), kAvatar);
     EXPECT_FALSE(centre->progress()->isShowing());
     EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
+
+    // The copy's "reset_secret_question" is not taken for the server's word:
+    // the security row opens the security centre.
+    EXPECT_EQ(centre->isreSetSecretQ(), "(null)");
+    tapWhereNamed(centre->view(), "安全中心");
+    finish();
+    EXPECT_EQ(topPlaceholder(*stack), "AccountSafety");
 }
 
 TEST_F(UserCentreTest, no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
     server.route("host.old", "POST", kUserInfoPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     signIn("99999", base::Dictionary{{"headerImage", kAvatar}});
-    const base::Dictionary kept{{"uname", "市民老王"}, {"avatar", kAvatar}};
+    const base::Dictionary kept{{"uname", "市民老王"}, {"avatar", kAvatar}, {"reset_secret_question", "1"}};
     fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(kept), "user_info_Detail");
 
     auto centre = presentCentre();
@@ -95,6 +102,11 @@ TEST_F(UserCentreTest, no_reply_keeps_the_copy_the_avatar_and_the_name_shown) {
     EXPECT_FALSE(centre->progress()->isShowing());
     EXPECT_FALSE(centre->errorView() && centre->errorView()->superview());
     EXPECT_EQ(InforResource::signedInUserId(), "99999");
+    // Without a reply the server has asked for no new questions.
+    EXPECT_EQ(centre->isreSetSecretQ(), "(null)");
+    tapWhereNamed(centre->view(), "安全中心");
+    finish();
+    EXPECT_EQ(topPlaceholder(*stack), "AccountSafety");
 }
 
 TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_told_and_the_panel_takes_every_touch) {
@@ -188,11 +200,11 @@ TEST_F(UserCentreTest, the_security_row_opens_the_question_reset_only_when_the_s
         signIn(c.uid);
         auto centre = presentCentre();
         finish();
-        tapNamed(centre->view(), "安全中心");
+        tapWhereNamed(centre->view(), "安全中心");
         finish();
         EXPECT_EQ(topPlaceholder(*stack), c.opens);
         stack->popViewControllerAnimated(ui::Animated::No);
-        tapNamed(centre->view(), "我的收藏");
+        tapWhereNamed(centre->view(), "我的收藏");
         finish();
         EXPECT_EQ(topPlaceholder(*stack), "MyCollectingViewController");
         stack->popViewControllerAnimated(ui::Animated::No);
@@ -220,7 +232,7 @@ TEST_F(UserCentreTest, signed_out_the_rows_and_the_avatar_push_sign_in_and_setti
 
         for (const char* control : {"安全中心", "我的收藏", "我的账单", "UserHead"}) {
             SCOPED_TRACE(control);
-            tapNamed(centre->view(), control);
+            tapWhereNamed(centre->view(), control);
             finish();
             auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->topViewController());
             ASSERT_TRUE(login);
@@ -266,7 +278,7 @@ TEST_F(UserCentreTest, the_bills_row_pushes_the_bill_list_with_the_list_fetched_
         EXPECT_EQ(requests[0].query(), std::string("uid=") + c.uid);
         EXPECT_EQ(centre->orderList().size(), c.bills);
 
-        tapNamed(centre->view(), "我的账单");
+        tapWhereNamed(centre->view(), "我的账单");
         finish();
         EXPECT_EQ(topPlaceholder(*stack), "QVOnlineOrderViewController");
         auto list = std::dynamic_pointer_cast<NotBuiltYetViewController>(stack->topViewController());

@@ -193,7 +193,7 @@ std::optional<double> CollectingTimesTamp::heightForRowAtIndexPath(ui::TableView
 
 std::shared_ptr<ui::View> CollectingTimesTamp::viewForHeaderInSection(ui::TableView&, long section) {
     const std::string& day = timeLine_[static_cast<std::size_t>(section)];
-    auto header = ui::View::create(ui::Rect(0, 0, kit::screenWidth(), 20));
+    auto header = ui::View::create(ui::Rect(0, 0, kBarWidth, 20));
     header->setName("dayHeader");
     auto line = ui::View::create(ui::Rect(30, 0, 2, 40));
     line->setBackgroundColor(timelineColour());
@@ -256,11 +256,16 @@ void CollectingTimesTamp::didSelectRowAtIndexPath(ui::TableView&, const ui::Inde
             return;
         }
         case FavouriteKind::ImageNews:
+            // The gallery's maker makes the item's model, asks for its
+            // pictures by the id and reloads the gallery once the model is
+            // ready; the previous gallery and model go, and with them their
+            // observation.
+            currentGarrey_ = ScreenTable::makeScreen(
+                "ImageGelleryController",
+                base::Dictionary{{"newsID", newsId}, {"title", title}, {"imageURL", picture}});
+            currentGalleryModel_ = ScreenTable::modelHandedAlong(*currentGarrey_);
             setTitle("返回");
-            presentViewController(
-                ScreenTable::makeScreen("ImageGelleryController",
-                                        base::Dictionary{{"newsID", newsId}, {"title", title}, {"imageURL", picture}}),
-                ui::Animated::Yes);
+            presentViewController(currentGarrey_, ui::Animated::Yes);
             return;
     }
 }

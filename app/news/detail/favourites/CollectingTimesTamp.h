@@ -69,6 +69,10 @@ public:
     const std::shared_ptr<ui::TableView>& myTableView() const { return tableView_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
     const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
+    // The gallery of the last image news opened, and the model it shows
+    // (the one its maker handed along); both stay until the next one.
+    const std::shared_ptr<ui::ViewController>& currentGarrey() const { return currentGarrey_; }
+    const std::shared_ptr<base::Object>& currentGalleryModel() const { return currentGalleryModel_; }
 
 protected:
     CollectingTimesTamp() : kit::BaseScreen(std::string()) {}
@@ -91,4 +95,6 @@ private:
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
     account_frame::ErrorPanel errorPanel_;
+    std::shared_ptr<ui::ViewController> currentGarrey_;
+    std::shared_ptr<base::Object> currentGalleryModel_;
 };

@@ -82,6 +82,7 @@ TEST_F(TimelineTest, DaysAreSectionsWithTheirDayAndMonthAndAlternatingBands) {
     EXPECT_EQ(headerText(*screen, 0, "month"), "/03月");
     EXPECT_EQ(headerText(*screen, 2, "day"), "20");
     EXPECT_EQ(headerText(*screen, 2, "month"), "/02月");
+    EXPECT_EQ(screen->viewForHeaderInSection(*table, 0)->frame(), ui::Rect(0, 0, 320, 20));
 
     auto first = row(*screen, 0, 0);
     ASSERT_TRUE(first);
@@ -96,6 +97,16 @@ TEST_F(TimelineTest, DaysAreSectionsWithTheirDayAndMonthAndAlternatingBands) {
 }
 
 TEST_F(TimelineTest, ItemsOpenTheirScreensByKindAndEachReturnReloadsOnce) {
+    // The gallery's maker hands the item's model along, as the image news
+    // library's maker does.
+    std::vector<std::shared_ptr<base::Object>> models;
+    ScreenTable::registerMaker("ImageGelleryController", [&](const ScreenTable::Properties& properties) {
+        auto gallery = ui::ViewController::create();
+        opened.push_back(OpenedScreen{"ImageGelleryController", properties, gallery});
+        models.push_back(std::make_shared<base::Object>());
+        ScreenTable::handModelAlong(*gallery, models.back());
+        return gallery;
+    });
     signIn("10086");
     auto screen = openTimeline();
     const std::size_t loads = requestsFor(kTimelinePath).size();
@@ -129,6 +140,11 @@ TEST_F(TimelineTest, ItemsOpenTheirScreensByKindAndEachReturnReloadsOnce) {
     EXPECT_EQ(opened.back().properties, (base::Dictionary{{"newsID", "7001"},
                                                           {"title", "春花烂漫"},
                                                           {"imageURL", "http://old.quvimarsk.test/avatar/10086.png"}}));
+    // Closed, the gallery and its model stay with the screen.
+    EXPECT_EQ(screen->currentGarrey(), opened.back().screen);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(screen->currentGalleryModel(), models[0]);
+    EXPECT_EQ(screen->title(), "返回");
 
     tapRow(*screen, 1, 1);  // "newstype" 4: nothing
     EXPECT_EQ(opened.size(), 2u);
