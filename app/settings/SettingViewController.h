@@ -120,6 +120,9 @@ public:
     const std::shared_ptr<ui::ImageView>& whiteIm() const { return whiteIm_; }
     // The title bar's picture.
     const std::shared_ptr<ui::ImageView>& NaviHeadBg() const { return NaviHeadBg_; }
+    // A background picture slot of the user area that nothing places or
+    // fills: it stays empty.
+    const std::shared_ptr<ui::ImageView>& userbg() const { return userbg_; }
     // The clearing HUD until the first clear takes it.
     const std::shared_ptr<sdk::ProgressHUD>& progressLoad() const { return progressLoad_; }
     // The push switch of the layout: the custom switch is that switch.
@@ -157,6 +160,7 @@ private:
     std::shared_ptr<ui::View> networkView_;
     std::shared_ptr<ui::View> aboutView_;
     std::shared_ptr<ui::Button> downloadBtn_;
+    std::shared_ptr<ui::ImageView> userbg_;
     std::shared_ptr<ui::ImageView> privateNumImage_;
     std::shared_ptr<ui::Label> privateNumLab_;
     std::shared_ptr<ui::Label> versionLabel_;

@@ -322,6 +322,28 @@ TEST_F(WebContainerTest, addresses_a_page_names_on_another_host_are_never_signed
     EXPECT_EQ(page->webview()->pageTitle(), "旅游资讯");
 }
 
+TEST_F(WebContainerTest, a_refresh_keeps_its_request_and_host_and_a_secure_page_marks_its_host_answered) {
+    constexpr const char* kSecurePage = "https://secure.quvimarsk.test/webapp/card.html";
+    web::PageFixtures::set(kSecurePage, {.html = "<title>卡</title>"});
+    auto page = open(kMinePage);
+    EXPECT_EQ(page->domain(), "content.quvimarsk.test");
+    EXPECT_FALSE(page->authenticated()) << "a plain page answers no secure contact";
+
+    page->refreshWebView(kSecurePage);
+    waitForPage(*page);
+    ASSERT_TRUE(page->request() && page->request()->url());
+    EXPECT_EQ(page->request()->url()->absoluteString(), kSecurePage);
+    EXPECT_EQ(page->domain(), "secure.quvimarsk.test");
+    EXPECT_TRUE(page->authenticated());
+    EXPECT_FALSE(page->urlConnection());
+
+    page->refreshWebView(kSecurePage);
+    EXPECT_TRUE(page->authenticated()) << "the same host stays answered";
+    page->refreshWebView(kMinePage);
+    EXPECT_EQ(page->domain(), "content.quvimarsk.test");
+    EXPECT_FALSE(page->authenticated()) << "another host starts unanswered";
+}
+
 TEST_F(WebContainerTest, close_dismisses_the_container_and_later_load_failures_are_ignored) {
     auto page = open(kBridgePage);
     click(page, "关闭");

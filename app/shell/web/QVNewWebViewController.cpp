@@ -184,7 +184,14 @@ void QVNewWebViewController::signingFailed(const fnd::Error& error) {
 
 void QVNewWebViewController::refreshWebView(const std::string& address) {
     if (!webview_) return;
-    webview_->loadRequest(ToNSURLRequest::toURLRequest(address));
+    request_ = ToNSURLRequest::toURLRequest(address);
+    const auto& url = request_->url();
+    const std::string host = url && url->host() ? *url->host() : std::string();
+    if (host != domain_) {
+        domain_ = host;
+        authenticated_ = false;
+    }
+    webview_->loadRequest(*request_);
 }
 
 // ---- the page ----
@@ -213,8 +220,13 @@ bool QVNewWebViewController::shouldStartLoadWithRequest(web::WebView&, const net
 
 void QVNewWebViewController::webViewDidStartLoad(web::WebView&) { waitingIndicator_->startAnimating(); }
 
-void QVNewWebViewController::webViewDidFinishLoad(web::WebView&) {
+void QVNewWebViewController::webViewDidFinishLoad(web::WebView& view) {
     waitingIndicator_->stopAnimating();
+    // The loader has verified the host's certificate by now.
+    if (const auto page = net::URL::withString(view.pageURL());
+        page && page->host() && *page->host() == domain_ && base::text::toLower(page->scheme()) == "https") {
+        authenticated_ = true;
+    }
     imgView_ = sdk::RemoteImageView::create({}, ui::Image::imageNamed(kShareIconName));
     imgView_->setImageURL(evaluate("item_info.photo"));
 

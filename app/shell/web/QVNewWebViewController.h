@@ -12,6 +12,9 @@
 #include "platform/ui/image/Image.h"
 #include "platform/web/WebView.h"
 
+namespace net {
+class URLConnection;
+}
 namespace fnd {
 class Error;
 }
@@ -78,6 +81,15 @@ public:
     bool isTouPiao() const { return isTouPiao_; }
     bool redataLog() const { return redataLog_; }
     bool backBool() const { return backBool_; }
+    // The last request refreshWebView built, the host it goes to, and
+    // whether a secure page of that host has loaded (cleared when a refresh
+    // goes to another host).
+    const std::optional<net::URLRequest>& request() const { return request_; }
+    const std::string& domain() const { return domain_; }
+    bool authenticated() const { return authenticated_; }
+    // No first contact runs before a secure load (the web view's loader
+    // checks the certificate itself), so this slot stays empty.
+    const std::shared_ptr<net::URLConnection>& urlConnection() const { return urlConnection_; }
     // The error view shown last (nothing before a failure).
     std::shared_ptr<QV_KT_ErrorView> errorView() const { return errorView_.lock(); }
 
@@ -165,5 +177,9 @@ private:
     bool isTouPiao_ = false;
     bool redataLog_ = false;
     bool backBool_ = false;
+    std::optional<net::URLRequest> request_;
+    std::string domain_;
+    bool authenticated_ = false;
+    std::shared_ptr<net::URLConnection> urlConnection_;
     std::weak_ptr<QV_KT_ErrorView> errorView_;
 };

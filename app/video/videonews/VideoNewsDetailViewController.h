@@ -113,6 +113,9 @@ public:
     const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
     const std::shared_ptr<ui::View>& relationVedioView() const { return relationVedioView_; }
+    // A detail area slot that nothing places or fills: it stays empty (the
+    // body's web view lies in the detail scroll view itself).
+    const std::shared_ptr<ui::View>& detailView() const { return detailView_; }
     const std::vector<std::shared_ptr<ui::Control>>& relatedControls() const { return relatedControls_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& vedioTimeSPLabel() const { return vedioTimeSPLabel_; }
@@ -158,6 +161,7 @@ private:
     std::shared_ptr<ui::Button> playButton_;
     std::shared_ptr<ui::ScrollView> detailScrollView_;
     std::shared_ptr<ui::View> relationVedioView_;
+    std::shared_ptr<ui::View> detailView_;
     std::vector<std::shared_ptr<ui::Control>> relatedControls_;
     std::shared_ptr<web::WebView> detailTextView_;
     std::shared_ptr<ui::View> bottomView_;

@@ -17,6 +17,7 @@
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/Label.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void CommentReplyViewController::viewDidLoad() {
     auto close = account_frame::buildExtendedTitleBar(*view(), kTitle);
     close->setTag(kCloseTag);
     close->addTarget(self, &CommentReplyViewController::btnPressed, ui::ControlEvent::TouchUpInside);
+    titleLab_ = findTitleLabel();
 
     sendBtn_ = addButton(kSendTag, "sendBtn", ui::Rect(width - 60, 3, 60, 44));
     sendBtn_->setTitle(std::string("发送"), ui::ControlState::Normal);
@@ -105,6 +107,15 @@ void CommentReplyViewController::viewDidAppear(bool animated) {
     if (keyboardShown_) return;
     keyboardShown_ = true;
     commentTextView_->becomeFirstResponder();
+}
+
+std::shared_ptr<ui::Label> CommentReplyViewController::findTitleLabel() {
+    const auto& subviews = view()->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if ((*it)->name() != "title") continue;
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(*it)) return label;
+    }
+    return nullptr;
 }
 
 bool CommentReplyViewController::anySyncAccountBound() {

@@ -28,6 +28,8 @@ class News;
 namespace ui {
 class Button;
 class Control;
+class ImageView;
+class Label;
 }  // namespace ui
 
 class CommentReplyViewController : public kit::BaseScreen,
@@ -97,12 +99,20 @@ public:
     const std::shared_ptr<ui::TextView>& commentTextView() const { return commentTextView_; }
     const std::shared_ptr<ui::Button>& synBtn() const { return synBtn_; }
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }
+    // The title bar's title, held from viewDidLoad on.
+    const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
+    // Two decoration picture slots that nothing places or fills: they stay
+    // empty.
+    const std::shared_ptr<ui::ImageView>& replyImageView() const { return replyImageView_; }
+    const std::shared_ptr<ui::ImageView>& backImageView() const { return backImageView_; }
 
 protected:
     CommentReplyViewController() : kit::BaseScreen(std::string()) {}
 
 private:
     static bool anySyncAccountBound();
+    // The title label the shared title bar added to the view.
+    std::shared_ptr<ui::Label> findTitleLabel();
     std::shared_ptr<ui::Button> addButton(long tag, const char* name, const ui::Rect& frame);
 
     std::shared_ptr<News> commentNews_;
@@ -110,6 +120,9 @@ private:
     bool bCalledFromOther_ = false;
     bool keyboardShown_ = false;
     std::shared_ptr<ui::Control> bgControl_;
+    std::shared_ptr<ui::Label> titleLab_;
+    std::shared_ptr<ui::ImageView> replyImageView_;
+    std::shared_ptr<ui::ImageView> backImageView_;
     std::shared_ptr<ui::TextView> commentTextView_;
     std::shared_ptr<ui::Button> synBtn_;
     std::shared_ptr<ui::Button> sendBtn_;

@@ -33,6 +33,9 @@ void RichTextNewsViewController::setNewsURLWithNewsID(const std::string& newsId)
 
 void RichTextNewsViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
+    navBarImage_ = titleBarView_->navBackImage();
+    backImage_ = titleBarView_->backButton();
+    titleLabel_ = titleBarView_->titleLabel();
     view()->setBackgroundColor(ui::Color::whiteColor());
     webView_ = web::WebView::create(contentView_->bounds());
     webView_->setName("richWebView");

@@ -23,7 +23,9 @@
 
 namespace ui {
 class ActivityIndicatorView;
-}
+class ImageView;
+class Label;
+}  // namespace ui
 
 class RichTextNewsViewController : public QVBasicViewController, public web::WebViewDelegate {
 public:
@@ -86,6 +88,13 @@ public:
     const std::string& titleString() const { return titleString_; }
     const std::shared_ptr<web::WebView>& webView() const { return webView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& activity() const { return activity_; }
+    // The title bar's parts, held from viewDidLoad on: its picture, its back
+    // button and its title. navTitle is a second title slot that nothing
+    // places or fills, so it stays empty.
+    const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
+    const std::shared_ptr<ui::Button>& backImage() const { return backImage_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    const std::shared_ptr<ui::Label>& navTitle() const { return navTitle_; }
 
 protected:
     RichTextNewsViewController() : QVBasicViewController(std::string()) {}
@@ -101,6 +110,10 @@ private:
     BackAction backTarget_;
     std::shared_ptr<web::WebView> webView_;
     std::shared_ptr<ui::ActivityIndicatorView> activity_;
+    std::shared_ptr<ui::ImageView> navBarImage_;
+    std::shared_ptr<ui::Button> backImage_;
+    std::shared_ptr<ui::Label> titleLabel_;
+    std::shared_ptr<ui::Label> navTitle_;
     std::shared_ptr<ui::ViewController> currentGarrey_;
     std::shared_ptr<base::Object> currentGalleryModel_;
 };

@@ -77,6 +77,8 @@ protected:
 TEST_F(CommentEditorTest, AnEmptyCommentOrASignedOutUserSendsNothing) {
     auto editor = openEditor();
     EXPECT_TRUE(editor->commentTextView()->isFirstResponder());
+    ASSERT_TRUE(editor->titleLab());
+    EXPECT_EQ(editor->titleLab()->text(), CommentReplyViewController::kTitle);
     press(editor->sendBtn());
     EXPECT_EQ(alertMessages(), std::vector<std::string>{CommentReplyViewController::kEmptyMessage});
     ui::AlertDriver::tapButton("确定");

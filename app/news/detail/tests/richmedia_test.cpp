@@ -64,7 +64,7 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].target, "/news/Clientview/9100.html?appVersion=" + Util::appVersion() + "&type=RichMedia");
     EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
-    EXPECT_EQ(screen->titleBarView()->titleLabel()->text(), "城市的一天");
+    EXPECT_EQ(screen->titleLabel()->text(), "城市的一天");
     EXPECT_FALSE(screen->activity()->isAnimating());
     // The rich-media page as the web view lays it out and paints it.
     const auto result = render::snapshotScreen("richmedia_page", goldenOptions());
@@ -258,13 +258,13 @@ TEST_F(RichMediaTest, BackCallsTheOpenersActionOrDismissesThePage) {
     auto screen = openPage("9100", "城市的一天");
     int calls = 0;
     screen->setBackTarget([&calls](RichTextNewsViewController&) { ++calls; });
-    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->titleBarView()->backButton()));
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->backImage()));
     finishTransitions();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(navigation->presentedViewController(), screen);
 
     screen->setBackTarget(nullptr);
-    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->titleBarView()->backButton()));
+    ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->backImage()));
     finishTransitions();
     EXPECT_FALSE(navigation->presentedViewController());
 }
