@@ -128,11 +128,16 @@ void ThirdBindController::bandBtnPressed(ui::Button& sender) {
                     }));
 }
 
-// The destructive button comes first.
+// The destructive button comes first. The remembered row turns unbound once
+// the removal request has ended.
 void ThirdBindController::clickedButtonAtIndex(ui::ActionSheet& sheet, long index) {
     if (index != 0) return;
-    sdk::ShareClient::shared().removeAuthorization(platformOf(sheet.tag()));
-    if (auto button = buttonOf(currentInt_)) showBound(*button, false);
+    sdk::ShareClient::shared().removeAuthorization(
+        platformOf(sheet.tag()),
+        base::guard(std::weak_ptr<ThirdBindController>(sharedFromThis<ThirdBindController>()),
+                    [](ThirdBindController& self, const sdk::ShareResponse&) {
+                        if (auto button = self.buttonOf(self.currentInt_)) showBound(*button, false);
+                    }));
 }
 
 void ThirdBindController::popSuperView() {

@@ -133,6 +133,7 @@ TEST_F(NamedScreenTest, the_binding_rows_follow_the_sharing_clients_authorisatio
     EXPECT_TRUE(client.isAuthorized("sina"));
     tapNamed(screen->view(), "sinaButton");
     ASSERT_TRUE(ui::AlertDriver::tapButton("解除授权"));
+    EXPECT_TRUE(ThirdBindController::isBound(*screen->selectBindThrid())) << "bound until the removal ends";
     finish();
     EXPECT_FALSE(client.isAuthorized("sina"));
     EXPECT_FALSE(ThirdBindController::isBound(*screen->selectBindThrid()));
