@@ -221,9 +221,14 @@ void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optio
         return;
     }
     const base::Dictionary* body = reply->asDictionary();
-    const base::Value* code = body ? body->find("errorCode") : nullptr;
-    if (base::Value::description(code) != "0") {
-        sdk::Toast::show(base::Value::description(body ? body->find("errorMessage") : nullptr));
+    // A reply that is no dictionary is refused with an empty message:
+    // "(null)" is nothing a person should read.
+    if (!body) {
+        sdk::Toast::show(std::string());
+        return;
+    }
+    if (base::Value::description(body->find("errorCode")) != "0") {
+        sdk::Toast::show(base::Value::description(body->find("errorMessage")));
         return;
     }
     commentAccepted();

@@ -188,6 +188,7 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
     const std::vector<Case> cases = {
         {"refused", backend::Reply::json(R"({"errorCode":1,"errorMessage":"内容违规"})"), "内容违规", false},
         {"refused without a message", backend::Reply::json(R"({"errorCode":"2"})"), "(null)", false},
+        {"a reply that is no dictionary", backend::Reply::json(R"([0])"), "", false},
         {"no answer", backend::Reply::json("{}", 500), CommentAndForwardViewController::kCommentFailedToast, false},
         {"a text zero", backend::Reply::json(R"({"errorCode":"0","errorMessage":""})"),
          CommentAndForwardViewController::kCommentedToast, true},
