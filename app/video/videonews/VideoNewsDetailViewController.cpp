@@ -437,9 +437,9 @@ base::Dictionary VideoNewsDetailViewController::favouriteKeys(const std::string&
 
 std::shared_ptr<VideoNews> VideoNewsDetailViewController::favouriteRecord(const std::string& userId) const {
     if (detailVideoNews_) detailVideoNews_->userID = userId;
-    // The store keeps a copy under the id the screen was opened with, which
-    // is what it is looked up and removed by; the detail record stays as
-    // the reply made it.
+    // The detail record takes the user's id and nothing else; the store
+    // keeps a copy under the id the screen was opened with, which is what
+    // it is looked up and removed by.
     auto record = std::make_shared<VideoNews>(detailVideoNews_ ? *detailVideoNews_ : *videoNews_);
     record->userID = userId;
     record->newsId = videoNews_->newsId;
