@@ -96,7 +96,10 @@ void ViewControllerBusTickets::addBackButton(ui::ViewController& screen, bus_tic
     button->addAction(closes ? "firstBackButtonClicked" : "onBackButtonClicked",
                       base::guard(weak,
                                   [closes](ui::ViewController& self, ui::Control&, const ui::Event*) {
-                                      closes ? firstBackButtonClicked(self) : onBackButtonClicked(self);
+                                      if (closes) return firstBackButtonClicked(self);
+                                      // The screen may answer its back button in its own way.
+                                      if (auto* own = hooksOf(self)) return own->onBackButtonClicked();
+                                      onBackButtonClicked(self);
                                   }),
                       ui::ControlEvent::TouchUpInside);
     screen.navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(button));

@@ -5,6 +5,10 @@
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 
+void bus_tickets_BaseViewControllerHooks::onBackButtonClicked() {
+    if (auto* screen = dynamic_cast<ui::ViewController*>(this)) ViewControllerBusTickets::onBackButtonClicked(*screen);
+}
+
 std::shared_ptr<bus_tickets_BaseViewController> bus_tickets_BaseViewController::create() {
     return std::shared_ptr<bus_tickets_BaseViewController>(new bus_tickets_BaseViewController());
 }

@@ -66,6 +66,10 @@ public:
     virtual void keyboardWillShow(const fnd::Notification&) {}
     virtual void keyboardWillHide(const fnd::Notification&) {}
 
+    // The back button of a screen that is neither a module root nor shown
+    // on its own: pops the screen, animated, unless a screen says otherwise.
+    virtual void onBackButtonClicked();
+
 private:
     bool animating_ = false;
 };

@@ -14,10 +14,7 @@ constexpr double kOrderListTabBarHeight = 49;
 }  // namespace
 
 std::shared_ptr<QVMyShipOrderViewController> QVMyShipOrderViewController::create() {
-    auto screen = std::shared_ptr<QVMyShipOrderViewController>(new QVMyShipOrderViewController());
-    // The tab's root: its back button closes the whole module.
-    screen->setShareBool(true);
-    return screen;
+    return std::shared_ptr<QVMyShipOrderViewController>(new QVMyShipOrderViewController());
 }
 
 void QVMyShipOrderViewController::viewDidLoad() {

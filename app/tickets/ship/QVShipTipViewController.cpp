@@ -17,10 +17,7 @@ constexpr long kTipLineTag = 881;
 }  // namespace
 
 std::shared_ptr<QVShipTipViewController> QVShipTipViewController::create() {
-    auto screen = std::shared_ptr<QVShipTipViewController>(new QVShipTipViewController());
-    // The tab's root: its back button closes the whole module.
-    screen->setShareBool(true);
-    return screen;
+    return std::shared_ptr<QVShipTipViewController>(new QVShipTipViewController());
 }
 
 void QVShipTipViewController::viewDidLoad() {

@@ -26,6 +26,8 @@ public:
 
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     bool showTabBar() override { return true; }
+    // A tab's root: back closes the whole ship module, animated.
+    void onBackButtonClicked() override { dismissViewControllerAnimated(ui::Animated::Yes); }
     void viewDidLoad() override;
 
     // Calls the number: only its digits and "+", "*", "#" and "-" make the

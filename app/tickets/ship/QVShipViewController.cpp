@@ -23,10 +23,7 @@ using ship::ticketLabel;
 }  // namespace
 
 std::shared_ptr<QVShipViewController> QVShipViewController::create() {
-    auto form = std::shared_ptr<QVShipViewController>(new QVShipViewController());
-    // The form is the module's first screen: back closes the whole module.
-    form->setShareBool(true);
-    return form;
+    return std::shared_ptr<QVShipViewController>(new QVShipViewController());
 }
 
 QVShipViewController::~QVShipViewController() {

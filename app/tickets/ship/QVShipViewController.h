@@ -40,6 +40,8 @@ public:
     std::optional<std::string> titleNav() override { return std::string(kTitle); }
     // The module tab bar stays under the form.
     bool showTabBar() override { return true; }
+    // A tab's root: back closes the whole ship module, animated.
+    void onBackButtonClicked() override { dismissViewControllerAnimated(ui::Animated::Yes); }
     void viewDidLoad() override;
 
     // ---- operations ----

@@ -41,6 +41,10 @@ public:
     bool isOrderFlowScreen() override { return orderFlow; }
     void keyboardWillShow(const fnd::Notification& notification) override { shown.push_back(notification.name); }
     void keyboardWillHide(const fnd::Notification& notification) override { hidden.push_back(notification.name); }
+    void onBackButtonClicked() override {
+        if (!ownBack) return bus_tickets_BaseViewController::onBackButtonClicked();
+        ++ownBacks;
+    }
 
     std::optional<std::string> backImage;
     std::optional<std::string> titleImage;
@@ -56,6 +60,9 @@ public:
     std::string className_ = "HookScreen";
     std::vector<std::string> shown;
     std::vector<std::string> hidden;
+    // Answers its back button itself, counting the taps, instead of popping.
+    bool ownBack = false;
+    int ownBacks = 0;
 
 private:
     HookScreen() = default;

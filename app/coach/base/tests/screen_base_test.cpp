@@ -104,6 +104,37 @@ TEST_F(ScreenBaseTest, AModuleRootClosesTheModuleAndAnyOtherScreenPops) {
     }
 }
 
+TEST_F(ScreenBaseTest, AScreensOwnBackAnswerReplacesThePopButNotTheModuleClose) {
+    struct Case {
+        std::optional<std::string> titleImage;
+        bool shareBool;
+        int ownBacks;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, 1},
+        {"bus_tickets_orderdashboard_title.png", false, 0},
+        {std::nullopt, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titleImage.value_or("(none)") + (c.shareBool ? " shared" : ""));
+        auto first = HookScreen::create();
+        auto navigation = presentInNavigation(first);
+        auto screen = HookScreen::create();
+        screen->backImage = "bus_tickets_navbar_leftarrow_white.png";
+        screen->titleImage = c.titleImage;
+        screen->setShareBool(c.shareBool);
+        screen->ownBack = true;
+        navigation->pushViewController(screen, ui::Animated::No);
+        finish();
+        ASSERT_TRUE(backButton(*screen));
+        ASSERT_TRUE(ui::TouchDriver::tap(*backButton(*screen)));
+        finish();
+        EXPECT_EQ(screen->ownBacks, c.ownBacks);
+        EXPECT_EQ(navigation->viewControllers().size(), 2u) << "nothing popped";
+        EXPECT_EQ(root->presentedViewController() == navigation, c.ownBacks == 1);
+    }
+}
+
 TEST_F(ScreenBaseTest, ALeftItemAlreadyThereIsKeptAndBeforeSystem7TheBackButtonIsWider) {
     auto screen = HookScreen::create();
     screen->backImage = "bus_tickets_navbar_leftarrow_white.png";

@@ -57,6 +57,41 @@ TEST_F(DashboardTest, OpenedByNameTheModuleShowsTheDashboardWithItsHistoryInTheO
     EXPECT_TRUE(render::snapshotScreen("coach_dashboard", goldenOptions()));
 }
 
+TEST_F(DashboardTest, LateInTheEveningTheTravelDayIsStillTodayOnEveryScreenAndInTheRequest) {
+    // The clock starts at 09:00 in UTC+8; the day turns at local midnight,
+    // not when GMT's day turns (16:00 here).
+    struct Case {
+        double hoursLater;
+        const char* button;
+        const char* sent;
+    } cases[] = {
+        {7.5, "3月1日", "2024-03-01"},
+        {14.99, "3月1日", "2024-03-01"},
+        {15.01, "3月2日", "2024-03-02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hoursLater);
+        loop.setNow(testkit::MainLoop::kStartDate + c.hoursLater * 3600);
+        auto manager = bus_tickets_CoreMgr::instance();
+        manager->setSelectedFromAreaCode("DL01");
+        manager->setSelectedFromSiteName("宁波北站");
+        manager->setSelectedDstCode("DD01");
+        manager->setSelectedDstName("杭州");
+        auto dashboard = openModule();
+        ASSERT_TRUE(dashboard);
+        EXPECT_EQ(title(dashboard->btnPickDate()), c.button);
+        const std::size_t before = queriesFor("/serviceapi/coach/residueQuery").size();
+        auto schedules = bus_tickets_BusNumbers_ViewController::create();
+        stack()->pushViewController(schedules, ui::Animated::No);
+        finish();
+        EXPECT_EQ(schedules->lblDate()->text(), c.sent);
+        EXPECT_FALSE(schedules->btnPrevious()->isEnabled()) << "the day held is today";
+        const auto asked = queriesFor("/serviceapi/coach/residueQuery");
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.back()["departdate"].stringValue(), c.sent);
+    }
+}
+
 TEST_F(DashboardTest, OfflineNeitherTheDestinationPickerNorTheSearchOpens) {
     auto dashboard = openModule();
     bus_tickets_CoreMgr::instance()->setSelectedFromAreaCode("DL01");

@@ -160,6 +160,21 @@ TEST_F(WaterBillQueryTest, DraggingHalfAPageSelectsTheNextTabAndPullingPastTheEn
     finish();
 }
 
+TEST_F(WaterBillQueryTest, AfterATapOnTheSelectedTabTheTabsStillFollowAHandDrag) {
+    auto query = openQuery();
+    ASSERT_TRUE(query);
+    report(*query, "1234567");
+    ASSERT_TRUE(ui::TouchDriver::tap(*query->tabButtons()[0]));
+    finish();
+    EXPECT_EQ(query->selectBtnTag(), 0);
+    {
+        auto drag = ui::ScrollDriver::beginDrag(query->contentScrollView());
+        drag.moveTo({320, 0});
+        EXPECT_EQ(query->selectBtnTag(), 1);
+    }
+    finish();
+}
+
 TEST_F(WaterBillQueryTest, PriceRowsAreTallerAfterEachGroupsLastLine) {
     auto query = openQuery();
     ASSERT_TRUE(query);
