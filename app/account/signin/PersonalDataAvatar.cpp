@@ -95,7 +95,6 @@ void PersonalDataViewController::buildAvatarPanel() {
 
 void PersonalDataViewController::clickChanghead(ui::GestureRecognizer&) {
     const ui::Rect bounds = view()->bounds();
-    if (middleView_) middleView_->removeFromSuperview();
     // The dim layer covers the form and takes the taps meant for it, so only
     // the panel's buttons close the panel.
     middleView_ = ui::View::create(ui::Rect(0, bounds.origin.y, bounds.size.width, bounds.size.height));

@@ -494,8 +494,8 @@ void PersonalDataViewController::removePickerView() {
     birthdayPicker_.reset();
 }
 
-// Each opening puts a fresh bar and picker on the panel, so the picker
-// starts at its first row.
+// Each opening adds a fresh bar and picker to the panel, over the earlier
+// ones, so the picker starts at its first row.
 void PersonalDataViewController::openProfessionPicker() {
     endFormEditing();
     const double width = kit::screenWidth();
@@ -506,7 +506,6 @@ void PersonalDataViewController::openProfessionPicker() {
         profession_->setName("profession");
         view()->addSubview(profession_);
     }
-    for (const auto& old : std::vector<std::shared_ptr<ui::View>>(profession_->subviews())) old->removeFromSuperview();
 
     auto bar = ui::ImageView::create(ui::Rect(0, 0, width, 44));
     bar->setImage(ui::Image::imageNamed("bg_023@2x.png"));

@@ -101,7 +101,7 @@ void AdvertLoopBanner::syncPageControl() {
 void AdvertLoopBanner::setPageControlShowStyle(std::uint32_t style) {
     auto control = banner_support::makePageControl(style, static_cast<long>(advertCount()), bounds());
     if (!control) return;
-    if (pageControl_) pageControl_->removeFromSuperview();
+    // Each call makes a new control; one made before stays where it was put.
     pageControl_ = std::move(control);
     syncPageControl();
     schedulePageControlPlacement();

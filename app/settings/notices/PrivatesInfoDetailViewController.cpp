@@ -120,11 +120,6 @@ void PrivatesInfoDetailViewController::viewDidLoad() {
 
 // ---- the thread ----
 
-void PrivatesInfoDetailViewController::clearThread() {
-    for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(commentView_->subviews()))
-        subview->removeFromSuperview();
-}
-
 std::shared_ptr<ui::ScrollView> PrivatesInfoDetailViewController::threadScrollView() const {
     if (!commentView_) return nullptr;
     for (const auto& subview : commentView_->subviews()) {
@@ -168,7 +163,6 @@ bool PrivatesInfoDetailViewController::wsopt(WSOperation& operation, const fnd::
 
 void PrivatesInfoDetailViewController::showNoticeThread(const base::Value& notice, const base::Array& answers) {
     isNotice_ = true;
-    clearThread();
     const ui::Rect area = commentView_->bounds();
     auto scroll = ui::ScrollView::create(area);
     scroll->setName("threadScroll");
@@ -197,7 +191,6 @@ void PrivatesInfoDetailViewController::showNoticeThread(const base::Value& notic
 }
 
 void PrivatesInfoDetailViewController::showCommentThread(const base::Dictionary& thread) {
-    clearThread();
     const base::Value* mine = thread.find("myComment");
     const base::Value* answer = thread.find("newComment");
     auto myComment = mine ? private_records::commentFrom(*mine) : nullptr;

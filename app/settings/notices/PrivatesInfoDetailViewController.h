@@ -73,7 +73,6 @@ private:
     void showNoticeThread(const base::Value& notice, const base::Array& answers);
     void showCommentThread(const base::Dictionary& thread);
     void sendAnswer();
-    void clearThread();
     static std::string userId();
 
     std::shared_ptr<PrivateInfo> personalInfo_;

@@ -38,7 +38,8 @@ std::vector<std::string> QVIIIegalHistory::load(const std::string& userId) {
 std::vector<std::string> QVIIIegalHistory::add(const std::string& userId, const std::string& plate) {
     if (userId.empty()) return {};
     std::vector<std::string> plates = load(userId);
-    if (plates.size() >= kMaxEntries) plates.resize(kMaxEntries - 1);
+    // A full list gives up its oldest plate to the new one.
+    if (plates.size() == kMaxEntries) plates.pop_back();
     plates.insert(plates.begin(), plate);
     base::Dictionary lists = storedLists();
     lists.set(userId, base::Value(plates));

@@ -143,7 +143,6 @@ void VideoNewsSearchViewController::buildEmptyResultView() {
 void VideoNewsSearchViewController::createVideoNewsChannelList() {
     if (channelList_.empty()) return;
     const long selectedTag = selectChannelBtn_ ? selectChannelBtn_->tag() : 0;
-    for (auto& button : buttonList_) button->removeFromSuperview();
     buttonList_.clear();
     selectChannelBtn_ = nullptr;
     for (std::size_t i = 0; i < channelList_.size(); ++i) {

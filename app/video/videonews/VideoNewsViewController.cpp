@@ -158,8 +158,6 @@ void VideoNewsViewController::loadChannelView() {
     if (channelList_.empty()) return;
 
     const long selectedTag = selectChannelBtn_ ? selectChannelBtn_->tag() : 0;
-    for (auto& button : buttonArray_) button->removeFromSuperview();
-    for (auto& list : contentArray_) list->removeFromSuperview();
     buttonArray_.clear();
     contentArray_.clear();
     selectChannelBtn_ = nullptr;

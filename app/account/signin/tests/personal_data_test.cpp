@@ -167,10 +167,14 @@ TEST_F(PersonalDataTest, the_save_sends_the_chosen_gender_birthday_profession_an
     tapNamed(screen->profession(), "professionConfirm");
     finish();
     EXPECT_EQ(screen->jopW()->text(), "职  业:       医生");
-    // A second opening starts the picker at its first row again.
+    // A second opening adds a fresh bar and picker over the earlier ones, so
+    // the picker starts at its first row again.
     tapRow(*screen, "professionRow");
     EXPECT_EQ(screen->pickerView_pro()->selectedRowInComponent(0), 0);
-    tapNamed(screen->profession(), "professionBack");
+    const auto& layers = screen->profession()->subviews();
+    ASSERT_EQ(layers.size(), 4u);
+    EXPECT_EQ(layers.back(), screen->pickerView_pro());
+    tapNamed(layers[2], "professionBack");
     finish();
     EXPECT_EQ(screen->str_profession(), "5");
 

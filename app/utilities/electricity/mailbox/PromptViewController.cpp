@@ -140,7 +140,6 @@ std::string PromptViewController::displayText(const std::string& message, const 
 }
 
 void PromptViewController::showText(const std::string& text) {
-    if (messageLabel_) messageLabel_->removeFromSuperview();
     const ui::Font font = ui::Font::boldSystemFontOfSize(17);
     const ui::Size needed =
         ui::TextMetrics::sizeWithFont(text, font, ui::Size{278, 10000}, ui::LineBreakMode::WordWrap);
