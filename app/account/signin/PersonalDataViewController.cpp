@@ -535,7 +535,6 @@ void PersonalDataViewController::openProfessionPicker() {
     pickerViewPro_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(self));
     pickerViewPro_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(self));
     profession_->addSubview(pickerViewPro_);
-    view()->bringSubviewToFront(profession_);
     slideProfessionPanel(height - kProfessionPanelHeight);
 }
 

@@ -100,7 +100,6 @@ void ImageGelleryController::addNavigationBar() {
     if (gallery) gallery->setCustomNavigationBar(navigationBar_->view());
     navigationBar_->setCurrentGallery(gallery);
     navigationBar_->setCurrentGalleryModel(currentGalleryModel_);
-    swithNavigationTitle();
 }
 
 void ImageGelleryController::reloadGallery() {

@@ -40,8 +40,7 @@ public:
     ~ImageGelleryController() override;
 
     // The three bars, then the gallery pushed on `navigation` when set, else
-    // presented from the parent screen as the root of a navigation stack
-    // with a hidden bar (animated).
+    // presented from the parent screen (animated).
     void showGallery();
     void addToolBarToImageGallery();
     void addCaptionBarToImageGallery();

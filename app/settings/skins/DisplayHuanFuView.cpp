@@ -22,8 +22,6 @@ void DisplayHuanFuView::didCreate() {
     huanFuButton_ = ui::Button::create(ui::Rect((w - 140) / 2, h - 38, 140, 38));
     huanFuButton_->setName("huanFuButton");
     huanFuButton_->setBackgroundImage(ui::Image::imageNamed("votied_post_btnOn.png"), ui::ControlState::Normal);
-    huanFuButton_->setTitle(std::string(kApplyTitle), ui::ControlState::Normal);
-    huanFuButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     huanFuButton_->addTarget(sharedFromThis<DisplayHuanFuView>(), &DisplayHuanFuView::buttonPressed,
                              ui::ControlEvent::TouchUpInside);
     addSubview(huanFuButton_);

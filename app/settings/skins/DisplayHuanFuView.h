@@ -23,7 +23,6 @@ public:
 // delegate (held weakly).
 class DisplayHuanFuView : public ui::View {
 public:
-    static constexpr const char* kApplyTitle = "使用";
 
     static std::shared_ptr<DisplayHuanFuView> create(const ui::Rect& frame);
     std::string className() const override { return "DisplayHuanFuView"; }

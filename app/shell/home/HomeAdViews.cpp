@@ -164,9 +164,6 @@ void HomeAdView_five::didCreate() {
     addSeparatorStrip();
     headingLabel_ = addTitleLabel("heading", ui::Rect(10, 5, 300, 40));
     headingLabel_->setText(kHeading);
-    // The heading row reads as one row with its arrow: a tap anywhere on it
-    // does what the arrow does.
-    addTapButton("headingButton", ui::Rect(0, 5, w - 73, 40), false, &HomeAdView_five::onMore);
     moreButton_ = addTapButton("moreButton", ui::Rect(w - 73, 5, 63, 40), true, &HomeAdView_five::onMore);
     moreButton_->setImage(ui::Image::imageNamed("HomePage_More_Image.png"), ui::ControlState::Normal);
     lineImage_ = addImageView("lineImage", ui::Rect(0, 44, w, 1), "HomePage_Line_Image.png");

@@ -707,9 +707,6 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
          "NewsDetailViewController", newsDetail(first("pos5"))},
         {"news block's more", [&] { return std::shared_ptr<ui::View>(home->adView_five()->moreButton()); },
          "QVInfor_MainTabBarController", {}},
-        // The heading's text: the whole row leads where its arrow does.
-        {"news block's heading", [&] { return std::shared_ptr<ui::View>(home->adView_five()->headingLabel()); },
-         "QVInfor_MainTabBarController", {}},
         // The first module of the seed list is "news".
         {"module tile", [&] { return tile(0); }, "QVInfor_MainTabBarController", {}},
         {"more tile", [&] { return tile(7); }, "HomeAllModelViewController",
@@ -724,6 +721,9 @@ TEST_F(HomePageTest, every_tap_reaches_the_dispatcher_with_its_record) {
         EXPECT_EQ(base::Value(shown->properties()), base::Value(c.properties));
         closePresented(*home);
     }
+    // The news block's heading is a plain label: only its arrow leads on.
+    tapInTable(*home, *home->adView_five()->headingLabel());
+    EXPECT_FALSE(presentedPlaceholder(*home));
 
     // Rows: an advert row goes to the dispatcher and is counted; the last
     // row opens the news tabs.

@@ -21,7 +21,6 @@ void QVStationDetailViewController::initNav() {
     titleLabel_->setText("换乘方案");
     titleLabel_->setTextColor(ui::Color::whiteColor());
     currentNavView_->setBackgroundColor(transit::kModuleBlue);
-    navBackView_->setImage(nullptr);
 }
 
 // The stop table under the bar with its header.

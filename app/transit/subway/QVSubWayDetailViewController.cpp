@@ -35,7 +35,6 @@ void QVSubWayDetailViewController::initNav() {
     titleLabel_->setText(model_.linename);
     titleLabel_->setTextColor(ui::Color::whiteColor());
     currentNavView_->setBackgroundColor(transit::kModuleBlue);
-    navBackView_->setImage(nullptr);
 }
 
 // The stations' table with the line's header.
