@@ -21,6 +21,8 @@ void QVOnlineOrderTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     setSelectionStyle(ui::CellSelectionStyle::None);
     setAccessoryType(ui::CellAccessoryType::DisclosureIndicator);
+    // The gap above the card shows the page's grey.
+    setBackgroundColor(ui::Color::clearColor());
     const double width = ui::Screen::mainScreen().bounds().size.width;
     auto panel = ui::View::create(ui::Rect(0, kGap, width, kHeight - kGap));
     panel->setName("orderCard");
