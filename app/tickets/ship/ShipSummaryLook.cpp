@@ -44,7 +44,6 @@ std::shared_ptr<ui::View> summaryHeader(double width, const std::string& title) 
     header->setBackgroundColor(ui::Color::whiteColor());
     header->addSubview(ticketLabel("sectionTitle", ui::Rect(15, 0, width - 30, kSummaryHeaderHeight), 15, 0,
                                    ui::Color::blackColor(), title));
-    header->addSubview(hairline("sectionLine", ui::Rect(0, kSummaryHeaderHeight - 0.5, width, 0.5)));
     return header;
 }
 
