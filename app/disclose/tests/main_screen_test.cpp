@@ -235,12 +235,16 @@ TEST_F(CommunityTest, ASignedInUserIsTakenToOwnTipOffsAndToPosting) {
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->rightButton()));
     loop.advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<UserCenter_MyDiscloseController>(navigation->topViewController()));
+    // The list's request goes out from a worker: let it end before leaving,
+    // rather than cancel it on its way.
+    ASSERT_TRUE(loop.settle());
     navigation->popViewControllerAnimated(ui::Animated::No);
 
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->sendDisButton()));
     loop.advance(0.5);
     EXPECT_TRUE(std::dynamic_pointer_cast<SendDiscloseViewController>(navigation->topViewController()));
     EXPECT_FALSE(navigation->presentedViewController());
+    ASSERT_TRUE(loop.settle());
 }
 
 TEST_F(CommunityTest, ARowTapRecordsTheEventAndOpensTheDetailWithTheListsOwnRecord) {
