@@ -66,9 +66,19 @@ void PublicHttpNetworkRequest::creatRequestConnection(const net::URLRequest& req
     loop.addPort(keepAlive, rt::kDefaultMode);
     connection->start();
     while (!ended_.load() && !cancle_.load()) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
+    if (!ended_.load()) runUntilLastDelivery(*connection, loop);
     loop.removePort(keepAlive, rt::kDefaultMode);
     std::lock_guard lock(mutex_);
     requestConnection_.reset();
+}
+
+void PublicHttpNetworkRequest::runUntilLastDelivery(net::URLConnection& connection, rt::RunLoop& loop) {
+    // This thread goes back to its pool after the request and runs its loop
+    // only for the next one: what the network thread posted here before the
+    // cancel took hold must run (and be dropped, as cancelled) now.
+    auto delivered = std::make_shared<bool>(false);
+    connection.cancelThen([delivered] { *delivered = true; });
+    while (!*delivered) loop.runMode(rt::kDefaultMode, base::Date::distantFuture());
 }
 
 std::shared_ptr<net::URLConnection> PublicHttpNetworkRequest::returnCurrenteRequestConnection() const {

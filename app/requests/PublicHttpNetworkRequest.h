@@ -79,6 +79,9 @@ protected:
     PublicHttpNetworkRequest() = default;
 
 private:
+    // After a cancel: runs `loop` until every delivery posted to it for
+    // `connection` has run.
+    static void runUntilLastDelivery(net::URLConnection& connection, rt::RunLoop& loop);
     // Marks the connection ended and lets the waiting send return.
     void finish();
 

@@ -145,6 +145,25 @@ void URLConnection::cancel() {
     // reference to this connection.
 }
 
+void URLConnection::cancelThen(std::function<void()> afterLastDelivery) {
+    // Once the state reads Cancelled the network thread delivers nothing
+    // more, and whatever it batched before is flushed at the end of the turn
+    // it was batched in: a task posted to it now comes after every delivery.
+    cancel();
+    std::shared_ptr<rt::RunLoop> loop;
+    rt::ModeSet modes;
+    {
+        std::lock_guard lock(mutex_);
+        loop = loop_.lock();
+        modes = modes_;
+    }
+    if (!loop) return;
+    internal::Loader::shared().afterPostedWork(
+        [loop = std::move(loop), modes = std::move(modes), done = std::move(afterLastDelivery)]() mutable {
+            loop->post(std::move(done), modes);
+        });
+}
+
 std::shared_ptr<URLConnectionDelegate> URLConnection::delegate() const {
     std::lock_guard lock(mutex_);
     return delegate_;

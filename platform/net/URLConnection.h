@@ -126,6 +126,12 @@ public:
     // Stops the load: no delegate call follows, even one already posted, and
     // the delegate is released. Any thread; best from the scheduled one.
     void cancel();
+    // cancel(), then `afterLastDelivery` is posted to the scheduled loop
+    // behind every delegate call the network thread (or a stub) had posted
+    // for this connection. A thread that runs its loop only while this
+    // connection loads runs it until then, so no task is left on a loop that
+    // nobody runs. Any thread.
+    void cancelThen(std::function<void()> afterLastDelivery);
 
     // URLAuthenticationChallengeSender, on the scheduled run loop.
     void useCredential(const URLCredential& credential, const URLAuthenticationChallenge& challenge) override;

@@ -189,6 +189,8 @@ void Loader::cancel(std::weak_ptr<Transfer> transfer) {
         rt::kDefaultMode);
 }
 
+void Loader::afterPostedWork(std::function<void()> task) { thread_->runLoop().post(std::move(task), rt::kDefaultMode); }
+
 void Loader::resumeRedirect(std::weak_ptr<Transfer> transfer, std::optional<URLRequest> next) {
     thread_->runLoop().post(
         [this, transfer = std::move(transfer), next = std::move(next)]() mutable {

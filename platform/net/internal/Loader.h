@@ -114,6 +114,9 @@ public:
     void add(std::shared_ptr<Transfer> transfer);
     // Any thread: the transfer is dropped on the network thread's next turn.
     void cancel(std::weak_ptr<Transfer> transfer);
+    // Any thread: `task` runs on the network thread after everything posted
+    // to it so far, and after the deliveries those turns batched.
+    void afterPostedWork(std::function<void()> task);
     // Network thread: a transfer whose easy handle was replaced (a redirect)
     // joins the multi handle again.
     void reattach(const std::shared_ptr<Transfer>& transfer) { attachBatched(transfer); }

@@ -484,6 +484,41 @@ TEST_F(ConnectionTest, a_connection_scheduled_on_a_worker_loop_reports_on_that_t
     EXPECT_NE(workerId, std::this_thread::get_id());
 }
 
+TEST_F(ConnectionTest, a_worker_that_cancels_runs_its_loop_until_no_call_of_the_connection_is_left_there) {
+    // A stub posts the whole reply to the worker's loop at start: three
+    // calls are waiting there when the worker cancels without having run it.
+    net::URLStubs::stubReply("http://api.quvimarsk.test/posted", {.statusCode = 200, .headers = {}, .body = "x"});
+    const std::size_t before = rt::BackgroundWork::outstanding();
+    auto recorder = std::make_shared<Recorder>();
+    std::atomic<bool> done{false};
+    std::size_t waitingBeforeCancel = 0;
+    std::size_t leftBehindTheMarker = 1;
+    auto worker = rt::Thread::create([&] {
+        rt::RunLoop& workerLoop = rt::RunLoop::current();
+        workerLoop.addPort(rt::Port::create(), rt::kDefaultMode);
+        auto connection = net::URLConnection::create(net::URLRequest(url("http://api.quvimarsk.test/posted")),
+                                                     recorder, net::StartImmediately::No);
+        connection->scheduleInRunLoop(workerLoop, rt::kDefaultMode);
+        connection->start();
+        waitingBeforeCancel = workerLoop.pendingTaskCount(rt::kDefaultMode);
+        bool marker = false;
+        connection->cancelThen([&] {
+            marker = true;
+            leftBehindTheMarker = workerLoop.pendingTaskCount(rt::kDefaultMode);
+        });
+        while (!marker) workerLoop.runMode(rt::kDefaultMode, base::Date::distantFuture());
+        done = true;
+        rt::RunLoop::main().wakeUp();
+    });
+    worker->start();
+
+    ASSERT_TRUE(loop.runUntil([&] { return done.load(); }));
+    EXPECT_EQ(waitingBeforeCancel, 3u);
+    EXPECT_EQ(leftBehindTheMarker, 0u);
+    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_EQ(rt::BackgroundWork::outstanding(), before);
+}
+
 TEST_F(ConnectionTest, two_hundred_loads_in_flight_share_one_network_thread_and_each_ends_once) {
     constexpr int kCount = 200;
     // Shared with the server's threads, which may still be waiting on it when
