@@ -27,6 +27,9 @@ void DicElement::fillFromReply(const base::Dictionary& reply) {
 
 void DicElement::setValue(const base::Value& value, std::string_view key) {
     const ModelField* field = fields().find(key);
-    if (field == nullptr) return;
+    if (field == nullptr) {
+        setValueForUndefinedKey(value, key);
+        return;
+    }
     field->access->set(*this, boxedToText(value));
 }

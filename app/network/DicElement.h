@@ -26,6 +26,8 @@ public:
 
     // The key-value setter with this base's conversion: a number becomes
     // its text form, null becomes nothing, anything else passes; a key the
-    // model does not list is ignored (setValue:forUndefinedKey:).
+    // model does not list goes to setValueForUndefinedKey.
     void setValue(const base::Value& value, std::string_view key);
+    // A reply key that names nothing in the model: ignored.
+    void setValueForUndefinedKey(const base::Value&, std::string_view) {}
 };

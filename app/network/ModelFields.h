@@ -226,9 +226,13 @@ template <class T, class Parent>
 class ModelClass : public Parent {
 public:
     static std::shared_ptr<T> create() {
-        modelFields();
+        initialize();
         return std::make_shared<T>();
     }
+
+    // Builds the class's entry of the key registry on its first use (later
+    // calls find it made).
+    static void initialize() { modelFields(); }
 
     static const ModelFields& modelFields() {
         static const ModelFields* fields = [] {

@@ -35,11 +35,10 @@ net::URLRequest QVHTTPRequestManager::requestForGET(std::string_view address, co
 net::URLRequest QVHTTPRequestManager::requestForPOST(std::string_view address, const base::Dictionary* parameters) {
     std::optional<std::string> body;
     if (parameters != nullptr) body = base::json::write(base::Value(*parameters));
-    // The address is sent as given; only one that is no URL as it stands
-    // (a space, Chinese text) is escaped, so it is still sent somewhere sane.
-    auto url = net::URL::withString(address);
-    if (!url) url = net::URL::withString(QueryString::escapeAddressOnce(address));
-    net::URLRequest request(std::move(url), net::URLRequestCachePolicy::UseProtocolCachePolicy, kTimeoutSeconds);
+    // The address is sent as given, never escaped: one that is no URL as it
+    // stands (a space, Chinese text) leaves the request without one, and the
+    // operation's failure callback reports it.
+    net::URLRequest request(net::URL::withString(address), net::URLRequestCachePolicy::UseProtocolCachePolicy, kTimeoutSeconds);
     setJSONHeaders(request);
     request.setValue(std::to_string(body ? body->size() : 0), "Content-Length");
     request.setHTTPMethod("POST");

@@ -38,8 +38,8 @@ public:
         return GET(address, &parameters, std::move(success), std::move(failure));
     }
     // The parameters as a UTF-8 JSON body (none, and Content-Length 0, when
-    // absent). The address goes as given; one that is no URL as it stands
-    // is escaped once, as GET escapes.
+    // absent). The address goes as given, never escaped; one that is no
+    // URL as it stands gives a request without a URL, which fails.
     QVHTTPRequestOperation::Pointer POST(std::string_view address, const base::Dictionary* parameters,
                                          Success success, Failure failure);
     QVHTTPRequestOperation::Pointer POST(std::string_view address, const base::Dictionary& parameters,

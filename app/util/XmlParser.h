@@ -130,8 +130,8 @@ public:
             array.push_back(std::move(object));
         }
     }
-    // Lets expressions use `prefix` for the namespace address; false when
-    // there is no context or libxml2 refuses.
+    // Lets expressions use `prefix` for the namespace address; nothing
+    // happens without a context.
     void registerNamespace(std::string_view namespaceURI, std::string_view prefix);
 
     // ---- nodes ----

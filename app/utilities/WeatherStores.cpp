@@ -24,8 +24,8 @@ WeatherUserStoreCache::WeatherUserStoreCache()
     initTable();
 }
 
-void WeatherUserStoreCache::insertUserArray(const base::Dictionary& city) {
-    withOpenFile<bool>(false, [&](StoreConnection& db) {
+bool WeatherUserStoreCache::insertUserArray(const base::Dictionary& city) {
+    return withOpenFile<bool>(false, [&](StoreConnection& db) {
         return updateInTransaction(db, "INSERT OR REPLACE INTO WEATHERUSERSTORE(F_cityid,F_cityname,F_userId)VALUES(?,?,?)",
                                    {text(city, "cityid"), text(city, "cityname"), text(city, "userId")});
     });
@@ -51,8 +51,8 @@ bool WeatherUserStoreCache::deleteRow(std::string_view pid) {
     });
 }
 
-void WeatherUserStoreCache::emptyTable() {
-    withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM WEATHERUSERSTORE"); });
+bool WeatherUserStoreCache::emptyTable() {
+    return withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM WEATHERUSERSTORE"); });
 }
 
 bool WeatherUserStoreCache::dropTable() {
@@ -70,8 +70,8 @@ WeatherAllCityCache::WeatherAllCityCache()
     initTable();
 }
 
-void WeatherAllCityCache::insertUserArray(const base::Dictionary& city) {
-    withOpenFile<bool>(false, [&](StoreConnection& db) {
+bool WeatherAllCityCache::insertUserArray(const base::Dictionary& city) {
+    return withOpenFile<bool>(false, [&](StoreConnection& db) {
         return updateInTransaction(
             db, "INSERT OR REPLACE INTO ALLCITY(F_cityid,F_cityname,F_pinyin,F_firstletter)VALUES(?,?,?,?)",
             {text(city, "cityid"), text(city, "cityname"), text(city, "pinyin"), text(city, "firstletter")});
@@ -100,8 +100,8 @@ bool WeatherAllCityCache::deleteRow(std::string_view pid) {
     });
 }
 
-void WeatherAllCityCache::emptyTable() {
-    withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM ALLCITY"); });
+bool WeatherAllCityCache::emptyTable() {
+    return withOpenFile<bool>(false, [](StoreConnection& db) { return db.executeUpdate("DELETE FROM ALLCITY"); });
 }
 
 bool WeatherAllCityCache::replaceAllCities(const base::Array& cities) {

@@ -15,15 +15,16 @@ class WeatherUserStoreCache : public SmallSqliteStore {
 public:
     WeatherUserStoreCache();
 
-    // "cityid", "cityname", "userId"; always adds a row.
-    void insertUserArray(const base::Dictionary& city);
+    // "cityid", "cityname", "userId"; always adds a row. Whether it was
+    // stored (as for every update here).
+    bool insertUserArray(const base::Dictionary& city);
     // The user's cities in table order; nothing when the file cannot open.
     std::optional<base::Array> queryuserMessageWithUserID(std::string_view userId);
     // True when the user does not follow that city yet; false when one does
     // or the file cannot be opened.
     bool isStoreInfor(std::string_view userId, std::string_view cityName);
     bool deleteRow(std::string_view pid);
-    void emptyTable();
+    bool emptyTable();
     bool dropTable() override;
 };
 
@@ -32,14 +33,14 @@ public:
     WeatherAllCityCache();
 
     // "cityid", "cityname", "pinyin", "firstletter".
-    void insertUserArray(const base::Dictionary& city);
+    bool insertUserArray(const base::Dictionary& city);
     // Cities whose name, initials or pinyin begin with the typed text (ASCII
     // letters in either case). The text is matched literally: "%", "_" and
     // "\" in it are no wildcards.
     std::optional<base::Array> searchMessageWithParameter(std::string_view text);
     std::optional<base::Array> queryuserMessageTag();
     bool deleteRow(std::string_view pid);
-    void emptyTable();
+    bool emptyTable();
     // Empties the table and inserts the cities in order in one transaction:
     // readers see the old table or the whole new one, and a failed step
     // leaves the old table. True when the transaction was committed.

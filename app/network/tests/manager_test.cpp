@@ -97,11 +97,10 @@ TEST_F(ManagerTest, POST_without_parameters_sends_no_body_and_length_0) {
     EXPECT_EQ(request.header("Content-Type"), "application/json");
 }
 
-TEST(ManagerRequestTest, POST_sends_its_address_as_given_and_escapes_only_one_that_is_no_URL) {
+TEST(ManagerRequestTest, POST_sends_its_address_as_given_and_never_escapes_it) {
     const std::pair<std::string, std::string> cases[] = {
         {"http://[::1]:8080/p?ids=[1,2]", "http://[::1]:8080/p?ids=[1,2]"},
         {"http://h/a%20b?c=1", "http://h/a%20b?c=1"},
-        {"http://h/a b?c=好", "http://h/a%20b?c=%E5%A5%BD"},
     };
     for (const auto& [address, sent] : cases) {
         SCOPED_TRACE(address);
@@ -109,6 +108,16 @@ TEST(ManagerRequestTest, POST_sends_its_address_as_given_and_escapes_only_one_th
         ASSERT_TRUE(request.url());
         EXPECT_EQ(request.url()->absoluteString(), sent);
     }
+    EXPECT_FALSE(QVHTTPRequestManager::requestForPOST("http://h/a b?c=好", nullptr).url());
+}
+
+TEST_F(ManagerTest, a_POST_address_that_is_no_URL_reaches_the_failure_callback) {
+    Recorder recorder;
+    keep.push_back(QVHTTPRequestEngine::getInstance()->POST(kNew + "/a b", nullptr, recorder.success(),
+                                                            recorder.failure()));
+    ASSERT_TRUE(waitFor(recorder));
+    EXPECT_EQ(recorder.answers().failures, 1);
+    EXPECT_EQ(recorder.answers().successes, 0);
 }
 
 TEST_F(ManagerTest, a_request_past_its_time_out_fails_with_the_time_out_error) {

@@ -31,8 +31,8 @@ TEST_F(StoresTest, FollowedWeatherCitiesAreKeptPerUserAndAlwaysAdded) {
     EXPECT_TRUE(fnd::FileManager::defaultManager().fileExistsAtPath(fnd::documentsDirectory() + "/WeatherUserStore.db"));
     const base::Dictionary shanghai{{"cityid", "101020100"}, {"cityname", "上海"}, {"userId", "u'1"}};
     EXPECT_TRUE(store.isStoreInfor("u'1", "上海"));
-    store.insertUserArray(shanghai);
-    store.insertUserArray(shanghai);
+    EXPECT_TRUE(store.insertUserArray(shanghai));
+    EXPECT_TRUE(store.insertUserArray(shanghai));
     store.insertUserArray(base::Dictionary{{"cityid", 7}, {"cityname", "北京"}, {"userId", "other"}});
 
     auto mine = store.queryuserMessageWithUserID("u'1");
@@ -51,7 +51,7 @@ TEST_F(StoresTest, FollowedWeatherCitiesAreKeptPerUserAndAlwaysAdded) {
 
     EXPECT_TRUE(store.deleteRow("1"));
     EXPECT_EQ(column(store.queryuserMessageWithUserID("u'1"), "pid"), std::vector<std::string>{"2"});
-    store.emptyTable();
+    EXPECT_TRUE(store.emptyTable());
     EXPECT_TRUE(store.queryuserMessageWithUserID("u'1")->empty());
     EXPECT_TRUE(store.dropTable());
     EXPECT_FALSE(store.queryuserMessageWithUserID("u'1"));  // no table: the query fails
