@@ -29,6 +29,12 @@ void WeiBoQuanWebViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
 }
 
+void WeiBoQuanWebViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    weiBoWebView_.reset();
+    activityIndicatorView_.reset();
+}
+
 unsigned WeiBoQuanWebViewController::supportedInterfaceOrientations() { return ui::kOrientationMaskPortrait; }
 
 void WeiBoQuanWebViewController::loadWebURL() {
@@ -114,6 +120,15 @@ void WBQMainWebViewController::viewDidLoad() {
                  &WBQMainWebViewController::refurbishButton);
     addTypeButton();
     addWebView(view()->bounds().size.height - kit::kBarHeight - offset_);
+}
+
+void WBQMainWebViewController::viewDidUnload() {
+    WeiBoQuanWebViewController::viewDidUnload();
+    weiBoTypeBtn_.reset();
+    downImageView_.reset();
+    updateBackView_.reset();
+    numOfUpdate_.reset();
+    navIMG_.reset();
 }
 
 void WBQMainWebViewController::refurbishButton() { forwardToHolder(&WeiboPageHolder::refurbishButton); }
@@ -215,6 +230,12 @@ void WBQPersonalWebViewController::viewDidLoad() {
     addWebView(view()->bounds().size.height - kit::kBarHeight - offset_);
 }
 
+void WBQPersonalWebViewController::viewDidUnload() {
+    WeiBoQuanWebViewController::viewDidUnload();
+    weiBoTitle_.reset();
+    navIMG_.reset();
+}
+
 void WBQPersonalWebViewController::backButton() { forwardToHolder(&WeiboPageHolder::backButton); }
 
 void WBQPersonalWebViewController::setWebViewTitle(const std::string& name) { setTitleText(weibo::presenterTitle(name)); }
@@ -266,6 +287,14 @@ void WBQDetailWebViewController::viewDidLoad() {
     commentBtn_->setBackgroundColor(kit::houseBlue());
     commentBtn_->addTarget(self, &WBQDetailWebViewController::commentButton, ui::ControlEvent::TouchUpInside);
     view()->addSubview(commentBtn_);
+}
+
+void WBQDetailWebViewController::viewDidUnload() {
+    WeiBoQuanWebViewController::viewDidUnload();
+    navIMG_.reset();
+    weiBoTitle_.reset();
+    commentBg_.reset();
+    commentBtn_.reset();
 }
 
 void WBQDetailWebViewController::viewWillAppear(bool animated) {

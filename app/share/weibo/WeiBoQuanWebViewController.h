@@ -67,6 +67,8 @@ public:
     virtual void finishForwardSuccessdWithWeiBoID(const std::optional<base::Value>& reply) {}
 
     void viewDidLoad() override;
+    // Low memory took the view: the web view and the spinner go with it.
+    void viewDidUnload() override;
     unsigned supportedInterfaceOrientations() override;
 
 protected:
@@ -106,6 +108,7 @@ public:
     weibo::PageKind kind() const override { return weibo::PageKind::Main; }
 
     void viewDidLoad() override;
+    void viewDidUnload() override;
     void setWebViewTitle(const std::string& title) override;
     // The bar's buttons, each sent on to the holder's operation of its name.
     void refurbishButton();
@@ -144,6 +147,7 @@ public:
     weibo::PageKind kind() const override { return weibo::PageKind::Personal; }
 
     void viewDidLoad() override;
+    void viewDidUnload() override;
     // Sent on to the holder's backButton.
     void backButton();
     // The presenter's name through the title rule.
@@ -176,6 +180,7 @@ public:
     static constexpr double kShiftedBoundsY = -20;
 
     void viewDidLoad() override;
+    void viewDidUnload() override;
     // After the comment screen closed, the view's bounds start 20 points
     // higher under an overlapping status bar; yesBool is cleared.
     void viewWillAppear(bool animated) override;
