@@ -42,8 +42,6 @@ void UserCenter_MyDiscloseController::viewDidLoad() {
     discloseTableView_->setName("discloseTableView");
     discloseTableView_->setBackgroundColor(ui::Color::clearColor());
     discloseTableView_->setSeparatorColor(ui::Color::clearColor());
-    // A short list can still be pulled to refresh or past its end.
-    discloseTableView_->setAlwaysBounceVertical(true);
     discloseTableView_->setDataSource(self);
     discloseTableView_->setDelegate(self);
     view()->addSubview(discloseTableView_);

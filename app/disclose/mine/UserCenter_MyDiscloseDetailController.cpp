@@ -163,7 +163,15 @@ void UserCenter_MyDiscloseDetailController::loadImageURLWithNum(int index) {
         imageArray_, detailCellModel_, index,
         base::guard(weak, [](UserCenter_MyDiscloseDetailController& self, int loaded, const ui::ImagePtr& image) {
             self.imageViewLoadedImage(loaded + 1, image);
+        }),
+        base::guard(weak, [](UserCenter_MyDiscloseDetailController& self, int failed) {
+            self.imageViewFailedToLoadImage(failed + 1);
         }));
+}
+
+void UserCenter_MyDiscloseDetailController::imageViewFailedToLoadImage(int tag) {
+    // The photo keeps its placeholder frame; the next one loads all the same.
+    if (tag >= 1 && tag < static_cast<int>(imageArray_.size())) loadImageURLWithNum(tag);
 }
 
 void UserCenter_MyDiscloseDetailController::imageViewLoadedImage(int tag, const ui::ImagePtr& image) {
@@ -216,14 +224,12 @@ void UserCenter_MyDiscloseDetailController::playLiveBtnClicked() {
     if (!detailCellModel_) return;
     auto player = ScreenTable::makeScreen(
         kPlayerClassName, base::Dictionary{{"contentURL", detailCellModel_->video}, {"controlStyle", std::int64_t{2}}});
-    std::shared_ptr<ui::ViewController> presenter = navigationController();
-    if (!presenter) presenter = sharedFromThis<UserCenter_MyDiscloseDetailController>();
-    kit::presentInNavigation(player, presenter);
+    if (auto navigation = navigationController()) kit::presentInNavigation(player, navigation);
 }
 
 void UserCenter_MyDiscloseDetailController::editorButtonPressed() {
     auto navigation = navigationController();
-    if (!navigation || !detailCellModel_ || detailCellModel_->statusNumber() != 0) return;
+    if (!navigation) return;
     auto editor = User_editorDiscloseViewController::create();
     editor->setDetailCellModel(detailCellModel_);
     navigation->pushViewController(editor, ui::Animated::Yes);

@@ -74,6 +74,8 @@ private:
     void buildStateRow();
     void loadImageURLWithNum(int index);
     void imageViewLoadedImage(int tag, const ui::ImagePtr& image);
+    // Photo `tag` (from 1) failed to load.
+    void imageViewFailedToLoadImage(int tag);
     // Places the photos from their current heights, then the video, the
     // state row and the scroll content after them.
     void setDiscloseImageFrame();

@@ -22,6 +22,7 @@ class Disclose_listCellModel;
 namespace disclose_photo {
 
 using PhotoLoaded = std::function<void(int index, const ui::ImagePtr& image)>;
+using PhotoFailed = std::function<void(int index)>;
 
 // What follows a photo that failed.
 enum class AfterFailure { GoOn, Stop };
@@ -29,6 +30,11 @@ enum class AfterFailure { GoOn, Stop };
 void loadInOrder(const std::vector<std::shared_ptr<ui::ImageView>>& views,
                  const std::shared_ptr<const Disclose_listCellModel>& record, int index, PhotoLoaded loaded,
                  AfterFailure afterFailure = AfterFailure::GoOn);
+// The same, with the caller told of a photo that failed (`failed(index)`);
+// what follows it is the caller's to start.
+void loadInOrder(const std::vector<std::shared_ptr<ui::ImageView>>& views,
+                 const std::shared_ptr<const Disclose_listCellModel>& record, int index, PhotoLoaded loaded,
+                 PhotoFailed failed);
 
 // Photo `index` failed: it keeps its placeholder and the next one loads,
 // unless its screen (one of the views) has gone.

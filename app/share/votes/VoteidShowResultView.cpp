@@ -237,13 +237,9 @@ void VoteidShowResultView::handleReloadCheckCode(const std::string& optionId, co
     showMessage("+1", 40, 0.8);
     if (postView_) {
         auto leaving = postView_;
-        ui::View::animateWithDuration(
-            kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut,
-            [leaving] {
-                leaving->setFrame(
-                    {-400, leaving->frame().origin.y, leaving->frame().size.width, leaving->frame().size.height});
-            },
-            [leaving](bool) { leaving->removeFromSuperview(); });
+        ui::View::animateWithDuration(kResultSlideDuration, 0, ui::animation_option::kCurveEaseInOut, [leaving] {
+            leaving->setFrame({-400, leaving->frame().origin.y, leaving->frame().size.width, leaving->frame().size.height});
+        });
     }
     setResultView(ui::Animated::Yes, optionId);
 }

@@ -5,6 +5,7 @@
 #include "app/account/signin/SignInPresenter.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/frame/QVAlertView.h"
+#include "app/network/NullSafe.h"
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/share/weibo/WeiBoQuanWebViewController.h"
 #include "platform/base/Guard.h"
@@ -221,14 +222,11 @@ void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optio
         return;
     }
     const base::Dictionary* body = reply->asDictionary();
-    // A reply that is no dictionary is refused with an empty message:
-    // "(null)" is nothing a person should read.
-    if (!body) {
-        sdk::Toast::show(std::string());
-        return;
-    }
-    if (base::Value::description(body->find("errorCode")) != "0") {
-        sdk::Toast::show(base::Value::description(body->find("errorMessage")));
+    if (!body || base::Value::description(body->find("errorCode")) != "0") {
+        // Refused: the server's own words, when it sent any; a reply without
+        // a message (or no dictionary at all) leaves the screen as it is.
+        const std::string message = stringObjectForKey(*reply, "errorMessage");
+        if (!message.empty()) sdk::Toast::show(message);
         return;
     }
     commentAccepted();

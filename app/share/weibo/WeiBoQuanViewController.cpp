@@ -204,7 +204,7 @@ void WeiBoQuanViewController::takeLoadReport(const base::Dictionary& report) {
     if (!mainPage_) return;
     if (effect.typesTaken) mainPage_->setWebViewTitle("微博圈");
     if (effect.banner) {
-        mainPage_->numOfUpdate()->setText(*effect.banner);
+        if (const auto& label = mainPage_->numOfUpdate()) label->setText(*effect.banner);
         mainPage_->showUpdateBackView();
     }
 }

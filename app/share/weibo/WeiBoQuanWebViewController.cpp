@@ -29,6 +29,12 @@ void WeiBoQuanWebViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
 }
 
+void WeiBoQuanWebViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    weiBoWebView_.reset();
+    activityIndicatorView_.reset();
+}
+
 unsigned WeiBoQuanWebViewController::supportedInterfaceOrientations() { return ui::kOrientationMaskPortrait; }
 
 void WeiBoQuanWebViewController::loadWebURL() {
@@ -45,15 +51,11 @@ std::shared_ptr<ui::ImageView> WeiBoQuanWebViewController::addTitleBar() {
     return bar;
 }
 
-std::shared_ptr<ui::Button> WeiBoQuanWebViewController::addBarButton(
-    const char* name, double x, const char* picture, void (WeiboPageHolder::*action)(WeiBoQuanWebViewController&)) {
+std::shared_ptr<ui::Button> WeiBoQuanWebViewController::makeBarButton(const char* name, double x,
+                                                                      const char* picture) {
     auto button = ui::Button::create(ui::Rect(x, 0, kBarButtonWidth, kit::kBarHeight));
     button->setName(name);
     button->setImage(ui::Image::imageNamed(picture), ui::ControlState::Normal);
-    std::weak_ptr<WeiBoQuanWebViewController> weak = sharedFromThis<WeiBoQuanWebViewController>();
-    button->addAction(name, [weak, action](ui::Control&, const ui::Event*) {
-        if (auto page = weak.lock()) page->forwardToHolder(action);
-    }, ui::ControlEvent::TouchUpInside);
     view()->addSubview(button);
     return button;
 }
@@ -113,12 +115,25 @@ void WBQMainWebViewController::viewDidLoad() {
     // The banner rests behind the bar, so it goes in first.
     addBanner();
     navIMG_ = addTitleBar();
-    addBarButton("home", 0, "wbq_home.png", &WeiboPageHolder::homeButton);
-    addBarButton("refresh", kit::screenWidth() - kBarButtonWidth, "wbq_refresh.png", &WeiboPageHolder::refurbishButton);
+    addBarButton("home", 0, "wbq_home.png", &WBQMainWebViewController::homeButton);
+    addBarButton("refresh", kit::screenWidth() - kBarButtonWidth, "wbq_refresh.png",
+                 &WBQMainWebViewController::refurbishButton);
     addTypeButton();
     addWebView(view()->bounds().size.height - kit::kBarHeight - offset_);
-    if (!pendingTitle_.empty()) setWebViewTitle(pendingTitle_);
 }
+
+void WBQMainWebViewController::viewDidUnload() {
+    WeiBoQuanWebViewController::viewDidUnload();
+    weiBoTypeBtn_.reset();
+    downImageView_.reset();
+    updateBackView_.reset();
+    numOfUpdate_.reset();
+    navIMG_.reset();
+}
+
+void WBQMainWebViewController::refurbishButton() { forwardToHolder(&WeiboPageHolder::refurbishButton); }
+void WBQMainWebViewController::homeButton() { forwardToHolder(&WeiboPageHolder::homeButton); }
+void WBQMainWebViewController::weiBoTypeButton() { forwardToHolder(&WeiboPageHolder::weiBoTypeButton); }
 
 void WBQMainWebViewController::addBanner() {
     updateBackView_ = ui::View::create(ui::Rect(0, kBannerRestingY, kit::screenWidth(), kBannerHeight));
@@ -140,10 +155,8 @@ void WBQMainWebViewController::addTypeButton() {
     weiBoTypeBtn_->titleLabel()->setFont(ui::Font::boldSystemFontOfSize(18));
     weiBoTypeBtn_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     weiBoTypeBtn_->setHidden(true);
-    std::weak_ptr<WeiBoQuanWebViewController> weak = sharedFromThis<WeiBoQuanWebViewController>();
-    weiBoTypeBtn_->addAction("weiBoTypeButton", [weak](ui::Control&, const ui::Event*) {
-        if (auto page = weak.lock()) page->forwardToHolder(&WeiboPageHolder::weiBoTypeButton);
-    }, ui::ControlEvent::TouchUpInside);
+    weiBoTypeBtn_->addTarget(sharedFromThis<WBQMainWebViewController>(), &WBQMainWebViewController::weiBoTypeButton,
+                             ui::ControlEvent::TouchUpInside);
     view()->addSubview(weiBoTypeBtn_);
     downImageView_ = ui::ImageView::create(ui::Rect(170, 18, 12, 8));
     downImageView_->setName("typeArrow");
@@ -154,10 +167,7 @@ void WBQMainWebViewController::addTypeButton() {
 
 void WBQMainWebViewController::setWebViewTitle(const std::string& title) {
     setTitle(title);
-    if (!weiBoTypeBtn_) {
-        pendingTitle_ = title;
-        return;
-    }
+    if (!weiBoTypeBtn_) return;
     weiBoTypeBtn_->setHidden(false);
     downImageView_->setHidden(false);
     weiBoTypeBtn_->setTitle(title, ui::ControlState::Normal);
@@ -215,10 +225,18 @@ std::shared_ptr<WBQPersonalWebViewController> WBQPersonalWebViewController::crea
 void WBQPersonalWebViewController::viewDidLoad() {
     WeiBoQuanWebViewController::viewDidLoad();
     navIMG_ = addTitleBar();
-    addBarButton("back", 0, "Public-BackBtn.png", &WeiboPageHolder::backButton);
+    addBarButton("back", 0, "Public-BackBtn.png", &WBQPersonalWebViewController::backButton);
     weiBoTitle_ = addTitleLabel(titleText_);
     addWebView(view()->bounds().size.height - kit::kBarHeight - offset_);
 }
+
+void WBQPersonalWebViewController::viewDidUnload() {
+    WeiBoQuanWebViewController::viewDidUnload();
+    weiBoTitle_.reset();
+    navIMG_.reset();
+}
+
+void WBQPersonalWebViewController::backButton() { forwardToHolder(&WeiboPageHolder::backButton); }
 
 void WBQPersonalWebViewController::setWebViewTitle(const std::string& name) { setTitleText(weibo::presenterTitle(name)); }
 
@@ -251,9 +269,7 @@ void WBQDetailWebViewController::viewDidLoad() {
 
     navIMG_ = addTitleBar();
     // The back button puts the bounds back before it goes to the holder.
-    auto back = addBarButton("back", 0, "Public-BackBtn.png", &WeiboPageHolder::backButton);
-    back->removeAction("back", ui::ControlEvent::TouchUpInside);
-    back->addTarget(self, &WBQDetailWebViewController::backButton, ui::ControlEvent::TouchUpInside);
+    addBarButton("back", 0, "Public-BackBtn.png", &WBQDetailWebViewController::backButton);
     weiBoTitle_ = addTitleLabel("微博正文");
     const double height = view()->bounds().size.height - offset_;
     addWebView(height - kit::kBarHeight - kCommentBarHeight);
@@ -271,6 +287,14 @@ void WBQDetailWebViewController::viewDidLoad() {
     commentBtn_->setBackgroundColor(kit::houseBlue());
     commentBtn_->addTarget(self, &WBQDetailWebViewController::commentButton, ui::ControlEvent::TouchUpInside);
     view()->addSubview(commentBtn_);
+}
+
+void WBQDetailWebViewController::viewDidUnload() {
+    WeiBoQuanWebViewController::viewDidUnload();
+    navIMG_.reset();
+    weiBoTitle_.reset();
+    commentBg_.reset();
+    commentBtn_.reset();
 }
 
 void WBQDetailWebViewController::viewWillAppear(bool animated) {
@@ -297,8 +321,7 @@ void WBQDetailWebViewController::commentButton() {
     screen->setWeiBoId(weiBoID_);
     screen->setWeiBoSendtype(CommentAndForwardViewController::kCommentMode);
     screen->setSuperViewController(sharedFromThis<WBQDetailWebViewController>());
-    auto presenter = parentViewController();
-    (presenter ? presenter : sharedFromThis<ui::ViewController>())->presentViewController(screen, ui::Animated::Yes);
+    presentViewController(screen, ui::Animated::Yes);
 }
 
 void WBQDetailWebViewController::refreshDetailView() { loadWebURL(); }

@@ -67,6 +67,8 @@ public:
     virtual void finishForwardSuccessdWithWeiBoID(const std::optional<base::Value>& reply) {}
 
     void viewDidLoad() override;
+    // Low memory took the view: the web view and the spinner go with it.
+    void viewDidUnload() override;
     unsigned supportedInterfaceOrientations() override;
 
 protected:
@@ -74,9 +76,14 @@ protected:
 
     // The title bar picture across the top, above the status-bar offset.
     std::shared_ptr<ui::ImageView> addTitleBar();
-    // A bar button at x that sends `action` to the holder.
-    std::shared_ptr<ui::Button> addBarButton(const char* name, double x, const char* picture,
-                                             void (WeiboPageHolder::*action)(WeiBoQuanWebViewController&));
+    // A bar button at x; its tap runs the page's operation `action`.
+    template <class Page>
+    std::shared_ptr<ui::Button> addBarButton(const char* name, double x, const char* picture, void (Page::*action)()) {
+        auto button = makeBarButton(name, x, picture);
+        button->addTarget(sharedFromThis<Page>(), action, ui::ControlEvent::TouchUpInside);
+        return button;
+    }
+    std::shared_ptr<ui::Button> makeBarButton(const char* name, double x, const char* picture);
     // A centred white title label in the bar.
     std::shared_ptr<ui::Label> addTitleLabel(const std::string& text);
     // The web view from below the bar, `height` high.
@@ -101,7 +108,12 @@ public:
     weibo::PageKind kind() const override { return weibo::PageKind::Main; }
 
     void viewDidLoad() override;
+    void viewDidUnload() override;
     void setWebViewTitle(const std::string& title) override;
+    // The bar's buttons, each sent on to the holder's operation of its name.
+    void refurbishButton();
+    void homeButton();
+    void weiBoTypeButton();
     // The new-post banner: down below the bar, up again two seconds after
     // the last show.
     void showUpdateBackView();
@@ -126,7 +138,6 @@ private:
     std::shared_ptr<ui::Label> numOfUpdate_;
     std::int64_t numOfHidden_ = 0;
     std::shared_ptr<ui::ImageView> navIMG_;
-    std::string pendingTitle_;
 };
 
 class WBQPersonalWebViewController : public WeiBoQuanWebViewController {
@@ -136,6 +147,9 @@ public:
     weibo::PageKind kind() const override { return weibo::PageKind::Personal; }
 
     void viewDidLoad() override;
+    void viewDidUnload() override;
+    // Sent on to the holder's backButton.
+    void backButton();
     // The presenter's name through the title rule.
     void setWebViewTitle(const std::string& name) override;
     // The title shown (kept also before the view loads).
@@ -166,10 +180,13 @@ public:
     static constexpr double kShiftedBoundsY = -20;
 
     void viewDidLoad() override;
+    void viewDidUnload() override;
     // After the comment screen closed, the view's bounds start 20 points
     // higher under an overlapping status bar; yesBool is cleared.
     void viewWillAppear(bool animated) override;
     unsigned supportedInterfaceOrientations() override;
+    // Portrait, and no turning of its own.
+    bool shouldAutorotate() override { return false; }
 
     // Puts the bounds back where they start, then goes to the holder's back.
     void backButton();

@@ -187,8 +187,10 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
     };
     const std::vector<Case> cases = {
         {"refused", backend::Reply::json(R"({"errorCode":1,"errorMessage":"内容违规"})"), "内容违规", false},
-        {"refused without a message", backend::Reply::json(R"({"errorCode":"2"})"), "(null)", false},
-        {"a reply that is no dictionary", backend::Reply::json(R"([0])"), "", false},
+        {"refused without a message", backend::Reply::json(R"({"errorCode":"2"})"), nullptr, false},
+        {"refused with a null message", backend::Reply::json(R"({"errorCode":"2","errorMessage":null})"), nullptr,
+         false},
+        {"a reply that is no dictionary", backend::Reply::json(R"([0])"), nullptr, false},
         {"no answer", backend::Reply::json("{}", 500), CommentAndForwardViewController::kCommentFailedToast, false},
         {"a text zero", backend::Reply::json(R"({"errorCode":"0","errorMessage":""})"),
          CommentAndForwardViewController::kCommentedToast, true},
@@ -200,9 +202,14 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
         auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
         comment->setTextViewContent("你好");
         comment->sendButton();
-        ASSERT_TRUE(loop.runUntil([&] { return !sdk::Toast::shownTexts().empty(); }));
+        ASSERT_FALSE(comment->canSend());
+        ASSERT_TRUE(loop.runUntil([&] { return comment->canSend(); }));
         ASSERT_TRUE(loop.settle());
-        EXPECT_EQ(sdk::Toast::lastText(), c.toast);
+        if (c.toast) {
+            EXPECT_EQ(sdk::Toast::lastText(), c.toast);
+        } else {
+            EXPECT_TRUE(sdk::Toast::shownTexts().empty()) << sdk::Toast::lastText();
+        }
         EXPECT_EQ(comment->presentingViewController() != nullptr, !c.accepted);
         if (!c.accepted) {
             EXPECT_EQ(comment->contentTextView()->text(), "你好");
