@@ -97,10 +97,11 @@ ui::Rect JHFollowKeyboard::endKeyboardRect(const ui::View& view) {
 }
 
 void JHFollowKeyboard::keyboardWillShow(ui::View& view, const fnd::Notification& notification) {
-    const auto keyboard = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
-    if (!keyboard) return;
+    // A notification without the keyboard's frame reads as the zero rectangle.
+    const ui::Rect keyboard =
+        ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey).value_or(ui::Rect::zero());
     const double duration = durationOf(notification);
-    const double ky = keyboard->origin.y;
+    const double ky = keyboard.origin.y;
     const long mode = followKeyboardType(view);
     const ui::Rect frame = view.frame();
     const float delta = deltaY(view);
@@ -127,7 +128,7 @@ void JHFollowKeyboard::keyboardWillShow(ui::View& view, const fnd::Notification&
             moveTo(view, target, duration);
         }
     }
-    view.setAttachedValue(kEndKeyboardRectKey, *keyboard);
+    view.setAttachedValue(kEndKeyboardRectKey, keyboard);
 }
 
 void JHFollowKeyboard::keyboardWillHidden(ui::View& view, const fnd::Notification& notification) {
