@@ -81,7 +81,7 @@ void JHFollowKeyboard::closeFollowKeyboard(ui::View& view) {
 
 bool JHFollowKeyboard::isFollowingKeyboard(const ui::View& view) { return observationOf(view) != nullptr; }
 
-long JHFollowKeyboard::followKeyboardType(const ui::View& view) {
+long JHFollowKeyboard::jhFollowKeyboardType(const ui::View& view) {
     const long* mode = view.attached<long>(kTypeKey);
     return mode ? *mode : 0;
 }
@@ -102,7 +102,7 @@ void JHFollowKeyboard::keyboardWillShow(ui::View& view, const fnd::Notification&
         ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey).value_or(ui::Rect::zero());
     const double duration = durationOf(notification);
     const double ky = keyboard.origin.y;
-    const long mode = followKeyboardType(view);
+    const long mode = jhFollowKeyboardType(view);
     const ui::Rect frame = view.frame();
     const float delta = deltaY(view);
 
@@ -133,7 +133,7 @@ void JHFollowKeyboard::keyboardWillShow(ui::View& view, const fnd::Notification&
 
 void JHFollowKeyboard::keyboardWillHidden(ui::View& view, const fnd::Notification& notification) {
     const double duration = durationOf(notification);
-    const long mode = followKeyboardType(view);
+    const long mode = jhFollowKeyboardType(view);
     if (mode == 1) {
         moveTo(view, ui::Screen::mainScreen().bounds().size.height, duration);
     } else if (mode == 0) {
