@@ -49,6 +49,9 @@ public:
     // Made on first use; every call centres it.
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndcator();
     const std::shared_ptr<net::URLConnection>& imageConnection() const { return imageConnection_; }
+    // The running download's bytes and response.
+    const base::Data& imageData() const { return imageData_; }
+    const std::shared_ptr<const net::URLResponse>& imageResponse() const { return imageResponse_; }
 
     // The connection's calls.
     void connectionDidReceiveResponse(net::URLConnection& connection,

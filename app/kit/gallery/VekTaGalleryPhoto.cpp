@@ -137,9 +137,9 @@ void VekTaGalleryPhoto::connectionDidFinishLoading(net::URLConnection& connectio
     if (!s) return;
     const Size size = sizeOf(*s);
     ui::ImagePtr image = ui::Image::imageWithData(base::toString(s->data));
-    // Only a picture is offered to the cache; bytes that are no image would
-    // only be found again as nothing.
-    if (image && usesCache_) {
+    // What the bytes gave, a picture or none, is offered to the cache under
+    // the address; the cache decides what it keeps of none.
+    if (usesCache_) {
         if (auto cache = effectiveCache()) cache->setImage(image, s->url);
     }
     auto keepAlive = shared_from_this();

@@ -19,10 +19,13 @@ void forgetRemembered() {
 }  // namespace
 
 void NavigationBarBackground::install() {
-    ui::NavigationBar::setDrawHook([](ui::NavigationBar& bar, ui::Canvas& canvas, const ui::Rect&) {
-        const ui::Rect whole(0, 0, bar.bounds().size.width, bar.bounds().size.height);
-        if (auto image = ui::Image::imageNamed(kImageName)) canvas.drawImage(*image, whole);
-    });
+    ui::NavigationBar::setDrawHook(
+        [](ui::NavigationBar& bar, ui::Canvas& canvas, const ui::Rect&) { drawRect(bar, canvas); });
+}
+
+void NavigationBarBackground::drawRect(ui::NavigationBar& bar, ui::Canvas& canvas) {
+    const ui::Rect whole(0, 0, bar.bounds().size.width, bar.bounds().size.height);
+    if (auto image = ui::Image::imageNamed(kImageName)) canvas.drawImage(*image, whole);
 }
 
 void NavigationBarBackground::uninstall() { ui::NavigationBar::setDrawHook({}); }

@@ -9,6 +9,7 @@
 #include "platform/ui/image/Image.h"
 
 namespace ui {
+class Canvas;
 class ImageView;
 class NavigationBar;
 class View;
@@ -23,6 +24,9 @@ public:
     static constexpr const char* kImageName = "Public-NarBar-Image.png";
     static void install();
     static void uninstall();
+    // What every bar draws in place of its own background: the house bar
+    // image stretched over (0, 0, bar width, bar height).
+    static void drawRect(ui::NavigationBar& bar, ui::Canvas& canvas);
 };
 
 // UINavigationBar(UINavigationBarCategory): an image view behind a bar's

@@ -9,8 +9,9 @@ std::shared_ptr<VekTaTabBarView> VekTaTabBarView::create(const ui::Rect& frame) 
 void VekTaTabBarView::setFirstSelectedBarItem(std::shared_ptr<ui::Button> button) {
     if (button == firstSelectedBarItem_) return;
     firstSelectedBarItem_ = std::move(button);
-    if (firstSelectedBarItem_ && static_cast<std::int32_t>(selectedBarItemIndex_) == -1) {
-        selectedBarItemIndex_ = static_cast<std::uint64_t>(firstSelectedBarItem_->tag());
+    // No button reads as tag 0.
+    if (static_cast<std::int32_t>(selectedBarItemIndex_) == -1) {
+        selectedBarItemIndex_ = firstSelectedBarItem_ ? static_cast<std::uint64_t>(firstSelectedBarItem_->tag()) : 0;
     }
 }
 

@@ -166,14 +166,15 @@ TEST_F(GalleryPhotoTest, AFailedDownloadReportsNoImageStopsLoadingAndAllowsARetr
     EXPECT_NE(photo->thumbnail(), nullptr);
 }
 
-TEST_F(GalleryPhotoTest, BytesThatAreNoPictureGiveALoadedReportWithoutImageAndAreNotCached) {
+TEST_F(GalleryPhotoTest, BytesThatAreNoPictureGiveALoadedReportWithoutImageAndOfferNoImageToTheCache) {
     net::URLStubs::stubReply(thumbAddress(0), {200, {}, "<html>not a picture</html>"});
     auto photo = networkPhoto(0);
     photo->loadThumbnail();
     ASSERT_TRUE(reportsReach(2));
     EXPECT_FALSE(recorder->reports[1].hasImage);
     EXPECT_TRUE(photo->hasThumbLoaded());
-    EXPECT_FALSE(cache->has(thumbAddress(0)));
+    EXPECT_TRUE(cache->has(thumbAddress(0)));
+    EXPECT_EQ(cache->imageForKey(thumbAddress(0)), nullptr);
 }
 
 TEST_F(GalleryPhotoTest, UnloadingARunningDownloadHidesTheIndicatorOnceNeitherImageIsLoading) {

@@ -151,6 +151,11 @@ TEST_F(NavTabBarTest, the_first_selected_button_takes_over_an_index_of_minus_one
     bar->setFirstSelectedBarItem(other);
     EXPECT_EQ(bar->selectedBarItemIndex(), 4u);
     EXPECT_EQ(bar->firstSelectedBarItem(), other);
+
+    // No button at all reads as tag 0.
+    bar->setSelectedBarItemIndex(0xFFFFFFFFu);
+    bar->setFirstSelectedBarItem(nullptr);
+    EXPECT_EQ(bar->selectedBarItemIndex(), 0u);
 }
 
 TEST_F(NavTabBarTest, coming_back_in_the_grid_channel_restores_the_tab_when_accounts_are_bound) {

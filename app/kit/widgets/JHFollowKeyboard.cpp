@@ -81,7 +81,7 @@ void JHFollowKeyboard::closeFollowKeyboard(ui::View& view) {
 
 bool JHFollowKeyboard::isFollowingKeyboard(const ui::View& view) { return observationOf(view) != nullptr; }
 
-long JHFollowKeyboard::followKeyboardType(const ui::View& view) {
+long JHFollowKeyboard::jhFollowKeyboardType(const ui::View& view) {
     const long* mode = view.attached<long>(kTypeKey);
     return mode ? *mode : 0;
 }
@@ -97,11 +97,12 @@ ui::Rect JHFollowKeyboard::endKeyboardRect(const ui::View& view) {
 }
 
 void JHFollowKeyboard::keyboardWillShow(ui::View& view, const fnd::Notification& notification) {
-    const auto keyboard = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
-    if (!keyboard) return;
+    // A notification without the keyboard's frame reads as the zero rectangle.
+    const ui::Rect keyboard =
+        ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey).value_or(ui::Rect::zero());
     const double duration = durationOf(notification);
-    const double ky = keyboard->origin.y;
-    const long mode = followKeyboardType(view);
+    const double ky = keyboard.origin.y;
+    const long mode = jhFollowKeyboardType(view);
     const ui::Rect frame = view.frame();
     const float delta = deltaY(view);
 
@@ -127,12 +128,12 @@ void JHFollowKeyboard::keyboardWillShow(ui::View& view, const fnd::Notification&
             moveTo(view, target, duration);
         }
     }
-    view.setAttachedValue(kEndKeyboardRectKey, *keyboard);
+    view.setAttachedValue(kEndKeyboardRectKey, keyboard);
 }
 
 void JHFollowKeyboard::keyboardWillHidden(ui::View& view, const fnd::Notification& notification) {
     const double duration = durationOf(notification);
-    const long mode = followKeyboardType(view);
+    const long mode = jhFollowKeyboardType(view);
     if (mode == 1) {
         moveTo(view, ui::Screen::mainScreen().bounds().size.height, duration);
     } else if (mode == 0) {

@@ -43,7 +43,7 @@ public:
     static void firstResponderChanged(ui::View& view);
 
     // The attached state (defaults 0, 0 and the empty rectangle).
-    static long followKeyboardType(const ui::View& view);
+    static long jhFollowKeyboardType(const ui::View& view);
     static float deltaY(const ui::View& view);
     static ui::Rect endKeyboardRect(const ui::View& view);
 };

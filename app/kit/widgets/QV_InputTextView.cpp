@@ -171,10 +171,11 @@ void QV_InputTextView::textViewDidChange(ui::TextView& view) {
 }
 
 void QV_InputTextView::keyboardWillShow(const fnd::Notification& notification) {
-    const auto keyboard = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
-    if (!keyboard) return;
+    // A notification without the keyboard's frame reads as the zero rectangle.
+    const ui::Rect keyboard =
+        ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey).value_or(ui::Rect::zero());
     ui::Rect frame = sheet_->frame();
-    frame.origin.y = this->frame().size.height - keyboard->size.height - kSheetHeight;
+    frame.origin.y = this->frame().size.height - keyboard.size.height - kSheetHeight;
     sheet_->setFrame(frame);
 }
 
