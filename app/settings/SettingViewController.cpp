@@ -101,7 +101,6 @@ void SettingViewController::viewDidLoad() {
     versionLabel_->setText(Util::appVersion());
     const auto pushes = Util::personalInfoValueForKey(kPushKey);
     showPushState(!pushes || pushes->boolValue(), false);
-    dataN_->setText(base::format("%.1fMB", folderSizeAtPath(fnd::cachesDirectory())));
     progressLoad_ = cache_clearing::addProgressHUD(view());
 }
 
@@ -178,20 +177,17 @@ void SettingViewController::buildSections(double width) {
     downloadBtn_ = addSectionRow(*networkView_, 0, "离线下载", true);
     downloadBtn_->addTarget(self, &SettingViewController::offlineRowPressed, ui::ControlEvent::TouchUpInside);
 
-    aboutView_ = makeSection(width, 2);
+    aboutView_ = makeSection(width, 1);
     aboutView_->setName("aboutView");
     addSectionRow(*aboutView_, 0, "检查更新", true)
         ->addTarget(self, &SettingViewController::checkUpdateVersion, ui::ControlEvent::TouchUpInside);
     versionLabel_ = blackLabel(ui::Rect(240, kSectionGap + 10, 42, 30));
     versionLabel_->setName("versionLabel");
     aboutView_->addSubview(versionLabel_);
-    addSectionRow(*aboutView_, 1, "缓存大小", false);
-    dataN_ = blackLabel(ui::Rect(230, kSectionGap + kRowHeight + 10, 52, 30));
+    // Empty until a clear: it then says what is left, beside the row that
+    // cleared it.
+    dataN_ = blackLabel(ui::Rect(230, 10, 52, 30));
     dataN_->setName("dataN");
-    // A size such as "12.3MB" fits the 52 points only below the default
-    // size.
-    dataN_->setFont(ui::Font::systemFontOfSize(14));
-    aboutView_->addSubview(dataN_);
 
     myTableView_ = ui::TableView::create(ui::Rect(0, 0, width, kRowCount * kRowHeight));
     myTableView_->setName("myTableView");
@@ -432,6 +428,7 @@ ui::TableViewCellPtr SettingViewController::cellForRowAtIndexPath(ui::TableView&
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, identifier);
     const std::string title = kRowTitles[indexPath.row];
     if (!title.empty()) showCell(*cell, title);
+    if (indexPath.row == 0) cell->contentView()->addSubview(dataN_);
     return cell;
 }
 

@@ -25,10 +25,10 @@ class ScrollView;
 // (personalInfoView, a badge), the push switch (personalView), the skin
 // (uploadView: its name, opens the skin chooser), the offline download
 // (networkView: opens the network settings; the download bar covers it
-// while a download runs), the version with the update check and the cache
-// size (aboutView), then the list of nine rows: clearing the cache, the
-// guide, help, recommending the application, feedback, about, and three
-// empty rows.
+// while a download runs), the version with the update check (aboutView),
+// then the list of nine rows: clearing the cache (with the size left after
+// a clear), the guide, help, recommending the application, feedback,
+// about, and three empty rows.
 class SettingViewController : public kit::BaseScreen,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,

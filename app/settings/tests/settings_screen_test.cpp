@@ -128,6 +128,7 @@ TEST_F(SettingScreenTest, ItListsNineRowsAndKeepsTheOpenersFirstRunValue) {
     for (const char* title : {"清除缓存", "新手引导", "用户帮助", "推荐给好友", "意见反馈", "关于我们"})
         EXPECT_TRUE(ui::query::findByText(settings->myTableView(), title)) << title;
     EXPECT_EQ(settings->versionLabel()->text(), "2.1");
+    EXPECT_EQ(settings->dataN()->text(), "") << "the size shows only after a clear";
 
     // The empty rows open nothing.
     for (long row : {6L, 7L, 8L}) {
@@ -389,7 +390,7 @@ TEST_F(SettingScreenTest, Golden) {
     Util::setPersonalInfoValue(base::Value(true), "isOpenPush");
     auto settings = openSettings();
     ASSERT_TRUE(settings);
-    settings->dataN()->setText("1.5MB");
+    settings->dataN()->setText(SettingViewController::kClearedText);
     settings->privateNumLab()->setText("3");
     settings->privateNumImage()->setHidden(false);
     ASSERT_TRUE(loop.settle());

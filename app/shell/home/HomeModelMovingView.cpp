@@ -71,11 +71,9 @@ void HomeModelMovingView::didCreate() {
 
     touchImage_ = SingleHomeModelView::create(ui::Rect());
     touchImage_->setName("floatingTile");
-    touchImage_->setHidden(true);
     addSubview(touchImage_);
     touchOtherImage_ = SingleHomeModelView::create(ui::Rect());
     touchOtherImage_->setName("tradedTile");
-    touchOtherImage_->setHidden(true);
     addSubview(touchOtherImage_);
 
     longPress_ = ui::LongPressGestureRecognizer::create(sharedFromThis<HomeModelMovingView>(),
@@ -371,7 +369,6 @@ void HomeModelMovingView::stopCurrentMovingView() {
         floating->setHidden(true);
     });
     waiteImage_.reset();
-    moveModelView_.reset();
 }
 
 void HomeModelMovingView::changeMovingView() {

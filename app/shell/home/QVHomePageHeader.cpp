@@ -118,11 +118,10 @@ void QVHomePageViewController::bulidHeaderAgain(const base::Value& dataList) {
 
     inforDic_ = lists ? *lists : base::Dictionary();
 
-    if (modulView_) {
-        tableHeaderView_->bringSubviewToFront(modulView_);
-        modulView_->setFrame(ui::Rect(0, y, w, kGridHeight));
-        y += kGridHeight;
-    }
+    // The first header build made the grid area, so it is there.
+    tableHeaderView_->bringSubviewToFront(modulView_);
+    modulView_->setFrame(ui::Rect(0, y, w, kGridHeight));
+    y += kGridHeight;
     y = layoutBlocks(y);
 
     ui::Rect frame = tableHeaderView_->frame();
@@ -254,7 +253,7 @@ void QVHomePageViewController::bulidModulView() {
     if (!modulView_) {
         modulView_ = ui::View::create(ui::Rect(0, kBannerHeight, w, kGridHeight));
         modulView_->setName("modulView");
-        modulView_->setBackgroundColor(ui::Color::whiteColor());
+        modulView_->setBackgroundColor(ui::Color::clearColor());
         tableHeaderView_->addSubview(modulView_);
     }
     tableHeaderView_->bringSubviewToFront(modulView_);

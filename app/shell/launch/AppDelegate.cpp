@@ -309,6 +309,10 @@ void AppDelegate::clickedButtonAtIndex(ui::AlertView& alertView, long index) {
 
 // ---- lifecycle ----
 
+void AppDelegate::willResignActive(ui::Application&) {}
+
+void AppDelegate::willTerminate(ui::Application&) {}
+
 void AppDelegate::didEnterBackground(ui::Application& application) {
     application.beginReceivingRemoteControlEvents();
     if (auto db = Resource::sharedResource()->db()) db->deleteOutDateNews();

@@ -71,6 +71,9 @@ public:
 
     // ---- ui::ApplicationDelegate ----
     bool didFinishLaunching(ui::Application& application, const base::Value& launchOptions) override;
+    // Resigning active and terminating do nothing.
+    void willResignActive(ui::Application& application) override;
+    void willTerminate(ui::Application& application) override;
     void didEnterBackground(ui::Application& application) override;
     void willEnterForeground(ui::Application& application) override;
     void didBecomeActive(ui::Application& application) override;

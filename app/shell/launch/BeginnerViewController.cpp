@@ -61,7 +61,6 @@ void BeginnerViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto root = view();
     root->setFrame(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(ui::Color::whiteColor());
 
     myScrollView_ = ui::ScrollView::create(ui::Rect(0, 0, kit::screenWidth(), root->frame().size.height));
     myScrollView_->setName("guidePages");

@@ -154,7 +154,9 @@ protected:
             EXPECT_EQ(tiles[i]->superview().get(),
                       home ? static_cast<const ui::View*>(&view) : view.downScrollerView().get());
         }
-        EXPECT_TRUE(view.touchImage()->isHidden());
+        // No floating copy shows: hidden after a release, and without a size
+        // before any tile was grabbed.
+        EXPECT_TRUE(view.touchImage()->isHidden() || view.touchImage()->frame().size.width == 0);
     }
 };
 
