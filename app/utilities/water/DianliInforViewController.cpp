@@ -22,7 +22,8 @@ DianliInforViewController::~DianliInforViewController() = default;
 void DianliInforViewController::viewDidLoad() {
     ChannelPagerViewController::viewDidLoad();
     kit::sizeViewToScreen(*this);
-    const double offset = kit::statusBarOffset();
+    iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
+    const double offset = iosVerFloat_;
     const ui::Size size = view()->bounds().size;
     initNavigationView();
     view()->setBackgroundColor(water_look::background());
@@ -58,7 +59,7 @@ void DianliInforViewController::viewDidUnload() {
 }
 
 void DianliInforViewController::initNavigationView() {
-    const double offset = kit::statusBarOffset();
+    const double offset = iosVerFloat_;
     auto back = water_look::addDetailBar(*view(), offset, std::nullopt);
     back->setName("backButton");
     back->addTarget(sharedFromThis<DianliInforViewController>(), &DianliInforViewController::popSuperView,

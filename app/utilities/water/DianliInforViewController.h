@@ -44,6 +44,8 @@ public:
     void finishRequestUpViewData(const std::vector<std::shared_ptr<Channel>>& channels);
 
     std::shared_ptr<ShuiWuInforListView> newsListView() const;
+    // The status-bar offset: 20 from system 7 on, else 0.
+    float iosVerFloat() const { return iosVerFloat_; }
     std::shared_ptr<ShuiWuInforListView> pageAt(std::size_t index) const;
 
 protected:
@@ -57,4 +59,5 @@ protected:
 
 private:
     std::shared_ptr<ElectricitySubChannels> channelRequest_;
+    float iosVerFloat_ = 0;
 };

@@ -19,7 +19,8 @@ void PayFeesOrderDetailViewController::setDataDic(base::Value record) {
 
 void PayFeesOrderDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    const double top = kit::statusBarOffset();
+    iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
+    const double top = iosVerFloat_;
     view()->setBackgroundColor(water_look::background());
     auto back = water_look::addDetailBar(*view(), top, std::string("缴费记录"));
     back->addTarget(sharedFromThis<PayFeesOrderDetailViewController>(),
@@ -35,11 +36,11 @@ void PayFeesOrderDetailViewController::viewDidLoad() {
     auto self = sharedFromThis<PayFeesOrderDetailViewController>();
     myTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     myTableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
-    auto footView = ui::View::create({0, 0, kit::screenWidth(), 50});
-    footView->addSubview(water_look::greyNote(
+    footView_ = ui::View::create({0, 0, kit::screenWidth(), 50});
+    footView_->addSubview(water_look::greyNote(
         15, 5, kit::screenWidth() - 30,
         "注：如有相关疑问，请致电客服热线" + ServerSettings::value(ServerSettings::kWaterServicePhone) + "咨询。"));
-    myTableView_->setTableFooterView(footView);
+    myTableView_->setTableFooterView(footView_);
     view()->addSubview(myTableView_);
 }
 

@@ -22,8 +22,13 @@ public:
 
     // The payment record; set before the screen shows.
     void setDataDic(base::Value record);
+    const base::Value& dataDic() const { return dataDic_; }
     const base::Array& dataArray() const { return dataArray_; }
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
+    // The note below the table.
+    const std::shared_ptr<ui::View>& footView() const { return footView_; }
+    // The status-bar offset: 20 from system 7 on, else 0.
+    float iosVerFloat() const { return iosVerFloat_; }
 
     void viewDidLoad() override;
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataArray_.size()); }
@@ -41,4 +46,6 @@ private:
     base::Value dataDic_;
     base::Array dataArray_;
     std::shared_ptr<ui::TableView> myTableView_;
+    std::shared_ptr<ui::View> footView_;
+    float iosVerFloat_ = 0;
 };

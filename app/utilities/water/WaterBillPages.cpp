@@ -1,5 +1,6 @@
 #include "app/utilities/water/WaterBillPages.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
 #include "app/utilities/water/ShuiWuGetDataClass.h"
@@ -92,6 +93,7 @@ std::string WaterAccountPage::monthAndAmount(long row, std::string_view amountKe
 
 std::shared_ptr<PayFeesOrderView> PayFeesOrderView::create(const ui::Rect& frame) {
     std::shared_ptr<PayFeesOrderView> page(new PayFeesOrderView(frame));
+    page->iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
     page->build();
     return page;
 }
@@ -129,7 +131,7 @@ ui::TableViewCellPtr PayFeesOrderView::cellForRowAtIndexPath(ui::TableView& tabl
 
 void PayFeesOrderView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.section != 0) return;
+    if (ip.section != 0 || ip.row < 0 || static_cast<std::size_t>(ip.row) >= dataArray().size()) return;
     if (auto delegate = delegate_.lock()) delegate->ToPushFeesOrderDetailView(itemAt(dataArray(), ip.row));
 }
 
@@ -144,14 +146,14 @@ std::shared_ptr<ArrearageDetailView> ArrearageDetailView::create(const ui::Rect&
 void ArrearageDetailView::build() {
     WaterAccountPage::build();
     const double width = bounds().size.width - 30;
-    auto footView = ui::View::create({0, 0, bounds().size.width, 130});
-    footView->addSubview(water_look::greyNote(15, 0, width, "请您按照水费卡上约定时间及时缴纳水费，共筑和谐用水环境。"));
-    footView->addSubview(
+    footView_ = ui::View::create({0, 0, bounds().size.width, 130});
+    footView_->addSubview(water_look::greyNote(15, 0, width, "请您按照水费卡上约定时间及时缴纳水费，共筑和谐用水环境。"));
+    footView_->addSubview(
         water_look::greyNote(15, 40, width, "注：1.由于滞纳金为实时计算，当前显示的欠费总额不包含滞纳金。"));
-    footView->addSubview(water_look::greyNote(
+    footView_->addSubview(water_look::greyNote(
         15, 80, width,
         "       2.如有相关疑问，请致电客服热线" + ServerSettings::value(ServerSettings::kWaterServicePhone) + "咨询"));
-    tableView()->setTableFooterView(footView);
+    tableView()->setTableFooterView(footView_);
 }
 
 WaterAccountPage::Query ArrearageDetailView::query() const { return &ShuiWuGetDataClass::getParrearageRecordData; }

@@ -65,6 +65,9 @@ public:
     std::string className() const override { return "PayFeesOrderView"; }
     void setDelegate(std::weak_ptr<ToPayFeesOrderViewOperationDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<ui::TableView>& payTableView() const { return tableView(); }
+    // The status-bar offset (20 from system 7 on, else 0); the page lies
+    // below the bill query's bar and places nothing by it.
+    float iosVerFloat() const { return iosVerFloat_; }
 
     long numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     long numberOfRowsInSection(ui::TableView&, long section) override;
@@ -79,6 +82,7 @@ protected:
 
 private:
     std::weak_ptr<ToPayFeesOrderViewOperationDelegate> delegate_;
+    float iosVerFloat_ = 0;
 };
 
 // "欠费明细": one row per month in arrears, with notes below.
@@ -87,6 +91,8 @@ public:
     static std::shared_ptr<ArrearageDetailView> create(const ui::Rect& frame);
     std::string className() const override { return "ArrearageDetailView"; }
     const std::shared_ptr<ui::TableView>& arrearageTableView() const { return tableView(); }
+    // The notes below the table.
+    const std::shared_ptr<ui::View>& footView() const { return footView_; }
 
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(dataArray().size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
@@ -98,6 +104,9 @@ protected:
     using WaterAccountPage::WaterAccountPage;
     void build() override;
     Query query() const override;
+
+private:
+    std::shared_ptr<ui::View> footView_;
 };
 
 // "水价构成": one section per price group, one row per line of the group.

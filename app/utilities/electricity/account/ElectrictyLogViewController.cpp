@@ -54,6 +54,7 @@ void ElectrictyLogViewController::viewDidLoad() {
     myBudingButton_->addTarget(self, &ElectrictyLogViewController::myBindingButtonPressed,
                                ui::ControlEvent::TouchUpInside);
     view()->addSubview(myBudingButton_);
+    bindBtn_ = myBudingButton_;
 
     buildInputPanel(66);
     // The bar's picture stays at the layout's top, 20 points below the
@@ -74,6 +75,9 @@ void ElectrictyLogViewController::buildInputPanel(double top) {
     mainView_->setName("mainView");
     view()->addSubview(mainView_);
     auto& mainView = mainView_;
+    bg1_ = ui::ImageView::create(mainView->bounds());
+    bg1_->setName("bg1");
+    mainView->addSubview(bg1_);
 
     auto caption = ui::Label::create({20, 20, 60, 44});
     caption->setText("户号:");

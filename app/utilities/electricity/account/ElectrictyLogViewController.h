@@ -84,8 +84,11 @@ public:
     const std::shared_ptr<ui::Button>& backBtn() const { return backBtn_; }
     // The bar's right-hand button, which in this layout is the my-bindings
     // button.
-    const std::shared_ptr<ui::Button>& bindBtn() const { return myBudingButton_; }
+    const std::shared_ptr<ui::Button>& bindBtn() const { return bindBtn_; }
     const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    // The input panel's backdrop picture, behind the field and the button;
+    // this layout gives it no picture, so the page's grey shows.
+    const std::shared_ptr<ui::ImageView>& bg1() const { return bg1_; }
     const std::shared_ptr<ui::View>& mainView() const { return mainView_; }
     const base::Array& userList() const { return userList_; }
 
@@ -110,6 +113,8 @@ private:
     std::shared_ptr<ui::Button> sureButton_;
     std::shared_ptr<ui::Button> myBudingButton_;
     std::shared_ptr<ui::Button> backBtn_;
+    std::shared_ptr<ui::Button> bindBtn_;
     std::shared_ptr<ui::ImageView> headBg_;
+    std::shared_ptr<ui::ImageView> bg1_;
     std::shared_ptr<ui::View> mainView_;
 };

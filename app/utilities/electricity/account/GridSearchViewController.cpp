@@ -29,8 +29,9 @@ constexpr const char* kQueryTitles[] = {"欠费明细", "月报表", "季报表"
 
 }  // namespace
 
-std::shared_ptr<GridSearchViewController> GridSearchViewController::create() {
-    return std::shared_ptr<GridSearchViewController>(new GridSearchViewController());
+std::shared_ptr<GridSearchViewController> GridSearchViewController::create(std::string nibName) {
+    if (kit::screenHeight() == 568) nibName = kTallNibName;
+    return std::shared_ptr<GridSearchViewController>(new GridSearchViewController(std::move(nibName)));
 }
 
 GridSearchViewController::~GridSearchViewController() {

@@ -40,7 +40,12 @@ public:
     static constexpr long kQueryListTag = 3;
     static constexpr double kQueryRowHeight = 44;
 
-    static std::shared_ptr<GridSearchViewController> create();
+    // The layout name on the 568-point screen.
+    static constexpr const char* kTallNibName = "GridSearchNextViewController";
+
+    // `nibName` is the caller's layout name, replaced by kTallNibName on a
+    // screen exactly 568 points high.
+    static std::shared_ptr<GridSearchViewController> create(std::string nibName = kClassName);
     ~GridSearchViewController() override;
     std::string className() const override { return kClassName; }
 
@@ -80,7 +85,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
 private:
-    GridSearchViewController() = default;
+    explicit GridSearchViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
     void buildLayout();
     void addChangeAccountButton();

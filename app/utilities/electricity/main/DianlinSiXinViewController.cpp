@@ -234,7 +234,7 @@ void DianlinSiXinViewController::buttonClick(ui::Button& sender) {
 
 void DianlinSiXinViewController::showLoginView() {
     diffView_ = kLeftForChild;
-    presentInHiddenBarNavigation(GridSearchViewController::create());
+    presentInHiddenBarNavigation(GridSearchViewController::create(GridSearchViewController::kClassName));
 }
 
 void DianlinSiXinViewController::buttonAnimation() {

@@ -34,9 +34,11 @@ const base::Value& outletField(const base::Value& record, std::string_view key) 
     return value ? *value : kMissing;
 }
 
-// A field as "%@" shows it: "(null)" when absent.
+// A field as "%@" shows it, but nothing (not "(null)") when it is absent
+// or null.
 std::string outletText(const base::Value& record, std::string_view key) {
     const base::Value* value = record.isDictionary() ? record.asDictionary()->find(key) : nullptr;
+    if (value == nullptr || value->isNull()) return {};
     return base::Value::description(value);
 }
 

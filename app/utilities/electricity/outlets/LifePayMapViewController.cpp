@@ -65,7 +65,8 @@ void LifePayMapViewController::viewDidLoad() {
 }
 
 void LifePayMapViewController::initNavigationView() {
-    const double top = ios7Hight_;
+    iosVerFloat_ = static_cast<float>(ios7Hight_);
+    const double top = iosVerFloat_;
     auto self = sharedFromThis<LifePayMapViewController>();
 
     headBg_ = electricity::detailHeaderImage({0, 0, kLifePayHeaderWidth, top + kit::kBarHeight});
@@ -137,7 +138,7 @@ void LifePayMapViewController::outletsArrived(const base::Value& reply) {
     }
     refreBtn_->setEnabled(false);
     refreBtn_->setHidden(true);
-    const double top = ios7Hight_ + kit::kBarHeight;
+    const double top = iosVerFloat_ + kit::kBarHeight;
     firstView_ = FirstShowView::create({0, top, kLifePayHeaderWidth, view()->bounds().size.height - top});
     firstView_->setDelegate(std::weak_ptr<BtnSelectIndexDelegate>(sharedFromThis<LifePayMapViewController>()));
     firstView_->setTag(PaymentOutletsViewController::kOutletViewTag);
@@ -162,8 +163,7 @@ void LifePayMapViewController::removeMessageLabel() {
 void LifePayMapViewController::firstSelectedBtnIndex(long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= datas01_.size()) return;
     const base::Value& record = datas01_[static_cast<std::size_t>(index)];
-    const base::Value* phone = record.isDictionary() ? record.asDictionary()->find("P_PointTel") : nullptr;
-    callAlert_ = ui::AlertView::create(base::Value::description(phone), std::nullopt,
+    callAlert_ = ui::AlertView::create(PaymentOutletsViewController::callTitle(record, "P_PointTel"), std::nullopt,
                                        std::weak_ptr<ui::AlertViewDelegate>(sharedFromThis<LifePayMapViewController>()),
                                        "取消", {PaymentOutletsViewController::kCallButton});
     callAlert_->show();

@@ -68,6 +68,8 @@ public:
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
     const std::shared_ptr<ui::Button>& refreBtn() const { return refreBtn_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    // The status-bar offset: 20 from system 7 on, else 0.
+    float iosVerFloat() const { return iosVerFloat_; }
     const std::string& lat() const { return lat_; }
     const std::string& lng() const { return lng_; }
 
@@ -86,6 +88,7 @@ private:
     std::shared_ptr<ui::ImageView> headBg_;
     std::shared_ptr<ui::Button> backButton_;
     std::shared_ptr<ui::Button> refreBtn_;
+    float iosVerFloat_ = 0;
     std::string lat_;
     std::string lng_;
     std::shared_ptr<QvbvLocalMagnder> locak_;

@@ -298,11 +298,16 @@ void PaymentOutletsViewController::cellSelectedIndex(long index) {
 void PaymentOutletsViewController::firstSelectedBtnIndex(long index) {
     if (index < 0 || static_cast<std::size_t>(index) >= datas01_.size()) return;
     const base::Value& record = datas01_[static_cast<std::size_t>(index)];
-    const base::Value* phone = record.isDictionary() ? record.asDictionary()->find("phone") : nullptr;
-    callAlert_ = ui::AlertView::create(base::Value::description(phone), std::nullopt,
+    callAlert_ = ui::AlertView::create(callTitle(record, "phone"), std::nullopt,
                                        std::weak_ptr<ui::AlertViewDelegate>(sharedFromThis<PaymentOutletsViewController>()),
                                        "取消", {kCallButton});
     callAlert_->show();
+}
+
+std::string PaymentOutletsViewController::callTitle(const base::Value& record, std::string_view key) {
+    const base::Value* phone = record.isDictionary() ? record.asDictionary()->find(key) : nullptr;
+    if (phone == nullptr || phone->isNull()) return {};
+    return base::Value::description(phone);
 }
 
 void PaymentOutletsViewController::clickedButtonAtIndex(ui::AlertView& alert, long index) {

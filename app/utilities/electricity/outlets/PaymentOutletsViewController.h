@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/location/QvbvLocalMagnder.h"
@@ -81,6 +82,9 @@ public:
     // The "tel://" address of a number: the number percent-encoded as one
     // component, so a server's text cannot become another address.
     static std::string telephoneAddress(const std::string& number);
+    // The call alert's title: the record's number under `key`; no title
+    // when the record has none.
+    static std::string callTitle(const base::Value& record, std::string_view key);
     // The outlet screens' message label (tag kMessageLabelTag): 280 by 80,
     // vertically centred in a view `viewHeight` high, white bold 20 on grey
     // 200 with rounded corners.

@@ -45,6 +45,10 @@ public:
     const std::shared_ptr<ui::ImageView>& trackBackground() const { return trackBackground_; }
     bool minThumbOn() const { return minThumbOn_; }
     bool maxThumbOn() const { return maxThumbOn_; }
+    // The held thumb's centre to the finger when the drag began, and where
+    // it began.
+    double distanceFromCenter() const { return distanceFromCenter_; }
+    ui::Point beginPoint() const { return beginPoint_; }
 
     // The linear scale between values and x positions in the slider.
     double xForValue(double value) const;

@@ -140,6 +140,8 @@ void ElectrictyBaseViewController::addPicker() {
     slideView_->setName("slideView");
     timeView_ = RaskTimePickView::create(slideView_->frame());
     timeView_->setDelegate(std::weak_ptr<RaskTimePickViewDelegate>(sharedFromThis<ElectrictyBaseViewController>()));
+    // The picker forwards its query button's tap to searchBtnSelect.
+    searchBtn_ = timeView_->searchButton();
     // Above the table, below the title bar: the slider slides out from
     // behind it.
     view()->insertSubviewAbove(timeView_, tableView_);

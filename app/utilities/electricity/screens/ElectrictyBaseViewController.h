@@ -108,6 +108,9 @@ public:
 
     const std::shared_ptr<RaskTimePickView>& timeView() const { return timeView_; }
     const std::shared_ptr<ui::View>& slideView() const { return slideView_; }
+    // The layout's search button (its tap runs searchBtnSelect): the period
+    // picker's query button; none on a screen without the picker.
+    const std::shared_ptr<ui::Button>& searchBtn() const { return searchBtn_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& indicatorView() const { return indicatorView_; }
     const std::shared_ptr<ui::Label>& errorMessageLabel() const { return errorMessageLabel_; }
@@ -167,6 +170,7 @@ private:
     std::shared_ptr<HttpModelObject> httpModelObject_;
     std::shared_ptr<RaskTimePickView> timeView_;
     std::shared_ptr<ui::View> slideView_;
+    std::shared_ptr<ui::Button> searchBtn_;
     std::shared_ptr<ui::TableView> tableView_;
     std::optional<std::string> userNumber_;
     std::shared_ptr<ui::ActivityIndicatorView> indicatorView_;

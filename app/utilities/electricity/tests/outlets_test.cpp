@@ -278,6 +278,17 @@ TEST_F(OutletsTest, HighlightedRowsAreBlueAndTheListStartsAtTheLastOfThem) {
               ui::Color::blackColor());
 }
 
+TEST_F(OutletsTest, ARecordWithoutAddressOrPhoneShowsTheCaptionsWithNothingAfterThem) {
+    auto record = outletRecord("网点", 100, 0, 29.87, 121.55);
+    record.asDictionary()->erase("address");
+    record.asDictionary()->set("phone", base::Value());
+    auto view = outletViewWith({record});
+    auto cell = view->stationTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(ui::query::find<ui::Label>(cell->contentView(), "outletAddress")->text(), "地址：");
+    EXPECT_EQ(ui::query::find<ui::Label>(cell->contentView(), "outletPhone")->text(), "电话：");
+}
+
 TEST_F(OutletsTest, DistancesAreWholeMetresInKilometres) {
     EXPECT_EQ(FirstShowView::distanceText(base::Value(1234.9)), "1.234公里");
     EXPECT_EQ(FirstShowView::distanceText(base::Value("356.2")), "0.356公里");
@@ -561,6 +572,10 @@ TEST_F(OutletsTest, CallingAnOutletOpensItsNumberAsATelephoneAddressAfterTheSeco
     EXPECT_EQ(sdk::OpenURL::openedURLs(), (std::vector<std::string>{"tel://0574-87001002", earlier}));
     // A number from the server stays one component of the address.
     EXPECT_EQ(PaymentOutletsViewController::telephoneAddress("0574 8700&x=1/2"), "tel://0574%208700%26x%3D1%2F2");
+    // A record without a number gives an alert without a title.
+    EXPECT_EQ(PaymentOutletsViewController::callTitle(base::Value(base::Dictionary{{"phone", base::Value()}}), "phone"),
+              "");
+    EXPECT_EQ(PaymentOutletsViewController::callTitle(base::Value(base::Dictionary{}), "P_PointTel"), "");
 }
 
 TEST_F(OutletsTest, BackLeavesTheGridChannelReportsStopAndCloses) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/util/VekTaAddition.h"
+#include "app/utilities/electricity/account/GridSearchViewController.h"
 #include "app/utilities/electricity/models/ElectricityModels.h"
 #include "app/utilities/electricity/requests/ElectricityRequests.h"
 #include "app/utilities/electricity/screens/ElectricityRecordScreens.h"
@@ -217,8 +218,10 @@ TEST_F(ElectricityScreensTest, TheTableMakesWayForTheSliderAndReturnsWhenItClose
     loop.advance(1.0);
     EXPECT_EQ(screen->tableView()->frame(), start);
 
-    // The picker's own query button runs the query with the chosen period.
-    ASSERT_TRUE(ui::TouchDriver::tap(*screen->timeView()->searchButton()));
+    // The layout's search button, the picker's own query button, runs the
+    // query with the chosen period.
+    ASSERT_EQ(screen->searchBtn(), screen->timeView()->searchButton());
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->searchBtn()));
     waitForQuery(*screen);
     const auto queries = queriesFor("/Json");
     ASSERT_EQ(queries.size(), 1u);
@@ -234,10 +237,12 @@ TEST_F(ElectricityScreensTest, OnTheSmallScreenTheTableIsTheViewsHeightAndTheQue
     EXPECT_EQ(period->tableView()->frame().size.height, period->view()->bounds().size.height);
     EXPECT_EQ(QianfeiMingxiViewController::create()->nibName(), "QianfeiMingxiViewController");
     EXPECT_EQ(JiaofeiJiluViewController::create()->nibName(), "JiaofeiJiluViewController");
+    EXPECT_EQ(GridSearchViewController::create()->nibName(), "GridSearchViewController");
 
     useDevice(ui::DeviceProfile::iPhone4Inch());
     EXPECT_EQ(QianfeiMingxiViewController::create()->nibName(), "QianfeiMingxiNextViewController");
     EXPECT_EQ(JiaofeiJiluViewController::create()->nibName(), "JiaofeiJiluNextViewController");
+    EXPECT_EQ(GridSearchViewController::create()->nibName(), "GridSearchNextViewController");
 }
 
 TEST_F(ElectricityScreensTest, ThePaymentScreenListsPaymentsAndTheSevenWaysSplitAtTheDash) {
