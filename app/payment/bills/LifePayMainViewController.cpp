@@ -330,20 +330,26 @@ void LifePayMainViewController::deleteHistoryData(std::size_t row) {
     std::weak_ptr<LifePayMainViewController> weak = sharedFromThis<LifePayMainViewController>();
     QVHTTPDomain_New::POST(
         kDeletePath, &parameters, nullptr,
-        base::guard(weak, [deletedId](LifePayMainViewController& screen, const auto&, const Reply& reply) {
-            screen.deleteReplied(reply, deletedId);
+        base::guard(weak, [row, deletedId](LifePayMainViewController& screen, const auto&, const Reply& reply) {
+            screen.deleteReplied(reply, row, deletedId);
         }),
         base::guard(weak, [](LifePayMainViewController& screen, const auto&, const auto&) { screen.deleteFailed(); }));
 }
 
-void LifePayMainViewController::deleteReplied(const Reply& reply, const std::string& deletedId) {
+void LifePayMainViewController::deleteReplied(const Reply& reply, std::size_t row, const std::string& deletedId) {
     const base::Dictionary* envelope = reply ? reply->asDictionary() : nullptr;
     if (!envelope || !replyAccepted(*envelope)) {
         deleteFailed();
         return;
     }
     weatherProgress_->hide(ui::Animated::Yes);
-    std::erase_if(userlogArray_, [&](const base::Value& record) { return record.get("id").stringValue() == deletedId; });
+    // The record at the row goes; when new home data has moved it, the
+    // record with the deleted id goes instead.
+    const auto isDeleted = [&](const base::Value& record) { return record.get("id").stringValue() == deletedId; };
+    auto gone = row < userlogArray_.size() && isDeleted(userlogArray_[row])
+                    ? userlogArray_.begin() + static_cast<std::ptrdiff_t>(row)
+                    : std::find_if(userlogArray_.begin(), userlogArray_.end(), isDeleted);
+    if (gone != userlogArray_.end()) userlogArray_.erase(gone);
     lifeTabelView_->reloadData();
 }
 

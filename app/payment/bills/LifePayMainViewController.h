@@ -107,7 +107,7 @@ private:
     void homeReplied(const Reply& reply);
     void bulidModulView();
     void addSeparators(std::size_t modules);
-    void deleteReplied(const Reply& reply, const std::string& deletedId);
+    void deleteReplied(const Reply& reply, std::size_t row, const std::string& deletedId);
     void deleteFailed();
     // Puts the line below the grid and sets the header on the table again,
     // `headerHeight` high.

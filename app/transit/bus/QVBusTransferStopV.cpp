@@ -109,8 +109,7 @@ std::optional<double> QVBusTransferStopV::heightForRowAtIndexPath(ui::TableView&
     return QVBusLineTipTableViewCell::heightForTip(tipArry_[static_cast<std::size_t>(ip.row)]);
 }
 
-void QVBusTransferStopV::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+void QVBusTransferStopV::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     if (busSelectModel_) return;
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     if (result_) result_(dataArry_[static_cast<std::size_t>(ip.row)]);
 }

@@ -47,6 +47,7 @@ std::shared_ptr<QVBaiduMapView> QVBaiduMapView::initWithMyFrame(const ui::Rect& 
 void QVBaiduMapView::didCreate() {
     mapView_ = sdk::MapView::create();
     routesearch_ = sdk::RouteSearch::create();
+    // The platform's map always brings a selected mark's view to the front.
     mapView_->setZoomLevel(kInitialZoomLevel);
     mapView_->setDelegate(sharedFromThis<QVBaiduMapView>());
     // The own position shows, but the map never follows it.
@@ -134,8 +135,12 @@ std::shared_ptr<ui::View> QVBaiduMapView::viewForAnnotation(sdk::MapView& map,
                                                             const std::shared_ptr<sdk::Annotation>& annotation) {
     auto mark = std::dynamic_pointer_cast<BikeAnnotation>(annotation);
     if (!mark) return nullptr;
-    if (mark->type == BikeAnnotation::kModelMark) return modelMarkView(map, mark);
-    return routeMarkView(map, mark);
+    switch (mark->type) {
+        case BikeAnnotation::kRouteNode:
+        case BikeAnnotation::kWalkStart:
+        case BikeAnnotation::kWalkEnd: return routeMarkView(map, mark);
+        default: return modelMarkView(map, mark);
+    }
 }
 
 std::shared_ptr<ui::View> QVBaiduMapView::routeMarkView(sdk::MapView& map, const std::shared_ptr<BikeAnnotation>& mark) {

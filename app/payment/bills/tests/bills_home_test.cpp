@@ -326,6 +326,19 @@ TEST_F(BillsHomeTest, a_delete_removes_the_deleted_account_even_when_new_home_da
     EXPECT_EQ(accountIds(*home), (std::vector<std::string>{"9002"}));
 }
 
+TEST_F(BillsHomeTest, a_delete_removes_the_record_at_its_row_when_two_records_share_an_id) {
+    signInUser(kUser);
+    server.route("host.old", "GET", kHomePath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"dataList":{"modules":[],)"
+                                      R"("userlog":[{"id":"9001","company":"A"},{"id":"9001","company":"B"}]}}})"));
+    auto home = openHome();
+    ASSERT_EQ(home->userlogArray().size(), 2u);
+    home->deleteHistoryData(1);
+    finish();
+    ASSERT_EQ(home->userlogArray().size(), 1u);
+    EXPECT_EQ(home->userlogArray()[0].get("company").stringValue(), "A");
+}
+
 TEST_F(BillsHomeTest, back_dismisses_a_presented_home_and_pops_a_pushed_one) {
     auto home = openHome();
     EXPECT_EQ(home->leftButton()->tag(), LifePayMainViewController::kBackTag);

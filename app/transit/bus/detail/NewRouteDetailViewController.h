@@ -63,6 +63,8 @@ public:
     const std::shared_ptr<ui::Button>& mapBtn() const { return mapBtn_; }
     const std::shared_ptr<ui::Button>& saveBtn() const { return saveBtn_; }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    // The screen's progress HUD ("正在加载。。。") is the base's.
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return weatherProgress_; }
 
 protected:
     NewRouteDetailViewController() = default;

@@ -48,6 +48,11 @@ public:
     const std::shared_ptr<ui::Button>& saveBtn() const { return saveBtn_; }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
     const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
+    const std::string& locationLat() const { return locationLat_; }
+    const std::string& locationLng() const { return locationLng_; }
+    long is_favorite() const { return is_favorite_; }
+    // The screen's progress HUD ("正在加载。。。") is the base's.
+    const std::shared_ptr<ProgressPanel>& publicProgress() const { return weatherProgress_; }
 
     long numberOfSectionsInTableView(ui::TableView&) override;
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;

@@ -218,6 +218,21 @@ TEST_F(TransitMapViewTest, ModelMarksArePinsByColourTagOrPicturesWithTheirButton
     EXPECT_EQ(viewOf(4)->callout()->subtitleLabel()->text(), "副标题");
 }
 
+TEST_F(TransitMapViewTest, OnlyRouteTypesGetRouteViewsAndAnyOtherTypeShowsItsModel) {
+    mapView->setTrafficModelArray({model(29.87f, 121.55f, "bus")});
+    for (std::int32_t type : {1, 5}) {
+        SCOPED_TRACE(type);
+        auto mark = std::make_shared<BikeAnnotation>(sdk::LocationCoordinate2D{29.87, 121.56}, "路");
+        mark->type = type;
+        mark->tag = 0;
+        map().addAnnotation(mark);
+        auto view = viewOf(map().annotations().size() - 1);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->reuseIdentifier(), QVBaiduMapView::kPictureReuse);
+        EXPECT_EQ(view->image(), ui::Image::imageNamed("bus"));
+    }
+}
+
 TEST_F(TransitMapViewTest, TheButtonsOfModelFiveSendItsIndexToTheOwner) {
     std::vector<std::shared_ptr<QVBaiduMapModel>> models;
     for (int i = 0; i < 6; ++i) models.push_back(model(29.87f + 0.001f * i, 121.55f, i == 5 ? "bus" : "", 0, true, true));
