@@ -76,8 +76,7 @@ void ImageShow::asyncLoadImage() {
 void ImageShow::syncLoadImage() {
     if (!src || queryImage(Reload::Yes)) return;
     auto reply = net::URLConnection::sendSynchronousRequest(ToNSURLRequest::toURLRequest(*src));
-    if (!reply.data) return;
-    auto picture = ui::Image::imageWithData(base::toString(*reply.data));
+    auto picture = reply.data ? ui::Image::imageWithData(base::toString(*reply.data)) : nullptr;
     setImage(picture);
     if (!picture) return;
     updateToDB();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/CheckNetwork.h"
@@ -18,6 +19,7 @@
 #include "platform/runloop/Perform.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -75,6 +77,7 @@ void InforViewController::viewDidLoad() {
 
     fnd::NotificationCenter::defaultCenter().addObserver(self(), &InforViewController::changeNewsList,
                                                          kChangeNewsListNotification);
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     boolNow_ = true;
     differIn_ = 0;
     currentPage_ = 0;
@@ -454,7 +457,7 @@ void InforViewController::scrollBarToShow(const ui::Button& button) {
     const double x = button.frame().origin.x;
     const double current = upScrollView_->contentOffset().x;
     const double right = x + titleWidth - current;
-    double offset = current;
+    std::optional<double> offset;
     if (right > visible) {
         if (tag == static_cast<std::int64_t>(channelsLocalArray_.size()) + kFirstTag - 1) {
             offset = upScrollView_->contentSize().width - visible;
@@ -473,7 +476,7 @@ void InforViewController::scrollBarToShow(const ui::Button& button) {
             offset = current - titleWidth - 10;
         }
     }
-    upScrollView_->setContentOffset(ui::Point(offset, 0), ui::Animated::Yes);
+    if (offset) upScrollView_->setContentOffset(ui::Point(*offset, 0), ui::Animated::Yes);
 }
 
 void InforViewController::changeboolNow() {

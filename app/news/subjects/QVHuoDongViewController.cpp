@@ -11,7 +11,6 @@ void QVHuoDongViewController::viewDidLoad() {
     titleBarView_->setTitle(kTitle);
     listView_ = QVHuoDongNewsListView::create(contentView_->bounds(), NewsListView::PullDown::Yes);
     listView_->setName("huodongList");
-    listView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleHeight);
     listView_->setPublicTag(NewsListView::kActivitiesList);
     listView_->setViewController(sharedFromThis<QVHuoDongViewController>());
     contentView_->addSubview(listView_);

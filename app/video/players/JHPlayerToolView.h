@@ -60,19 +60,20 @@ public:
 
     // The show-and-hide entry points. The bar stays visible: every request
     // to hide it or to time its hiding is accepted and changes nothing, so
-    // no hide timer is ever made. (`setHidden` would hide the view itself,
-    // hence the bar's own names.)
-    bool barHidden() const { return hidden_; }
-    void setBarHidden(bool hidden) { setBarHidden(hidden, true); }
-    void setBarHidden(bool, bool /*autoHidden*/) {}
+    // no hide timer is ever made. Even the view's own `setHidden` is taken
+    // over, so the bar cannot be hidden from outside either; `hidden` is
+    // the bar's own flag, which therefore stays false.
+    bool hidden() const { return hidden_; }
+    void setHidden(bool hidden) override { setHidden(hidden, true); }
+    void setHidden(bool, bool /*autoHidden*/) {}
     void showWithAutoHidden(bool) {}
     void setHiddenTimer() {}
     // Nothing to invalidate: `setHiddenTimer` never makes a timer.
     void removeHiddenTimer() {}
     // What a fired hide timer would do: ask to hide.
-    void hiddenTimerHandler() { setBarHidden(true); }
+    void hiddenTimerHandler() { setHidden(true); }
     // A tap between the two bars asks to toggle the bar.
-    void tapGestureRecognizerHandler() { setBarHidden(!hidden_); }
+    void tapGestureRecognizerHandler() { setHidden(!hidden_); }
 
     void setDelegate(std::weak_ptr<JHPlayerToolViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

@@ -327,8 +327,8 @@ void JHPlayerView::setVideoFillMode(const std::string& gravity) {
 
 std::string JHPlayerView::title() const { return toolView_->title(); }
 void JHPlayerView::setTitle(const std::string& title) { toolView_->setTitle(title); }
-bool JHPlayerView::toolBarHidden() const { return toolView_->barHidden(); }
-void JHPlayerView::setToolBarHidden(bool hidden) { toolView_->setBarHidden(hidden); }
+bool JHPlayerView::toolBarHidden() const { return toolView_->hidden(); }
+void JHPlayerView::setToolBarHidden(bool hidden) { toolView_->setHidden(hidden); }
 
 void JHPlayerView::playBtnClicked(ui::Button&) {
     switch (status_) {

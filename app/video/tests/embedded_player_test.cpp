@@ -254,6 +254,10 @@ TEST_F(EmbeddedPlayerTest, the_bar_stays_on_screen) {
     EXPECT_FALSE(player->toolBarHidden());
     EXPECT_FALSE(player->toolView()->isHidden());
     EXPECT_EQ(player->toolView()->tapMaskView()->frame().size.width, 320);
+    // Nor does the bar's own view hide when asked directly.
+    player->toolView()->setHidden(true);
+    EXPECT_FALSE(player->toolView()->isHidden());
+    EXPECT_FALSE(player->toolView()->hidden());
 
     // A tap between the two bars asks to toggle the bar, and it stays.
     player->setFrame(ui::Rect(0, 100, 320, 180));

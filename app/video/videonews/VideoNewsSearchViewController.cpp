@@ -109,13 +109,14 @@ void VideoNewsSearchViewController::initNavigationView() {
     view()->addSubview(back);
     auto search = ui::Button::buttonWithType(ui::ButtonType::Custom);
     search->setName("searchButton");
-    search->setFrame(ui::Rect(width - 50, top, 50, kit::kBarHeight));
+    search->setFrame(ui::Rect(270, top, 50, kit::kBarHeight));
     search->setImage(ui::Image::imageNamed("Public_search.png"), ui::ControlState::Normal);
     search->setImage(ui::Image::imageNamed("Public_searchOn.png"), ui::ControlState::Highlighted);
     search->addTarget(self, &VideoNewsSearchViewController::searchButtonPressed, ui::ControlEvent::TouchUpInside);
     view()->addSubview(search);
 
-    contentTextField_ = ui::TextField::create(ui::Rect(55, top + 7, width - 110, 30));
+    // Between the back and the search buttons.
+    contentTextField_ = ui::TextField::create(ui::Rect(55, top + 7, 210, 30));
     contentTextField_->setName("contentTextField");
     contentTextField_->setBackgroundColor(ui::Color::whiteColor());
     contentTextField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);

@@ -69,6 +69,8 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void ToPushVideoNextView(const std::shared_ptr<VideoNews>& news) override;
     void moviePlayerWillClose(VekTaMovieViewController& player) override;
+    // Nothing to do once the stream is ready: the player starts it itself.
+    void mediaIsPreparedToPlay(VekTaMovieViewController&) override {}
 
     const std::vector<std::shared_ptr<Channel>>& channelList() const { return channelList_; }
     const std::vector<std::shared_ptr<VideoNewsListView>>& contentArray() const { return contentArray_; }

@@ -102,7 +102,7 @@ void RecommendReading::viewDidLoad() {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
 
     if (!CheckNetwork::isExistenceNetwork()) {
-        account_frame::showNoNetworkImage(*view());
+        account_frame::showNoNetworkImage(*view(), 320);
         return;
     }
     const ui::Rect bounds = view()->bounds();

@@ -203,7 +203,7 @@ void NewListSequence::wobble() {
     const bool firstPositive = wobbleFirstPositive_;
     wobbleFirstPositive_ = !wobbleFirstPositive_;
     ui::View::animateWithDuration(
-        kOrderShakePass, 0, ui::animation_option::kAllowUserInteraction,
+        kOrderShakePass, 0, 0,
         [shaking, angle, firstPositive] {
             bool positive = firstPositive;
             for (const auto& button : shaking) {
@@ -217,7 +217,7 @@ void NewListSequence::wobble() {
 void NewListSequence::stopShake() {
     isShake_ = false;
     auto grid = myView_;
-    ui::View::animateWithDuration(kOrderStopShakeDuration, 0, ui::animation_option::kBeginFromCurrentState, [grid] {
+    ui::View::animateWithDuration(kOrderStopShakeDuration, [grid] {
         for (const auto& subview : grid->subviews()) subview->setTransform(ui::AffineTransform());
     });
 }
