@@ -257,10 +257,10 @@ void bus_tickets_TabBarViewController::displayContentController(const std::share
 void bus_tickets_TabBarViewController::setTabBarHidden(bool hidden, bool animated) {
     if (hidden == isTabBarHidden_) return;
     isTabBarHidden_ = hidden;
-    if (!isViewLoaded() || !tabBar_) return;
+    // Reading the view loads it, and with it the bar.
     const ui::Rect bounds = view()->bounds();
     const double height = hidden ? bounds.size.height : bounds.size.height - tabBar_->frame().size.height;
-    if (auto selected = selected_.lock(); selected && selected->isViewLoaded()) {
+    if (auto selected = selected_.lock()) {
         // A navigation controller then lays its top screen out under its
         // own bar within the new height.
         selected->view()->setFrame(ui::Rect(0, 0, bounds.size.width, height));
@@ -276,7 +276,6 @@ void bus_tickets_TabBarViewController::updateChildViewControllerFrame(
     if (!controller) return;
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller);
     auto screen = navigation ? navigation->topViewController() : controller;
-    if (!screen) return;
     if (!navigation) navigation = screen->navigationController();
     if (auto* tabScreen = tabScreenOf(screen); tabScreen && tabScreen->learnsItsContainer()) {
         setBus_tickets_tabBarViewController(*screen, sharedFromThis<bus_tickets_TabBarViewController>());
@@ -287,7 +286,7 @@ void bus_tickets_TabBarViewController::updateChildViewControllerFrame(
     // that controller; the navigation controller takes the frame.
     if (navigation) {
         navigation->view()->setFrame(frame);
-    } else {
+    } else if (screen) {
         screen->view()->setFrame(frame);
     }
 }

@@ -66,6 +66,8 @@ public:
         if (auto service = service_.lock()) service->callFailed(call_, error);
     }
 
+    const base::Data& webData() const { return webData_; }
+
 private:
     std::weak_ptr<bus_tickets_ticketBuy> service_;
     std::uint64_t call_;
@@ -295,7 +297,14 @@ void bus_tickets_ticketBuy::call(std::string_view operation, const SoapParameter
     cancelConnection();
     const std::uint64_t call = ++currentCall_;
     auto delegate = std::make_shared<CallDelegate>(weak_from_this(), call);
+    callDelegate_ = delegate;
     wsConnection_ = net::URLConnection::create(requestFor(operation, parameters), std::move(delegate));
+}
+
+base::Data bus_tickets_ticketBuy::webData() const {
+    if (!wsConnection_) return {};
+    const auto delegate = callDelegate_.lock();
+    return delegate ? delegate->webData() : base::Data();
 }
 
 void bus_tickets_ticketBuy::callFinished(std::uint64_t call, const std::optional<std::string>& reply) {

@@ -135,6 +135,9 @@ public:
     std::shared_ptr<net::URLConnection> wsConnection() const { return wsConnection_; }
     // The failure of the last asynchronous call; cleared when a reply arrives.
     const std::optional<fnd::Error>& error() const { return error_; }
+    // The reply bytes the call in flight has received so far; empty when no
+    // call is in flight.
+    base::Data webData() const;
 
     // ---- synchronous operations (worker threads) ----
     // The reply text; none when the transfer failed.
@@ -170,6 +173,7 @@ private:
     // Main thread only.
     TargetAction targetAction_;
     std::shared_ptr<net::URLConnection> wsConnection_;
+    std::weak_ptr<CallDelegate> callDelegate_;
     std::uint64_t currentCall_ = 0;
     std::optional<fnd::Error> error_;
 };

@@ -16,6 +16,13 @@ std::string orderBarImage(bool fullScreen, const char* beforeSystem7) {
     return fullScreen ? "bus_tickets_navbar_bg_alt_transparentIOS7.png" : "bus_tickets_navbar_bg_altIOS7.png";
 }
 
+void centreSpinner(const Spinner& spinner, const ui::Rect& bounds) {
+    const ui::Point centre(bounds.size.width / 2, bounds.size.height / 2 - (44 + 20));
+    spinner.wheel->setCenter(centre);
+    spinner.shadow->setCenter(ui::Point(
+        centre.x, centre.y + spinner.wheel->frame().size.height / 2 + spinner.shadow->frame().size.height / 2));
+}
+
 Spinner placeHiddenSpinner(const std::shared_ptr<ui::View>& view) {
     Spinner spinner;
     spinner.wheel = ui::ImageView::createWithImage(ui::Image::imageNamed("bus_tickets_busnumbers_loadspinner.png"));
@@ -25,11 +32,7 @@ Spinner placeHiddenSpinner(const std::shared_ptr<ui::View>& view) {
         ui::ImageView::createWithImage(ui::Image::imageNamed("bus_tickets_busnumbers_loadspinner_shadow.png"));
     spinner.shadow->setName("spinnerShadow");
     spinner.shadow->setFrame(ui::Rect(0, 0, 30, 6));
-    const ui::Rect bounds = view->bounds();
-    const ui::Point centre(bounds.size.width / 2, bounds.size.height / 2 - (44 + 20));
-    spinner.wheel->setCenter(centre);
-    spinner.shadow->setCenter(ui::Point(
-        centre.x, centre.y + spinner.wheel->frame().size.height / 2 + spinner.shadow->frame().size.height / 2));
+    centreSpinner(spinner, view->bounds());
     spinner.wheel->setHidden(true);
     spinner.shadow->setHidden(true);
     view->addSubview(spinner.shadow);

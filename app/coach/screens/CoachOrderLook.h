@@ -37,6 +37,9 @@ struct Spinner {
     std::shared_ptr<ui::ImageView> shadow;
 };
 Spinner placeHiddenSpinner(const std::shared_ptr<ui::View>& view);
+// Centres the wheel 64 points above the middle of the bounds, the shadow
+// right under it.
+void centreSpinner(const Spinner& spinner, const ui::Rect& bounds);
 
 const ui::Color& orderInk();
 std::shared_ptr<ui::Label> orderLabel(const std::string& name, const ui::Rect& frame, double fontSize,

@@ -41,7 +41,7 @@ constexpr double kDateBarHeight = 44;
 // How far moveSubViewDownside moves the view's subviews.
 constexpr double kSubviewShift = 44;
 constexpr double kAdvertHeight = 60;
-constexpr double kFewSeats = 9;
+constexpr int kFewSeats = 9;
 constexpr std::size_t kLevelLength = 4;
 constexpr double kNameWidth = 100;
 
@@ -162,7 +162,7 @@ void bus_tickets_BusNumbers_TableViewCell::showBus(const bus_tickets_bus_number&
     lblBusType_->setText(bus.level.value_or(""));
     lblPrice_->setText(bus.fullPrice.value_or(""));
     updateLaout();
-    const double seats = std::atof(bus.leftTicketCount.value_or("0").c_str());
+    const int seats = std::atoi(bus.leftTicketCount.value_or("0").c_str());
     imgBadge_->setHidden(seats > kFewSeats);
 }
 
@@ -354,7 +354,9 @@ void bus_tickets_BusNumbers_ViewController::setupDateSection() {
     lblDate_->setText(fnd::DateFormatter("yyyy-MM-dd").stringFromDate(day));
     lblWeekDay_->setText(bus_tickets_CommonMgr::getWeekDayFromDate(day));
     const int ahead = coach::daysFromToday(day);
-    const bool previous = ahead > 0;
+    // Any day but today, one already past included, offers the step back
+    // (which refuses to go before today).
+    const bool previous = ahead != 0;
     btnPrevious_->setEnabled(previous);
     btnPrevious_->setImage(ui::Image::imageNamed(previous ? "bus_tickets_busnumbers_header_prevday_active.png"
                                                           : "bus_tickets_busnumbers_header_prevday.png"),

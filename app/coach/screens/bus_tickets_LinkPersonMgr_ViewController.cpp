@@ -83,6 +83,7 @@ void bus_tickets_LinkPersonMgr_ViewController::viewWillAppear(bool animated) {
         spinnerView_ = spinner.wheel;
         spinnerShadow_ = spinner.shadow;
     }
+    coach::centreSpinner({spinnerView_, spinnerShadow_}, view()->bounds());
 }
 
 void bus_tickets_LinkPersonMgr_ViewController::updateLayout() {

@@ -35,7 +35,11 @@ std::shared_ptr<bus_tickets_PickFromViewController> bus_tickets_PickFromViewCont
     return std::shared_ptr<bus_tickets_PickFromViewController>(new bus_tickets_PickFromViewController());
 }
 
-bus_tickets_PickFromViewController::~bus_tickets_PickFromViewController() = default;
+bus_tickets_PickFromViewController::~bus_tickets_PickFromViewController() {
+    areas_.clear();
+    areaSites_.clear();
+    if (sharesManagerTable_) bus_tickets_CoreMgr::instance()->setAreaSitesDict({});
+}
 
 std::string bus_tickets_PickFromViewController::navBarBGImageName() {
     return ui::DeviceProfile::current().systemVersionFloat() >= 7 ? "bus_tickets_navbar_bg_alt_transparentIOS7.png"
@@ -135,6 +139,7 @@ void bus_tickets_PickFromViewController::loadingDatas(const std::optional<base::
     sitesArray_ = std::move(sites);
     areas_ = {area};
     areaSites_ = manager->areaSitesDict();
+    sharesManagerTable_ = true;
     tableView()->reloadData();
 }
 

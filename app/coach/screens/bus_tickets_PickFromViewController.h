@@ -30,6 +30,8 @@ public:
     virtual void bus_tickets_PickFromViewController_didPickFromAreaCode(bus_tickets_PickFromViewController& picker,
                                                                        const std::string& code,
                                                                        const std::string& name) = 0;
+    // A chosen station as a whole; the picker tells the code and name only.
+    virtual void bus_tickets_PickFromViewController_site(bus_tickets_PickFromViewController&, const bus_tickets_Site&) {}
 };
 
 class bus_tickets_PickFromViewController : public bus_tickets_BasetTableViewController, public ui::TextFieldDelegate {
@@ -95,4 +97,7 @@ private:
     std::vector<bus_tickets_Site> sitesArray_;
     std::shared_ptr<ui::ImageView> spinnerView_;
     std::shared_ptr<ui::ImageView> spinnerShadow_;
+    // After a keyword reply the rows' table is the core manager's own, which
+    // the picker empties as it goes.
+    bool sharesManagerTable_ = false;
 };

@@ -688,14 +688,16 @@ void CoachPayScreen::getBuyTickets() {
 
 void CoachPayScreen::finishRequestBuyTickets(const std::optional<base::Dictionary>& reply) {
     const std::string* message = reply ? reply->findString("msg") : nullptr;
-    const base::Dictionary* data = reply && replyText(reply->find("status")) == "1" && message && message->empty()
-                                       ? reply->findDictionary("data")
-                                       : nullptr;
-    if (!data) {
+    const bool accepted = reply && replyText(reply->find("status")) == "1" && message && message->empty();
+    const base::Value* dataValue = accepted ? reply->find("data") : nullptr;
+    // An accepted reply without "data" reads as an order of state 0; a "data"
+    // of another shape is no answer.
+    if (!accepted || (dataValue && !dataValue->isDictionary())) {
         giveUpWaiting();
         return;
     }
-    auto order = bus_tickets_order_center_orderdetail::initWithDictionary(*data);
+    auto order = bus_tickets_order_center_orderdetail::initWithDictionary(
+        dataValue ? *dataValue->asDictionary() : base::Dictionary());
     if (isPaidState(order.status)) {
         openConfirmation(std::move(order));
         return;

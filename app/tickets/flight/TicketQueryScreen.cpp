@@ -216,9 +216,6 @@ void TicketQueryScreen::createDatePanel() {
 
 void TicketQueryScreen::startT() {
     resignFields();
-    if (auto window = ui::Application::shared().keyWindow()) {
-        if (backView_->superview() != window) window->addSubview(backView_);
-    }
     backView_->setFrame(ui::Screen::mainScreen().bounds());
 }
 
@@ -235,12 +232,12 @@ void TicketQueryScreen::changeDate() {
 
 // ---- searching ----
 
-void TicketQueryScreen::recordSearch() {
+bool TicketQueryScreen::recordSearch() {
     const std::string departure = departureText();
     const std::string arrival = arrivalText();
-    if (departure.empty() || arrival.empty() || !isSignedIn()) return;
+    if (departure.empty() || arrival.empty() || !isSignedIn()) return false;
     historyRecordArry_ = TicketQueryHistory::add(historyKey(), TicketQueryHistory::entryFor(departure, arrival));
-    if (planeT_) planeT_->reloadData();
+    return true;
 }
 
 void TicketQueryScreen::pushScreen(const std::shared_ptr<ui::ViewController>& screen) {
@@ -261,6 +258,7 @@ void TicketQueryScreen::showHistoryOrLogin() {
         if (!loginV_) createLoginV();
         if (!loginV_->superview()) view()->addSubview(loginV_);
     }
+    // The indicator lies over the history table, as one made with it would.
     if (auto parent = weatherProgress_->superview()) parent->bringSubviewToFront(weatherProgress_);
 }
 

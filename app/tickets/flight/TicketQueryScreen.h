@@ -104,8 +104,9 @@ protected:
     virtual void rightButtonPressed() = 0;
 
     // Both texts filled and a user signed in: the pair goes first in the
-    // stored history and the table shows it. Otherwise nothing changes.
-    void recordSearch();
+    // stored history and in historyRecordArry (true). Otherwise nothing
+    // changes (false). The screen reloads its table as its search says.
+    bool recordSearch();
     void pushScreen(const std::shared_ptr<ui::ViewController>& screen);
 
     std::string selectStr_;

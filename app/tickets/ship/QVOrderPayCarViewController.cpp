@@ -13,6 +13,9 @@ std::shared_ptr<QVOrderPayCarViewController> QVOrderPayCarViewController::create
 
 void QVOrderPayCarViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
+    // The stack's bar is hidden while the screen shows: its own bar's back
+    // button is the way out.
+    leftButton_->setHidden(false);
     view()->setBackgroundColor(ui::Color::grey255(235));
     titleArry_ = ship::summaryTitles();
     const double top = ios7Hight_ + kit::kBarHeight;

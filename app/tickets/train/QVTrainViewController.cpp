@@ -57,7 +57,9 @@ void QVTrainViewController::resignFields() {
 
 void QVTrainViewController::searchPlane() {
     resignFields();
-    recordSearch();
+    if (recordSearch()) {
+        if (auto table = planeT()) table->reloadData();
+    }
     if (departureText().empty()) {
         sdk::Toast::show(kNoDeparture);
         return;

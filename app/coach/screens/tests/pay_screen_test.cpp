@@ -263,6 +263,31 @@ TEST_F(PayScreenTest, AnUnpaidOrderThatIsPaidAtTheRepeatOpensTheConfirmation) {
     EXPECT_EQ(confirmations().size(), 1u);
 }
 
+TEST_F(PayScreenTest, AnAcceptedStateWithoutDataIsUnpaidAndADataOfAnotherShapeEndsTheWait) {
+    const struct {
+        const char* reply;
+        int asked;
+    } cases[] = {{R"({"status":"1","msg":""})", 2}, {R"({"status":"1","msg":"","data":"paid"})", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        std::atomic<int> asked = 0;
+        const std::string reply = c.reply;
+        server.handle("host.contentPlatform", "POST", "/coach/order/getdetail", [&asked, reply](const backend::RecordedRequest&) {
+            ++asked;
+            return backend::Reply::json(reply);
+        });
+        auto pay = shownPay(kBalance50, "DL931");
+        payWithPassword(pay, "123456");
+        loop.advance(5);
+        settleRequests();
+        finish();
+        EXPECT_EQ(asked.load(), c.asked);
+        EXPECT_TRUE(confirmations().empty());
+        EXPECT_EQ(takeSystemAlerts(),
+                  (std::vector<std::string>{PayScreen::kSubmittedMessage, PayScreen::kConfirmingMessage}));
+    }
+}
+
 TEST_F(PayScreenTest, AShortBalanceNeedsAnotherOptionAndNothingChosenIsRefused) {
     auto pay = shownPay(kBalance20);
     EXPECT_EQ(pay->extraMoneyLabel()->text(), "15.00元");

@@ -107,6 +107,21 @@ TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening)
     EXPECT_EQ(requestsFor("/serviceapi/coach/getStations").size(), asked);
 }
 
+TEST_F(PickersTest, ADestinationPickerThatGoesAwayEmptiesTheManagersStationTable) {
+    std::weak_ptr<bus_tickets_PickFromViewController> gone;
+    {
+        auto picker = shownDestinations();
+        search(picker, "杭");
+        gone = picker;
+    }
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->areaSitesDict().count("2222"), 1u);
+    showInNavigation(ui::ViewController::create());
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(gone.expired());
+    EXPECT_TRUE(bus_tickets_CoreMgr::instance()->areaSitesDict().empty());
+}
+
 TEST_F(PickersTest, TheLocalFilterKeepsMatchingRowsAndAllRowsWhenNoneMatches) {
     auto picker = shownDestinations();
     search(picker, "");

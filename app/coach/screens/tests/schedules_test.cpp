@@ -126,6 +126,16 @@ TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
     ASSERT_TRUE(ui::TouchDriver::tap(*schedules->btnPrevious()));
     finish();
     EXPECT_EQ(schedules->lblDate()->text(), "2024-03-29");
+
+    // A held day already past (the screen left open over midnight) still
+    // offers the step back, which refuses to go further into the past.
+    bus_tickets_CoreMgr::instance()->setSelectedBusDate(coach::addDays(coach::today(), -1));
+    schedules->setupDateSection();
+    EXPECT_TRUE(schedules->btnPrevious()->isEnabled());
+    ASSERT_TRUE(ui::TouchDriver::tap(*schedules->btnPrevious()));
+    finish();
+    EXPECT_TRUE(alertShows("不能选择过去的日期"));
+    EXPECT_EQ(bus_tickets_CoreMgr::instance()->selectedBusDate(), coach::addDays(coach::today(), -1));
 }
 
 TEST_F(SchedulesTest, ADayWithoutCoachesShowsThePicture) {

@@ -127,4 +127,12 @@ TEST_F(ShipOrderSummaryTest, TheVehicleSummaryShowsItsFixedRows) {
     auto collector = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(table.cellForRowAtIndexPath({3, 0}));
     ASSERT_TRUE(collector);
     EXPECT_FALSE(collector->circleImageV()->isHidden()) << "the sample collector row keeps its mark";
+
+    // Under its own bar, with the stack's bar hidden, its back button leads out.
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    ASSERT_FALSE(summary->leftButton()->isHidden());
+    ASSERT_TRUE(ui::TouchDriver::tap(*summary->leftButton()));
+    finishTransitions();
+    EXPECT_NE(navigation->topViewController(), summary);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
 }
