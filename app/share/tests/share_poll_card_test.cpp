@@ -1,11 +1,15 @@
 // The poll card: the button's title and the state text by the poll's state,
-// and a button that acts only once a state was shown.
+// a button that acts only once a state was shown, and the default picture
+// shown until the poll's own picture arrives.
 
 #include <gtest/gtest.h>
 
+#include "app/kit/gallery/RBImageView.h"
 #include "app/share/votes/VoteidShowView.h"
 #include "app/storage/tests/StorageFixture.h"
 #include "platform/base/Json.h"
+#include "platform/net/URLError.h"
+#include "platform/net/URLStubs.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -65,4 +69,25 @@ TEST_F(PollCardTest, ACardThatNeverShowedAStateKeepsItsShortTitleAndDoesNothing)
     EXPECT_EQ(card->resultLable()->text(), "感谢您投票");
     tapButton();
     EXPECT_EQ(recorder->opened, 1);
+}
+
+TEST_F(PollCardTest, TheDefaultPictureShowsWhileLoadingAndStaysWhenNoPictureComes) {
+    const auto picture = [&] { return card->imageView()->image(); };
+    ASSERT_NE(picture(), nullptr);
+    EXPECT_EQ(picture()->name().find("voteidbgimage"), 0u);
+    const auto defaultPicture = picture();
+
+    const std::string address = "http://pics.quvimarsk.test/poll1.png";
+    net::URLStubs::stubError(address, net::kURLErrorNotConnectedToInternet);
+    const auto withPicture = base::json::parse(R"({"imgsrc":")" + address + R"(","state":1})");
+    card->setVoteidDic(&*withPicture);
+    EXPECT_EQ(picture(), defaultPicture);  // while the download runs
+    ASSERT_TRUE(loop.runUntil([&] { return card->imageView()->imageConnection() == nullptr; }));
+    EXPECT_EQ(picture(), defaultPicture);  // after it failed
+
+    card->imageView()->setImage(ui::Image::filled(4, 4, ui::Color::blackColor()));
+    const auto withoutPicture = base::json::parse(R"({"state":1})");
+    card->setVoteidDic(&*withoutPicture);
+    EXPECT_EQ(picture(), defaultPicture);
+    net::URLStubs::clear();
 }

@@ -103,8 +103,8 @@ TEST_F(VoteScreenTest, AllPollsShowAsCardsAndAPollsRecordIsFetchedOnceThenReadFr
     EXPECT_EQ(screen->pages()[1]->resultLable()->text(), "感谢您投票");
 
     // A card loads its picture over a connection of its own, which settling
-    // the main loop does not wait for: wait for the shown card's picture.
-    ASSERT_TRUE(loop.runUntil([&] { return screen->pages()[1]->imageView()->image() != nullptr; }));
+    // the main loop does not wait for: wait for the shown card's download.
+    ASSERT_TRUE(loop.runUntil([&] { return screen->pages()[1]->imageView()->imageConnection() == nullptr; }));
     settleWithPictures();
     const auto result = render::snapshotScreen("vote_cards", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;

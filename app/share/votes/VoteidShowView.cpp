@@ -31,7 +31,9 @@ void VoteidShowView::didCreate() {
     ui::View::didCreate();
     const double width = frame().size.width;
 
-    imageView_ = RBImageView::create({0, kPictureTop, 320, kPictureHeight});
+    // The picture comes as the card's interface file has it: the default
+    // picture shows until a poll's picture arrives, and stays when none does.
+    imageView_ = RBImageView::createFromInterfaceFile({0, kPictureTop, 320, kPictureHeight});
     imageView_->setName("picture");
     addSubview(imageView_);
     decBackImage_ = ui::View::create({0, kPictureBottom - 30, 320, 50});
@@ -72,7 +74,7 @@ void VoteidShowView::setVoteidDic(const base::Value* record) {
     const base::Value& shown = record ? *record : base::Value::null();
     const std::string picture = stringObjectForKey(shown, "imgsrc");
     if (picture.empty()) {
-        imageView_->setImage(nullptr);
+        imageView_->setImage(imageView_->defaultImg());
     } else {
         imageView_->setImageUrl(picture);
     }

@@ -3,7 +3,8 @@
 // The card of one poll, a page of the vote screen: the poll's picture with
 // its summary over a dark strip, the question, the state text, the date and
 // a button whose title follows the poll's state. The button asks the screen
-// to open the poll panel. Built in code (the card's interface file).
+// to open the poll panel. Built in code (the card's interface file); its
+// picture shows the default picture until the poll's own arrives.
 
 #include <memory>
 #include <string>
@@ -35,8 +36,8 @@ public:
     std::string className() const override { return "VoteidShowView"; }
 
     void setShowViewBtnDelegate(std::weak_ptr<showViewBtnDelegate> delegate) { showViewBtnDelegate_ = std::move(delegate); }
-    // Fills the card from a poll record; an absent record empties the texts
-    // and the picture and keeps the button's title.
+    // Fills the card from a poll record; an absent record empties the texts,
+    // puts the default picture back and keeps the button's title.
     void setVoteidDic(const base::Value* record);
     // After a counted vote: the button reads "查看结果" and the state text
     // "感谢您投票".
