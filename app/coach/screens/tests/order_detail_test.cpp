@@ -9,6 +9,7 @@
 #include "coach_orders_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/textinput/TextField.h"
 #include "platform/ui/views/Label.h"
 
@@ -97,6 +98,19 @@ TEST_F(OrderDetailTest, AShortTravelNumberIsTheWholeBarcodeAndAMissingOneIsASpac
         EXPECT_EQ(detail->lblBarcode()->text(), c.barcode);
         module.reset();
     }
+}
+
+TEST_F(OrderDetailTest, ScrolledToItsEndTheMailButtonTakesATapOverTheTabBar) {
+    auto detail = shownDetail(paidOrder("DL2099010188000101"));
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->showTabBar());
+    auto scroll = detail->mainScrollView();
+    EXPECT_GE(scroll->contentSize().height, detail->btnMail()->frame().maxY());
+    scroll->setContentOffset(scroll->maximumContentOffset());
+    finish();
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->btnMail()));
+    finish();
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_mailticket_ViewController>(top()));
 }
 
 TEST_F(OrderDetailTest, FromThePaymentScreenThereIsNoTabBarAndTheBackButtonClosesIt) {
