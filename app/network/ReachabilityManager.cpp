@@ -29,9 +29,9 @@ void ReachabilityManager::startMonitor() {
     fnd::NotificationCenter::defaultCenter().addObserver(shared_from_this(), &ReachabilityManager::reachabilityChanged,
                                                          sdk::kReachabilityChangedNotification);
     internetReachability_->startNotifier();
-    updateNetStatusWithReachability(*internetReachability_);
+    updateNetStatusWithReachability(internetReachability_.get());
     wifiReachability_->startNotifier();
-    updateNetStatusWithReachability(*wifiReachability_);
+    updateNetStatusWithReachability(wifiReachability_.get());
 }
 
 void ReachabilityManager::stopMonitor() {
@@ -41,15 +41,19 @@ void ReachabilityManager::stopMonitor() {
 }
 
 void ReachabilityManager::reachabilityChanged(const fnd::Notification& notification) {
-    if (auto probe = notification.objectAs<sdk::Reachability>()) updateNetStatusWithReachability(*probe);
+    // A notification without a probe (or naming an object that is no probe)
+    // still recombines the two stored flags, like a probe of another owner.
+    updateNetStatusWithReachability(notification.objectAs<sdk::Reachability>().get());
 }
 
-void ReachabilityManager::updateNetStatusWithReachability(const sdk::Reachability& reachability) {
-    const bool reached = reachability.currentReachabilityStatus() != sdk::NetworkStatus::NotReachable;
+void ReachabilityManager::updateNetStatusWithReachability(const sdk::Reachability* reachability) {
+    // No probe reads as "not reachable"; it matches neither stored probe.
+    const bool reached =
+        reachability && reachability->currentReachabilityStatus() != sdk::NetworkStatus::NotReachable;
     status_ = false;
-    if (&reachability == internetReachability_.get()) {
+    if (reachability && reachability == internetReachability_.get()) {
         internetReachable_ = reached;
-    } else if (&reachability == wifiReachability_.get()) {
+    } else if (reachability && reachability == wifiReachability_.get()) {
         wifiReachable_ = reached;
     }
     status_ = internetReachable_ || wifiReachable_;

@@ -38,11 +38,13 @@ public:
     const std::shared_ptr<sdk::Reachability>& internetReachability() const { return internetReachability_; }
     const std::shared_ptr<sdk::Reachability>& wifiReachability() const { return wifiReachability_; }
 
-    // The observer: updates from the notification's probe.
+    // The observer: updates from the notification's probe, which may be
+    // absent.
     void reachabilityChanged(const fnd::Notification& notification);
     // Takes one probe's status: the matching flag of the monitor's own two
-    // probes, then the combined flag (any other probe changes only that).
-    void updateNetStatusWithReachability(const sdk::Reachability& reachability);
+    // probes, then the combined flag (any other probe, or none, changes
+    // only that).
+    void updateNetStatusWithReachability(const sdk::Reachability* reachability);
 
 private:
     ReachabilityManager() = default;

@@ -107,10 +107,12 @@ TEST_F(ReachabilityTest, AProbeOfAnotherOwnerOnlyRecombinesTheTwoStoredFlags) {
     monitor->reachabilityChanged({sdk::kReachabilityChangedNotification, base::Value(other), {}});
     EXPECT_FALSE(monitor->status());
 
-    // A notification without a probe is ignored.
-    monitor->setStatus(true);
-    monitor->reachabilityChanged({sdk::kReachabilityChangedNotification, {}, {}});
-    EXPECT_TRUE(monitor->status());
+    // A notification without a probe, or naming something else, does the same.
+    for (const base::Value& object : {base::Value(), base::Value("not a probe")}) {
+        monitor->setStatus(true);
+        monitor->reachabilityChanged({sdk::kReachabilityChangedNotification, object, {}});
+        EXPECT_FALSE(monitor->status());
+    }
     monitor->stopMonitor();
 }
 

@@ -581,18 +581,20 @@ void AccidentMainViewController::keyboardHeightChanged(const fnd::Notification& 
         if (field->isEditing()) edited = field;
     }
     if (!edited) return;
-    const auto begin = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey);
-    const auto end = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey);
-    if (!begin || !end) return;
+    // A frame the notification lacks reads as the zero rectangle.
+    const auto begin =
+        ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey).value_or(ui::Rect::zero());
+    const auto end =
+        ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey).value_or(ui::Rect::zero());
     const double space = pagerHeight() - edited->frame().origin.y - edited->frame().size.height;
     double offset = 0;
-    if (begin->origin.y >= pagerHeight()) {
+    if (begin.origin.y >= pagerHeight()) {
         // Coming up from off-screen: raise by what does not fit.
-        offset = end->size.height > space ? space - end->size.height : 0;
-    } else if (begin->size.height != end->size.height) {
-        offset = std::max(begin->size.height, end->size.height) <= space ? 0 : begin->size.height - end->size.height;
-    } else if (*begin == *end) {
-        const double left = space - end->size.height;
+        offset = end.size.height > space ? space - end.size.height : 0;
+    } else if (begin.size.height != end.size.height) {
+        offset = std::max(begin.size.height, end.size.height) <= space ? 0 : begin.size.height - end.size.height;
+    } else if (begin == end) {
+        const double left = space - end.size.height;
         offset = (left > 0 ? 0 : left) - view()->frame().origin.y;
     }
     auto panel = threeScrollView_;

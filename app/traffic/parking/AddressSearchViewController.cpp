@@ -164,11 +164,11 @@ void AddressSearchViewController::registerForKeyboardNotifications() {
 }
 
 void AddressSearchViewController::keyboardWasShown(const fnd::Notification& notification) {
-    if (auto size = place_search::keyboardBeginSize(notification)) keyboardSizeShow_ = *size;
+    keyboardSizeShow_ = place_search::keyboardBeginSize(notification);
 }
 
 void AddressSearchViewController::keyboardWasHidden(const fnd::Notification& notification) {
-    if (auto size = place_search::keyboardBeginSize(notification)) keyboardSizeH_ = *size;
+    keyboardSizeH_ = place_search::keyboardBeginSize(notification);
 }
 
 // ---- searching ----

@@ -28,9 +28,10 @@ void animateListHeight(const std::shared_ptr<ui::TableView>& list, double height
     });
 }
 
-std::optional<ui::Size> keyboardBeginSize(const fnd::Notification& notification) {
-    if (auto frame = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey)) return frame->size;
-    return std::nullopt;
+ui::Size keyboardBeginSize(const fnd::Notification& notification) {
+    return ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameBeginUserInfoKey)
+        .value_or(ui::Rect::zero())
+        .size;
 }
 
 ui::Label* cellLabel(ui::TableViewCell& cell, const std::string& name) {

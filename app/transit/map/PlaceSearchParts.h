@@ -7,7 +7,6 @@
 // named labels of their place rows.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -30,8 +29,9 @@ inline constexpr double kKeyboardAnimation = 0.3;
 sdk::PoiCitySearchOption inServiceCity(const std::string& keyword);
 // Gives the list the height in a 0.3-second animation.
 void animateListHeight(const std::shared_ptr<ui::TableView>& list, double height);
-// The keyboard's size at the start of the move a keyboard notice reports.
-std::optional<ui::Size> keyboardBeginSize(const fnd::Notification& notification);
+// The keyboard's size at the start of the move a keyboard notice reports
+// (zero when the notice carries no frame).
+ui::Size keyboardBeginSize(const fnd::Notification& notification);
 // The label of that name in the cell's content view.
 ui::Label* cellLabel(ui::TableViewCell& cell, const std::string& name);
 

@@ -96,9 +96,9 @@ void QVBaiduMapView::updateMyLocation(const std::shared_ptr<sdk::UserLocation>& 
 }
 
 void QVBaiduMapView::baiduLocationNote(const fnd::Notification& note) {
+    // A note without a user-location object hands the map none.
     const base::Value* userLocation = note.userInfo.find(QvbvLocalMagnder::kNotificationUserLocationKey);
-    if (!userLocation) return;
-    if (auto located = userLocation->asObject<sdk::UserLocation>()) updateMyLocation(located);
+    updateMyLocation(userLocation ? userLocation->asObject<sdk::UserLocation>() : nullptr);
 }
 
 // --- model marks ----------------------------------------------------------

@@ -164,7 +164,7 @@ bool NewTransferSearchViewController::textFieldShouldBeginEditing(ui::TextField&
 }
 
 void NewTransferSearchViewController::keyboardDidShow(const fnd::Notification& notification) {
-    if (auto size = place_search::keyboardBeginSize(notification)) keyboardSizeShow_ = *size;
+    keyboardSizeShow_ = place_search::keyboardBeginSize(notification);
 }
 
 bool NewTransferSearchViewController::textFieldShouldReturn(ui::TextField& field) {

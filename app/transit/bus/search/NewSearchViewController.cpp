@@ -222,9 +222,8 @@ bool NewSearchViewController::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void NewSearchViewController::keyboardDidShow(const fnd::Notification& notification) {
-    if (auto frame = ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey)) {
-        keyboardSizeShow_ = frame->size;
-    }
+    keyboardSizeShow_ =
+        ui::rectFromUserInfo(notification.userInfo, ui::kKeyboardFrameEndUserInfoKey).value_or(ui::Rect::zero()).size;
 }
 
 void NewSearchViewController::setTableHeight(double height) {

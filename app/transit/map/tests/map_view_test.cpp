@@ -319,6 +319,11 @@ TEST_F(TransitMapViewTest, ALocationNoteMovesTheOwnMarkButNotTheMap) {
     EXPECT_EQ(map().userLocationView()->center(), map().convertCoordinate({29.871, 121.551}));
     EXPECT_EQ(map().centerCoordinate(), centre);
     EXPECT_EQ(map().zoomLevel(), QVBaiduMapView::kInitialZoomLevel);
+
+    // A note without the location object gives the map none: the mark goes.
+    fnd::NotificationCenter::defaultCenter().postNotificationName(QvbvLocalMagnder::kNotification);
+    EXPECT_EQ(map().userLocation(), nullptr);
+    EXPECT_TRUE(map().userLocationView()->isHidden());
 }
 
 TEST_F(TransitMapViewTest, AWalkingRouteGetsStartNodesEndAndOneLineAndAnErrorLeavesTheMapEmpty) {

@@ -8,6 +8,7 @@
 #include "TransferFixture.h"
 #include "app/transit/BusHistoryStores.h"
 #include "app/transit/transfer/NewTransferSearchViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -190,6 +191,15 @@ TEST_F(PlaceSearchTest, TheListMakesRoomForTheKeyboardOnceItsSizeIsKnown) {
     ASSERT_TRUE(screen->contentField()->becomeFirstResponder());
     loop.advance(1);
     EXPECT_EQ(screen->searchTableView()->frame().size.height, full - ui::Keyboard::shared().height());
+
+    // A shown notice without a frame reports a zero size: the next edit
+    // keeps the list at its full height.
+    fnd::NotificationCenter::defaultCenter().postNotificationName(ui::kKeyboardDidShowNotification);
+    screen->contentField()->resignFirstResponder();
+    loop.advance(1);
+    ASSERT_TRUE(screen->contentField()->becomeFirstResponder());
+    loop.advance(1);
+    EXPECT_EQ(screen->searchTableView()->frame().size.height, full);
 }
 
 }  // namespace
