@@ -139,10 +139,12 @@ void UserCenterViewController::buildContent() {
     buildRows();
 }
 
+// An empty "uname" is the user's name as the service gives it and shows as
+// it is; only a missing one reads "未登录".
 void UserCenterViewController::showName() {
     const std::optional<std::string> name =
         dicForInfo_ ? textOf(dicForInfo_->find("uname")) : std::optional<std::string>();
-    userName_->setText(name && !name->empty() ? *name : std::string(kSignedOutName));
+    userName_->setText(name.value_or(kSignedOutName));
 }
 
 // Each build lays a new panel over the last one, in the same place.
@@ -261,10 +263,14 @@ void UserCenterViewController::userInfoAnswered(const GetUserCenterData::Reply& 
 // the next visit shows the signed-out centre rather than the same refusal,
 // and the panel tells them why, over the signed-out centre. When the device
 // cannot forget the user (a full disk) the kept copy goes on standing and
-// the panel says so.
+// the panel says so. A refusal of a user who is no longer signed in here
+// ends no sign-in: when another user has signed in while it was on its way,
+// the panel shows the server's message (with nobody signed in, the refusal
+// that ended the sign-in has said so already), and the centre is built for
+// whoever is signed in now.
 void UserCenterViewController::signInRefused(const std::string& message, const std::string& uid) {
     if (InforResource::signedInUserId() != uid) {
-        // Another user signed in while the answer was on its way.
+        if (InforResource::signedInUser()) requestError(message);
         showUserInfo();
         return;
     }

@@ -30,9 +30,13 @@ class Label;
 // user-centre service on its own queue, one load at a time, and keeps the
 // "data" of the last successful reply under the user default
 // "user_info_Detail" for offline use; without a network it shows that copy
-// and sends nothing. Only a successful reply (an "errorCode" of 0) replaces
-// the copy and the record's "headerImage": a refusal shows the error panel
-// and, like no reply at all, keeps both and the name shown.
+// and sends nothing. A successful reply (an "errorCode" of 0) replaces the
+// copy and the record's "headerImage"; no reply at all keeps both and the
+// name shown. A refusal (a non-zero "errorCode") of the user still signed in
+// signs that user out on this device, removes the copy and shows the
+// signed-out centre under the error panel (when the device cannot forget
+// the user, the copy stays and the panel says so); the record's
+// "headerImage" is left as it is.
 //
 // The avatar and the rows need a signed-in user ("userId" neither empty nor
 // "(null)") and push the sign-in screen without one; the settings button

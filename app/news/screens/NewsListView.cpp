@@ -445,10 +445,13 @@ void NewsListView::present() {
         presentScreen("SubjectListViewController", base::Dictionary{{"subject", subject}});
         break;
     }
-    case 5:
-        presentInNavigation("VoteidViewController",
-                            base::Dictionary{{"nibName", "VoteidViewController"}, {"voteId", text("id")}});
+    case 5: {
+        // Without an "id" the poll screen shows every poll.
+        base::Dictionary properties{{"nibName", "VoteidViewController"}};
+        if (const base::Value* id = banner.find("id"); id && !id->isNull()) properties.set("voteId", text("id"));
+        presentInNavigation("VoteidViewController", properties);
         break;
+    }
     case 99:
         presentInNavigation("QVNewWebViewController", base::Dictionary{{"requestUrl", text("link")}});
         break;

@@ -397,6 +397,36 @@ TEST_F(NewsListViewTest, a_banner_tap_opens_the_screen_of_its_type) {
     EXPECT_EQ(records.front(), (sdk::AppAnalytics::Record{"event", "横幅", "新闻_要闻", "大图推荐", 0}));
 }
 
+TEST_F(NewsListViewTest, a_poll_banner_hands_its_id_as_given_and_none_without_one) {
+    struct Case {
+        const char* idMember;  // the banner's "id" member, or "" for none
+        std::optional<std::string> voteId;
+    };
+    const std::vector<Case> cases = {
+        {R"(,"id":"104")", std::string("104")}, {R"(,"id":"")", std::string()}, {"", std::nullopt}};
+    int channelNumber = 80;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.idMember);
+        const std::string channel = std::to_string(++channelNumber);
+        server.route("host.new", "GET", std::string(kBannerPath) + "?channelId=" + channel,
+                     envelopeReply(std::string(R"([{"img_url":"http://static.broadcaster.test/news/banner1.png","type":5)") +
+                                   c.idMember + "}]"));
+        server.route("host.new", "GET", std::string(kListPath) + "?channelid=" + channel,
+                     envelopeReply(R"({"isend":true,"list":[{"news_id":"1","type":0}]})"));
+        auto list = openList(channel);
+        ASSERT_TRUE(list->adImageView());
+        ASSERT_TRUE(ui::TouchDriver::tap(*list->adImageView()));
+        settle();
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(presented());
+        ASSERT_TRUE(navigation);
+        auto poll = std::dynamic_pointer_cast<NotBuiltYetViewController>(navigation->viewControllers().front());
+        ASSERT_TRUE(poll);
+        const std::string* voteId = poll->properties().findString("voteId");
+        EXPECT_EQ(voteId ? std::optional<std::string>(*voteId) : std::nullopt, c.voteId);
+        dismissPresented();
+    }
+}
+
 TEST_F(NewsListViewTest, row_taps_open_the_detail_the_gallery_or_the_advert_page) {
     auto list = openList("101");
     tapRow(list, 1);  // 10101

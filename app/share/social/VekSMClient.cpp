@@ -8,6 +8,12 @@
 
 namespace {
 
+std::optional<std::string> present(const std::string* text) {
+    if (!text) return std::nullopt;
+    return *text;
+}
+
+// An empty token or secret signs nothing: it counts as none.
 std::optional<std::string> nonEmpty(const std::string* text) {
     if (!text || text->empty()) return std::nullopt;
     return *text;
@@ -70,8 +76,8 @@ void VekSMClient::beginAuthorize() {
 void VekSMClient::didGetRequestToken(const std::optional<std::string>& reply) {
     if (!getPinController_->isShown()) return;
     const base::Dictionary pairs = VekURLAdditions::parseURLQueryString(reply.value_or(""));
-    requestTokenKey_ = nonEmpty(pairs.findString("oauth_token"));
-    requestTokenSecret_ = nonEmpty(pairs.findString("oauth_token_secret"));
+    requestTokenKey_ = present(pairs.findString("oauth_token"));
+    requestTokenSecret_ = present(pairs.findString("oauth_token_secret"));
     authorizeURL_ = setting("AuthorizedURL");
     const std::string page = authorizeURL_.value_or("") + requestTokenKey_.value_or("");
     getPinController_->setRedirectURL(setting("RedirectURL"));
@@ -124,7 +130,7 @@ void VekSMClient::getAccessToken() {
     }
     accessTokenKey_ = token;
     accessTokenSecret_ = secret;
-    userID_ = nonEmpty(pairs.findString("user_id"));
+    userID_ = present(pairs.findString("user_id"));
     if (auto listener = delegate()) listener->authorizeDidFinishWithClient(*this, std::nullopt);
 }
 

@@ -189,6 +189,20 @@ TEST_F(VoteScreenTest, AVoteIdShowsThatPollAlone) {
     EXPECT_EQ(pollRequests(), (std::vector<std::string>{"104"}));
 }
 
+TEST_F(VoteScreenTest, AnEmptyVoteIdAsksForThatPollNotTheList) {
+    present(base::Dictionary{{"voteId", ""}});
+    std::vector<std::optional<std::string>> asked;
+    for (const auto& request : server.requests()) {
+        if (request.path() != kPollListPath) continue;
+        std::optional<std::string> voteId;
+        for (const auto& [key, value] : request.formPairs()) {
+            if (key == "voteid") voteId = value;
+        }
+        asked.push_back(voteId);
+    }
+    EXPECT_EQ(asked, (std::vector<std::optional<std::string>>{std::string()}));
+}
+
 TEST_F(VoteScreenTest, NoNetworkOrAnEmptyReplyShowsTheErrorPictureAndTouchingItLoadsAgain) {
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     auto screen = present();

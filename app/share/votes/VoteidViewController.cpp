@@ -129,11 +129,11 @@ void VoteidViewController::beginLoadingFlickrData() {
 // On the load queue, with what the main thread handed it: one poll's record
 // on a thread of its own, or the all-polls record handed to the main thread.
 void VoteidViewController::synchronousLoadFlickrData(const std::weak_ptr<VoteidViewController>& weak,
-                                                     const std::string& voteId, std::uint64_t generation,
-                                                     MoreDataGetSubWayNetWork& youhuiMessage) {
-    if (!voteId.empty()) {
-        rt::DispatchQueue::main()->async(base::guard(weak, [voteId](VoteidViewController& self) {
-            self.getData(voteId, 0);
+                                                     const std::optional<std::string>& voteId,
+                                                     std::uint64_t generation, MoreDataGetSubWayNetWork& youhuiMessage) {
+    if (voteId) {
+        rt::DispatchQueue::main()->async(base::guard(weak, [id = *voteId](VoteidViewController& self) {
+            self.getData(id, 0);
         }));
         return;
     }

@@ -44,7 +44,7 @@ public:
     std::string className() const override { return "VoteidViewController"; }
 
     // Before the view loads: show this poll alone.
-    void setVoteId(std::string voteId) { voteId_ = std::move(voteId); }
+    void setVoteId(std::optional<std::string> voteId) { voteId_ = std::move(voteId); }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -75,7 +75,8 @@ protected:
 
 private:
     void initNavigationView();
-    static void synchronousLoadFlickrData(const std::weak_ptr<VoteidViewController>& weak, const std::string& voteId,
+    static void synchronousLoadFlickrData(const std::weak_ptr<VoteidViewController>& weak,
+                                          const std::optional<std::string>& voteId,
                                           std::uint64_t generation, MoreDataGetSubWayNetWork& youhuiMessage);
     void getData(const std::string& pollId, std::size_t page);
     void setViewDic(std::optional<base::Value> record, std::size_t page);
@@ -85,7 +86,8 @@ private:
     void hiddenView();
     std::shared_ptr<ui::View> rootView();
 
-    std::string voteId_;
+    // The poll to show alone; none for all polls.
+    std::optional<std::string> voteId_;
     double statusOffset_ = 0;
     // The first record received; the vote cache and the request helper of
     // the main thread and of the load queue.

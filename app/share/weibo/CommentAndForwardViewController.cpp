@@ -223,10 +223,11 @@ void CommentAndForwardViewController::finishWeiBoCommentRequest(const std::optio
     }
     const base::Dictionary* body = reply->asDictionary();
     if (!body || base::Value::description(body->find("errorCode")) != "0") {
-        // Refused: the server's own words, when it sent any; a reply without
-        // a message (or no dictionary at all) leaves the screen as it is.
-        const std::string message = stringObjectForKey(*reply, "errorMessage");
-        if (!message.empty()) sdk::Toast::show(message);
+        // Refused: the server's own words as they are, when it sent any; a
+        // reply without a message (or no dictionary at all) leaves the screen
+        // as it is.
+        const base::Value* message = body ? body->find("errorMessage") : nullptr;
+        if (message && !message->isNull()) sdk::Toast::show(stringObjectForKey(*reply, "errorMessage"));
         return;
     }
     commentAccepted();

@@ -126,11 +126,19 @@ void ChangeLoginPassWord::ok_action() {
     });
 }
 
+// A reply with "errorCode" "0" that is no success says why in its
+// "errorMsg", shown as it is (an empty panel when it has none); any other
+// reply without a message, and no reply, read as a failed connection.
+std::string ChangeLoginPassWord::failureMessageOf(const GetUserCenterData::Reply& reply) {
+    const std::optional<std::string> message = account_reply::messageOf(reply);
+    if (reply && account_reply::textOf(reply->find("errorCode")) == "0") return message.value_or("");
+    return message && !message->empty() ? *message : std::string(kNoReplyMessage);
+}
+
 void ChangeLoginPassWord::changeAnswered(const GetUserCenterData::Reply& reply) {
     okButton_->setEnabled(true);
     if (!account_reply::succeededWithZeroCode(reply)) {
-        const std::string message = account_reply::messageOf(reply).value_or("");
-        requestError(message.empty() ? kNoReplyMessage : message);
+        requestError(failureMessageOf(reply));
         return;
     }
     sdk::Toast::show(kChangedToast);

@@ -81,6 +81,7 @@ private:
     // The first failed check's message, or nothing when all pass.
     std::optional<std::string> failedCheck(const std::optional<std::string>& keptDigest) const;
     void changeAnswered(const GetUserCenterData::Reply& reply);
+    static std::string failureMessageOf(const GetUserCenterData::Reply& reply);
     void restForm();
 
     std::shared_ptr<ui::ScrollView> mainScrollView_;

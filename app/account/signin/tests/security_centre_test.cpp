@@ -256,6 +256,7 @@ TEST_F(LoginPasswordTest, a_refused_or_missing_reply_shows_the_panel_and_keeps_t
     };
     const std::vector<Case> cases = {
         {"message with code 0", backend::Reply::json(R"({"errorCode":0,"errorMsg":"原密码错误"})"), "原密码错误"},
+        {"code 0, no message", backend::Reply::json(R"({"errorCode":0})"), ""},
         {"another code", backend::Reply::json(R"({"errorCode":5,"errorMsg":"操作过于频繁"})"), "操作过于频繁"},
         {"another code, no message", backend::Reply::json(R"({"errorCode":5,"errorMsg":""})"), "网络不给力啊!"},
         {"no code", backend::Reply::json(R"({"errorMsg":""})"), "网络不给力啊!"},

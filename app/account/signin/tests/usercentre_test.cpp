@@ -157,6 +157,52 @@ TEST_F(UserCentreTest, a_sign_in_the_service_refuses_ends_once_with_the_user_tol
     EXPECT_FALSE(again->errorView() && again->errorView()->superview());
 }
 
+TEST_F(UserCentreTest, a_refusal_arriving_after_another_user_signed_in_shows_its_message_and_loads_the_new_user) {
+    // The refusal of the first user is held until another has signed in.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool released = false;
+    server.handle("host.old", "POST", kUserInfoPath, [&](const backend::RecordedRequest& request) {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        if (request.body.find("99999") == std::string::npos) {
+            return backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民小王"}})");
+        }
+        return backend::Reply::json(R"({"errorCode":1,"errorMsg":"用户不存在"})");
+    });
+    signIn("99999");
+    const base::Dictionary kept{{"uname", "市民小王"}};
+    fnd::UserDefaults::standardUserDefaults()->setObject(base::Value(kept), "user_info_Detail");
+
+    auto centre = presentCentre();
+    bool arrived = false;
+    {
+        std::unique_lock lock(mutex);
+        arrived = changed.wait_for(lock, std::chrono::seconds(30), [&] { return reached; });
+    }
+    signIn("10086");
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(arrived);
+    finish();
+
+    EXPECT_EQ(InforResource::signedInUserId(), "10086");
+    EXPECT_EQ(cachedUserInfo(), kept);
+    ASSERT_TRUE(centre->errorView() && centre->errorView()->superview());
+    EXPECT_EQ(centre->errorView()->content()->text(), "用户不存在");
+    // The centre shows the user now signed in.
+    const auto bodies = bodiesFor(kUserInfoPath);
+    ASSERT_GE(bodies.size(), 3u);
+    EXPECT_EQ(*bodies.back().findString("uid"), "10086");
+    EXPECT_EQ(centre->userName()->text(), "市民小王");
+}
+
 TEST_F(UserCentreTest, a_reply_without_an_avatar_removes_the_records_header_image) {
     signIn("10088", base::Dictionary{{"headerImage", kAvatar}});
     auto centre = presentCentre();
@@ -165,6 +211,26 @@ TEST_F(UserCentreTest, a_reply_without_an_avatar_removes_the_records_header_imag
     EXPECT_EQ(recordFile().find("headerImage"), nullptr);
     EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), "");
     EXPECT_TRUE(centre->UserHead()->image());
+}
+
+TEST_F(UserCentreTest, the_name_shows_uname_as_given_and_the_signed_out_text_only_without_one) {
+    struct Case {
+        const char* data;
+        const char* shown;
+    };
+    for (const Case& c : {Case{R"({"uname":"市民"})", "市民"}, Case{R"({"uname":""})", ""},
+                          Case{R"({"avatar":""})", "未登录"}, Case{R"({"uname":null})", "未登录"}}) {
+        SCOPED_TRACE(c.data);
+        server.route("host.old", "POST", kUserInfoPath,
+                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":"","data":)") + c.data + "}"));
+        signIn("10086");
+        auto centre = presentCentre();
+        finish();
+        EXPECT_EQ(centre->userName()->text(), c.shown);
+        EXPECT_EQ(InforResource::signedInUserId(), "10086");
+        feature->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
 }
 
 TEST_F(UserCentreTest, the_two_loads_of_the_first_display_run_one_after_the_other) {

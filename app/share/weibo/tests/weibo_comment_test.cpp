@@ -188,6 +188,7 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
     const std::vector<Case> cases = {
         {"refused", backend::Reply::json(R"({"errorCode":1,"errorMessage":"内容违规"})"), "内容违规", false},
         {"refused without a message", backend::Reply::json(R"({"errorCode":"2"})"), nullptr, false},
+        {"refused with an empty message", backend::Reply::json(R"({"errorCode":3,"errorMessage":""})"), "", false},
         {"refused with a null message", backend::Reply::json(R"({"errorCode":"2","errorMessage":null})"), nullptr,
          false},
         {"a reply that is no dictionary", backend::Reply::json(R"([0])"), nullptr, false},
@@ -206,6 +207,7 @@ TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_tex
         ASSERT_TRUE(loop.runUntil([&] { return comment->canSend(); }));
         ASSERT_TRUE(loop.settle());
         if (c.toast) {
+            EXPECT_EQ(sdk::Toast::shownTexts().size(), 1u);
             EXPECT_EQ(sdk::Toast::lastText(), c.toast);
         } else {
             EXPECT_TRUE(sdk::Toast::shownTexts().empty()) << sdk::Toast::lastText();
