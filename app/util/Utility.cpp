@@ -121,7 +121,7 @@ std::string Utility::telephoneAddress(std::string_view number) {
     for (const char c : number) {
         if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == '-') dialled.push_back(c);
     }
-    return dialled.empty() ? std::string() : "tel:" + dialled;
+    return "tel:" + dialled;
 }
 
 bool Utility::validateUserPhone(std::string_view text) {

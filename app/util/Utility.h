@@ -61,7 +61,7 @@ public:
     // An 11-digit mainland mobile number of a known operator prefix.
     static bool validateUserPhone(std::string_view text);
     // The "tel:" address of a number: only its digits and "+", "*", "#" and
-    // "-" are kept, so nothing else reaches the dialler; "" when none is left.
+    // "-" are kept, so nothing else reaches the dialler.
     static std::string telephoneAddress(std::string_view number);
     static bool isValidateEmail(std::string_view text);
     // One integer and nothing else (white space around and a sign allowed).

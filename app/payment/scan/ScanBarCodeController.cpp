@@ -286,11 +286,10 @@ void ScanBarCodeController::clickedButtonAtIndex(ui::ActionSheet& sheet, long in
 }
 
 void ScanBarCodeController::dial(const std::string& number) {
-    const auto address = ScanLinks::telephoneAddress(number);
-    if (!address) return;
+    const std::string address = ScanLinks::telephoneAddress(number);
     // An off-screen web view hands the "tel:" address to the system, which offers the call.
     if (!phoneCallWebView_) phoneCallWebView_ = web::WebView::create(ui::Rect(0, 0, 0, 0));
-    phoneCallWebView_->loadRequest(net::URLRequest::requestWithURL(net::URL::withString(*address)));
+    phoneCallWebView_->loadRequest(net::URLRequest::requestWithURL(net::URL::withString(address)));
 }
 
 void ScanBarCodeController::saveNumberAsContact(const std::string& number) {

@@ -46,18 +46,11 @@ bool isRefusedPage(std::string_view text) {
     return scheme != "http" && scheme != "https";
 }
 
-std::optional<std::string> telephoneAddress(std::string_view number) {
+std::string telephoneAddress(std::string_view number) {
     std::string kept;
-    bool hasDigit = false;
     for (char c : number) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            hasDigit = true;
-            kept += c;
-        } else if (c == '+' || c == '-') {
-            kept += c;
-        }
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-') kept += c;
     }
-    if (!hasDigit) return std::nullopt;
     return "tel:" + kept;
 }
 

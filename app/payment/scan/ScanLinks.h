@@ -23,7 +23,7 @@ std::optional<std::string> webAddress(std::string_view text);
 bool isRefusedPage(std::string_view text);
 
 // "tel:" and the number's digits, "+" and "-" (a "*" or "#" would dial a
-// service code); nothing when no digit is left.
-std::optional<std::string> telephoneAddress(std::string_view number);
+// service code).
+std::string telephoneAddress(std::string_view number);
 
 }  // namespace ScanLinks

@@ -25,7 +25,6 @@ void PhoneCaller::call(std::string_view number, ui::View& host) {
         return;
     }
     const std::string address = telephoneAddress(number);
-    if (address.empty()) return;
     if (!phoneCallWebView_) {
         phoneCallWebView_ = web::WebView::create(ui::Rect());
         phoneCallWebView_->setName("phoneCallWebView");

@@ -24,7 +24,7 @@ public:
 
     // The "tel:" address of a number. Only its digits and "+", "*", "#" and
     // "-" are kept, so a number from the server cannot turn into another
-    // address; empty when nothing of it is left.
+    // address.
     static std::string telephoneAddress(std::string_view number);
     // False on the device models that have no telephone.
     static bool deviceCanCall();

@@ -223,8 +223,8 @@ TEST_F(ModuleScreensTest, ATelephoneAddressKeepsOnlyWhatCanBeDialled) {
         {"0411-8363 6000", "tel:0411-83636000"},
         {"+86 (411) 95598#2*", "tel:+8641195598#2*"},
         {"95598;javascript:alert(1)//", "tel:955981"},
-        {"热线", ""},
-        {"", ""},
+        {"热线", "tel:"},
+        {"", "tel:"},
     };
     for (const auto& [number, address] : cases) EXPECT_EQ(PhoneCaller::telephoneAddress(number), address) << number;
 }

@@ -65,7 +65,6 @@ void QVShipTipViewController::didSelectRowAtIndexPath(ui::TableView& table, cons
 
 void QVShipTipViewController::CallPhone(const std::string& number) {
     const std::string address = Utility::telephoneAddress(number);
-    if (address.empty()) return;
     if (!phoneCallWebView_) {
         phoneCallWebView_ = web::WebView::create(ui::Rect());
         phoneCallWebView_->setName("phoneCallWebView");

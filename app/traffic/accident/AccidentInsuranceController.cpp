@@ -238,7 +238,6 @@ void AccidentInsuranceController::BTNTeleClick(ui::Button& sender) {
     if (!point) return;
     // Only the digits and "+-#*" of the number reach the dialler.
     const std::string address = Utility::telephoneAddress(claimsText(*point, "tel"));
-    if (address.empty()) return;
     // An off-screen web view hands the "tel:" address to the system, which
     // asks the user to confirm the call.
     if (!phoneCallWebView_) phoneCallWebView_ = web::WebView::create(ui::Rect(0, 0, 0, 0));

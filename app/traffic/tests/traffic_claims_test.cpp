@@ -235,7 +235,7 @@ TEST_F(TrafficClaimsTest, TheCallButtonDialsOnlyTheNumbersDiallableCharacters) {
         screen->BTNTeleClick(*button);
         settleTransitions();
     }
-    EXPECT_EQ(sdk::OpenURL::openedURLs(), (std::vector<std::string>{"tel:0574-87654321", "tel:+86574#12*3"}));
+    EXPECT_EQ(sdk::OpenURL::openedURLs(), (std::vector<std::string>{"tel:0574-87654321", "tel:", "tel:+86574#12*3"}));
     ASSERT_TRUE(screen->phoneCallWebView());
     EXPECT_FALSE(screen->phoneCallWebView()->superview());
 }

@@ -131,7 +131,7 @@ TEST_F(ScanReadingTest, only_web_pages_open_and_dialled_numbers_keep_digits_plus
     EXPECT_EQ(ScanLinks::telephoneAddress("138 1234-5678"), "tel:1381234-5678");
     EXPECT_EQ(ScanLinks::telephoneAddress("+86*21#"), "tel:+8621");
     EXPECT_EQ(ScanLinks::telephoneAddress("*#06#"), "tel:06");
-    EXPECT_EQ(ScanLinks::telephoneAddress(""), std::nullopt);
+    EXPECT_EQ(ScanLinks::telephoneAddress("*#"), "tel:");
 }
 
 }  // namespace
