@@ -64,7 +64,7 @@ void ImageNewsDetailModel::getPics(const base::Array& pictures) {
 
 void ImageNewsDetailModel::wsopt(WSOperation& operation, const base::Value& info) {
     if (operation.optType() == kGetImageNewsByIdMethod) {
-        if (imageURL.empty()) {
+        if (!imageURL) {
             const base::Dictionary image = dictionaryObjectForKey(dictionaryObjectForKey(info, "list"), "image");
             imageURL = saveObject(image.find("src"));
         }
@@ -95,7 +95,7 @@ void ImageNewsDetailModel::encodeWithCoder(fnd::KeyedArchiver& coder) const {
     coder.encodeObject(base::Value(std::move(pictures)), "news");
     coder.encodeObject(base::Value(newsID), "newsID");
     coder.encodeObject(base::Value(title), "title");
-    coder.encodeObject(base::Value(imageURL), "imageURL");
+    if (imageURL) coder.encodeObject(base::Value(*imageURL), "imageURL");
     coder.encodeObject(base::Value(userID), "userID");
 }
 
@@ -104,7 +104,7 @@ std::shared_ptr<base::Object> ImageNewsDetailModel::initWithCoder(const fnd::Key
     const auto text = [&coder](std::string_view key) { return ImageNewModel::decodedText(coder, key); };
     model->newsID = text("newsID");
     model->title = text("title");
-    model->imageURL = text("imageURL");
+    if (coder.containsValueForKey("imageURL")) model->imageURL = text("imageURL");
     model->userID = text("userID");
     const base::Value pictures = coder.decodeObjectForKey("news");
     if (const base::Array* list = pictures.asArray()) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ public:
     std::vector<std::shared_ptr<ImageNewModel>> news;
     std::string newsID;
     std::string title;
-    std::string imageURL;
+    // The item's list picture; unset until a caller or the old service gives one.
+    std::optional<std::string> imageURL;
     std::string userID;
     std::string link;
     std::string shareLink;

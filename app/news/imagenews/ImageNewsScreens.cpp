@@ -17,7 +17,9 @@ std::shared_ptr<ImageNewsDetailModel> galleryModelFrom(const ScreenTable::Proper
     const base::Dictionary& fields = fromAdvert ? advert : properties;
     model->newsID = stringObjectForKey(fields, fromAdvert ? "newsId" : "newsID");
     model->title = stringObjectForKey(fields, "title");
-    model->imageURL = stringObjectForKey(fields, "imageURL");
+    if (const base::Value* picture = fields.find("imageURL"); picture && !picture->isNull()) {
+        model->imageURL = stringObjectForKey(fields, "imageURL");
+    }
     model->shareLink = stringObjectForKey(fields, "shareLink");
     return model;
 }

@@ -135,13 +135,12 @@ void SubjectListViewController::loadMore() {
     fnd::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
     auto engine = QVHTTPRequestEngine::getInstance();
     // Without an id the click is not sent; without a link nothing loads.
-    const std::string subjectId = subject_ ? subject_->subjectId.value_or("") : std::string();
-    engine->clickCount(kSubjectClickType, subjectId.empty() ? std::nullopt : std::optional<std::string>(subjectId));
-    const std::string link = subject_ ? subject_->link.value_or("") : std::string();
-    if (link.empty()) {
+    engine->clickCount(kSubjectClickType, subject_ ? subject_->subjectId : std::nullopt);
+    if (!subject_ || !subject_->link) {
         stopIndicator();
         return;
     }
+    const std::string link = *subject_->link;
     std::weak_ptr<SubjectListViewController> weak = sharedFromThis<SubjectListViewController>();
     engine->getSubjectNewsDetailList(
         link,

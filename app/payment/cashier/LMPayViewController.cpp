@@ -156,7 +156,7 @@ void LMPayViewController::changePaySource(const std::shared_ptr<LMPaySourceModel
 }
 
 void LMPayViewController::updateConfirmButton() {
-    const bool enabled = !purchasing_ && selectedPaySource_ && !orderPaySn_.empty();
+    const bool enabled = !purchasing_ && selectedPaySource_ && orderPaySn_;
     const auto& button = confirmView_->confirmBtn();
     button->setEnabled(enabled);
     // An orange button that cannot be tapped would look as if it could.
@@ -191,7 +191,7 @@ void LMPayViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::Inde
 // ---- the purchase ----
 
 void LMPayViewController::confirmBtnClicked(ui::Button&) {
-    if (purchasing_ || !selectedPaySource_ || orderPaySn_.empty()) return;
+    if (purchasing_ || !selectedPaySource_ || !orderPaySn_) return;
     getPurchaseInfo();
 }
 
@@ -200,7 +200,7 @@ void LMPayViewController::getPurchaseInfo() {
     updateConfirmButton();
     const std::weak_ptr<LMPayViewController> weak = sharedFromThis<LMPayViewController>();
     LMPayHTTPRequest::getPurchaseInfo(
-        orderPaySn_, selectedPaySource_->ID,
+        *orderPaySn_, selectedPaySource_->ID,
         base::guard(weak,
                     [](LMPayViewController& self, const auto&, const auto& reply) {
                         self.purchaseEnded();

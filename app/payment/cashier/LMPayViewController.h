@@ -132,8 +132,8 @@ private:
     std::string pay_sn_;
     std::shared_ptr<base::Object> delegate_;
     std::optional<LMPayOrder> order_;
-    // The "pay_sn" of the decoded token; empty when it has none.
-    std::string orderPaySn_;
+    // The "pay_sn" of the decoded token; none when the token has none.
+    std::optional<std::string> orderPaySn_;
     std::vector<std::shared_ptr<LMPaySourceModel>> paySourceArray_;
     std::shared_ptr<LMPaySourceModel> selectedPaySource_;
     std::shared_ptr<ui::TableView> tableView_;

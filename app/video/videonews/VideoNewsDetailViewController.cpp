@@ -247,7 +247,7 @@ void VideoNewsDetailViewController::showDetailWithNews(const std::shared_ptr<Vid
     // It spans the area between the bars, behind the detail part, so the
     // play button, the related videos and the body stay within reach.
     view()->insertSubviewBelow(playerWebView_, headerView_);
-    if (news->videoIphoneURL && !news->videoIphoneURL->empty()) {
+    if (news->videoIphoneURL) {
         playerWebView_->loadRequest(net::URLRequest(net::URL::withString(*news->videoIphoneURL)));
     }
     if (detailVideoNews_) createDetailView();
@@ -481,9 +481,7 @@ void VideoNewsDetailViewController::saveCurrentDetailVideoNewsAsFave(ui::Button&
     base::Dictionary body = favouriteKeys(*userId);
     const bool adding = !favoButton_->isSelected();
     if (adding) {
-        if (videoNews_->ImageRecIphone && !videoNews_->ImageRecIphone->empty()) {
-            body.set("photo", *videoNews_->ImageRecIphone);
-        }
+        if (videoNews_->ImageRecIphone) body.set("photo", *videoNews_->ImageRecIphone);
         auto record = favouriteRecord(*userId);
         // The local server keeps no catalogue of video items, so it lists a
         // favourite under the title it was given.

@@ -218,11 +218,7 @@ ui::TableViewCellPtr CollectingTimesTamp::cellForRowAtIndexPath(ui::TableView& t
     cell->cell_bg()->setBackgroundColor(indexPath.row % 2 != 0 ? ui::Color::grey255(203) : ui::Color::grey255(253));
     const base::Value* item = itemAt(indexPath);
     const std::string picture = item ? favouriteText(*item, "img") : std::string();
-    if (picture.empty()) {
-        cell->imageView_suolu()->setImage(nullptr);
-    } else {
-        sdk::setImageWithURL(cell->imageView_suolu(), picture, nullptr);
-    }
+    sdk::setImageWithURL(cell->imageView_suolu(), picture, nullptr);
     cell->title_label()->setText(item ? favouriteText(*item, "title") : std::string());
     return cell;
 }

@@ -120,6 +120,14 @@ TEST_F(GalleryTest, an_item_known_by_its_id_asks_the_old_service) {
     EXPECT_EQ(controllerOf(*gallery)->navigationBar()->titleLabel()->text(), "图片1/4");
 }
 
+TEST_F(GalleryTest, a_list_picture_given_by_the_opener_stays_even_when_empty) {
+    auto gallery = openGallery(base::Dictionary{{"newsID", "i77"}, {"title", "湖光"}, {"imageURL", ""}});
+    ASSERT_TRUE(gallery);
+    auto model = controllerOf(*gallery)->currentGalleryModel();
+    ASSERT_EQ(model->news.size(), 4u) << "the old service answered";
+    EXPECT_EQ(model->imageURL, "");
+}
+
 TEST_F(GalleryTest, the_album_toast_comes_after_the_write_and_says_how_it_went) {
     auto gallery = openTenPictures();
     ASSERT_TRUE(gallery);

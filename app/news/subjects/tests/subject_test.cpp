@@ -146,6 +146,17 @@ TEST_F(SubjectScreenTest, a_failed_load_only_stops_the_indicator_and_no_link_loa
     const auto clicks = queriesFor("/news/stat/click");
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(*clicks[2].findString("news_id"), "s09");
+
+    // An empty id and link are still the subject's own: the click carries
+    // the empty id and the request for the empty address fails quietly.
+    auto blank = open(subject("", "空专题", std::string()));
+    ASSERT_TRUE(blank);
+    settleWithPictures();
+    EXPECT_TRUE(blank->newsList().empty());
+    EXPECT_FALSE(blank->subjectListUpdatingIndicator()->isAnimating());
+    const auto blankClicks = queriesFor("/news/stat/click");
+    ASSERT_EQ(blankClicks.size(), 4u);
+    EXPECT_EQ(*blankClicks[3].findString("news_id"), "");
 }
 
 TEST_F(SubjectScreenTest, a_tap_opens_the_item_page_on_its_row_within_its_section) {

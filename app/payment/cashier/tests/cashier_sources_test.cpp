@@ -180,6 +180,24 @@ TEST_F(CashierSourcesTest, ATokenWithoutAPaymentNumberKeepsConfirmOff) {
     EXPECT_TRUE(bodiesFor(LMPayHTTPRequest::kPurchasePath).empty());
 }
 
+TEST_F(CashierSourcesTest, AnEmptyPaymentNumberIsTheTokensOwnAndIsSent) {
+    answerPaySources(banksReply(kAlipaySource));
+    auto blank = startCashier(tokenFor(R"({"pay_sn":"","total_amount":100})"));
+    ASSERT_TRUE(blank && blank->selectedPaySource());
+    EXPECT_TRUE(blank->confirmView()->confirmBtn()->isEnabled());
+    const std::size_t seen = server.requests().size();
+    ASSERT_TRUE(ui::TouchDriver::tap(*blank->confirmView()->confirmBtn()));
+    ASSERT_TRUE(server.waitForRequests(seen + 1, std::chrono::seconds(10)));
+    ASSERT_TRUE(loop.runUntil([&] { return !blank->isPurchasing(); }));
+    ASSERT_TRUE(loop.settle());
+    const auto bodies = bodiesFor(LMPayHTTPRequest::kPurchasePath);
+    ASSERT_EQ(bodies.size(), 1u);
+    const auto decoded =
+        AuthBase64::authCodeDecoded(*bodies[0].findString("data"), AuthcodeKeys::cashierTokenKey());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, R"({"pay_sn":"","pay_source":"2"})");
+}
+
 TEST_F(CashierSourcesTest, ATokenThatDoesNotDecodeShowsNothingAndIsSentAsGiven) {
     answerPaySources(banksReply(kAlipaySource));
     auto cashier = startCashier("not-a-token");
