@@ -214,9 +214,10 @@ void NewSearchViewController::typingCheck(const std::string& text) {
 
 bool NewSearchViewController::textFieldShouldReturn(ui::TextField& field) {
     field.resignFirstResponder();
-    rt::performAfterDelay(
-        sharedFromThis<NewSearchViewController>(), "growTable",
-        [](NewSearchViewController& self) { self.setTableHeight(self.fullTableHeight_); }, kTableResizeDelay);
+    std::weak_ptr<NewSearchViewController> weakSelf = sharedFromThis<NewSearchViewController>();
+    ui::View::animateWithDuration(kTableResizeDelay, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->setTableHeight(self->fullTableHeight_);
+    });
     if (!isRouteSeach_) startSearch(field.text());
     return true;
 }

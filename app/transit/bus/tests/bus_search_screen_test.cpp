@@ -139,6 +139,24 @@ TEST_F(BusSearchTest, StopModeSearchesOnReturnOnlyAlsoWithAnEmptyField) {
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"天一广场", "鼓楼"}));
 }
 
+TEST_F(BusSearchTest, EditingShrinksTheListAfterTheDelayAndReturnAnimatesItBackToItsFullHeight) {
+    auto screen = open(false);
+    auto& list = *screen->searchTableView();
+    const double full = list.frame().size.height;
+    const ui::Rect keyboard(0, 352, 320, 216);
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        ui::kKeyboardDidShowNotification, {},
+        base::Dictionary{{ui::kKeyboardFrameEndUserInfoKey, base::Value(std::make_shared<ui::RectValue>(keyboard))}});
+    screen->textFieldDidBeginEditing(*screen->contentF());
+    loop.advance(NewSearchViewController::kTableResizeDelay);
+    EXPECT_EQ(list.frame().size.height, full - 216);
+
+    // The grow is an animation: the list's frame takes its end at once.
+    screen->textFieldShouldReturn(*screen->contentF());
+    EXPECT_EQ(list.frame().size.height, full);
+    ASSERT_TRUE(loop.settle());
+}
+
 TEST_F(BusSearchTest, ARefusedReplyLeavesTheRowsAndOnlyTheLatestSearchIsShown) {
     auto screen = open(true, "refused");
     EXPECT_TRUE(screen->dataArray().empty());
