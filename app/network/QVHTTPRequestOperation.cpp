@@ -134,7 +134,7 @@ void QVHTTPRequestOperation::operationDidStart() {
     std::lock_guard guard(lock_);
     // A cancel that overtook the start has already finished the operation.
     if (isFinished() || isCancelled()) return;
-    connection_ = net::URLConnection::create(request_, self(), net::StartImmediately::No);
+    connection_ = net::URLConnection::create(request(), self(), net::StartImmediately::No);
     connection_->scheduleInRunLoop(rt::RunLoop::current(), rt::kCommonModes);
     connection_->start();
 }
@@ -152,7 +152,7 @@ void QVHTTPRequestOperation::cancel() {
     }
 }
 
-fnd::Error QVHTTPRequestOperation::cancellationError() const { return net::cancelledError(request_.url()); }
+fnd::Error QVHTTPRequestOperation::cancellationError() const { return net::cancelledError(request().url()); }
 
 void QVHTTPRequestOperation::cancelConnection() {
     std::lock_guard guard(lock_);
@@ -262,6 +262,46 @@ void QVHTTPRequestOperation::checkReply(const Success& success, const Failure& f
 }
 
 // ---- accessors -----------------------------------------------------------------
+
+net::URLRequest QVHTTPRequestOperation::request() const {
+    std::lock_guard guard(lock_);
+    return request_;
+}
+
+void QVHTTPRequestOperation::setRequest(net::URLRequest request) {
+    std::lock_guard guard(lock_);
+    request_ = std::move(request);
+}
+
+void QVHTTPRequestOperation::setResponse(std::shared_ptr<const net::URLResponse> response) {
+    std::lock_guard guard(lock_);
+    response_ = std::move(response);
+}
+
+void QVHTTPRequestOperation::setError(std::optional<fnd::Error> error) {
+    std::lock_guard guard(lock_);
+    error_ = std::move(error);
+}
+
+void QVHTTPRequestOperation::setResponseData(base::Data data) {
+    std::lock_guard guard(lock_);
+    responseData_ = std::move(data);
+}
+
+void QVHTTPRequestOperation::setConnection(std::shared_ptr<net::URLConnection> connection) {
+    std::lock_guard guard(lock_);
+    connection_ = std::move(connection);
+}
+
+rt::ModeSet QVHTTPRequestOperation::runLoopModes() const {
+    std::lock_guard guard(lock_);
+    return runLoopModes_;
+}
+
+void QVHTTPRequestOperation::setRunLoopModes(rt::ModeSet modes) {
+    std::lock_guard guard(lock_);
+    runLoopModes_ = modes;
+}
 
 std::shared_ptr<const net::URLResponse> QVHTTPRequestOperation::response() const {
     std::lock_guard guard(lock_);

@@ -94,12 +94,22 @@ public:
     std::int64_t apiID() const { return apiID_.load(); }
     void setApiID(std::int64_t value) { apiID_.store(value); }
     std::int64_t state() const { return state_.load(); }
-    const net::URLRequest& request() const { return request_; }
+    // The setters below replace the field under the lock and do nothing
+    // more; the operation itself sets only the reply fields.
+    net::URLRequest request() const;
+    void setRequest(net::URLRequest request);
     std::shared_ptr<const net::URLResponse> response() const;
+    void setResponse(std::shared_ptr<const net::URLResponse> response);
     std::optional<fnd::Error> error() const;
+    void setError(std::optional<fnd::Error> error);
     base::Data responseData() const;
+    void setResponseData(base::Data data);
     std::shared_ptr<net::URLConnection> connection() const;
-    rt::ModeSet runLoopModes() const { return rt::kCommonModes; }
+    void setConnection(std::shared_ptr<net::URLConnection> connection);
+    rt::ModeSet runLoopModes() const;
+    void setRunLoopModes(rt::ModeSet modes);
+    // The lock guards the fields while the operation runs, so it is never
+    // replaced.
     rt::RecursiveLock& lock() const { return lock_; }
 
     QVHTTPRequestOperation(const QVHTTPRequestOperation&) = delete;
@@ -121,10 +131,11 @@ private:
     std::atomic<std::int64_t> state_{kStateInitial};
     mutable rt::RecursiveLock lock_{std::string(kLockName)};
     std::shared_ptr<net::URLConnection> connection_;
-    const net::URLRequest request_;
+    net::URLRequest request_;
     std::shared_ptr<const net::URLResponse> response_;
     std::optional<fnd::Error> error_;
     base::Data responseData_;
+    rt::ModeSet runLoopModes_{rt::kCommonModes};
     // Holds the operation from its finish until its completion block has run
     // and been released, so the callbacks can reach it after the queue let
     // it go; never set when there is no completion block (no cycle remains).

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/storage/DownloadRequest.h"
 #include "platform/base/Value.h"
@@ -98,19 +99,25 @@ public:
     void cancel() override;
 
     std::uint64_t optIndex() const { return optIndex_; }
+    // The setters only replace the field; they are for the owner before
+    // the operation is queued.
     std::shared_ptr<DownloadManager> manager() const { return manager_.lock(); }
+    void setManager(std::weak_ptr<DownloadManager> manager) { manager_ = std::move(manager); }
     const std::shared_ptr<DownloadRequest>& request() const { return request_; }
+    void setRequest(std::shared_ptr<DownloadRequest> request) { request_ = std::move(request); }
     std::shared_ptr<DownloadOperationDelegate> delegate() const;
     void setDelegate(std::weak_ptr<DownloadOperationDelegate> delegate);
     const std::optional<base::Data>& fakeData() const { return fakeData_; }
     void setFakeData(std::optional<base::Data> data) { fakeData_ = std::move(data); }
     const base::Data& receivedData() const { return receivedData_; }
+    void setReceivedData(base::Data data) { receivedData_ = std::move(data); }
     // The load ended or was cancelled.
     bool isLoadFinished() const { return loadFinished_.load(); }
     bool syncLoad() const { return true; }
     // The connection of a streaming load. Every load here is synchronous
     // (syncLoad), so none is ever made; cancel() still drops one if set.
     const std::shared_ptr<net::URLConnection>& connect() const { return connect_; }
+    void setConnect(std::shared_ptr<net::URLConnection> connection) { connect_ = std::move(connection); }
 
 protected:
     DownloadOperation(std::shared_ptr<DownloadManager> manager, std::shared_ptr<DownloadRequest> request);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/View.h"
 
@@ -41,17 +42,26 @@ public:
     void leftBtnClicked();
     void rightBtnClicked();
 
+    const std::function<void()>& leftBlock() const { return leftBlock_; }
     void setLeftBlock(std::function<void()> block) { leftBlock_ = std::move(block); }
+    const std::function<void()>& rightBlock() const { return rightBlock_; }
     void setRightBlock(std::function<void()> block) { rightBlock_ = std::move(block); }
+    const std::function<void()>& dismissBlock() const { return dismissBlock_; }
     void setDismissBlock(std::function<void()> block) { dismissBlock_ = std::move(block); }
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& alertTitleLabel() const { return alertTitleLabel_; }
+    void setAlertTitleLabel(std::shared_ptr<ui::Label> value) { alertTitleLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& alertContentLabel() const { return alertContentLabel_; }
+    void setAlertContentLabel(std::shared_ptr<ui::Label> value) { alertContentLabel_ = std::move(value); }
     const std::shared_ptr<ui::Button>& leftBtn() const { return leftBtn_; }
+    void setLeftBtn(std::shared_ptr<ui::Button> value) { leftBtn_ = std::move(value); }
     const std::shared_ptr<ui::Button>& rightBtn() const { return rightBtn_; }
+    void setRightBtn(std::shared_ptr<ui::Button> value) { rightBtn_ = std::move(value); }
     const std::shared_ptr<ui::Button>& closeBtn() const { return closeBtn_; }
     // The dimming layer while shown.
     const std::shared_ptr<ui::View>& backImageView() const { return backImageView_; }
+    void setBackImageView(std::shared_ptr<ui::View> value) { backImageView_ = std::move(value); }
 
     // Placing the alert in a superview first lays the dimming over the key
     // window and centres the panel; leaving it drops the dimming.

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 #include "app/coach/core/bus_tickets_orderticketresponse.h"
@@ -64,20 +65,35 @@ public:
     std::int32_t barTag() const { return barTag_; }
     void setBarTag(std::int32_t tag) { barTag_ = tag; }
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::TapGestureRecognizer>& barcodeTapGes() const { return barcodeTapGes_; }
+    void setBarcodeTapGes(std::shared_ptr<ui::TapGestureRecognizer> value) { barcodeTapGes_ = std::move(value); }
     const std::shared_ptr<ui::ScrollView>& mainScrollView() const { return mainScrollView_; }
+    void setMainScrollView(std::shared_ptr<ui::ScrollView> value) { mainScrollView_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblSubTitle() const { return lblSubTitle_; }
+    void setLblSubTitle(std::shared_ptr<ui::Label> value) { lblSubTitle_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblBusTime() const { return lblBusTime_; }
+    void setLblBusTime(std::shared_ptr<ui::Label> value) { lblBusTime_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblBusNumber() const { return lblBusNumber_; }
+    void setLblBusNumber(std::shared_ptr<ui::Label> value) { lblBusNumber_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblSeats() const { return lblSeats_; }
+    void setLblSeats(std::shared_ptr<ui::Label> value) { lblSeats_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblGate() const { return lblGate_; }
+    void setLblGate(std::shared_ptr<ui::Label> value) { lblGate_ = std::move(value); }
     const std::shared_ptr<ui::Label>& getNumber() const { return getNumber_; }
+    void setGetNumber(std::shared_ptr<ui::Label> value) { getNumber_ = std::move(value); }
     const std::shared_ptr<ui::Label>& getMima() const { return getMima_; }
+    void setGetMima(std::shared_ptr<ui::Label> value) { getMima_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblTicketAmount() const { return lblTicketAmount_; }
+    void setLblTicketAmount(std::shared_ptr<ui::Label> value) { lblTicketAmount_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblTicketCount() const { return lblTicketCount_; }
+    void setLblTicketCount(std::shared_ptr<ui::Label> value) { lblTicketCount_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblTicketNumber() const { return lblTicketNumber_; }
+    void setLblTicketNumber(std::shared_ptr<ui::Label> value) { lblTicketNumber_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblBarcode() const { return lblBarcode_; }
+    void setLblBarcode(std::shared_ptr<ui::Label> value) { lblBarcode_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& imgViewBarcode() const { return imgViewBarcode_; }
+    void setImgViewBarcode(std::shared_ptr<ui::ImageView> value) { imgViewBarcode_ = std::move(value); }
     const std::shared_ptr<ui::Button>& btnMail() const { return btnMail_; }
 
 protected:

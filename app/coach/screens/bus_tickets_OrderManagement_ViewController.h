@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/coach/base/ViewControllerBusTickets.h"
@@ -51,14 +52,23 @@ public:
     void onOrderManageBtnClicked();
     void onLinkPersonBtnClicked();
 
+    // The setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& lblPaidCount() const { return lblPaidCount_; }
+    void setLblPaidCount(std::shared_ptr<ui::Label> value) { lblPaidCount_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblUnpaidCount() const { return lblUnpaidCount_; }
+    void setLblUnpaidCount(std::shared_ptr<ui::Label> value) { lblUnpaidCount_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& imgPaidBG() const { return imgPaidBG_; }
+    void setImgPaidBG(std::shared_ptr<ui::ImageView> value) { imgPaidBG_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& imgUnpaidBG() const { return imgUnpaidBG_; }
+    void setImgUnpaidBG(std::shared_ptr<ui::ImageView> value) { imgUnpaidBG_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& spinnerView() const { return spinnerView_; }
+    void setSpinnerView(std::shared_ptr<ui::ImageView> value) { spinnerView_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
+    void setSpinnerShadow(std::shared_ptr<ui::ImageView> value) { spinnerShadow_ = std::move(value); }
     const std::shared_ptr<ui::TapGestureRecognizer>& paidTapGes() const { return paidTapGes_; }
+    void setPaidTapGes(std::shared_ptr<ui::TapGestureRecognizer> value) { paidTapGes_ = std::move(value); }
     const std::shared_ptr<ui::TapGestureRecognizer>& unpaidTapGes() const { return unpaidTapGes_; }
+    void setUnpaidTapGes(std::shared_ptr<ui::TapGestureRecognizer> value) { unpaidTapGes_ = std::move(value); }
     const std::shared_ptr<ui::Button>& btnOrderManage() const { return btnOrderManage_; }
     const std::shared_ptr<ui::Button>& btnLinkPerson() const { return btnLinkPerson_; }
 

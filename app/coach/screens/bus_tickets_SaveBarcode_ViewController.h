@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 #include "app/coach/core/bus_tickets_orderticketresponse.h"
@@ -46,11 +47,17 @@ public:
 
     const std::optional<bus_tickets_order_center_orderdetail>& orderDetail() const { return orderDetail_; }
     void setOrderDetail(std::optional<bus_tickets_order_center_orderdetail> order) { orderDetail_ = std::move(order); }
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::View>& barcodeContainerView() const { return barcodeContainerView_; }
+    void setBarcodeContainerView(std::shared_ptr<ui::View> value) { barcodeContainerView_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& imgViewbarcode() const { return imgViewbarcode_; }
+    void setImgViewbarcode(std::shared_ptr<ui::ImageView> value) { imgViewbarcode_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblBarcode() const { return lblBarcode_; }
+    void setLblBarcode(std::shared_ptr<ui::Label> value) { lblBarcode_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblRoute() const { return lblRoute_; }
+    void setLblRoute(std::shared_ptr<ui::Label> value) { lblRoute_ = std::move(value); }
     const std::shared_ptr<ui::View>& footView() const { return footView_; }
+    void setFootView(std::shared_ptr<ui::View> value) { footView_ = std::move(value); }
     const std::shared_ptr<ui::Button>& btnSave() const { return btnSave_; }
 
 protected:

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
 #include "app/coach/screens/bus_tickets_PickLinkPerson_ViewController.h"
@@ -45,9 +46,13 @@ public:
     std::string className() const override { return "bus_tickets_CustomerView"; }
 
     const std::shared_ptr<ui::Label>& txtName() const { return txtName_; }
+    void setTxtName(std::shared_ptr<ui::Label> value) { txtName_ = std::move(value); }
     const std::shared_ptr<ui::Label>& txtIDNumber() const { return txtIDNumber_; }
+    void setTxtIDNumber(std::shared_ptr<ui::Label> value) { txtIDNumber_ = std::move(value); }
     const std::shared_ptr<ui::Label>& txtMobileNumber() const { return txtMobileNumber_; }
+    void setTxtMobileNumber(std::shared_ptr<ui::Label> value) { txtMobileNumber_ = std::move(value); }
     const std::shared_ptr<ui::Button>& closeBTN() const { return closeBTN_; }
+    void setCloseBTN(std::shared_ptr<ui::Button> value) { closeBTN_ = std::move(value); }
 
 protected:
     explicit bus_tickets_CustomerView(const ui::Rect& frame) : ui::View(frame) {}

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "app/coach/base/bus_tickets_BaseViewController.h"
@@ -54,11 +55,21 @@ public:
 
     const std::optional<bus_tickets_order_center_orderdetail>& orderDetail() const { return orderDetail_; }
     void setOrderDetail(std::optional<bus_tickets_order_center_orderdetail> order) { orderDetail_ = std::move(order); }
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& lblTicketNumber() const { return lblTicketNumber_; }
+    void setLblTicketNumber(std::shared_ptr<ui::Label> value) { lblTicketNumber_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblTicketAmount() const { return lblTicketAmount_; }
+    void setLblTicketAmount(std::shared_ptr<ui::Label> value) { lblTicketAmount_ = std::move(value); }
     const std::shared_ptr<ui::Label>& lblTicketCount() const { return lblTicketCount_; }
+    void setLblTicketCount(std::shared_ptr<ui::Label> value) { lblTicketCount_ = std::move(value); }
     const std::shared_ptr<ui::TextField>& txtMail() const { return txtMail_; }
+    void setTxtMail(std::shared_ptr<ui::TextField> value) { txtMail_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& imgViewBarcode() const { return imgViewBarcode_; }
+    void setImgViewBarcode(std::shared_ptr<ui::ImageView> value) { imgViewBarcode_ = std::move(value); }
+    const std::shared_ptr<ui::ImageView>& imgSpinner() const { return imgSpinner_; }
+    void setImgSpinner(std::shared_ptr<ui::ImageView> value) { imgSpinner_ = std::move(value); }
+    const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
+    void setSpinnerShadow(std::shared_ptr<ui::ImageView> value) { spinnerShadow_ = std::move(value); }
     const std::shared_ptr<ui::Button>& btnSend() const { return btnSend_; }
 
 protected:

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/disclose/comments/DiscloseCommentLayout.h"
 #include "platform/ui/views/View.h"
@@ -27,11 +28,17 @@ public:
     void showReply(const Disclose_CommentRecord& reply, const disclose_comments::RowGeometry& geometry);
 
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    void setNameLabel(std::shared_ptr<ui::Label> value) { nameLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    void setTimeLabel(std::shared_ptr<ui::Label> value) { timeLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    void setContentLabel(std::shared_ptr<ui::Label> value) { contentLabel_ = std::move(value); }
     const std::shared_ptr<ui::View>& leftLabel() const { return leftLabel_; }
+    void setLeftLabel(std::shared_ptr<ui::View> value) { leftLabel_ = std::move(value); }
     const std::shared_ptr<ui::View>& rightLabel() const { return rightLabel_; }
+    void setRightLabel(std::shared_ptr<ui::View> value) { rightLabel_ = std::move(value); }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    void setJubaoBtn(std::shared_ptr<ui::Button> value) { jubaoBtn_ = std::move(value); }
 
 protected:
     Disclose_CommentRowView(const ui::Rect& frame, double tableWidth) : ui::View(frame), tableWidth_(tableWidth) {}

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/disclose/comments/DiscloseCommentLayout.h"
 #include "platform/ui/views/View.h"
@@ -51,10 +52,15 @@ public:
     std::shared_ptr<Disclose_CommentSectionViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<Disclose_CommentSectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    void setNameLabel(std::shared_ptr<ui::Label> value) { nameLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    void setTimeLabel(std::shared_ptr<ui::Label> value) { timeLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    void setContentLabel(std::shared_ptr<ui::Label> value) { contentLabel_ = std::move(value); }
     const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
+    void setCommentButton(std::shared_ptr<ui::Button> value) { commentButton_ = std::move(value); }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    void setJubaoBtn(std::shared_ptr<ui::Button> value) { jubaoBtn_ = std::move(value); }
     // The line under a comment without replies; nothing otherwise.
     const std::shared_ptr<ui::View>& separator() const { return separator_; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -28,13 +29,22 @@ public:
     // The button's action: tells the delegate.
     void backToUI(ui::Button& sender);
 
+    // The setters of the pieces only replace the stored pointer; the view
+    // already shown stays in the panel until the caller removes it.
     const std::shared_ptr<ui::ImageView>& upLineImage() const { return upLineImage_; }
+    void setUpLineImage(std::shared_ptr<ui::ImageView> line) { upLineImage_ = std::move(line); }
     const std::shared_ptr<ui::ImageView>& downLineImage() const { return downLineImage_; }
+    void setDownLineImage(std::shared_ptr<ui::ImageView> line) { downLineImage_ = std::move(line); }
     const std::shared_ptr<ui::ImageView>& leftLineImage() const { return leftLineImage_; }
+    void setLeftLineImage(std::shared_ptr<ui::ImageView> line) { leftLineImage_ = std::move(line); }
     const std::shared_ptr<ui::ImageView>& rightLineImage() const { return rightLineImage_; }
+    void setRightLineImage(std::shared_ptr<ui::ImageView> line) { rightLineImage_ = std::move(line); }
     const std::shared_ptr<ui::Label>& title() const { return title_; }
+    void setTitle(std::shared_ptr<ui::Label> label) { title_ = std::move(label); }
     const std::shared_ptr<ui::Label>& content() const { return content_; }
+    void setContent(std::shared_ptr<ui::Label> label) { content_ = std::move(label); }
     const std::shared_ptr<ui::Button>& btn_ok() const { return btnOk_; }
+    void setBtn_ok(std::shared_ptr<ui::Button> button) { btnOk_ = std::move(button); }
     const std::string& str_content() const { return strContent_; }
     void setStr_content(std::string text) { strContent_ = std::move(text); }
     const std::string& str_title() const { return strTitle_; }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/View.h"
@@ -30,10 +31,15 @@ public:
     void showImage(const ui::ImagePtr& image);
     void fullBtnPressed();
 
+    // The setters replace the stored pointer only; the view shown stays.
     const std::shared_ptr<ui::ImageView>& bottonImageView() const { return bottonImageView_; }
+    void setBottonImageView(std::shared_ptr<ui::ImageView> value) { bottonImageView_ = std::move(value); }
     const std::shared_ptr<ui::Button>& fullButton() const { return fullButton_; }
+    void setFullButton(std::shared_ptr<ui::Button> value) { fullButton_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& boundImageView() const { return boundImageView_; }
+    void setBoundImageView(std::shared_ptr<ui::ImageView> value) { boundImageView_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& upImageView() const { return upImageView_; }
+    void setUpImageView(std::shared_ptr<ui::ImageView> value) { upImageView_ = std::move(value); }
 
     // The size a picture of `size` is shown at.
     static ui::Size fittedSize(ui::Size size);

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/base/Value.h"
 #include "platform/ui/image/Image.h"
@@ -45,13 +46,24 @@ public:
     const ui::ImagePtr& defaultImg() const { return defaultImg_; }
     void setDefaultImg(ui::ImagePtr image) { defaultImg_ = std::move(image); }
 
+    // The setters only replace the stored value (a view already shown stays
+    // where it is until the caller moves it).
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
+    void setImageView(std::shared_ptr<ui::ImageView> view) { imageView_ = std::move(view); }
     // Made on first use; every call centres it.
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndcator();
+    void setActivityIndcator(std::shared_ptr<ui::ActivityIndicatorView> spinner) {
+        activityIndcator_ = std::move(spinner);
+    }
     const std::shared_ptr<net::URLConnection>& imageConnection() const { return imageConnection_; }
+    void setImageConnection(std::shared_ptr<net::URLConnection> connection) {
+        imageConnection_ = std::move(connection);
+    }
     // The running download's bytes and response.
     const base::Data& imageData() const { return imageData_; }
+    void setImageData(base::Data data) { imageData_ = std::move(data); }
     const std::shared_ptr<const net::URLResponse>& imageResponse() const { return imageResponse_; }
+    void setImageResponse(std::shared_ptr<const net::URLResponse> response) { imageResponse_ = std::move(response); }
 
     // The connection's calls.
     void connectionDidReceiveResponse(net::URLConnection& connection,

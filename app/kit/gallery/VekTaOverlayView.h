@@ -18,6 +18,7 @@ public:
     // Replaces an earlier action.
     void addActionWhenTouch(std::function<void()> action) { block_ = std::move(action); }
     const std::function<void()>& block() const { return block_; }
+    void setBlock(std::function<void()> action) { block_ = std::move(action); }
 
     // Runs the action for a point inside; never answers a view of its own.
     std::shared_ptr<ui::View> hitTest(ui::Point point, const ui::Event* event) override;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/View.h"
@@ -40,8 +41,11 @@ public:
     // The height the text needs in the label's font wrapped to `width`.
     double heightForText(const std::string& text, double width) const;
 
+    // The setters replace the stored pointer only; the view shown stays.
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    void setScrollView(std::shared_ptr<ui::ScrollView> value) { scrollView_ = std::move(value); }
     const std::shared_ptr<ui::Label>& label() const { return label_; }
+    void setLabel(std::shared_ptr<ui::Label> value) { label_ = std::move(value); }
 
 protected:
     explicit VekTaTextView(const ui::Rect& frame) : ui::View(frame) {}

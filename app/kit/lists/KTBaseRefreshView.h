@@ -58,12 +58,19 @@ public:
     void setCurrentPage(std::int64_t page) { currentPage_ = page; }
 
     // --- parts ---------------------------------------------------------------
+    // The three made on first use; their setters replace the stored pointer
+    // only (a part already shown stays until the caller removes it).
     const std::shared_ptr<ui::TableView>& baseTable();
+    void setBaseTable(std::shared_ptr<ui::TableView> table) { baseTable_ = std::move(table); }
     std::vector<base::Value>& baseListArr() { return baseListArr_; }
     void setBaseListArr(std::vector<base::Value> rows) { baseListArr_ = std::move(rows); }
     const std::shared_ptr<sdk::ElasticRefreshView>& slimeView();
+    void setSlimeView(std::shared_ptr<sdk::ElasticRefreshView> view) { slimeView_ = std::move(view); }
     // Places (and on first use makes) the footer below the content.
     const std::shared_ptr<GlimRefreshTableFooterView>& refreshFooterView();
+    void setRefreshFooterView(std::shared_ptr<GlimRefreshTableFooterView> view) {
+        refreshFooterView_ = std::move(view);
+    }
     const std::shared_ptr<QVGlimRefreshTableHeaderView>& refreshHeadView() const { return refreshHeadView_; }
     void setRefreshHeadView(std::shared_ptr<QVGlimRefreshTableHeaderView> v) { refreshHeadView_ = std::move(v); }
     const std::shared_ptr<ui::View>& endView() const { return endView_; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/lists/VekTaNGridBaseCell.h"
@@ -96,7 +97,9 @@ public:
     // The load-more strip follows at the next reloadData().
     void setBCanLoadingMore(bool can) { bCanLoadingMore_ = can; }
     bool bLoadingMore() const { return bLoadingMore_; }
+    void setBLoadingMore(bool loading) { bLoadingMore_ = loading; }
     bool bReloading() const { return bReloading_; }
+    void setBReloading(bool reloading) { bReloading_ = reloading; }
     std::int32_t cellsLayoutStyle() const { return cellsLayoutStyle_; }
     void setCellsLayoutStyle(std::int32_t style) { cellsLayoutStyle_ = style; }
 
@@ -111,20 +114,36 @@ public:
     void loadMore(ui::View& sender) override;
 
     // --- state for subclasses and tests --------------------------------------
+    // The setters only store; the next reloadData() works everything out
+    // again.
     long lastRowMissingCellIndex() const { return lastRowMissingCellIndex_; }
+    void setLastRowMissingCellIndex(long index) { lastRowMissingCellIndex_ = index; }
     long firstRowVisible() const { return firstRowVisible_; }
+    void setFirstRowVisible(long row) { firstRowVisible_ = row; }
     long lastRowVisible() const { return lastRowVisible_; }
+    void setLastRowVisible(long row) { lastRowVisible_ = row; }
     std::uint64_t rowsHeight() const { return rowsHeight_; }
+    void setRowsHeight(std::uint64_t height) { rowsHeight_ = height; }
     std::uint64_t rowsCount() const { return rowsCount_; }
+    void setRowsCount(std::uint64_t count) { rowsCount_ = count; }
     const std::vector<std::shared_ptr<VekTaNGridBaseCell>>& visibleCells() const { return visibleCells_; }
     const std::map<ui::IndexPath, std::shared_ptr<VekTaNGridBaseCell>>& visibleCellIndexPath() const {
         return visibleCellIndexPath_;
     }
+    void setVisibleCellIndexPath(std::map<ui::IndexPath, std::shared_ptr<VekTaNGridBaseCell>> cells) {
+        visibleCellIndexPath_ = std::move(cells);
+    }
     const std::map<long, long>& cellSumAtRowDict() const { return cellSumAtRowDict_; }
+    void setCellSumAtRowDict(std::map<long, long> sums) { cellSumAtRowDict_ = std::move(sums); }
     const std::map<long, std::vector<ui::Rect>>& allCellsFrame() const { return allCellsFrame_; }
+    void setAllCellsFrame(std::map<long, std::vector<ui::Rect>> frames) { allCellsFrame_ = std::move(frames); }
     std::size_t recyclePoolSize(const std::string& identifier) const;
+    // A header or load-more view set here replaces the stored one only; the
+    // view shown stays in the grid until the grid removes it.
     const std::shared_ptr<VekTaNGridRefreshView>& refreshHeaderView() const { return refreshHeaderView_; }
+    void setRefreshHeaderView(std::shared_ptr<VekTaNGridRefreshView> view) { refreshHeaderView_ = std::move(view); }
     const std::shared_ptr<VekTaNGridViewLoadMoreView>& loadMoreCell() const { return loadMoreCell_; }
+    void setLoadMoreCell(std::shared_ptr<VekTaNGridViewLoadMoreView> view) { loadMoreCell_ = std::move(view); }
 
     long getItemsCount();
     void getRowsCount();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
 #include "platform/base/Value.h"
@@ -93,9 +94,12 @@ public:
 
     // ---- read back ----
     const std::shared_ptr<Subject>& subject() const { return subject_; }
+    void setSubject(std::shared_ptr<Subject> value) { subject_ = std::move(value); }
     const base::Array& newsList() const { return newsList_; }
     const std::shared_ptr<SubjectView>& subjectView() const { return subjectView_; }
+    void setSubjectView(std::shared_ptr<SubjectView> value) { subjectView_ = std::move(value); }
     const std::shared_ptr<ui::View>& tableContainer() const { return tableContainer_; }
+    void setTableContainer(std::shared_ptr<ui::View> value) { tableContainer_ = std::move(value); }
     const std::shared_ptr<ui::TableView>& subjectsTableView() const { return subjectsTableView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& subjectListUpdatingIndicator() const {
         return subjectListUpdatingIndicator_;

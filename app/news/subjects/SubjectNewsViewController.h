@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/controllers/ViewController.h"
 
@@ -37,7 +38,9 @@ public:
     void goBack();
 
     const std::shared_ptr<NewsListView>& subjectList() const { return subjectList_; }
+    void setSubjectList(std::shared_ptr<NewsListView> value) { subjectList_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
+    void setNavBarImage(std::shared_ptr<ui::ImageView> value) { navBarImage_ = std::move(value); }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
 

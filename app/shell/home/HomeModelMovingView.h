@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
     bool getIsYesMovingBool() const override { return currentBool_; }
     void toPushNextPage(const base::Dictionary* record) override;
 
+    std::shared_ptr<HomeModelMovingViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<HomeModelMovingViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // ---- the drag ----

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/banners/QV_LoopScrollerView.h"
 #include "app/kit/lists/GlimRefreshTableHeaderView.h"
@@ -151,6 +152,7 @@ public:
     const std::shared_ptr<HomeAdView_four>& adView_four() const { return adView_four_; }
     const std::shared_ptr<HomeAdView_five>& adView_five() const { return adView_five_; }
     const std::shared_ptr<GlimRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
+    void setRefreshHeaderView(std::shared_ptr<GlimRefreshTableHeaderView> value) { refreshHeaderView_ = std::move(value); }
 
 protected:
     QVHomePageViewController() = default;

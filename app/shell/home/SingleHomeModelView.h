@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/base/Value.h"
 #include "platform/ui/image/Image.h"
@@ -60,6 +61,8 @@ public:
 
     const base::Dictionary& currentDic() const { return currentDic_; }
     const std::string& modelTitle() const { return modelTitle_; }
+    // Stores the matching title only; the label keeps the text it shows.
+    void setModelTitle(std::string title) { modelTitle_ = std::move(title); }
     std::shared_ptr<SingleHomeModelDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<SingleHomeModelDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ModuleDragState> superPushView() const { return superPushView_.lock(); }
@@ -68,6 +71,7 @@ public:
     const std::shared_ptr<ui::Button>& modelButton() const { return modelButton_; }
     const std::shared_ptr<ui::Label>& modelTitleLabel() const { return modelTitleLabel_; }
     const std::shared_ptr<ui::ImageView>& modelImage() const { return modelImage_; }
+    void setModelImage(std::shared_ptr<ui::ImageView> value) { modelImage_ = std::move(value); }
 
 protected:
     explicit SingleHomeModelView(const ui::Rect& frame) : ui::View(frame) {}

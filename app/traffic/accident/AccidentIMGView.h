@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/View.h"
 
@@ -26,8 +27,11 @@ public:
     static std::shared_ptr<AccidentIMGView> loadFromInterfaceFile();
 
     const std::shared_ptr<ui::ImageView>& downIMG() const { return downIMG_; }
+    void setDownIMG(std::shared_ptr<ui::ImageView> value) { downIMG_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& backIMG() const { return backIMG_; }
+    void setBackIMG(std::shared_ptr<ui::ImageView> value) { backIMG_ = std::move(value); }
     const std::shared_ptr<ui::Button>& DismissBTN() const { return DismissBTN_; }
+    void setDismissBTN(std::shared_ptr<ui::Button> value) { DismissBTN_ = std::move(value); }
 
 protected:
     explicit AccidentIMGView(const ui::Rect& frame) : ui::View(frame) {}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/traffic/list/TrafficVoiceRow.h"
@@ -77,6 +78,7 @@ public:
     const std::vector<std::shared_ptr<ui::ImageView>>& thumbnails() const { return thumbnails_; }
     const std::shared_ptr<ui::View>& singleIView() const { return singleIView_; }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    void setJubaoBtn(std::shared_ptr<ui::Button> value) { jubaoBtn_ = std::move(value); }
 
 protected:
     explicit Traffic_Replay_Cell(const std::string& reuseIdentifier);

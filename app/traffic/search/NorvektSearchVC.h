@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "platform/base/Value.h"
@@ -84,15 +85,24 @@ public:
     void onCompleted(const sdk::SpeechError& error) override;
 
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
+    void setSearchField(std::shared_ptr<ui::TextField> value) { searchField_ = std::move(value); }
     const std::shared_ptr<ui::TableView>& searchTable() const { return searchTable_; }
+    void setSearchTable(std::shared_ptr<ui::TableView> value) { searchTable_ = std::move(value); }
     const std::shared_ptr<ui::TableView>& resultTable() const { return resultTable_; }
+    void setResultTable(std::shared_ptr<ui::TableView> value) { resultTable_ = std::move(value); }
     const std::shared_ptr<ui::View>& popView() const { return popView_; }
     const std::shared_ptr<ui::ImageView>& microphone() const { return microphone_; }
     const std::shared_ptr<ui::Button>& confirmButton() const { return confirm_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     const base::Array& favourites() const { return array_; }
-    const base::Array& recommended() const { return recomendArr_; }
-    const base::Array& results() const { return resultArr_; }
+    const base::Array& recomendArr() const { return recomendArr_; }
+    void setRecomendArr(base::Array streets) { recomendArr_ = std::move(streets); }
+    const base::Array& resultArr() const { return resultArr_; }
+    void setResultArr(base::Array streets) { resultArr_ = std::move(streets); }
+    const std::shared_ptr<sdk::SpeechRecognizer>& speechRecognizer() const { return speechRecognizer_; }
+    void setSpeechRecognizer(std::shared_ptr<sdk::SpeechRecognizer> recognizer) {
+        speechRecognizer_ = std::move(recognizer);
+    }
     const std::string& searchString() const { return searchString_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
     // Two flags of the screen that nothing sets: both stay false.

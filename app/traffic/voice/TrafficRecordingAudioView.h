@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/Value.h"
 #include "platform/media/AudioPlayer.h"
@@ -102,8 +103,11 @@ public:
     bool recognizerBool() const { return recognizerBool_; }
 
     int secondRecod() const { return secondRecod_; }
+    void setSecondRecod(int seconds) { secondRecod_ = seconds; }
     const std::shared_ptr<ui::TextView>& resultView() const { return resultView_; }
+    void setResultView(std::shared_ptr<ui::TextView> value) { resultView_ = std::move(value); }
     const std::string& audioUrl() const { return audioUrl_; }
+    void setAudioUrl(std::string address) { audioUrl_ = std::move(address); }
 
     // The category the tag chooses.
     static std::string uploadCategory(long tag);

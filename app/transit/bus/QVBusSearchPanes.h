@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/lists/KTBaseRefreshView.h"
@@ -57,6 +58,7 @@ public:
     const std::shared_ptr<ui::TextField>& searchTextF() const { return searchTextF_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     // Called with the line of a tapped result row.
+    const Result& result() const { return result_; }
     void setResult(Result result) { result_ = std::move(result); }
 
     // Starts / stops observing every text field's changes.

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "app/transit/bus/TransferSearchPane.h"
@@ -33,6 +34,7 @@ public:
     std::string className() const override { return "QVBusViewController"; }
 
     const std::shared_ptr<sdk::StripeSegmentedControl>& segmentedCtr() const { return segmentedCtr_; }
+    void setSegmentedCtr(std::shared_ptr<sdk::StripeSegmentedControl> value) { segmentedCtr_ = std::move(value); }
     const std::shared_ptr<ui::ScrollView>& busScrollView() const { return busScrollView_; }
     const std::shared_ptr<QVBusLineV>& busLineV() const { return busLineV_; }
     const std::shared_ptr<QVBusStationV>& stationV() const { return stationV_; }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/video/live/LiveDetailCustomCell.h"
 #include "app/video/models/PZLiveModel.h"
@@ -30,16 +31,23 @@ public:
     static std::shared_ptr<LMLiveDetailTableView> create();
     std::string className() const override { return "LMLiveDetailTableView"; }
 
+    std::shared_ptr<LMLiveDetailTableViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<LMLiveDetailTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
     // The day, "yyyy-M-dd".
     void setTimeInterval(std::string day) { timeInterval_ = std::move(day); }
     const std::string& timeInterval() const { return timeInterval_; }
+    const std::shared_ptr<PZLiveChannelModel>& channelModel() const { return channelModel_; }
     void setChannelModel(std::shared_ptr<PZLiveChannelModel> model) { channelModel_ = std::move(model); }
 
+    // The setters below only store; the table shows new rows at its next
+    // reload, and a table view set here replaces the stored pointer only.
     const base::Array& detailListArray() const { return detailListArray_; }
+    void setDetailListArray(base::Array rows) { detailListArray_ = std::move(rows); }
     // The cell of the row on air, once made.
     const std::shared_ptr<LiveDetailCustomCell>& currentCell() const { return currentCell_; }
+    void setCurrentCell(std::shared_ptr<LiveDetailCustomCell> cell) { currentCell_ = std::move(cell); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    void setTableView(std::shared_ptr<ui::TableView> table) { tableView_ = std::move(table); }
 
     void willMoveToSuperview(ui::View* newSuperview) override;
     void layoutSubviews() override;

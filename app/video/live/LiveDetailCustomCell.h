@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/base/Value.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -43,8 +44,12 @@ public:
 
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    // Replaces the stored pointer only; the label shown stays in the row.
+    void setTitleLabel(std::shared_ptr<ui::Label> label) { titleLabel_ = std::move(label); }
     const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
     const base::Value& dicT() const { return dicT_; }
+    // Stores the entry without showing it (bulidCellContentWsModel shows one).
+    void setDicT(base::Value entry) { dicT_ = std::move(entry); }
     Timing timing() const { return timing_; }
 
 protected:

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/banners/QVModelChannel.h"
@@ -69,9 +70,16 @@ public:
     void shareButtonPressed(ui::Button& sender);
     void uploadcommentsNumberData(const std::string& text);
 
+    // The setters below only store the value; the screen acts on it at its
+    // next step that reads it.
+    const std::string& playUStr() const { return playUStr_; }
+    void setPlayUStr(std::string address) { playUStr_ = std::move(address); }
     const std::string& playURL() const { return playURL_; }
+    void setPlayURL(std::string address) { playURL_ = std::move(address); }
     const std::string& tssStr() const { return tssStr_; }
+    void setTssStr(std::string tss) { tssStr_ = std::move(tss); }
     const std::shared_ptr<LiveDetailCustomCell>& currentCell() const { return currentCell_; }
+    void setCurrentCell(std::shared_ptr<LiveDetailCustomCell> cell) { currentCell_ = std::move(cell); }
     const std::vector<std::shared_ptr<LMLiveDetailTableView>>& guides() const { return guides_; }
     // The guide built last, today's.
     std::shared_ptr<LMLiveDetailTableView> detailTV() const { return guides_.empty() ? nullptr : guides_.back(); }
@@ -79,6 +87,7 @@ public:
     const std::shared_ptr<ui::Button>& playButton() const { return playBtn_; }
     const std::shared_ptr<ui::Button>& commentNumButton() const { return commentNumButton_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
+    void setCommentView(std::shared_ptr<QVCommentView> view) { commentView_ = std::move(view); }
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }
     PlayTracking* tracking() const { return tracking_.get(); }
     // The tracking objects the screen holds through its tracking (none

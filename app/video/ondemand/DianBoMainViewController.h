@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "platform/base/Value.h"
@@ -42,6 +43,7 @@ public:
     void pushDianBoListView(ui::Button& sender);
 
     const base::Array& myArray() const { return myArray_; }
+    void setMyArray(base::Array rows) { myArray_ = std::move(rows); }
     const std::shared_ptr<ui::TableView>& myTable() const { return myTable_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
 

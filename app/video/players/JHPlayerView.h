@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/video/players/JHPlayerLayer.h"
 #include "app/video/players/JHPlayerToolView.h"
@@ -91,11 +92,18 @@ public:
     void setDelegate(std::weak_ptr<JHPlayerViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<JHPlayerViewDelegate> delegate() const { return delegate_.lock(); }
 
+    // The three view setters only replace the stored pointer; the view
+    // shown stays in the player until the caller removes it.
     const std::shared_ptr<JHPlayerToolView>& toolView() const { return toolView_; }
+    void setToolView(std::shared_ptr<JHPlayerToolView> bar) { toolView_ = std::move(bar); }
     const std::shared_ptr<ui::ImageView>& coverImgView() const { return coverImgView_; }
+    void setCoverImgView(std::shared_ptr<ui::ImageView> cover) { coverImgView_ = std::move(cover); }
     const std::shared_ptr<JHPlayerLayer>& playerLayer() const { return playerLayer_; }
+    void setPlayerLayer(std::shared_ptr<JHPlayerLayer> layer) { playerLayer_ = std::move(layer); }
     const std::shared_ptr<media::Player>& player() const { return player_; }
+    void setPlayer(std::shared_ptr<media::Player> player);
     const std::shared_ptr<media::PlayerItem>& playerItem() const { return playerItem_; }
+    void setPlayerItem(std::shared_ptr<media::PlayerItem> item);
     bool preparing() const { return asset_ != nullptr; }
     bool hasTimeObserver() const { return timeObserver_.has_value(); }
 
@@ -120,8 +128,6 @@ private:
     void assetFailedToPrepareForPlayback(const fnd::Error& error);
     void playNow();
 
-    void setPlayerItem(std::shared_ptr<media::PlayerItem> item);
-    void setPlayer(std::shared_ptr<media::Player> player);
     void itemStatusChanged();
     void likelyToKeepUpChanged();
     void itemNotified(const fnd::Notification& notification);

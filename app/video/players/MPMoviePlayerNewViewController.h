@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/video/models/QVLLiveModel.h"
 #include "app/video/players/PlayerOperationDelegates.h"
@@ -73,6 +74,10 @@ public:
     const std::shared_ptr<QVLLiveModel>& model() const { return model_; }
     void setModel(std::shared_ptr<QVLLiveModel> model) { model_ = std::move(model); }
     const std::shared_ptr<sdk::VideoPlay>& gsPlay() const { return gsPlay_; }
+    const std::shared_ptr<PlayTrackVodMetaInfoImplA>& vodInfoProvider() const { return vodInfoProvider_; }
+    void setVodInfoProvider(std::shared_ptr<PlayTrackVodMetaInfoImplA> provider) {
+        vodInfoProvider_ = std::move(provider);
+    }
     void setGsPlay(std::shared_ptr<sdk::VideoPlay> play) { gsPlay_ = std::move(play); }
     void setRefershData(std::function<void()> block) { refershData_ = std::move(block); }
     const std::function<void()>& refershData() const { return refershData_; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/video/players/PlayerOperationDelegates.h"
 #include "platform/ui/views/View.h"
@@ -30,6 +31,7 @@ public:
     void setMinimumValue(float value) { minimumValue_ = value; }
     float maximumValue() const { return maximumValue_; }
     void setMaximumValue(float value) { maximumValue_ = value; }
+    std::shared_ptr<ToChangeSoundOperationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToChangeSoundOperationDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<ui::ImageView>& knob() const { return knob_; }

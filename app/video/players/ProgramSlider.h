@@ -33,6 +33,7 @@ public:
     int decimalPlaces() const { return decimalPlaces_; }
     void setDecimalPlaces(int places) { decimalPlaces_ = places; }
     bool thumbOn() const { return thumbOn_; }
+    void setThumbOn(bool on) { thumbOn_ = on; }
 
     float xForValue(float value) const;
     float valueForX(float x) const;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/MoviePlayerController.h"
@@ -38,6 +39,9 @@ public:
 
     void setDelegate(std::weak_ptr<VekTaMovieViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<media::MoviePlayerController>& moviePlayerController() const { return moviePlayerController_; }
+    void setMoviePlayerController(std::shared_ptr<media::MoviePlayerController> value) {
+        moviePlayerController_ = std::move(value);
+    }
     const std::shared_ptr<ui::ViewController>& overlayController() const { return overlayController_; }
     void setOverlayController(std::shared_ptr<ui::ViewController> overlay) { overlayController_ = std::move(overlay); }
     bool isPlaying() const { return isPlaying_; }

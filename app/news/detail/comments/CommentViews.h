@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -34,11 +35,18 @@ public:
     void jubaoBtnPressed(ui::Button& sender);
     void buttonPressed(ui::Button& sender);
 
+    // The setters only replace the stored pointer; the view shown stays in
+    // the header until the caller removes it.
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    void setNameLabel(std::shared_ptr<ui::Label> label) { nameLabel_ = std::move(label); }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    void setTimeLabel(std::shared_ptr<ui::Label> label) { timeLabel_ = std::move(label); }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    void setContentLabel(std::shared_ptr<ui::Label> label) { contentLabel_ = std::move(label); }
     const std::shared_ptr<ui::Button>& commentButton() const { return commentButton_; }
+    void setCommentButton(std::shared_ptr<ui::Button> button) { commentButton_ = std::move(button); }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    void setJubaoBtn(std::shared_ptr<ui::Button> button) { jubaoBtn_ = std::move(button); }
     std::shared_ptr<ToCommentSectionViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToCommentSectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -66,10 +74,19 @@ public:
 
     void showReply(const std::string& author, const std::string& time, const std::string& text);
 
+    // The setters only replace the stored pointer, as in the header above.
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    void setNameLabel(std::shared_ptr<ui::Label> label) { nameLabel_ = std::move(label); }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
+    void setTimeLabel(std::shared_ptr<ui::Label> label) { timeLabel_ = std::move(label); }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    void setContentLabel(std::shared_ptr<ui::Label> label) { contentLabel_ = std::move(label); }
+    const std::shared_ptr<ui::View>& leftLabel() const { return leftLabel_; }
+    void setLeftLabel(std::shared_ptr<ui::View> line) { leftLabel_ = std::move(line); }
+    const std::shared_ptr<ui::View>& rightLabel() const { return rightLabel_; }
+    void setRightLabel(std::shared_ptr<ui::View> line) { rightLabel_ = std::move(line); }
     const std::shared_ptr<ui::Button>& jubaoBtn() const { return jubaoBtn_; }
+    void setJubaoBtn(std::shared_ptr<ui::Button> button) { jubaoBtn_ = std::move(button); }
 
 protected:
     using ui::View::View;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/account/signin/AccountScreenFrame.h"
@@ -67,12 +68,18 @@ public:
     // bar lies over the screen, else 0).
     float sizeXY() const { return static_cast<float>(kit::statusBarOffset()); }
     const std::shared_ptr<ui::TableView>& myTableView() const { return tableView_; }
+    void setMyTableView(std::shared_ptr<ui::TableView> value) { tableView_ = std::move(value); }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
+    void setOperationQueue(std::shared_ptr<rt::OperationQueue> queue) { operationQueue_ = std::move(queue); }
+    void setProgress(std::shared_ptr<ProgressPanel> value) { progress_ = std::move(value); }
     const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
     // The gallery of the last image news opened, and the model it shows
     // (the one its maker handed along); both stay until the next one.
     const std::shared_ptr<ui::ViewController>& currentGarrey() const { return currentGarrey_; }
+    void setCurrentGarrey(std::shared_ptr<ui::ViewController> value) { currentGarrey_ = std::move(value); }
     const std::shared_ptr<base::Object>& currentGalleryModel() const { return currentGalleryModel_; }
+    void setCurrentGalleryModel(std::shared_ptr<base::Object> value) { currentGalleryModel_ = std::move(value); }
 
 protected:
     CollectingTimesTamp() : kit::BaseScreen(std::string()) {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/View.h"
 
@@ -45,8 +46,10 @@ public:
 
     void setDelegate(std::weak_ptr<ToChangeOrderViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Button>& button() const { return button_; }
+    void setButton(std::shared_ptr<ui::Button> value) { button_ = std::move(value); }
     const std::string& name() const { return name_; }
     long number() const { return number_; }
+    void setNumber(long number) { number_ = number; }
     const std::shared_ptr<Channel>& currentChanel() const { return currentChanel_; }
     void setCurrentChanel(std::shared_ptr<Channel> channel) { currentChanel_ = std::move(channel); }
 

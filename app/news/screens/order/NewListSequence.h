@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/news/screens/order/InforOrderView.h"
@@ -40,8 +41,13 @@ public:
 
     void setList(Channels list) { list_ = std::move(list); }
     const Channels& list() const { return list_; }
+    // The setters below only store; the grid follows at its next layout.
     const Channels& viewDataArray() const { return viewDataArray_; }
+    void setViewDataArray(Channels channels) { viewDataArray_ = std::move(channels); }
     const std::vector<ui::Point>& cardsViewCenterArray() const { return cardsViewCenterArray_; }
+    void setCardsViewCenterArray(std::vector<ui::Point> centres) { cardsViewCenterArray_ = std::move(centres); }
+    std::shared_ptr<InforOrderView> draggingItem() const { return draggingItem_.lock(); }
+    void setDraggingItem(std::weak_ptr<InforOrderView> item) { draggingItem_ = std::move(item); }
     const std::shared_ptr<ui::View>& myView() const { return myView_; }
     bool isShake() const { return isShake_; }
     // The button whose column is at `index` of the order now.

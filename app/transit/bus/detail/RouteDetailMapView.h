@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Value.h"
@@ -41,6 +42,8 @@ public:
     void viewWillDisappear();
 
     const std::string& lineNum() const { return lineNum_; }
+    // Stored only; the search made at creation used the name given then.
+    void setLineNum(std::string name) { lineNum_ = std::move(name); }
     const base::Array& stationArray() const { return stationArray_; }
     const std::vector<sdk::PoiInfo>& busPoiArray() const { return busPoiArray_; }
     const std::shared_ptr<sdk::MapView>& mapView() const { return mapView_; }

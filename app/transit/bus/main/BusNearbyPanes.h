@@ -158,6 +158,7 @@ class NewRouteSearchView : public BusNearbyPane {
 public:
     static std::shared_ptr<NewRouteSearchView> create(const ui::Rect& frame);
     std::string className() const override { return "NewRouteSearchView"; }
+    std::shared_ptr<RouteSearchViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<RouteSearchViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Button>& nearRoute() const { return nearButton(); }
     const std::shared_ptr<ui::Button>& saveRoute() const { return saveButton(); }
@@ -185,6 +186,7 @@ class NewStationSearchView : public BusNearbyPane {
 public:
     static std::shared_ptr<NewStationSearchView> create(const ui::Rect& frame);
     std::string className() const override { return "NewStationSearchView"; }
+    std::shared_ptr<StationSearchViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<StationSearchViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Button>& nearStation() const { return nearButton(); }
     const std::shared_ptr<ui::Button>& saveStation() const { return saveButton(); }

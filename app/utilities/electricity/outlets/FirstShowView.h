@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Value.h"
@@ -84,8 +85,11 @@ public:
     void buttonClicked01(ui::Button& sender);
 
     const std::shared_ptr<sdk::MapView>& mMapView() const { return mMapView_; }
+    void setMMapView(std::shared_ptr<sdk::MapView> value) { mMapView_ = std::move(value); }
     const std::shared_ptr<ui::TableView>& stationTableView() const { return stationTableView_; }
+    void setStationTableView(std::shared_ptr<ui::TableView> value) { stationTableView_ = std::move(value); }
     const std::shared_ptr<ui::Button>& showSelfBtn() const { return showSelfBtn_; }
+    void setShowSelfBtn(std::shared_ptr<ui::Button> value) { showSelfBtn_ = std::move(value); }
     const std::shared_ptr<ui::View>& divider() const { return myView_; }
     bool bottomHidden() const { return bottomHidden_; }
     long showIndex() const { return showIndex_; }
