@@ -249,13 +249,21 @@ void checkInformationChannels() {
             for (const auto& id : ids) EXPECT_TRUE(waterNews.insert(id).second) << "news " << id << " in two channels";
         }
     }
-    const base::Value grid = fetch(get("http://grid.quvimarsk.test/Json?method=GetElectricitySubChannels"));
-    const Records channels = recordsAt(grid, {"list"});
-    expectModelKeys<ChannelModel>(channels, {"channel_id", "channel_name"});
-    for (const auto* channel : channels) {
-        SCOPED_TRACE(textOf(*channel, "channel_name"));
-        for (const auto& id : checkInformationPage("news", textOf(*channel, "channel_id"))) {
-            EXPECT_FALSE(waterNews.contains(id)) << "water news " << id << " under a grid channel";
+    // The grid's sub-channels, and the news channels of the electricity
+    // information screen, which reads them from an accepted reply's "data".
+    const base::Value subChannels =
+        fetch(get("http://grid.quvimarsk.test/Json?method=GetElectricitySubChannels"));
+    const base::Value newsChannels =
+        fetch(get("http://grid.quvimarsk.test/Json?method=GetElectricityInforChannels"));
+    EXPECT_EQ(newsChannels.get("errorCode").description(), "0");
+    for (const Records& channels : {recordsAt(subChannels, {"list"}), recordsAt(newsChannels, {"data"})}) {
+        EXPECT_FALSE(channels.empty());
+        expectModelKeys<ChannelModel>(channels, {"channel_id", "channel_name"});
+        for (const auto* channel : channels) {
+            SCOPED_TRACE(textOf(*channel, "channel_name"));
+            for (const auto& id : checkInformationPage("news", textOf(*channel, "channel_id"))) {
+                EXPECT_FALSE(waterNews.contains(id)) << "water news " << id << " under a grid channel";
+            }
         }
     }
 }

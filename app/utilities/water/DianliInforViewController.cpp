@@ -3,11 +3,14 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/Channel.h"
-#include "app/utilities/electricity/models/ElectricityModels.h"
-#include "app/utilities/electricity/requests/ElectricityRequests.h"
+#include "app/requests/SynchronousPost.h"
+#include "app/utilities/electricity/requests/HttpModelObject.h"
+#include "app/utilities/water/ShuiWuGetDataClass.h"
 #include "app/utilities/water/ShuiWuInforListView.h"
 #include "app/utilities/water/WaterLook.h"
-#include "platform/base/Guard.h"
+#include "platform/base/Json.h"
+#include "platform/net/URL.h"
+#include "platform/net/URLRequest.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -73,31 +76,34 @@ void DianliInforViewController::initNavigationView() {
 
 void DianliInforViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
-void DianliInforViewController::getChannelList() { reloadUpViewData(); }
-
-void DianliInforViewController::reloadUpViewData() {
-    channelRequest_ = ElectricitySubChannels::create();
-    std::weak_ptr<DianliInforViewController> weakSelf = sharedFromThis<DianliInforViewController>();
-    channelRequest_->getDataWithParameters(
-        {},
-        base::guard(weakSelf,
-                    [](DianliInforViewController& screen, const HttpModelObject::Models& models) {
-                        std::vector<std::shared_ptr<Channel>> channels;
-                        for (const auto& model : models) {
-                            const auto* record = dynamic_cast<const ChannelModel*>(model.get());
-                            if (!record) continue;
-                            auto channel = Channel::create();
-                            channel->title = record->channel_name;
-                            channel->channelId = std::to_string(record->channel_id);
-                            channels.push_back(channel);
-                        }
-                        screen.finishRequestUpViewData(channels);
-                    }),
-        // A failure leaves the bar empty, silently.
-        [](const fnd::Error&) {});
+void DianliInforViewController::getChannelList() {
+    water_look::request(std::weak_ptr<DianliInforViewController>(sharedFromThis<DianliInforViewController>()),
+                        [] { return reloadUpViewData(); },
+                        [](DianliInforViewController& screen, const std::optional<base::Value>& reply) {
+                            screen.finishRequestUpViewData(reply);
+                        });
 }
 
-void DianliInforViewController::finishRequestUpViewData(const std::vector<std::shared_ptr<Channel>>& channels) {
+std::optional<base::Value> DianliInforViewController::reloadUpViewData() {
+    auto url = net::URL::withString(HttpModelObject::baseURL() + "?method=" + kChannelMethod);
+    if (!url) return std::nullopt;
+    const auto text = SynchronousPost::sendForText(net::URLRequest::requestWithURL(std::move(url)));
+    if (!text) return std::nullopt;
+    return base::json::parse(*text);
+}
+
+void DianliInforViewController::finishRequestUpViewData(const std::optional<base::Value>& reply) {
+    if (!isAcceptedWaterReply(reply)) return;
+    const base::Array* data = reply->findArray("data");
+    if (data == nullptr) return;
+    std::vector<std::shared_ptr<Channel>> channels;
+    for (const base::Value& element : *data) {
+        if (!element.isDictionary()) continue;
+        auto channel = Channel::create();
+        channel->title = water_look::rowText(element, "channel_name");
+        channel->channelId = water_look::rowText(element, "channel_id");
+        channels.push_back(channel);
+    }
     channelsLocalArray_.insert(channelsLocalArray_.end(), channels.begin(), channels.end());
     addChannleList(channelsLocalArray_);
 }

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/utilities/electricity/channels/ChannelPagerViewController.h"
+#include "platform/base/Value.h"
 
-class ElectricitySubChannels;
 class ShuiWuInforListView;
 
 // The electricity information screen ("电力资讯"): the channel pager over the
-// power-grid information server's sub-channels ("GetElectricitySubChannels",
+// power-grid information server's news channels ("GetElectricityInforChannels",
 // asked each time the view loads), one information list of kind "1"
 // (ShuiWuInforListView) per channel, whose rows present their detail from
-// this screen. A failed request leaves the bar empty without a message.
+// this screen. Only a reply whose "errorCode" reads "0" fills the bar, from
+// its "data"; any other reply, or none, leaves the bar empty without a
+// message.
 // Presented modally; back only dismisses. Portrait only.
 //
 // It lives with the water screens because its pages are the water
@@ -36,12 +39,18 @@ public:
     void viewDidUnload() override;
     void initNavigationView();
     void popSuperView();
+    static constexpr const char* kChannelMethod = "GetElectricityInforChannels";
+
+    // Runs reloadUpViewData on a thread of its own and hands its reply to
+    // finishRequestUpViewData on the main loop, while the screen lives.
     void getChannelList();
-    // Asks the power-grid server for the sub-channels; the reply comes back
-    // on the main loop.
-    void reloadUpViewData();
-    // The sub-channels, in reply order.
-    void finishRequestUpViewData(const std::vector<std::shared_ptr<Channel>>& channels);
+    // Asks the power-grid server for the news channels and waits for the
+    // answer: the reply parsed as JSON, or nothing (no reply, a status other
+    // than 200, a text that is not JSON). Worker threads only.
+    static std::optional<base::Value> reloadUpViewData();
+    // Appends a channel for each object of "data" ("channel_name",
+    // "channel_id") when "errorCode" reads "0", and fills the bar with them.
+    void finishRequestUpViewData(const std::optional<base::Value>& reply);
 
     std::shared_ptr<ShuiWuInforListView> newsListView() const;
     // The status-bar offset: 20 from system 7 on, else 0.
@@ -58,6 +67,5 @@ protected:
     void startPage(ui::View& page, const Channel& channel) override;
 
 private:
-    std::shared_ptr<ElectricitySubChannels> channelRequest_;
     float iosVerFloat_ = 0;
 };

@@ -1,10 +1,11 @@
 // The electricity information screen: the channel pager over the grid
-// server's sub-channels with one water information list per channel.
+// server's news channels with one water information list per channel.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/news/Channel.h"
@@ -13,7 +14,6 @@
 #include "app/utilities/water/ShuiWuInforListView.h"
 #include "app/utilities/water/WaterScreens.h"
 #include "app/utilities/water/tests/water_fixture.h"
-#include "platform/net/NetworkActivity.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/ModalStack.h"
 #include "platform/ui/drivers/ViewQuery.h"
@@ -24,14 +24,16 @@ namespace {
 
 constexpr const char* kInforNewsPath = "/serviceapi/wateraffairs/news";
 
-std::string subChannels(int count) {
-    std::string list;
+// A channel reply with `count` channels (ids from 41) under "data", and
+// the given error code.
+std::string newsChannels(int count, const std::string& errorCode = "0") {
+    std::string data;
     for (int i = 0; i < count; ++i) {
-        if (!list.empty()) list += ",";
-        list += R"({"channel_id": )" + std::to_string(41 + i) + R"(, "channel_name": "频道)" + std::to_string(i + 1) +
+        if (!data.empty()) data += ",";
+        data += R"({"channel_id": )" + std::to_string(41 + i) + R"(, "channel_name": "频道)" + std::to_string(i + 1) +
                 R"("})";
     }
-    return R"({"list": [)" + list + "]}";
+    return R"({"errorCode": )" + errorCode + R"(, "errorMessage": "", "data": [)" + data + "]}";
 }
 
 class DianliInforTest : public water_test::WaterScreenTest {
@@ -48,11 +50,6 @@ protected:
         EXPECT_TRUE(screen);
         if (!screen) return nullptr;
         home->presentViewController(screen, ui::Animated::No);
-        EXPECT_TRUE(loop.runUntil([&] { return !requestsFor("/Json").empty(); }));
-        // The server has the request; its reply may still be on its way, which
-        // settling does not wait for.
-        EXPECT_TRUE(loop.runUntil(
-            [&] { return !screen->pageViews().empty() || net::NetworkActivity::loadsInProgress() == 0; }));
         finish();
         return screen;
     }
@@ -70,12 +67,13 @@ protected:
     }
 };
 
-TEST_F(DianliInforTest, ThreeSubChannelsGiveThreeButtonsTheFirstHighlightedAndOnlyTheFirstPageAsked) {
+TEST_F(DianliInforTest, ThreeChannelsGiveThreeButtonsTheFirstHighlightedAndOnlyTheFirstPageAsked) {
     auto screen = openScreen();
     ASSERT_TRUE(screen);
     const auto channels = queriesFor("/Json");
     ASSERT_EQ(channels.size(), 1u);
-    EXPECT_EQ(channels[0].get("method").description(), "GetElectricitySubChannels");
+    EXPECT_EQ(channels[0].get("method").description(), "GetElectricityInforChannels");
+    EXPECT_EQ(screen->channelsLocalArray().size(), 3u);
 
     ASSERT_EQ(screen->pageViews().size(), 3u);
     for (long i = 0; i < 3; ++i) {
@@ -124,7 +122,7 @@ TEST_F(DianliInforTest, ATapShowsItsPageAtOnceSlidesTheUnderlineAndASwipeBackHig
 }
 
 TEST_F(DianliInforTest, SwipingSwitchesAmongTheFirstSixPagesOnlyAndTheBarFollows) {
-    server.route("host.grid", "GET", "/Json", backend::Reply::json(subChannels(8)));
+    server.route("host.grid", "GET", "/Json", backend::Reply::json(newsChannels(8)));
     auto screen = openScreen();
     ASSERT_TRUE(screen);
     ASSERT_EQ(screen->pageViews().size(), 8u);
@@ -143,17 +141,46 @@ TEST_F(DianliInforTest, SwipingSwitchesAmongTheFirstSixPagesOnlyAndTheBarFollows
     EXPECT_EQ(askedChannels(), (std::vector<std::string>{"41", "46"}));
 }
 
-TEST_F(DianliInforTest, AFailedChannelRequestLeavesAnEmptyBarAndNoMessage) {
-    server.route("host.grid", "GET", "/Json", backend::Reply::text("down", 500));
-    sdk::Toast::clearRecord();
+TEST_F(DianliInforTest, OnlyAReplyWithErrorCodeZeroFillsTheBarAnyOtherLeavesItEmptyWithoutAMessage) {
+    const std::vector<std::pair<std::string, backend::Reply>> refused = {
+        {"error code 1", backend::Reply::json(newsChannels(3, "1"))},
+        {"error code \"1\" as text", backend::Reply::json(newsChannels(3, R"("1")"))},
+        {"no error code", backend::Reply::json(R"({"data": [{"channel_id": 41, "channel_name": "频道1"}]})")},
+        {"channels under \"list\"",
+         backend::Reply::json(R"({"errorCode": 0, "list": [{"channel_id": 41, "channel_name": "频道1"}]})")},
+        {"a server error", backend::Reply::text("down", 500)},
+        {"a text that is not JSON", backend::Reply::text("<html>", 200)},
+    };
+    for (const auto& [what, reply] : refused) {
+        SCOPED_TRACE(what);
+        server.route("host.grid", "GET", "/Json", reply);
+        sdk::Toast::clearRecord();
+        auto screen = openScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(requestsFor("/Json").size(), 1u);
+        EXPECT_TRUE(screen->channelsLocalArray().empty());
+        EXPECT_TRUE(screen->pageViews().empty());
+        EXPECT_FALSE(screen->channelButton(11));
+        EXPECT_TRUE(screen->buttonBackground()->isHidden());
+        EXPECT_TRUE(requestsFor(kInforNewsPath).empty());
+        EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+        EXPECT_TRUE(ui::ModalStack::shared().items().empty());
+        screen->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+        server.clearLog();
+    }
+}
+
+TEST_F(DianliInforTest, TheCodeZeroAsTextIsAcceptedAndElementsThatAreNotObjectsMakeNoChannel) {
+    server.route("host.grid", "GET", "/Json", backend::Reply::json(R"({"errorCode": "0", "data": [
+        {"channel_id": "51", "channel_name": "电网要闻"}, "stray", {"channel_id": 52, "channel_name": "用电服务"}]})"));
     auto screen = openScreen();
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(screen->pageViews().empty());
-    EXPECT_FALSE(screen->channelButton(11));
-    EXPECT_TRUE(screen->buttonBackground()->isHidden());
-    EXPECT_TRUE(requestsFor(kInforNewsPath).empty());
-    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
-    EXPECT_TRUE(ui::ModalStack::shared().items().empty());
+    ASSERT_EQ(screen->channelsLocalArray().size(), 2u);
+    EXPECT_EQ(screen->channelButton(11)->currentTitle(), "电网要闻");
+    EXPECT_EQ(screen->channelButton(12)->currentTitle(), "用电服务");
+    EXPECT_EQ(screen->channelsLocalArray()[1]->channelId, "52");
+    EXPECT_EQ(askedChannels(), (std::vector<std::string>{"51"}));
 }
 
 }  // namespace
