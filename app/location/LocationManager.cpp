@@ -73,7 +73,6 @@ bool LocationManager::isLocationUpdating() const {
 }
 
 void LocationManager::setTimer(std::shared_ptr<rt::Timer> timer) {
-    if (timer_ == timer) return;
     auto old = std::exchange(timer_, std::move(timer));
     if (old) old->invalidate();
 }
