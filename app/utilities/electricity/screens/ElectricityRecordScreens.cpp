@@ -47,7 +47,7 @@ bool setAccountQuery(ElectrictyBaseViewController& screen, const std::optional<s
 
 std::string electricityRowMonth(const std::string& date) {
     const auto converted = ElectrictyBaseViewController::changeTimeFormatWithTime(date);
-    if (!converted) return date;
+    if (!converted) return {};
     return base::text::substringToIndex(*converted, kMonthLength);
 }
 

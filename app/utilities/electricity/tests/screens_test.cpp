@@ -324,7 +324,7 @@ TEST_F(ElectricityScreensTest, TheDetailShowsAnEmptyCaptionOrValueForWhatItDoesN
     EXPECT_EQ(detail->detailKeyName().size(), 13u);
 }
 
-TEST_F(ElectricityScreensTest, RowDatesAreCutFromTheConvertedDateOrShownAsTheyCame) {
+TEST_F(ElectricityScreensTest, RowDatesAreCutFromTheConvertedDateAndADateThatDoesNotConvertShowsNothing) {
     struct Case {
         std::string date;
         std::optional<std::string> converted;
@@ -333,7 +333,7 @@ TEST_F(ElectricityScreensTest, RowDatesAreCutFromTheConvertedDateOrShownAsTheyCa
     const std::vector<Case> cases = {
         {"2015-03-01", "2015年03月01日", "2015年03月"},
         {"2009-12-31", "2009年12月31日", "2009年12月"},
-        {"2015/03/01", std::nullopt, "2015/03/01"},
+        {"2015/03/01", std::nullopt, ""},
         {"", std::nullopt, ""},
     };
     for (const Case& c : cases) {

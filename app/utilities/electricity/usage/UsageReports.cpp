@@ -12,10 +12,10 @@
 namespace {
 
 // A cut of "yyyy年MM月dd日" (in characters, not bytes): "MM月dd日" from index
-// 5, "yy年MM月" six from index 2; the text as it came when it is no date.
+// 5, "yy年MM月" six from index 2; nothing when the text is no date.
 std::string reportTimeCut(const std::string& reportTime, std::size_t from, std::optional<std::size_t> length) {
     const auto converted = ElectrictyBaseViewController::changeTimeFormatWithTime(reportTime);
-    if (!converted) return reportTime;
+    if (!converted) return {};
     const std::string tail = base::text::substringFromIndex(*converted, from);
     return length ? base::text::substringToIndex(tail, *length) : tail;
 }
