@@ -96,7 +96,8 @@ std::shared_ptr<ui::Button> ShuiWuInforDetailViewController::addBottomButton(lon
 void ShuiWuInforDetailViewController::readStoredSize() {
     const auto stored = fnd::dictionaryWithContentsOfFile(InforResource::dataFilePath(kSizeFileName));
     const base::Value* size = stored ? stored->find(kSizeKey) : nullptr;
-    if (size && size->isNumber()) {
+    // A number, or a text read as one as the stored size always has been.
+    if (size && (size->isNumber() || size->isString())) {
         fontSize_ = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::trunc(size->doubleValue())), 0,
                                              kLargestSize);
     }

@@ -142,6 +142,16 @@ TEST_F(WaterInformationTest, SizeFiveDisablesLargerAndShareChangesNothing) {
     EXPECT_EQ(fnd::dictionaryWithContentsOfFile(sizeFile())->get("fontSize").doubleValue(), 1.0);
 }
 
+TEST_F(WaterInformationTest, AStoredSizeKeptAsTextReadsAsTheNumberItHolds) {
+    base::Dictionary stored;
+    stored.set("fontSize", base::Value(std::string("2.9")));
+    std::filesystem::create_directories(std::filesystem::path(sizeFile()).parent_path());
+    ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(std::move(stored)), sizeFile(), fnd::Atomically::Yes));
+    auto page = openNewsPage("9301");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->fontSize(), 2);
+}
+
 TEST_F(WaterInformationTest, AStoredSizeOf3Point7OpensInNewsthrAndLargerGoesToNewsfou) {
     base::Dictionary stored;
     stored.set("fontSize", base::Value(3.7));
