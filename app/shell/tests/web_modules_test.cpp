@@ -14,6 +14,7 @@
 #include "app/shell/web/MutableOprationWebViewController.h"
 #include "app/shell/web/WebModuleScreens.h"
 #include "app/storage/QVDataSingleton.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/web/testing/WebViewDriver.h"
 
@@ -66,7 +67,11 @@ TEST_F(WebModulesTest, TheHealthModuleSignsItsPageInAndRunsUnloadFixBeforeLeavin
         "MutableOprationWebViewController", base::Dictionary{{"requestUrl", healthPage("/")}});
     auto page = health->webview();
     waitForLoad(page);
-    EXPECT_EQ(page->userAgent(), MutableOprationWebViewController::kUserAgent);
+    // The module's agent is registered after its own page's web view is
+    // made: it is for the web views made afterwards.
+    EXPECT_NE(page->userAgent(), MutableOprationWebViewController::kUserAgent);
+    EXPECT_EQ(fnd::UserDefaults::standardUserDefaults()->stringForKey("UserAgent"),
+              std::optional<std::string>(MutableOprationWebViewController::kUserAgent));
     EXPECT_TRUE(health->navBarView()->isHidden());
     EXPECT_EQ(page->frame().origin.y, 20);
     EXPECT_FALSE(health->progress()->isShowing());

@@ -46,8 +46,6 @@ void MutableOprationWebViewController::viewDidLoad() {
     if (kit::statusBarOverlaps()) root->addSubview(module_pages::makeStatusStrip());
     bulidNavBarView();
 
-    // Registered before the page's web view is made, so the page sees it.
-    fnd::UserDefaults::standardUserDefaults()->registerDefaults(base::Dictionary{{"UserAgent", kUserAgent}});
     const double height = root->bounds().size.height;
     const double top = navType_ == 1 ? navBarView_->frame().size.height : ios7Hight_;
     webview_ = module_pages::makeWebView(ui::Rect(0, top, 320, height - top),
@@ -55,6 +53,8 @@ void MutableOprationWebViewController::viewDidLoad() {
                                              sharedFromThis<MutableOprationWebViewController>()));
     root->addSubview(webview_);
 
+    // Web views made from now on (not this page's) send the module's agent.
+    fnd::UserDefaults::standardUserDefaults()->registerDefaults(base::Dictionary{{"UserAgent", kUserAgent}});
     webview_->loadRequest(net::URLRequest(net::URL::withString(requestUrl_)));
     progress_ = sdk::ProgressHUD::initWithView(root);
     progress_->setName("progress");
