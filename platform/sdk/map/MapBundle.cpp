@@ -6,12 +6,14 @@
 namespace sdk {
 
 std::optional<std::string> mapBundleFilePath(std::string_view fileName) {
-    if (fileName.empty()) return std::nullopt;
     auto main = fnd::Bundle::mainBundle();
     if (!main) return std::nullopt;
     const std::string folder = main->resourcePath() + "/" + std::string(kMapBundleName);
     bool isDirectory = false;
     if (!fnd::FileManager::defaultManager().fileExistsAtPath(folder, &isDirectory) || !isDirectory) return std::nullopt;
+    // An empty name gives the bundle's own folder, as appending an empty
+    // path component does.
+    if (fileName.empty()) return folder;
     return folder + "/" + std::string(fileName);
 }
 

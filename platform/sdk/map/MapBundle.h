@@ -17,7 +17,8 @@ namespace sdk {
 inline constexpr std::string_view kMapBundleName = "MapSDK.bundle";
 
 // The path of `fileName` inside the bundle ("images/icon_direction.png"):
-// nothing when the name is empty or the application has no such bundle.
+// the bundle's own folder for an empty name; nothing when the application
+// has no such bundle.
 // The file itself need not exist.
 std::optional<std::string> mapBundleFilePath(std::string_view fileName);
 

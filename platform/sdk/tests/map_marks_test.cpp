@@ -242,7 +242,7 @@ TEST_F(MapMarksTest, TheResourceBundleGivesPathsAndDoubleSizedIconsOnlyWhenItExi
     std::fwrite(png->data(), 1, png->size(), out);
     std::fclose(out);
 
-    EXPECT_FALSE(sdk::mapBundleFilePath(""));
+    EXPECT_EQ(sdk::mapBundleFilePath(""), resources + "/" + std::string(sdk::kMapBundleName));
     EXPECT_EQ(sdk::mapBundleFilePath("images/icon.png"),
               resources + "/" + std::string(sdk::kMapBundleName) + "/images/icon.png");
     auto icon = sdk::mapBundleImage("images/icon.png");

@@ -398,10 +398,11 @@ TEST_F(TransitMapViewTest, AWalkingReplyThatComesAfterTheViewHasGoneIsDropped) {
     mapView = QVBaiduMapView::initWithMyFrame(window->bounds());  // for TearDown
 }
 
-TEST_F(TransitMapViewTest, TheConversionsKeepGpsPositionsAndTheBundlePathNeedsAName) {
+TEST_F(TransitMapViewTest, TheConversionsKeepGpsPositionsAndTheBundlePathNeedsANameButNotAText) {
     EXPECT_EQ(mapView->retunConvertBaiduCoorFromGPS(29.87, 121.55), (sdk::LocationCoordinate2D{29.87, 121.55}));
     EXPECT_EQ(mapView->retunConvertBaiduCoorFromCOMMON(29.87, 121.55), (sdk::LocationCoordinate2D{29.87, 121.55}));
     EXPECT_FALSE(QVBaiduMapView::getMyBundlePath1(std::nullopt));
+    EXPECT_EQ(QVBaiduMapView::getMyBundlePath1(""), std::string(QV_RESOURCES_DIR) + "/MapSDK.bundle");
     EXPECT_EQ(QVBaiduMapView::getMyBundlePath1("images/icon_nav_end.png"),
               std::string(QV_RESOURCES_DIR) + "/MapSDK.bundle/images/icon_nav_end.png");
 }
