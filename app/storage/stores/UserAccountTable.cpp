@@ -21,7 +21,11 @@ bool UserAccountTable::insertUserHistoryArray(const base::Array& accountAndUser)
 
 std::optional<base::Array> UserAccountTable::queryuserHistoryMessage(std::string_view userId) {
     return withOpenFile<std::optional<base::Array>>(std::nullopt, [&](StoreConnection& db) {
-        return queryStoreRows(db, "SELECT * FROM " + table_ + " WHERE E_userId=? ORDER BY PID", {base::Value(userId)});
+        // Only a file that cannot be opened gives nothing: a failed
+        // statement gives an empty list.
+        return std::optional<base::Array>(
+            queryStoreRows(db, "SELECT * FROM " + table_ + " WHERE E_userId=? ORDER BY PID", {base::Value(userId)})
+                .value_or(base::Array()));
     });
 }
 
