@@ -19,6 +19,7 @@
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
+#include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -354,16 +355,18 @@ void NewsListView::showStoredSubjects() {
 
 // ---- the banner ----
 
+// The banner is asked for from a thread of its own; the engine answers on
+// the main queue.
 void NewsListView::getInforAdvertisementData() {
     if (!curChannelId_) return;
-    QVHTTPRequestEngine::getInstance()->getChannelBannerWithID(
-        *curChannelId_,
-        base::guard(std::weak_ptr<NewsListView>(self()),
-                    [](NewsListView& list, const QVHTTPRequestOperation::Pointer&,
-                       const QVHTTPRequestOperation::ResponseObject& reply) {
-                        list.finishInforAdvertisementData(reply ? &*reply : nullptr);
-                    }),
-        nullptr);
+    auto arrived = base::guard(std::weak_ptr<NewsListView>(self()),
+                               [](NewsListView& list, const QVHTTPRequestOperation::Pointer&,
+                                  const QVHTTPRequestOperation::ResponseObject& reply) {
+                                   list.finishInforAdvertisementData(reply ? &*reply : nullptr);
+                               });
+    rt::Thread::detach([channelId = *curChannelId_, arrived = std::move(arrived)] {
+        QVHTTPRequestEngine::getInstance()->getChannelBannerWithID(channelId, arrived, nullptr);
+    });
 }
 
 // Only a reply with code 0, an empty message and at least one banner shows

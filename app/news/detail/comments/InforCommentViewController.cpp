@@ -1,6 +1,7 @@
 #include "app/news/detail/comments/InforCommentViewController.h"
 
 #include <cmath>
+#include <functional>
 
 #include "app/account/record/InforResource.h"
 #include "app/kit/frame/FrameMetrics.h"
@@ -32,6 +33,61 @@ constexpr double kCapHeight = 12;
 
 void showPlainAlert(const std::string& message) {
     ui::AlertView::create(std::nullopt, message, {}, std::string("确定"))->show();
+}
+
+// What one page load needs, copied for the thread that starts it.
+struct PageRequest {
+    comments::Source source;
+    bool isHuodong;
+    std::string superId;
+    std::int64_t page;
+    std::int64_t newsType;
+};
+
+// How a load answers; each runs on the main thread.
+struct PageAnswers {
+    // The page's reply, or nothing for a failed load.
+    std::function<void(const std::optional<base::Value>&)> arrived;
+    std::function<void()> hideProgress;
+    // The news list asked for without a signed-in user.
+    std::function<void()> notListed;
+};
+
+// Runs on the load's own thread. The old service's page is asked for
+// synchronously here; the engine's requests only start here and answer on
+// the main queue.
+void loadPage(const PageRequest& request, const PageAnswers& answers) {
+    if (request.source == comments::Source::Programme) {
+        std::optional<base::Value> reply = NewPublicNetWorkClass().getProgramCommentData(
+            request.superId, kProgrammeTypeId, base::format("%lld", static_cast<long long>(request.page)),
+            kProgrammePageSize);
+        rt::performOnMainThread([arrived = answers.arrived, reply = std::move(reply)] { arrived(reply); });
+        return;
+    }
+    auto succeeded = [arrived = answers.arrived](const QVHTTPRequestOperation::Pointer&,
+                                                 const std::optional<base::Value>& reply) { arrived(reply); };
+    auto failed = [arrived = answers.arrived](const QVHTTPRequestOperation::Pointer&, const fnd::Error&) {
+        arrived(std::nullopt);
+    };
+    auto engine = QVHTTPRequestEngine::getInstance();
+    if (request.source == comments::Source::VideoActivity) {
+        // Listed for everyone; without a user the list loads with no spinner over it.
+        if (!InforResource::signedInUser()) rt::performOnMainThread(answers.hideProgress);
+        engine->getActiveCommentsListWithID(request.superId, request.page, std::move(succeeded), std::move(failed));
+        return;
+    }
+    if (request.isHuodong) {
+        engine->getHuodongCommentsListWithID(request.superId, request.page, request.newsType, std::move(succeeded),
+                                             std::move(failed));
+        return;
+    }
+    if (!InforResource::signedInUser()) {
+        // The news comments are listed for signed-in users only.
+        rt::performOnMainThread(answers.notListed);
+        return;
+    }
+    engine->getNewsCommentsListWithID(request.superId, request.page, request.newsType, std::move(succeeded),
+                                      std::move(failed));
 }
 
 }  // namespace
@@ -81,6 +137,7 @@ void InforCommentViewController::viewDidLoad() {
     currentMark_ = 0;
     currentTag_ = 0;
     listArray_.clear();
+    commentProgress_->show(ui::Animated::Yes);
     reloadUpViewData(1);
 }
 
@@ -148,51 +205,21 @@ void InforCommentViewController::reloadUpViewData(std::int64_t page) {
     if (page == 1) paging_.restart();
     paging_.requested();
     std::weak_ptr<InforCommentViewController> weak = sharedFromThis<InforCommentViewController>();
-    auto arrived = base::guard(weak, [token](InforCommentViewController& self,
-                                                   const QVHTTPRequestOperation::Pointer&,
-                                                   const std::optional<base::Value>& reply) {
+    PageAnswers answers;
+    answers.arrived = base::guard(weak, [token](InforCommentViewController& self,
+                                                const std::optional<base::Value>& reply) {
         if (token == self.loadToken_) self.finishRequestUpViewData(reply);
     });
-    auto failed = base::guard(weak, [token](InforCommentViewController& self,
-                                                  const QVHTTPRequestOperation::Pointer&, const fnd::Error&) {
-        if (token == self.loadToken_) self.finishRequestUpViewData(std::nullopt);
+    answers.hideProgress = base::guard(
+        weak, [](InforCommentViewController& self) { self.commentProgress_->hide(ui::Animated::Yes); });
+    answers.notListed = base::guard(weak, [token](InforCommentViewController& self) {
+        if (token != self.loadToken_) return;
+        self.paging_.failed();
+        self.commentProgress_->hide(ui::Animated::Yes);
     });
-    auto engine = QVHTTPRequestEngine::getInstance();
-    commentProgress_->show(ui::Animated::Yes);
-    switch (source()) {
-    case comments::Source::Programme:
-        loadProgrammePage(page, token);
-        return;
-    case comments::Source::VideoActivity:
-        // Listed for everyone; without a user the list loads with no spinner over it.
-        if (!InforResource::signedInUser()) commentProgress_->hide(ui::Animated::Yes);
-        engine->getActiveCommentsListWithID(superId_, page, std::move(arrived), std::move(failed));
-        return;
-    case comments::Source::News:
-        break;
-    }
-    if (isHuodong_) {
-        engine->getHuodongCommentsListWithID(superId_, page, newsType(), std::move(arrived), std::move(failed));
-        return;
-    }
-    if (!InforResource::signedInUser()) {
-        // The news comments are listed for signed-in users only.
-        paging_.failed();
-        commentProgress_->hide(ui::Animated::Yes);
-        return;
-    }
-    engine->getNewsCommentsListWithID(superId_, page, newsType(), std::move(arrived), std::move(failed));
-}
-
-void InforCommentViewController::loadProgrammePage(std::int64_t page, std::uint64_t token) {
-    std::weak_ptr<InforCommentViewController> weak = sharedFromThis<InforCommentViewController>();
-    rt::Thread::detach([weak, page, token, programmeId = superId_] {
-        std::optional<base::Value> reply = NewPublicNetWorkClass().getProgramCommentData(
-            programmeId, kProgrammeTypeId, base::format("%lld", static_cast<long long>(page)), kProgrammePageSize);
-        rt::performOnMainThread(base::guard(weak, [token, reply](InforCommentViewController& self) {
-            if (token == self.loadToken_) self.finishRequestUpViewData(reply);
-        }));
-    });
+    const PageRequest request{source(), isHuodong_, superId_, page, newsType()};
+    // Every load starts on a thread of its own; each answer comes back to the main thread.
+    rt::Thread::detach([request, answers = std::move(answers)] { loadPage(request, answers); });
 }
 
 void InforCommentViewController::finishRequestUpViewData(const std::optional<base::Value>& reply) {
@@ -231,7 +258,9 @@ void InforCommentViewController::showEmptyPicture(bool show) {
 
 void InforCommentViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (&scrollView != myTableView_.get()) return;
-    if (paging_.takeScroll(scrollView, isEnd_ == 0 && !listArray_.empty())) reloadUpViewData(paging_.page());
+    if (!paging_.takeScroll(scrollView, isEnd_ == 0 && !listArray_.empty())) return;
+    commentProgress_->show(ui::Animated::Yes);
+    reloadUpViewData(paging_.page());
 }
 
 // ---- sending ----

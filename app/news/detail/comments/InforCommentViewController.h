@@ -8,11 +8,14 @@
 // rows, sends comments and replies, and opens the report screen.
 //
 // Sources by superTypeId: "22" the old web service's programme comments
-// (read on a worker thread, sent with "SaveComent"), "33" the video-activity
+// (sent with "SaveComent"), "33" the video-activity
 // service, anything else the news-comment service with the integer value as
 // news type, or the activity-comment service when isHuodong is set. The news
 // list needs a signed-in user (signed out it stays empty and asks nothing);
-// the others load for anyone.
+// the others load for anyone. Each load starts on a thread of its own (the
+// old service's page is read there); the answers are handled on the main
+// thread. The loading panel shows for the first page and each next page,
+// not for the page that follows a sent comment.
 //
 // Paging: pulling the list 10 whole points or more past its end asks for
 // the next page while the last page said "isend" 0 and no page is on its
@@ -82,7 +85,8 @@ public:
 
     void viewDidLoad() override;
 
-    // Asks for page `page` of the list (1 starts the page count over).
+    // Asks for page `page` of the list (1 starts the page count over) from a
+    // newly detached thread.
     void reloadUpViewData(std::int64_t page);
     // A page of any source: hides the HUD and fills the list.
     void finishRequestUpViewData(const std::optional<base::Value>& reply);
@@ -134,7 +138,6 @@ private:
     std::int64_t newsType() const;
     void buildBars(double top);
     void buildBottomBar();
-    void loadProgrammePage(std::int64_t page, std::uint64_t token);
     void showEmptyPicture(bool show);
     void sendToService(const std::string& text, const std::string& userId, const std::string& nickname);
     void sendSucceeded();

@@ -14,6 +14,7 @@
 #include "app/news/detail/comments/InforCommentViewController.h"
 #include "app/news/detail/comments/QVJubaoViewController.h"
 #include "app/news/detail/tests/detail_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -38,17 +39,29 @@ std::string commentPage(int firstId, int count, int isEnd) {
 
 class CommentListTest : public DetailTest {
 protected:
-    std::shared_ptr<InforCommentViewController> presentList(const std::string& superType,
-                                                             const std::string& superTypeId, bool isHuodong,
-                                                             const std::string& superId) {
+    static std::shared_ptr<InforCommentViewController> makeList(const std::string& superType,
+                                                                const std::string& superTypeId, bool isHuodong,
+                                                                const std::string& superId) {
         auto screen = InforCommentViewController::create();
         screen->setSuperType(superType);
         screen->setSuperTypeId(superTypeId);
         screen->setIsHuodong(isHuodong);
         screen->setSuperId(superId);
         screen->setCommentTitle("地铁新线今日开通");
+        return screen;
+    }
+
+    std::shared_ptr<InforCommentViewController> presentList(const std::string& superType,
+                                                             const std::string& superTypeId, bool isHuodong,
+                                                             const std::string& superId) {
+        auto screen = makeList(superType, superTypeId, isHuodong, superId);
         presentOverHost(screen);
         return screen;
+    }
+
+    // Runs the main loop until the backend has seen `count` requests for `path`.
+    bool waitForAsks(const std::string& path, std::size_t count) {
+        return loop.runUntil([&] { return requestsFor(path).size() >= count; });
     }
 
     // Pulls the list `distance` points past its end.
@@ -208,6 +221,51 @@ TEST_F(CommentListTest, PullingTenPointsOrMorePastTheEndLoadsTheNextPageOnceUnti
 
     pullPastEnd(screen, 30);
     EXPECT_EQ(queriesFor("/news/main/commentlist").size(), 3u);
+}
+
+TEST_F(CommentListTest, TheLoadingPanelCoversTheFirstAndNextPagesButNotTheListRestartedBySending) {
+    signIn("123");
+    const std::string list = "/news/main/commentlist";
+    backend::testing::ReplyGate firstPage;
+    server.handle("host.new", "GET", list + "?newsid=900&page=1",
+                  firstPage.handler(backend::Reply::json(commentPage(1, 10, 0))));
+    auto screen = makeList("1", "1", false, "900");
+    openHost();
+    host->presentViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(waitForAsks(list, 1));
+    EXPECT_TRUE(screen->commentProgress()->isShowing());
+    EXPECT_EQ(screen->commentProgress()->labelText(), InforCommentViewController::kLoadingText);
+    firstPage.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(screen->commentProgress()->isShowing());
+    ASSERT_EQ(screen->listArray().size(), 10u);
+
+    backend::testing::ReplyGate nextPage;
+    server.handle("host.new", "GET", list + "?newsid=900&page=2",
+                  nextPage.handler(backend::Reply::json(commentPage(11, 3, 1))));
+    const auto& table = screen->myTableView();
+    table->setContentOffset(ui::Point(0, table->contentSize().height - table->bounds().size.height + 10));
+    ASSERT_TRUE(waitForAsks(list, 2));
+    EXPECT_TRUE(screen->commentProgress()->isShowing());
+    nextPage.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(screen->commentProgress()->isShowing());
+    ASSERT_EQ(screen->listArray().size(), 13u);
+
+    // The send's success hides the panel; the restarted list loads under no panel.
+    backend::testing::ReplyGate restarted;
+    server.handle("host.new", "GET", list + "?newsid=900&page=1",
+                  restarted.handler(backend::Reply::json(commentPage(20, 2, 1))));
+    screen->locationCommentButtonPressed(*screen->commentView()->sendBtn());
+    screen->commentView()->contentView()->setText("新评论");
+    screen->commentView()->sendBtnClicked(*screen->commentView()->sendBtn());
+    ASSERT_TRUE(waitForAsks(list, 3));
+    ASSERT_TRUE(loop.runUntil([] { return sdk::Toast::lastText() == InforCommentViewController::kSentToast; }));
+    EXPECT_FALSE(screen->commentProgress()->isShowing());
+    restarted.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(screen->commentProgress()->isShowing());
+    EXPECT_EQ(screen->listArray().size(), 2u);
 }
 
 TEST_F(CommentListTest, ACommentAndAReplyAreSentAndTheListStartsOverWithThem) {
