@@ -30,6 +30,7 @@ public:
 
     static std::shared_ptr<ImageGalleryNavigation> create();
     std::string className() const override { return "ImageGalleryNavigation"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void loadView() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override {

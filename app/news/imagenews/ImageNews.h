@@ -36,6 +36,7 @@ public:
 
     static std::shared_ptr<ImageNews> create();
     std::string className() const override { return "ImageNews"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -39,6 +39,7 @@ public:
 
     static std::shared_ptr<ImageNewsThumbnailsVC> create();
     std::string className() const override { return "ImageNewsThumbnailsVC"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

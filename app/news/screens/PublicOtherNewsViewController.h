@@ -22,6 +22,7 @@ public:
 
     static std::shared_ptr<PublicOtherNewsViewController> create();
     std::string className() const override { return "PublicOtherNewsViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void initNavigationView();

@@ -19,6 +19,7 @@ public:
 
     static std::shared_ptr<QVHuoDongViewController> create();
     std::string className() const override { return "QVHuoDongViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     // Dismisses the screen, animated.

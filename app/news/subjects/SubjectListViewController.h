@@ -52,6 +52,7 @@ public:
     static std::shared_ptr<SubjectListViewController> initWithSubject(std::shared_ptr<Subject> subject = nullptr);
     ~SubjectListViewController() override;
     std::string className() const override { return "SubjectListViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

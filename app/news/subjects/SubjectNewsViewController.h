@@ -26,6 +26,7 @@ public:
 
     static std::shared_ptr<SubjectNewsViewController> create();
     std::string className() const override { return "SubjectNewsViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -43,6 +43,7 @@ public:
     static std::shared_ptr<PrivatesInfoDetailViewController> create();
     ~PrivatesInfoDetailViewController() override;
     std::string className() const override { return "PrivatesInfoDetailViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // Keeps the record and asks for its thread at once.
     void setPersonalInfo(std::shared_ptr<PrivateInfo> info);

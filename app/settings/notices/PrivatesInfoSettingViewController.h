@@ -39,6 +39,7 @@ public:
     static std::shared_ptr<PrivatesInfoSettingViewController> create();
     ~PrivatesInfoSettingViewController() override;
     std::string className() const override { return "PrivatesInfoSettingViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -42,6 +42,7 @@ public:
 
     static std::shared_ptr<VoteidViewController> create();
     std::string className() const override { return "VoteidViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // Before the view loads: show this poll alone.
     void setVoteId(std::optional<std::string> voteId) { voteId_ = std::move(voteId); }

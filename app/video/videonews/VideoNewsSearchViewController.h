@@ -48,6 +48,7 @@ public:
     static std::shared_ptr<VideoNewsSearchViewController> create();
     ~VideoNewsSearchViewController() override;
     std::string className() const override { return kPageName; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // The video channels to filter by; "全部" goes first.
     void setChannelList(const std::vector<std::shared_ptr<Channel>>& channels);

@@ -50,6 +50,7 @@ public:
 
     static std::shared_ptr<VideoNewsViewController> create();
     std::string className() const override { return kPageName; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

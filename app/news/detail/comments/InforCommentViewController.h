@@ -70,6 +70,10 @@ public:
     static std::shared_ptr<InforCommentViewController> create();
     ~InforCommentViewController() override;
     std::string className() const override { return "InforCommentViewController"; }
+    bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
+        return o == ui::InterfaceOrientation::Portrait;
+    }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // ---- set by the opener before the screen is presented ----
     const std::string& superId() const { return superId_; }

@@ -41,6 +41,7 @@ public:
 
     static std::shared_ptr<QVJubaoViewController> create();
     std::string className() const override { return "QVJubaoViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     const std::optional<std::string>& ID() const { return id_; }
     void setID(std::optional<std::string> id) { id_ = std::move(id); }

@@ -44,6 +44,7 @@ public:
 
     static std::shared_ptr<RecommendReading> create();
     std::string className() const override { return "RecommendReading"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
 

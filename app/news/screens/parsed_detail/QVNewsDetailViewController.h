@@ -20,6 +20,7 @@ public:
 
     static std::shared_ptr<QVNewsDetailViewController> create();
     std::string className() const override { return "QVNewsDetailViewController"; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void setLinkURL(std::string url) { linkURL_ = std::move(url); }
     const std::string& linkURL() const { return linkURL_; }

@@ -21,6 +21,7 @@ public:
 
     static std::shared_ptr<ElectricCallViewController> create();
     std::string className() const override { return kClassName; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
     void buttonPressed(ui::Button&);

@@ -31,6 +31,7 @@ public:
 
     static std::shared_ptr<QVDianLiNewsListViewController> create();
     std::string className() const override { return kClassName; }
+    unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     std::int64_t type() const { return type_; }
     void setType(std::int64_t type) { type_ = type; }

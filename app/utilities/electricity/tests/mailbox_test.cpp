@@ -164,6 +164,20 @@ TEST_F(MailboxTest, TheMailboxLooksRight) {
     EXPECT_TRUE(render::snapshotScreen("electricity_mailbox", goldenOptions()));
 }
 
+TEST_F(MailboxTest, PresentedOverAPlainScreenTheyStayInPortrait) {
+    for (const char* className : {PromptViewController::kClassName, ElectricCallViewController::kClassName}) {
+        SCOPED_TRACE(className);
+        auto screen = present(className);
+        ASSERT_TRUE(screen);
+        for (auto turn : {ui::InterfaceOrientation::LandscapeLeft, ui::InterfaceOrientation::LandscapeRight,
+                          ui::InterfaceOrientation::PortraitUpsideDown}) {
+            EXPECT_FALSE(ui::ViewController::rotateTo(turn));
+        }
+        EXPECT_EQ(screen->interfaceOrientation(), ui::InterfaceOrientation::Portrait);
+        EXPECT_EQ(home->interfaceOrientation(), ui::InterfaceOrientation::Portrait);
+    }
+}
+
 TEST_F(MailboxTest, TheHotlineOffersACallTo95598AndLooksRight) {
     auto screen = std::dynamic_pointer_cast<ElectricCallViewController>(present(ElectricCallViewController::kClassName));
     ASSERT_TRUE(screen);
