@@ -36,6 +36,9 @@ public:
 
     const std::shared_ptr<ui::ImageView>& privateNumImage() const { return privateNumImage_; }
     const std::shared_ptr<ui::Label>& privateNumLab() const { return privateNumLab_; }
+    // Held for whoever sets it; the view itself never calls it.
+    std::shared_ptr<void> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<void> delegate) { delegate_ = std::move(delegate); }
 
 protected:
     explicit HomeModuleView(const ui::Rect& frame) : ui::View(frame) {}
@@ -47,6 +50,7 @@ private:
 
     std::shared_ptr<ui::ImageView> privateNumImage_;
     std::shared_ptr<ui::Label> privateNumLab_;
+    std::weak_ptr<void> delegate_;
     std::uint64_t runningRequest_ = 0;
 };
 
