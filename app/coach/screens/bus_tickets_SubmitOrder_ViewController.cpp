@@ -83,10 +83,13 @@ void bus_tickets_CustomerView::didCreate() {
     std::shared_ptr<ui::Label>* values[] = {&txtName_, &txtIDNumber_, &txtMobileNumber_};
     const char* names[] = {"txtName", "txtIDNumber", "txtMobileNumber"};
     for (int row = 0; row < 3; ++row) {
-        auto caption = coach::orderLabel("caption", ui::Rect(20, captionY[row], 90, 18), 14, captions[row]);
+        auto caption = ui::Label::create(ui::Rect(20, captionY[row], 90, 18));
+        caption->setName("caption");
+        caption->setText(captions[row]);
         caption->setBackgroundColor(ui::Color::clearColor());
         addSubview(caption);
-        *values[row] = coach::orderLabel(names[row], ui::Rect(112, valueY[row], 190, 30), 14);
+        *values[row] = ui::Label::create(ui::Rect(112, valueY[row], 190, 30));
+        (*values[row])->setName(names[row]);
         (*values[row])->setBackgroundColor(ui::Color::clearColor());
         addSubview(*values[row]);
     }

@@ -73,6 +73,14 @@ const ui::Color& payOrange() {
     return orange;
 }
 
+// A named label in the platform's own font and colour.
+std::shared_ptr<ui::Label> payLabel(const std::string& name, const ui::Rect& frame, const std::string& text = {}) {
+    auto label = ui::Label::create(frame);
+    label->setName(name);
+    label->setText(text);
+    return label;
+}
+
 std::shared_ptr<ui::View> whiteBlock(const std::string& name, const ui::Rect& frame) {
     auto block = ui::View::create(frame);
     block->setName(name);
@@ -187,11 +195,11 @@ void CoachPayScreen::creatNewUpView() {
     myScrollView_->addSubview(up);
     up->addSubview(dashedRule(49));
     up->addSubview(dashedRule(99));
-    up->addSubview(coach::orderLabel("captionStation", ui::Rect(10, 10, 80, 30), 15, "订单描述："));
-    stationInform_ = coach::orderLabel("stationInform", ui::Rect(90, 10, 220, 30), 15, stationStr_);
+    up->addSubview(payLabel("captionStation", ui::Rect(10, 10, 90, 30), "订单描述："));
+    stationInform_ = payLabel("stationInform", ui::Rect(100, 10, 210, 30), stationStr_);
     up->addSubview(stationInform_);
-    up->addSubview(coach::orderLabel("captionPayMoney", ui::Rect(10, 60, 80, 30), 15, "应付金额："));
-    payMoney_ = coach::orderLabel("payMoney", ui::Rect(90, 60, 220, 30), 15, base::format("%@元", payMoneyStr_));
+    up->addSubview(payLabel("captionPayMoney", ui::Rect(10, 60, 90, 30), "应付金额："));
+    payMoney_ = payLabel("payMoney", ui::Rect(100, 60, 210, 30), base::format("%@元", payMoneyStr_));
     payMoney_->setTextColor(payOrange());
     up->addSubview(payMoney_);
     oldMoney_ = static_cast<float>(coach::floatValue(payMoneyStr_));
@@ -200,12 +208,11 @@ void CoachPayScreen::creatNewUpView() {
 void CoachPayScreen::creatNewMiddleView() {
     auto middle = whiteBlock("middleView", ui::Rect(0, kMiddleTop, 320, 50));
     myScrollView_->addSubview(middle);
-    middle->addSubview(coach::orderLabel("captionExtra", ui::Rect(10, 10, 80, 30), 15, "还需支付"));
-    extraMoneyLabel_ = coach::orderLabel("extraMoneyLabel", ui::Rect(90, 10, 220, 30), 15, payMoneyStr_);
-    extraMoneyLabel_->setTextColor(payOrange());
+    middle->addSubview(payLabel("captionExtra", ui::Rect(10, 10, 90, 30), "还需支付"));
+    extraMoneyLabel_ = payLabel("extraMoneyLabel", ui::Rect(100, 10, 210, 30), payMoneyStr_);
     middle->addSubview(extraMoneyLabel_);
-    myScrollView_->addSubview(coach::orderLabel("captionChoose", ui::Rect(10, kChooseTop, 120, 30), 15, "请选择："));
-    timeLabel_ = coach::orderLabel("timeLabel", ui::Rect(260, kChooseTop, 60, 30), 15, timeFormatted(count_));
+    myScrollView_->addSubview(payLabel("captionChoose", ui::Rect(10, kChooseTop, 120, 30), "请选择："));
+    timeLabel_ = payLabel("timeLabel", ui::Rect(260, kChooseTop, 60, 30), timeFormatted(count_));
     timeLabel_->setTextColor(payOrange());
     timeLabel_->setFont(ui::Font::systemFontOfSize(15));
     myScrollView_->addSubview(timeLabel_);
@@ -218,8 +225,7 @@ void CoachPayScreen::creatNewDownView() {
     addOptionRow(*down, Balance, kPayRowHeight, "", "账户余额支付");
     addOptionRow(*down, BankPage, 2 * kPayRowHeight, "", "建设银行网上支付");
     addOptionRow(*down, WeChatPay, 3 * kPayRowHeight, "", "微信支付");
-    userMoneyLabel_ = coach::orderLabel("userMoneyLabel", ui::Rect(160, kPayRowHeight + 10, 80, 30), 14);
-    userMoneyLabel_->setTextColor(payOrange());
+    userMoneyLabel_ = payLabel("userMoneyLabel", ui::Rect(160, kPayRowHeight + 10, 80, 30));
     down->addSubview(userMoneyLabel_);
     BTN1_->setEnabled(false);
     btnClick(*BTN2_);
@@ -234,8 +240,8 @@ void CoachPayScreen::addOptionRow(ui::View& down, Option option, double y, const
         down.addSubview(logo);
         textX = 56;
     }
-    down.addSubview(coach::orderLabel(base::format("caption%d", static_cast<int>(option)),
-                                      ui::Rect(textX, y + 10, 150, 30), 15, caption));
+    down.addSubview(payLabel(base::format("caption%d", static_cast<int>(option)), ui::Rect(textX, y + 10, 150, 30),
+                             caption));
     if (y > 0) down.addSubview(dashedRule(y));
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setName(base::format("BTN%d", static_cast<int>(option)));

@@ -2,6 +2,7 @@
 
 #include "app/tickets/ship/ShipLook.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/text/Font.h"
 
 std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::create() {
     return adopt(new QVCarOderPayTableViewCell());
@@ -13,9 +14,11 @@ QVCarOderPayTableViewCell::QVCarOderPayTableViewCell()
 void QVCarOderPayTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     const double width = ui::Screen::mainScreen().bounds().size.width;
-    titleLabel_ = ship::ticketLabel("titleLabel", ui::Rect(15, 10, 80, 20), 15, 0, ship::kNoteGrey);
+    titleLabel_ = ship::ticketLabel("titleLabel", ui::Rect(15, 10, 80, 20), ui::Font::kDefaultLabelSize, 0,
+                                    ship::kNoteGrey);
     contentLabel_ =
-        ship::ticketLabel("contentLabel", ui::Rect(95, 10, width - 110, 20), 15, 0, ship::kDarkGrey, kPlaceholder);
+        ship::ticketLabel("contentLabel", ui::Rect(95, 10, width - 110, 20), ui::Font::kDefaultLabelSize, 0,
+                          ship::kDarkGrey, kPlaceholder);
     contentView()->addSubview(titleLabel_);
     contentView()->addSubview(contentLabel_);
 }

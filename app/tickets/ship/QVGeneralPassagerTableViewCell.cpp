@@ -4,6 +4,7 @@
 #include "platform/base/Guard.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/text/Font.h"
 
 std::shared_ptr<QVGeneralPassagerTableViewCell> QVGeneralPassagerTableViewCell::create() {
     return adopt(new QVGeneralPassagerTableViewCell());
@@ -22,8 +23,8 @@ void QVGeneralPassagerTableViewCell::didCreate() {
     const char* names[] = {"nameL", "IDL", "phoneL"};
     for (std::size_t line = 0; line < 3; ++line) {
         const double top = 15 + 32 * static_cast<double>(line);
-        contentView()->addSubview(ticketLabel(std::string(names[line]) + "Caption", ui::Rect(15, top, 75, 26), 15, 0,
-                                              ship::kNoteGrey, captions[line]));
+        contentView()->addSubview(ticketLabel(std::string(names[line]) + "Caption", ui::Rect(15, top, 75, 26),
+                                              ui::Font::kDefaultLabelSize, 0, ship::kNoteGrey, captions[line]));
         *values[line] = ticketLabel(names[line], ui::Rect(90, top, width - 160, 26), 15, 0, ship::kDarkGrey);
         contentView()->addSubview(*values[line]);
     }

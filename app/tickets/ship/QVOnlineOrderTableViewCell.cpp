@@ -2,11 +2,15 @@
 
 #include "app/tickets/ship/ShipLook.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/text/Font.h"
 
 namespace {
 
 constexpr double kCardLineHeight = 20;
-constexpr double kCardCaptionWidth = 70;
+constexpr double kCardCaptionWidth = 80;
+// The card's texts are in the platform's own label font and colour.
+constexpr double kPlainSize = ui::Font::kDefaultLabelSize;
+const ui::Color kPlainInk = ui::Color::blackColor();
 
 }  // namespace
 
@@ -31,9 +35,10 @@ void QVOnlineOrderTableViewCell::didCreate() {
     using ship::ticketLabel;
     const double valueLeft = 15 + kCardCaptionWidth;
     const double valueWidth = width - valueLeft - 40;
-    routLabel_ = ticketLabel("routLabel", ui::Rect(15, 10, width - 120, kCardLineHeight), 16, 0, ship::kDarkGrey);
+    routLabel_ = ticketLabel("routLabel", ui::Rect(15, 10, width - 120, kCardLineHeight), kPlainSize, 0, kPlainInk);
     ticketTypeL_ =
-        ticketLabel("ticketTypeL", ui::Rect(width - 100, 10, 60, kCardLineHeight), 15, 2, ship::kShipBlue, kTicketType);
+        ticketLabel("ticketTypeL", ui::Rect(width - 100, 10, 60, kCardLineHeight), kPlainSize, 2, ship::kShipBlue,
+                    kTicketType);
     panel->addSubview(routLabel_);
     panel->addSubview(ticketTypeL_);
     const struct {
@@ -44,15 +49,15 @@ void QVOnlineOrderTableViewCell::didCreate() {
     double y = 36;
     for (const auto& line : lines) {
         panel->addSubview(ticketLabel(std::string(line.name) + "Caption", ui::Rect(15, y, kCardCaptionWidth, kCardLineHeight),
-                                      14, 0, ship::kCaptionGrey, line.caption));
-        *line.value = ticketLabel(line.name, ui::Rect(valueLeft, y, valueWidth, kCardLineHeight), 14, 0, ship::kDarkGrey);
+                                      kPlainSize, 0, kPlainInk, line.caption));
+        *line.value = ticketLabel(line.name, ui::Rect(valueLeft, y, valueWidth, kCardLineHeight), kPlainSize, 0, kPlainInk);
         panel->addSubview(*line.value);
         y += 22;
     }
-    panel->addSubview(ticketLabel("orderStatusCaption", ui::Rect(15, y, kCardCaptionWidth, kCardLineHeight), 14, 0,
-                                  ship::kCaptionGrey, "订单状态:"));
-    orderStatusL_ = ticketLabel("orderStatusL", ui::Rect(valueLeft, y, width - valueLeft - 40, kCardLineHeight), 14, 2,
-                                ship::kShipBlue);
+    panel->addSubview(ticketLabel("orderStatusCaption", ui::Rect(15, y, kCardCaptionWidth, kCardLineHeight), kPlainSize,
+                                  0, kPlainInk, "订单状态:"));
+    orderStatusL_ = ticketLabel("orderStatusL", ui::Rect(valueLeft, y, width - valueLeft - 40, kCardLineHeight),
+                                kPlainSize, 2, kPlainInk);
     panel->addSubview(orderStatusL_);
 }
 

@@ -20,8 +20,8 @@ void QVPassengerTableViewCell::didCreate() {
                                        base::guard(weak, [](QVPassengerTableViewCell& self) { self.deletePeople(); }));
     deleteButton_->setImage(ui::Image::imageNamed(kDeleteImage), ui::ControlState::Normal);
     contentView()->addSubview(deleteButton_);
-    IDL_ = ship::ticketLabel("IDL", ui::Rect(50, 4, width - 65, 18), 13, 0, ship::kDarkGrey);
-    IDNumberL_ = ship::ticketLabel("IDNumberL", ui::Rect(50, 22, width - 65, 18), 13, 0, ship::kCaptionGrey);
+    IDL_ = ship::ticketLabel("IDL", ui::Rect(50, 4, width - 65, 18), 13, 0, ui::Color::blackColor());
+    IDNumberL_ = ship::ticketLabel("IDNumberL", ui::Rect(50, 22, width - 65, 18), 13, 0, ui::Color::blackColor());
     contentView()->addSubview(IDL_);
     contentView()->addSubview(IDNumberL_);
 }

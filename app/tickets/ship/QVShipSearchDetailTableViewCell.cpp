@@ -20,9 +20,11 @@ void QVShipSearchDetailTableViewCell::didCreate() {
     const double right = width - 35;
     using ship::ticketLabel;
     titleLabel_ = ticketLabel("titleLabel", ui::Rect(15, 10, right - 115, 20), 15, 0, ship::kDarkGrey);
-    startPortL_ = ticketLabel("startPortL", ui::Rect(right - 100, 10, 100, 20), 13, 2, ship::kCaptionGrey);
-    startTimeL_ = ticketLabel("startTimeL", ui::Rect(15, 36, right - 115, 20), 13, 0, ship::kCaptionGrey);
-    distantPortL_ = ticketLabel("distantPortL", ui::Rect(right - 100, 36, 100, 20), 13, 2, ship::kCaptionGrey);
+    // The second line and the two ports keep a smaller size: at the label's
+    // own 17 points the sailing time and a port name are cut off.
+    startPortL_ = ticketLabel("startPortL", ui::Rect(right - 100, 10, 100, 20), 13, 2, ui::Color::blackColor());
+    startTimeL_ = ticketLabel("startTimeL", ui::Rect(15, 36, right - 115, 20), 13, 0, ui::Color::blackColor());
+    distantPortL_ = ticketLabel("distantPortL", ui::Rect(right - 100, 36, 100, 20), 13, 2, ui::Color::blackColor());
     for (const auto& label : {titleLabel_, startPortL_, startTimeL_, distantPortL_}) contentView()->addSubview(label);
     addSubview(ship::hairline("bottomLine", ui::Rect(0, kHeight - 0.5, width, 0.5)));
 }

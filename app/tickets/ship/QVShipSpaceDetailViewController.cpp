@@ -11,13 +11,14 @@
 #include "platform/base/Guard.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/table/TableViewCell.h"
+#include "platform/ui/text/Font.h"
 
 namespace {
 
 // A header line: the caption in grey (0.4), the value in dark grey (0.2).
 std::shared_ptr<ui::Label> captionedLine(const std::string& name, const ui::Rect& frame, const std::string& caption,
                                          const std::string& value) {
-    auto label = ship::ticketLabel(name, frame, 14, 0, ship::kDarkGrey);
+    auto label = ship::ticketLabel(name, frame, ui::Font::kDefaultLabelSize, 0, ship::kDarkGrey);
     label->setAttributedText(Utility::setStringdiffrentColor(caption, ship::kCaptionGrey, caption + value));
     return label;
 }
@@ -56,7 +57,8 @@ std::shared_ptr<ui::View> QVShipSpaceDetailViewController::createTableHeader(dou
     header->addSubview(ship::ticketLabel("shipName", ui::Rect(15, 10, width - 30, 24), 18, 0, ship::kDarkGrey,
                                          sailing.SHIP_NAME));
     Util::drawDasherLine(*header, 42);
-    header->addSubview(ship::ticketLabel("route", ui::Rect(15, 50, width - 30, 20), 15, 0, ship::kDarkGrey,
+    header->addSubview(ship::ticketLabel("route", ui::Rect(15, 50, width - 30, 20), ui::Font::kDefaultLabelSize, 0,
+                                         ui::Color::blackColor(),
                                          base::format("%@-%@", startCityStr, endCityStr)));
     header->addSubview(
         captionedLine("departureTime", ui::Rect(15, 78, width - 30, 20), "出发时间：", sailing.DEPARTURE_TIME));
@@ -97,7 +99,7 @@ std::shared_ptr<ui::View> QVShipSpaceDetailViewController::viewForHeaderInSectio
     header->setName("passengerSection");
     header->setBackgroundColor(backgroundGrey());
     header->addSubview(ship::ticketLabel("sectionTitle", ui::Rect(15, 0, width - 30, kSectionHeaderHeight), 15, 0,
-                                         ship::kDarkGrey, kPassengerSection));
+                                         ui::Color::blackColor(), kPassengerSection));
     header->addSubview(ship::hairline("sectionLine", ui::Rect(0, kSectionHeaderHeight - 0.5, width, 0.5)));
     return header;
 }

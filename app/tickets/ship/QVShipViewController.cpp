@@ -7,6 +7,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Clock.h"
 #include "platform/sdk/toast/Toast.h"
+#include "platform/ui/text/Font.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr double kDayRowHeight = 45;
 constexpr double kSearchHeight = 40;
 
 using ship::ticketLabel;
+// The labels the form leaves in the platform's own label font and colour.
+constexpr double kPlainSize = ui::Font::kDefaultLabelSize;
+const ui::Color kPlainInk = ui::Color::blackColor();
 
 }  // namespace
 
@@ -53,11 +57,11 @@ void QVShipViewController::createPortBlock(double width) {
     const double half = width / 2;
     const std::weak_ptr<QVShipViewController> weak = sharedFromThis<QVShipViewController>();
 
-    block->addSubview(ticketLabel("startCaption", ui::Rect(0, 8, half, 20), 14, 1, ship::kNoteGrey, "出发地点"));
-    block->addSubview(ticketLabel("endCaption", ui::Rect(half, 8, half, 20), 14, 1, ship::kNoteGrey, "到达地点"));
-    startCityL_ = ticketLabel("startCityL", ui::Rect(0, 38, half, 30), 18, 1, ship::kDarkGrey,
+    block->addSubview(ticketLabel("startCaption", ui::Rect(0, 8, half, 20), kPlainSize, 1, kPlainInk, "出发地点"));
+    block->addSubview(ticketLabel("endCaption", ui::Rect(half, 8, half, 20), kPlainSize, 1, kPlainInk, "到达地点"));
+    startCityL_ = ticketLabel("startCityL", ui::Rect(0, 38, half, 30), 18, 1, kPlainInk,
                               startCityA_.empty() ? std::string() : startCityA_.front());
-    endCityL_ = ticketLabel("endCityL", ui::Rect(half, 38, half, 30), 18, 1, ship::kDarkGrey,
+    endCityL_ = ticketLabel("endCityL", ui::Rect(half, 38, half, 30), 18, 1, kPlainInk,
                             endCityA_.empty() ? std::string() : endCityA_.front());
     block->addSubview(startCityL_);
     block->addSubview(endCityL_);
@@ -70,10 +74,10 @@ void QVShipViewController::createPortBlock(double width) {
     block->addSubview(endCityButton_);
 
     block->addSubview(ship::hairline("dayLine", ui::Rect(0, kDayRowTop, width, 0.5)));
-    block->addSubview(ticketLabel("dayCaption", ui::Rect(15, kDayRowTop, 80, kDayRowHeight), 15, 0, ship::kCaptionGrey,
+    block->addSubview(ticketLabel("dayCaption", ui::Rect(15, kDayRowTop, 80, kDayRowHeight), kPlainSize, 0, kPlainInk,
                                   "出发时间:"));
-    startTimeContentL_ = ticketLabel("startTimeContentL", ui::Rect(95, kDayRowTop, width - 130, kDayRowHeight), 15, 0,
-                                     ship::kDarkGrey, Utility::formateDate(*selectDate_, kDayFormat));
+    startTimeContentL_ = ticketLabel("startTimeContentL", ui::Rect(95, kDayRowTop, width - 130, kDayRowHeight),
+                                     kPlainSize, 0, kPlainInk, Utility::formateDate(*selectDate_, kDayFormat));
     block->addSubview(startTimeContentL_);
     block->addSubview(KTGeneralControl::createImageView(ui::Rect(width - 25, kDayRowTop + 14, 10, 16), "rightArrow"));
     startTimeButton_ =
@@ -84,7 +88,7 @@ void QVShipViewController::createPortBlock(double width) {
 
 void QVShipViewController::createNotes(double width) {
     const double top = kBlockTop + kBlockHeight;
-    view()->addSubview(ticketLabel("presaleNote", ui::Rect(15, top + 8, width - 30, 20), 13, 0, ship::kShipBlue,
+    view()->addSubview(ticketLabel("presaleNote", ui::Rect(15, top + 8, width - 30, 20), kPlainSize, 0, kPlainInk,
                                    kPresaleNote));
     const std::weak_ptr<QVShipViewController> weak = sharedFromThis<QVShipViewController>();
     searchButton_ = ship::actionButton(
@@ -94,6 +98,8 @@ void QVShipViewController::createNotes(double width) {
     searchButton_->setTitle(kSearchTitle, ui::ControlState::Normal);
     searchButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     view()->addSubview(searchButton_);
+    // The two standing notes are smaller than the rest so that each fits
+    // the width of the screen (the second on two lines).
     const double notesTop = top + 36 + kSearchHeight + 12;
     view()->addSubview(
         ticketLabel("closingNote", ui::Rect(15, notesTop, width - 30, 20), 13, 0, ship::kNoteGrey, kClosingNote));

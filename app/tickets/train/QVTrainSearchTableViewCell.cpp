@@ -3,6 +3,7 @@
 #include "app/kit/frame/KTGeneralControl.h"
 #include "app/tickets/flight/TicketLook.h"
 #include "platform/ui/app/Screen.h"
+#include "platform/ui/text/Font.h"
 
 namespace {
 
@@ -25,15 +26,19 @@ void QVTrainSearchTableViewCell::didCreate() {
     using tickets::ticketLabel;
     const double middle = 110;
     trainNumberL_ = ticketLabel("trainNumberL", ui::Rect(15, 30, 90, 20), 15, 0, grey);
-    timeL_ = ticketLabel("timeL", ui::Rect(middle + 20, 8, 100, 18), 15, 0, grey);
+    // The travel time and the stations keep the platform's label font and
+    // colour; the times, the number and the seat classes are set apart.
+    const double plainSize = ui::Font::kDefaultLabelSize;
+    const ui::Color plainInk = ui::Color::blackColor();
+    timeL_ = ticketLabel("timeL", ui::Rect(middle + 20, 8, 100, 18), plainSize, 0, plainInk);
     startTimeL_ = ticketLabel("startTimeL", ui::Rect(middle, 30, 90, 22), 18, 0, tickets::kThemeBlue);
     endTimeL_ = ticketLabel("endTimeL", ui::Rect(middle, 56, 90, 18), 15, 0, grey);
-    startStationL_ = ticketLabel("startStationL", ui::Rect(width - 125, 30, 110, 22), 15, 2, grey);
-    endStationL_ = ticketLabel("endStationL", ui::Rect(width - 125, 56, 110, 18), 15, 2, grey);
+    startStationL_ = ticketLabel("startStationL", ui::Rect(width - 125, 30, 110, 22), plainSize, 2, plainInk);
+    endStationL_ = ticketLabel("endStationL", ui::Rect(width - 125, 56, 110, 18), plainSize, 2, plainInk);
     const double third = (width - 30) / 3;
-    ticketRankL_ = ticketLabel("ticketRankL", ui::Rect(15, 84, third, 18), 15, 0, grey);
-    ticketRankOneL_ = ticketLabel("ticketRankOneL", ui::Rect(15 + third, 84, third, 18), 15, 1, grey);
-    ticketRankTwoL_ = ticketLabel("ticketRankTwoL", ui::Rect(15 + 2 * third, 84, third, 18), 15, 2, grey);
+    ticketRankL_ = ticketLabel("ticketRankL", ui::Rect(15, 84, third, 18), 15, 0, plainInk);
+    ticketRankOneL_ = ticketLabel("ticketRankOneL", ui::Rect(15 + third, 84, third, 18), 15, 1, plainInk);
+    ticketRankTwoL_ = ticketLabel("ticketRankTwoL", ui::Rect(15 + 2 * third, 84, third, 18), 15, 2, plainInk);
     for (const auto& label : {trainNumberL_, timeL_, startTimeL_, endTimeL_, startStationL_, endStationL_, ticketRankL_,
                               ticketRankOneL_, ticketRankTwoL_}) {
         contentView()->addSubview(label);

@@ -68,6 +68,32 @@ TEST_F(OrderFormTest, TheFormShowsTheChosenCoachAndIsAGolden) {
 
 // An opener outside the schedules names the coach and the passenger as
 // records; the golden's trip, as README's `--open` command gives it.
+TEST_F(OrderFormTest, ThePassengerCardShowsPlainClearLabelsWideEnoughForAFullIdentityNumber) {
+    auto card = bus_tickets_CustomerView::create(ui::Rect(0, 30, 100, 40));
+    EXPECT_EQ(card->frame(), ui::Rect(0, 30, 320, 105));
+    EXPECT_TRUE(card->closeBTN()->isHidden());
+    const auto plain = ui::Label::create(ui::Rect());
+    card->txtIDNumber()->setText("21020219900101123X");
+    double valueY = 2;
+    for (const auto& value : {card->txtName(), card->txtIDNumber(), card->txtMobileNumber()}) {
+        EXPECT_EQ(value->frame(), ui::Rect(112, valueY, 190, 30));
+        EXPECT_EQ(value->font(), plain->font());
+        EXPECT_EQ(value->textColor(), plain->textColor());
+        EXPECT_EQ(value->backgroundColor(), ui::Color::clearColor());
+        valueY = valueY == 2 ? 40 : 74;
+    }
+    EXPECT_LE(card->txtIDNumber()->sizeThatFits(ui::Size()).width, 190);
+    int captions = 0;
+    for (const auto& view : card->subviews()) {
+        auto caption = std::dynamic_pointer_cast<ui::Label>(view);
+        if (!caption || caption->name() != "caption") continue;
+        ++captions;
+        EXPECT_EQ(caption->font(), plain->font()) << caption->text();
+        EXPECT_LE(caption->sizeThatFits(ui::Size()).width, caption->bounds().size.width) << caption->text();
+    }
+    EXPECT_EQ(captions, 3);
+}
+
 TEST_F(OrderFormTest, AFormOpenedByNameWithATripAndAPassengerShowsThemAndKeepsWhatIsNotNamed) {
     bus_tickets_CoreMgr::releaseInstance();
     bus_tickets_OrderMgr::releaseInstance();
