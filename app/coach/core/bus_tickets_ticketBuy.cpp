@@ -83,14 +83,18 @@ std::shared_ptr<bus_tickets_ticketBuy> bus_tickets_ticketBuy::create() {
     return service;
 }
 
-std::shared_ptr<bus_tickets_ticketBuy> bus_tickets_ticketBuy::initWithTarget(TargetAction action) {
+std::shared_ptr<bus_tickets_ticketBuy> bus_tickets_ticketBuy::initWithTarget(std::weak_ptr<void> target,
+                                                                     TargetAction action) {
     registerArchivableClass();
     std::shared_ptr<bus_tickets_ticketBuy> service(new bus_tickets_ticketBuy());
-    service->targetAction_ = std::move(action);
+    service->addTarget(std::move(target), std::move(action));
     return service;
 }
 
-void bus_tickets_ticketBuy::addTarget(TargetAction action) { targetAction_ = std::move(action); }
+void bus_tickets_ticketBuy::addTarget(std::weak_ptr<void> target, TargetAction action) {
+    actionDelegate_ = std::move(target);
+    targetAction_ = std::move(action);
+}
 
 bus_tickets_ticketBuy::Configuration bus_tickets_ticketBuy::configuration() const {
     std::lock_guard lock(configurationMutex_);
@@ -325,7 +329,8 @@ void bus_tickets_ticketBuy::runTargetAction(const std::optional<std::string>& re
     if (!targetAction_) return;
     // The routine may install another one or start the next call.
     const TargetAction action = targetAction_;
-    action(*this, reply);
+    const std::shared_ptr<void> target = actionDelegate_.lock();
+    action(target, *this, reply);
 }
 
 // ---- synchronous operations ----

@@ -58,10 +58,11 @@ public:
     // Every request waits this long without progress, whatever `timeout` says.
     static constexpr double kRequestTimeout = 30;
 
-    // The completion routine of the asynchronous calls: the service object
-    // and the reply text, none after a failure. A routine that belongs to
-    // another object holds it weakly (base::guard).
-    using TargetAction = std::function<void(bus_tickets_ticketBuy& service, const std::optional<std::string>& reply)>;
+    // The completion routine of the asynchronous calls: the target (none
+    // when none was given or it has gone), the service object and the reply
+    // text, none after a failure.
+    using TargetAction = std::function<void(const std::shared_ptr<void>& target, bus_tickets_ticketBuy& service,
+                                            const std::optional<std::string>& reply)>;
 
     // What toString writes and archives and copies carry. The flags, the
     // version, the time-out and the texts travel for the caller; requests
@@ -81,10 +82,13 @@ public:
 
     // init: the address is the empty text.
     static std::shared_ptr<bus_tickets_ticketBuy> create();
-    // initWithTarget:AndAction: the routine; the address stays unset.
-    static std::shared_ptr<bus_tickets_ticketBuy> initWithTarget(TargetAction action);
-    // addTarget:AndAction: replaces the routine.
-    void addTarget(TargetAction action);
+    // initWithTarget:AndAction: the target and the routine; the address
+    // stays unset.
+    static std::shared_ptr<bus_tickets_ticketBuy> initWithTarget(std::weak_ptr<void> target, TargetAction action);
+    // addTarget:AndAction: replaces the target and the routine.
+    void addTarget(std::weak_ptr<void> target, TargetAction action);
+    // The target handed to the routine; held weakly.
+    std::shared_ptr<void> actionDelegate() const { return actionDelegate_.lock(); }
 
     std::string className() const override { return kClassName; }
 
@@ -172,6 +176,7 @@ private:
 
     // Main thread only.
     TargetAction targetAction_;
+    std::weak_ptr<void> actionDelegate_;
     std::shared_ptr<net::URLConnection> wsConnection_;
     std::weak_ptr<CallDelegate> callDelegate_;
     std::uint64_t currentCall_ = 0;

@@ -56,8 +56,11 @@ bus_tickets_ticketBuyProxy::Response bus_tickets_ticketBuyProxy::extractResponse
 // ---- asynchronous operations ----
 
 void bus_tickets_ticketBuyProxy::expect(std::string_view method) {
-    service_->addTarget(base::guard(weak_from_this(),
-                                    [method = std::string(method)](bus_tickets_ticketBuyProxy& self, bus_tickets_ticketBuy&,
+    // The proxy is the service's target; a proxy that has gone hears nothing.
+    service_->addTarget(weak_from_this(),
+                        base::guard(weak_from_this(),
+                                    [method = std::string(method)](bus_tickets_ticketBuyProxy& self,
+                                                                   const std::shared_ptr<void>&, bus_tickets_ticketBuy&,
                                                                    const std::optional<std::string>& reply) {
                                         self.report(method, reply);
                                     }));

@@ -321,7 +321,12 @@ TEST(TicketBuyEnumsTest, ProtocolVersionsAsTextAndNumber) {
 TEST(TicketBuyConfigurationTest, ToStringArchivingAndCopyCarryTheConfiguration) {
     auto service = bus_tickets_ticketBuy::create();
     EXPECT_EQ(service->url(), "") << "init sets the empty address";
-    EXPECT_EQ(bus_tickets_ticketBuy::initWithTarget({})->url(), std::nullopt);
+    EXPECT_EQ(bus_tickets_ticketBuy::initWithTarget({}, {})->url(), std::nullopt);
+    auto target = std::make_shared<int>(0);
+    auto withTarget = bus_tickets_ticketBuy::initWithTarget(target, {});
+    EXPECT_EQ(withTarget->actionDelegate(), target);
+    target.reset();
+    EXPECT_EQ(withTarget->actionDelegate(), nullptr) << "the target is not retained";
 
     EXPECT_EQ(service->toString(false),
               "<SoapVersion>Default</SoapVersion><AllowAutoRedirect>0</AllowAutoRedirect>"
