@@ -245,7 +245,8 @@ void MyOrderInfomation::addCircle() {
         ring->setShowText(1);
         const long long start = std::stoll(startPoints_[i]);
         ring->setStart_pro(i == 0 || allNum_ == 0 ? 0 : static_cast<double>(start * 360 / allNum_));
-        ring->setNum(static_cast<std::int32_t>(bills::integerOf(typeNums_[i], "ct")));
+        num_ = static_cast<std::int32_t>(bills::integerOf(typeNums_[i], "ct"));
+        ring->setNum(num_);
         ring->setAllNum(allNum_);
         ring->showCricle_progress();
         ring->setBackgroundColor(bills::moduleBlue());
@@ -408,6 +409,7 @@ void MyOrderInfomation::deleteCellData(const ui::IndexPath& indexPath) {
 // is applied on the main thread.
 void MyOrderInfomation::sendDelete(const ui::IndexPath& indexPath, const std::string& orderId) {
     const std::string month = months_[static_cast<std::size_t>(indexPath.section)];
+    indexPath_ = indexPath;
     rt::Thread::detach([weak = weakSelf(), uid = InforResource::signedInUserId(), month, orderId] {
         auto reply = GetUserCenterData().deleteOrderRecode(uid, orderId);
         rt::DispatchQueue::main()->async(

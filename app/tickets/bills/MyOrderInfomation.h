@@ -71,10 +71,14 @@ public:
     // The source counts, in the reverse order of "stat_order_num".
     const std::vector<base::Dictionary>& dic_for_typeNum() const { return typeNums_; }
     std::int32_t all_num() const { return allNum_; }
+    // The count of the ring placed last; 0 before the band is drawn.
+    std::int32_t num() const { return num_; }
     std::int32_t cricle_num() const { return static_cast<std::int32_t>(rings_.size()); }
     const std::vector<std::string>& arr_start_point() const { return startPoints_; }
     bool haveShowDelete() const { return haveShowDelete_; }
     const ui::IndexPath& showDeleteIndexPath() const { return showDeleteIndexPath_; }
+    // The row whose delete went out last.
+    const ui::IndexPath& indexPath() const { return indexPath_; }
 
     // ---- views ----
     const std::shared_ptr<ui::TableView>& mainTableView() const { return mainTableView_; }
@@ -156,9 +160,11 @@ private:
     std::vector<base::Dictionary> typeNums_;
     base::Dictionary dic_head_view_;
     std::int32_t allNum_ = 0;
+    std::int32_t num_ = 0;
     std::vector<std::string> startPoints_;
     bool haveShowDelete_ = false;
     ui::IndexPath showDeleteIndexPath_{0, 0};
+    ui::IndexPath indexPath_{0, 0};
 
     std::shared_ptr<ui::TableView> mainTableView_;
     std::shared_ptr<ui::ScrollView> headScrollView_;
