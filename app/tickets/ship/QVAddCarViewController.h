@@ -42,6 +42,8 @@ public:
     const std::shared_ptr<ui::Label>& carNumberL() const { return carNumberL_; }
     const std::shared_ptr<ui::TextField>& carT() const { return carT_; }
     const std::shared_ptr<ShipPickerPanel>& backView() const { return backView_; }
+    // The panel's dimmed area; none before the panel is made.
+    std::shared_ptr<ui::Button> alphaView() const { return backView_ ? backView_->alphaView() : nullptr; }
     const std::shared_ptr<ui::PickerView>& datePicker() const { return datePicker_; }
 
     // ---- wheel ----
