@@ -72,6 +72,8 @@ public:
     void setSelectedViewController(const std::shared_ptr<ui::ViewController>& controller);
 
     void tabBarDidSelectItemAtIndex(bus_tickets_TabBar& bar, std::size_t index) override;
+    // Nothing to do once the bar is built.
+    void tabBarDidLoad(bus_tickets_TabBar&) override {}
 
     bool isTabBarHidden() const { return isTabBarHidden_; }
     void setTabBarHidden(bool hidden, bool animated);
