@@ -25,7 +25,8 @@ void ShuiWuInforViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     kit::sizeViewToScreen(*this);
     const ui::Size size = view()->bounds().size;
-    const double top = kit::statusBarOffset();
+    iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
+    const double top = iosVerFloat_;
     view()->setBackgroundColor(water_look::background());
     auto back = water_look::addDetailBar(*view(), top, std::nullopt);
     back->addTarget(sharedFromThis<ShuiWuInforViewController>(), &ShuiWuInforViewController::popSuperView,
@@ -69,6 +70,7 @@ void ShuiWuInforViewController::viewDidLoad() {
     myScrollView_->setPagingEnabled(true);
     myScrollView_->setShowsHorizontalScrollIndicator(false);
     myScrollView_->setShowsVerticalScrollIndicator(false);
+    myScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedFromThis<ShuiWuInforViewController>()));
     view()->addSubview(myScrollView_);
     getChannelList();
 }
@@ -77,10 +79,14 @@ void ShuiWuInforViewController::popSuperView() { dismissViewControllerAnimated(u
 
 void ShuiWuInforViewController::getChannelList() {
     water_look::request(std::weak_ptr<ShuiWuInforViewController>(sharedFromThis<ShuiWuInforViewController>()),
-                        [type = typeNews_] { return ShuiWuGetDataClass().getShuiWuInfor(type); },
+                        [type = typeNews_] { return reloadUpViewData(type); },
                         [](ShuiWuInforViewController& screen, const std::optional<base::Value>& reply) {
                             screen.finishRequestUpViewData(reply);
                         });
+}
+
+std::optional<base::Value> ShuiWuInforViewController::reloadUpViewData(const std::string& typeNews) {
+    return ShuiWuGetDataClass().getShuiWuInfor(typeNews);
 }
 
 void ShuiWuInforViewController::finishRequestUpViewData(const std::optional<base::Value>& reply) {

@@ -45,7 +45,12 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
     void popSuperView();
 
+    // Runs reloadUpViewData on a thread of its own and hands its reply to
+    // finishRequestUpViewData on the main loop, while the screen lives.
     void getChannelList();
+    // Asks the water service for the channels of a kind and waits for the
+    // answer. Worker threads only.
+    static std::optional<base::Value> reloadUpViewData(const std::string& typeNews);
     // The channel reply, on the main thread: the channels, their buttons
     // and their pages when the reply is accepted; nothing otherwise.
     void finishRequestUpViewData(const std::optional<base::Value>& reply);
@@ -53,6 +58,8 @@ public:
     void switchChannel(ui::Button& button);
     // Marks a button current without animation (none: the current one).
     void firstSwitchChannel(ui::Button* button);
+    // The strip's scrolls show or hide its arrows; the paging area's change
+    // nothing.
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
     const std::vector<std::shared_ptr<Channel>>& channelsLocalArray() const { return channelsLocalArray_; }
@@ -64,6 +71,8 @@ public:
     const std::shared_ptr<ui::ImageView>& leftArrow() const { return leftArrow_; }
     const std::shared_ptr<ui::ImageView>& rightArrow() const { return rightArrow_; }
     long curChannelId() const { return curChannelId_; }
+    // The status-bar offset: 20 from system 7 on, else 0.
+    float iosVerFloat() const { return iosVerFloat_; }
 
 private:
     ShuiWuInforViewController() : ui::ViewController(kClassName) {}
@@ -81,4 +90,5 @@ private:
     std::shared_ptr<ui::ImageView> leftArrow_;
     std::shared_ptr<ui::ImageView> rightArrow_;
     long curChannelId_ = kFirstChannelTag;
+    float iosVerFloat_ = 0;
 };

@@ -101,6 +101,21 @@ public:
     const std::shared_ptr<ui::Button>& fireBall3() const { return entryBalls_[2]; }
     const std::shared_ptr<ui::Button>& fireBall4() const { return entryBalls_[3]; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
+    // The same per-ball values under their own names: speeds pos1 … pos4
+    // (left phase) and pos11 … pos44 (right phase), next x fireBallX1 …
+    // fireBallX4.
+    float pos1() const { return leftSpeeds_[0]; }
+    float pos2() const { return leftSpeeds_[1]; }
+    float pos3() const { return leftSpeeds_[2]; }
+    float pos4() const { return leftSpeeds_[3]; }
+    float pos11() const { return rightSpeeds_[0]; }
+    float pos22() const { return rightSpeeds_[1]; }
+    float pos33() const { return rightSpeeds_[2]; }
+    float pos44() const { return rightSpeeds_[3]; }
+    float fireBallX1() const { return nextX_[0]; }
+    float fireBallX2() const { return nextX_[1]; }
+    float fireBallX3() const { return nextX_[2]; }
+    float fireBallX4() const { return nextX_[3]; }
 
 protected:
     explicit DianlinSiXinViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}

@@ -60,6 +60,8 @@ public:
     void popSuperView(ui::Button&);
     // BtnSelectIndexDelegate: a row's phone button offers the call.
     void firstSelectedBtnIndex(long index) override;
+    // BtnSelectIndexDelegate: the outlet view's map callback; nothing to do.
+    void showMapView(long) override {}
     // ui::AlertViewDelegate: "拨打" opens the number as a "tel://" address.
     void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
 

@@ -114,6 +114,8 @@ public:
     void cellSelectedIndex(long index) override;
     // BtnSelectIndexDelegate: a row's phone button.
     void firstSelectedBtnIndex(long index) override;
+    // BtnSelectIndexDelegate: the outlet view's map callback; nothing to do.
+    void showMapView(long) override {}
     // ui::AlertViewDelegate: the call alert's answer.
     void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
     // LocalHelpDelegate: nothing to show.

@@ -47,20 +47,20 @@ RaskTimePickView::RaskTimePickView(const ui::Rect& frame) : ui::View(frame) {}
 void RaskTimePickView::didCreate() {
     ui::View::didCreate();
     setBackgroundColor(ui::Color::whiteColor());
-    startYear_ = addTicker(kStartYearX, "start_year");
-    startYearName_ = addUnitLabel(kStartYearX + kTickerWidth + 2, "start_yearName");
-    startMonth_ = addTicker(kStartMonthX, "start_month");
-    startMonthName_ = addUnitLabel(kStartMonthX + kTickerWidth + 2, "start_monthName");
+    start_year_ = addTicker(kStartYearX, "start_year");
+    start_yearName_ = addUnitLabel(kStartYearX + kTickerWidth + 2, "start_yearName");
+    start_month_ = addTicker(kStartMonthX, "start_month");
+    start_monthName_ = addUnitLabel(kStartMonthX + kTickerWidth + 2, "start_monthName");
     auto to = ui::Label::create({kStartMonthX + kTickerWidth + 2 + kUnitWidth, kTickerTop,
                                  kEndYearX - (kStartMonthX + kTickerWidth + 2 + kUnitWidth), kTickerHeight});
     to->setText("至");
     to->setFont(ui::Font::systemFontOfSize(15));
     to->setTextAlignment(ui::TextAlignment::Center);
     addSubview(to);
-    endYear_ = addTicker(kEndYearX, "end_year");
-    endYearName_ = addUnitLabel(kEndYearX + kTickerWidth + 2, "end_yearName");
-    endMonth_ = addTicker(kEndMonthX, "end_month");
-    endMonthName_ = addUnitLabel(kEndMonthX + kTickerWidth + 2, "end_monthName");
+    end_year_ = addTicker(kEndYearX, "end_year");
+    end_yearName_ = addUnitLabel(kEndYearX + kTickerWidth + 2, "end_yearName");
+    end_month_ = addTicker(kEndMonthX, "end_month");
+    end_monthName_ = addUnitLabel(kEndMonthX + kTickerWidth + 2, "end_monthName");
 
     auto self = sharedFromThis<RaskTimePickView>();
     tickerArea_ = ui::Control::create({0, 0, kTickerAreaWidth, bounds().size.height});
@@ -112,23 +112,23 @@ std::shared_ptr<ui::Label> RaskTimePickView::addUnitLabel(double x, const char* 
 void RaskTimePickView::setTimeType(int timeType) {
     timeType_ = timeType;
     if (const auto units = period::unitNames(timeType)) {
-        startYearName_->setText(units->year);
-        startMonthName_->setText(units->month);
-        endYearName_->setText(units->year);
-        endMonthName_->setText(units->month);
+        start_yearName_->setText(units->year);
+        start_monthName_->setText(units->month);
+        end_yearName_->setText(units->year);
+        end_monthName_->setText(units->month);
     }
     initDateViews();
 }
 
 void RaskTimePickView::initDateViews() {
-    for (const auto& ticker : {startYear_, startMonth_, endYear_, endMonth_}) {
+    for (const auto& ticker : {start_year_, start_month_, end_year_, end_month_}) {
         if (!ticker->frontView()) ticker->setFrontView(tickView());
         if (!ticker->backView()) ticker->setBackView(tickView());
     }
     discardSlider();
     const period::Period initial = period::initialPeriod(timeType_, period::today());
-    showSlot(*startYear_, *startMonth_, initial.start);
-    showSlot(*endYear_, *endMonth_, initial.end);
+    showSlot(*start_year_, *start_month_, initial.start);
+    showSlot(*end_year_, *end_month_, initial.end);
 }
 
 void RaskTimePickView::showSlot(sdk::FlipTickerView& yearTicker, sdk::FlipTickerView& monthTicker,
@@ -271,10 +271,10 @@ void RaskTimePickView::updateRangeLabel(RangeSlider& slider) {
     const int minimum = static_cast<int>(slider.selectedMinimumValue());
     const period::Today today = period::today();
     if (maximum != oldMaxSlideValue_) {
-        if (const auto slot = period::slotOf(timeType_, maximum, today)) flipToSlot(*endYear_, *endMonth_, *slot);
+        if (const auto slot = period::slotOf(timeType_, maximum, today)) flipToSlot(*end_year_, *end_month_, *slot);
     }
     if (minimum != oldMinSlideValue_) {
-        if (const auto slot = period::slotOf(timeType_, minimum, today)) flipToSlot(*startYear_, *startMonth_, *slot);
+        if (const auto slot = period::slotOf(timeType_, minimum, today)) flipToSlot(*start_year_, *start_month_, *slot);
     }
     oldMinSlideValue_ = minimum;
     oldMaxSlideValue_ = maximum;

@@ -83,14 +83,14 @@ public:
 
     void setDelegate(std::weak_ptr<RaskTimePickViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    const std::shared_ptr<sdk::FlipTickerView>& startYear() const { return startYear_; }
-    const std::shared_ptr<sdk::FlipTickerView>& startMonth() const { return startMonth_; }
-    const std::shared_ptr<sdk::FlipTickerView>& endYear() const { return endYear_; }
-    const std::shared_ptr<sdk::FlipTickerView>& endMonth() const { return endMonth_; }
-    const std::shared_ptr<ui::Label>& startYearName() const { return startYearName_; }
-    const std::shared_ptr<ui::Label>& startMonthName() const { return startMonthName_; }
-    const std::shared_ptr<ui::Label>& endYearName() const { return endYearName_; }
-    const std::shared_ptr<ui::Label>& endMonthName() const { return endMonthName_; }
+    const std::shared_ptr<sdk::FlipTickerView>& start_year() const { return start_year_; }
+    const std::shared_ptr<sdk::FlipTickerView>& start_month() const { return start_month_; }
+    const std::shared_ptr<sdk::FlipTickerView>& end_year() const { return end_year_; }
+    const std::shared_ptr<sdk::FlipTickerView>& end_month() const { return end_month_; }
+    const std::shared_ptr<ui::Label>& start_yearName() const { return start_yearName_; }
+    const std::shared_ptr<ui::Label>& start_monthName() const { return start_monthName_; }
+    const std::shared_ptr<ui::Label>& end_yearName() const { return end_yearName_; }
+    const std::shared_ptr<ui::Label>& end_monthName() const { return end_monthName_; }
     const std::shared_ptr<ui::Control>& tickerArea() const { return tickerArea_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<RangeSlider>& slider() const { return slider_; }
@@ -117,8 +117,8 @@ private:
     std::optional<std::string> textOfSelected(bool maximum) const;
 
     int timeType_ = period::kMonths;
-    std::shared_ptr<sdk::FlipTickerView> startYear_, startMonth_, endYear_, endMonth_;
-    std::shared_ptr<ui::Label> startYearName_, startMonthName_, endYearName_, endMonthName_;
+    std::shared_ptr<sdk::FlipTickerView> start_year_, start_month_, end_year_, end_month_;
+    std::shared_ptr<ui::Label> start_yearName_, start_monthName_, end_yearName_, end_monthName_;
     std::shared_ptr<ui::Control> tickerArea_;
     std::shared_ptr<ui::Button> searchButton_;
     std::shared_ptr<RangeSlider> slider_;

@@ -122,8 +122,8 @@ protected:
     }
 
     std::vector<std::string> tickerTexts() const {
-        return {RaskTimePickView::frontText(*picker->startYear()), RaskTimePickView::frontText(*picker->startMonth()),
-                RaskTimePickView::frontText(*picker->endYear()), RaskTimePickView::frontText(*picker->endMonth())};
+        return {RaskTimePickView::frontText(*picker->start_year()), RaskTimePickView::frontText(*picker->start_month()),
+                RaskTimePickView::frontText(*picker->end_year()), RaskTimePickView::frontText(*picker->end_month())};
     }
 
     // Opens the slider and lets its slide finish.
@@ -147,8 +147,8 @@ protected:
 TEST_F(PeriodPickerTest, TheMonthPickerShowsLastYearsMonthToThisMonthAndTheSliderGivesItsTexts) {
     EXPECT_EQ(picker->timeType(), period::kMonths);
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "5", "15", "5"}));
-    EXPECT_EQ(picker->startYearName()->text(), "年");
-    EXPECT_EQ(picker->endMonthName()->text(), "月");
+    EXPECT_EQ(picker->start_yearName()->text(), "年");
+    EXPECT_EQ(picker->end_monthName()->text(), "月");
     EXPECT_EQ(picker->slider(), nullptr);
 
     openSlider();
@@ -164,7 +164,7 @@ TEST_F(PeriodPickerTest, TheMonthPickerShowsLastYearsMonthToThisMonthAndTheSlide
     EXPECT_EQ(labels, (std::vector<std::string>{"05", "08", "11", "02", "05"}));
     // No flip and no sound for the initial period.
     EXPECT_EQ(flipSoundsPlayed(), 0);
-    EXPECT_TRUE(picker->endMonth()->flips().empty());
+    EXPECT_TRUE(picker->end_month()->flips().empty());
 }
 
 TEST_F(PeriodPickerTest, ATapOnTheTickersSlidesTheSliderOutBelowThePickerAndASecondTapBack) {
@@ -196,14 +196,14 @@ TEST_F(PeriodPickerTest, MovingTheEndThumbFromThirteenToElevenFlipsOnlyTheEndMon
     ui::TouchDriver::move(touch, thumbPoint(11));
     // Nothing turns while the finger is down.
     EXPECT_EQ(picker->slider()->selectedMaximumValue(), 11);
-    EXPECT_TRUE(picker->endMonth()->flips().empty());
+    EXPECT_TRUE(picker->end_month()->flips().empty());
     ui::TouchDriver::up(touch);
     loop.advance(1.0);
 
-    EXPECT_EQ(picker->endMonth()->flips().size(), 1u);
-    EXPECT_TRUE(picker->endYear()->flips().empty());
-    EXPECT_TRUE(picker->startMonth()->flips().empty());
-    EXPECT_TRUE(picker->startYear()->flips().empty());
+    EXPECT_EQ(picker->end_month()->flips().size(), 1u);
+    EXPECT_TRUE(picker->end_year()->flips().empty());
+    EXPECT_TRUE(picker->start_month()->flips().empty());
+    EXPECT_TRUE(picker->start_year()->flips().empty());
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "5", "15", "3"}));
     EXPECT_EQ(flipSoundsPlayed(), 1);
     EXPECT_EQ(picker->oldMaxSlideValue(), 11);
@@ -215,14 +215,14 @@ TEST_F(PeriodPickerTest, MovingTheEndThumbFromThirteenToElevenFlipsOnlyTheEndMon
     ui::TouchDriver::up(touch);
     loop.advance(1.0);
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "5", "14", "11"}));
-    EXPECT_EQ(picker->endYear()->flips().size(), 1u);
+    EXPECT_EQ(picker->end_year()->flips().size(), 1u);
     EXPECT_EQ(flipSoundsPlayed(), 3);
 }
 
 TEST_F(PeriodPickerTest, TheDayTypeHasNoSliderAndATapOnItsTickersDoesNothing) {
     picker->setTimeType(period::kDays);
-    EXPECT_EQ(picker->startYearName()->text(), "月");
-    EXPECT_EQ(picker->startMonthName()->text(), "日");
+    EXPECT_EQ(picker->start_yearName()->text(), "月");
+    EXPECT_EQ(picker->start_monthName()->text(), "日");
     // 31 days before 14 May is 13 April.
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"4", "13", "5", "14"}));
     EXPECT_EQ(picker->beginValues(), "4月13日");
@@ -236,7 +236,7 @@ TEST_F(PeriodPickerTest, TheDayTypeHasNoSliderAndATapOnItsTickersDoesNothing) {
 
     picker->setTimeType(9);
     EXPECT_EQ(picker->beginValues(), std::nullopt);
-    EXPECT_EQ(picker->startYearName()->text(), "月");
+    EXPECT_EQ(picker->start_yearName()->text(), "月");
 }
 
 TEST_F(PeriodPickerTest, ANewTypeDiscardsTheSliderAndTheNextOneHasTheFullRangeOfQuarters) {
@@ -244,7 +244,7 @@ TEST_F(PeriodPickerTest, ANewTypeDiscardsTheSliderAndTheNextOneHasTheFullRangeOf
     picker->setTimeType(period::kQuarters);
     EXPECT_EQ(picker->slider(), nullptr);
     EXPECT_EQ(tickerTexts(), (std::vector<std::string>{"14", "2", "15", "1"}));
-    EXPECT_EQ(picker->startMonthName()->text(), "季");
+    EXPECT_EQ(picker->start_monthName()->text(), "季");
     // The discarded slider still counts as shown: the next tap tells the
     // host it has closed, so the host's content goes back up first.
     EXPECT_TRUE(picker->slideDidShow());

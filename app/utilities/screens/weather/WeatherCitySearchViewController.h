@@ -44,6 +44,7 @@ public:
     void textDidChange(ui::SearchBar&, const std::string& searchText) override;
     void searchBarSearchButtonClicked(ui::SearchBar&) override;
     // ui::TableViewDataSource / ui::TableViewDelegate
+    long numberOfSectionsInTableView(ui::TableView&) override { return 1; }
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(allCityArray_.size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50; }

@@ -25,6 +25,7 @@
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -326,6 +327,15 @@ TEST_F(WaterInformationTest, TheChannelScreenBuildsAButtonAndAListPerChannelAndS
     const auto forms = outlet_test::formsOf(requestsFor(kNewsPath));
     ASSERT_EQ(forms.size(), 2u);
     EXPECT_EQ(forms[1].get("channelId").stringValue(), "8");
+
+    // Swiping the pages reaches the screen as their delegate but moves
+    // neither the channel nor the strip's arrows.
+    screen->myScrollView()->setContentOffset({640, 0});
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 12);
+    EXPECT_EQ(screen->newsListView(), screen->channelsListArray()[1]);
+    EXPECT_TRUE(screen->leftArrow()->isHidden());
+    EXPECT_FALSE(screen->rightArrow()->isHidden());
 }
 
 }  // namespace
