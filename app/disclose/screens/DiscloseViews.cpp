@@ -12,6 +12,9 @@ std::shared_ptr<ui::Label> makeLabel(const char* name, const ui::Rect& frame, do
     label->setName(name);
     label->setFont(ui::Font::systemFontOfSize(fontSize));
     label->setTextColor(colour);
+    // Clear on every system: before 7 a label starts white, which would box
+    // the text over the card images.
+    label->setBackgroundColor(ui::Color::clearColor());
     return label;
 }
 

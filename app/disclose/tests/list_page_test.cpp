@@ -13,6 +13,7 @@
 #include "platform/net/URLConnection.h"
 #include "disclose_fixture.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -259,6 +260,17 @@ TEST_F(TipOffPageTest, CellsLayOutByPhotoCountAndShowThePlaceholderForShortAddre
     EXPECT_EQ(two->cellDisImage(1)->frame(), ui::Rect(163, 60, 130, 80));
     EXPECT_TRUE(two->cellDisImage(2)->isHidden());
     EXPECT_TRUE(two->logoImgView()->isHidden());
+}
+
+TEST_F(TipOffPageTest, ACellsLabelsAreClearOverTheCardEvenWhereLabelsStartWhite) {
+    // Before system 7 a label starts with a white background.
+    ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    auto cell = Disclose_listCustom_Cell::create();
+    for (const auto* label : {&cell->cellTitleLabel(), &cell->cellContentLabel(), &cell->cellNameLabel(),
+                              &cell->cellTimeLabel(), &cell->cellNumLabel()}) {
+        ASSERT_TRUE(*label);
+        EXPECT_EQ((*label)->backgroundColor(), ui::Color::clearColor()) << (*label)->name();
+    }
 }
 
 TEST_F(TipOffPageTest, ANewCommentCountOfAShownRecordShowsInItsCellWithoutAReload) {

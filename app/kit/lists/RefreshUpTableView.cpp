@@ -23,6 +23,7 @@ void RefreshUpTableView::didCreate() {
     moveImage_->setImage(ui::Image::imageNamed("blueArrow.png"));
     addSubview(moveImage_);
     reportLabel_ = ui::Label::create({70, 46, 180, 21});
+    reportLabel_->setBackgroundColor(ui::Color::clearColor());
     reportLabel_->setTextColor(ui::Color::blackColor());
     reportLabel_->setText(kRefreshUpNormalText);
     addSubview(reportLabel_);

@@ -10,6 +10,7 @@
 #include "app/kit/lists/RefreshView.h"
 #include "app/kit/lists/VekTaNGridRefreshView.h"
 #include "app/kit/tests/lists_fixture.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -485,6 +486,29 @@ TEST_F(GlimRefreshTest, refresh_view_inserts_itself_and_loads_only_when_told) {
     EXPECT_EQ(view->refreshLastUpdatedTimeLabel()->text(), "最后更新: 03-01 10:00:00");
     EXPECT_EQ(view->refreshStatusLabel()->text(), "下拉可以刷新...");
     EXPECT_FALSE(view->refreshIndicator()->isAnimating());
+}
+
+TEST_F(GlimRefreshTest, every_refresh_views_labels_are_clear_even_where_labels_start_white) {
+    // Before system 7 a label starts with a white background.
+    ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    const ui::Rect frame{0, -kListHeight, 320, kListHeight};
+    const std::pair<const char*, std::shared_ptr<ui::View>> views[] = {
+        {"header", GlimRefreshTableHeaderView::create(frame, glim_position::kHeader)},
+        {"footer", GlimRefreshTableFooterView::create(frame, "loading1", ui::Color::darkGrayColor())},
+        {"qv header", QVGlimRefreshTableHeaderView::create(frame)},
+        {"grid header", VekTaNGridRefreshView::create(frame)},
+        {"passive header", RefreshUpTableView::create({0, 0, 320, 100})},
+    };
+    for (const auto& [kind, view] : views) {
+        int labels = 0;
+        for (const auto& sub : view->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub)) {
+                ++labels;
+                EXPECT_EQ(label->backgroundColor(), ui::Color::clearColor()) << kind << " " << label->text();
+            }
+        }
+        EXPECT_GT(labels, 0) << kind;
+    }
 }
 
 TEST_F(GlimRefreshTest, the_passive_header_follows_the_angle_its_owner_passes) {

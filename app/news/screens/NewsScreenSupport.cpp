@@ -42,6 +42,7 @@ NewsTabTitleBar addNewsTabTitleBar(ui::View& view, double top, const std::string
 
     bar.titleLabel = ui::Label::create(ui::Rect((width - kBarHeight) / 2, 0, kBarHeight, kBarHeight));
     bar.titleLabel->setName("titleLabel");
+    bar.titleLabel->setBackgroundColor(ui::Color::clearColor());
     bar.titleLabel->setTextAlignment(ui::TextAlignment::Center);
     bar.titleLabel->setFont(ui::Font::boldSystemFontOfSize(20));
     bar.titleLabel->setTextColor(ui::Color::whiteColor());

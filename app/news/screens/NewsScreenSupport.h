@@ -34,8 +34,8 @@ double startBelowStatusBar(ui::View& view);
 double listsBottom(ui::ViewController& tab);
 
 // A news tab's title bar: the bar picture from `top` (reaching up under the
-// status bar) to 44, a bold white title of 44 × 44 in the middle and the
-// back button at the left; the caller wires the button.
+// status bar) to 44, a bold white title of 44 × 44 on a clear ground in the
+// middle and the back button at the left; the caller wires the button.
 struct NewsTabTitleBar {
     std::shared_ptr<ui::ImageView> navBarImage;
     std::shared_ptr<ui::Label> titleLabel;

@@ -11,10 +11,12 @@
 #include "app/news/rows/NewsRowViews.h"
 #include "app/news/screens/NewsListView.h"
 #include "app/news/screens/NewsListViewController.h"
+#include "app/news/screens/NewsScreenSupport.h"
 #include "app/news/screens/PublicOtherNewsViewController.h"
 #include "app/news/tests/news_fixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Label.h"
 
@@ -55,6 +57,17 @@ TEST_F(NewsScreensTest, one_channel_shows_under_its_title_bar_and_the_back_butto
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->backButton()));
     loop.advance(0.5);
     EXPECT_FALSE(navigation->presentedViewController());
+}
+
+TEST_F(NewsScreensTest, a_tab_title_bar_shows_its_title_on_a_clear_ground_where_labels_start_white) {
+    // Before system 7 a label starts with a white background.
+    ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    auto root = ui::View::create(ui::Rect(0, 0, 320, 480));
+    const auto bar = news_screens::addNewsTabTitleBar(*root, 0, "活动");
+    ASSERT_TRUE(bar.titleLabel);
+    EXPECT_EQ(bar.titleLabel->frame(), ui::Rect(138, 0, 44, 44));
+    EXPECT_EQ(bar.titleLabel->text(), "活动");
+    EXPECT_EQ(bar.titleLabel->backgroundColor(), ui::Color::clearColor());
 }
 
 TEST_F(NewsScreensTest, a_list_of_given_records_shows_each_in_its_row_view_and_keeps_views_apart_on_reuse) {

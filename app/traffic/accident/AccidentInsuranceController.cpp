@@ -49,6 +49,7 @@ std::shared_ptr<ui::Label> claimsLabel(const char* name, const ui::Rect& frame, 
                                        const ui::Font& font) {
     auto label = ui::Label::create(frame);
     label->setName(name);
+    label->setBackgroundColor(ui::Color::clearColor());
     label->setFont(font);
     label->setText(text);
     return label;

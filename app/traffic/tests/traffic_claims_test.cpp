@@ -155,6 +155,25 @@ TEST_F(TrafficClaimsTest, TheClaimsCentresShowNameAddressTelephoneAndDistance) {
     EXPECT_TRUE(result) << result.message;
 }
 
+TEST_F(TrafficClaimsTest, TheHeaderAndRowTextsStayClearWhereLabelsStartWhite) {
+    // Before system 7 a label starts with a white background.
+    ui::ScopedDeviceProfile device(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    auto screen = openClaims();
+    ASSERT_TRUE(screen);
+    auto header = screen->myTable()->tableHeaderView();
+    ASSERT_TRUE(header);
+    auto first = row(*screen, 0);
+    ASSERT_TRUE(first);
+    const auto labels = ui::query::findAll<ui::Label>(header);
+    ASSERT_EQ(labels.size(), 2u);
+    for (const auto& label : labels) EXPECT_EQ(label->backgroundColor(), ui::Color::clearColor()) << label->text();
+    for (const char* name : {"nameLabel", "addressLabel", "telLabel", "distanceLabel"}) {
+        auto label = ui::query::find<ui::Label>(first, name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->backgroundColor(), ui::Color::clearColor()) << name;
+    }
+}
+
 TEST_F(TrafficClaimsTest, RowsReserveTwentyPointsAndGrowWithAThreeLineAddress) {
     auto screen = openClaims();
     ASSERT_TRUE(screen);

@@ -55,6 +55,7 @@ void JHPlayerToolView::didCreate() {
     topToolBar_->setHidden(true);
     titleLabel_ = ui::Label::create();
     titleLabel_->setName("title");
+    titleLabel_->setBackgroundColor(ui::Color::clearColor());
     titleLabel_->setTextColor(ui::Color::whiteColor());
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     titleLabel_->setText(kDefaultTitle);

@@ -12,9 +12,11 @@
 #include "app/video/players/JHPlayerView.h"
 #include "app/video/tests/video_fixture.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -67,6 +69,16 @@ TEST(JHPlayerToolViewTime, minutes_and_seconds_then_hours) {
     const std::pair<std::int64_t, const char*> cases[] = {
         {0, "00:00"}, {59, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"}, {36061, "10:01:01"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(JHPlayerToolView::timeformatFromSeconds(seconds), text);
+}
+
+TEST_F(EmbeddedPlayerTest, the_bars_title_label_is_clear_even_where_labels_start_white) {
+    // Before system 7 a label starts with a white background.
+    ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
+    auto bar = JHPlayerToolView::create();
+    auto title = ui::query::find<ui::Label>(bar, "title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "我是一个视频");
+    EXPECT_EQ(title->backgroundColor(), ui::Color::clearColor());
 }
 
 TEST_F(EmbeddedPlayerTest, a_time_with_hours_widens_both_time_labels_so_no_digit_is_cut) {
