@@ -267,7 +267,7 @@ TEST_F(RichMediaTest, BackCallsTheOpenersActionOrDismissesThePage) {
     EXPECT_EQ(opener->calls, 1);
     EXPECT_EQ(navigation->presentedViewController(), screen);
 
-    screen->setBackTarget(std::weak_ptr<Opener>(), nullptr);
+    screen->setBackTarget<Opener>({}, nullptr);
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->backImage()));
     finishTransitions();
     EXPECT_FALSE(navigation->presentedViewController());
