@@ -546,8 +546,8 @@ void NewsDetailViewController::openCommentList() {
 }
 
 void NewsDetailViewController::backBtnPressed(ui::Button&) {
-    if (backTarget_) {
-        backTarget_(*this);
+    if (backSelector_) {
+        if (auto target = backTarget_.lock()) backSelector_(target.get(), *this);
         return;
     }
     // An activity item pops when it lies on a navigation stack; opened on

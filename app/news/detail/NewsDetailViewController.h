@@ -107,8 +107,20 @@ public:
     // Type 1: the plain page, without tool bar, comments or paging.
     void setNewType(std::int64_t type);
     bool isPM25() const { return isPM25_; }
-    using BackAction = std::function<void(NewsDetailViewController&)>;
-    void setBackTarget(BackAction action) { backTarget_ = std::move(action); }
+    // The optional back action: the target, held weakly, and the operation
+    // the back button calls on it with the screen (none: the screen's own
+    // way back). A target that has gone takes the press with it.
+    template <class T>
+    void setBackTarget(std::weak_ptr<T> target, void (T::*selector)(NewsDetailViewController&)) {
+        backTarget_ = std::move(target);
+        if (!selector) {
+            backSelector_ = nullptr;
+            return;
+        }
+        backSelector_ = [selector](void* receiver, NewsDetailViewController& screen) {
+            (static_cast<T*>(receiver)->*selector)(screen);
+        };
+    }
     void setShareLink(std::string link) { shareLink_ = std::move(link); }
     void setIsComUserCenter(bool value) { isComUserCenter_ = value; }
 
@@ -234,7 +246,8 @@ private:
     double ios7Hight_ = 0;
     std::string strTitle_ = "0 评论";
     // The back target with its selector, as one call.
-    BackAction backTarget_;
+    std::weak_ptr<void> backTarget_;
+    std::function<void(void*, NewsDetailViewController&)> backSelector_;
     std::string shareLink_;
     bool isComUserCenter_ = false;
     bool appeared_ = false;

@@ -44,6 +44,15 @@ void ImageGelleryController::observeValueForKeyPath(std::string_view keyPath) {
 
 std::shared_ptr<VekTaGalleryViewController> ImageGelleryController::currentGarrey() const { return gallery_.lock(); }
 
+void ImageGelleryController::setCurrentGalleryModel(std::shared_ptr<ImageNewsDetailModel> model) {
+    currentGalleryModel_ = std::move(model);
+    if (imageGalleryToolbar_) imageGalleryToolbar_->setCurrentGalleryModel(currentGalleryModel_);
+    if (imageGalleryCaption_) {
+        imageGalleryCaption_->captionTitleLabel()->setText(currentGalleryModel_ ? currentGalleryModel_->title : "");
+    }
+    if (navigationBar_) navigationBar_->setCurrentGalleryModel(currentGalleryModel_);
+}
+
 void ImageGelleryController::handOverToGallery() {
     auto gallery = currentGarrey();
     if (!gallery) return;

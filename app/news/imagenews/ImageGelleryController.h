@@ -67,7 +67,8 @@ public:
 
     std::shared_ptr<VekTaGalleryViewController> currentGarrey() const;
     const std::shared_ptr<ImageNewsDetailModel>& currentGalleryModel() const { return currentGalleryModel_; }
-    void setCurrentGalleryModel(std::shared_ptr<ImageNewsDetailModel> model) { currentGalleryModel_ = std::move(model); }
+    // A kept controller shows a new item: the bars made already follow it.
+    void setCurrentGalleryModel(std::shared_ptr<ImageNewsDetailModel> model);
     std::shared_ptr<ui::ViewController> parentViewController() const { return parentViewController_.lock(); }
     void setParentViewController(std::weak_ptr<ui::ViewController> screen) { parentViewController_ = std::move(screen); }
     void setNavigation(std::weak_ptr<ui::NavigationController> navigation) { navigation_ = std::move(navigation); }

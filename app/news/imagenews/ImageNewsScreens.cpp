@@ -2,6 +2,7 @@
 
 #include "app/kit/gallery/VekTaGalleryViewController.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/network/NullSafe.h"
 #include "app/news/imagenews/ImageGelleryController.h"
 #include "app/news/imagenews/ImageNews.h"
@@ -51,9 +52,27 @@ std::shared_ptr<ui::ViewController> makeGallery(const ScreenTable::Properties& p
     return gallery;
 }
 
+// A kept gallery shows a further item: the new model takes the place of
+// the last one, whose pictures leave the gallery at once, and the gallery
+// reloads when the new pictures are in.
+bool loadGallery(ui::ViewController& screen, const ScreenTable::Properties& properties) {
+    const auto* attached =
+        screen.view()->attached<std::shared_ptr<ImageGelleryController>>(ImageGelleryController::kAttachedKey);
+    if (!attached || !*attached) return false;
+    ImageGelleryController& controller = **attached;
+    auto model = galleryModelFrom(properties);
+    controller.setCurrentGalleryModel(model);
+    controller.reloadWhenReady();
+    controller.reloadGallery();
+    startLoading(*model, properties);
+    ScreenTable::handModelAlong(screen, model);
+    return true;
+}
+
 }  // namespace
 
 void registerImageNewsScreens() {
     ScreenTable::registerMaker("ImageNews", [](const ScreenTable::Properties&) { return ImageNews::create(); });
     ScreenTable::registerMaker("ImageGelleryController", makeGallery);
+    ScreenTableLoaders::registerLoader("ImageGelleryController", loadGallery);
 }

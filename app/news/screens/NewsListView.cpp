@@ -5,6 +5,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/network/NullSafe.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/news/Advertising.h"
@@ -213,7 +214,9 @@ void NewsListView::storeAndShowRows() {
         Resource::sharedResource()->db()->saveNewsList(dataList_, curChannelId_.value_or(""));
     }
     tableView_->reloadData();
-    if (dataList_.empty()) Util::showAlertMessage(kEmptyChannelMessage);
+    if (dataList_.empty()) {
+        ui::AlertView::create(std::nullopt, std::string(kEmptyChannelMessage), self(), std::string("确定"))->show();
+    }
 }
 
 NewsListView::Page NewsListView::newsPageFrom(const base::Value* items) const {
@@ -437,8 +440,8 @@ void NewsListView::present() {
                                        {"link", text("link")}});
         break;
     case 3:
-        presentScreen("ImageGelleryController", base::Dictionary{{"newsID", text("id")}, {"title", text("title")},
-                                                                 {"imageURL", text("src")}, {"link", text("link")}});
+        showGallery(base::Dictionary{{"newsID", text("id")}, {"title", text("title")}, {"imageURL", text("src")},
+                                     {"link", text("link")}});
         break;
     case 4: {
         auto subject = Subject::create();
@@ -497,13 +500,25 @@ void NewsListView::openNewsDetail(const News& news) {
 
 void NewsListView::openGallery(const News& news) {
     const std::string link = news.linkUrl.value_or("");
-    presentScreen("ImageGelleryController",
-                  base::Dictionary{{"newsID", news.newsId.value_or("")},
-                                   {"title", news.title.value_or("")},
-                                   {"imageURL", news.source.value_or("")},
-                                   {"link", link},
-                                   {"shareLink", link},
-                                   {"pics", news.pics}});
+    showGallery(base::Dictionary{{"newsID", news.newsId.value_or("")},
+                                 {"title", news.title.value_or("")},
+                                 {"imageURL", news.source.value_or("")},
+                                 {"link", link},
+                                 {"shareLink", link},
+                                 {"pics", news.pics}});
+}
+
+void NewsListView::showGallery(const base::Dictionary& properties) {
+    auto host = viewController();
+    if (!host) return;
+    // The gallery made on the first tap stays with the list; each later
+    // item is loaded into it (a screen the table could not load, the
+    // placeholder of a class without a maker, is made again).
+    if (!imageGelleryController_ ||
+        !ScreenTableLoaders::loadScreen(*imageGelleryController_, "ImageGelleryController", properties)) {
+        imageGelleryController_ = ScreenTable::makeScreen("ImageGelleryController", properties);
+    }
+    host->presentViewController(imageGelleryController_, ui::Animated::Yes);
 }
 
 void NewsListView::presentScreen(std::string_view className, const base::Dictionary& properties) {
@@ -698,6 +713,8 @@ void NewsListView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
 void NewsListView::scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) {
     currentFloat_ = scrollView.contentOffset().y;
 }
+
+void NewsListView::clickedButtonAtIndex(ui::AlertView&, long) {}
 
 // ---- pull to refresh ----
 

@@ -11,6 +11,7 @@
 #include "app/network/QVHTTPRequestEngine.h"
 #include "app/storage/WSOperation.h"
 #include "platform/base/Value.h"
+#include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/views/View.h"
 
@@ -53,7 +54,10 @@ public:
 //                               "index"} for a row; {"isHuodong", "news"}
 //                               for a banner of type 1
 //   "ImageGelleryController"    {"newsID", "title", "imageURL", "link"}, and
-//                               for a row also "shareLink" and "pics"
+//                               for a row also "shareLink" and "pics"; made
+//                               on the first gallery tap and kept, later
+//                               items loaded into it through the table's
+//                               loader
 //   "AdDetailViewController"    {"ad"}
 //   "SubjectListViewController" {"subject"}
 //   "VideoNewsDetailViewController" {"newsId", "title", "src", "link"}
@@ -65,7 +69,8 @@ class NewsListView : public ui::View,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
                      public GlimRefreshTableHeaderDelegate,
-                     public WSOperationDelegate {
+                     public WSOperationDelegate,
+                     public ui::AlertViewDelegate {
 public:
     enum class PullDown { No, Yes };
     enum class ReOrder { No, Yes };
@@ -156,6 +161,9 @@ public:
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
     void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
 
+    // The empty-channel alert's button: nothing follows it.
+    void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
+
     // ---- the old web service (methods 7 and 16) ----
     void wsopt(WSOperation& operation, const base::Value& info) override;
     bool wsopt(WSOperation& operation, const fnd::Error& error) override;
@@ -181,6 +189,7 @@ public:
     }
     const std::shared_ptr<GlimRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     const std::vector<std::shared_ptr<base::Object>>& dataList() const { return dataList_; }
+    const std::vector<std::shared_ptr<base::Object>>& channels() const { return channels_; }
     const std::vector<std::shared_ptr<News>>& newsList() const { return newsList_; }
     const std::optional<std::string>& curChannelId() const { return curChannelId_; }
     const std::optional<base::Dictionary>& adDic() const { return adDic_; }
@@ -192,6 +201,8 @@ public:
     bool subjectList() const { return subjectList_; }
     bool isPageLoading() const { return pageLoading_; }
     double currentFloat() const { return currentFloat_; }
+    // The gallery screen the list made on its first gallery tap, or none yet.
+    const std::shared_ptr<ui::ViewController>& imageGelleryController() const { return imageGelleryController_; }
 
 protected:
     NewsListView(const ui::Rect& frame, PullDown pullDown) : ui::View(frame), pullDown_(pullDown) {}
@@ -237,6 +248,8 @@ private:
     void followScrollForBar(double offset);
     void openNewsDetail(const News& news);
     void openGallery(const News& news);
+    // Shows the item in the kept gallery, made on first use.
+    void showGallery(const base::Dictionary& properties);
     void presentScreen(std::string_view className, const base::Dictionary& properties);
     void presentInNavigation(std::string_view className, const base::Dictionary& properties);
 
@@ -244,6 +257,8 @@ private:
     std::shared_ptr<ui::ActivityIndicatorView> newsListUpdatingIndicator_;
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<std::shared_ptr<base::Object>> dataList_;
+    // Made empty with the list; nothing fills it.
+    std::vector<std::shared_ptr<base::Object>> channels_;
     std::optional<std::string> curChannelId_;
     bool reloading_ = false;
     bool isMore_ = false;
@@ -254,6 +269,7 @@ private:
     double currentFloat_ = 0;
     std::shared_ptr<ui::ImageView> adImageView_;
     std::optional<base::Dictionary> adDic_;
+    std::shared_ptr<ui::ViewController> imageGelleryController_;
     bool isend_ = false;
     bool subjectList_ = false;
     bool diffMovBool_ = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/news/Advertising.h"
 #include "app/news/News.h"
 #include "app/news/Subject.h"
@@ -453,6 +454,36 @@ TEST_F(NewsListViewTest, row_taps_open_the_detail_the_gallery_or_the_advert_page
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].label, "新闻_要闻");
     EXPECT_EQ(records[0].category, "列表");
+}
+
+TEST_F(NewsListViewTest, the_gallery_is_made_on_the_first_picture_tap_and_kept_for_the_next) {
+    int made = 0;
+    std::vector<std::string> loaded;
+    ScreenTable::registerMaker("ImageGelleryController", [&made](const ScreenTable::Properties&) {
+        ++made;
+        return ui::ViewController::create();
+    });
+    ScreenTableLoaders::registerLoader("ImageGelleryController",
+                                       [&loaded](ui::ViewController&, const ScreenTable::Properties& properties) {
+                                           const std::string* id = properties.findString("newsID");
+                                           loaded.push_back(id ? *id : "");
+                                           return true;
+                                       });
+    auto list = openList("101");
+    EXPECT_FALSE(list->imageGelleryController());
+    tapRow(list, 4);  // 10103, a picture item
+    settle();
+    const auto kept = list->imageGelleryController();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(presented(), kept);
+    dismissPresented();
+
+    tapRow(list, 4);
+    settle();
+    EXPECT_EQ(presented(), kept) << "the same gallery again";
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(loaded, std::vector<std::string>{"10103"});
+    dismissPresented();
 }
 
 TEST_F(NewsListViewTest, reading_down_hides_the_hosts_bar_and_scrolling_back_up_shows_it) {

@@ -81,17 +81,19 @@ void LMLiveDetailTableView::didSelectRowAtIndexPath(ui::TableView& table, const 
     const auto row = static_cast<std::size_t>(ip.row);
     const base::Value& entry = detailListArray_[row];
     const double now = rt::now().timeIntervalSince1970();
-    const auto timing = LiveDetailCustomCell::timingOf(entry, now);
-    if (timing == LiveDetailCustomCell::Timing::Upcoming) return;
+    // A programme still to come does nothing; one on air plays live, and one
+    // that has ended, down to the very second of its end, plays from the
+    // recording (the row shows that second as upcoming, the tap does not).
+    const auto start = LiveDetailCustomCell::parseGuideTime(stringObjectForKey(entry, "start_time"));
+    const auto end = LiveDetailCustomCell::parseGuideTime(stringObjectForKey(entry, "end_time"));
+    if (!start || !end || now < *start) return;
     auto cell = std::dynamic_pointer_cast<LiveDetailCustomCell>(table.cellForRowAtIndexPath(ip));
     auto delegate = delegate_.lock();
     if (!delegate || !cell) return;
-    if (timing == LiveDetailCustomCell::Timing::OnAir) {
+    if (now < *end) {
         delegate->tableViewDidSelected(cell, live_address::kLiveFile);
         return;
     }
-    const auto start = LiveDetailCustomCell::parseGuideTime(stringObjectForKey(entry, "start_time"));
-    const auto end = LiveDetailCustomCell::parseGuideTime(stringObjectForKey(entry, "end_time"));
     delegate->tableViewDidSelected(cell, live_address::timeShiftName(static_cast<std::int64_t>(*start),
                                                                      static_cast<std::int64_t>(*end)));
 }

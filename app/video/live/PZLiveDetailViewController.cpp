@@ -282,11 +282,11 @@ void PZLiveDetailViewController::playBtnClicked(ui::Button&) {
 
 void PZLiveDetailViewController::play() {
     if (isRadio()) {
-        tracking_->createAudioPlay(liveRecord());
+        createAudioPlay();
         setPlayStatus(!audioPlayer_->living());
         return;
     }
-    tracking_->createLivePlay(liveRecord());
+    createLivePlay();
     if (tracking_->gsPlay()) tracking_->beginLoading();
     auto player = MPMoviePlayerNewViewController::initWithContentURL(net::URL::withString(playURL_));
     player->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
@@ -325,6 +325,22 @@ void PZLiveDetailViewController::setPlayStatus(bool status) {
     }
     if (currentCell_) currentCell_->changePlayButtonSelect(status);
 }
+
+std::shared_ptr<PlayTrackLiveInfoProviderAdaptorA> PZLiveDetailViewController::getLiveInfoProvider() {
+    return tracking_->getLiveInfoProvider();
+}
+
+std::shared_ptr<PlayTrackVodMetaInfoImplA> PZLiveDetailViewController::getVodMetaInfoImpl() {
+    return tracking_->getVodMetaInfoImpl();
+}
+
+sdk::VideoInfo PZLiveDetailViewController::initInfo() { return tracking_->initInfo(liveRecord()); }
+
+sdk::VideoInfo PZLiveDetailViewController::initAudioInfo() { return tracking_->initAudioInfo(liveRecord()); }
+
+void PZLiveDetailViewController::createLivePlay() { tracking_->createLivePlay(liveRecord()); }
+
+void PZLiveDetailViewController::createAudioPlay() { tracking_->createAudioPlay(liveRecord()); }
 
 void PZLiveDetailViewController::endPlay() {
     if (tracking_) tracking_->endPlay();

@@ -102,6 +102,16 @@ public:
         return tracking_ ? tracking_->vodInfoProviderMeta() : nullptr;
     }
 
+    // The tracking steps of this screen's plays, on its tracking (the view
+    // has loaded): the adaptors made on first use, the record of a
+    // television or radio play of the channel now, and the plays.
+    std::shared_ptr<PlayTrackLiveInfoProviderAdaptorA> getLiveInfoProvider();
+    std::shared_ptr<PlayTrackVodMetaInfoImplA> getVodMetaInfoImpl();
+    sdk::VideoInfo initInfo();
+    sdk::VideoInfo initAudioInfo();
+    void createLivePlay();
+    void createAudioPlay();
+
 protected:
     PZLiveDetailViewController() = default;
 

@@ -287,6 +287,18 @@ void DianBoListViewController::setPlayStatus(bool play) {
     }
 }
 
+std::shared_ptr<PlayTrackVodInfoImplA> DianBoListViewController::getVodInfoProvider() {
+    return tracking_->getVodInfoProvider();
+}
+
+sdk::VideoInfo DianBoListViewController::initInfo(const base::Value& record) {
+    const base::Dictionary* row = record.asDictionary();
+    return tracking_->initInfo(row ? *row : base::Dictionary(), navTitle_,
+                               currentModel_ ? currentModel_->startAdUrl : std::nullopt);
+}
+
+void DianBoListViewController::createVodPlay(const sdk::VideoInfo& info) { tracking_->createVodPlay(info); }
+
 void DianBoListViewController::playVideo(const base::Value& record) {
     // Whatever state the radio strip is in, it is hidden and paused under the film.
     setPlayStatus(false);
@@ -297,8 +309,7 @@ void DianBoListViewController::playVideo(const base::Value& record) {
     currentModel_->endPlayFlag = false;
     const std::string address = currentModel_->hasStartAdvert() ? *currentModel_->startAdUrl : programme;
 
-    const base::Dictionary* row = record.asDictionary();
-    tracking_->createVodPlay(tracking_->initInfo(row ? *row : base::Dictionary(), navTitle_, currentModel_->startAdUrl));
+    createVodPlay(initInfo(record));
     if (tracking_->gsPlay()) tracking_->beginLoading();
 
     auto player = MPMoviePlayerNewViewController::initWithContentURL(net::URL::withString(address));

@@ -102,6 +102,13 @@ public:
     }
     std::shared_ptr<sdk::VideoPlay> gsPlay() const { return tracking_ ? tracking_->gsPlay() : nullptr; }
 
+    // The tracking steps of a chosen row's play, on the screen's tracking
+    // (the view has loaded): the adaptor made on first use, the row's
+    // record, and the play of a record.
+    std::shared_ptr<PlayTrackVodInfoImplA> getVodInfoProvider();
+    sdk::VideoInfo initInfo(const base::Value& record);
+    void createVodPlay(const sdk::VideoInfo& info);
+
 protected:
     DianBoListViewController() = default;
 

@@ -107,8 +107,9 @@ void DianBoMainViewController::setUpCell(ui::View& content, std::size_t row) {
     for (std::size_t j = 0; j < subs.size(); ++j) {
         const double x = 15 + static_cast<double>(j % 3) * (buttonWidth + 3);
         const double y = 66 + kLineStep * static_cast<double>(j / 3);
-        auto button = SubChannelButton::create(ui::Rect(x, y, buttonWidth, kButtonHeight),
-                                               stringObjectForKey(subs[j], "listUrl"));
+        const std::string listUrl = stringObjectForKey(subs[j], "listUrl");
+        thirdIDDic_.set(stringObjectForKey(subs[j], "channelName"), listUrl);
+        auto button = SubChannelButton::create(ui::Rect(x, y, buttonWidth, kButtonHeight), listUrl);
         button->setName("sub");
         button->titleLabel()->setFont(ui::Font::systemFontOfSize(14));
         button->setTitle(stringObjectForKey(subs[j], "channelName"), ui::ControlState::Normal);

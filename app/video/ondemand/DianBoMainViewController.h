@@ -44,6 +44,8 @@ public:
 
     const base::Array& myArray() const { return myArray_; }
     void setMyArray(base::Array rows) { myArray_ = std::move(rows); }
+    const base::Dictionary& thirdIDDic() const { return thirdIDDic_; }
+    void setThirdIDDic(base::Dictionary addresses) { thirdIDDic_ = std::move(addresses); }
     const std::shared_ptr<ui::TableView>& myTable() const { return myTable_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
 
@@ -56,6 +58,10 @@ private:
     void setUpCell(ui::View& content, std::size_t row);
 
     base::Array myArray_;
+    // Sub-channel name → its list address, as the rows are built (a later
+    // sub-channel of the same name replaces an earlier one). The buttons
+    // carry their own addresses, which the push reads.
+    base::Dictionary thirdIDDic_;
     std::shared_ptr<ui::TableView> myTable_;
     // The loading panel "正在加载..." shown while the channels load.
     std::shared_ptr<ProgressPanel> publicProgress_;

@@ -61,7 +61,7 @@ float ProgramSlider::stepMarkerXCloseToX(float x) const {
 }
 
 std::string ProgramSlider::valueStringFormat() const {
-    return base::format(base::format("%%.%df", decimalPlaces_), value_);
+    return base::format("%%.%df", decimalPlaces_);
 }
 
 void ProgramSlider::setValue(float value) {

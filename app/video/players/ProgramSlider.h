@@ -39,7 +39,7 @@ public:
     float valueForX(float x) const;
     // The nearest of 0, 0.2, … 1 of the width (halves going up).
     float stepMarkerXCloseToX(float x) const;
-    // "%.<decimalPlaces>f"
+    // The number format of the slider's value: "%.<decimalPlaces>f".
     std::string valueStringFormat() const;
 
     const std::shared_ptr<ui::ImageView>& thumb() const { return thumb_; }

@@ -32,6 +32,7 @@ std::shared_ptr<QVFavorLiveViewController> QVFavorLiveViewController::create() {
 void QVFavorLiveViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     sdk::AppAnalytics::event("关注", "关注", "");
+    filePath_ = ProgramFavoriteFile::path();
     auto self = sharedFromThis<QVFavorLiveViewController>();
     const ui::Size size = view()->bounds().size;
     noFavorImgView_ = ui::ImageView::create(ui::Rect(0, 100, size.width, 120));

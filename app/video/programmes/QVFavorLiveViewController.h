@@ -54,6 +54,9 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
+    // The followed-column file (set when the view loads), which
+    // ProgramFavoriteFile reads.
+    const std::string& filePath() const { return filePath_; }
     const ProgramFavoriteFile::Nodes& favorList() const { return favorList_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ui::ImageView>& noFavorImgView() const { return noFavorImgView_; }
@@ -62,6 +65,7 @@ protected:
     QVFavorLiveViewController() = default;
 
 private:
+    std::string filePath_;
     ProgramFavoriteFile::Nodes favorList_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::ImageView> noFavorImgView_;

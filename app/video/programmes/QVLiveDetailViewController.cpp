@@ -32,6 +32,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/textinput/TextInput.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -567,6 +568,7 @@ void QVLiveDetailViewController::commentBtnClicked(ui::Button&) {
         return;
     }
     inputViewBecomeFrist();
+    if (commentField_) commentField_->becomeFirstResponder();
 }
 
 void QVLiveDetailViewController::inputViewBecomeFrist() {
@@ -594,6 +596,7 @@ void QVLiveDetailViewController::keyboardDidHide() {
 void QVLiveDetailViewController::touchedInView(RaskTouchView&) { resignFirstWhenTaped(); }
 
 void QVLiveDetailViewController::resignFirstWhenTaped() {
+    if (commentField_) commentField_->resignFirstResponder();
     if (inputView_) inputView_->closeWithClean(false);
     if (overlayView_) {
         overlayView_->removeFromSuperview();

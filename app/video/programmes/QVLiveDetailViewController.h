@@ -17,6 +17,7 @@ namespace ui {
 class ImageView;
 class Label;
 class ScrollView;
+class TextField;
 }  // namespace ui
 
 // One programme of the live schedule: its picture, title, time range and
@@ -119,6 +120,11 @@ public:
     const std::shared_ptr<ui::Label>& voteNumLabel() const { return voteNumLabel_; }
     const std::shared_ptr<ui::Button>& voteEnterBtn() const { return voteEnterBtn_; }
     const std::shared_ptr<ui::View>& commentToolBarView() const { return commentToolBarView_; }
+    // The tool bar's text field: none unless a caller gives one (the
+    // layout makes none); the comment button focuses it, a tap away
+    // or a send lets it go.
+    const std::shared_ptr<ui::TextField>& commentField() const { return commentField_; }
+    void setCommentField(std::shared_ptr<ui::TextField> field) { commentField_ = std::move(field); }
 
 protected:
     QVLiveDetailViewController() = default;
@@ -173,4 +179,5 @@ private:
     std::shared_ptr<ui::Label> voteNumLabel_;
     std::shared_ptr<ui::Button> voteEnterBtn_;
     std::shared_ptr<ui::View> commentToolBarView_;
+    std::shared_ptr<ui::TextField> commentField_;
 };

@@ -44,6 +44,10 @@ public:
     void setVote(std::shared_ptr<QVLiveModelVote> vote) { vote_ = std::move(vote); }
     bool showResult() const { return showResult_; }
     void setShowResult(bool show) { showResult_ = show; }
+    // A vote id an opener may give instead of a vote; the screen builds
+    // from `vote` only, and no opener gives one.
+    const std::string& voteID() const { return voteID_; }
+    void setVoteID(std::string voteId) { voteID_ = std::move(voteId); }
 
     bool haveVoted() const { return haveVoted_; }
     long selectedOptionIndex() const { return selectedOptionIndex_; }
@@ -71,6 +75,7 @@ private:
 
     std::shared_ptr<QVLiveModelVote> vote_;
     bool showResult_ = false;
+    std::string voteID_;
     bool haveVoted_ = false;
     long selectedOptionIndex_ = -1;
     bool sending_ = false;

@@ -153,6 +153,9 @@ TEST_F(FullScreenPlayerTest, TheBarsTimesFollowPlaybackAndTheSliderCatchesUpOneT
     EXPECT_EQ(fresh->value(), 45);
     EXPECT_EQ(fresh->xForValue(45), 50);
     EXPECT_EQ(fresh->valueForX(25), 22.5);
+    EXPECT_EQ(fresh->valueStringFormat(), "%.0f") << "the format, not the value";
+    fresh->setDecimalPlaces(2);
+    EXPECT_EQ(fresh->valueStringFormat(), "%.2f");
 }
 
 TEST_F(FullScreenPlayerTest, TapsShowAndHideTheBarsAndTheVolumeSliderGoesWithThem) {

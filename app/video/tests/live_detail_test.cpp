@@ -170,6 +170,20 @@ TEST_F(LiveDetailTest, television_resolves_its_address_opens_on_today_and_plays_
                                                   static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")));
     EXPECT_EQ(shifted->moviePlayer()->contentURL()->absoluteString(), "http://hls.bcs.test/shift/tv00001/" + name);
     EXPECT_FALSE(screen->currentCell()->playButton()->isSelected()) << "television rows never show playing";
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    settleAndAnimate();
+
+    // At the very second the programme on air ends, its row plays the recording.
+    const base::Value& onAir = today(*screen)->detailListArray()[2];
+    const double start = guideTime(*onAir.findString("start_time"));
+    const double end = guideTime(*onAir.findString("end_time"));
+    loop.setNow(base::Date::fromTimeIntervalSince1970(end));
+    tapGuideRow(*screen, 2);
+    auto ended = fullScreenPlayer(*navigation);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->moviePlayer()->contentURL()->absoluteString(),
+              "http://hls.bcs.test/shift/tv00001/" +
+                  live_address::timeShiftName(static_cast<std::int64_t>(start), static_cast<std::int64_t>(end)));
 }
 
 TEST_F(LiveDetailTest, television_on_today_looks_right) {

@@ -75,6 +75,8 @@ public:
     void setOperationQueue(std::shared_ptr<rt::OperationQueue> queue) { operationQueue_ = std::move(queue); }
     void setProgress(std::shared_ptr<ProgressPanel> value) { progress_ = std::move(value); }
     const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
+    // The error panel while it is on show, else none.
+    const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     // The gallery of the last image news opened, and the model it shows
     // (the one its maker handed along); both stay until the next one.
     const std::shared_ptr<ui::ViewController>& currentGarrey() const { return currentGarrey_; }

@@ -244,10 +244,8 @@ void RecommendReading::gotoNewDetail(const base::Value& item) {
     if (!navigation) return;
     auto page = RichTextNewsViewController::create();
     page->loadNewsWithNewsID(newsId);
-    page->setBackTarget(base::guard(std::weak_ptr<RecommendReading>(sharedFromThis<RecommendReading>()),
-                                    [](RecommendReading& self, RichTextNewsViewController& shown) {
-                                        self.backTolist(shown);
-                                    }));
+    page->setBackTarget(std::weak_ptr<RecommendReading>(sharedFromThis<RecommendReading>()),
+                        &RecommendReading::backTolist);
     page->setTitleString(title);
     navigation->pushViewController(page, ui::Animated::Yes);
 }

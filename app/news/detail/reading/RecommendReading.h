@@ -85,6 +85,8 @@ public:
     const std::shared_ptr<ui::PageControl>& myPageControl() const { return pageControl_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
     const account_frame::ErrorPanel& errorPanel() const { return errorPanel_; }
+    // The error panel while it is on show, else none.
+    const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     // The tile of a page (0 to 7), or nothing before that page was built.
     std::shared_ptr<ui::Button> tile(long page, long number) const;
     // The name a tile's view carries: "tile<page>.<number>".

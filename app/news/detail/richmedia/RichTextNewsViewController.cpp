@@ -67,10 +67,10 @@ void RichTextNewsViewController::hideActivity() {
 }
 
 void RichTextNewsViewController::goBack(ui::Button& sender) {
-    if (backTarget_) {
+    if (backSelector_) {
         // The action may take this screen away: keep it alive meanwhile.
         auto self = sharedFromThis<RichTextNewsViewController>();
-        backTarget_(*self);
+        if (auto target = backTarget_.lock()) backSelector_(target.get(), *self);
         return;
     }
     auto navigation = navigationController();

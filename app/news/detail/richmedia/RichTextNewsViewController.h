@@ -41,8 +41,20 @@ public:
     void reloadWebView();
     // Shown in the title bar when the view loads.
     void setTitleString(std::string title) { titleString_ = std::move(title); }
-    using BackAction = std::function<void(RichTextNewsViewController&)>;
-    void setBackTarget(BackAction action) { backTarget_ = std::move(action); }
+    // The optional back action: the target, held weakly, and the operation
+    // the back button calls on it with the screen (none: the screen's own
+    // way back). A target that has gone takes the press with it.
+    template <class T>
+    void setBackTarget(std::weak_ptr<T> target, void (T::*selector)(RichTextNewsViewController&)) {
+        backTarget_ = std::move(target);
+        if (!selector) {
+            backSelector_ = nullptr;
+            return;
+        }
+        backSelector_ = [selector](void* receiver, RichTextNewsViewController& screen) {
+            (static_cast<T*>(receiver)->*selector)(screen);
+        };
+    }
     // With a back target, calls it with the screen; else leaves the screen.
     void goBack(ui::Button& sender);
     // The title bar's back button runs goBack.
@@ -107,7 +119,8 @@ private:
     std::optional<std::string> newsURL_;
     std::string titleString_;
     // The back target with its selector, as one call.
-    BackAction backTarget_;
+    std::weak_ptr<void> backTarget_;
+    std::function<void(void*, RichTextNewsViewController&)> backSelector_;
     std::shared_ptr<web::WebView> webView_;
     std::shared_ptr<ui::ActivityIndicatorView> activity_;
     std::shared_ptr<ui::ImageView> navBarImage_;

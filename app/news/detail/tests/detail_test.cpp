@@ -399,13 +399,17 @@ TEST_F(NewsDetailTest, AnItemWithoutALinkLoadsItsClientViewFromTheOldHost) {
 }
 
 TEST_F(NewsDetailTest, BackLeavesByTheBackTargetTheStackOrTheDismissal) {
+    struct Opener {
+        int backs = 0;
+        void back(NewsDetailViewController&) { ++backs; }
+    };
+    auto opener = std::make_shared<Opener>();
     auto targeted = NewsDetailViewController::create();
-    int backs = 0;
-    targeted->setBackTarget([&backs](NewsDetailViewController&) { ++backs; });
+    targeted->setBackTarget(std::weak_ptr<Opener>(opener), &Opener::back);
     presentOverHost(targeted);
     targeted->backBtnPressed(*ui::Button::create());
     finishTransitions();
-    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(opener->backs, 1);
     EXPECT_EQ(navigation->presentedViewController(), targeted);  // the target decides
     targeted->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();

@@ -256,14 +256,18 @@ TEST_F(RichMediaTest, ThePageKeepsItsLastGalleryAndItsModelUntilAnotherImageNews
 
 TEST_F(RichMediaTest, BackCallsTheOpenersActionOrDismissesThePage) {
     auto screen = openPage("9100", "城市的一天");
-    int calls = 0;
-    screen->setBackTarget([&calls](RichTextNewsViewController&) { ++calls; });
+    struct Opener {
+        int calls = 0;
+        void back(RichTextNewsViewController&) { ++calls; }
+    };
+    auto opener = std::make_shared<Opener>();
+    screen->setBackTarget(std::weak_ptr<Opener>(opener), &Opener::back);
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->backImage()));
     finishTransitions();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(opener->calls, 1);
     EXPECT_EQ(navigation->presentedViewController(), screen);
 
-    screen->setBackTarget(nullptr);
+    screen->setBackTarget<Opener>({}, nullptr);
     ui::TouchDriver::tap(ui::TouchDriver::centerOf(*screen->backImage()));
     finishTransitions();
     EXPECT_FALSE(navigation->presentedViewController());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/news/imagenews/ImageGalleryBars.h"
 #include "app/news/imagenews/ImageGaralleryToolbar.h"
 #include "app/news/imagenews/ImageNewsThumbnailsVC.h"
@@ -118,6 +119,32 @@ TEST_F(GalleryTest, an_item_known_by_its_id_asks_the_old_service) {
     EXPECT_EQ(model->news[1]->thumbURL, model->news[1]->imageURL);
     EXPECT_EQ(model->imageURL, "http://static.broadcaster.test/news/n1.png");
     EXPECT_EQ(controllerOf(*gallery)->navigationBar()->titleLabel()->text(), "图片1/4");
+}
+
+TEST_F(GalleryTest, a_kept_gallery_takes_a_further_item_with_its_bars) {
+    auto gallery = openTenPictures();
+    ASSERT_TRUE(gallery);
+    auto controller = controllerOf(*gallery);
+    ASSERT_TRUE(controller);
+    host->dismissViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+
+    ASSERT_TRUE(ScreenTableLoaders::loadScreen(*gallery, "ImageGelleryController",
+                                               base::Dictionary{{"newsID", "i77"}, {"title", "湖光"}}));
+    EXPECT_EQ(controllerOf(*gallery), controller) << "the same controller";
+    auto model = controller->currentGalleryModel();
+    EXPECT_EQ(ScreenTable::modelHandedAlong(*gallery), model);
+    EXPECT_EQ(model->newsID, "i77");
+    EXPECT_EQ(controller->imageGalleryToolbar()->currentGalleryModel(), model);
+    EXPECT_EQ(controller->imageGalleryCaption()->captionTitleLabel()->text(), "湖光");
+    host->presentViewController(gallery, ui::Animated::No);
+    settleWithPictures();
+    waitForCurrentPicture(*gallery);
+    ASSERT_EQ(model->news.size(), 4u);
+    EXPECT_EQ(controller->navigationBar()->titleLabel()->text(), "图片1/4") << "reloaded once ready";
+
+    EXPECT_FALSE(ScreenTableLoaders::loadScreen(*ui::ViewController::create(), "ImageGelleryController", {}))
+        << "a screen the maker did not make";
 }
 
 TEST_F(GalleryTest, a_list_picture_given_by_the_opener_stays_even_when_empty) {
