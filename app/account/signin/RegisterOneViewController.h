@@ -67,6 +67,8 @@ public:
     // ---- state and views ----
     int haveRead() const { return haveRead_; }
     const VerificationCodeCountdown& countdown() const { return *countdown_; }
+    int num() const { return countdown_ ? countdown_->num() : VerificationCodeCountdown::kSeconds; }
+    std::shared_ptr<rt::Timer> timer() const { return countdown_ ? countdown_->timer() : nullptr; }
     const std::shared_ptr<ui::TextField>& userPhone() const { return userPhone_; }
     const std::shared_ptr<ui::TextField>& securityCode() const { return securityCode_; }
     const std::shared_ptr<ui::Button>& codeButton() const { return codeButton_; }

@@ -368,3 +368,7 @@ std::shared_ptr<rt::Timer> VoteidShowResultView::timer(std::size_t row) const {
 float VoteidShowResultView::testProgress(std::size_t row) const {
     return row < rows_.size() ? rows_[row].testProgress : 0.0f;
 }
+
+int VoteidShowResultView::percentage(std::size_t row) const { return row < rows_.size() ? rows_[row].f : 0; }
+
+int VoteidShowResultView::accumulator(std::size_t row) const { return row < rows_.size() ? rows_[row].ff : 0; }

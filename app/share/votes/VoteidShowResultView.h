@@ -87,6 +87,10 @@ public:
     // progress, 0 to 1.
     std::shared_ptr<rt::Timer> timer(std::size_t row) const;
     float testProgress(std::size_t row) const;
+    // The row's percentage and its counting accumulator (0 when the row is
+    // not drawn).
+    int percentage(std::size_t row) const;
+    int accumulator(std::size_t row) const;
 
     // The three rows by name.
     std::shared_ptr<ShowProgressView> progressView1() const { return progressView(0); }
@@ -101,6 +105,12 @@ public:
     float testProgress01() const { return testProgress(0); }
     float testProgress02() const { return testProgress(1); }
     float testProgress03() const { return testProgress(2); }
+    int f1() const { return percentage(0); }
+    int f2() const { return percentage(1); }
+    int f3() const { return percentage(2); }
+    int f11() const { return accumulator(0); }
+    int f22() const { return accumulator(1); }
+    int f33() const { return accumulator(2); }
 
 protected:
     using ui::View::View;

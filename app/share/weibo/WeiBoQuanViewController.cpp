@@ -463,12 +463,14 @@ void WeiBoQuanViewController::loadViewWithStr(const std::string& name, WeiBoQuan
     } else {
         webURLRequest_ = savedText(saved, "request");
         makeMainPage(webURLRequest_);
-        if (list_.weiBoTypeArray) {
-            auto selected = static_cast<std::size_t>(list_.lastIndex);
-            if (selected < list_.weiBoTypeArray->size()) {
-                mainPage_->setWebViewTitle(weibo::titleForTypeName(weibo::typeName((*list_.weiBoTypeArray)[selected])));
-            }
+        // Titled even before any type is known: the selected type's name
+        // then reads as empty, and the title button and arrow still show.
+        std::string selectedName;
+        if (list_.weiBoTypeArray && list_.lastIndex >= 0) {
+            const auto selected = static_cast<std::size_t>(list_.lastIndex);
+            if (selected < list_.weiBoTypeArray->size()) selectedName = weibo::typeName((*list_.weiBoTypeArray)[selected]);
         }
+        mainPage_->setWebViewTitle(weibo::titleForTypeName(selectedName));
         page = mainPage_;
     }
     // A new main page loads its address as its view loads; the side pages

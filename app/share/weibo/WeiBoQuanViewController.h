@@ -80,6 +80,9 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
         return kTypeRowHeight;
     }
+    // A row is chosen through its button (selectButton); selecting the row
+    // itself does nothing.
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {}
 
     // Makes the page a saved state names again; with `backPage`, as the
     // page that one returns to.

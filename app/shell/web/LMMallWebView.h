@@ -84,6 +84,8 @@ public:
                                     web::NavigationType type) override;
     void webViewDidStartLoad(web::WebView& view) override;
     void webViewDidFinishLoad(web::WebView& view) override;
+    // A failed load changes nothing: the page stays as it was.
+    void didFailLoadWithError(web::WebView&, const fnd::Error&) override {}
 
 protected:
     LMMallWebView() = default;

@@ -58,6 +58,10 @@ public:
     // sdk::LocationManagerDelegate
     void didUpdateToLocation(sdk::LocationManager& manager, const std::shared_ptr<sdk::Location>& newLocation,
                              const std::shared_ptr<sdk::Location>& oldLocation) override;
+    // A failed fix and a change of authorisation leave the stored position
+    // as it is.
+    void didFailWithError(sdk::LocationManager&, const fnd::Error&) override {}
+    void didChangeAuthorizationStatus(sdk::LocationManager&, sdk::AuthorizationStatus) override {}
     // ui::AlertViewDelegate
     void clickedButtonAtIndex(ui::AlertView& alertView, long index) override;
 

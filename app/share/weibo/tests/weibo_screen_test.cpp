@@ -264,6 +264,17 @@ TEST_F(Circle, the_pages_come_back_after_the_view_was_unloaded) {
     EXPECT_FALSE(menu->isHidden());
 }
 
+TEST_F(Circle, a_main_page_made_again_before_any_type_is_known_still_shows_its_title_button) {
+    screen = WeiBoQuanViewController::create();
+    ASSERT_TRUE(screen->view());
+    ASSERT_FALSE(screen->listState().weiBoTypeArray);
+    screen->loadViewWithStr("main", nullptr);
+    const auto& main = *screen->mainWebViewController();
+    EXPECT_FALSE(main.weiBoTypeBtn()->isHidden());
+    EXPECT_FALSE(main.downImageView()->isHidden());
+    EXPECT_EQ(main.weiBoTypeBtn()->currentTitle(), "");
+}
+
 TEST_F(Circle, the_main_page_with_its_type_menu_looks_right) {
     openCircle();
     screen->weiBoTypeButton(*screen->mainWebViewController());
