@@ -11,6 +11,7 @@
 #include "app/video/players/JHPlayerLayer.h"
 #include "app/video/players/JHPlayerView.h"
 #include "app/video/tests/video_fixture.h"
+#include "backend/testing/ReplyGate.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -145,12 +146,15 @@ TEST_F(EmbeddedPlayerTest, a_stall_reports_buffering_and_playing_goes_on_when_th
                              "application/vnd.apple.mpegurl"));
     std::ifstream file(backend::defaultDataDir() / "host.stream" / "GET" / "media" / "seg1.ts", std::ios::binary);
     const std::string segment(std::istreambuf_iterator<char>(file), {});
-    server.route("host.stream", "GET", "/slow/late.ts", streamReply(segment, "video/mp2t", 0.5));
+    // The second segment is held until the first has played out.
+    backend::testing::ReplyGate late;
+    server.handle("host.stream", "GET", "/slow/late.ts", late.handler(streamReply(segment, "video/mp2t")));
     player->setUrlString(stream("/slow/list.m3u8"));
     player->play();
     ASSERT_TRUE(reaches(JHPlayStatus::Playing));
     loop.advance(2.5);
     ASSERT_TRUE(reaches(JHPlayStatus::Buffering));
+    late.open();
     ASSERT_TRUE(reaches(JHPlayStatus::Playing)) << "the late segment came in";
     const auto& seen = recorder->statuses;
     EXPECT_NE(std::find(seen.begin(), seen.end(), JHPlayStatus::Buffering), seen.end());
