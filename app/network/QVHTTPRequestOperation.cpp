@@ -135,7 +135,8 @@ void QVHTTPRequestOperation::operationDidStart() {
     // A cancel that overtook the start has already finished the operation.
     if (isFinished() || isCancelled()) return;
     connection_ = net::URLConnection::create(request(), self(), net::StartImmediately::No);
-    connection_->scheduleInRunLoop(rt::RunLoop::current(), rt::kCommonModes);
+    rt::RunLoop& loop = rt::RunLoop::current();
+    runLoopModes().forEach([&](rt::RunLoopMode mode) { connection_->scheduleInRunLoop(loop, mode); });
     connection_->start();
 }
 

@@ -95,7 +95,7 @@ void DownloadOperation::finishLoadWithErr(std::optional<fnd::Error> error) {
         rt::performOnMainThread([self, error = std::move(error)] { self->finishLoadWithErr(error); });
         return;
     }
-    loadFinished_ = true;
+    isFinished_ = true;
     if (auto owner = manager_.lock()) owner->operationDidDeliver(this);
     auto current = delegate();
     if (error) {
@@ -111,7 +111,7 @@ void DownloadOperation::cancel() {
         connect_->cancel();
         connect_.reset();
     }
-    loadFinished_ = true;
+    isFinished_ = true;
     setDelegate({});
     if (auto owner = manager_.lock()) owner->operationDidDeliver(this);
     rt::cancelPreviousPerformRequests(static_cast<const void*>(this));

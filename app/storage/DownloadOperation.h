@@ -112,8 +112,8 @@ public:
     const base::Data& receivedData() const { return receivedData_; }
     void setReceivedData(base::Data data) { receivedData_ = std::move(data); }
     // The load ended or was cancelled.
-    bool isLoadFinished() const { return loadFinished_.load(); }
-    bool syncLoad() const { return true; }
+    bool isLoadFinished() const { return isFinished_.load(); }
+    bool syncLoad() const { return syncLoad_; }
     // The connection of a streaming load. Every load here is synchronous
     // (syncLoad), so none is ever made; cancel() still drops one if set.
     const std::shared_ptr<net::URLConnection>& connect() const { return connect_; }
@@ -126,7 +126,9 @@ private:
     std::uint64_t optIndex_ = 0;
     std::weak_ptr<DownloadManager> manager_;
     std::shared_ptr<net::URLConnection> connect_;
-    std::atomic<bool> loadFinished_{false};
+    std::atomic<bool> isFinished_{false};
+    // Set at creation; nothing changes it.
+    bool syncLoad_ = true;
     base::Data receivedData_;
     mutable std::mutex delegateMutex_;
     std::weak_ptr<DownloadOperationDelegate> delegate_;

@@ -48,6 +48,13 @@ public:
 
     constexpr void add(RunLoopMode mode) { bits_ |= bit(mode); }
     constexpr bool empty() const { return bits_ == 0; }
+    // Calls `fn` once for each mode of the set, in id order.
+    template <class Fn>
+    constexpr void forEach(Fn&& fn) const {
+        for (int id = 0; id < 64; ++id) {
+            if ((bits_ & (std::uint64_t{1} << id)) != 0) fn(RunLoopMode{id});
+        }
+    }
     // Whether an item registered for this set runs when the loop runs in `mode`.
     constexpr bool isActiveIn(RunLoopMode mode) const {
         return (bits_ & bit(mode)) != 0 || ((bits_ & bit(kCommonModes)) != 0 && mode.isCommon());

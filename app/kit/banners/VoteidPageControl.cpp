@@ -141,13 +141,17 @@ void VoteidPageControl::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     }
 }
 
-void VoteidPageControl::endTracking(const ui::Touch* touch, const ui::Event* event) {
-    if (!touch) return;
-    const double x = touch->locationInView(this).x;
-    const std::int64_t page = x < bounds().size.width / 2 ? std::max<std::int64_t>(currentPage_ - 1, 0)
-                                                          : std::min(currentPage_ + 1, numberOfPages_ - 1);
-    setCurrentPage(page);
-    sendActionsForControlEvents(ui::ControlEvent::ValueChanged, event);
+void VoteidPageControl::touchesEnded(const ui::TouchSet& touches, const ui::Event* event) {
+    if (!touches.empty()) {
+        auto keep = sharedFromThis<VoteidPageControl>();
+        const double x = touches.front()->locationInView(this).x;
+        const std::int64_t page = x < bounds().size.width / 2 ? std::max<std::int64_t>(currentPage_ - 1, 0)
+                                                              : std::min(currentPage_ + 1, numberOfPages_ - 1);
+        setCurrentPage(page);
+        sendActionsForControlEvents(ui::ControlEvent::ValueChanged, event);
+    }
+    // The control's own end of tracking (highlight, touch-up events).
+    ui::Control::touchesEnded(touches, event);
 }
 
 std::string VoteidPageControl::describeContent() const {

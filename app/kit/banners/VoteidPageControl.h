@@ -66,7 +66,9 @@ public:
     };
     std::vector<Dot> dots() const;
 
-    void endTracking(const ui::Touch* touch, const ui::Event* event) override;
+    // A tap on the left half goes one page back, on the right half one page
+    // on (within the pages); value-changed is sent either way.
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
     bool drawsContent() const override { return true; }
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;
     std::string describeContent() const override;

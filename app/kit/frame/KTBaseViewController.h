@@ -5,6 +5,7 @@
 
 #include "app/kit/frame/BaseScreen.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/table/TableViewCell.h"
 
 // The base of screens shown under the platform's navigation bar with a light
@@ -27,11 +28,18 @@ protected:
 };
 
 // A white table cell: the cell and its content view.
-class KTBaseTableViewCell : public ui::TableViewCell {
+class KTBaseTableViewCell : public ui::TableViewCell, public ui::NibAwakable {
 public:
     static std::shared_ptr<KTBaseTableViewCell> create(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
                                                        std::string reuseIdentifier = {});
     std::string className() const override { return "KTBaseTableViewCell"; }
+
+    // Nothing to set up beyond what creation did.
+    void awakeFromNib() override {}
+    // Selection looks as the platform cell draws it.
+    void setSelected(bool selected, ui::Animated animated = ui::Animated::No) override {
+        ui::TableViewCell::setSelected(selected, animated);
+    }
 
 protected:
     KTBaseTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)

@@ -12,6 +12,10 @@ void VekTaTextView::didCreate() {
     setupInternal();
 }
 
+void VekTaTextView::awakeFromNib() {
+    if (!scrollView_) setupInternal();
+}
+
 void VekTaTextView::setupInternal() {
     scrollView_ = ui::ScrollView::create(bounds());
     scrollView_->setName("textScroll");

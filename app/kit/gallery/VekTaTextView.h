@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/views/View.h"
 
@@ -17,12 +18,16 @@ class Label;
 class ScrollView;
 }  // namespace ui
 
-class VekTaTextView : public ui::View {
+class VekTaTextView : public ui::View, public ui::NibAwakable {
 public:
     static constexpr double kMeasureHeightLimit = 9999;
 
     static std::shared_ptr<VekTaTextView> create(const ui::Rect& frame = {});
     std::string className() const override { return "VekTaTextView"; }
+
+    // A view from an interface file gets the same inner views as one made in
+    // code; creation has usually built them already, and they are built once.
+    void awakeFromNib() override;
 
     bool needAutoSizeToFit() const { return needAutoSizeToFit_; }
     // Yes: the label wraps without a line limit; no: one line.

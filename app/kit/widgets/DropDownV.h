@@ -86,6 +86,11 @@ public:
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
 
+    // --- field delegate ------------------------------------------------------
+    // The field may always start editing; nothing happens when it does.
+    bool textFieldShouldBeginEditing(ui::TextField&) override { return true; }
+    void textFieldDidBeginEditing(ui::TextField&) override {}
+
 protected:
     DropDownV(const ui::Rect& frame, std::optional<std::string> dropStr);
     void didCreate() override;

@@ -50,6 +50,12 @@ public:
     // open and keeps the text until the caller closes it.
     void sendBtnClicked(ui::Button& sender);
 
+    // --- text view delegate --------------------------------------------
+    // Every edit is accepted.
+    bool shouldChangeTextInRange(ui::TextView&, base::Range, const std::string&) override { return true; }
+    // The end of editing changes nothing; close() is what puts the panel away.
+    void textViewDidEndEditing(ui::TextView&) override {}
+
     const std::shared_ptr<ui::TextView>& contentView() const { return contentView_; }
     void setContentView(std::shared_ptr<ui::TextView> view) { contentView_ = std::move(view); }
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }

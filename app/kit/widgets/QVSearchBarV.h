@@ -27,6 +27,10 @@ public:
     // The picture behind the field.
     const std::shared_ptr<ui::ImageView>& fieldImage() const { return fieldImage_; }
 
+    // --- field delegate ----------------------------------------------------
+    // Nothing happens when the field starts editing.
+    void textFieldDidBeginEditing(ui::TextField&) override {}
+
 protected:
     using ui::View::View;
     void didCreate() override;

@@ -65,6 +65,8 @@ public:
     bool shouldChangeTextInRange(ui::TextView& view, base::Range range, const std::string& replacement) override;
     // Removes an emoji that ended up at the end of the text.
     void textViewDidChange(ui::TextView& view) override;
+    // The end of editing changes nothing; the buttons decide what happens.
+    void textViewDidEndEditing(ui::TextView&) override {}
 
     const std::shared_ptr<ui::TextView>& public_textView() const { return textView_; }
     const std::shared_ptr<ui::Button>& layButton() const { return layButton_; }

@@ -36,6 +36,8 @@ public:
     static std::shared_ptr<RoCircularProgressView> create(const ui::Rect& frame = {0, 0, 44, 44});
     ~RoCircularProgressView() override;
     std::string className() const override { return "RoCircularProgressView"; }
+    // Class set-up on first use: the view needs none.
+    static void initialize() {}
 
     void showCricle_progress();
     // One animation step.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <numeric>
@@ -229,3 +230,17 @@ TEST_F(RunLoopModesTest, CurrentModeNamesTheModeTheLoopRunsIn) {
 }
 
 }  // namespace
+
+TEST(RunLoopModeSetTest, ForEachVisitsEveryModeOfTheSetOnce) {
+    const rt::RunLoopMode custom = rt::RunLoopMode::named("modes-test.custom");
+    const rt::ModeSet set{rt::kTrackingMode, custom, rt::kCommonModes};
+    std::vector<int> seen;
+    set.forEach([&](rt::RunLoopMode mode) { seen.push_back(mode.id()); });
+    std::vector<int> expected{rt::kTrackingMode.id(), rt::kCommonModes.id(), custom.id()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+
+    int calls = 0;
+    rt::ModeSet().forEach([&](rt::RunLoopMode) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
