@@ -157,6 +157,9 @@ private:
     Outcome fail(std::string message);
     bool stale() const;
     void restartAt(double target);
+    // After a seek: the decoders flushed, reading again from the input that
+    // holds the target. False when the decoder is stopping.
+    bool restartFromSeekTarget();
     void flushDecoders();
 
     MediaDecoder& owner_;
@@ -561,6 +564,18 @@ void MediaDecoder::Worker::restartAt(double target) {
     index_ = index;
 }
 
+bool MediaDecoder::Worker::restartFromSeekTarget() {
+    double target = 0;
+    {
+        std::lock_guard lock(owner_.mutex_);
+        if (owner_.stopping_) return false;
+        target = owner_.seekTarget_.value_or(0);
+    }
+    flushDecoders();
+    restartAt(target);
+    return true;
+}
+
 void MediaDecoder::Worker::flushDecoders() {
     if (video_) avcodec_flush_buffers(video_.get());
     if (audio_) avcodec_flush_buffers(audio_.get());
@@ -580,15 +595,17 @@ void MediaDecoder::Worker::run() {
             std::unique_lock lock(owner_.mutex_);
             if (owner_.stopping_) return;
             if (owner_.generation_ != generation_) {
-                const double target = owner_.seekTarget_.value_or(0);
                 lock.unlock();
-                flushDecoders();
-                restartAt(target);
+                if (!restartFromSeekTarget()) return;
                 continue;
             }
             // The medium ended: what the decoders still hold comes out.
             lock.unlock();
-            if (drain() != Outcome::Done) return;
+            if (const Outcome drained = drain(); drained != Outcome::Done) {
+                // A seek while the last pictures came out starts again.
+                if (drained != Outcome::Restart || !restartFromSeekTarget()) return;
+                continue;
+            }
             owner_.finished_ = true;
             owner_.reportChanged();
             lock.lock();
@@ -602,17 +619,9 @@ void MediaDecoder::Worker::run() {
             case Outcome::Done:
                 ++index_;
                 break;
-            case Outcome::Restart: {
-                double target = 0;
-                {
-                    std::lock_guard lock(owner_.mutex_);
-                    if (owner_.stopping_) return;
-                    target = owner_.seekTarget_.value_or(0);
-                }
-                flushDecoders();
-                restartAt(target);
+            case Outcome::Restart:
+                if (!restartFromSeekTarget()) return;
                 break;
-            }
             case Outcome::Stop:
             case Outcome::Failed:
                 return;
@@ -691,6 +700,10 @@ int MediaDecoder::Worker::interrupted(void* opaque) {
 }
 
 MediaDecoder::Worker::Outcome MediaDecoder::Worker::fail(std::string message) {
+    // A seek or a stop interrupts the reads under way: the demuxer may then
+    // hand over a packet cut short, which the codec refuses. That is no
+    // fault of the medium, and the worker starts again from the new target.
+    if (stale()) return Outcome::Restart;
     owner_.reportFailure(std::move(message));
     return Outcome::Failed;
 }
@@ -819,7 +832,9 @@ MediaDecoder::Worker::Outcome MediaDecoder::Worker::demux(const std::shared_ptr<
             av_packet_unref(packet.get());
             continue;
         }
-        if (!*decoder && openDecoder(stream, *decoder) != Outcome::Done) return Outcome::Failed;
+        if (!*decoder) {
+            if (const Outcome opened = openDecoder(stream, *decoder); opened != Outcome::Done) return opened;
+        }
         if (decoder == &video_) owner_.hasVideo_ = true;
 
         const auto toTimeline = [&](std::int64_t stamp) {
