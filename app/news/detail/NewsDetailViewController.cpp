@@ -24,6 +24,7 @@
 #include "app/storage/Resource.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Text.h"
@@ -699,7 +700,12 @@ std::string NewsDetailViewController::sizeScript(std::int64_t level) {
 void NewsDetailViewController::changeFontLevel(std::int64_t level) {
     fontSize_ = std::clamp(level, kMinimumFontLevel, kMaximumFontLevel);
     setFontSize();
-    Util::setPersonalInfoValue(base::Value(static_cast<double>(fontSize_)), kFontSizeKey);
+    // The level is kept in a personal file already there; with none (no one
+    // has signed in yet) the change lasts only while the page is open.
+    const std::string file = InforResource::dataFilePath(InforResource::kPersonalInfoFileName);
+    if (fnd::FileManager::defaultManager().fileExistsAtPath(file)) {
+        Util::setPersonalInfoValue(base::Value(static_cast<double>(fontSize_)), kFontSizeKey);
+    }
     if (curWebView_) curWebView_->stringByEvaluatingJavaScriptFromString(sizeScript(fontSize_));
 }
 

@@ -288,6 +288,17 @@ TEST_F(NewsDetailTest, TheTextLevelMovesBetweenOneAndFiveByButtonsAndPinchStepsA
     EXPECT_EQ(next->fontSize(), 1);
 }
 
+TEST_F(NewsDetailTest, WithoutAPersonalFileTheTextLevelChangesButIsNotKept) {
+    const std::string file = InforResource::dataFilePath(InforResource::kPersonalInfoFileName);
+    std::filesystem::remove(file);
+    auto screen = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));
+    screen->btnPressed(*screen->fontEnlargeBtn());
+    EXPECT_EQ(screen->fontSize(), 3);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no file is made for the level";
+    auto next = openItem(item("346", "城市快讯", "/news/detail/links.html"));
+    EXPECT_EQ(next->fontSize(), 2);
+}
+
 TEST_F(NewsDetailTest, ThePagesLinksFollowTheRules) {
     auto screen = openItem(item("346", "城市快讯", "/news/detail/links.html"));
     auto page = screen->curWebView();
