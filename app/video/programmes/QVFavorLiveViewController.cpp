@@ -1,5 +1,6 @@
 #include "app/video/programmes/QVFavorLiveViewController.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/video/programmes/QVLiveDetailViewController.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -17,7 +18,7 @@ QVLiveFavorTableViewCell::QVLiveFavorTableViewCell() : QVLiveColumnCell(kReuseId
 
 void QVLiveFavorTableViewCell::didCreate() {
     QVLiveColumnCell::didCreate();
-    const double width = bounds().size.width;
+    const double width = kit::screenWidth();
     auto icon = ui::ImageView::create(ui::Rect(width - 30, 0, 16, 25));
     icon->setImage(ui::Image::imageNamed("live_icon_tv_favorites"));
     contentView()->addSubview(icon);

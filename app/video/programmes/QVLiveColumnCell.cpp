@@ -1,5 +1,6 @@
 #include "app/video/programmes/QVLiveColumnCell.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/table/TableView.h"
@@ -11,7 +12,7 @@ QVLiveColumnCell::QVLiveColumnCell(std::string reuseIdentifier)
 
 void QVLiveColumnCell::didCreate() {
     ui::TableViewCell::didCreate();
-    const double width = bounds().size.width;
+    const double width = kit::screenWidth();
     const auto& content = contentView();
     auto line = ui::ImageView::create(ui::Rect(0, 70, width, 1));
     line->setImage(ui::Image::imageNamed("titlebar_line"));

@@ -13,9 +13,11 @@
 #include "app/video/programmes/tests/programmes_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -303,4 +305,21 @@ TEST_F(ProgrammeTabsTest, TheBackButtonDismissesTheTabs) {
     loop.advance(1);
     ASSERT_TRUE(loop.settle());
     EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(ProgrammeTabsTest, HotAndFollowedRowsSpanTheScreenOnWiderPhones) {
+    for (const auto& profile : {ui::DeviceProfile::iPhone47Inch(), ui::DeviceProfile::iPhone55Inch()}) {
+        ui::ScopedDeviceProfile wide(profile);
+        const double width = profile.screenSize.width;
+        auto hot = QVHotListTableViewCell::create();
+        EXPECT_EQ(hot->titleLabel()->frame(), ui::Rect(150, 22, width - 150, 20)) << width;
+        auto followed = QVLiveFavorTableViewCell::create();
+        EXPECT_EQ(followed->titleLabel()->frame(), ui::Rect(150, 22, width - 150, 20)) << width;
+        std::vector<std::shared_ptr<ui::ImageView>> icons;
+        for (const auto& view : ui::query::findAll<ui::ImageView>(followed->contentView())) {
+            if (view->image() == ui::Image::imageNamed("live_icon_tv_favorites")) icons.push_back(view);
+        }
+        ASSERT_EQ(icons.size(), 1u);
+        EXPECT_EQ(icons[0]->frame(), ui::Rect(width - 30, 0, 16, 25)) << width;
+    }
 }
