@@ -86,7 +86,8 @@ std::optional<base::Data> deflateGrowing(std::string_view bytes, int windowBits)
     return out;
 }
 
-// Decompression into a buffer that starts at 1.5 × the input and doubles
+// Decompression into a buffer that starts at 1.5 × the input and 64 bytes
+// (so a tiny input still gets room), and doubles
 // whenever it is full, up to one byte past the reply limit: a stream that
 // fills that is too large. Only a stream read to its end counts: a cut-off,
 // damaged or too large stream gives nothing, never a partial result.
