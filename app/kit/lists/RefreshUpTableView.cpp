@@ -25,6 +25,7 @@ void RefreshUpTableView::didCreate() {
     reportLabel_ = ui::Label::create({70, 46, 180, 21});
     reportLabel_->setBackgroundColor(ui::Color::clearColor());
     reportLabel_->setTextColor(ui::Color::blackColor());
+    reportLabel_->setTextAlignment(ui::TextAlignment::Center);
     reportLabel_->setText(kRefreshUpNormalText);
     addSubview(reportLabel_);
     indicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::WhiteLarge);

@@ -488,7 +488,7 @@ TEST_F(GlimRefreshTest, refresh_view_inserts_itself_and_loads_only_when_told) {
     EXPECT_FALSE(view->refreshIndicator()->isAnimating());
 }
 
-TEST_F(GlimRefreshTest, every_refresh_views_labels_are_clear_even_where_labels_start_white) {
+TEST_F(GlimRefreshTest, every_refresh_views_labels_are_clear_and_centred_even_where_labels_start_white) {
     // Before system 7 a label starts with a white background.
     ui::ScopedDeviceProfile old(ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"));
     const ui::Rect frame{0, -kListHeight, 320, kListHeight};
@@ -505,6 +505,7 @@ TEST_F(GlimRefreshTest, every_refresh_views_labels_are_clear_even_where_labels_s
             if (auto label = std::dynamic_pointer_cast<ui::Label>(sub)) {
                 ++labels;
                 EXPECT_EQ(label->backgroundColor(), ui::Color::clearColor()) << kind << " " << label->text();
+                EXPECT_EQ(label->textAlignment(), ui::TextAlignment::Center) << kind << " " << label->text();
             }
         }
         EXPECT_GT(labels, 0) << kind;
