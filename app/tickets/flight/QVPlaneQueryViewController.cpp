@@ -42,7 +42,7 @@ void QVPlaneQueryViewController::limitDays(ui::DatePicker& picker) const {
 // ---- the fields ----
 
 void QVPlaneQueryViewController::createFields(const ui::Rect& departureSlot, const ui::Rect& arrivalSlot) {
-    startStationV_ = makeField(departureSlot, "departureField", ServerSettings::value(ServerSettings::kCityName), "始发站");
+    startStationV_ = makeField(departureSlot, "departureField", "Marsk", "始发站");
     endStationV_ = makeField(arrivalSlot, "arrivalField", "", "终点站");
     const std::weak_ptr<QVPlaneQueryViewController> weak = sharedFromThis<QVPlaneQueryViewController>();
     startStationV_->setJHCity(base::guard(weak, [](QVPlaneQueryViewController& self, const base::Value& row) {

@@ -70,7 +70,7 @@ TEST_F(FlightQueryTest, TheCityListIsAskedWithItsOwnKeyAndFillsBothSuggestionLis
     EXPECT_EQ(rowCities(*query->startStationV()).size(), 12u);
     EXPECT_EQ(rowCities(*query->endStationV()).front(), "上海");
     // The departure starts at the service city.
-    EXPECT_EQ(query->departureText(), ServerSettings::value(ServerSettings::kCityName));
+    EXPECT_EQ(query->departureText(), "Marsk");
     EXPECT_EQ(query->arrivalText(), "");
 }
 

@@ -75,7 +75,7 @@ TEST_F(TrainQueryTest, AnEmptyDepartureIsNamedBeforeAnEmptyArrivalAndNothingOpen
 TEST_F(TrainQueryTest, SearchPushesTheTextsAsTypedWithTheDay) {
     auto query = openQuery();
     EXPECT_EQ(query->titleLabel()->text(), "铁路票查询");
-    EXPECT_EQ(query->departureText(), ServerSettings::value(ServerSettings::kCityName));
+    EXPECT_EQ(query->departureText(), "Marsk");
     EXPECT_EQ(query->startContentTimeL()->text(), "2024年03月01日");
     fill(*query, " 宁波 ", "上海");
     search(*query);

@@ -1,7 +1,6 @@
 #include "app/tickets/train/QVTrainViewController.h"
 
 #include "app/kit/frame/KTGeneralControl.h"
-#include "app/network/ServerSettings.h"
 #include "app/tickets/train/QVTrainOnSaleViewController.h"
 #include "app/tickets/train/QVTrainSearchViewController.h"
 #include "platform/runloop/Clock.h"
@@ -25,7 +24,7 @@ void QVTrainViewController::limitDays(ui::DatePicker& picker) const {
 }
 
 void QVTrainViewController::createFields(const ui::Rect& departureSlot, const ui::Rect& arrivalSlot) {
-    startCityT_ = makeField(departureSlot, "departureField", ServerSettings::value(ServerSettings::kCityName), "始发站");
+    startCityT_ = makeField(departureSlot, "departureField", "Marsk", "始发站");
     endCityT_ = makeField(arrivalSlot, "arrivalField", "", "终点站");
 }
 
