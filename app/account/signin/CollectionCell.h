@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -47,6 +48,11 @@ public:
     const std::shared_ptr<ui::TapGestureRecognizer>& tapGesture() const { return tapGesture_; }
     const ui::IndexPath& indexPath() const { return indexPath_; }
     void setIndexPath(ui::IndexPath value) { indexPath_ = value; }
+    // The row slid open, for an owner that keeps it on the row; the list
+    // screen keeps its own.
+    const std::optional<ui::IndexPath>& showDeleteIndexPath() const { return showDeleteIndexPath_; }
+    void setShowDeleteIndexPath(std::optional<ui::IndexPath> value) { showDeleteIndexPath_ = value; }
+    std::shared_ptr<CollectionDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<CollectionDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void swipedLeft();
@@ -74,5 +80,6 @@ private:
     std::shared_ptr<ui::Button> deleteButton_;
     std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
     ui::IndexPath indexPath_;
+    std::optional<ui::IndexPath> showDeleteIndexPath_;
     std::weak_ptr<CollectionDelegate> delegate_;
 };

@@ -64,6 +64,8 @@ public:
     // over, so the bar cannot be hidden from outside either; `hidden` is
     // the bar's own flag, which therefore stays false.
     bool hidden() const { return hidden_; }
+    // The top strip with the title.
+    const std::shared_ptr<ui::View>& topToolBar() const { return topToolBar_; }
     void setHidden(bool hidden) override { setHidden(hidden, true); }
     void setHidden(bool, bool /*autoHidden*/) {}
     void showWithAutoHidden(bool) {}

@@ -69,6 +69,9 @@ public:
     std::string className() const override { return "JHPlayerView"; }
 
     JHPlayStatus playStatus() const { return status_; }
+    // Whether the slider is being dragged, and the rate to restore after it.
+    bool isSeeking() const { return isSeeking_; }
+    float restoreRateValue() const { return restoreRateValue_; }
     const std::string& urlString() const { return urlString_; }
     // Copies the address and prepares it.
     void setUrlString(const std::string& address);

@@ -69,6 +69,7 @@ public:
     std::string className() const override { return "Live_VideoListView"; }
     ~Live_VideoListView() override;
 
+    std::shared_ptr<Live_VideoListViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<Live_VideoListViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
 
@@ -92,6 +93,7 @@ public:
     static std::shared_ptr<Live_AudioListView> create(const ui::Rect& frame);
     std::string className() const override { return "Live_AudioListView"; }
 
+    std::shared_ptr<Live_AudioListViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<Live_AudioListViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
