@@ -540,6 +540,7 @@ TEST_F(NewsDetailTest, ShareHandsTheTitleTheCachedPictureAndTheLinkToTheShareCen
 // A+ and A− send the page its size script and keep the level, which the
 // next page gets once it has loaded.
 TEST_F(NewsDetailTest, TheToolBarsShareOpensTheSheetAndTheSizeButtonsSetThePagesTextSize) {
+    writeUser(base::Dictionary{{"userId", "123"}});  // the personal file the level is kept in
     auto screen = openList(threeItems(), 0);
     auto tap = [&](const char* name) {
         auto button = ui::query::find<ui::Button>(screen->tabBarView(), name);
