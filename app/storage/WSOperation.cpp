@@ -77,8 +77,11 @@ void WSOperation::handleData(const base::Data& data) {
     }
     const base::Value* code = reply->find("errorCode");
     if (code && code->intValue() != 0) {
+        // Only a text is a message; a null or a value of another kind reads
+        // as none, so the error carries no description.
         const base::Value* message = reply->find("errorMessage");
-        reportError(wsError(kServerError, message ? std::optional<std::string>(message->stringValue()) : std::nullopt));
+        const std::string* text = message ? message->asString() : nullptr;
+        reportError(wsError(kServerError, text ? std::optional<std::string>(*text) : std::nullopt));
         return;
     }
     if (auto delegate = wsDeleaget()) delegate->wsopt(*this, *reply);
