@@ -5,7 +5,8 @@
 // tested for "errorCode" (0 or missing: success) before the delegate hears
 // of it on the main thread. Errors have the empty domain:
 //   10000 unexpected content type (status below 400)
-//   10001 "errorCode" not 0 (description: the reply's "errorMessage")
+//   10001 "errorCode" not 0 (description: the reply's "errorMessage" when it is
+//         a text; none otherwise)
 //   10002 the reply is not a JSON object
 //   10003 unexpected content type with status 400 or more
 
