@@ -60,13 +60,14 @@ public:
     // 320 × 20 at the top, the bars on white below it down to 24 points
     // above the bottom edge, and the content text as a caption centred 20
     // points above the bottom edge (16-point system font, cut at the tail to
-    // its own width); without it, the bars over the whole height. The bars
+    // its own width); without it (the three-value form), the bars over the
+    // whole height. The bars
     // keep a quiet zone of ten modules each side and whole device pixels per
     // module. A text zint cannot encode gives no bars. Main thread.
     static constexpr double kCaptionStrip = 20;
     static constexpr double kCaptionBand = 24;
     static ui::ImagePtr generateCode128WithContent(std::string_view content, std::int64_t width, std::int64_t height,
-                                                   ShowText showText);
+                                                   ShowText showText = ShowText::No);
 
     // Whether the network can be used now (CheckNetwork).
     static bool networkAvailable();

@@ -159,6 +159,14 @@ TEST_F(CommonMgrTest, TheBarcodePictureHasTheBarsAReaderReadsAndItsCaption) {
         EXPECT_EQ(symbols[0].type, media::Symbology::Code128);
         EXPECT_EQ(symbols[0].data, c.content);
     }
+    // The three-value form is the picture without the caption.
+    const auto bars = bus_tickets_CommonMgr::generateCode128WithContent("901018800001", 300, 100);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->size(), ui::Size(300, 100));
+    const auto barSymbols = media::ImageScanner().scanImage(*bars);
+    ASSERT_EQ(barSymbols.size(), 1u);
+    EXPECT_EQ(barSymbols[0].data, "901018800001");
+
     const auto image = bus_tickets_CommonMgr::generateCode128WithContent("123456789012", 300, 100,
                                                                         bus_tickets_CommonMgr::ShowText::Yes);
     EXPECT_EQ(image->pixelAt(10, 10), (ui::Rgba{255, 255, 255, 255})) << "the white strip at the top";

@@ -111,7 +111,12 @@ void QVShipOrderViewController::clickedButtonAtIndex(ui::ActionSheet&, long inde
 
 ui::TableViewCellPtr QVShipOrderViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     if (ip.section == 0) return table.dequeueReusableCellWithIdentifier(QVCarInfoTableViewCell::kReuseIdentifier, ip);
-    return table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip);
+    auto cell = table.dequeueReusableCellWithIdentifier(QVGeneralPassagerTableViewCell::kReuseIdentifier, ip);
+    // The collector is shown, not chosen: no mark circle.
+    if (auto collector = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(cell)) {
+        collector->circleImageV()->setHidden(true);
+    }
+    return cell;
 }
 
 std::optional<double> QVShipOrderViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {

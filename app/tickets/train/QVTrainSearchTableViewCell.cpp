@@ -25,7 +25,8 @@ void QVTrainSearchTableViewCell::didCreate() {
     const ui::Color grey = ui::Color::grey255(51);
     using tickets::ticketLabel;
     const double middle = 110;
-    trainNumberL_ = ticketLabel("trainNumberL", ui::Rect(15, 30, 90, 20), 15, 0, grey);
+    // The number stands at the row's mid-height.
+    trainNumberL_ = ticketLabel("trainNumberL", ui::Rect(15, (kHeight - 20) / 2, 90, 20), 15, 0, grey);
     // The travel time and the stations keep the platform's label font and
     // colour; the times, the number and the seat classes are set apart.
     const double plainSize = ui::Font::kDefaultLabelSize;

@@ -4,6 +4,7 @@
 #include "app/tickets/ship/QVAddCarViewController.h"
 #include "app/tickets/ship/QVCarInfoTableViewCell.h"
 #include "app/tickets/ship/QVGeneralCarViewController.h"
+#include "app/tickets/ship/QVGeneralPassagerTableViewCell.h"
 #include "app/tickets/ship/QVGeneralPassagerViewController.h"
 #include "app/tickets/ship/QVShipBusSpaceViewController.h"
 #include "app/tickets/ship/QVShipOrderViewController.h"
@@ -137,6 +138,10 @@ TEST_F(ShipVehiclesTest, TheVehicleFormShowsItsFixedSampleAndOpensTheSamplePayme
     EXPECT_TRUE(ui::query::findByText(payment->view(), "订单号:123385595595959"));
     EXPECT_TRUE(ui::query::findByText(payment->view(), "总价:$580(2人)"));
     EXPECT_TRUE(ui::query::findByText(payment->view(), "泰坦尼克号"));
+    auto collector = std::dynamic_pointer_cast<QVGeneralPassagerTableViewCell>(
+        payment->shipTicketOrderT()->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(collector);
+    EXPECT_TRUE(collector->circleImageV()->isHidden()) << "the collector row shows no mark circle";
     EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the screen's own bar only";
     EXPECT_TRUE(render::snapshotScreen("ship_vehicle_payment", goldenOptions()));
     ASSERT_TRUE(ui::TouchDriver::tap(*payment->leftButton()));
