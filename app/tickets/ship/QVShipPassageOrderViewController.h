@@ -70,6 +70,7 @@ public:
     void aliPayRequest(const std::string& payType);
 
     const std::string& payUrl() const { return payUrl_; }
+    const std::shared_ptr<ui::View>& totalHeaderV() const { return totalHeaderV_; }
     const std::shared_ptr<ui::Label>& bookStateL() const { return bookStateL_; }
     const std::shared_ptr<ui::TableView>& shipTicketOrderT() const { return shipTicketOrderT_; }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }

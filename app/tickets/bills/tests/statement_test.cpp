@@ -118,6 +118,12 @@ TEST_F(StatementTest, months_reached_by_the_buttons_list_coach_first_and_the_end
     EXPECT_EQ(screen->data_backButton(), nullptr);
     EXPECT_EQ(screen->drawView()->num(), 1);
     EXPECT_EQ(screen->drawView()->witch_color(), 0);
+    // A step past the last month changes nothing: its section and strip stay.
+    screen->changeData_back(*screen->data_formatButton());
+    EXPECT_EQ(screen->show_page(), 2);
+    EXPECT_EQ(screen->section_num(), 1);
+    EXPECT_TRUE(screen->data_formatButton()->superview());
+    EXPECT_TRUE(row(*screen, 0, 0));
 
     // Back to the first month: film after coach now, and no next button.
     tapButton(screen->data_formatButton());
@@ -125,6 +131,11 @@ TEST_F(StatementTest, months_reached_by_the_buttons_list_coach_first_and_the_end
     EXPECT_EQ(screen->show_page(), 0);
     EXPECT_EQ(screen->data_formatButton(), nullptr);
     EXPECT_EQ(screen->arr_for_type(), (std::vector<std::string>{"coach", "movie"}));
+    // Nor does a step past the first month: the kinds and the previous button stay.
+    screen->changeData_formt(*screen->data_backButton());
+    EXPECT_EQ(screen->show_page(), 0);
+    EXPECT_EQ(screen->arr_for_type(), (std::vector<std::string>{"coach", "movie"}));
+    EXPECT_TRUE(screen->data_backButton()->superview());
     // Only one chart and one month title at a time.
     EXPECT_EQ(ui::query::findAll<DrawView>(screen->view()).size(), 1u);
     std::size_t titles = 0;
