@@ -85,7 +85,9 @@ void AccidentInsuranceController::viewDidLoad() {
 
     publicProgress_ = sdk::ProgressHUD::create(baseContentView_->frame());
     publicProgress_->setLabelText(kLoadingText);
-    baseContentView_->addSubview(publicProgress_);
+    // The frame is the content area's in the screen's view: it lies over
+    // the list, not below it.
+    view()->addSubview(publicProgress_);
     publicProgress_->show(ui::Animated::Yes);
 
     readUserPosition();

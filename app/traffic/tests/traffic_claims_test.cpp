@@ -136,6 +136,9 @@ TEST_F(TrafficClaimsTest, TheClaimsCentresShowNameAddressTelephoneAndDistance) {
     EXPECT_EQ(requestsFor(kClaimsPath).size(), 1u);
     EXPECT_FALSE(screen->publicProgress()->isShowing());
     EXPECT_EQ(screen->publicProgress()->labelText(), "正在加载。。。");
+    // The loading panel lies over the content area.
+    EXPECT_EQ(screen->publicProgress()->superview(), screen->view());
+    EXPECT_EQ(screen->publicProgress()->frame(), screen->baseContentView()->frame());
     auto header = screen->myTable()->tableHeaderView();
     ASSERT_TRUE(header);
     EXPECT_EQ(header->frame().size.height, 80);
