@@ -24,8 +24,8 @@ class Label;
 // never sends anything over the user's data that the user did not leave in
 // it. "确定" saves the three fields, the chosen gender, the birthday (the
 // record's, or the one confirmed in the picker) and the record's
-// profession; a success pops the form, a failure shows one notice
-// ("网络请求失败,请重试") over it, removed when the save is tried again.
+// profession; a success pops the form, each failure adds a notice
+// ("网络请求失败,请重试") over it, which stays until the screen goes.
 // "取消" and the back button pop it. No screen opens it: it is reached by
 // its name in the screen table.
 class ChangeDataViewController : public kit::BaseScreen,
