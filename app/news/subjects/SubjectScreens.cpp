@@ -1,5 +1,8 @@
 #include "app/news/subjects/SubjectScreens.h"
 
+#include <optional>
+#include <string>
+
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/NullSafe.h"
 #include "app/news/Subject.h"
@@ -9,16 +12,23 @@
 
 namespace {
 
-// The subject from its record, or from a dictionary of its fields.
+// The subject from its record, or from a dictionary of its fields. A field
+// the dictionary leaves out (or holds as null) stays missing: a subject
+// without an id reports no click, one without a link loads nothing.
 std::shared_ptr<Subject> subjectFrom(const base::Value* value) {
     if (!value) return nullptr;
     if (auto subject = value->asObject<Subject>()) return subject;
     const base::Dictionary* fields = value->asDictionary();
     if (!fields) return nullptr;
+    auto given = [fields](const char* key) -> std::optional<std::string> {
+        const base::Value* found = fields->find(key);
+        if (!found || found->isNull()) return std::nullopt;
+        return stringObjectForKey(*fields, key);
+    };
     auto subject = Subject::create();
-    subject->subjectId = stringObjectForKey(*fields, "subjectId");
-    subject->title = stringObjectForKey(*fields, "title");
-    subject->link = stringObjectForKey(*fields, "link");
+    subject->subjectId = given("subjectId");
+    subject->title = given("title");
+    subject->link = given("link");
     return subject;
 }
 

@@ -336,11 +336,15 @@ void HomePushModel::pushAdControllerWithDic(const base::Dictionary& record,
             return presentDirect(ScreenTable::makeScreen("ImageGelleryController",
                                                          base::Dictionary{{"imageNews", itemOf(parma, "newsId")}}),
                                  presenter);
-        case kTopic:
+        case kTopic: {
             if (!detail) return listOf(3, "news");
-            return presentDirect(ScreenTable::makeScreen("SubjectListViewController",
-                                                         base::Dictionary{{"subject", itemOf(parma, "subjectId")}}),
-                                 presenter);
+            base::Dictionary subject = itemOf(parma, "subjectId");
+            // An advert without an id names no subject: no click is reported for it.
+            if (const base::Value* id = parma.find("id"); !id || id->isNull()) subject.erase("subjectId");
+            return presentDirect(
+                ScreenTable::makeScreen("SubjectListViewController", base::Dictionary{{"subject", std::move(subject)}}),
+                presenter);
+        }
         case kVote: {
             const base::Dictionary program{{"programId", textOf(parma, "id")},
                                            {"programScheduleId", textOf(parma, "programScheduleId")}};

@@ -385,6 +385,19 @@ TEST_F(DispatchTest, detail_screens_get_the_adverts_item_under_their_setters_nam
         EXPECT_EQ(base::Value(shown->properties), base::Value(c.properties));
         closeAll();
     }
+    // A subject advert without an id hands over a subject without one, so
+    // the subject screen reports no click for it.
+    HomePushModel::pushAdControllerWithDic(
+        base::Dictionary{{"link_data",
+                          base::Dictionary{{"module", "topic"},
+                                           {"action", "detail"},
+                                           {"parma", base::Dictionary{{"title", "标题"},
+                                                                      {"link", "http://m.quvimarsk.test/news/77.html"}}}}}},
+        presenter);
+    finishTransitions();
+    ASSERT_TRUE(opened());
+    EXPECT_EQ(base::Value(opened()->properties), base::Value(base::Dictionary{{"subject", item}}));
+    closeAll();
     // The programme's bar is hidden as a view.
     HomePushModel::pushAdControllerWithDic(
         base::Dictionary{{"link_data", base::Dictionary{{"module", "vote"}, {"action", "detail"}, {"parma", parma}}}},

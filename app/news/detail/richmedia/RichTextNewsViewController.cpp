@@ -149,10 +149,12 @@ void RichTextNewsViewController::showViedoNews(const std::optional<std::string>&
 }
 
 void RichTextNewsViewController::showSubject(const std::optional<std::string>& subjectId, const std::string& title) {
-    base::Dictionary subject{{"subjectId", subjectId.value_or("")}, {"title", title}};
+    base::Dictionary subject{{"title", title}};
     // A subject's sections come from its page on the old host; a link that
-    // names no subject has no page, and its screen stays empty.
+    // names no subject has no id (so no click is reported) and no page, and
+    // its screen stays empty.
     if (subjectId) {
+        subject.set("subjectId", *subjectId);
         subject.set("link", GlobalStatus::currentWSBaseAddress() + "/" + QueryString::encodeComponent(*subjectId) +
                                 ".html");
     }

@@ -206,10 +206,10 @@ TEST_F(RichMediaTest, OnlyALinkWithoutAnIdOpensNothingAndASubjectOpensEvenThen) 
     screen->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
 
-    // A subject without an id opens with no page to load.
+    // A subject without an id opens with no id (so no click) and no page.
     screen->showSubject(std::nullopt, "专题");
     EXPECT_EQ(last().className, "SubjectListViewController");
-    EXPECT_EQ(last().properties, (base::Dictionary{{"subject", base::Dictionary{{"subjectId", ""}, {"title", "专题"}}}}));
+    EXPECT_EQ(last().properties, (base::Dictionary{{"subject", base::Dictionary{{"title", "专题"}}}}));
 }
 
 TEST_F(RichMediaTest, ThePageKeepsItsLastGalleryAndItsModelUntilAnotherImageNewsOpens) {

@@ -157,6 +157,18 @@ TEST_F(SubjectScreenTest, a_failed_load_only_stops_the_indicator_and_no_link_loa
     const auto blankClicks = queriesFor("/news/stat/click");
     ASSERT_EQ(blankClicks.size(), 4u);
     EXPECT_EQ(*blankClicks[3].findString("news_id"), "");
+
+    // A subject handed over without an id (a content link that names none)
+    // has no id at all: nothing is reported and nothing loads.
+    auto unnamed = std::dynamic_pointer_cast<SubjectListViewController>(ScreenTable::makeScreen(
+        "SubjectListViewController", base::Dictionary{{"subject", base::Dictionary{{"title", "专题"}}}}));
+    ASSERT_TRUE(unnamed);
+    presentOverHost(unnamed);
+    settleWithPictures();
+    EXPECT_FALSE(unnamed->subject()->subjectId);
+    EXPECT_FALSE(unnamed->subject()->link);
+    EXPECT_FALSE(unnamed->subjectListUpdatingIndicator()->isAnimating());
+    EXPECT_EQ(queriesFor("/news/stat/click").size(), 4u);
 }
 
 TEST_F(SubjectScreenTest, a_tap_opens_the_item_page_on_its_row_within_its_section) {
