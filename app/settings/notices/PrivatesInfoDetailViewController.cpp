@@ -61,14 +61,14 @@ void PrivatesInfoDetailViewController::viewDidLoad() {
     bgControl_->addTarget(self, &PrivatesInfoDetailViewController::backgroundTapped, ui::ControlEvent::TouchDown);
     view()->addSubview(bgControl_);
 
-    auto bar = ui::ImageView::create(ui::Rect(0, 0, kWidth, offset + 44));
-    bar->setName("headBg");
-    bar->setBackgroundColor(kit::houseBlue());
-    view()->addSubview(bar);
-    auto barTitle = kit::makeBarTitle(ui::Rect(119, offset + 11, 81, 24));
-    barTitle->setName("titleLabel");
-    barTitle->setText(kTitle);
-    view()->addSubview(barTitle);
+    headBg_ = ui::ImageView::create(ui::Rect(0, 0, kWidth, offset + 44));
+    headBg_->setName("headBg");
+    headBg_->setBackgroundColor(kit::houseBlue());
+    view()->addSubview(headBg_);
+    titleLabel_ = kit::makeBarTitle(ui::Rect(119, offset + 11, 81, 24));
+    titleLabel_->setName("titleLabel");
+    titleLabel_->setText(kTitle);
+    view()->addSubview(titleLabel_);
     backBtn_ = kit::makeBarButton("backBtn", ui::Rect(0, offset, 50, 44), "Public-BackBtn.png", "Public-BackBtnON.png");
     backBtn_->setHidden(false);
     backBtn_->setTag(kBackTag);

@@ -13,6 +13,7 @@
 namespace ui {
 class Button;
 class Control;
+class ImageView;
 class Label;
 class ScrollView;
 }  // namespace ui
@@ -63,6 +64,11 @@ public:
     const std::shared_ptr<ui::Label>& titleLab() const { return titleLab_; }
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }
     const std::shared_ptr<ui::Button>& backBtn() const { return backBtn_; }
+    // The title bar's background and its title ("私信详情").
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    // The control behind the form whose tap closes the keyboard.
+    const std::shared_ptr<ui::Control>& bgControl() const { return bgControl_; }
     // The thread's scroll view, when the thread has one.
     std::shared_ptr<ui::ScrollView> threadScrollView() const;
 
@@ -86,5 +92,7 @@ private:
     std::shared_ptr<ui::Label> titleLab_;
     std::shared_ptr<ui::Button> sendBtn_;
     std::shared_ptr<ui::Button> backBtn_;
+    std::shared_ptr<ui::ImageView> headBg_;
+    std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Control> bgControl_;
 };

@@ -210,10 +210,13 @@ TEST_F(NoticesTest, TheBarsOfTheListAndTheThreadSitWhereTheyBelong) {
     EXPECT_EQ(list->headBg()->frame(), ui::Rect(0, -20, 320, 64));
     auto detail = openThread(list, 0);
     ASSERT_TRUE(detail);
-    auto barTitle = ui::query::find<ui::Label>(detail->view(), "titleLabel");
-    ASSERT_TRUE(barTitle);
+    auto barTitle = detail->titleLabel();
+    ASSERT_TRUE(barTitle && detail->headBg() && detail->backBtn() && detail->bgControl());
     EXPECT_EQ(barTitle->frame(), ui::Rect(119, 31, 81, 24));
     EXPECT_EQ(barTitle->text(), PrivatesInfoDetailViewController::kTitle);
+    EXPECT_EQ(detail->headBg()->frame(), ui::Rect(0, 0, 320, 64));
+    EXPECT_EQ(detail->backBtn()->frame(), ui::Rect(0, 20, 50, 44));
+    EXPECT_EQ(detail->bgControl()->frame(), ui::Rect(0, 20, 320, detail->view()->bounds().size.height - 20));
 }
 
 // Back pops the list off the stack it was pushed on; as the root of a stack
