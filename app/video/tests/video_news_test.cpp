@@ -183,6 +183,31 @@ TEST_F(VideoNewsTest, SwipingSelectsEveryChannelsPage) {
     EXPECT_EQ(tab->contentArray()[4]->currentChannel()->channelId, "205");
 }
 
+TEST_F(VideoNewsTest, AnUnloadedTabRebuildsItsChannelBarAtTheOffsetItHad) {
+    auto tab = openTab();
+    tab->channelBtnSelect(*tab->buttonArray()[3]);
+    loop.settle();
+    ASSERT_EQ(tab->selectChannelBtn()->tag(), 3);
+    tab->channelView()->setContentOffset(ui::Point(150, 0), ui::Animated::No);
+    const auto oldBar = tab->channelView();
+
+    // Covered by another screen, the tab's view goes at a memory warning.
+    tab->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(tab->isViewLoaded());
+    tab->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    ASSERT_TRUE(tab->isViewLoaded());
+    ASSERT_NE(tab->channelView(), oldBar);
+    EXPECT_EQ(tab->channelView()->contentOffset(), ui::Point(150, 0));
+    EXPECT_EQ(tab->selectChannelBtn()->tag(), 3);
+    ASSERT_EQ(tab->buttonArray().size(), 6u);
+    EXPECT_EQ(tab->buttonArray()[3]->superview(), tab->channelView());
+    EXPECT_EQ(tab->buttonBackground()->superview(), tab->channelView()) << "the indicator moves to the new bar";
+}
+
 TEST_F(VideoNewsTest, AFailedChannelListToastsAndLeavesNoChannelBar) {
     sdk::Toast::clearRecord();
     server.route("host.new", "GET", "/news/main/channellist", backend::Reply{.fault = backend::Fault::CloseWithoutReply});
@@ -368,6 +393,26 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     loop.settle();
     detail->playRelationVedioSelect(*detail->relatedControls()[2]);
     EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
+}
+
+TEST_F(VideoNewsTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheDetailAgainWhenItLoads) {
+    auto detail = openDetail();
+    const auto oldTitle = detail->titleLabel();
+    detail->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(detail->isViewLoaded());
+    EXPECT_EQ(detail->titleLabel(), nullptr);
+    EXPECT_EQ(detail->favoButton(), nullptr);
+
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+    ASSERT_TRUE(detail->isViewLoaded());
+    ASSERT_TRUE(detail->titleLabel());
+    EXPECT_NE(detail->titleLabel(), oldTitle);
+    ASSERT_TRUE(loop.runUntil([&] { return detail->titleLabel()->text() == "冬季灯光秀点亮城市广场"; }));
+    loop.settle();
+    EXPECT_EQ(detail->commentsBtn()->currentTitle(), "12 评论");
 }
 
 TEST_F(VideoNewsTest, ASecondDetailWithAShorterRelatedListLeavesNoControlThatReadsPastItsEnd) {
@@ -680,6 +725,8 @@ TEST_F(VideoNewsSearchTest, AnUnloadedViewComesBackWithTheResultsWhereTheTableAn
     loop.settle();
     ui::ViewController::simulateMemoryWarning();
     ASSERT_FALSE(search->isViewLoaded());
+    EXPECT_EQ(search->videoTableView(), nullptr) << "the table goes with the view";
+    EXPECT_EQ(search->channelView(), nullptr);
     search->dismissViewControllerAnimated(ui::Animated::No);
     loop.settle();
 
