@@ -20,6 +20,7 @@
 #include "backend/NewsCommunity.h"
 #include "platform/base/Json.h"
 #include "platform/render/Renderer.h"
+#include "platform/runloop/Settle.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -745,7 +746,9 @@ TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFo
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
     searchFor(search, "light");
     ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().size() == 4; }));
-    loop.settle();
+    // The superseded search's request stays held at the server: its
+    // operation and the queue that runs it are still at work.
+    ASSERT_TRUE(loop.settleLeaving(2)) << rt::describeUnsettled();
     EXPECT_TRUE(search->loadingView()->isHidden());
 
     searchFor(search, "&title=light");
@@ -755,6 +758,10 @@ TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFo
         if (name == "title") titles.push_back(value);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"&title=light"}));
+    // The held search ends with the server; its late end changes nothing.
+    server.stop();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(search->videoNewsList().empty());
 }
 
 TEST_F(VideoNewsSearchTest, AFailedOrRefusedSearchToastsAndKeepsTheEarlierResults) {
