@@ -456,11 +456,16 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     };
     auto pay = shownPay(kBalance0, "DL940");
 
-    server.route("host.new", "POST", "/pay/sandpay/purchase",
-                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{}})"));
-    tapPay(pay);
-    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"获取银联流水号失败"});
-    EXPECT_TRUE(pay->payBTN()->isEnabled());
+    // No number, or a null one: nothing starts.
+    for (const char* data : {R"({})", R"({"tn":null})"}) {
+        SCOPED_TRACE(data);
+        server.route("host.new", "POST", "/pay/sandpay/purchase",
+                     backend::Reply::json(base::format(R"({"errorCode":0,"errorMsg":"","data":%@})", data)));
+        tapPay(pay);
+        EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"获取银联流水号失败"});
+        EXPECT_TRUE(pay->payBTN()->isEnabled());
+        EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
+    }
 
     server.route("host.new", "POST", "/pay/sandpay/purchase",
                  backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"tn":"201403011234"}})"));
