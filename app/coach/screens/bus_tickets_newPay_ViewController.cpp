@@ -615,9 +615,10 @@ void CoachPayScreen::connectionDidReceiveData(net::URLConnection&, const base::D
 }
 
 void CoachPayScreen::connectionDidFinishLoading(net::URLConnection&) {
-    const std::string tn(mData_.begin(), mData_.end());
-    if (tn.empty()) return;
-    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<CoachPayScreen>(),
+    // The body read as UTF-8: bytes that are no UTF-8 text give no number.
+    const auto tn = Utility::toUTF8String(base::bytesOf(mData_));
+    if (!tn || tn->empty()) return;
+    sdk::UnionPayClient::shared().startPay(*tn, "00", sharedFromThis<CoachPayScreen>(),
                                            std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
 }
 

@@ -539,6 +539,12 @@ TEST_F(PayScreenTest, ADownloadedTransactionNumberStartsUnionPayAndABadDownloadS
     delegate->didFinishLoading(*empty);
     EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u) << "an empty body starts nothing";
 
+    auto garbled = download();
+    delegate->didReceiveResponse(*garbled, reply(200));
+    delegate->didReceiveData(*garbled, base::Data{0xff, 0xfe, 0x31});
+    delegate->didFinishLoading(*garbled);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u) << "a body that is no UTF-8 starts nothing";
+
     auto refused = download();
     delegate->didReceiveResponse(*refused, reply(500));
     loop.settle();
