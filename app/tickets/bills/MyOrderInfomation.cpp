@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/account/record/InforResource.h"
+#include "app/account/signin/AccountReplyValues.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/core/bus_tickets_orderticketresponse.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
@@ -177,9 +178,9 @@ void MyOrderInfomation::didFinishLoadingFlickrDataWithResults(const GetUserCente
         requestError(bills::textOf(*reply, "errorMsg"));
         return;
     }
-    if (bills::textOf(*reply, "errorMsg").empty()) {
-        if (data) keepOrders(*data);
-    }
+    // The orders are kept only from a reply whose "errorMsg" is the empty
+    // text (a missing one is none).
+    if (account_reply::succeeded(reply) && data) keepOrders(*data);
     if (auto stale = view()->viewWithTag(kLoadingTag)) stale->removeFromSuperview();
     progress_->hide(ui::Animated::Yes);
     addTableHead();

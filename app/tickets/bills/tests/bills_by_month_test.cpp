@@ -139,6 +139,20 @@ TEST_F(BillsByMonthTest, counts_past_the_third_source_get_no_ring) {
     EXPECT_EQ(screen->dic_for_order().findArray("stat_order_num")->size(), 4u);
 }
 
+TEST_F(BillsByMonthTest, a_reply_without_an_empty_message_keeps_no_orders) {
+    guideSeen();
+    server.route("host.old", "POST", kListPath,
+                 backend::Reply::json(R"({"errorCode":0,"data":{"month":["201412"],)"
+                                      R"("list":{"201412":[{"source":"3","order_id":"1"}]},)"
+                                      R"("stat_order_num":[{"ct":"1","source":"3"}],"stat_money":{}}})"));
+    auto screen = open();
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_EQ(screen->mainTableView()->numberOfSections(), 0);
+    EXPECT_EQ(screen->cricle_num(), 0);
+    EXPECT_EQ(screen->mainTableView()->tableHeaderView(), screen->headScrollView());
+    EXPECT_TRUE(screen->dic_for_order().findArray("month")) << "the reply's data all the same";
+}
+
 TEST_F(BillsByMonthTest, months_are_sections_with_their_sums_and_rows_carry_their_state_texts) {
     guideSeen();
     auto screen = open();
