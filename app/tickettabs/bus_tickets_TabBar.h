@@ -83,6 +83,7 @@ public:
     void setOffsetBetweenIconAndText(ui::Size offset);
     ui::Size offsetBetweenIconAndText() const { return offsetBetweenIconAndText_; }
 
+    std::shared_ptr<bus_tickets_TabBarDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<bus_tickets_TabBarDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void layoutSubviews() override;

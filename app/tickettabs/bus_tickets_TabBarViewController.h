@@ -85,6 +85,7 @@ public:
     const std::shared_ptr<bus_tickets_TabBar>& tabBar() const { return tabBar_; }
     unsigned transitionStyle() const { return transitionStyle_; }
     void setTransitionStyle(unsigned style) { transitionStyle_ = style; }
+    std::shared_ptr<bus_tickets_TabBarViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<bus_tickets_TabBarViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
     }

@@ -52,11 +52,15 @@ void UserCenterViewController::viewDidLoad() {
     progress_ = ProgressPanel::initWithDiscloseView(view());
     progress_->setLabelText(kit::kLoadingText);
     view()->addSubview(progress_);
-    if (auto user = InforResource::signedInUser()) loadOrderList(user->userId());
+    // Without a network the screen sends nothing, the bills included.
+    if (auto user = InforResource::signedInUser(); user && CheckNetwork::isExistenceNetwork()) {
+        loadOrderList(user->userId());
+    }
     showUserInfo();
 }
 
-// The bills row hands this list on; a failed fetch leaves it empty.
+// The bills row hands this list on; a failed fetch (or none, offline)
+// leaves it empty.
 void UserCenterViewController::loadOrderList(const std::string& uid) {
     QVHTTPRequestEngine::getInstance()->getUserCenterOrderList(
         uid,

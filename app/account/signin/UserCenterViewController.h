@@ -46,7 +46,8 @@ class Label;
 //
 // The bills row shows the bill list ("QVOnlineOrderViewController") with
 // the list the screen fetched from "/pay/main/OrderList" when its view
-// loaded with a signed-in user (empty until that reply has come).
+// loaded with a signed-in user and a network (empty until that reply has
+// come, and offline).
 class UserCenterViewController : public kit::BaseScreen, public showErrorDelegate {
 public:
     static constexpr const char* kCacheKey = "user_info_Detail";

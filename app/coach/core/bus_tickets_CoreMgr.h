@@ -123,11 +123,14 @@ public:
 
     // ---- state (main thread) ----
     const CompletionHandler& currentHandler() const { return currentHandler_; }
+    // Replaces the pending handler without sending anything.
+    void setCurrentHandler(CompletionHandler handler) { currentHandler_ = std::move(handler); }
     bool orderPaid() const { return orderPaid_; }
     void setOrderPaid(bool paid) { orderPaid_ = paid; }
     bool dealingMyOrderDetail() const { return dealingMyOrderDetail_; }
     void setDealingMyOrderDetail(bool dealing) { dealingMyOrderDetail_ = dealing; }
     const std::shared_ptr<bus_tickets_ticketBuyProxy>& wsProxy() const { return wsProxy_; }
+    void setWsProxy(std::shared_ptr<bus_tickets_ticketBuyProxy> proxy) { wsProxy_ = std::move(proxy); }
     const std::vector<bus_tickets_Area>& areaList() const { return areaList_; }
     void setAreaList(std::vector<bus_tickets_Area> list) { areaList_ = std::move(list); }
     const AreaSites& areaSitesDict() const { return areaSitesDict_; }
@@ -167,6 +170,8 @@ public:
     // Route dictionaries ("fromAreaCode", "fromSiteName", "toAddress",
     // "toAddressCode"), newest first.
     const base::Array& favoriteRoutes() const { return favoriteRoutes_; }
+    // The list in memory only; addFavoriteRouteFromAreaCode stores it.
+    void setFavoriteRoutes(base::Array routes) { favoriteRoutes_ = std::move(routes); }
     const std::optional<bus_tickets_Site>& selectedFromSite() const { return selectedFromSite_; }
     void setSelectedFromSite(std::optional<bus_tickets_Site> site) { selectedFromSite_ = std::move(site); }
     const std::optional<std::string>& selectedDstCode() const { return selectedDstCode_; }

@@ -89,6 +89,8 @@ public:
     void addTarget(std::weak_ptr<void> target, TargetAction action);
     // The target handed to the routine; held weakly.
     std::shared_ptr<void> actionDelegate() const { return actionDelegate_.lock(); }
+    // The routine of the asynchronous calls; empty when none was given.
+    const TargetAction& targetAction() const { return targetAction_; }
 
     std::string className() const override { return kClassName; }
 

@@ -32,6 +32,7 @@ public:
     static std::shared_ptr<bus_ticket_PickAddress_ViewController> create();
     std::string className() const override { return "bus_ticket_PickAddress_ViewController"; }
 
+    std::shared_ptr<bus_ticket_PickAddress_Delegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<bus_ticket_PickAddress_Delegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const base::Array& stationArray() const { return stationArray_; }

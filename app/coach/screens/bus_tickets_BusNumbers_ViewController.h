@@ -50,6 +50,9 @@ public:
     const std::shared_ptr<ui::ImageView>& imgBadge() const { return imgBadge_; }
     const std::shared_ptr<ui::ImageView>& imgStart() const { return imgStart_; }
     const std::shared_ptr<ui::ImageView>& imgDirection() const { return imgDirection_; }
+    const std::shared_ptr<ui::ImageView>& imgStop() const { return imgStop_; }
+    const std::shared_ptr<ui::View>& containerView() const { return containerView_; }
+    const std::shared_ptr<ui::ImageView>& imgCellSeperator() const { return imgCellSeperator_; }
 
 protected:
     bus_tickets_BusNumbers_TableViewCell();
@@ -137,6 +140,9 @@ public:
     const std::shared_ptr<ui::Button>& btnNext() const { return btnNext_; }
     const std::shared_ptr<ui::TableView>& busNumbersTblView() const { return busNumbersTblView_; }
     const std::shared_ptr<ui::ImageView>& imgNoBusNumberFound() const { return imgNoBusNumberFound_; }
+    const std::shared_ptr<ui::ImageView>& spinnerView() const { return spinnerView_; }
+    const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
+    const std::shared_ptr<ui::ScrollView>& contentScrollView() const { return contentScrollView_; }
     const std::optional<base::Dictionary>& adDic() const { return adDic_; }
     const std::vector<bus_tickets_bus_number>& busMutArray() const { return busMutArray_; }
 

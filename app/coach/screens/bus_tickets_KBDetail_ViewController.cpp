@@ -55,6 +55,13 @@ void bus_tickets_KBDetail_ViewController::viewWillAppear(bool animated) {
     if (scroll) scroll->setContentInset(inset);
 }
 
+void bus_tickets_KBDetail_ViewController::viewDidUnload() {
+    bus_tickets_BaseViewController::viewDidUnload();
+    webView_.reset();
+    spinnerView_.reset();
+    spinnerShadow_.reset();
+}
+
 void bus_tickets_KBDetail_ViewController::webViewDidStartLoad(web::WebView&) {
     ViewControllerBusTickets::startSpin(*this, spinnerView_, spinnerShadow_);
 }

@@ -35,6 +35,9 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The web view and the spinner pictures go with the view; the next load
+    // makes them again and loads the page anew.
+    void viewDidUnload() override;
 
     // The page's address for the tag.
     std::string pageAddress() const;

@@ -87,11 +87,17 @@ void bus_tickets_LinkPersonMgr_ViewController::viewWillAppear(bool animated) {
 }
 
 void bus_tickets_LinkPersonMgr_ViewController::updateLayout() {
-    const double top = ui::DeviceProfile::current().systemVersionFloat() >= 7 ? 64 : 44;
+    const bool system7 = ui::DeviceProfile::current().systemVersionFloat() >= 7;
+    const double top = system7 ? 64 : 44;
     const double previousTop = tblLinkPersons_->contentInset().top;
     tblLinkPersons_->setContentInset(ui::EdgeInsets(top, 0, 0, 0));
-    // A list resting at its top keeps its first row below the bar.
-    if (tblLinkPersons_->contentOffset().y <= -previousTop) tblLinkPersons_->setContentOffset(ui::Point(0, -top));
+    // From system 7 the system itself brings a list resting at its top to
+    // its new inset (the screen keeps the automatic scroll-view insets), so
+    // the first row starts below the bar; the platform here leaves that to
+    // the screen.
+    if (system7 && tblLinkPersons_->contentOffset().y <= -previousTop) {
+        tblLinkPersons_->setContentOffset(ui::Point(0, -top));
+    }
     const double height = view()->bounds().size.height;
     ui::Rect add = btnAdd_->frame();
     add.origin.y = std::floor(height - 9 - add.size.height);

@@ -52,6 +52,7 @@ public:
     void setDelegate(std::weak_ptr<bus_tickets_PickDateViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
     }
+    std::shared_ptr<bus_tickets_PickDateViewControllerDelegate> delegate() const { return delegate_.lock(); }
     bool hasDelegate() const { return !delegate_.expired(); }
     std::shared_ptr<bus_tickets_CalendarMonthView> bus_tickets_monthView() const;
 

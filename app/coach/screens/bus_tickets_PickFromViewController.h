@@ -46,6 +46,7 @@ public:
     std::string className() const override { return "bus_tickets_PickFromViewController"; }
     ~bus_tickets_PickFromViewController() override;
 
+    std::shared_ptr<bus_tickets_PickFromViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<bus_tickets_PickFromViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
     }
@@ -82,6 +83,9 @@ public:
     const std::shared_ptr<ui::TextField>& searchText() const { return searchText_; }
     const std::vector<bus_tickets_Area>& areas() const { return areas_; }
     const std::vector<bus_tickets_Site>& sitesArray() const { return sitesArray_; }
+    const bus_tickets_CoreMgr::AreaSites& areaSites() const { return areaSites_; }
+    const std::shared_ptr<ui::ImageView>& spinnerView() const { return spinnerView_; }
+    const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
 
 protected:
     bus_tickets_PickFromViewController() : bus_tickets_BasetTableViewController(ui::TableViewStyle::Plain) {}

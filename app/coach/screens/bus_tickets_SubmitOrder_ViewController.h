@@ -149,6 +149,7 @@ public:
     const std::shared_ptr<ui::Button>& btnPickPerson() const { return btnPickPerson_; }
     const std::shared_ptr<ui::Button>& btnShare() const { return btnShare_; }
     const std::shared_ptr<ui::ImageView>& imgSpinner() const { return imgSpinner_; }
+    const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
 
 protected:
     bus_tickets_SubmitOrder_ViewController() = default;

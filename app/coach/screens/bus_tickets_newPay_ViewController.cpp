@@ -549,12 +549,14 @@ void CoachPayScreen::payByUnionPay() {
 void CoachPayScreen::unionPayNumberArrived(const std::optional<base::Value>& reply) {
     payBTN_->setEnabled(!expired_);
     const base::Value* data = reply ? reply->find("data") : nullptr;
-    const base::Value* tn = data ? data->find("tn") : nullptr;
+    // The number is handed to the client as the text it is; a null or a
+    // value of another kind is no number.
+    const std::string* tn = data ? data->findString("tn") : nullptr;
     if (!tn) {
         showAlertMessage("获取银联流水号失败");
         return;
     }
-    sdk::UnionPayClient::shared().startPay(replyText(tn), "00", sharedFromThis<CoachPayScreen>(),
+    sdk::UnionPayClient::shared().startPay(*tn, "00", sharedFromThis<CoachPayScreen>(),
                                            std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
 }
 
@@ -575,13 +577,18 @@ void CoachPayScreen::paymentResult(const std::string& result) {
 
 void CoachPayScreen::unionPayDetailArrived(const std::optional<base::Value>& reply) {
     const base::Value* data = reply ? reply->find("data") : nullptr;
-    if (!data || !data->isDictionary()) {
-        giveUpWaiting();
-        return;
-    }
-    auto order = coach::orderFromEngineRecord(*data, "routename");
+    // A reply without an order record (or with one of another shape) reads
+    // as an order of state 0.
+    auto order = coach::orderFromEngineRecord(
+        data && data->isDictionary() ? *data : base::Value(base::Dictionary()), "routename");
     if (isPaidState(order.status)) {
         openConfirmation(std::move(order));
+        return;
+    }
+    if (order.status == 0) {
+        // Pay was enabled again when the transaction number came.
+        hideProgress();
+        showAlertMessage(kConfirmingMessage);
         return;
     }
     giveUpWaiting();
@@ -608,9 +615,10 @@ void CoachPayScreen::connectionDidReceiveData(net::URLConnection&, const base::D
 }
 
 void CoachPayScreen::connectionDidFinishLoading(net::URLConnection&) {
-    const std::string tn(mData_.begin(), mData_.end());
-    if (tn.empty()) return;
-    sdk::UnionPayClient::shared().startPay(tn, "00", sharedFromThis<CoachPayScreen>(),
+    // The body read as UTF-8: bytes that are no UTF-8 text give no number.
+    const auto tn = Utility::toUTF8String(base::bytesOf(mData_));
+    if (!tn || tn->empty()) return;
+    sdk::UnionPayClient::shared().startPay(*tn, "00", sharedFromThis<CoachPayScreen>(),
                                            std::weak_ptr<sdk::UnionPayDelegate>(sharedFromThis<CoachPayScreen>()));
 }
 

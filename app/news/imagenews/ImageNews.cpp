@@ -86,6 +86,15 @@ void ImageNews::viewWillDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(kPageName);
 }
 
+void ImageNews::viewDidUnload() {
+    ui::ViewController::viewDidUnload();
+    pageObservation_.reset();
+    failureObservation_.reset();
+    imageList_.reset();
+    // A page still on its way is not heard; the next grid asks afresh.
+    loadingMore_ = false;
+}
+
 void ImageNews::goBack() {
     GlobalStatus::leaveGridChannel();
     dismissViewControllerAnimated(ui::Animated::Yes);

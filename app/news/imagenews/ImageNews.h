@@ -41,6 +41,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Stops following the list model and lets go of the grid; a view
+    // loaded again builds a new grid and asks for page 1.
+    void viewDidUnload() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override {
         return orientation == ui::InterfaceOrientation::Portrait;
     }

@@ -211,6 +211,18 @@ void InforViewController::viewDidDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(kPageName);
 }
 
+void InforViewController::viewDidUnload() {
+    ui::ViewController::viewDidUnload();
+    orderBtn_.reset();
+    refreshBtn_.reset();
+    buttonEnd_.reset();
+    backButton_.reset();
+    channelListView_.reset();
+    contentView_.reset();
+    navBarImage_.reset();
+    channelsListArray_.clear();
+}
+
 // ---- channels ----
 
 void InforViewController::getChannelList() {
@@ -249,7 +261,7 @@ void InforViewController::channelsReplied(const base::Value* reply) {
         database->saveChannelList(channelsLocalArray_);
     }
     addChannleList(channelsLocalArray_);
-    buttonEnd_->setEnabled(true);
+    if (buttonEnd_) buttonEnd_->setEnabled(true);
 }
 
 void InforViewController::channelsFailed() { showStoredChannelsOrNoNetwork(kit::screenWidth()); }
@@ -294,7 +306,9 @@ void InforViewController::addChannleList(const std::vector<std::shared_ptr<Chann
     }
 
     const double screenWidth = kit::screenWidth();
-    const ui::Rect content = contentView_->frame();
+    // While the view is unloaded the parts of its interface file are gone;
+    // the lists are then made without an area of their own.
+    const ui::Rect content = contentView_ ? contentView_->frame() : ui::Rect();
     const double listHeight = myScrollView_->frame().size.height;
     for (std::size_t i = 0; i < channels.size(); ++i) {
         const std::string title = channels[i]->title.value_or("");
@@ -340,6 +354,9 @@ void InforViewController::changeNewsList(const fnd::Notification& notification) 
                                    : nullptr;
     const base::Array* list = order ? order->asArray() : nullptr;
     if (!list) return;
+    // A view unloaded meanwhile (a memory warning under the column ordering)
+    // is loaded again first, so the bar and the lists are rebuilt in it.
+    view();
     std::vector<std::shared_ptr<Channel>> channels;
     for (const auto& element : *list) {
         if (auto channel = element.asObject<Channel>()) channels.push_back(std::move(channel));
@@ -387,8 +404,8 @@ void InforViewController::firstSwitchChannel(ui::Button* button) {
 // there are: the bar makes no subject page, so no tag stands for one.
 void InforViewController::selectList(std::int64_t tag) {
     const std::int64_t index = tag - kFirstTag;
-    orderBtn_->setHidden(false);
-    refreshBtn_->setHidden(false);
+    if (orderBtn_) orderBtn_->setHidden(false);
+    if (refreshBtn_) refreshBtn_->setHidden(false);
     newsListView_ = channelsListArray_[static_cast<std::size_t>(index)];
     const auto& channel = channelsLocalArray_[static_cast<std::size_t>(index)];
     newsListView_->updateNewsList(channel->channelId.value_or(""), NewsListView::ReOrder::No);
@@ -450,6 +467,7 @@ void InforViewController::updateLeftShade(std::int64_t tag) {
 // shows: past the right end it moves on by the title (or to the end for the
 // last channel), before the left end back by it.
 void InforViewController::scrollBarToShow(const ui::Button& button) {
+    if (!channelListView_) return;
     const std::int64_t tag = button.tag();
     const std::size_t index = static_cast<std::size_t>(tag - kFirstTag);
     const double visible = channelListView_->frame().size.width - kBarRightRoom;
@@ -511,6 +529,11 @@ void InforViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
 // ---- the bar ----
 
 void InforViewController::hiddenSecondeView(BarHidden hide) {
+    if (!channelListView_) {
+        // No strip to move while the view is unloaded.
+        displaysecondeViewBool_ = hide == BarHidden::No;
+        return;
+    }
     const double width = kit::screenWidth();
     const double barHeight = channelListView_->frame().size.height;
     const ui::Rect listsTo = listsFrame(hide);
@@ -565,7 +588,7 @@ void InforViewController::wsopt(WSOperation& operation, const base::Value& info)
     Resource::sharedResource()->db()->saveChannelList(channels);
     channelsLocalArray_ = channels;
     addChannleList(channelsLocalArray_);
-    buttonEnd_->setEnabled(true);
+    if (buttonEnd_) buttonEnd_->setEnabled(true);
 }
 
 bool InforViewController::wsopt(WSOperation& operation, const fnd::Error&) {

@@ -58,6 +58,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // Lets go of the interface-file parts (the strips, the content area,
+    // their buttons) and of the lists; a view loaded again builds new ones.
+    void viewDidUnload() override;
 
     // ---- channels ----
     void getChannelList();

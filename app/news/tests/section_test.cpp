@@ -329,6 +329,32 @@ TEST_F(NewsSectionTest, a_new_column_order_rebuilds_the_bar_and_the_lists_and_st
     EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "103");
 }
 
+TEST_F(NewsSectionTest, a_memory_warning_on_another_tab_lets_go_of_the_lists_and_a_new_order_rebuilds_them) {
+    openHome();
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
+    ASSERT_TRUE(tabs);
+    tabs->jumpViewWithIndex(2);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    EXPECT_FALSE(home->contentView());
+    EXPECT_FALSE(home->channelListView());
+    EXPECT_FALSE(home->orderBtn());
+    EXPECT_TRUE(home->channelsListArray().empty());
+
+    base::Array order;
+    for (const auto& [id, title] : std::vector<std::pair<std::string, std::string>>{{"103", "民生"}, {"101", "要闻"}}) {
+        order.push_back(base::Value(channel(id, title)));
+    }
+    fnd::NotificationCenter::defaultCenter().postNotificationName(InforViewController::kChangeNewsListNotification, {},
+                                                                  base::Value(base::Dictionary{{"key", order}}));
+    settle();
+    EXPECT_TRUE(home->isViewLoaded());
+    EXPECT_EQ(barTitles(), (std::vector<std::string>{"民生", "要闻"}));
+    EXPECT_EQ(home->channelsListArray().size(), 2u);
+    EXPECT_EQ(home->myScrollView()->superview().get(), home->view().get());
+}
+
 TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_channels_and_back_closes_the_section) {
     openHome();
     ASSERT_TRUE(ui::TouchDriver::tap(*home->orderButton()));

@@ -16,7 +16,7 @@ bool LMPayURLHandler::lmpay_application_openURL(const std::string& url, const st
     const std::string wechatAppId = ServerSettings::value(ServerSettings::kWechatPayAppId);
     if (!wechatAppId.empty() && url.find(wechatAppId + "://pay") != std::string::npos) return false;
     const auto scheme = LMPayUtil::readURLSchemePlist("AliPay");
-    if (!scheme || scheme->empty() || url.find(*scheme + "://") == std::string::npos) return false;
+    if (!scheme || url.find(*scheme + "://") == std::string::npos) return false;
     const auto parsed = net::URL::withString(url);
     const std::string host = parsed && parsed->host() ? *parsed->host() : std::string();
     auto& alipay = sdk::AlipayClient::defaultService();

@@ -52,8 +52,8 @@ void HuanFuNewViewController::viewDidLoad() {
                     ui::ControlEvent::TouchUpInside);
     view()->addSubview(back);
 
-    const int skin = skin_file::readSkin();
-    huanFuDic_ = base::Dictionary{{skin_file::kKey, base::format("%d", skin)}};
+    huanFuDic_ = skin_file::readFile();
+    const int skin = chosenSkin();
     setCurrentTitle(skin);
     buildPages();
 
@@ -109,9 +109,14 @@ void HuanFuNewViewController::popSuperView() {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
 }
 
-void HuanFuNewViewController::changeHuanfu(ui::Button& sender) {
+int HuanFuNewViewController::chosenSkin() const {
+    // A file without "Key" (or one that did not read) counts as skin 0.
     const base::Value* chosen = huanFuDic_.find(skin_file::kKey);
-    if (chosen && sender.tag() == chosen->intValue()) return;
+    return chosen ? static_cast<int>(chosen->intValue()) : 0;
+}
+
+void HuanFuNewViewController::changeHuanfu(ui::Button& sender) {
+    if (sender.tag() == chosenSkin()) return;
     skin_file::writeSkin(static_cast<int>(sender.tag()));
     fnd::NotificationCenter::defaultCenter().postNotificationName(skin_file::kThemeDidChangeNotification);
     popSuperView();

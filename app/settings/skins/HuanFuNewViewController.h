@@ -41,6 +41,7 @@ public:
     // The preview picture of a skin's page.
     static std::string previewImageName(int skin);
 
+    // The skin file as read at opening.
     const base::Dictionary& huanFuDic() const { return huanFuDic_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<VoteidPageControl>& pageControl() const { return pageControl_; }
@@ -55,7 +56,9 @@ private:
     void buildPages();
     // The page control's centre y: the view's height less 50, in the view's own coordinates.
     double pageControlCentreY();
-    // The visible page's skin in the page control and the title.
+    // The skin the file named at opening (`huanFuDic`'s "Key").
+    int chosenSkin() const;
+    // The visible page's skin in the page control (the title stays).
     void showPage(int skin);
 
     base::Dictionary huanFuDic_;

@@ -11,14 +11,16 @@ namespace skin_file {
 
 std::string path() { return InforResource::dataFilePath(kFileName); }
 
+base::Dictionary readFile() {
+    // Only a missing file is created; one that does not read stays.
+    if (!fnd::FileManager::defaultManager().fileExistsAtPath(path())) writeSkin(0);
+    auto stored = fnd::dictionaryWithContentsOfFile(path());
+    return stored ? std::move(*stored) : base::Dictionary();
+}
+
 int readSkin() {
-    const auto stored = fnd::dictionaryWithContentsOfFile(path());
-    if (!stored) {
-        // Only a missing file is created; one that does not read stays.
-        if (!fnd::FileManager::defaultManager().fileExistsAtPath(path())) writeSkin(0);
-        return 0;
-    }
-    const base::Value* value = stored->find(kKey);
+    const base::Dictionary stored = readFile();
+    const base::Value* value = stored.find(kKey);
     return value ? static_cast<int>(value->intValue()) : 0;
 }
 

@@ -109,6 +109,27 @@ TEST_F(SkinsTest, TheTitleNamesTheChosenSkinWhilePagesTurn) {
     }
 }
 
+TEST_F(SkinsTest, ANumberWithoutANameKeepsTheTitlesAndTheFileIsKeptAsRead) {
+    ASSERT_TRUE(fnd::writePropertyListToFile(base::Value(base::Dictionary{{"Key", "5"}, {"note", "kept"}}),
+                                             skin_file::path(), fnd::Atomically::Yes));
+    auto chooser = openChooser();
+    EXPECT_EQ(chooser->titleLabel()->text(), HuanFuNewViewController::kTitle);
+    EXPECT_EQ(base::Value(chooser->huanFuDic()), base::Value(base::Dictionary{{"Key", "5"}, {"note", "kept"}}));
+
+    auto settings = SettingViewController::create();
+    settings->view();
+    settings->colorLabel()->setText("earlier");
+    settings->viewWillAppear(false);
+    EXPECT_EQ(settings->colorLabel()->text(), "earlier") << "a number without a name leaves the text as it was";
+
+    // Skin 0 is not the chosen one here: applying it writes "0".
+    fnd::testing::NotificationRecorder changes(skin_file::kThemeDidChangeNotification);
+    ASSERT_TRUE(ui::TouchDriver::tap(*chooser->myArray()[0]->huanFuButton()));
+    finishTransitions();
+    EXPECT_EQ(storedSkin(), "0");
+    EXPECT_EQ(changes.count(), 1u);
+}
+
 TEST_F(SkinsTest, Golden) {
     openChooser();
     ASSERT_TRUE(loop.settle());

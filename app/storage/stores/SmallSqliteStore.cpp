@@ -65,3 +65,9 @@ bool SmallSqliteStore::inTransaction(StoreConnection& db, const std::function<bo
 bool SmallSqliteStore::updateInTransaction(StoreConnection& db, std::string_view sql, const base::Array& arguments) {
     return inTransaction(db, [&] { return db.executeUpdate(sql, arguments); });
 }
+
+bool NewBusDataBase::createTable() {
+    if (tableSql_.empty()) return false;
+    if (db() && db()->isOpen()) return SmallSqliteStore::createTable();
+    return withOpenFile<bool>(false, [this](StoreConnection&) { return SmallSqliteStore::createTable(); });
+}

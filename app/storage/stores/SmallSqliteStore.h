@@ -73,12 +73,14 @@ private:
 };
 
 // The frame of the bus history stores, all in "NewBus.db". The base itself
-// has no table: createTable gives false and dropTable true.
+// has no table: createTable gives false and dropTable true. A store's
+// createTable opens the file, creates the table and closes the file by
+// itself when called on its own (within an operation the file is open).
 class NewBusDataBase : public SmallSqliteStore {
 public:
     static constexpr std::string_view kFileName = "NewBus.db";
 
-    bool createTable() override { return tableSql_.empty() ? false : SmallSqliteStore::createTable(); }
+    bool createTable() override;
     bool dropTable() override { return true; }
 
 protected:

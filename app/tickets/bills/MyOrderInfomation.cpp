@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/account/record/InforResource.h"
+#include "app/account/signin/AccountReplyValues.h"
 #include "app/coach/core/bus_tickets_CoreMgr.h"
 #include "app/coach/core/bus_tickets_orderticketresponse.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr double kBillsListTop = 50;
 constexpr double kBillsSectionHeadHeight = 40;
 constexpr double kRingSpacing = 120;
+// Film, coach and recharge: the counts of "stat_order_num" the band shows.
+constexpr std::size_t kSourceCount = 3;
 constexpr const char* kBillCellIdentifier = "cell";
 
 // The state text of a bill row and its colour, by source and state.
@@ -78,7 +81,7 @@ void MyOrderInfomation::viewDidLoad() {
     initNavigationView();
     view()->setBackgroundColor(ui::Color::whiteColor());
     if (!CheckNetwork::isExistenceNetwork()) {
-        noNetwork_ = account_frame::showNoNetworkImage(*view());
+        noNetwork_ = account_frame::showNoNetworkImage(*view(), MyOrderCell::kWidth);
         return;
     }
     initView();
@@ -169,13 +172,15 @@ void MyOrderInfomation::didFinishLoadingFlickrDataWithResults(const GetUserCente
         requestError(kNoReplyMessage);
         return;
     }
+    const base::Dictionary* data = reply->findDictionary("data");
+    dic_for_order_ = data ? *data : base::Dictionary();
     if (bills::refused(*reply)) {
         requestError(bills::textOf(*reply, "errorMsg"));
         return;
     }
-    if (bills::textOf(*reply, "errorMsg").empty()) {
-        if (const base::Dictionary* data = reply->findDictionary("data")) keepOrders(*data);
-    }
+    // The orders are kept only from a reply whose "errorMsg" is the empty
+    // text (a missing one is none).
+    if (account_reply::succeeded(reply) && data) keepOrders(*data);
     if (auto stale = view()->viewWithTag(kLoadingTag)) stale->removeFromSuperview();
     progress_->hide(ui::Animated::Yes);
     addTableHead();
@@ -183,18 +188,18 @@ void MyOrderInfomation::didFinishLoadingFlickrDataWithResults(const GetUserCente
 }
 
 void MyOrderInfomation::keepOrders(const base::Dictionary& data) {
-    dic_for_order_ = data;
     months_.clear();
     if (const base::Array* months = data.findArray("month")) {
         for (const auto& month : *months) months_.push_back(month.stringValue());
     }
     if (const base::Dictionary* list = data.findDictionary("list")) dic_for_list_ = *list;
     if (const base::Dictionary* sums = data.findDictionary("stat_money")) dic_head_view_ = *sums;
-    // The sources from the last to the first, however many the reply names.
+    // The three sources from the third to the first (fewer when the reply
+    // names fewer); counts past the third are not shown.
     typeNums_.clear();
     if (const base::Array* counts = data.findArray("stat_order_num")) {
-        for (auto it = counts->rbegin(); it != counts->rend(); ++it) {
-            if (const base::Dictionary* count = it->asDictionary()) typeNums_.push_back(*count);
+        for (std::size_t k = std::min<std::size_t>(counts->size(), kSourceCount); k-- > 0;) {
+            if (const base::Dictionary* count = (*counts)[k].asDictionary()) typeNums_.push_back(*count);
         }
     }
     // From now on the screen counts the orders it holds, so the empty

@@ -68,7 +68,7 @@ public:
     const std::vector<std::string>& array_for_mouth() const { return months_; }
     // The orders of a month, in the reply's order.
     const base::Array* ordersOf(const std::string& month) const;
-    // The source counts, in the reverse order of "stat_order_num".
+    // The first three source counts of "stat_order_num", third first.
     const std::vector<base::Dictionary>& dic_for_typeNum() const { return typeNums_; }
     std::int32_t all_num() const { return allNum_; }
     // The count of the ring placed last; 0 before the band is drawn.

@@ -3,8 +3,8 @@
 // The day's flights between two cities, titled "A--B": the day under the
 // bar, the list, and a sort bar at the bottom with "时间" and "价格". Each
 // key keeps its own next direction (ascending first), so the first tap on
-// either shows that key ascending. A tap on a flight opens its detail by
-// class name. Main thread.
+// either shows that key ascending. A tap on a flight pushes its detail
+// with the flight and the query's cities and day. Main thread.
 
 #include <memory>
 #include <string>

@@ -31,8 +31,8 @@ public:
     void viewDidLoad() override;
 
     // Calls the number: only its digits and "+", "*", "#" and "-" make the
-    // "tel:" address, so a setting cannot turn it into another address;
-    // nothing is loaded when none of them is left.
+    // "tel:" address, so a setting cannot turn it into another address; a
+    // number with none of them loads the bare "tel:".
     void CallPhone(const std::string& number);
 
     const std::vector<std::string>& contentArry() const { return contentArry_; }

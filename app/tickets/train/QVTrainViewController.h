@@ -2,8 +2,8 @@
 
 // The railway query, "铁路票查询", which the ticket hub pushes for "火车票":
 // departure and arrival as free text, a day from today to thirty days ahead,
-// "查询" pushes the trains. The right bar button opens the ticket-outlet
-// search by class name. The screen itself sends no request. Main thread.
+// "查询" pushes the trains. The right bar button pushes the ticket-outlet
+// search. The screen itself sends no request. Main thread.
 
 #include <memory>
 #include <string>

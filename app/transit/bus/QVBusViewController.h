@@ -52,7 +52,7 @@ public:
     // --- the transfer pane's requests and the other pushes ---
     void TransferSearchView(const std::string& from, const std::string& to, bool fromBool) override;
     void pushDetailTransferView(const base::Dictionary& plan) override;
-    void pushLocationViewContro();
+    void pushLocationViewContro() override;
     void RouteSearchView(const std::string& query);
     void pushDetailStationView(const std::string& noteGuid, const base::Dictionary& stationDic);
     void pushLineDetail(const QVBusLineModel& line);

@@ -21,6 +21,8 @@ public:
     virtual void TransferSearchView(const std::string& from, const std::string& to, bool fromBool) = 0;
     // A plan row was chosen.
     virtual void pushDetailTransferView(const base::Dictionary& plan) = 0;
+    // The transfer route map (the map with the centre pin).
+    virtual void pushLocationViewContro() = 0;
 };
 
 class TransferSearchPane : public ui::View {

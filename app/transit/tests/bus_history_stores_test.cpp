@@ -46,6 +46,22 @@ TEST_F(BusHistoryTest, ClearingAndDroppingAnswerYesOnceTheFileOpens) {
     EXPECT_TRUE(places.deleteTableContent());
 }
 
+TEST_F(BusHistoryTest, CreateTableOnItsOwnOpensTheFileAndBringsADroppedTableBack) {
+    RouteCollectDataCache routes;
+    TransferAddressDataCache places;
+    ASSERT_TRUE(routes.dropTable());
+    ASSERT_TRUE(places.dropTable());
+    EXPECT_FALSE(routes.cacheDeptmentList(base::Dictionary{{"LName", "42路"}})) << "no table";
+
+    EXPECT_TRUE(routes.createTable());
+    EXPECT_FALSE(routes.db()->isOpen()) << "closed again";
+    EXPECT_TRUE(routes.cacheDeptmentList(base::Dictionary{{"LName", "42路"}}));
+    EXPECT_EQ(routes.hasCached(), 1);
+    EXPECT_TRUE(places.createTable());
+    EXPECT_TRUE(places.cacheDeptmentList({}));
+    ASSERT_TRUE(places.DeptmentList());
+}
+
 TEST_F(BusHistoryTest, TheTransferPlaceHistoryIsOneRowWithSinglePrecisionCoordinates) {
     TransferAddressDataCache store;
     EXPECT_FALSE(store.DeptmentList());

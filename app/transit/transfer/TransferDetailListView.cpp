@@ -98,6 +98,8 @@ std::shared_ptr<TransStepsTableViewCell> TransStepsTableViewCell::create() {
 
 void TransStepsTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();
+    // The list's grey shows between the icons' joining lines.
+    setBackgroundColor(ui::Color::clearColor());
     iconMarkImage_ = stepPicture("iconMarkImage", kIconFrame);
     contentView()->addSubview(iconMarkImage_);
     contentLabel_ = stepText("contentLabel");

@@ -87,9 +87,12 @@ std::uint64_t TransferSolution::totalWalkLength() const {
 }
 
 std::string TransferSolution::overview() const {
+    // The first line as it is, each further one after an arrow (also when
+    // an earlier name is empty).
     std::string text;
-    for (const auto& segment : segments) {
-        text += text.empty() ? segment->shortBusName() : base::format("%@%@", "→", segment->shortBusName());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::string name = segments[i]->shortBusName();
+        text += i == 0 ? name : base::format("%@%@", "→", name);
     }
     return text;
 }

@@ -22,6 +22,10 @@ void PayFeesOrderDetailViewController::viewDidLoad() {
     iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
     const double top = iosVerFloat_;
     view()->setBackgroundColor(water_look::background());
+    // The bar is white under its picture.
+    auto barGround = ui::View::create({0, 0, kit::screenWidth(), top + kit::kBarHeight});
+    barGround->setBackgroundColor(ui::Color::whiteColor());
+    view()->addSubview(barGround);
     auto back = water_look::addDetailBar(*view(), top, std::string("缴费记录"));
     back->addTarget(sharedFromThis<PayFeesOrderDetailViewController>(),
                     &PayFeesOrderDetailViewController::backButtonPressed, ui::ControlEvent::TouchUpInside);

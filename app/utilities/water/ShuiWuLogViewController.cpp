@@ -151,8 +151,10 @@ void ShuiWuLogViewController::addressReplied(const std::optional<base::Value>& r
     // quick taps) is dropped rather than stacking a second overlay.
     if (flyView_) return;
     if (!isAcceptedWaterReply(reply)) return;
+    // A missing or null address (or a "data" that is no object) reads as
+    // none: the confirmation then shows no address rather than "<null>".
     const base::Value* data = reply->find("data");
-    userAddress_ = data ? data->get("address").stringValue() : std::string();
+    userAddress_ = data ? water_look::rowText(*data, "address") : std::string();
     showAlterView();
 }
 

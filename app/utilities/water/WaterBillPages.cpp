@@ -130,8 +130,13 @@ ui::TableViewCellPtr PayFeesOrderView::cellForRowAtIndexPath(ui::TableView& tabl
 }
 
 void PayFeesOrderView::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    if (ip.section != 0 || ip.row < 0 || static_cast<std::size_t>(ip.row) >= dataArray().size()) return;
+    // The ways-to-pay picture only lets go of the selection; a payment goes
+    // to the delegate.
+    if (ip.section != 0) {
+        table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+        return;
+    }
+    if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= dataArray().size()) return;
     if (auto delegate = delegate_.lock()) delegate->ToPushFeesOrderDetailView(itemAt(dataArray(), ip.row));
 }
 

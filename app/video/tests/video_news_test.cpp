@@ -20,6 +20,7 @@
 #include "backend/NewsCommunity.h"
 #include "platform/base/Json.h"
 #include "platform/render/Renderer.h"
+#include "platform/runloop/Settle.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -181,6 +182,31 @@ TEST_F(VideoNewsTest, SwipingSelectsEveryChannelsPage) {
     }
     ASSERT_TRUE(loop.runUntil([&] { return !tab->contentArray()[4]->isLoading(); }));
     EXPECT_EQ(tab->contentArray()[4]->currentChannel()->channelId, "205");
+}
+
+TEST_F(VideoNewsTest, AnUnloadedTabRebuildsItsChannelBarAtTheOffsetItHad) {
+    auto tab = openTab();
+    tab->channelBtnSelect(*tab->buttonArray()[3]);
+    loop.settle();
+    ASSERT_EQ(tab->selectChannelBtn()->tag(), 3);
+    tab->channelView()->setContentOffset(ui::Point(150, 0), ui::Animated::No);
+    const auto oldBar = tab->channelView();
+
+    // Covered by another screen, the tab's view goes at a memory warning.
+    tab->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(tab->isViewLoaded());
+    tab->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+
+    ASSERT_TRUE(tab->isViewLoaded());
+    ASSERT_NE(tab->channelView(), oldBar);
+    EXPECT_EQ(tab->channelView()->contentOffset(), ui::Point(150, 0));
+    EXPECT_EQ(tab->selectChannelBtn()->tag(), 3);
+    ASSERT_EQ(tab->buttonArray().size(), 6u);
+    EXPECT_EQ(tab->buttonArray()[3]->superview(), tab->channelView());
+    EXPECT_EQ(tab->buttonBackground()->superview(), tab->channelView()) << "the indicator moves to the new bar";
 }
 
 TEST_F(VideoNewsTest, AFailedChannelListToastsAndLeavesNoChannelBar) {
@@ -368,6 +394,26 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     loop.settle();
     detail->playRelationVedioSelect(*detail->relatedControls()[2]);
     EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
+}
+
+TEST_F(VideoNewsTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheDetailAgainWhenItLoads) {
+    auto detail = openDetail();
+    const auto oldTitle = detail->titleLabel();
+    detail->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(detail->isViewLoaded());
+    EXPECT_EQ(detail->titleLabel(), nullptr);
+    EXPECT_EQ(detail->favoButton(), nullptr);
+
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+    ASSERT_TRUE(detail->isViewLoaded());
+    ASSERT_TRUE(detail->titleLabel());
+    EXPECT_NE(detail->titleLabel(), oldTitle);
+    ASSERT_TRUE(loop.runUntil([&] { return detail->titleLabel()->text() == "冬季灯光秀点亮城市广场"; }));
+    loop.settle();
+    EXPECT_EQ(detail->commentsBtn()->currentTitle(), "12 评论");
 }
 
 TEST_F(VideoNewsTest, ASecondDetailWithAShorterRelatedListLeavesNoControlThatReadsPastItsEnd) {
@@ -680,6 +726,8 @@ TEST_F(VideoNewsSearchTest, AnUnloadedViewComesBackWithTheResultsWhereTheTableAn
     loop.settle();
     ui::ViewController::simulateMemoryWarning();
     ASSERT_FALSE(search->isViewLoaded());
+    EXPECT_EQ(search->videoTableView(), nullptr) << "the table goes with the view";
+    EXPECT_EQ(search->channelView(), nullptr);
     search->dismissViewControllerAnimated(ui::Animated::No);
     loop.settle();
 
@@ -698,7 +746,9 @@ TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFo
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
     searchFor(search, "light");
     ASSERT_TRUE(loop.runUntil([&] { return search->videoNewsList().size() == 4; }));
-    loop.settle();
+    // The superseded search's request stays held at the server: its
+    // operation and the queue that runs it are still at work.
+    ASSERT_TRUE(loop.settleLeaving(2)) << rt::describeUnsettled();
     EXPECT_TRUE(search->loadingView()->isHidden());
 
     searchFor(search, "&title=light");
@@ -708,6 +758,10 @@ TEST_F(VideoNewsSearchTest, ANewerSearchSupersedesAnOlderOneAndTheKeywordIsOneFo
         if (name == "title") titles.push_back(value);
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"&title=light"}));
+    // The held search ends with the server; its late end changes nothing.
+    server.stop();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(search->videoNewsList().empty());
 }
 
 TEST_F(VideoNewsSearchTest, AFailedOrRefusedSearchToastsAndKeepsTheEarlierResults) {

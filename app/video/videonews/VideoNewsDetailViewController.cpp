@@ -229,6 +229,16 @@ void VideoNewsDetailViewController::viewWillDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(kPageName);
 }
 
+void VideoNewsDetailViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    for (auto* outlet : {&navBarImage_, &imageView_}) outlet->reset();
+    for (auto* outlet : {&titleLabel_, &vedioTimeSPLabel_, &sourceLabel_, &dateLabel_}) outlet->reset();
+    for (auto* outlet : {&backButton_, &commentButton_, &favoButton_}) outlet->reset();
+    for (auto* outlet : {&headerView_, &relationVedioView_, &detailView_, &bottomView_}) outlet->reset();
+    detailScrollView_.reset();
+    detailTextView_.reset();
+}
+
 // ---- showing an item ----
 
 void VideoNewsDetailViewController::showDetailWithNews(const std::shared_ptr<VideoNews>& news) {
@@ -275,6 +285,8 @@ void VideoNewsDetailViewController::detailReplied(const base::Value* reply) {
     if (!reply || !reply->asDictionary()) return;
     loadingView_->dismiss();
     detailVideoNews_ = videonews::detailItemOf(*reply, *videoNews_);
+    // An unloaded view is filled from the record when it loads again.
+    if (!isViewLoaded()) return;
     vedioTimeSPLabel_->setText(detailVideoNews_->vedioTimeSP.value_or(""));
     sourceLabel_->setText(detailVideoNews_->source.value_or(""));
     dateLabel_->setText(detailVideoNews_->date.value_or(""));
@@ -463,6 +475,7 @@ void VideoNewsDetailViewController::finishIsRequestNewsBudingData(const std::opt
     if (!reply || stringObjectForKey(*reply, "errorCode") != "0" || !stringObjectForKey(*reply, "errorMsg").empty()) {
         return;
     }
+    if (!favoButton_) return;
     const base::Dictionary data = dictionaryObjectForKey(*reply, "data");
     const std::string* status = data.findString("status");
     favoButton_->setSelected(status && *status == "1");
@@ -535,5 +548,5 @@ void VideoNewsDetailViewController::favouriteChangeAnswered(bool added, std::uin
         store->addNews(favouriteRecord(userId));
         sdk::Toast::show(kRemoveFailedToast);
     }
-    favoButton_->setSelected(!added);
+    if (favoButton_) favoButton_->setSelected(!added);
 }

@@ -66,6 +66,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Lets the views of the unloaded view go; a reply that comes meanwhile
+    // keeps its record, which the reloaded view shows again.
+    void viewDidUnload() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
     }

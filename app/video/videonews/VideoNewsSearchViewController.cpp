@@ -84,12 +84,17 @@ void VideoNewsSearchViewController::viewDidAppear(bool animated) {
 }
 
 // The results survive an unloaded view; where the table and the channel bar
-// stood is kept so the reloaded view shows the same place.
-void VideoNewsSearchViewController::viewWillUnload() {
-    kit::BaseScreen::viewWillUnload();
+// stood is kept so the reloaded view shows the same place, and the field,
+// the results area, the bar and the table go with the view.
+void VideoNewsSearchViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
     DownloadOperation::cancelDownloadByDelegate(this);
     if (channelView_) channelContentOffset_ = channelView_->contentOffset();
     if (videoTableView_) tableContentOffset_ = videoTableView_->contentOffset();
+    contentTextField_.reset();
+    videoNewsView_.reset();
+    channelView_.reset();
+    videoTableView_.reset();
 }
 
 void VideoNewsSearchViewController::initNavigationView() {

@@ -54,7 +54,7 @@ public:
     void setChannelList(const std::vector<std::shared_ptr<Channel>>& channels);
 
     void viewDidLoad() override;
-    void viewWillUnload() override;
+    void viewDidUnload() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

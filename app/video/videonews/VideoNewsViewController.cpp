@@ -111,6 +111,13 @@ void VideoNewsViewController::viewWillDisappear(bool animated) {
     sdk::AppAnalytics::endLogPageView(kPageName);
 }
 
+void VideoNewsViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    if (channelView_) channelContentOffset_ = channelView_->contentOffset();
+    channelView_.reset();
+    navBarImage_.reset();
+}
+
 // ---- channels ----
 
 void VideoNewsViewController::getVideoNewsChannelList() {
@@ -137,7 +144,8 @@ void VideoNewsViewController::channelsReplied(const base::Value* reply) {
     // A reply that is no record leaves the tab as it was.
     if (!reply || !reply->asDictionary()) return;
     channelList_ = videonews::channelsOf(*reply);
-    loadChannelView();
+    // An unloaded view builds the bar from the list when it loads again.
+    if (channelView_) loadChannelView();
 }
 
 void VideoNewsViewController::channelsFailed() {
@@ -150,8 +158,9 @@ void VideoNewsViewController::loadChannelView() {
     if (!buttonBackground_) {
         buttonBackground_ = ui::ImageView::create();
         buttonBackground_->setName("buttonBackground");
-        channelView_->addSubview(buttonBackground_);
     }
+    // A bar rebuilt after its view was unloaded takes the indicator over.
+    channelView_->addSubview(buttonBackground_);
     buttonBackground_->setFrame(ui::Rect(kIndicatorInset, kIndicatorTop, width / 3, 2));
     buttonBackground_->setBackgroundColor(kit::houseBlue());
     buttonBackground_->setHidden(false);

@@ -21,8 +21,8 @@ class Label;
 
 // The security-question reset's proof by SMS code and the first old
 // question, titled "密保问题重置". It loads the user's questions first (on
-// the screen's queue, under the loading panel) and builds its form only
-// from a reply with all three: the code field with its get-code button,
+// the screen's queue, under the loading panel) and builds its form from a
+// reply that lists at least one: the code field with its get-code button,
 // the hint with the masked sign-in name, the first question and its answer.
 //
 // The code goes to the signed-in user's name, which serves as the mobile

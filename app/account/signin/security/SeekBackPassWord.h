@@ -52,6 +52,7 @@ public:
     const std::shared_ptr<ui::Button>& checkCodeBtn() const { return codeButton_; }
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<ui::Label>& message_vercode() const { return codeMessage_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 

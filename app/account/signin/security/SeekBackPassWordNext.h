@@ -61,6 +61,7 @@ public:
     const std::shared_ptr<ui::TextField>& RepeatPasswordField() const { return repeatField_; }
     const std::shared_ptr<ui::Button>& confirmButton() const { return confirmButton_; }
     const std::shared_ptr<ui::ScrollView>& scrollViewN() const { return scrollView_; }
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 

@@ -7,6 +7,7 @@
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/runloop/OperationQueue.h"
 #include "platform/runloop/Thread.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -52,6 +53,8 @@ void SeekBackQuesViewController::viewDidLoad() {
     scrollView_->setContentSize(ui::Size(width, height - 43));
     scrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
     view()->insertSubviewAtIndex(scrollView_, 0);
+    operationQueue_ = rt::OperationQueue::create();
+    operationQueue_->setMaxConcurrentOperationCount(1);
     loadQuestions();
 }
 

@@ -13,6 +13,9 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/textinput/TextField.h"
 
+namespace rt {
+class OperationQueue;
+}
 namespace ui {
 class Button;
 }
@@ -63,6 +66,10 @@ public:
     std::shared_ptr<ui::TextField> AnswerFieldThr() const { return answerField(3); }
     const std::shared_ptr<ui::Button>& confirmButton() const { return confirmButton_; }
     const std::shared_ptr<ui::ScrollView>& scrollViewN() const { return scrollView_; }
+    // The screen's serial queue (one operation at a time), made as the view
+    // loads; the question load and the answer check each run on a thread
+    // of their own.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
     std::optional<std::string> shownError() const { return errorPanel_.shownMessage(); }
 
@@ -96,6 +103,7 @@ private:
     std::string checkCode_;
     std::vector<SecurityQuestion> myPickerData_;
     std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<rt::OperationQueue> operationQueue_;
     std::array<std::shared_ptr<ui::TextField>, kRows> questionFields_;
     std::array<std::shared_ptr<ui::TextField>, kRows> answerFields_;
     std::shared_ptr<ui::Button> confirmButton_;

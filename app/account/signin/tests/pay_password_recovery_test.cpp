@@ -12,6 +12,7 @@
 #include "app/account/signin/security/SeekBackPassWordNext.h"
 #include "app/account/signin/security/SeekBackQuesViewController.h"
 #include "app/account/signin/tests/security_fixture.h"
+#include "platform/runloop/OperationQueue.h"
 
 using namespace security_test;
 
@@ -156,6 +157,8 @@ TEST_F(PayPasswordRecoveryTest, the_whole_road_carries_the_code_and_the_answers_
     EXPECT_EQ(memberOf(checks[0], "mobile"), kRecoveryNumber);
     EXPECT_EQ(memberOf(checks[0], "verifycode"), kRecoveryCode);
     EXPECT_EQ(questions->checkCode(), kRecoveryCode);
+    ASSERT_TRUE(questions->operationQueue());
+    EXPECT_EQ(questions->operationQueue()->maxConcurrentOperationCount(), 1);
 
     // The user's own three questions, asked with the user's id.
     const auto loads = bodiesFor(kQuestionPath);

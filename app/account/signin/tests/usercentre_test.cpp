@@ -79,6 +79,7 @@ TEST_F(UserCentreTest, offline_it_shows_the_kept_copy_without_a_request) {
     EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), kAvatar);
     EXPECT_FALSE(centre->progress()->isShowing());
     EXPECT_TRUE(requestsFor(kUserInfoPath).empty());
+    EXPECT_TRUE(requestsFor(kOrderListPath).empty()) << "offline the bills are not asked for either";
 
     // The copy's "reset_secret_question" is not taken for the server's word:
     // the security row opens the security centre.

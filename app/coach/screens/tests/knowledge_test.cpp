@@ -65,6 +65,29 @@ TEST_F(KnowledgeTest, ADetailWithAnyOtherTagLoadsTheProcedurePage) {
     EXPECT_FALSE(detail->showTabBar());
 }
 
+TEST_F(KnowledgeTest, AnUnloadedDetailDropsItsViewsAndLoadsThePageAgainWhenShown) {
+    auto dashboard = shownDashboard();
+    ASSERT_TRUE(ui::TableDriver::tapRow(dashboard->tableView(), ui::IndexPath::forRow(0, 0)));
+    finish();
+    auto detail = std::dynamic_pointer_cast<bus_tickets_KBDetail_ViewController>(tabStack(2)->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor("/serviceapi/coach/instruction").size() == 1; }));
+
+    module->setSelectedIndex(0);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(detail->isViewLoaded());
+    EXPECT_FALSE(detail->webView());
+    EXPECT_FALSE(detail->spinnerView());
+    EXPECT_FALSE(detail->spinnerShadow());
+
+    module->setSelectedIndex(2);
+    finish();
+    ASSERT_TRUE(detail->webView());
+    EXPECT_EQ(pageOf(*detail), ServerSettings::value(ServerSettings::kNewHost) + "/serviceapi/coach/instruction");
+    EXPECT_TRUE(loop.runUntil([&] { return requestsFor("/serviceapi/coach/instruction").size() == 2; }));
+}
+
 TEST_F(KnowledgeTest, OfflineTheNoteOpensNothingButTheNetworkAlert) {
     auto dashboard = shownDashboard();
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);

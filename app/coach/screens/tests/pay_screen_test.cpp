@@ -456,11 +456,16 @@ TEST_F(PayScreenTest, UnionPayStartsWithTheNumberAndOnlyTheOrdersStateOpensTheCo
     };
     auto pay = shownPay(kBalance0, "DL940");
 
-    server.route("host.new", "POST", "/pay/sandpay/purchase",
-                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{}})"));
-    tapPay(pay);
-    EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"获取银联流水号失败"});
-    EXPECT_TRUE(pay->payBTN()->isEnabled());
+    // No number, or a null one: nothing starts.
+    for (const char* data : {R"({})", R"({"tn":null})"}) {
+        SCOPED_TRACE(data);
+        server.route("host.new", "POST", "/pay/sandpay/purchase",
+                     backend::Reply::json(base::format(R"({"errorCode":0,"errorMsg":"","data":%@})", data)));
+        tapPay(pay);
+        EXPECT_EQ(takeSystemAlerts(), std::vector<std::string>{"获取银联流水号失败"});
+        EXPECT_TRUE(pay->payBTN()->isEnabled());
+        EXPECT_TRUE(sdk::UnionPayClient::shared().transactions().empty());
+    }
 
     server.route("host.new", "POST", "/pay/sandpay/purchase",
                  backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"tn":"201403011234"}})"));
@@ -533,6 +538,12 @@ TEST_F(PayScreenTest, ADownloadedTransactionNumberStartsUnionPayAndABadDownloadS
     delegate->didReceiveResponse(*empty, reply(200));
     delegate->didFinishLoading(*empty);
     EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u) << "an empty body starts nothing";
+
+    auto garbled = download();
+    delegate->didReceiveResponse(*garbled, reply(200));
+    delegate->didReceiveData(*garbled, base::Data{0xff, 0xfe, 0x31});
+    delegate->didFinishLoading(*garbled);
+    EXPECT_EQ(sdk::UnionPayClient::shared().transactions().size(), 1u) << "a body that is no UTF-8 starts nothing";
 
     auto refused = download();
     delegate->didReceiveResponse(*refused, reply(500));

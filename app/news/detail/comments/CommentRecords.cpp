@@ -53,6 +53,7 @@ ReportTarget reportTargetOfComment(const base::Value& record, std::string_view s
         const std::string id = textOf(record, "commentId");
         return {id.empty() ? std::nullopt : std::optional<std::string>(id), 2};
     }
+    if (superType != "1") return {};
     const std::string id = textOf(record, "id");
     return {id.empty() ? std::nullopt : std::optional<std::string>(id), 1};
 }

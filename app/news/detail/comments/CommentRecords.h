@@ -35,12 +35,13 @@ const base::Array& repliesOf(const base::Value& record);
 // What a report of a comment sends: the comment's id and the module code.
 struct ReportTarget {
     std::optional<std::string> id;
-    std::int64_t module = 1;
+    std::int64_t module = 0;
 };
-// A top-level comment: items of kind "2" (programmes) report the comment's
-// "commentId" with module 2 (no id when it has none); every other kind ("1"
-// news, "3" activity news, …) reports its "id" with module 1, so a report
-// from an activity's list still names its comment.
+// A top-level comment: items of kind "1" (news) report the comment's "id"
+// with module 1, items of kind "2" (programmes) its "commentId" with module
+// 2 (no id when it has none); any other kind ("3" activity news, …) names
+// neither, so the report screen opens with no id and module 0 and sends
+// nothing.
 ReportTarget reportTargetOfComment(const base::Value& record, std::string_view superType);
 // A reply: its "id", module 1.
 ReportTarget reportTargetOfReply(const base::Value& reply);

@@ -30,9 +30,9 @@ struct ContentLink {
 std::string pageAddressOf(const std::string& newsId);
 
 // The content link an address carries; nothing when it holds no
-// "news/viewRichMedia". Its pairs are the query component's (so "type"
-// right after "?" counts), over the pairs of the whole text split at "&",
-// which pages without a "?" before their pairs use.
+// "news/viewRichMedia". Its pairs are those of the whole text split at "&",
+// so "type", "id" and "title" count only after an "&": the first pair after
+// "?" is keyed by everything before its "=".
 std::optional<ContentLink> contentLinkOf(const std::string& address);
 
 }  // namespace richmedia

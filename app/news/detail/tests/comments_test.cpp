@@ -412,8 +412,8 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
         {"1", R"({"id":"7","commentId":"70"})", "7", 1},
         {"2", R"({"id":"7","commentId":"70"})", "70", 2},
         {"2", R"({"id":"7"})", nullptr, 2},             // no "commentId": no id to report
-        {"3", R"({"id":"7","commentId":"70"})", "7", 1}, // activity comments
-        {"9", R"({"id":"7"})", "7", 1},
+        {"3", R"({"id":"7","commentId":"70"})", nullptr, 0}, // activity comments: neither id nor module
+        {"9", R"({"id":"7"})", nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.superType) + " " + c.record);

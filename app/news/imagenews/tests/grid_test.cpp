@@ -119,6 +119,31 @@ TEST_F(ImageGridTest, a_tap_opens_the_items_gallery) {
     EXPECT_EQ(*clicks[0].findString("news_id"), "i01");
 }
 
+TEST_F(ImageGridTest, a_memory_warning_under_the_gallery_lets_go_of_the_grid_and_the_view_comes_back_with_page_one) {
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    screen->gridViewDidSelectCellAtIndexPath(*screen->imageList(), ui::IndexPath::forRow(0, 0));
+    loop.advance(1.0);
+    settleWithPictures();
+    ASSERT_TRUE(galleryOver(*navigation));
+
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->imageList());
+    // A page that arrives now reaches no grid.
+    screen->imageNewsListModel()->getNextPage();
+    settleWithPictures();
+    EXPECT_EQ(screen->imageNewsListModel()->pageNumberReady(), 2u);
+
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(screen->imageList());
+    EXPECT_EQ(pagesAskedFor(), (std::vector<std::string>{"1", "2", "1"}));
+    EXPECT_EQ(ids(*screen).size(), 10u);
+    EXPECT_EQ(screen->imageList()->bCanLoadingMore(), screen->imageNewsListModel()->bCanGetNextPage());
+}
+
 TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {
     auto section = QVInfor_MainTabBarController::create();
     section->view();

@@ -173,9 +173,14 @@ TEST_F(RechargeScreenTest, AnEmptyAmountShowsItsMessageAndSendsNothing) {
     EXPECT_EQ(screen->errorView()->title()->text(), "余额支付结果");
     EXPECT_TRUE(requestsFor(kOrderPath).empty());
 
-    // The panel takes every touch until it is closed.
-    EXPECT_FALSE(ui::TouchDriver::tap(*screen->rechargeButton()));
+    // The panel lies in the screen's view; the screen beneath still takes
+    // touches, but "立即充值" sends nothing until the panel is closed.
+    EXPECT_EQ(screen->errorView()->superview(), screen->view());
+    EXPECT_TRUE(ui::TouchDriver::tap(*screen->rechargeButton()));
+    finish();
+    EXPECT_TRUE(requestsFor(kOrderPath).empty());
     EXPECT_TRUE(screen->recharge_isSelect());
+    EXPECT_EQ(shownMessage(*screen), "充值金额不能为空");
     ASSERT_TRUE(ui::TouchDriver::tap(*screen->errorView()->btn_ok()));
     finish();
     EXPECT_EQ(shownMessage(*screen), "<none>");

@@ -121,6 +121,38 @@ TEST_F(BillsByMonthTest, fewer_source_counts_give_that_many_rings_in_reverse) {
     EXPECT_EQ(recharge->image_type()->image()->name(), "MyOrderCell_image_2.png");
 }
 
+TEST_F(BillsByMonthTest, counts_past_the_third_source_get_no_ring) {
+    guideSeen();
+    server.route("host.old", "POST", kListPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"month":[],"list":{},)"
+                                      R"("stat_order_num":[{"ct":"3","source":"1"},{"ct":"1","source":"2"},)"
+                                      R"({"ct":"2","source":"3"},{"ct":"5","source":"4"}],"stat_money":{}}})"));
+    auto screen = open();
+    ASSERT_EQ(screen->cricle_num(), 3);
+    EXPECT_EQ(screen->ringNames()[0]->text(), "充值");
+    EXPECT_EQ(screen->ringNames()[1]->text(), "汽车票");
+    EXPECT_EQ(screen->ringNames()[2]->text(), "电影");
+    EXPECT_EQ(screen->all_num(), 6);
+    EXPECT_EQ(screen->arr_start_point(), (std::vector<std::string>{"0", "2", "3"}));
+    EXPECT_EQ(screen->rings()[2]->start_pro(), 180);
+    ASSERT_TRUE(screen->dic_for_order().findArray("stat_order_num"));
+    EXPECT_EQ(screen->dic_for_order().findArray("stat_order_num")->size(), 4u);
+}
+
+TEST_F(BillsByMonthTest, a_reply_without_an_empty_message_keeps_no_orders) {
+    guideSeen();
+    server.route("host.old", "POST", kListPath,
+                 backend::Reply::json(R"({"errorCode":0,"data":{"month":["201412"],)"
+                                      R"("list":{"201412":[{"source":"3","order_id":"1"}]},)"
+                                      R"("stat_order_num":[{"ct":"1","source":"3"}],"stat_money":{}}})"));
+    auto screen = open();
+    EXPECT_FALSE(screen->progress()->isShowing());
+    EXPECT_EQ(screen->mainTableView()->numberOfSections(), 0);
+    EXPECT_EQ(screen->cricle_num(), 0);
+    EXPECT_EQ(screen->mainTableView()->tableHeaderView(), screen->headScrollView());
+    EXPECT_TRUE(screen->dic_for_order().findArray("month")) << "the reply's data all the same";
+}
+
 TEST_F(BillsByMonthTest, months_are_sections_with_their_sums_and_rows_carry_their_state_texts) {
     guideSeen();
     auto screen = open();
@@ -304,6 +336,12 @@ TEST_F(BillsByMonthTest, offline_only_the_no_network_picture_shows) {
     EXPECT_EQ(screen->mainTableView(), nullptr);
     EXPECT_EQ(screen->yindaoImage(), nullptr);
     EXPECT_TRUE(requestsFor(kListPath).empty());
+    // The picture keeps its 320 points on a wider screen.
+    loop.settle();
+    useDevice(ui::DeviceProfile::iPhone47Inch().withSystemVersion("8.1"));
+    auto wide = open();
+    ASSERT_TRUE(wide->noNetworkImage());
+    EXPECT_EQ(wide->noNetworkImage()->frame(), ui::Rect(0, 170, 320, 120));
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::ReachableViaWiFi);
 }
 

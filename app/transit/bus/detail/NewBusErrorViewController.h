@@ -34,6 +34,7 @@ public:
     void setDisplayContent(std::string content) { displayContent_ = std::move(content); }
     const std::string& typeError() const { return typeError_; }
     const std::string& keyError() const { return keyError_; }
+    const std::string& displayContent() const { return displayContent_; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;

@@ -43,7 +43,7 @@ public:
     void pushDetailStationView(const std::string& stationId, const base::Dictionary& row) override;
     void TransferSearchView(const std::string& from, const std::string& to, bool fromBool) override;
     void pushDetailTransferView(const base::Dictionary& plan) override;
-    void pushLocationViewContro();
+    void pushLocationViewContro() override;
 
     const std::shared_ptr<ui::Button>& routeBtn() const { return routeBtn_; }
     const std::shared_ptr<ui::Button>& stationBtn() const { return stationBtn_; }

@@ -41,6 +41,7 @@ public:
         placeRequests.push_back({from, to, fromBool});
     }
     void pushDetailTransferView(const base::Dictionary& plan) override { plans.push_back(plan); }
+    void pushLocationViewContro() override { ++mapRequests; }
 
     struct PlaceRequest {
         std::string from;
@@ -49,6 +50,7 @@ public:
     };
     std::vector<PlaceRequest> placeRequests;
     std::vector<base::Dictionary> plans;
+    int mapRequests = 0;
 };
 
 class TransferPaneTest : public TransferTest {

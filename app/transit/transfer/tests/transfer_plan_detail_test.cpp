@@ -134,6 +134,8 @@ TEST_F(TransferPlanDetailTest, EachStepShowsTheIconOfItsClassAndAnOrdinaryBusIts
         SCOPED_TRACE(c.instruction);
         auto cell = stepRow(*screen, static_cast<long>(index));
         ASSERT_TRUE(cell);
+        // The list's grey shows through every row.
+        EXPECT_EQ(cell->backgroundColor(), ui::Color::clearColor());
         EXPECT_EQ(cell->iconMarkImage()->image(), ui::Image::imageNamed(c.icon));
         EXPECT_EQ(cell->selectionStyle(),
                   c.greyHighlight ? ui::CellSelectionStyle::Gray : ui::CellSelectionStyle::None);

@@ -75,6 +75,10 @@ TEST_F(TransferRecordsTest, ALineNameIsCutAtItsFirstParenthesis) {
     TransferSolution plan;
     plan.segments = {ride("801路(火车站方向)", "鼓楼", "火车站", 0, 1), ride("23路(环线)", "火车站", "南站", 0, 1)};
     EXPECT_EQ(plan.overview(), "801路→23路");
+    // A first line whose name is all parenthesis still leads: the next one
+    // follows its arrow.
+    plan.segments = {ride("(夜)5路", "鼓楼", "火车站", 0, 1), ride("23路", "火车站", "南站", 0, 1)};
+    EXPECT_EQ(plan.overview(), "→23路");
 }
 
 TEST_F(TransferRecordsTest, LengthsReadInMetresUpToOneKilometreThenInKilometres) {

@@ -132,7 +132,11 @@ std::optional<base::Array> rememberServerBindings(const std::string& userId,
     base::Array bindings = records ? *records : base::Array{};
     ElectricGridAccountCache store;
     for (const base::Value& record : bindings) {
-        store.insertUserHistoryArray(base::Array{base::Value(record.get("account").description()), base::Value(userId)});
+        // A record without a number (or no record at all) gives no row: its
+        // missing value would otherwise be remembered as the text "<null>".
+        const base::Value& account = record.get("account");
+        if (!account.isString() && !account.isNumber()) continue;
+        store.insertUserHistoryArray(base::Array{base::Value(account.stringValue()), base::Value(userId)});
     }
     return bindings;
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -329,6 +330,21 @@ TEST_F(ElectricityBoundListTest, SignedInWithNothingStoredTheServerFillsTheListO
     EXPECT_EQ(filled->myTableView()->numberOfRowsInSection(0), 2);
     settleWithPictures();
     EXPECT_TRUE(render::snapshotScreen("electricity_bound_list", goldenOptions()));
+}
+
+TEST_F(ElectricityBoundListTest, ServerRecordsWithoutANumberAreNotRemembered) {
+    signIn("u42");
+    server.route("host.old", "POST", kSelectPath,
+                 backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": [{"name": "x"},
+                     {"account": null}, "1100000009", {"account": 1100000003}, {"account": "1100000004"}]})"));
+    auto list = openList();
+    ASSERT_TRUE(loop.runUntil([&] { return list->myTableView() != nullptr; }));
+    EXPECT_EQ(remembered("u42"), (std::vector<std::string>{"1100000003", "1100000004"}));
+    ASSERT_EQ(list->myTableView()->numberOfRowsInSection(0), 2);
+    settleWithPictures();
+    auto first = list->myTableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->textLabel()->text(), "1100000003");
 }
 
 TEST_F(ElectricityBoundListTest, AFailedFetchShowsNeitherTableNorNotice) {

@@ -113,6 +113,7 @@ TEST_F(WeatherPagesTest, ScrollingAPageDownBeyondAHundredPointsHidesTheDots) {
     auto page = WeatherContentView::create({0, 0, 320, 504}, pageOf(R"({"cityid": "1", "now": {"temperature": "21"}})"));
     auto recorder = std::make_shared<DotsRecorder>();
     page->setDelegate(recorder);
+    EXPECT_EQ(page->delegate(), recorder);
     for (double y : {101.0, 100.0, 300.0, 50.0}) page->detailScrollView()->setContentOffset({0, y});
     EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(page->detailScrollView()->contentSize(), ui::Size(320, 504 + 560));

@@ -34,6 +34,7 @@ public:
                                                       std::shared_ptr<WeatherMainModel> mainModel);
     std::string className() const override { return "WeatherContentView"; }
 
+    std::shared_ptr<OperationWeatherMainViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<OperationWeatherMainViewDelegate> delegate) { delegate_ = std::move(delegate); }
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 

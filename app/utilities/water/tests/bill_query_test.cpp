@@ -212,6 +212,14 @@ TEST_F(WaterBillQueryTest, APaymentOpensItsLinesAndOneWithoutLinesShowsOnlyTheHe
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->numberOfRowsInSection(*detail->myTableView(), 0), 0);
     EXPECT_TRUE(detail->myTableView()->tableFooterView());
+    detail->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+
+    // A tap on the ways-to-pay picture only lets go of the selection.
+    ASSERT_TRUE(payTable.userSelectRow({1, 0}));
+    finish();
+    EXPECT_FALSE(payTable.indexPathForSelectedRow());
+    EXPECT_FALSE(query->presentedViewController());
 }
 
 TEST_F(WaterBillQueryTest, APaymentWithoutMonthOrAmountShowsNothingInTheirPlace) {

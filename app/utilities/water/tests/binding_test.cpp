@@ -120,6 +120,20 @@ TEST_F(WaterBindingTest, TheLookupShowsTheAddressGrowingInAndReturnLeavesTheScre
     EXPECT_TRUE(remembered("未登录").empty());
 }
 
+TEST_F(WaterBindingTest, ALookupWithoutAnAddressConfirmsWithAnEmptyAddress) {
+    for (const char* reply : {R"({"errorCode": 0, "data": {"address": null}})", R"({"errorCode": 0, "data": {}})",
+                              R"({"errorCode": "0", "data": []})", R"({"errorCode": 0})"}) {
+        SCOPED_TRACE(reply);
+        server.route("host.old", "POST", kAddressPath, backend::Reply::json(reply));
+        auto screen = openBinding();
+        query(*screen, "7654321");
+        ASSERT_TRUE(screen->reportView());
+        EXPECT_EQ(screen->userAddress(), "");
+        EXPECT_EQ(screen->reportView()->addressedLabel()->text(), "");
+        answer(*screen, "返回");
+    }
+}
+
 TEST_F(WaterBindingTest, ConfirmingWhileSignedOutRemembersTheAccountWithoutTellingTheServer) {
     auto screen = openBinding();
     query(*screen, "1234567");

@@ -254,6 +254,10 @@ TEST_F(WaterInformationTest, A51PointPullOnlyTurnsTheArrowAnd52RefreshesHoldingM
     EXPECT_FALSE(list->sleepBool());
     EXPECT_EQ(list->dataArray().front().get("newsId").stringValue(), "100");
     EXPECT_EQ(list->dataArray().size(), 20u);
+    // The held request ends with the server; the rows handed over stay.
+    server.stop();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(list->dataArray().size(), 20u);
 }
 
 TEST_F(WaterInformationTest, KindsOtherThanNewsAndNoticesAskNothingAndNoticesAskTheirPath) {
