@@ -40,6 +40,9 @@ public:
     std::size_t advertCount() const;
 
     std::int32_t runTime() const { return runTime_; }
+    // Only stores the interval (a swipe's postponement uses it); the timer
+    // running keeps its own until setRunTimeScroller.
+    void setRunTime(std::int32_t seconds) { runTime_ = seconds; }
     // Stores the interval and restarts the automatic moves: none for a zero
     // or negative interval, or when the banner does not rotate its list.
     void setRunTimeScroller(std::int32_t seconds);

@@ -141,12 +141,15 @@ void VekTaScrollView::scrollToIndexPath(const ui::IndexPath& indexPath, ui::Anim
 }
 
 void VekTaScrollView::scrollToPosition(std::size_t position, ui::Animated animated) {
-    if (!pagesAlongAxis()) return;
-    const ui::Size size = bounds().size;
-    const double p = static_cast<double>(position);
-    const ui::Rect target = direction_ == kVertical ? ui::Rect{0, p * size.height, size.width, size.height}
-                                                    : ui::Rect{p * size.width, 0, size.width, size.height};
-    scrollRectToVisible(target, animated);
+    // Another direction scrolls nowhere, but an unanimated call still
+    // reports the page it stays on.
+    if (pagesAlongAxis()) {
+        const ui::Size size = bounds().size;
+        const double p = static_cast<double>(position);
+        const ui::Rect target = direction_ == kVertical ? ui::Rect{0, p * size.height, size.width, size.height}
+                                                        : ui::Rect{p * size.width, 0, size.width, size.height};
+        scrollRectToVisible(target, animated);
+    }
     // An animated scroll reports its page when the animation ends.
     if (animated == ui::Animated::No) pageIndexChanged();
 }
@@ -245,13 +248,13 @@ void VekTaScrollView::reframeVisiblePages() {
 
 void VekTaScrollView::layoutSubviews() {
     ui::ScrollView::layoutSubviews();
-    if (!pagesAlongAxis()) return;
-    applyContentSize();
+    if (pagesAlongAxis()) applyContentSize();
     const double width = frame().size.width;
     if (width == oldWidth_) return;
-    // A rotation: the same page stays on screen at the new width.
+    // A rotation: the same page stays on screen at the new width (another
+    // direction has no page origin; its pages still take the new bounds).
     oldWidth_ = width;
-    setContentOffset(pageOrigin(currentPage_));
+    if (pagesAlongAxis()) setContentOffset(pageOrigin(currentPage_));
     reframeVisiblePages();
 }
 

@@ -81,6 +81,13 @@ public:
     std::shared_ptr<ui::View> getFirstPage() const { return firstPage(); }
     std::shared_ptr<ui::View> getLastPage() const { return lastPage(); }
     std::uint64_t currentPageIndex() const { return currentPage_; }
+    // The properties' setters only keep the value given: the getters above
+    // always work the answer out from the pages.
+    void setCurrentIndexPath(std::optional<ui::IndexPath> indexPath) { storedCurrentIndexPath_ = std::move(indexPath); }
+    void setLastIndexPath(std::optional<ui::IndexPath> indexPath) { storedLastIndexPath_ = std::move(indexPath); }
+    void setCurrentPage(std::shared_ptr<ui::View> page) { storedCurrentPage_ = std::move(page); }
+    void setFirstPage(std::shared_ptr<ui::View> page) { storedFirstPage_ = std::move(page); }
+    void setLastPage(std::shared_ptr<ui::View> page) { storedLastPage_ = std::move(page); }
 
     double pagePadding() const { return pagePadding_; }
     void setPagePadding(double padding);
@@ -132,4 +139,9 @@ private:
     double pagePadding_ = 0;
     ui::Rect originalFrame_;
     std::int32_t direction_ = kHorizontal;
+    std::optional<ui::IndexPath> storedCurrentIndexPath_;
+    std::optional<ui::IndexPath> storedLastIndexPath_;
+    std::shared_ptr<ui::View> storedCurrentPage_;
+    std::shared_ptr<ui::View> storedFirstPage_;
+    std::shared_ptr<ui::View> storedLastPage_;
 };

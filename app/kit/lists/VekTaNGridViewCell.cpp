@@ -31,11 +31,14 @@ void VekTaNGridViewCell::setBackgroundView(std::shared_ptr<ui::View> view) {
     if (view == backgroundView_) return;
     if (backgroundView_ && backgroundView_->superview().get() == this) backgroundView_->removeFromSuperview();
     backgroundView_ = std::move(view);
-    if (!backgroundView_) return;
-    backgroundView_->setFrame(bounds());
-    backgroundView_->setUserInteractionEnabled(false);
+    if (backgroundView_) {
+        backgroundView_->setFrame(bounds());
+        backgroundView_->setUserInteractionEnabled(false);
+    }
+    // Also when the background goes: the selected one left behind shows or
+    // hides by the present state.
     setSelected(selected_, false);
-    insertSubviewAtIndex(backgroundView_, 0);
+    if (backgroundView_) insertSubviewAtIndex(backgroundView_, 0);
 }
 
 void VekTaNGridViewCell::setSelectedBackgroundView(std::shared_ptr<ui::View> view) {
@@ -44,9 +47,12 @@ void VekTaNGridViewCell::setSelectedBackgroundView(std::shared_ptr<ui::View> vie
         selectedBackgroundView_->removeFromSuperview();
     }
     selectedBackgroundView_ = std::move(view);
-    if (!selectedBackgroundView_) return;
-    selectedBackgroundView_->setFrame(bounds());
-    selectedBackgroundView_->setUserInteractionEnabled(false);
+    if (selectedBackgroundView_) {
+        selectedBackgroundView_->setFrame(bounds());
+        selectedBackgroundView_->setUserInteractionEnabled(false);
+    }
+    // Also when the selected background goes: a selected cell then shows
+    // its plain background again.
     setSelected(selected_, false);
-    insertSubviewAtIndex(selectedBackgroundView_, backgroundView_ ? 1 : 0);
+    if (selectedBackgroundView_) insertSubviewAtIndex(selectedBackgroundView_, backgroundView_ ? 1 : 0);
 }

@@ -238,6 +238,30 @@ TEST_F(VekTaTest, VerticalPagesStackDown) {
     EXPECT_EQ(view->currentPage()->frame(), ui::Rect(0, 1200, 320, 400));
 }
 
+TEST_F(VekTaTest, AnotherDirectionScrollsNowhereButReportsAndReframes) {
+    auto view = VekTaScrollView::create({0, 0, 320, 400});
+    view->setDirection(5);
+    source = std::make_shared<Source>(std::vector<long>{3});
+    view->setVekDelegate(listener);
+    window->addSubview(view);
+    view->setVekDataSource(source);
+    ASSERT_NE(view->currentPage(), nullptr);
+
+    // No move, but an unanimated call still tells the page it stays on.
+    view->scrollToIndexPath(at(0, 2), ui::Animated::No);
+    EXPECT_EQ(view->contentOffset(), ui::Point(0, 0));
+    EXPECT_EQ(view->currentPageIndex(), 0u);
+    EXPECT_EQ(listener->changes, (std::vector<ui::IndexPath>{at(0, 0)}));
+    view->scrollToNextPage(ui::Animated::Yes);
+    EXPECT_EQ(listener->changes.size(), 1u);
+
+    // A width change gives the shown page the new bounds.
+    view->layoutIfNeeded();
+    view->setFrame({0, 0, 480, 320});
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->currentPage()->frame(), view->bounds());
+}
+
 TEST_F(VekTaTest, AnInterfaceFileKeepsItsFrameAsTheOriginal) {
     auto view = VekTaScrollView::create({0, 0, 100, 100});
     view->setFrame({0, 20, 320, 460});

@@ -354,6 +354,14 @@ TEST_F(GridTest, selection_cross_fades_the_backgrounds) {
     cell->setSelected(false, false);
     EXPECT_EQ(replacement->alpha(), 1);
     EXPECT_EQ(selected->alpha(), 0);
+
+    // Taking the selected background away from a selected cell brings the
+    // plain one back.
+    cell->setSelected(true, false);
+    EXPECT_EQ(replacement->alpha(), 0);
+    cell->setSelectedBackgroundView(nullptr);
+    EXPECT_FALSE(selected->superview());
+    EXPECT_EQ(replacement->alpha(), 1);
 }
 
 TEST_F(GridTest, the_strip_is_rounded_and_ends_loading_even_if_it_never_ran) {

@@ -24,6 +24,7 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/animation/AnimationTypes.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/Window.h"
 
 using home_records::textOf;
@@ -84,6 +85,26 @@ std::string qqCallbackPrefix() {
 }
 
 void ignorePaymentResult(const base::Dictionary&) {}
+
+// The first button named "back" in a view's tree, depth first.
+std::shared_ptr<ui::Button> namedBackButton(const std::shared_ptr<ui::View>& view) {
+    if (!view) return nullptr;
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->name() == "back") return button;
+    for (const auto& subview : view->subviews()) {
+        if (auto found = namedBackButton(subview)) return found;
+    }
+    return nullptr;
+}
+
+// A listed news screen's back button: the title bar's on the house base
+// screens, else the "back" button the screen lays out itself (the news
+// detail draws its own bar).
+std::shared_ptr<ui::Button> backButtonOf(ui::ViewController& screen) {
+    if (auto* basic = dynamic_cast<QVBasicViewController*>(&screen); basic && basic->titleBarView()) {
+        if (auto button = basic->titleBarView()->backButton()) return button;
+    }
+    return namedBackButton(screen.view());
+}
 
 }  // namespace
 
@@ -227,8 +248,7 @@ void AppDelegate::showListedNews(std::shared_ptr<ui::ViewController>& slot, cons
     ScreenTableLoaders::loadScreen(*slot, className, properties);
     showPushNewsAnimated(slot->view());
 
-    auto screen = std::dynamic_pointer_cast<QVBasicViewController>(slot);
-    auto button = screen && screen->titleBarView() ? screen->titleBarView()->backButton() : nullptr;
+    auto button = backButtonOf(*slot);
     if (!button) return;
     // The screen is not presented: its own back action has nothing to
     // leave, so the button goes back to the application instead.

@@ -395,6 +395,43 @@ TEST_F(PushListTest, mixed_items_fill_both_screens_and_each_back_removes_its_own
     EXPECT_EQ(plain->view()->superview(), nullptr);
 }
 
+TEST_F(PushListTest, a_news_screen_with_a_bar_of_its_own_goes_back_to_the_application) {
+    // The news detail draws its own bar: its back button, named "back", sits
+    // in the screen's view and would only dismiss the screen, which is not
+    // presented.
+    struct OwnBack {
+        int presses = 0;
+        void pressed() { ++presses; }
+    };
+    auto own = std::make_shared<OwnBack>();
+    std::shared_ptr<ui::Button> ownBack;
+    ScreenTable::registerMaker("NewsDetailViewController", [&](const ScreenTable::Properties&) {
+        ++made["NewsDetailViewController"];
+        auto screen = ui::ViewController::create();
+        auto bar = ui::View::create(ui::Rect(0, 0, 320, 64));
+        screen->view()->addSubview(bar);
+        ownBack = ui::Button::create(ui::Rect(0, 20, 50, 44));
+        ownBack->setName("back");
+        ownBack->addTarget(own, &OwnBack::pressed, ui::ControlEvent::TouchUpInside);
+        bar->addSubview(ownBack);
+        return screen;
+    });
+    delegate = launch();
+    becomeActiveWithBadge(1);
+    settle();
+    auto screen = delegate->deatilPushNewsViewController();
+    ASSERT_TRUE(screen && ownBack);
+    EXPECT_EQ(screen->view()->superview(), delegate->window());
+
+    GlobalStatus::enterGridChannel();
+    GlobalStatus::leaveGridChannelForTemp();
+    ownBack->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(own->presses, 0);
+    EXPECT_FALSE(delegate->deatilPushNewsViewController());
+    EXPECT_EQ(screen->view()->superview(), nullptr);
+    EXPECT_TRUE(GlobalStatus::stayInGridChannel());
+}
+
 TEST_F(PushListTest, the_reply_is_ignored_without_a_badge_and_a_failure_changes_nothing) {
     delegate = launch();
     // Cleared before the reply came.
