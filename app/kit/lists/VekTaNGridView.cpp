@@ -307,9 +307,11 @@ void VekTaNGridView::handleLoadMoreCell() {
 }
 
 void VekTaNGridView::removeLoadMoreFooterView() {
-    if (!loadMoreCell_) return;
-    loadMoreCell_->removeFromSuperview();
-    loadMoreCell_.reset();
+    if (loadMoreCell_) {
+        loadMoreCell_->removeFromSuperview();
+        loadMoreCell_.reset();
+    }
+    // The room kept below the rows goes whether or not a strip was shown.
     setContentSize({bounds().size.width, static_cast<double>(rowsHeight_)});
 }
 

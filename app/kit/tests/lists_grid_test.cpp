@@ -276,6 +276,9 @@ TEST_F(GridTest, a_load_more_file_without_the_strip_leaves_the_grid_without_one)
     show(4);
     EXPECT_FALSE(grid->loadMoreCell());
     EXPECT_EQ(grid->contentSize().height, 355);
+    // Removing the strip gives the room below the rows back even when none was shown.
+    grid->removeLoadMoreFooterView();
+    EXPECT_EQ(grid->contentSize().height, 300);
 }
 
 TEST_F(GridTest, the_header_asks_for_a_refresh_and_closes_when_it_is_done) {

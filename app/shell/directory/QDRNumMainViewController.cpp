@@ -7,6 +7,7 @@
 #include "app/shell/directory/QDRAllNumViewController.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -40,6 +41,8 @@ void QDRNumMainViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
     titleLabel_->setText(kTitle);
     titleLabel_->setTextColor(ui::Color::whiteColor());
+    leftButton_->setBackgroundImage(ui::Image::imageNamed("Public-BackBtn.png"), ui::ControlState::Normal);
+    leftButton_->setBackgroundImage(ui::Image::imageNamed("Public-BackBtnOn.png"), ui::ControlState::Highlighted);
     leftButton_->setHidden(false);
     // The root of the stack the home page presented: back closes the stack.
     leftButton_->setTag(static_cast<long>(kit::BackTag::Dismiss));

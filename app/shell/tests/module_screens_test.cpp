@@ -91,6 +91,8 @@ TEST_F(ModuleScreensTest, TheDirectoryLeadsFromCategoriesToNumbersToADetail) {
     ASSERT_EQ(requestsFor("/mnumber/main/list").size(), 1u);
     EXPECT_EQ(bodyOf(requestsFor("/mnumber/main/list")[0]), base::Dictionary());
     EXPECT_EQ(categories->titleLabel()->text(), "号码通");
+    EXPECT_EQ(categories->leftButton()->backgroundImageForState(ui::ControlState::Highlighted),
+              ui::Image::imageNamed("Public-BackBtnOn.png"));
     ASSERT_EQ(categories->arrayData().size(), 4u);
     EXPECT_EQ(rowLabel(categories->mainTableView(), 0, "title"), "政务服务");
     auto result = render::snapshotScreen("directory_categories", shell_test::shellGoldenOptions());
