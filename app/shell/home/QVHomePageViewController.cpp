@@ -466,9 +466,10 @@ ui::TableViewCellPtr QVHomePageViewController::cellForRowAtIndexPath(ui::TableVi
         if (!cell) cell = HomeSixTableViewCell::create();
         cell->setSelectionStyle(ui::CellSelectionStyle::Gray);
         cell->setAccessoryType(ui::CellAccessoryType::None);
-        if (const base::Dictionary* record = (*news)[static_cast<std::size_t>(ip.row)].asDictionary()) {
-            cell->bulidContentView_Dictionary(*record);
-        }
+        // An element that is no record fills the row with empty texts, so a
+        // reused cell never keeps the row it showed before.
+        const base::Dictionary* record = (*news)[static_cast<std::size_t>(ip.row)].asDictionary();
+        cell->bulidContentView_Dictionary(record ? *record : base::Dictionary());
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<HomeLoadingMoreCell>(

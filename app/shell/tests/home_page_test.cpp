@@ -579,6 +579,27 @@ TEST_F(HomePageTest, news_rows_are_as_high_as_their_texts_and_end_with_a_more_ro
     EXPECT_EQ(table.numberOfRowsInSection(0), 0);
 }
 
+TEST_F(HomePageTest, a_news_row_that_is_no_record_shows_empty_texts_even_in_a_reused_cell) {
+    answerAdverts(R"("pos6":[)" + advertJson(6, "first") + "]");
+    auto home = openSettled();
+    auto& table = *home->homeTableView();
+    auto filled = std::dynamic_pointer_cast<HomeSixTableViewCell>(table.cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->adTitleLabel()->text(), "first");
+
+    answerAdverts(R"("pos6":[7,)" + advertJson(6, "second") + "]", 990);
+    home->requestInformationData();
+    settle();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 3);
+    auto empty = std::dynamic_pointer_cast<HomeSixTableViewCell>(table.cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->adTitleLabel()->text(), "");
+    EXPECT_EQ(empty->adContentLabel()->text(), "");
+    auto second = std::dynamic_pointer_cast<HomeSixTableViewCell>(table.cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->adTitleLabel()->text(), "second");
+}
+
 TEST_F(HomePageTest, the_bar_turns_solid_while_the_content_moves_up_and_clear_when_it_comes_back) {
     auto home = openSettled();
     EXPECT_TRUE(home->navBackImage()->isHidden());
