@@ -602,7 +602,9 @@ TEST_F(ImageCacheTest, ManyLargestPicturesAtOnceStayWithinBoundedMemory) {
                 mostRunning = std::max(mostRunning, WebImageManager::sharedManager().runningDownloads());
                 return std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return row->image() == placeholder; });
             },
-            120))
+            // Only a guard against a hang: twelve such decodes under the
+            // sanitizers take minutes on a loaded machine.
+            480))
             << (failures.empty() ? std::string() : failures.front());
         ASSERT_TRUE(loop.settle());
     });
