@@ -89,7 +89,8 @@ bool bus_tickets_TabBarViewController::isChangingTabs() { return tabChangesRunni
 void bus_tickets_TabBarViewController::setViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers) {
     if (controllers == viewControllers_) return;
     viewControllers_ = std::move(controllers);
-    if (!viewControllers_.empty()) loadTabs();
+    // An emptied list empties the bar too.
+    loadTabs();
 }
 
 void bus_tickets_TabBarViewController::loadTabs() {
@@ -138,7 +139,9 @@ void bus_tickets_TabBarViewController::tabBarDidSelectItemAtIndex(bus_tickets_Ta
     rt::DispatchQueue::main()->asyncAfter(kSelectionNoticeDelay, [weak, controller, index] {
         auto self = weak.lock();
         auto delegate = self ? self->delegate_.lock() : nullptr;
-        if (delegate) delegate->tabBarViewControllerDidSelectViewController(*self, controller, index);
+        if (delegate) {
+            delegate->bus_tickets_TabBarViewControllerDidSelectedViewControllerAtIndex(*self, controller, index);
+        }
     });
 }
 

@@ -27,9 +27,9 @@ class bus_tickets_TabBarViewController;
 class bus_tickets_TabBarViewControllerDelegate {
 public:
     virtual ~bus_tickets_TabBarViewControllerDelegate() = default;
-    virtual void tabBarViewControllerDidSelectViewController(bus_tickets_TabBarViewController& container,
-                                                             const std::shared_ptr<ui::ViewController>& controller,
-                                                             std::size_t index) = 0;
+    virtual void bus_tickets_TabBarViewControllerDidSelectedViewControllerAtIndex(
+        bus_tickets_TabBarViewController& container, const std::shared_ptr<ui::ViewController>& controller,
+        std::size_t index) = 0;
 };
 
 // A screen that is shown modally when its tab is chosen.

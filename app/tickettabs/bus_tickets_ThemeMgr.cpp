@@ -46,7 +46,7 @@ void bus_tickets_ThemeMgr::configureTabBarItemWithImageName(const std::string& i
     }
 }
 
-void bus_tickets_ThemeMgr::tabBarViewControllerDidSelectViewController(
+void bus_tickets_ThemeMgr::bus_tickets_TabBarViewControllerDidSelectedViewControllerAtIndex(
     bus_tickets_TabBarViewController&, const std::shared_ptr<ui::ViewController>& controller, std::size_t) {
     if (controller) popToFirstScreen(*controller);
 }

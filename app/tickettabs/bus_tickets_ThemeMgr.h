@@ -31,9 +31,9 @@ public:
     static void configureTabBarItemWithImageName(const std::string& imageName, const std::string& text,
                                                  const std::shared_ptr<ui::ViewController>& controller);
 
-    void tabBarViewControllerDidSelectViewController(bus_tickets_TabBarViewController& container,
-                                                     const std::shared_ptr<ui::ViewController>& controller,
-                                                     std::size_t index) override;
+    void bus_tickets_TabBarViewControllerDidSelectedViewControllerAtIndex(
+        bus_tickets_TabBarViewController& container, const std::shared_ptr<ui::ViewController>& controller,
+        std::size_t index) override;
     void didSelectViewController(ui::TabBarController& tabBarController, ui::ViewController& controller) override;
 
 private:

@@ -245,8 +245,14 @@ void bus_tickets_SubmitOrder_ViewController::viewWillAppear(bool animated) {
     ViewControllerBusTickets::autoAdjustScrollView(*this);
     updateSubmitBtnPosition();
     const auto& response = bus_tickets_CoreMgr::instance()->currentOrderResponse();
-    // An order booked with the operator is never submitted again.
-    setSubmitEnabled(!(response && response->orderNumber && !response->orderNumber->empty()));
+    // An order booked with the operator is never submitted again: submit
+    // turns grey. The look is set here only; a submission on its way just
+    // disables the button.
+    const bool booked = response && response->orderNumber && !response->orderNumber->empty();
+    btnSubmit_->setBackgroundImage(ui::Image::imageNamed(booked ? "bus_tickets_submitorder_btnconfirm_gray.png"
+                                                                : "bus_tickets_submitorder_btnconfirm_active.png"),
+                                   ui::ControlState::Normal);
+    setSubmitEnabled(!booked);
 }
 
 void bus_tickets_SubmitOrder_ViewController::viewDidDisappear(bool animated) {
@@ -254,12 +260,7 @@ void bus_tickets_SubmitOrder_ViewController::viewDidDisappear(bool animated) {
     ViewControllerBusTickets::unregisterKeyboardEvents(sharedFromThis<ui::ViewController>());
 }
 
-void bus_tickets_SubmitOrder_ViewController::setSubmitEnabled(bool enabled) {
-    btnSubmit_->setBackgroundImage(ui::Image::imageNamed(enabled ? "bus_tickets_submitorder_btnconfirm_active.png"
-                                                                 : "bus_tickets_submitorder_btnconfirm_gray.png"),
-                                   ui::ControlState::Normal);
-    btnSubmit_->setEnabled(enabled);
-}
+void bus_tickets_SubmitOrder_ViewController::setSubmitEnabled(bool enabled) { btnSubmit_->setEnabled(enabled); }
 
 // ---- fields ----
 

@@ -153,7 +153,8 @@ void Disclose_ListDetailViewController::showDetail(const base::Value& data) {
     buildTableView();
     buildHeaderViewWithModel(*record);
     tableView_->setTableHeaderView(headerView_);
-    loadDiscloseCommentWithId(shownId(), PageUse::Append);
+    // The first page is the one of the tip-off the reply describes.
+    loadDiscloseCommentWithId(record->disclose_id, PageUse::Append);
 }
 
 // ---- the header ----

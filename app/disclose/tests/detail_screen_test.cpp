@@ -78,6 +78,13 @@ TEST_F(TipOffDetailTest, FromTheListTheTextsComeFromTheReplyAndPhotosVideoAndCou
     EXPECT_EQ(photoAddresses(server), (std::vector<std::string>{"/disclosure/photo/1.png"}));
 }
 
+TEST_F(TipOffDetailTest, TheFirstCommentPageIsTheOneOfTheTipOffTheReplyDescribes) {
+    // A list record that names another tip-off than the one asked for.
+    auto screen = openDetail("204", listRecord(kListRecordOf201));
+    EXPECT_EQ(queriesFor(kCommentsPath),
+              (std::vector<base::Dictionary>{{{"disclose_id", "204"}, {"page", "1"}}}));
+}
+
 TEST_F(TipOffDetailTest, AReplyThatArrivesBeforeTheScreenIsShownKeepsItsCount) {
     auto screen = Disclose_ListDetailViewController::create();
     screen->loaddiscloseWithId(std::string("204"));

@@ -290,6 +290,8 @@ void CommentAndForwardViewController::showNotLoginAlert() {
         std::string("取消"), std::string(forward ? "绑定" : "登录"));
 }
 
+void CommentAndForwardViewController::clickedButtonAtIndex(ui::AlertView&, long) {}
+
 void CommentAndForwardViewController::backButton() {
     fnd::NotificationCenter::defaultCenter().postNotificationName(kClosedNotification);
     dismissViewControllerAnimated(ui::Animated::No);

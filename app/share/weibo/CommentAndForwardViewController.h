@@ -18,6 +18,7 @@
 #include "app/kit/frame/BaseScreen.h"
 #include "app/share/social/VekSMController.h"
 #include "platform/base/Value.h"
+#include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/textinput/TextView.h"
 
@@ -28,6 +29,7 @@ class WeiBoQuanWebViewController;
 
 class CommentAndForwardViewController : public kit::BaseScreen,
                                         public ui::TextViewDelegate,
+                                        public ui::AlertViewDelegate,
                                         public VekSMControllerDelegate {
 public:
     static constexpr int kCommentMode = 0;
@@ -69,6 +71,9 @@ public:
     void keyboardDidShow(const fnd::Notification& notification);
     // The sign-in or binding prompt.
     void showNotLoginAlert();
+    // The screen's alerts answer through their own blocks; a button of an
+    // alert that names this screen its delegate does nothing.
+    void clickedButtonAtIndex(ui::AlertView& alert, long index) override;
 
     void finishWeiBoCommentRequest(const std::optional<base::Value>& reply);
     // The results of the older URL sender, which nothing sends any more:

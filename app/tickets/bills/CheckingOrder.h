@@ -68,6 +68,8 @@ public:
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     const std::shared_ptr<ui::Label>& totalLabel() const { return totalLabel_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    // The queue the load runs on, one operation at a time.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
 
     // ---- lifecycle ----

@@ -64,6 +64,7 @@ public:
 
     const ui::IndexPath& indexPath() const { return indexPath_; }
     void setIndexPath(ui::IndexPath value) { indexPath_ = value; }
+    std::shared_ptr<MyOrderCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MyOrderCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // The recognisers' and the button's actions.

@@ -93,6 +93,8 @@ public:
     const std::shared_ptr<ui::ImageView>& noNetworkImage() const { return noNetwork_; }
     const std::shared_ptr<ui::ImageView>& yindaoImage() const { return yindaoImage_; }
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
+    // The queue the load runs on, one operation at a time.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
     const std::shared_ptr<ui::PanGestureRecognizer>& panGes() const { return panGes_; }
     const std::shared_ptr<ShowErrorView>& errorView() const { return errorPanel_.view(); }
 

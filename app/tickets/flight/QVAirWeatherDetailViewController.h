@@ -63,7 +63,10 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
 
     const std::shared_ptr<sdk::StripeSegmentedControl>& segmentedCtr() const { return segmentedCtr_; }
+    // Replaces the stored pointer only.
+    void setSegmentedCtr(std::shared_ptr<sdk::StripeSegmentedControl> value) { segmentedCtr_ = std::move(value); }
     base::Date currentDate() const { return currentDate_; }
+    void setCurrentDate(base::Date date) { currentDate_ = date; }
     const std::vector<std::shared_ptr<QVWeatherModel>>& weatherArry() const { return weatherArry_; }
     // None until a reply with at least one day.
     const std::shared_ptr<QVWeatherModel>& currentModel() const { return currentModel_; }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/flight/QVPlaneInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -24,6 +25,10 @@ public:
     const std::shared_ptr<ui::Label>& planeC() const { return planeC_; }
     const std::shared_ptr<ui::Label>& discountL() const { return discountL_; }
     const std::shared_ptr<ui::Label>& priceL() const { return priceL_; }
+    // The label setters replace the stored pointer only.
+    void setPlaneC(std::shared_ptr<ui::Label> value) { planeC_ = std::move(value); }
+    void setDiscountL(std::shared_ptr<ui::Label> value) { discountL_ = std::move(value); }
+    void setPriceL(std::shared_ptr<ui::Label> value) { priceL_ = std::move(value); }
 
 protected:
     QVPlaneDetailTableViewCell();

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseOfDravinViewController.h"
 #include "app/tickets/flight/QVPlaneNumberModel.h"
@@ -38,6 +39,8 @@ public:
 
     // None until a reply has arrived.
     const std::shared_ptr<QVPlaneNumberModel>& planeNumberModel() const { return planeNumberModel_; }
+    // Stores only; the table shows it at its next reload.
+    void setPlaneNumberModel(std::shared_ptr<QVPlaneNumberModel> model) { planeNumberModel_ = std::move(model); }
     const std::shared_ptr<ui::TableView>& planeNumBT() const { return planeNumBT_; }
 
 protected:

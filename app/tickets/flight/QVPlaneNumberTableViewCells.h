@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Label.h"
@@ -21,6 +22,11 @@ public:
     const std::shared_ptr<ui::Label>& leftContentLabel() const { return leftContentLabel_; }
     const std::shared_ptr<ui::Label>& rightLabel() const { return rightLabel_; }
     const std::shared_ptr<ui::Label>& rightContentLabel() const { return rightContentLabel_; }
+    // The label setters replace the stored pointer only.
+    void setLeftLabel(std::shared_ptr<ui::Label> value) { leftLabel_ = std::move(value); }
+    void setLeftContentLabel(std::shared_ptr<ui::Label> value) { leftContentLabel_ = std::move(value); }
+    void setRightLabel(std::shared_ptr<ui::Label> value) { rightLabel_ = std::move(value); }
+    void setRightContentLabel(std::shared_ptr<ui::Label> value) { rightContentLabel_ = std::move(value); }
 
     // Room for a long ticket number: the left value 30 points further left
     // and 20 wider, the right caption 10 wider and its value 10 further
@@ -44,6 +50,9 @@ public:
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    // The label setters replace the stored pointer only.
+    void setTitleLabel(std::shared_ptr<ui::Label> value) { titleLabel_ = std::move(value); }
+    void setContentLabel(std::shared_ptr<ui::Label> value) { contentLabel_ = std::move(value); }
 
 protected:
     QVPlaneNumberStyleTwoTableViewCell();

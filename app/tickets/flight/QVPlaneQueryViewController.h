@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/widgets/DropDownV.h"
 #include "app/kit/widgets/KTCustomSiftView.h"
@@ -49,6 +50,11 @@ public:
     std::string arrivalText() const override { return endStationV_->textField()->text(); }
     const std::shared_ptr<DropDownV>& startStationV() const { return startStationV_; }
     const std::shared_ptr<DropDownV>& endStationV() const { return endStationV_; }
+    // The field setters replace the stored pointer only.
+    void setStartStationV(std::shared_ptr<DropDownV> field) { startStationV_ = std::move(field); }
+    void setEndStationV(std::shared_ptr<DropDownV> field) { endStationV_ = std::move(field); }
+    // The field that last began editing, while it exists.
+    std::shared_ptr<ui::TextField> currentT() const { return currentT_.lock(); }
     // Nothing until the first reply.
     const std::optional<QVJHCityList>& planeCityArry() const { return planeCityArry_; }
     const std::shared_ptr<QVJHCityModel>& startCityModel() const { return startCityModel_; }

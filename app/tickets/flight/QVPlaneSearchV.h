@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/lists/KTBaseRefreshView.h"
@@ -35,6 +36,10 @@ public:
     const Flights& planeArry() const { return planeArry_; }
     const Flights& timeArry() const { return timeArry_; }
     const Flights& priceArr() const { return priceArr_; }
+    // The setters store only; the table shows planeArry at its next reload.
+    void setPlaneArry(Flights flights) { planeArry_ = std::move(flights); }
+    void setTimeArry(Flights flights) { timeArry_ = std::move(flights); }
+    void setPriceArr(Flights flights) { priceArr_ = std::move(flights); }
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress() const { return publicProgress_; }
 
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(planeArry_.size()); }

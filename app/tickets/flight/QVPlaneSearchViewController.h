@@ -45,6 +45,11 @@ public:
     // The picture names the two arrows show.
     const std::string& timeArrow() const { return timeArrow_; }
     const std::string& priceArrow() const { return priceArrow_; }
+    const std::shared_ptr<ui::ImageView>& timeIconV() const { return timeIconV_; }
+    const std::shared_ptr<ui::ImageView>& priceIconV() const { return priceIconV_; }
+    // The next sort direction per key: set = ascending.
+    bool timeB() const { return timeB_; }
+    bool priceB() const { return priceB_; }
 
 protected:
     QVPlaneSearchViewController() = default;

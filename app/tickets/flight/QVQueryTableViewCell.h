@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Label.h"
@@ -17,6 +18,8 @@ public:
     std::string className() const override { return "QVQueryTableViewCell"; }
 
     const std::shared_ptr<ui::Label>& contentL() const { return contentL_; }
+    // Replaces the stored pointer only.
+    void setContentL(std::shared_ptr<ui::Label> value) { contentL_ = std::move(value); }
 
 protected:
     QVQueryTableViewCell();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseOfDravinViewController.h"
@@ -57,7 +58,11 @@ public:
 
     // ---- state ----
     const std::string& selectStr() const { return selectStr_; }
+    void setSelectStr(std::string day) { selectStr_ = std::move(day); }
+    // The entries on screen; the table shows them at its next reload, the
+    // stored history is not touched.
     const std::vector<std::string>& historyRecordArry() const { return historyRecordArry_; }
+    void setHistoryRecordArry(std::vector<std::string> entries) { historyRecordArry_ = std::move(entries); }
     // The departure and arrival texts as typed.
     virtual std::string departureText() const = 0;
     virtual std::string arrivalText() const = 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVShipCarInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -22,7 +23,9 @@ public:
     std::string className() const override { return "QVCarInfoTableViewCell"; }
 
     void setContentCell(const QVShipCarInfoModel& vehicle);
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& carNOL() const { return carNOL_; }
+    void setCarNOL(std::shared_ptr<ui::Label> value) { carNOL_ = std::move(value); }
 
 protected:
     QVCarInfoTableViewCell();

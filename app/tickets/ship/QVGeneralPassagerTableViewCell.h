@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -36,10 +37,15 @@ public:
     std::shared_ptr<QVGetTicketPeopleModel> getTicketModel;
     std::function<void(const std::string& flag)> returnFlag;
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& nameL() const { return nameL_; }
+    void setNameL(std::shared_ptr<ui::Label> value) { nameL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
+    void setIDL(std::shared_ptr<ui::Label> value) { IDL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& phoneL() const { return phoneL_; }
+    void setPhoneL(std::shared_ptr<ui::Label> value) { phoneL_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& circleImageV() const { return circleImageV_; }
+    void setCircleImageV(std::shared_ptr<ui::ImageView> value) { circleImageV_ = std::move(value); }
     const std::shared_ptr<ui::Button>& selectButton() const { return selectButton_; }
 
 protected:

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVShipOrderModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -24,13 +25,20 @@ public:
     // Fills the card from the order.
     void setContentCell(const QVShipOrderModel& order);
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& routLabel() const { return routLabel_; }
+    void setRoutLabel(std::shared_ptr<ui::Label> value) { routLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& ticketTypeL() const { return ticketTypeL_; }
+    void setTicketTypeL(std::shared_ptr<ui::Label> value) { ticketTypeL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& orderDateL() const { return orderDateL_; }
+    void setOrderDateL(std::shared_ptr<ui::Label> value) { orderDateL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& totalPriceL() const { return totalPriceL_; }
+    void setTotalPriceL(std::shared_ptr<ui::Label> value) { totalPriceL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& orderStatusL() const { return orderStatusL_; }
+    void setOrderStatusL(std::shared_ptr<ui::Label> value) { orderStatusL_ = std::move(value); }
     // A payment-state line the card never creates: the state is on orderStatusL.
     const std::shared_ptr<ui::Label>& payStatusL() const { return payStatusL_; }
+    void setPayStatusL(std::shared_ptr<ui::Label> value) { payStatusL_ = std::move(value); }
 
 protected:
     QVOnlineOrderTableViewCell();

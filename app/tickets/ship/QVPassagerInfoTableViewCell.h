@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -21,8 +22,11 @@ public:
 
     void setPassenger(const QVShipPassagerModel& passenger);
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& nameL() const { return nameL_; }
+    void setNameL(std::shared_ptr<ui::Label> value) { nameL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
+    void setIDL(std::shared_ptr<ui::Label> value) { IDL_ = std::move(value); }
 
 protected:
     QVPassagerInfoTableViewCell();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVPassagerInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -31,10 +32,14 @@ public:
     std::function<void(const std::shared_ptr<QVPassagerInfoModel>&)> deletePassager;
     std::function<void(const std::shared_ptr<QVGetTicketPeopleModel>&)> deleteGetTicket;
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& IDL() const { return IDL_; }
+    void setIDL(std::shared_ptr<ui::Label> value) { IDL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& IDNumberL() const { return IDNumberL_; }
+    void setIDNumberL(std::shared_ptr<ui::Label> value) { IDNumberL_ = std::move(value); }
     // A name line of its own that the row never creates: the name is on IDL.
     const std::shared_ptr<ui::Label>& passengerNameL() const { return passengerNameL_; }
+    void setPassengerNameL(std::shared_ptr<ui::Label> value) { passengerNameL_ = std::move(value); }
     const std::shared_ptr<ui::Button>& deleteButton() const { return deleteButton_; }
 
 protected:

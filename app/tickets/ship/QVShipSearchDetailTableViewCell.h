@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVShipInfoModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -22,10 +23,15 @@ public:
 
     void setCellContent(const QVShipInfoModel& sailing);
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
+    void setTitleLabel(std::shared_ptr<ui::Label> value) { titleLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& startTimeL() const { return startTimeL_; }
+    void setStartTimeL(std::shared_ptr<ui::Label> value) { startTimeL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& startPortL() const { return startPortL_; }
+    void setStartPortL(std::shared_ptr<ui::Label> value) { startPortL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& distantPortL() const { return distantPortL_; }
+    void setDistantPortL(std::shared_ptr<ui::Label> value) { distantPortL_ = std::move(value); }
 
 protected:
     QVShipSearchDetailTableViewCell();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/ship/models/QVShipCustomerModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -23,9 +24,13 @@ public:
     // A vehicle fare: its name and fare, no status.
     void setCellContent(const QVShipCarModel& car);
 
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& ticketNameL() const { return ticketNameL_; }
+    void setTicketNameL(std::shared_ptr<ui::Label> value) { ticketNameL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& priceL() const { return priceL_; }
+    void setPriceL(std::shared_ptr<ui::Label> value) { priceL_ = std::move(value); }
     const std::shared_ptr<ui::Label>& ticketStatusL() const { return ticketStatusL_; }
+    void setTicketStatusL(std::shared_ptr<ui::Label> value) { ticketStatusL_ = std::move(value); }
 
 protected:
     QVShipTickPriceTableViewCell();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/table/TableViewCell.h"
 #include "platform/ui/views/Label.h"
@@ -21,6 +22,9 @@ public:
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
+    // The label setters replace the stored pointer only.
+    void setTitleLabel(std::shared_ptr<ui::Label> value) { titleLabel_ = std::move(value); }
+    void setContentLabel(std::shared_ptr<ui::Label> value) { contentLabel_ = std::move(value); }
     // Starts the value `left` points from the row's left edge.
     void startContentAt(double left);
 

@@ -62,6 +62,8 @@ public:
     // The rows' texts as they read.
     std::vector<std::string> rowTexts() const;
 
+    // The area list read when the screen loaded.
+    const tickets::TrainAreaList& areaDic() const { return areaDic_; }
     const std::vector<std::string>& province() const { return province_; }
     const std::vector<std::string>& city() const { return city_; }
     const std::vector<std::string>& district() const { return district_; }

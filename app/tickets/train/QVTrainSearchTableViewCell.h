@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/tickets/train/QVSearchTrainModel.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -31,6 +32,16 @@ public:
     const std::shared_ptr<ui::Label>& ticketRankL() const { return ticketRankL_; }
     const std::shared_ptr<ui::Label>& ticketRankOneL() const { return ticketRankOneL_; }
     const std::shared_ptr<ui::Label>& ticketRankTwoL() const { return ticketRankTwoL_; }
+    // The label setters replace the stored pointer only.
+    void setTrainNumberL(std::shared_ptr<ui::Label> value) { trainNumberL_ = std::move(value); }
+    void setTimeL(std::shared_ptr<ui::Label> value) { timeL_ = std::move(value); }
+    void setStartTimeL(std::shared_ptr<ui::Label> value) { startTimeL_ = std::move(value); }
+    void setEndTimeL(std::shared_ptr<ui::Label> value) { endTimeL_ = std::move(value); }
+    void setStartStationL(std::shared_ptr<ui::Label> value) { startStationL_ = std::move(value); }
+    void setEndStationL(std::shared_ptr<ui::Label> value) { endStationL_ = std::move(value); }
+    void setTicketRankL(std::shared_ptr<ui::Label> value) { ticketRankL_ = std::move(value); }
+    void setTicketRankOneL(std::shared_ptr<ui::Label> value) { ticketRankOneL_ = std::move(value); }
+    void setTicketRankTwoL(std::shared_ptr<ui::Label> value) { ticketRankTwoL_ = std::move(value); }
 
 protected:
     QVTrainSearchTableViewCell();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Value.h"
@@ -120,9 +121,13 @@ class DrainageQualityCustomCell : public ui::TableViewCell {
 public:
     static std::shared_ptr<DrainageQualityCustomCell> create(const std::string& reuseIdentifier);
     std::string className() const override { return "DrainageQualityCustomCell"; }
+    // The view setters replace the stored pointer only.
     const std::shared_ptr<ui::Label>& programLabel() const { return programLabel_; }
+    void setProgramLabel(std::shared_ptr<ui::Label> value) { programLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& standardLabel() const { return standardLabel_; }
+    void setStandardLabel(std::shared_ptr<ui::Label> value) { standardLabel_ = std::move(value); }
     const std::shared_ptr<ui::Label>& concentrationLabel() const { return concentrationLabel_; }
+    void setConcentrationLabel(std::shared_ptr<ui::Label> value) { concentrationLabel_ = std::move(value); }
 
 protected:
     explicit DrainageQualityCustomCell(const std::string& reuseIdentifier)

@@ -30,6 +30,7 @@ public:
     static std::shared_ptr<ShuiWuBudingViewController> create();
     std::string className() const override { return "ShuiWuBudingViewController"; }
 
+    std::shared_ptr<ToShuiWuBudingDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToShuiWuBudingDelegate> delegate) { delegate_ = std::move(delegate); }
     void viewDidLoad() override;
 
@@ -44,6 +45,8 @@ public:
     const std::shared_ptr<ui::TableView>& myTableView() const { return myTableView_; }
     const std::shared_ptr<ui::Label>& noticeLabel() const { return noticeLabel_; }
     const base::Array& dataArray() const { return dataArray_; }
+    // The status-bar offset.
+    double iosVerFloat() const { return iosVerFloat_; }
 
 private:
     ShuiWuBudingViewController() = default;

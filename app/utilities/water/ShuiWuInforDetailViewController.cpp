@@ -44,7 +44,8 @@ void ShuiWuInforDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     kit::sizeViewToScreen(*this);
     const ui::Size size = view()->bounds().size;
-    const double top = kit::statusBarOffset();
+    iosVerFloat_ = static_cast<float>(kit::statusBarOffset());
+    const double top = iosVerFloat_;
     view()->setBackgroundColor(ui::Color::whiteColor());
 
     auto back = water_look::addDetailBar(*view(), top, std::nullopt);

@@ -47,6 +47,8 @@ public:
     const std::string& currentContent() const { return currentContent_; }
     void setCurrentContent(std::string content) { currentContent_ = std::move(content); }
     std::int64_t fontSize() const { return fontSize_; }
+    // The status-bar allowance: 20 from system 7 on, else 0; set when the view loads.
+    float iosVerFloat() const { return iosVerFloat_; }
 
     // The page address: the id enters as one percent-encoded path segment.
     static std::string pageAddress(const std::string& inforId);
@@ -84,6 +86,7 @@ private:
     std::string currentTitle_;
     std::string currentContent_;
     std::int64_t fontSize_ = 0;
+    float iosVerFloat_ = 0;
     std::shared_ptr<web::WebView> webView_;
     std::shared_ptr<sdk::ProgressHUD> hud_;
     std::shared_ptr<ui::Button> bigButton_;

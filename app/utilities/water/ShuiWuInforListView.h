@@ -35,8 +35,11 @@ public:
     std::string className() const override { return "ShuiWuInforListView"; }
 
     const std::string& channelID() const { return channelID_; }
+    // Stores only; starRequestData asks for a channel's page.
+    void setChannelID(std::string channelId) { channelID_ = std::move(channelId); }
     const std::string& typeType() const { return typeType_; }
     void setTypeType(std::string type) { typeType_ = std::move(type); }
+    std::shared_ptr<ui::ViewController> superControl() const { return superControl_.lock(); }
     void setSuperControl(std::weak_ptr<ui::ViewController> control) { superControl_ = std::move(control); }
 
     // Stores the channel and asks its page while none has loaded.

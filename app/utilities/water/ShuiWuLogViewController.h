@@ -32,6 +32,7 @@ public:
     static std::shared_ptr<ShuiWuLogViewController> create();
     std::string className() const override { return "ShuiWuLogViewController"; }
 
+    std::shared_ptr<SendShuiWuSearchDataDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<SendShuiWuSearchDataDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void viewDidLoad() override;
@@ -55,6 +56,10 @@ public:
     const std::shared_ptr<ui::Button>& myBudingButton() const { return myBudingButton_; }
     const base::Array& listArray() const { return listArray_; }
     const std::string& userAddress() const { return userAddress_; }
+    // Stores only; the next lookup replaces it.
+    void setUserAddress(std::string address) { userAddress_ = std::move(address); }
+    // The status-bar offset added to the top of every element.
+    double iosVerFloat() const { return iosVerFloat_; }
     const std::shared_ptr<ui::View>& flyView() const { return flyView_; }
     const std::shared_ptr<UserBudingAlterView>& reportView() const { return reportView_; }
 

@@ -33,6 +33,8 @@ public:
     // The position of the last load.
     const std::string& lat() const { return lat_; }
     const std::string& lng() const { return lng_; }
+    // The water request builder, made when the view loads.
+    const std::shared_ptr<ShuiWuGetDataClass>& youhuiMessage() const { return youhuiMessage_; }
 
     // The outlet request: the reply judged, or a failure when none came.
     static OutletLoad requestOutlets(ShuiWuGetDataClass& network, const OutletPosition& position,

@@ -59,6 +59,14 @@ public:
     const std::shared_ptr<ui::View>& buttonBackground() const { return buttonBackground_; }
     const std::array<std::shared_ptr<ui::Button>, 3>& tabButtons() const { return tabButtons_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    // The area under the tab bar, and the tab bar.
+    const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+    const std::shared_ptr<ui::View>& channelView() const { return channelView_; }
+    // Set while a tapped tab's page scrolls into place.
+    bool diffBool() const { return diffBool_; }
+    // Set until the binding screen has been presented once.
+    bool firstRun() const { return firstRun_; }
+    double iosVerFloat() const { return iosVerFloat_; }
 
 private:
     ShuiWuSearchViewController() = default;

@@ -43,6 +43,8 @@ public:
     const std::shared_ptr<sdk::ProgressHUD>& hud() const { return hud_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& dateLabel() const { return dateLabel_; }
+    // The status-bar allowance.
+    float iosVerFloat() const { return iosVerFloat_; }
 
 private:
     ShuiWuWebViewController() : ui::ViewController(kClassName) {}

@@ -21,6 +21,7 @@ public:
     static std::shared_ptr<UserBudingAlterView> create(const ui::Rect& frame, const std::string& address);
     std::string className() const override { return "UserBudingAlterView"; }
 
+    std::shared_ptr<UserBudingAlterDelegate> dataDelegate() const { return dataDelegate_.lock(); }
     void setDataDelegate(std::weak_ptr<UserBudingAlterDelegate> delegate) { dataDelegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Label>& addressedLabel() const { return addressedLabel_; }
     void buttonPressed(ui::Button& button);

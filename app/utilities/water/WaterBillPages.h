@@ -63,6 +63,7 @@ class PayFeesOrderView : public WaterAccountPage {
 public:
     static std::shared_ptr<PayFeesOrderView> create(const ui::Rect& frame);
     std::string className() const override { return "PayFeesOrderView"; }
+    std::shared_ptr<ToPayFeesOrderViewOperationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToPayFeesOrderViewOperationDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<ui::TableView>& payTableView() const { return tableView(); }
     // The status-bar offset (20 from system 7 on, else 0); the page lies

@@ -37,6 +37,8 @@ public:
     const std::shared_ptr<ui::Button>& outButton() const { return outButton_; }
     const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+    // The status-bar allowance.
+    float iosVerFloat() const { return iosVerFloat_; }
 
 private:
     WaterQualityViewController() : ui::ViewController(kClassName) {}
@@ -68,6 +70,9 @@ public:
     void ToPushNextView(const base::Value& link) override;
 
     const std::shared_ptr<ElectricQualityView>& tingDianView() const { return tingDianView_; }
+    const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
+    // The status-bar allowance.
+    float iosVerFloat() const { return iosVerFloat_; }
 
 private:
     ElectricQualityViewController() : ui::ViewController(kClassName) {}

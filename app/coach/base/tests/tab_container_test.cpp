@@ -221,6 +221,9 @@ TEST_F(TabContainerTest, AnIndexPastTheTabsIsIgnoredAndABarWithoutItemsFallsBack
     container->setViewControllers({tab(0), plain});
     EXPECT_EQ(container->tabBar()->buttons()[1]->currentTitle(), "plain");
     EXPECT_TRUE(container->tabBar()->buttons()[0]->isSelected()) << "the new buttons show the selection";
+
+    container->setViewControllers({});
+    EXPECT_TRUE(container->tabBar()->buttons().empty()) << "an emptied list leaves no buttons behind";
 }
 
 TEST_F(TabContainerTest, TheThemeManagerLetsAClosedModuleGo) {

@@ -31,6 +31,9 @@ protected:
     static bool shows(const std::shared_ptr<ui::Button>& button, const std::string& image) {
         return button->imageForState(ui::ControlState::Normal) == ui::Image::imageNamed(image);
     }
+    static bool submitShows(const bus_tickets_SubmitOrder_ViewController& form, const std::string& image) {
+        return form.btnSubmit()->backgroundImageForState(ui::ControlState::Normal) == ui::Image::imageNamed(image);
+    }
     // The form with the passenger of the book chosen.
     std::shared_ptr<bus_tickets_SubmitOrder_ViewController> formWithPassenger() {
         bus_tickets_OrderMgr::instance()->setSelectedPerson(addToBook("张三", "21020219900101123X", "13800000000"));
@@ -187,6 +190,8 @@ TEST_F(OrderFormTest, SubmitChecksThePassengerTheCountTheNetworkAndTheUserBefore
     EXPECT_EQ(madeNamed("NewLoginViewController")[0]->properties["backType"].intValue(), 0);
     EXPECT_TRUE(topPresented());
     EXPECT_FALSE(form->btnSubmit()->isEnabled()) << "until the form is shown again";
+    EXPECT_TRUE(submitShows(*form, "bus_tickets_submitorder_btnconfirm_active.png"))
+        << "a submission disables submit and leaves its look";
     EXPECT_TRUE(requestsFor("/serviceapi/coach/confirmOrder").empty());
 }
 
@@ -300,6 +305,7 @@ TEST_F(OrderFormTest, TheOperatorPathChecksTheServerClockBooksRecordsTheExactAmo
     stack()->popViewControllerAnimated(ui::Animated::No);
     finish();
     EXPECT_FALSE(form->btnSubmit()->isEnabled()) << "an operator order is never submitted again";
+    EXPECT_TRUE(submitShows(*form, "bus_tickets_submitorder_btnconfirm_gray.png"));
 }
 
 TEST_F(OrderFormTest, AFailedOperatorBookingShowsCreateOrderFailed) {

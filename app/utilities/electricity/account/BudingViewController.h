@@ -31,6 +31,7 @@ public:
     static std::shared_ptr<BudingViewController> create();
     std::string className() const override { return kClassName; }
 
+    std::shared_ptr<ToChangeOperationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ToChangeOperationDelegate> delegate) { delegate_ = std::move(delegate); }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

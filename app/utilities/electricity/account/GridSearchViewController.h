@@ -72,6 +72,8 @@ public:
     const std::string& userNumber() const { return userNumber_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<ui::Button>& commentsBtn() const { return commentsBtn_; }
+    // The timer that enables the back button, while it runs.
+    const std::shared_ptr<rt::Timer>& time() const { return time_; }
     const std::shared_ptr<ui::View>& channelView() const { return channelView_; }
     const std::shared_ptr<ui::View>& contentView() const { return contentView_; }
     // The query list, once a channel tagged 3 has shown it.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/storage/WSOperation.h"
 #include "app/utilities/electricity/channels/ChannelPagerViewController.h"
@@ -51,6 +52,11 @@ public:
     // ---- read back ----
     const std::shared_ptr<ui::Button>& orderBtn() const { return orderBtn_; }
     const std::shared_ptr<ui::Button>& refreshBtn() const { return refreshBtn_; }
+    // The layout's parts; the setters replace the stored pointer only.
+    void setChannelListView(std::shared_ptr<ui::View> value) { channelListView_ = std::move(value); }
+    void setContentView(std::shared_ptr<ui::View> value) { contentView_ = std::move(value); }
+    void setOrderBtn(std::shared_ptr<ui::Button> value) { orderBtn_ = std::move(value); }
+    void setRefreshBtn(std::shared_ptr<ui::Button> value) { refreshBtn_ = std::move(value); }
     std::shared_ptr<NewsListView> newsListView() const;
     std::shared_ptr<NewsListView> pageAt(std::size_t index) const;
 

@@ -38,6 +38,7 @@ public:
     void setResultStr(std::string text) { resultStr_ = std::move(text); }
     const std::string& resultStr() const { return resultStr_; }
     const std::string& userID() const { return userID_; }
+    void setUserID(std::string id) { userID_ = std::move(id); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

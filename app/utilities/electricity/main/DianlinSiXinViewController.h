@@ -91,6 +91,14 @@ public:
     int zhongY() const { return zhongY_; }
     float swingCycles() const { return S_; }
     bool leftPhase() const { return truX_; }
+    // The same two under their own names.
+    float S() const { return S_; }
+    bool truX() const { return truX_; }
+    // The accelerometer heard while the screen is in front, the "ding" and
+    // the swing timer (none while the balls rest).
+    ui::Accelerometer* accel() const { return accel_; }
+    media::SystemSoundID soundID() const { return soundID_; }
+    const std::shared_ptr<rt::Timer>& time() const { return time_; }
     // Ball i (0 … 3, tags 101 … 104): its left- and right-phase speeds.
     float leftSpeed(std::size_t ball) const { return leftSpeeds_[ball]; }
     float rightSpeed(std::size_t ball) const { return rightSpeeds_[ball]; }

@@ -39,6 +39,10 @@ public:
     std::int64_t page() const { return page_; }
     bool isEnd() const { return isEnd_; }
     const std::vector<base::Value>& newsList() const { return newsList_; }
+    // The setters store only: the next pull up asks for the page after
+    // `page`, and the table shows newsList at its next reload.
+    void setPage(std::int64_t page) { page_ = page; }
+    void setNewsList(std::vector<base::Value> rows) { newsList_ = std::move(rows); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<sdk::RefreshFooterView>& footer() const { return footer_; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/QVBasicViewController.h"
@@ -37,6 +38,9 @@ public:
     void setType(std::int64_t type) { type_ = type; }
     const std::vector<std::string>& channelNameArray() const { return channelNameArray_; }
     const std::vector<std::string>& channelIDArray() const { return channelIDArray_; }
+    // The setters store only; loading the view replaces both for the kinds 1 and 4.
+    void setChannelNameArray(std::vector<std::string> names) { channelNameArray_ = std::move(names); }
+    void setChannelIDArray(std::vector<std::string> ids) { channelIDArray_ = std::move(ids); }
 
     void viewDidLoad() override;
     // The observer of "QVDianliShowDetailViewController".

@@ -60,6 +60,8 @@ public:
 
     const std::shared_ptr<ui::TableView>& pfDatailTableview() const { return pfDatailTableview_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    const std::shared_ptr<ui::ImageView>& navImage() const { return navImage_; }
 
 private:
     PowerFailDatailViewController() : ui::ViewController(kClassName) {}

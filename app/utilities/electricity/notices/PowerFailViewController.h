@@ -135,6 +135,13 @@ public:
     // The visit record of this screen ("nid" "19"), sent from a thread of its own.
     void reloadStatistics();
     const std::shared_ptr<ui::Label>& loadLabel() const { return loadLabel_; }
+    // The load-more footer's spinner, made once and reused.
+    const std::shared_ptr<ui::ActivityIndicatorView>& footerActivityIndicatorView() const {
+        return footerActivityIndicatorView_;
+    }
+    // The queue the page loads run on, one at a time, and their request builder.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
+    const std::shared_ptr<MoreDataGetNetWork>& youhuiMessage() const { return youhuiMessage_; }
 
 private:
     explicit PowerFailViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}

@@ -46,6 +46,7 @@ public:
                                                                std::vector<base::Value> areaArry);
     std::string className() const override { return "ShowAreaActionSheet"; }
 
+    std::shared_ptr<ShowAreaDelegate> delegate02() const { return delegate02_.lock(); }
     void setDelegate02(std::weak_ptr<ShowAreaDelegate> delegate) { delegate02_ = std::move(delegate); }
     // Shows the sheet at the bottom of the screen at its requested height.
     void showInView(const std::shared_ptr<ui::View>& view);

@@ -91,6 +91,11 @@ public:
     const std::shared_ptr<ui::Button>& showSelfBtn() const { return showSelfBtn_; }
     void setShowSelfBtn(std::shared_ptr<ui::Button> value) { showSelfBtn_ = std::move(value); }
     const std::shared_ptr<ui::View>& divider() const { return myView_; }
+    // The same line under its own name.
+    const std::shared_ptr<ui::View>& myView() const { return myView_; }
+    // Half the view's height at creation, and the status-bar allowance.
+    double halfHeight() const { return halfHeight_; }
+    double iosVerFloat() const { return iosVerFloat_; }
     bool bottomHidden() const { return bottomHidden_; }
     long showIndex() const { return showIndex_; }
     sdk::CoordinateSpan currentSpan() const { return currentSpan_; }

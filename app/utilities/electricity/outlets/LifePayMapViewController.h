@@ -74,6 +74,8 @@ public:
     float iosVerFloat() const { return iosVerFloat_; }
     const std::string& lat() const { return lat_; }
     const std::string& lng() const { return lng_; }
+    // The location helper, without a delegate.
+    const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
 
 private:
     LifePayMapViewController() = default;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/location/QvbvLocalMagnder.h"
@@ -122,16 +123,25 @@ public:
     void pushHelpController() override {}
 
     const std::string& distance() const { return distance_; }
+    // Stores the range code the next load sends; the header title stays.
+    void setDistance(std::string code) { distance_ = std::move(code); }
     const std::vector<base::Value>& datas01() const { return datas01_; }
     const std::shared_ptr<FirstShowView>& firstView() const { return firstView_; }
     const std::shared_ptr<showAreaTablevieController>& controller() const { return controller_; }
     const std::shared_ptr<sdk::PopoverController>& PF() const { return PF_; }
+    // Replaces the stored pointer only; a shown popover stays.
+    void setPF(std::shared_ptr<sdk::PopoverController> value) { PF_ = std::move(value); }
     const std::shared_ptr<sdk::ProgressHUD>& progress() const { return progress_; }
     const std::shared_ptr<ui::Button>& refreBtn() const { return refreBtn_; }
     const std::shared_ptr<ui::Button>& hidenBtn() const { return hidenBtn_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
     const std::shared_ptr<ui::Label>& showTitleLable() const { return showTitleLable_; }
     const std::shared_ptr<QvbvLocalMagnder>& locak() const { return locak_; }
+    // The screen's own queue, one load at a time.
+    const std::shared_ptr<rt::OperationQueue>& operationQueue() const { return operationQueue_; }
+    // The header's background picture; the setter replaces the stored pointer only.
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    void setHeadBg(std::shared_ptr<ui::ImageView> value) { headBg_ = std::move(value); }
     const std::shared_ptr<ui::AlertView>& callAlert() const { return callAlert_; }
 
 protected:

@@ -31,6 +31,8 @@ public:
     void backClick(ui::Button& sender) override;
     // Sends the visit record on a thread of its own.
     void reloadStatistics();
+    // The outlet request builder, made when the view loads.
+    const std::shared_ptr<MoreDataGetNetWork>& youhuiMessage() const { return youhuiMessage_; }
 
     // The outlet request: the reply's "data" judged, or a failure when no
     // reply came.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/views/Control.h"
 #include "platform/ui/views/ImageView.h"
@@ -39,16 +40,26 @@ public:
     bool needUnitCheck() const { return needUnitCheck_; }
     void setNeedUnitCheck(bool check) { needUnitCheck_ = check; }
 
+    // The view setters replace the stored pointer only; the next layout
+    // places what is stored.
     const std::shared_ptr<ui::ImageView>& minThumb() const { return minThumb_; }
+    void setMinThumb(std::shared_ptr<ui::ImageView> value) { minThumb_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& maxThumb() const { return maxThumb_; }
+    void setMaxThumb(std::shared_ptr<ui::ImageView> value) { maxThumb_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& track() const { return track_; }
+    void setTrack(std::shared_ptr<ui::ImageView> value) { track_ = std::move(value); }
     const std::shared_ptr<ui::ImageView>& trackBackground() const { return trackBackground_; }
+    void setTrackBackground(std::shared_ptr<ui::ImageView> value) { trackBackground_ = std::move(value); }
     bool minThumbOn() const { return minThumbOn_; }
+    void setMinThumbOn(bool on) { minThumbOn_ = on; }
     bool maxThumbOn() const { return maxThumbOn_; }
+    void setMaxThumbOn(bool on) { maxThumbOn_ = on; }
     // The held thumb's centre to the finger when the drag began, and where
     // it began.
     double distanceFromCenter() const { return distanceFromCenter_; }
+    void setDistanceFromCenter(double distance) { distanceFromCenter_ = distance; }
     ui::Point beginPoint() const { return beginPoint_; }
+    void setBeginPoint(ui::Point point) { beginPoint_ = point; }
 
     // The linear scale between values and x positions in the slider.
     double xForValue(double value) const;

@@ -81,6 +81,7 @@ public:
     std::optional<std::string> beginValues() const;
     std::optional<std::string> endValues() const;
 
+    std::shared_ptr<RaskTimePickViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<RaskTimePickViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<sdk::FlipTickerView>& start_year() const { return start_year_; }

@@ -80,6 +80,11 @@ public:
     void setPath(std::string path) { path_ = std::move(path); }
     // The request in flight, if any.
     const std::shared_ptr<net::HTTPRequest>& request() const { return request_; }
+    // The callbacks of the last request; each is called once.
+    const CompletionBlock& completionBlock() const { return completionBlock_; }
+    const FailedBlock& failedBlock() const { return failedBlock_; }
+    // What each element of a reply's list is turned into.
+    const ModelFactory& listModelClass() const { return listModelClass_; }
 
     // net::HTTPRequestDelegate
     void requestFinished(net::HTTPRequest& request) override;

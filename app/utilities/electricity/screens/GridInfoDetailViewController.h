@@ -85,6 +85,7 @@ public:
     const std::shared_ptr<ui::Label>& channelTitleLabel() const { return channelTitleLabel_; }
     const std::shared_ptr<ui::TableView>& detailTableView() const { return detailTableView_; }
     const std::shared_ptr<ui::Button>& backBtn() const { return backBtn_; }
+    const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
 
     // Shows the title and the rows (and the arrears note under "欠费明细").
     void showDetailInfo();

@@ -29,8 +29,12 @@ public:
     static std::vector<ui::Point> getPointMake(const std::vector<std::string>& values, bool isLow,
                                                double screenWidth);
 
+    const std::vector<std::shared_ptr<WeatherFutureModel>>& futureArray() const { return futureArray_; }
     const std::vector<std::string>& lowArray() const { return lowArray_; }
     const std::vector<std::string>& upArray() const { return upArray_; }
+    // The points of the series last drawn, and whether it was the lows.
+    const std::vector<ui::Point>& lines() const { return lines_; }
+    bool lowBool() const { return lowBool_; }
 
     bool drawsContent() const override { return true; }
     void drawRect(ui::Canvas& canvas, const ui::Rect& rect) override;

@@ -55,6 +55,9 @@ public:
     const std::shared_ptr<ui::SearchBar>& citySearchBar() const { return citySearchBar_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const base::Array& allCityArray() const { return allCityArray_; }
+    // Whether the user key of the last selection was a user id.
+    bool loginBool() const { return loginBool_; }
+    const std::shared_ptr<WeatherAllCityCache>& cityCache() const { return cityCache_; }
 
 protected:
     WeatherCitySearchViewController() = default;

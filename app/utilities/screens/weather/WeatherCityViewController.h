@@ -55,6 +55,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
 
     const std::shared_ptr<ui::TableView>& weatherTableView() const { return weatherTableView_; }
+    const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
+    // The number of cities when the screen last appeared.
+    std::size_t currentNum() const { return currentNum_; }
     const std::vector<std::shared_ptr<WeatherMainModel>>& storeCity() const { return storeCity_; }
     const std::shared_ptr<ui::Button>& addButton() const { return addButton_; }
     const std::shared_ptr<ui::ImageView>& firstRunImage() const { return firstRunImage_; }

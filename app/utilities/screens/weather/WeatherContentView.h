@@ -39,6 +39,8 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
     const std::shared_ptr<ui::ScrollView>& detailScrollView() const { return detailScrollView_; }
+    // The frame given at creation.
+    const ui::Rect& contentFrame() const { return contentFrame_; }
     const std::shared_ptr<WeatherMainModel>& mainModel() const { return mainModel_; }
     const std::shared_ptr<ui::Label>& temperatureLabel() const { return temperatureLabel_; }
     const std::shared_ptr<WeatherBaseInforView>& baseInforView() const { return baseInforView_; }

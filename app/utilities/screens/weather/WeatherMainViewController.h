@@ -76,6 +76,8 @@ public:
     const std::vector<std::shared_ptr<WeatherContentView>>& contentArray() const { return contentArray_; }
     const std::vector<std::shared_ptr<WeatherMainModel>>& dataArray() const { return dataArray_; }
     const std::shared_ptr<ui::ImageView>& firstRunImage() const { return firstRunImage_; }
+    // Set while the next reload follows an added or removed city.
+    bool notBool() const { return notBool_; }
 
 protected:
     WeatherMainViewController() = default;
