@@ -77,6 +77,12 @@ std::shared_ptr<SettingViewController> SettingViewController::create(const std::
 
 SettingViewController::~SettingViewController() { DownloadOperation::cancelDownloadByIdentity(this); }
 
+void SettingViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    DownloadOperation::cancelDownloadByDelegate(this);
+    unreadRequest_ = 0;
+}
+
 void SettingViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     ios7Hight_ = kit::statusBarOffset();

@@ -67,6 +67,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The old web service's calls of the screen are cancelled.
+    void viewDidUnload() override;
 
     // ---- actions ----
     void popSuperView();

@@ -31,8 +31,29 @@ void bus_tickets_ConfirmOrder_ViewController::viewDidLoad() {
                                                       &bus_tickets_ConfirmOrder_ViewController::onBarcodeClicked);
     barcodeTapGes_->setCancelsTouchesInView(false);
     imgViewBarcode_->addGestureRecognizer(barcodeTapGes_);
-    saveOrderDetailFields();
+    // The order is chosen at the first load; a view loaded again after a
+    // memory warning shows the same order, whatever booking came since.
+    if (!orderChosen_) saveOrderDetailFields();
+    orderChosen_ = true;
     populateFields();
+}
+
+void bus_tickets_ConfirmOrder_ViewController::viewDidUnload() {
+    bus_tickets_BaseViewController::viewDidUnload();
+    mainScrollView_.reset();
+    lblSubTitle_.reset();
+    lblBusTime_.reset();
+    lblBusNumber_.reset();
+    lblSeats_.reset();
+    lblGate_.reset();
+    getNumber_.reset();
+    getMima_.reset();
+    lblTicketAmount_.reset();
+    lblTicketCount_.reset();
+    lblTicketNumber_.reset();
+    lblBarcode_.reset();
+    imgViewBarcode_.reset();
+    btnMail_.reset();
 }
 
 void bus_tickets_ConfirmOrder_ViewController::buildTicket() {

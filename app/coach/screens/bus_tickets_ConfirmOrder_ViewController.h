@@ -50,6 +50,9 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    // The labels, the scroll view, the picture and the button are let go;
+    // the order chosen at the first load stays for the next.
+    void viewDidUnload() override;
 
     void saveOrderDetailFields();
     void populateFields();
@@ -103,6 +106,7 @@ private:
     void buildTicket();
 
     std::optional<bus_tickets_order_center_orderdetail> orderDetail_;
+    bool orderChosen_ = false;
     std::int32_t barTag_ = 0;
     std::shared_ptr<ui::TapGestureRecognizer> barcodeTapGes_;
     std::shared_ptr<ui::ScrollView> mainScrollView_;

@@ -81,6 +81,14 @@ void bus_tickets_MyOrders_ViewController::viewDidLoad() {
     }
 }
 
+void bus_tickets_MyOrders_ViewController::viewDidUnload() {
+    bus_tickets_BaseViewController::viewDidUnload();
+    tblViewMyOrders_.reset();
+    imgNoOrder_.reset();
+    imgSpinner_.reset();
+    spinnerShadow_.reset();
+}
+
 void bus_tickets_MyOrders_ViewController::addPassengerButton() {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setName("btnLinkPersons");
@@ -175,8 +183,11 @@ void bus_tickets_MyOrders_ViewController::ordersArrived(const std::optional<base
 
 void bus_tickets_MyOrders_ViewController::showOrders(std::vector<bus_tickets_order_center_orderdetail> orders) {
     myOrders_ = std::move(orders);
-    tblViewMyOrders_->reloadData();
     ViewControllerBusTickets::stopSpin(*this, imgSpinner_, spinnerShadow_);
+    // Orders that arrive while the view is unloaded are shown by the table
+    // the next load builds.
+    if (!tblViewMyOrders_) return;
+    tblViewMyOrders_->reloadData();
     tblViewMyOrders_->setHidden(myOrders_.empty());
     imgNoOrder_->setHidden(!myOrders_.empty());
 }
@@ -316,7 +327,7 @@ void bus_tickets_MyOrders_ViewController::deleteOrder(const bus_tickets_order_ce
             // The order goes by its number: the list may have been loaded
             // again while the request ran.
             std::erase_if(self.myOrders_, [&](const auto& listed) { return listed.orderNumber == orderNumber; });
-            self.tblViewMyOrders_->reloadData();
+            if (self.tblViewMyOrders_) self.tblViewMyOrders_->reloadData();
         });
 }
 

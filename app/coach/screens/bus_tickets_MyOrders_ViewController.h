@@ -68,6 +68,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    // The table and the image views are let go.
+    void viewDidUnload() override;
 
     void loadMyOrders();
 

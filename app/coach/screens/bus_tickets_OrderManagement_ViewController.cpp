@@ -67,6 +67,20 @@ void bus_tickets_OrderManagement_ViewController::viewDidLoad() {
     spinnerShadow_ = spinner.shadow;
 }
 
+void bus_tickets_OrderManagement_ViewController::viewDidUnload() {
+    bus_tickets_BaseViewController::viewDidUnload();
+    lblPaidCount_.reset();
+    lblUnpaidCount_.reset();
+    imgPaidBG_.reset();
+    imgUnpaidBG_.reset();
+    spinnerView_.reset();
+    spinnerShadow_.reset();
+    paidTapGes_.reset();
+    unpaidTapGes_.reset();
+    btnOrderManage_.reset();
+    btnLinkPerson_.reset();
+}
+
 void bus_tickets_OrderManagement_ViewController::buildEntries() {
     const double paidX = 15;
     const double unpaidX = 320 - 15 - kEntryWidth;
@@ -135,6 +149,9 @@ void bus_tickets_OrderManagement_ViewController::populateOrderInformation() {
 
 void bus_tickets_OrderManagement_ViewController::updateOrderSummaryWithOrder(
     const std::vector<bus_tickets_order_center_orderdetail>& orders) {
+    // Counts that arrive while the view is unloaded are read again when it
+    // next appears.
+    if (!lblPaidCount_) return;
     int paid = 0;
     int unpaid = 0;
     for (const auto& order : orders) {

@@ -43,6 +43,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The labels, image views, buttons and both recognisers are let go.
+    void viewDidUnload() override;
 
     void populateOrderInformation();
     void updateOrderSummaryWithOrder(const std::vector<bus_tickets_order_center_orderdetail>& orders);

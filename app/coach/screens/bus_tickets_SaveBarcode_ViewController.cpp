@@ -57,6 +57,16 @@ void bus_tickets_SaveBarcode_ViewController::viewDidLoad() {
     view()->addSubview(footView_);
 }
 
+void bus_tickets_SaveBarcode_ViewController::viewDidUnload() {
+    bus_tickets_BaseViewController::viewDidUnload();
+    barcodeContainerView_.reset();
+    imgViewbarcode_.reset();
+    lblBarcode_.reset();
+    lblRoute_.reset();
+    footView_.reset();
+    btnSave_.reset();
+}
+
 void bus_tickets_SaveBarcode_ViewController::viewWillAppear(bool animated) {
     bus_tickets_BaseViewController::viewWillAppear(animated);
     generateBarcode();

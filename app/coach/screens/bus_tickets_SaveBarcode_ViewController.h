@@ -38,6 +38,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The outlets are let go.
+    void viewDidUnload() override;
 
     void generateBarcode();
     void updateRouteInfo();

@@ -51,6 +51,18 @@ void bus_tickets_mailticket_ViewController::viewDidLoad() {
     spinnerShadow_ = spinner.shadow;
 }
 
+void bus_tickets_mailticket_ViewController::viewDidUnload() {
+    bus_tickets_BaseViewController::viewDidUnload();
+    lblTicketNumber_.reset();
+    lblTicketAmount_.reset();
+    lblTicketCount_.reset();
+    txtMail_.reset();
+    imgViewBarcode_.reset();
+    btnSend_.reset();
+    imgSpinner_.reset();
+    spinnerShadow_.reset();
+}
+
 void bus_tickets_mailticket_ViewController::viewWillAppear(bool animated) {
     bus_tickets_BaseViewController::viewWillAppear(animated);
     generateBarcode();

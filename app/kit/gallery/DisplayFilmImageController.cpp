@@ -104,6 +104,8 @@ void DisplayFilmImageController::loadView() {
 }
 
 void DisplayFilmImageController::viewDidLoad() {
+    // A view loaded again after a memory warning gets a new tool bar.
+    if (!toolbar_) buildToolbar();
     buildScroller("filmInner", "filmScroller", false);
 
     buildBottomBar();
@@ -113,6 +115,20 @@ void DisplayFilmImageController::viewDidLoad() {
 
     initNavigationView();
     reloadGallery();
+}
+
+void DisplayFilmImageController::viewDidUnload() {
+    PhotoViewerController::viewDidUnload();
+    toolbar_.reset();
+    captionLabel_.reset();
+    bottomView_.reset();
+    leftButton_.reset();
+    rightButton_.reset();
+    saveButton_.reset();
+    navBackImage_.reset();
+    titleLabel_.reset();
+    backButton_.reset();
+    allButton_.reset();
 }
 
 void DisplayFilmImageController::buildBottomBar() {

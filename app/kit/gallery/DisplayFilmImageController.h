@@ -82,6 +82,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidUnload() override;
     ui::StatusBarStyle preferredStatusBarStyle() override;
 
     void TowTouchPressed() override {}

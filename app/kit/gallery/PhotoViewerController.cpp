@@ -158,6 +158,7 @@ std::shared_ptr<VekTaGalleryPhoto> PhotoViewerController::photoAtIndex(std::int6
 std::shared_ptr<VekTaGalleryPhoto> PhotoViewerController::currentPhoto() const { return photoAtIndex(currentIndex_); }
 
 void PhotoViewerController::didReceiveMemoryWarning() {
+    ui::ViewController::didReceiveMemoryWarning();
     for (auto& [index, photo] : photos_) {
         if (index == currentIndex_) continue;
         photo->unloadFullsize();
@@ -165,6 +166,18 @@ void PhotoViewerController::didReceiveMemoryWarning() {
         if (auto* page = pageAt(index)) page->imageView()->setImage(nullptr);
         if (auto* tile = tileAt(index)) tile->imageView()->setImage(nullptr);
     }
+}
+
+void PhotoViewerController::viewDidUnload() {
+    ui::ViewController::viewDidUnload();
+    destroyViews();
+    thumbsView_.reset();
+    captionContainer_.reset();
+    scroller_.reset();
+    innerContainer_.reset();
+    container_.reset();
+    prevItem_.reset();
+    nextItem_.reset();
 }
 
 // --- the grid -----------------------------------------------------------------------

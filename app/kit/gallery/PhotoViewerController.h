@@ -81,8 +81,13 @@ public:
     const ui::BarButtonItemPtr& nextItem() const { return nextItem_; }
 
     // --- the controller's own answers --------------------------------------
-    // Lets go of every picture but the current one.
+    // Lets the view go when it is off screen, then every picture but the
+    // current one.
     void didReceiveMemoryWarning() override;
+    // The pages, tiles and photos are destroyed and the views, the tool bar
+    // and its previous and next items let go; the next load builds them
+    // again from the source. The caller's bar items are kept for that.
+    void viewDidUnload() override;
 
     void galleryPhotoDidLoadThumbnail(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) override;
     void galleryPhotoDidLoadFullsize(VekTaGalleryPhoto& photo, const ui::ImagePtr& image) override;

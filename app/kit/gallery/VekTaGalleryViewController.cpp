@@ -48,6 +48,7 @@ std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWith
     std::shared_ptr<VekTaGalleryViewController> gallery(
         new VekTaGalleryViewController(std::move(source), std::move(barItems)));
     gallery->buildOwnToolbar();
+    gallery->toolBar_ = gallery->ownToolbar_;
     return gallery;
 }
 
@@ -63,7 +64,6 @@ void VekTaGalleryViewController::buildOwnToolbar() {
     ownToolbar_ = makeToolbar("galleryToolbar", "photo-gallery-left.png", "photo-gallery-right.png",
                               &VekTaGalleryViewController::showPrevious, &VekTaGalleryViewController::showNext);
     ownToolbar_->setBarStyle(ui::BarStyle::BlackTranslucent);
-    toolBar_ = ownToolbar_;
 }
 
 // --- views --------------------------------------------------------------------------
@@ -99,6 +99,8 @@ void VekTaGalleryViewController::viewDidLoad() {
     caption_->setMaxHeight(kCaptionMaxHeight);
     captionContainer_->addSubview(caption_);
 
+    // A view loaded again after a memory warning gets a new tool bar.
+    if (!ownToolbar_) buildOwnToolbar();
     if (!useCustomToolBar_ || !toolBar_) toolBar_ = ownToolbar_;
     innerContainer_->addSubview(toolBar_);
 
@@ -107,10 +109,20 @@ void VekTaGalleryViewController::viewDidLoad() {
     showCaption_ = !(useCustomCaptionView_ && !showCaptionAtFirst_);
     caption_->setHidden(!showCaption_);
 
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<VekTaGalleryViewController>(),
-                                                         &VekTaGalleryViewController::showShareView,
-                                                         kShowShareViewNotification);
+    // Observed until the gallery goes; a view loaded again registers once.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weak_from_this(), kShowShareViewNotification);
+    centre.addObserver(sharedFromThis<VekTaGalleryViewController>(), &VekTaGalleryViewController::showShareView,
+                       kShowShareViewNotification);
     reloadGallery();
+}
+
+void VekTaGalleryViewController::viewDidUnload() {
+    PhotoViewerController::viewDidUnload();
+    caption_.reset();
+    // The caller's tool bar is its own; the gallery's goes with the view.
+    if (toolBar_ == ownToolbar_) toolBar_.reset();
+    ownToolbar_.reset();
 }
 
 // --- layout -------------------------------------------------------------------------
@@ -156,6 +168,8 @@ void VekTaGalleryViewController::layoutToolbarItems() {
 }
 
 void VekTaGalleryViewController::updateScrollSize() {
+    // A slide show's tick may come while the view is unloaded.
+    if (!scroller_) return;
     const ui::Size scroll = scroller_->frame().size;
     const double rounds = isCycling() ? static_cast<double>(cycleCount_ + 1) : 1.0;
     scroller_->setContentSize({scroll.width * static_cast<double>(photoCount()) * rounds, scroll.height});

@@ -132,6 +132,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidUnload() override;
     ui::StatusBarStyle preferredStatusBarStyle() override { return ui::StatusBarStyle::LightContent; }
     bool prefersStatusBarHidden() override { return isFullscreen_; }
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) override { return true; }

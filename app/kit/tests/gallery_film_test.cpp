@@ -99,6 +99,39 @@ TEST_F(FilmViewerTest, PagingAwayUnloadsTheFullSizeAndLeavesTheThumbnailPagingBa
     EXPECT_EQ(viewer->photoViews()[1]->imageView()->image()->pixelWidth(), 80);
 }
 
+TEST_F(FilmViewerTest, AnUnloadedViewerLetsItsPicturesAndBarsGoAndBuildsThemAgainWhenShown) {
+    open(3, 1);
+    const auto oldTitle = viewer->titleLabel();
+
+    // Covered by another screen, the viewer's view goes at a memory warning.
+    nav->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(viewer->isViewLoaded());
+    EXPECT_TRUE(viewer->photoViews().empty());
+    EXPECT_TRUE(viewer->photoThumbnailViews().empty());
+    EXPECT_EQ(viewer->photoAtIndex(1), nullptr) << "the photos go with their pages";
+    EXPECT_EQ(viewer->titleLabel(), nullptr);
+    EXPECT_EQ(viewer->bottomView(), nullptr);
+    EXPECT_EQ(viewer->rightButton(), nullptr);
+    EXPECT_EQ(viewer->toolBar(), nullptr);
+    EXPECT_EQ(viewer->previousItem(), nullptr);
+
+    nav->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(viewer->isViewLoaded());
+    ASSERT_EQ(viewer->photoViews().size(), 3u);
+    ASSERT_TRUE(viewer->titleLabel());
+    EXPECT_NE(viewer->titleLabel(), oldTitle);
+    EXPECT_EQ(viewer->titleLabel()->text(), "2 / 3");
+    EXPECT_EQ(shownOnPage(1), rgbaOf(pictureColor(1)));
+    ASSERT_TRUE(viewer->toolBar());
+    EXPECT_EQ(viewer->toolBar()->superview(), viewer->innerContainer());
+    press(viewer->rightButton());
+    EXPECT_EQ(viewer->titleLabel()->text(), "3 / 3");
+    EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
+}
+
 TEST_F(FilmViewerTest, SavingWritesThePictureFirstAndThenSaysSo) {
     open(3, 0);
     press(viewer->saveButton());

@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controllers/Bars.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
@@ -25,14 +26,15 @@ class GalleryScreenTest : public GalleryTest {
 protected:
     // A gallery of `count` pictures, all in its cache, pushed as the root
     // of a navigation controller in the window.
-    void open(int count, std::int64_t startingIndex = 0, bool captions = true) {
+    void open(int count, std::int64_t startingIndex = 0, bool captions = true,
+              std::vector<ui::BarButtonItemPtr> barItems = {}) {
         source = std::make_shared<PictureSource>(count);
         source->captions = captions;
         for (int i = 0; i < count; ++i) {
             cache->setImage(picture(i, 20), thumbAddress(i));
             cache->setImage(picture(i, 80), fullAddress(i));
         }
-        gallery = VekTaGalleryViewController::initWithPhotoSource(source);
+        gallery = VekTaGalleryViewController::initWithPhotoSource(source, std::move(barItems));
         gallery->setCache(cache);
         gallery->setStartingIndex(startingIndex);
         configure();
@@ -219,6 +221,49 @@ TEST_F(GalleryScreenTest, AMemoryWarningKeepsOnlyTheCurrentPicture) {
         EXPECT_EQ(gallery->photoViews()[static_cast<std::size_t>(i)]->imageView()->image() != nullptr, i == 2) << i;
     }
     EXPECT_NE(gallery->currentPhoto()->fullsize(), nullptr);
+}
+
+TEST_F(GalleryScreenTest, AnUnloadedGalleryLetsItsPicturesAndViewsGoAndBuildsThemAgainWhenShown) {
+    auto extra = ui::BarButtonItem::createWithTitle("extra", ui::BarButtonItemStyle::Plain);
+    open(3, 1, true, {extra});
+    const auto oldScroller = gallery->scroller();
+    const auto oldPrevious = gallery->previousItem();
+
+    // Covered by another screen, the gallery's view goes at a memory warning.
+    nav->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(gallery->isViewLoaded());
+    EXPECT_TRUE(gallery->photoViews().empty());
+    EXPECT_TRUE(gallery->photoThumbnailViews().empty());
+    EXPECT_EQ(gallery->photoAtIndex(1), nullptr) << "the photos go with their pages";
+    EXPECT_EQ(gallery->scroller(), nullptr);
+    EXPECT_EQ(gallery->caption(), nullptr);
+    EXPECT_EQ(gallery->toolBar(), nullptr);
+    EXPECT_EQ(gallery->previousItem(), nullptr);
+
+    nav->popViewControllerAnimated(ui::Animated::No);
+    loop.settle();
+    ASSERT_TRUE(gallery->isViewLoaded());
+    ASSERT_EQ(gallery->photoViews().size(), 3u);
+    EXPECT_NE(gallery->scroller(), oldScroller);
+    EXPECT_EQ(gallery->title(), "2/3");
+    EXPECT_EQ(shownOnPage(1), rgbaOf(pictureColor(1)));
+    ASSERT_TRUE(gallery->previousItem());
+    EXPECT_NE(gallery->previousItem(), oldPrevious);
+    EXPECT_TRUE(gallery->previousItem()->isEnabled());
+    ASSERT_TRUE(gallery->toolBar());
+    EXPECT_EQ(gallery->toolBar()->superview(), gallery->innerContainer());
+    auto bar = std::dynamic_pointer_cast<ui::Toolbar>(gallery->toolBar());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->items(), (std::vector<ui::BarButtonItemPtr>{gallery->previousItem(), gallery->nextItem(), extra}))
+        << "the caller's item comes back with the new tool bar";
+
+    // The view loaded twice still hears a share request once.
+    int shares = 0;
+    gallery->setShareHandler([&](const GalleryShareRequest&) { ++shares; });
+    fnd::NotificationCenter::defaultCenter().postNotificationName("showShareView", {}, base::Value(base::Dictionary{}));
+    EXPECT_EQ(shares, 1);
 }
 
 class GalleryCaptionTest : public GalleryScreenTest {

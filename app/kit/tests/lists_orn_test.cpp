@@ -121,6 +121,25 @@ TEST_F(OrnTest, with_int_differ_one_a_release_past_the_end_loads_more_even_when_
     EXPECT_EQ(controller->loadMores, 1);
 }
 
+TEST_F(OrnTest, an_unloaded_view_releases_the_table_header_and_footer_and_the_next_load_makes_a_new_table) {
+    controller->setHeaderView(ui::View::create({0, 0, 320, 60}));
+    controller->setFooterView(ui::View::create({0, 0, 320, 40}));
+    // Off screen, the controller's view goes at a memory warning.
+    window->setRootViewController(ui::ViewController::create());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(controller->isViewLoaded());
+    EXPECT_FALSE(controller->tableView());
+    EXPECT_FALSE(controller->headerView());
+    EXPECT_FALSE(controller->footerView());
+
+    window->setRootViewController(controller);
+    ASSERT_TRUE(controller->tableView());
+    EXPECT_NE(controller->tableView(), table);
+    EXPECT_EQ(controller->tableView()->superview(), controller->view());
+    controller->tableView()->reloadData();
+    EXPECT_EQ(controller->tableView()->numberOfRowsInSection(0), 20) << "the controller feeds the new table";
+}
+
 TEST_F(OrnTest, appearing_clears_the_selection) {
     table->selectRowAtIndexPath(ui::IndexPath::forRow(2, 0), ui::Animated::No, ui::TableScrollPosition::None);
     controller->viewWillAppear(false);

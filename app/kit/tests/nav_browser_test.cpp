@@ -215,6 +215,30 @@ TEST_F(NavBrowserTest, below_system_7_leaving_puts_the_house_bar_image_back) {
     EXPECT_NE(background->name().find("Public-NarBar-Image"), std::string::npos);
 }
 
+TEST_F(NavBrowserTest, an_unloaded_view_forgets_the_web_view_and_items_and_the_next_view_loads_the_page_again) {
+    auto browser = pushBrowser(2);
+    ASSERT_TRUE(waitForPage(browser, "Password recovery"));
+    const auto oldPage = browser->mainWebView();
+    ASSERT_EQ(browser->toolbarItems().size(), 7u);
+    const auto oldBack = browser->toolbarItems()[1];
+
+    // Covered by another screen, the browser's view goes at a memory warning.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(browser->isViewLoaded());
+    EXPECT_FALSE(browser->mainWebView());
+
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(browser->mainWebView());
+    EXPECT_NE(browser->mainWebView(), oldPage);
+    ASSERT_TRUE(waitForPage(browser, "Password recovery"));
+    ASSERT_EQ(browser->toolbarItems().size(), 7u);
+    EXPECT_NE(browser->toolbarItems()[1], oldBack) << "the items are made again";
+    EXPECT_EQ(toolbarShape(*browser),
+              (std::vector<std::string>{"fixed", "arrow(off)", "flex", "arrow(off)", "flex", "refresh", "flex"}));
+}
+
 TEST_F(NavBrowserTest, a_browser_that_goes_away_turns_the_indicator_off_and_drops_late_events) {
     backend::testing::ReplyGate gate;
     server.handle("host.old", "GET", "/slow", [future = gate.future()](const backend::RecordedRequest&) {

@@ -141,6 +141,33 @@ void NewsDetailViewController::viewDidLoad() {
     if (isHuodong_) favoritesBtn_->setHidden(true);
 }
 
+void NewsDetailViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    DownloadOperation::cancelDownloadByDelegate(this);
+    topImageView_.reset();
+    detailView_.reset();
+    TabBarView_.reset();
+    backbtn_.reset();
+    commentsBtn_.reset();
+    lastButton_.reset();
+    nextButton_.reset();
+    fontEnlargeBtn_.reset();
+    fontShrinkBtn_.reset();
+    shareBtn_.reset();
+    tocommentsBtn_.reset();
+    favoritesBtn_.reset();
+    waitingIndicator_.reset();
+    loadingLabel_.reset();
+    fontMarkImage_.reset();
+    noNetworkImage_.reset();
+    curWebView_.reset();
+    curWebView0_.reset();
+    curWebView1_.reset();
+    commentView_.reset();
+    // The page comes back in place, without a slide.
+    detailViewLoadType_ = LoadType::Plain;
+}
+
 void NewsDetailViewController::buildTitleBar() {
     const double width = view()->bounds().size.width;
     auto self = sharedFromThis<NewsDetailViewController>();
@@ -375,6 +402,8 @@ void NewsDetailViewController::showPageTransition() {
 }
 
 void NewsDetailViewController::loadPage(const std::string& address) {
+    // A sign-in may end while the view is unloaded: the next load shows the page.
+    if (!curWebView_) return;
     waitingIndicator_->stopAnimating();
     auto url = net::URL::withString(address);
     if (url) curWebView_->loadRequest(net::URLRequest(*url));
@@ -675,7 +704,7 @@ void NewsDetailViewController::finishRequestNewsBudingData(const std::optional<b
         favourite->addToFavorite();
         if (news_ && favourite->newsId == news_->newsId) {
             isFavoriteNews_ = true;
-            favoritesBtn_->setSelected(true);
+            if (favoritesBtn_) favoritesBtn_->setSelected(true);
         }
     }
 }
@@ -683,6 +712,7 @@ void NewsDetailViewController::finishRequestNewsBudingData(const std::optional<b
 // ---- text size ----
 
 void NewsDetailViewController::setFontSize() {
+    if (!fontEnlargeBtn_ || !fontShrinkBtn_) return;
     fontEnlargeBtn_->setEnabled(true);
     fontShrinkBtn_->setEnabled(true);
     if (fontSize_ <= kMinimumFontLevel) fontShrinkBtn_->setEnabled(false);
@@ -812,12 +842,12 @@ void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const ui::
 }
 
 void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const fnd::Error&, const std::string&) {
-    loadingLabel_->setHidden(true);
+    if (loadingLabel_) loadingLabel_->setHidden(true);
     sdk::Toast::show(kDownloadFailedToast, sdk::ToastPlacement::raised(kSaveToastRaise));
 }
 
 void NewsDetailViewController::imageSaved(const std::optional<fnd::Error>& error) {
-    loadingLabel_->setHidden(true);
+    if (loadingLabel_) loadingLabel_->setHidden(true);
     sdk::Toast::show(error ? kSaveFailedToast : kSavedToast, sdk::ToastPlacement::raised(kSaveToastRaise));
 }
 

@@ -91,6 +91,17 @@ void FeedBackViewController::viewDidLoad() {
     contentTextView_->becomeFirstResponder();
 }
 
+void FeedBackViewController::viewDidUnload() {
+    kit::BaseScreen::viewDidUnload();
+    contentTextView_.reset();
+    phoneNum_.reset();
+    titleLab_.reset();
+    sendButton_.reset();
+    textLengthLabel_.reset();
+    textBackView_.reset();
+    headBg_.reset();
+}
+
 void FeedBackViewController::viewDidAppear(bool animated) {
     kit::BaseScreen::viewDidAppear(animated);
     sdk::AppAnalytics::beginLogPageView(className());
@@ -138,7 +149,8 @@ void FeedBackViewController::sendButton() {
 void FeedBackViewController::wsopt(WSOperation&, const base::Value&) {
     isSending_ = false;
     sdk::Toast::show(kSentMessage);
-    contentTextView_->setText("");
+    // The reply may come while the view is unloaded: the next load starts empty.
+    if (contentTextView_) contentTextView_->setText("");
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(ui::Animated::Yes);
 }
 

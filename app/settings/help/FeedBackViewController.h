@@ -43,6 +43,8 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The form's views are let go; the next load builds them again.
+    void viewDidUnload() override;
     void sendButton();
     void backButton();
 

@@ -10,6 +10,7 @@
 #include "app/settings/help/FAQViewController.h"
 #include "app/settings/help/FeedBackViewController.h"
 #include "app/settings/help/HelpPages.h"
+#include "app/storage/WSOperation.h"
 #include "app/util/Util.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
@@ -211,6 +212,40 @@ TEST_F(HelpTest, AFailedSendKeepsTheText) {
     EXPECT_EQ(sdk::Toast::lastText(), FeedBackViewController::kFailedMessage);
     EXPECT_EQ(form->contentTextView()->text(), "很好用");
     EXPECT_EQ(navigation->topViewController(), form);
+}
+
+TEST_F(HelpTest, AnUnloadedFormLetsItsViewsGoAndBuildsThemAgainAndAReplyMeanwhileStillEndsTheSend) {
+    auto form = pushed(FeedBackViewController::create());
+    const auto oldText = form->contentTextView();
+    const auto cover = [&] {
+        // Covered by another screen, the form's view goes at a memory warning.
+        navigation->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        finishTransitions();
+        ui::ViewController::simulateMemoryWarning();
+    };
+    cover();
+    ASSERT_FALSE(form->isViewLoaded());
+    EXPECT_FALSE(form->contentTextView());
+    EXPECT_FALSE(form->phoneNum());
+    EXPECT_FALSE(form->sendButtonView());
+    EXPECT_FALSE(form->textLengthLabel());
+    EXPECT_FALSE(form->headBg());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(form->isViewLoaded());
+    ASSERT_TRUE(form->contentTextView());
+    EXPECT_NE(form->contentTextView(), oldText);
+    EXPECT_EQ(form->textLengthLabel()->text(), "0");
+
+    cover();
+    ASSERT_FALSE(form->isViewLoaded());
+    auto operation = WSOperation::operationWithType(FeedBackViewController::kFeedbackType, form);
+    form->wsopt(*operation, base::Value(base::Dictionary{}));
+    EXPECT_EQ(sdk::Toast::lastText(), FeedBackViewController::kSentMessage);
+    EXPECT_FALSE(form->isViewLoaded()) << "the reply loads no view";
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_NE(navigation->topViewController(), form);
 }
 
 TEST_F(HelpTest, Golden) {

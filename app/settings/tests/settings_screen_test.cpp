@@ -22,6 +22,8 @@
 #include "app/settings/skins/HuanFuNewViewController.h"
 #include "app/settings/skins/SkinFile.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/DownloadManager.h"
+#include "app/storage/DownloadOperation.h"
 #include "app/storage/tests/OtherConnection.h"
 #include "app/util/Util.h"
 #include "platform/foundation/PropertyList.h"
@@ -369,6 +371,32 @@ TEST_F(SettingScreenTest, NoUserHidesTheBadgeAndAnUnreachableServerIsNamed) {
     EXPECT_EQ(alert->title, "");
     EXPECT_EQ(alert->message, SettingViewController::kNoConnectionMessage);
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"OK"}));
+}
+
+TEST_F(SettingScreenTest, UnloadingTheViewCancelsTheUnreadCountStillOnItsWay) {
+    signIn(kUser);
+    server.route("host.old", "POST", "/Json?method=GetMyNotice", backend::Reply{.fault = backend::Fault::Hang});
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    settings->setPrivateInfoNum();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    const auto pending = DownloadManager::defaultManager()->pendingOperations();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_FALSE(pending[0]->isCancelled());
+
+    // Covered by another screen, the settings' view goes at a memory warning.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    loop.advance(1);
+    ASSERT_TRUE(loop.settleLeaving(2)) << "the request is held at the server";
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(settings->isViewLoaded());
+    EXPECT_TRUE(pending[0]->isCancelled());
+    server.stop();  // lets the held request end
+
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(settings->isViewLoaded());
+    EXPECT_TRUE(settings->privateNumImage()->isHidden());
 }
 
 TEST_F(SettingScreenTest, WhileADownloadRunsTheOfflineRowShowsTheBarOverItself) {

@@ -59,6 +59,10 @@ void DianliInforViewController::viewDidUnload() {
     contentView_.reset();
     channelListView_.reset();
     channelsListArray_.clear();
+    // The next load starts again from the first channel (setupInternal), so
+    // the highlighted page goes too: kept, it would stand in for the first
+    // channel's page with another channel's items, away from its place.
+    newsListView_.reset();
 }
 
 void DianliInforViewController::initNavigationView() {

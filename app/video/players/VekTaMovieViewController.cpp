@@ -224,6 +224,9 @@ void VekTaMovieViewController::viewDidUnload() {
     ui::ViewController::viewDidUnload();
     deletePlayerAndNotificationObservers();
     removeHeadSetListener();
+    // The spinner went with the view; the next load (its interface file, or
+    // viewDidLoad) puts a new one in the new view.
+    spinner_.reset();
 }
 
 void VekTaMovieViewController::remoteControlReceived(const ui::Event& event) {

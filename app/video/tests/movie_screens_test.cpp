@@ -8,10 +8,13 @@
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/players/NewMoviePlayerController.h"
 #include "app/video/players/VekTaCuteMovieViewControllerViewController.h"
+#include "app/video/players/VekTaMovieViewController.h"
 #include "app/video/screens/PZLiveMainViewController.h"
 #include "app/video/tests/video_fixture.h"
 #include "platform/media/MoviePlayerController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/media/MoviePlayerView.h"
+#include "platform/net/URL.h"
 #include "platform/render/Renderer.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -182,6 +185,31 @@ TEST_F(MovieScreensTest, AnEmptyOrSchemelessAddressTurnsTheScreenAndPlaysNothing
         EXPECT_FALSE(screen->moviePlayerController()) << address;
         EXPECT_FALSE(screen->overlay()) << address;
     }
+}
+
+TEST_F(MovieScreensTest, AnUnloadedKitScreenLetsThePlayerAndTheRouteListenerGoAndTheNextViewHasItsSpinner) {
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    const std::size_t before = centre.observerCount();
+    auto screen = VekTaMovieViewController::create();
+    root->presentViewController(screen, ui::Animated::No);
+    screen->playMovieStreamForM3u8(*net::URL::withString(stream("/vod/master.m3u8")));
+    ASSERT_TRUE(screen->moviePlayerController());
+    ASSERT_TRUE(screen->spinner());
+    const std::size_t listening = centre.observerCount();
+    EXPECT_GT(listening, before);
+
+    // Covered by another screen, the player's view goes at a memory warning.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->moviePlayerController());
+    EXPECT_EQ(centre.observerCount(), before) << "neither the player nor the audio route is observed";
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(screen->spinner());
+    EXPECT_EQ(screen->spinner()->superview(), screen->view()) << "the new view has its spinner";
+    EXPECT_EQ(centre.observerCount(), before + 1) << "the audio route is observed again";
 }
 
 TEST_F(MovieScreensTest, APlaybackErrorShowsTheAlertAndRemovesTheMovie) {

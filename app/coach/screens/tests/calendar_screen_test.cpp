@@ -91,6 +91,25 @@ TEST_F(CalendarScreenTest, TwoQuickTapsReportOnlyTheFirstDay) {
     EXPECT_FALSE(calendar->hasDelegate());
 }
 
+TEST_F(CalendarScreenTest, AnUnloadedCalendarReleasesItsMonthViewAndTheNextLoadMakesOneThatReportsADay) {
+    auto calendar = shownCalendar();
+    const auto oldMonth = calendar->monthView();
+    // Covered by another screen, the calendar's view goes at a memory warning.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(calendar->isViewLoaded());
+    EXPECT_FALSE(calendar->monthView());
+
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(calendar->bus_tickets_monthView());
+    EXPECT_NE(calendar->monthView(), oldMonth);
+    EXPECT_EQ(calendar->monthView()->superview(), calendar->view());
+    ASSERT_TRUE(tapDay(calendar, 2));
+    EXPECT_EQ(recorder->days, std::vector<base::Date>{coach::addDays(coach::today(), 2)});
+}
+
 TEST_F(CalendarScreenTest, NoMonthBeforeThisOneAndTheHeaderStartsOnTheChosenDay) {
     auto calendar = shownCalendar();
     auto month = calendar->bus_tickets_monthView();

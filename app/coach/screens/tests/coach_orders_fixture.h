@@ -86,6 +86,19 @@ protected:
         return std::dynamic_pointer_cast<Screen>(screen);
     }
 
+    // Covers the screen with another presented over it, so its view goes at
+    // the memory warning that follows; uncover() dismisses the cover. (Back
+    // from a cover the module returns the tab to its first screen unless the
+    // order flow is shown.)
+    void coverAndWarn(const std::shared_ptr<ui::ViewController>& screen) {
+        screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        ui::ViewController::simulateMemoryWarning();
+    }
+    void uncover(const std::shared_ptr<ui::ViewController>& screen) {
+        screen->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+
     // The name the image view's picture was found under ("" without one).
     static std::string pictureOf(const ui::ImageView& view) { return view.image() ? view.image()->name() : ""; }
 

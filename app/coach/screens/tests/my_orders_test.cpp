@@ -121,6 +121,34 @@ TEST_F(MyOrdersTest, AnEmptyListShowsThePictureAndAFailedOneStopsTheWheel) {
     EXPECT_TRUE(alerts().empty());
 }
 
+TEST_F(MyOrdersTest, AnUnloadedListLetsItsTableGoAndShowsTheOrdersInANewOneWhenShown) {
+    listReplies(element("CO1", 1) + "," + element("CO0", 0));
+    auto orders = shownOrders();
+    const auto oldTable = orders->tblViewMyOrders();
+
+    // A load on its way when another screen covers the list and its view
+    // goes at a memory warning.
+    orders->loadMyOrders();
+    coverAndWarn(orders);
+    ASSERT_FALSE(orders->isViewLoaded());
+    EXPECT_FALSE(orders->tblViewMyOrders());
+    EXPECT_FALSE(orders->imgNoOrder());
+    EXPECT_FALSE(orders->imgSpinner());
+    EXPECT_FALSE(orders->spinnerShadow());
+    ASSERT_TRUE(loop.runUntil([&] { return orders->myOrders().size() == 2; }));
+    finish();
+    EXPECT_FALSE(orders->isViewLoaded()) << "the orders that came meanwhile load no view";
+
+    uncover(orders);
+    ASSERT_TRUE(orders->tblViewMyOrders());
+    EXPECT_NE(orders->tblViewMyOrders(), oldTable);
+    ASSERT_TRUE(loop.runUntil([&] { return !orders->animating(); }));
+    finish();
+    EXPECT_EQ(orders->tblViewMyOrders()->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(orders->tblViewMyOrders()->isHidden());
+    EXPECT_TRUE(orders->imgNoOrder()->isHidden());
+}
+
 TEST_F(MyOrdersTest, PaidAndFetchedOrdersOpenTheDetailUnpaidOnesTheCheckOthersNothing) {
     listReplies(element("CO1", 1) + "," + element("CO0", 0) + "," + element("CO3", 3) + "," + element("CO4", 4));
     auto orders = shownOrders();

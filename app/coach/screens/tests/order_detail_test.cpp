@@ -49,6 +49,22 @@ protected:
             ScreenTable::makeScreen("bus_tickets_ConfirmOrder_ViewController"), stack());
     }
 
+    // The detail of a paid order as the payment screen shows it: in a
+    // navigation stack of its own presented over the module.
+    std::shared_ptr<bus_tickets_ConfirmOrder_ViewController> presentedDetail(
+        const bus_tickets_order_center_orderdetail& order) {
+        auto manager = bus_tickets_CoreMgr::instance();
+        manager->setMySelectedOrderDetail(order);
+        manager->setDealingMyOrderDetail(true);
+        openModule();
+        auto detail = std::dynamic_pointer_cast<bus_tickets_ConfirmOrder_ViewController>(
+            ScreenTable::makeScreen("bus_tickets_ConfirmOrder_ViewController", base::Dictionary{{"barTag", 1}}));
+        if (!detail) return nullptr;
+        module->presentViewController(ui::NavigationController::create(detail), ui::Animated::No);
+        finish();
+        return detail;
+    }
+
     // The mail screen opened from the detail, the address typed.
     std::shared_ptr<bus_tickets_mailticket_ViewController> shownMail(const std::string& address) {
         auto detail = shownDetail(paidOrder("DL2099010188000101"));
@@ -157,6 +173,85 @@ TEST_F(OrderDetailTest, OnTheBookingRoadTheAmountIsTheExactFareTimesTheCount) {
 }
 
 // ---- mail ----
+
+TEST_F(OrderDetailTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheSameOrderWhenShownAgain) {
+    auto detail = presentedDetail(paidOrder("DL209901018800001"));
+    ASSERT_TRUE(detail);
+    const auto oldRoute = detail->lblSubTitle();
+
+    // Under the mail screen, the detail's view goes at a memory warning;
+    // the core manager has moved on to another order meanwhile.
+    detail->onMailTicketClicked();
+    finish();
+    auto other = paidOrder("DL209901018800002");
+    other.fromSite = "宁波南站";
+    bus_tickets_CoreMgr::instance()->setMySelectedOrderDetail(other);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(detail->isViewLoaded());
+    EXPECT_FALSE(detail->mainScrollView());
+    EXPECT_FALSE(detail->lblSubTitle());
+    EXPECT_FALSE(detail->lblTicketNumber());
+    EXPECT_FALSE(detail->imgViewBarcode());
+    EXPECT_FALSE(detail->btnMail());
+
+    detail->navigationController()->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(detail->lblSubTitle());
+    EXPECT_NE(detail->lblSubTitle(), oldRoute);
+    EXPECT_EQ(detail->lblSubTitle()->text(), "宁波北站-杭州") << "the order first chosen";
+    EXPECT_EQ(detail->lblTicketNumber()->text(), "DL209901018800001");
+    ASSERT_TRUE(detail->imgViewBarcode()->image());
+    ASSERT_TRUE(ui::TouchDriver::tap(*detail->imgViewBarcode()));
+    finish();
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_SaveBarcode_ViewController>(
+        detail->navigationController()->topViewController()));
+}
+
+TEST_F(OrderDetailTest, TheMailAndBarcodeScreensLetTheirOutletsGoAndFillNewOnesWhenShownAgain) {
+    auto detail = presentedDetail(paidOrder("DL2099010188000101"));
+    ASSERT_TRUE(detail);
+    auto stack = detail->navigationController();
+    const auto coverAndWarn = [&] {
+        // Covered by another screen, the top screen's view goes at a memory warning.
+        stack->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        ui::ViewController::simulateMemoryWarning();
+    };
+    const auto uncover = [&] {
+        stack->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    };
+
+    detail->onMailTicketClicked();
+    finish();
+    auto mail = std::dynamic_pointer_cast<bus_tickets_mailticket_ViewController>(stack->topViewController());
+    ASSERT_TRUE(mail);
+    coverAndWarn();
+    ASSERT_FALSE(mail->isViewLoaded());
+    EXPECT_FALSE(mail->lblTicketNumber());
+    EXPECT_FALSE(mail->txtMail());
+    EXPECT_FALSE(mail->btnSend());
+    EXPECT_FALSE(mail->imgSpinner());
+    uncover();
+    ASSERT_TRUE(mail->lblTicketNumber());
+    EXPECT_EQ(mail->lblTicketNumber()->text(), "DL2099010188000101");
+    EXPECT_EQ(mail->lblTicketAmount()->text(), "45.00");
+
+    stack->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    detail->onBarcodeClicked();
+    finish();
+    auto barcode = std::dynamic_pointer_cast<bus_tickets_SaveBarcode_ViewController>(stack->topViewController());
+    ASSERT_TRUE(barcode);
+    coverAndWarn();
+    ASSERT_FALSE(barcode->isViewLoaded());
+    EXPECT_FALSE(barcode->imgViewbarcode());
+    EXPECT_FALSE(barcode->lblRoute());
+    EXPECT_FALSE(barcode->btnSave());
+    uncover();
+    ASSERT_TRUE(barcode->lblRoute());
+    EXPECT_EQ(barcode->lblRoute()->text(), "宁波北站-杭州");
+    EXPECT_TRUE(barcode->imgViewbarcode()->image());
+}
 
 TEST_F(OrderDetailTest, MailAddressesAreCheckedAsAWhole) {
     const std::pair<const char*, bool> cases[] = {

@@ -83,6 +83,38 @@ TEST_F(OrdersHubTest, WithoutPaidOrdersThePaidEntryIsGreyHiddenAndOpensNothing) 
     EXPECT_EQ(entries(*hub), "- grey / - grey");
 }
 
+TEST_F(OrdersHubTest, AnUnloadedHubLetsItsViewsAndRecognisersGoAndCountsAgainWhenShown) {
+    recordOrder("CO0", 0);
+    coachOperator->setOrderState("CO0", 0);
+    auto hub = shownHub();
+    ASSERT_TRUE(loop.runUntil([&] { return !hub->lblPaidCount()->text().empty(); }));
+    finish();
+
+    // A count on its way when another screen covers the hub and its view
+    // goes at a memory warning.
+    hub->populateOrderInformation();
+    coverAndWarn(hub);
+    ASSERT_FALSE(hub->isViewLoaded());
+    EXPECT_FALSE(hub->lblPaidCount());
+    EXPECT_FALSE(hub->lblUnpaidCount());
+    EXPECT_FALSE(hub->imgPaidBG());
+    EXPECT_FALSE(hub->imgUnpaidBG());
+    EXPECT_FALSE(hub->spinnerView());
+    EXPECT_FALSE(hub->paidTapGes());
+    EXPECT_FALSE(hub->unpaidTapGes());
+    finish();
+    EXPECT_FALSE(hub->isViewLoaded()) << "the count that came meanwhile loads no view";
+
+    uncover(hub);
+    ASSERT_TRUE(loop.runUntil([&] { return hub->lblUnpaidCount() && !hub->lblUnpaidCount()->text().empty(); }));
+    finish();
+    EXPECT_EQ(entries(*hub), "- grey / 1 active");
+    ASSERT_TRUE(ui::TouchDriver::tap(*hub->imgUnpaidBG()));
+    finish();
+    EXPECT_TRUE(std::dynamic_pointer_cast<bus_tickets_MyOrders_ViewController>(tabStack(1)->topViewController()))
+        << "the new entry's recogniser opens the unpaid orders";
+}
+
 TEST_F(OrdersHubTest, SignedOutEveryAppearancePresentsTheSignIn) {
     signIn("");
     auto hub = shownHub();

@@ -11,6 +11,8 @@
 #include "app/news/detail/comments/CommentReplyViewController.h"
 #include "app/news/detail/tests/reading_fixture.h"
 #include "app/share/social/VekSMClientData.h"
+#include "app/storage/DownloadManager.h"
+#include "app/storage/DownloadOperation.h"
 #include "app/share/social/VekSMController.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/Keychain.h"
@@ -137,6 +139,28 @@ TEST_F(CommentEditorTest, ARefusedSaveShowsTheServicesTextAndKeepsTheComment) {
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"评论含有不当内容"});
     EXPECT_EQ(editor->commentTextView()->text(), "再试一次");
     EXPECT_EQ(navigation->presentedViewController(), editor);
+}
+
+TEST_F(CommentEditorTest, UnloadingTheViewCancelsASaveStillOnItsWay) {
+    writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
+    server.route("host.old", "POST", "/Json?method=SaveComent", backend::Reply{.fault = backend::Fault::Hang});
+    auto editor = openEditor();
+    type(*editor, "支持");
+    ASSERT_TRUE(ui::TouchDriver::tap(*editor->sendBtn()));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    const auto pending = DownloadManager::defaultManager()->pendingOperations();
+    ASSERT_EQ(pending.size(), 1u);
+
+    // Covered by another screen, the editor's view goes at a memory warning.
+    editor->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(editor->isViewLoaded());
+    EXPECT_TRUE(pending[0]->isCancelled());
+    server.stop();  // lets the held request end
+    editor->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_TRUE(editor->isViewLoaded());
+    EXPECT_EQ(navigation->presentedViewController(), editor) << "no reply dismissed the editor";
 }
 
 TEST_F(CommentEditorTest, TheToggleOpensTheBindingScreenWithoutAnAccountAndPostsThroughABoundOneAfterASave) {

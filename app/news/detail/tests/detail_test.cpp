@@ -21,6 +21,7 @@
 #include "app/storage/DataBase.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
+#include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/composer/ComposeViewControllers.h"
@@ -393,6 +394,67 @@ TEST_F(NewsDetailTest, AVotePageLoadsWithTheSessionOrAfterTheSignIn) {
     login->refershWeb()();
     waitForPage(screen->curWebView());
     EXPECT_EQ(targetsFor("/news/detail/vote.html").back(), "/news/detail/vote.html?&session=S-78");
+}
+
+TEST_F(NewsDetailTest, AnUnloadedPageLetsItsViewsGoAndShowsTheSameItemOfTheKeptListWhenItLoads) {
+    writeUser(base::Dictionary{{"userId", "123"}});
+    auto list = threeItems();
+    auto screen = openList(list, 1);
+    const auto oldPage = screen->curWebView1();
+
+    // Covered by another screen, the page's view goes at a memory warning.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->curWebView());
+    EXPECT_FALSE(screen->curWebView1());
+    EXPECT_FALSE(screen->commentsBtn());
+    EXPECT_FALSE(screen->favoritesBtn());
+    EXPECT_FALSE(screen->nextButton());
+    EXPECT_FALSE(screen->commentView());
+    EXPECT_EQ(screen->newsList().size(), 3u);
+
+    // The server's favourites arriving meanwhile still reach the database.
+    screen->finishRequestNewsBudingData(base::json::parse(
+        R"({"errorCode":0,"errorMsg":"","data":{"normal":[{"newsid":"346","title":"城市快讯"}]}})"));
+    EXPECT_TRUE(screen->isFavoriteNews());
+    EXPECT_FALSE(screen->isViewLoaded()) << "the reply loads no view";
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(screen->curWebView1());
+    EXPECT_NE(screen->curWebView1(), oldPage);
+    EXPECT_EQ(screen->curWebView(), screen->curWebView1());
+    waitForPage(screen->curWebView());
+    EXPECT_EQ(screen->curWebView()->pageTitle(), "城市快讯");
+    EXPECT_TRUE(screen->favoritesBtn()->isSelected());
+    EXPECT_TRUE(screen->lastButton()->isEnabled());
+    EXPECT_TRUE(screen->nextButton()->isEnabled());
+    screen->loadNextNews();
+    EXPECT_EQ(screen->news(), list[2]) << "paging goes on through the kept list";
+}
+
+TEST_F(NewsDetailTest, ASignInEndedWhileThePageIsUnloadedLoadsTheVotePageWhenTheViewComesBack) {
+    auto screen = openItem(item("501", "最美街道投票", "/news/detail/vote.html"));
+    finishTransitions();
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_TRUE(stack);
+    auto login = std::dynamic_pointer_cast<NewLoginViewController>(stack->viewControllers().front());
+    ASSERT_TRUE(login);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded()) << "the sign-in covers the page";
+
+    writeUser(base::Dictionary{{"userId", "123"}, {"sessionid", "S-79"}});
+    ASSERT_TRUE(login->refershWeb());
+    login->refershWeb()();
+    EXPECT_FALSE(screen->isViewLoaded());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(screen->curWebView());
+    waitForPage(screen->curWebView());
+    EXPECT_EQ(targetsFor("/news/detail/vote.html").back(), "/news/detail/vote.html?&session=S-79");
 }
 
 TEST_F(NewsDetailTest, AnItemWithoutALinkLoadsItsClientViewFromTheOldHost) {

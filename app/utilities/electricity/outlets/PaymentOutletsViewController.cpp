@@ -139,6 +139,15 @@ void PaymentOutletsViewController::viewDidLoad() {
     beginLoadingFlickrData();
 }
 
+void PaymentOutletsViewController::viewDidUnload() {
+    ui::ViewController::viewDidUnload();
+    headBg_.reset();
+    showTitleLable_.reset();
+    hidenBtn_.reset();
+    backButton_.reset();
+    refreBtn_.reset();
+}
+
 void PaymentOutletsViewController::initNavigationView() {
     const double top = headerTop();
     auto self = sharedFromThis<PaymentOutletsViewController>();
@@ -216,6 +225,9 @@ OutletLoad PaymentOutletsViewController::synchronousLoadFlickrData(const OutletF
 }
 
 void PaymentOutletsViewController::loadEnded(OutletLoad load) {
+    // A load that ends while the view is unloaded shows nothing: loading the
+    // view again starts a load of its own.
+    if (!isViewLoaded()) return;
     switch (load.outcome) {
         case OutletLoad::Outcome::Outlets: didFinishLoadingFlickrDataWithResults(std::move(load.outlets)); return;
         case OutletLoad::Outcome::NoOutlets: requestError(kNoOutletsMessage); return;

@@ -94,6 +94,8 @@ public:
     static std::shared_ptr<ui::Button> makeRefreshButton(double top);
 
     void viewDidLoad() override;
+    // The header's controls are let go.
+    void viewDidUnload() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
     }

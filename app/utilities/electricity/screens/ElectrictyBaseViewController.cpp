@@ -164,9 +164,21 @@ void ElectrictyBaseViewController::viewDidDisappear(bool animated) {
     if (className() != kPageName) sdk::AppAnalytics::endLogPageView(className());
 }
 
+void ElectrictyBaseViewController::viewDidUnload() {
+    ui::ViewController::viewDidUnload();
+    slideView_.reset();
+    searchBtn_.reset();
+    tableView_.reset();
+    indicatorView_.reset();
+    errorMessageLabel_.reset();
+    headBg_.reset();
+    titleLabel_.reset();
+    backBtn_.reset();
+}
+
 void ElectrictyBaseViewController::searchBtnSelect() {
     if (!httpModelObject_) return;
-    indicatorView_->startAnimating();
+    if (indicatorView_) indicatorView_->startAnimating();
     std::weak_ptr<ElectrictyBaseViewController> weak = sharedFromThis<ElectrictyBaseViewController>();
     httpModelObject_->getDataWithParameters(
         params_,
@@ -177,16 +189,19 @@ void ElectrictyBaseViewController::searchBtnSelect() {
 }
 
 void ElectrictyBaseViewController::queryFinished(const HttpModelObject::Models& models) {
+    gridDateArray_ = models;
+    // An outcome that comes while the view is unloaded only keeps the rows.
+    if (!isViewLoaded()) return;
     indicatorView_->stopAnimating();
     tableView_->setHidden(false);
-    gridDateArray_ = models;
     reloadTableView();
 }
 
 void ElectrictyBaseViewController::queryFailed(const fnd::Error& error) {
+    gridDateArray_.clear();
+    if (!isViewLoaded()) return;
     indicatorView_->stopAnimating();
     tableView_->setHidden(true);
-    gridDateArray_.clear();
     reloadTableView();
     if (error.domain == HttpModelObject::kErrorDomain) {
         showMessage(refusalMessage(error.localizedDescription()));
@@ -203,7 +218,9 @@ void ElectrictyBaseViewController::showMessage(const std::string& message) {
     }
 }
 
-void ElectrictyBaseViewController::reloadTableView() { tableView_->reloadData(); }
+void ElectrictyBaseViewController::reloadTableView() {
+    if (tableView_) tableView_->reloadData();
+}
 
 void ElectrictyBaseViewController::showSlideView(bool shown) {
     auto table = tableView_;

@@ -71,6 +71,10 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // The layout's views (the picker's place, the search button, the table,
+    // the spinner, the error label and the title bar) are let go; the rows
+    // stay for the table the next load builds.
+    void viewDidUnload() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {
         return o == ui::InterfaceOrientation::Portrait;
     }

@@ -592,6 +592,34 @@ TEST_F(OutletsTest, BackLeavesTheGridChannelReportsStopAndCloses) {
     EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
+TEST_F(OutletsTest, AnUnloadedScreenLetsItsHeaderGoAndLoadingTheViewAgainLoadsAgain) {
+    auto screen = openOutlets(false);
+    ASSERT_TRUE(screen);
+    const auto oldTitle = screen->showTitleLable();
+    // Covered by another screen during its first load, the screen's view
+    // goes at a memory warning.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->showTitleLable());
+    EXPECT_FALSE(screen->hidenBtn());
+    EXPECT_FALSE(screen->refreBtn());
+    EXPECT_FALSE(screen->backButton());
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kOutletListPath).size() == 1; }));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(screen->isViewLoaded()) << "the load that ended meanwhile loads no view";
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(screen->showTitleLable());
+    EXPECT_NE(screen->showTitleLable(), oldTitle);
+    waitForLoads(*screen, 2);
+    EXPECT_EQ(screen->showTitleLable()->text(), "附近2000米 ▼");
+    EXPECT_TRUE(screen->hidenBtn()->isEnabled());
+    ASSERT_EQ(outletViews(*screen).size(), 1u);
+    EXPECT_EQ(outletViews(*screen)[0]->datas().size(), 5u);
+}
+
 TEST_F(OutletsTest, BackDuringALoadClosesTheScreenAndTheLateReplyIsDropped) {
     auto screen = openOutlets(false);
     ASSERT_TRUE(screen);

@@ -367,6 +367,42 @@ TEST_F(ElectricityScreensTest, AReplyAfterTheScreenHasGoneIsDropped) {
     ASSERT_TRUE(loop.settle());
 }
 
+TEST_F(ElectricityScreensTest, AnUnloadedScreenLetsItsLayoutViewsGoAndShowsTheRowsInANewTableWhenShown) {
+    backend::testing::ReplyGate gate;
+    server.handle("host.grid", "GET", "/Json?user_id=slow",
+                  gate.handler(backend::Reply{.contentType = "application/json",
+                                              .body = R"({"list":[{"time":"2015-01-01"}]})"}));
+    auto screen = QianfeiMingxiViewController::create();
+    screen->setUserNumber("slow");
+    navigation = ui::NavigationController::create(screen);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    ASSERT_TRUE(loop.settleLeaving(1));
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    const auto oldTable = screen->tableView();
+
+    // Covered by another screen with its query on the way, the screen's
+    // view goes at a memory warning.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->tableView());
+    EXPECT_FALSE(screen->indicatorView());
+    EXPECT_FALSE(screen->errorMessageLabel());
+    gate.open();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->gridDateArray().size(), 1u) << "the rows are kept";
+    EXPECT_FALSE(screen->isViewLoaded()) << "the reply loads no view";
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(screen->tableView());
+    EXPECT_NE(screen->tableView(), oldTable);
+    waitForQuery(*screen);
+    EXPECT_FALSE(screen->tableView()->isHidden());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 1);
+}
+
 TEST_F(ElectricityScreensTest, GoldenThePeriodPickerWithItsSliderOpenOverTheRows) {
     auto screen = PeriodQueryScreen::create();
     screen->setUserNumber("3302001234");

@@ -50,7 +50,7 @@ void UsageReportViewController::searchBtnSelect() {
 
 void UsageReportViewController::reloadTableView() {
     ElectrictyBaseViewController::reloadTableView();
-    if (!gridDateArray().empty()) showFooterPage();
+    if (tableView() && !gridDateArray().empty()) showFooterPage();
 }
 
 std::shared_ptr<web::WebView> UsageReportViewController::footerPage() const {

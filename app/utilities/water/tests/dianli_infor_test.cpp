@@ -121,6 +121,37 @@ TEST_F(DianliInforTest, ATapShowsItsPageAtOnceSlidesTheUnderlineAndASwipeBackHig
     EXPECT_EQ(askedChannels(), (std::vector<std::string>{"31", "32"})) << "a page with rows asks nothing again";
 }
 
+TEST_F(DianliInforTest, AViewLoadedAgainAsksForTheChannelsAgainAndLaysOutNewPagesFromTheFirst) {
+    auto screen = openScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->channelButton(12)));
+    finish();
+    const auto secondPage = screen->pageAt(1);
+    ASSERT_EQ(screen->newsListView(), secondPage);
+
+    // Covered by another screen, the screen's view goes at a memory warning.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->contentView());
+    EXPECT_FALSE(screen->channelListView());
+    EXPECT_TRUE(screen->pageViews().empty());
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    EXPECT_EQ(queriesFor("/Json").size(), 2u) << "the channels are asked for again";
+    ASSERT_EQ(screen->pageViews().size(), 3u);
+    EXPECT_EQ(screen->curChannelId(), 11);
+    EXPECT_EQ(titleColour(*screen, 11), ui::Color::rgb255(77, 188, 230));
+    EXPECT_EQ(screen->newsListView(), screen->pageAt(0));
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(screen->pageAt(i), secondPage) << i;
+        EXPECT_EQ(screen->pageAt(i)->frame().origin.x, 320.0 * static_cast<double>(i)) << i;
+    }
+    EXPECT_EQ(askedChannels(), (std::vector<std::string>{"31", "32", "31"})) << "the first page asks for its items";
+}
+
 TEST_F(DianliInforTest, SwipingSwitchesAmongTheFirstSixPagesOnlyAndTheBarFollows) {
     server.route("host.grid", "GET", "/Json", backend::Reply::json(newsChannels(8)));
     auto screen = openScreen();
