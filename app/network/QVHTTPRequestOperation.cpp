@@ -250,7 +250,7 @@ void QVHTTPRequestOperation::checkReply(const Success& success, const Failure& f
         deliverSuccess(std::move(reply));
         return;
     }
-    const std::int32_t code = envelope->get("errorCode").intValue();
+    const std::int64_t code = envelope->get("errorCode").integerValue();
     const base::Value* message = envelope->find("errorMsg");
     if (code == 0 && isSuccessMessage(message)) {
         deliverSuccess(std::move(reply));

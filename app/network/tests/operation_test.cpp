@@ -43,6 +43,8 @@ TEST_F(OperationTest, the_reply_check_sorts_replies_into_success_and_error_689) 
     server.route("host.new", "GET", "/test/code-text", backend::Reply::json(R"({"errorCode":"0","errorMsg":"获取成功"})"));
     server.route("host.new", "GET", "/test/code7", backend::Reply::json(R"({"errorCode":7,"errorMsg":""})"));
     server.route("host.new", "GET", "/test/message-only", backend::Reply::json(R"({"errorMsg":"x"})"));
+    // A code past 32 bits is still not 0 (a 32-bit read would wrap it to 0).
+    server.route("host.new", "GET", "/test/code-2-32", backend::Reply::json(R"({"errorCode":4294967296,"errorMsg":""})"));
     const ReplyCase cases[] = {
         {"code 0, empty message, status 500", "/test/edge/status500-success", true,
          R"({"errorCode":0,"errorMsg":"","data":{"ok":1}})", nullptr},
@@ -54,6 +56,7 @@ TEST_F(OperationTest, the_reply_check_sorts_replies_into_success_and_error_689) 
         {"code 0 with another message", "/test/other-message", false, nullptr, "未登录"},
         {"code 7 with an empty message", "/test/code7", false, nullptr, ""},
         {"code 1 with its message", "/test/error", false, nullptr, "参数错误"},
+        {"code 2^32 with an empty message", "/test/code-2-32", false, nullptr, ""},
         {"no errorCode", "/test/edge/without-code", true, R"({"result":{"ok":1}})", nullptr},
         {"no errorCode but a message", "/test/message-only", true, R"({"errorMsg":"x"})", nullptr},
         {"an array", "/test/edge/array", true, "[]", nullptr},
