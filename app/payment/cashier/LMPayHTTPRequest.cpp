@@ -12,10 +12,11 @@ std::string LMPayHTTPRequest::addressOf(const std::string& path) {
     return ServerSettings::value(ServerSettings::kPayHost) + path;
 }
 
-void LMPayHTTPRequest::getPaySourceList(const std::string& token, QVHTTPRequestEngine::Success success,
+void LMPayHTTPRequest::getPaySourceList(const std::optional<std::string>& token, QVHTTPRequestEngine::Success success,
                                         QVHTTPRequestEngine::Failure failure) {
-    const auto escaped = VekEncodingAdditon::URLEncodedString001(token);
-    base::Dictionary body{{"data", escaped.value_or(token)}, {"platform", kPlatform}};
+    if (!token) return;
+    const auto escaped = VekEncodingAdditon::URLEncodedString001(*token);
+    base::Dictionary body{{"data", escaped.value_or(*token)}, {"platform", kPlatform}};
     QVHTTPRequestEngine::getInstance()->POST(addressOf(kPaySourcesPath), body, std::move(success), std::move(failure));
 }
 

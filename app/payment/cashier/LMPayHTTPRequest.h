@@ -5,6 +5,7 @@
 // parameters and no sign; the callbacks arrive on the main queue after the
 // engine's reply check.
 
+#include <optional>
 #include <string>
 
 #include "app/network/QVHTTPRequestEngine.h"
@@ -17,8 +18,9 @@ public:
     static constexpr const char* kPlatform = "2";
 
     // The pay sources of an order: {"data": the token percent-escaped with
-    // the reserved characters as well, "platform": "2"}.
-    static void getPaySourceList(const std::string& token, QVHTTPRequestEngine::Success success,
+    // the reserved characters as well, "platform": "2"}. Without a token
+    // nothing is sent and neither callback runs.
+    static void getPaySourceList(const std::optional<std::string>& token, QVHTTPRequestEngine::Success success,
                                  QVHTTPRequestEngine::Failure failure);
     // Creates the payment of an order for a source: {"data": the authcode
     // text of {"pay_sn", "pay_source"} under the cashier token key}. A

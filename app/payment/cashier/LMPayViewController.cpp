@@ -82,7 +82,7 @@ void LMPayViewController::buildConfirmView() {
 }
 
 void LMPayViewController::readOrder() {
-    const auto object = decodeCashierObject(pay_sn_);
+    const auto object = pay_sn_ ? decodeCashierObject(*pay_sn_) : std::nullopt;
     order_ = LMPayOrder::createWithDictionary(object.value_or(base::Value()));
     if (object) {
         if (const auto* paySn = object->asDictionary()->find("pay_sn"); paySn && !paySn->isNull()) {

@@ -52,8 +52,9 @@ public:
     std::string className() const override { return "LMPayViewController"; }
 
     // The order token as the caller passed it; set before the screen loads.
-    const std::string& pay_sn() const { return pay_sn_; }
-    void setPay_sn(std::string token) { pay_sn_ = std::move(token); }
+    // None when the caller gave none: no pay-source request is sent then.
+    const std::optional<std::string>& pay_sn() const { return pay_sn_; }
+    void setPay_sn(std::optional<std::string> token) { pay_sn_ = std::move(token); }
     // The caller's result delegate, held until the cashier is freed, so a
     // delegate that nothing else keeps still hears the result. The cashier
     // is freed once it has been dismissed, which ends the hold; an object
@@ -129,7 +130,7 @@ private:
     void end(Ending ending);
     void notified(const fnd::Notification& note);
 
-    std::string pay_sn_;
+    std::optional<std::string> pay_sn_;
     std::shared_ptr<base::Object> delegate_;
     std::optional<LMPayOrder> order_;
     // The "pay_sn" of the decoded token; none when the token has none.

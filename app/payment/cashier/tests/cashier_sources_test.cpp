@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/kit/nav/ModalNavigation.h"
 #include "app/payment/cashier/CashierScreens.h"
 #include "app/payment/cashier/LMPaySourceTableViewCell.h"
 #include "app/util/TextURLConversions.h"
@@ -208,6 +209,31 @@ TEST_F(CashierSourcesTest, ATokenThatDoesNotDecodeShowsNothingAndIsSentAsGiven) 
     const auto bodies = bodiesFor(LMPayHTTPRequest::kPaySourcesPath);
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(*bodies[0].findString("data"), "not-a-token");
+}
+
+TEST_F(CashierSourcesTest, ACashierWithoutATokenAsksForNoSourcesAndLeavesOnlyTheBackButton) {
+    registerCashierScreens();
+    answerPaySources(banksReply(kAlipaySource));
+    // No "pay_sn" at all, and one that is no text, are both no token.
+    for (const base::Dictionary& properties : {base::Dictionary{}, base::Dictionary{{"pay_sn", std::int64_t{17}}}}) {
+        auto cashier = std::dynamic_pointer_cast<LMPayViewController>(
+            ScreenTable::makeScreen("LMPayViewController", properties));
+        ASSERT_TRUE(cashier);
+        EXPECT_FALSE(cashier->pay_sn());
+        auto payer = std::make_shared<RecordingPayDelegate>(presenter);
+        cashier->setDelegate(payer);
+        kit::presentInNavigation(cashier, presenter);
+        finishTransitions();
+        EXPECT_TRUE(bodiesFor(LMPayHTTPRequest::kPaySourcesPath).empty());
+        EXPECT_FALSE(shownAlert());
+        EXPECT_TRUE(cashier->paySourceArray().empty());
+        EXPECT_EQ(cashier->confirmView()->moneyLabel()->text(), "0");
+        EXPECT_FALSE(cashier->confirmView()->confirmBtn()->isEnabled());
+        ASSERT_TRUE(ui::TouchDriver::tap(*cashier->titleBarView()->backButton()));
+        finishTransitions();
+        EXPECT_EQ(payer->results, (std::vector<long>{3}));
+        EXPECT_FALSE(presenter->presentedViewController());
+    }
 }
 
 TEST_F(CashierSourcesTest, TheNotificationsEndAnOpenCashier) {
