@@ -17,6 +17,9 @@ void QVSubWayViewController::viewDidLoad() {
     view()->setBackgroundColor(transit::kScreenGrey);
     initNav();
     createTableV();
+    // A view loaded again (after a memory warning) starts from no lines, so
+    // the new reply does not add them a second time.
+    dataArry_.clear();
     getSubWayList();
 }
 

@@ -92,6 +92,9 @@ void NewSearchViewController::viewDidAppear(bool animated) {
 void NewSearchViewController::loadHistory() {
     firstBool_ = true;
     const char* objectKey = isRouteSeach_ ? "routeDic" : "stationDic";
+    // The rows are the history alone, also when the view loads again after a
+    // memory warning with rows still on show.
+    dataArray_.clear();
     // A store that cannot be opened shows no history.
     const auto entries = historyStore()->queryuserHistoryMessage();
     if (!entries) return;

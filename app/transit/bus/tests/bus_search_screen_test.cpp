@@ -85,6 +85,24 @@ TEST_F(BusSearchTest, AnEmptyFieldShowsTheModesHistoryOldestFirstUnderItsHeader)
     EXPECT_EQ(names(*stops), std::vector<std::string>{"鼓楼"});
 }
 
+TEST_F(BusSearchTest, AViewLoadedAgainShowsTheHistoryOnce) {
+    ASSERT_TRUE(RouteCollectDataCache().cacheDeptmentList(lineRecord("1003", "101路")));
+    ASSERT_TRUE(RouteCollectDataCache().cacheDeptmentList(lineRecord("1001", "1路")));
+    ScreenTable::registerMaker("NewRouteDetailViewController",
+                               [](const ScreenTable::Properties&) { return ui::ViewController::create(); });
+    auto screen = open(true);
+    screen->didSelectRowAtIndexPath(*screen->searchTableView(), ui::IndexPath::forRow(0, 0));
+    loop.advance(1);  // the push's slide ends
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popToViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(screen->firstBool());
+    EXPECT_EQ(names(*screen), (std::vector<std::string>{"101路", "1路"}));
+    EXPECT_EQ(screen->searchTableView()->numberOfRowsInSection(0), 2);
+}
+
 TEST_F(BusSearchTest, AnOpeningTextSearchesAtOnceWithoutHistory) {
     ASSERT_TRUE(RouteCollectDataCache().cacheDeptmentList(lineRecord("1003", "101路")));
     auto screen = open(true, "1路");

@@ -58,6 +58,19 @@ TEST_F(SubwayScreenTest, TheLinesAreListedOnceWithTheIconsOfTheirRows) {
     EXPECT_TRUE(render::snapshotScreen("transit_subway_list", goldenOptions()));
 }
 
+TEST_F(SubwayScreenTest, AListViewLoadedAgainAsksOnceMoreAndShowsEachLineOnce) {
+    auto list = openList();
+    list->didSelectRowAtIndexPath(*list->subWayT(), ui::IndexPath::forRow(0, 0));
+    loop.advance(1);  // the push's slide ends
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(list->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(requestsFor(kMetroPath).size(), 2u);
+    EXPECT_EQ(list->subWayT()->numberOfRowsInSection(0), 5);
+}
+
 TEST_F(SubwayScreenTest, ARefusalOrAReplyWithoutTheLineListLeavesTheListEmpty) {
     const std::vector<std::string> replies = {
         R"({"errorCode":1,"errorMsg":"查询失败","data":{"dataList":[{"linename":"1号线"}]}})",
