@@ -301,8 +301,9 @@ void WeiBoQuanViewController::refurbishButton(WeiBoQuanWebViewController& page) 
 // ---- the type menu ----
 
 void WeiBoQuanViewController::buildTypeMenu() {
-    const ui::Size screen = view()->frame().size;
-    weiBoTypeView_ = ui::Control::create(ui::Rect(0, 34, screen.width, screen.height - 64));
+    // Sized from the screen, not the view: before system 7 the view is the
+    // status bar's height shorter than the screen.
+    weiBoTypeView_ = ui::Control::create(ui::Rect(0, 34, kit::screenWidth(), kit::screenHeight() - 64));
     weiBoTypeView_->setName("typeMenu");
     std::weak_ptr<WeiBoQuanViewController> weak = sharedFromThis<WeiBoQuanViewController>();
     weiBoTypeView_->addAction("weiBoTypeButton", [weak](ui::Control&, const ui::Event*) {

@@ -3,6 +3,7 @@
 #include "app/video/VideoNews.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/PropertyList.h"
 
 namespace {
 
@@ -28,4 +29,56 @@ TEST(VideoRecordsTest, VideoNewsArchivesEveryFieldButTheModifiedDate) {
     EXPECT_EQ(decoded->relationVedio, video->relationVedio);
     EXPECT_EQ(decoded->modifiedDate, std::nullopt);
     EXPECT_FALSE(decoded->flowCoverIsVideo());
+}
+
+TEST(VideoRecordsTest, EveryFieldButTheModifiedDateIsStoredUnderItsOwnNameInOrder) {
+    // Each text field carries its own key as its value, so a field written
+    // or read under another key, or left out, shows up by name.
+    const std::vector<std::pair<const char*, std::optional<std::string> VideoNews::*>> texts = {
+        {"newsId", &VideoNews::newsId}, {"title", &VideoNews::title}, {"summary", &VideoNews::summary},
+        {"content", &VideoNews::content}, {"videoIphoneURL", &VideoNews::videoIphoneURL},
+        {"imageIphoneHorizontal", &VideoNews::imageIphoneHorizontal},
+        {"imageIphoneVertical", &VideoNews::imageIphoneVertical}, {"ImageRecIphone", &VideoNews::ImageRecIphone},
+        {"VedioDetailImage", &VideoNews::VedioDetailImage}, {"shareurl", &VideoNews::shareurl},
+        {"src", &VideoNews::src}, {"vedioTimeSP", &VideoNews::vedioTimeSP}, {"source", &VideoNews::source},
+        {"author", &VideoNews::author}, {"date", &VideoNews::date}, {"commentnum", &VideoNews::commentnum},
+        {"channelId", &VideoNews::channelId}, {"userID", &VideoNews::userID}, {"link", &VideoNews::link},
+        {"modifiedDate", &VideoNews::modifiedDate},
+    };
+    auto video = VideoNews::create();
+    for (const auto& [key, member] : texts) (*video).*member = key;
+    video->relationVedio = parsed(R"([{"title":"t","play_url_iphone":"p"}])");
+
+    auto data = fnd::KeyedArchiver::archivedDataWithRootObject(base::Value(std::static_pointer_cast<base::Object>(video)));
+    ASSERT_TRUE(data);
+
+    // The favourite store's files hold these keys, in this order.
+    auto archive = fnd::PropertyListSerialization::propertyListWithData(*data);
+    ASSERT_TRUE(archive);
+    const base::Value* top = archive->asDictionary()->find("$top");
+    ASSERT_TRUE(top && top->asDictionary());
+    const base::Dictionary* fields = top->asDictionary()->findDictionary("$fields");
+    ASSERT_TRUE(fields);
+    std::vector<std::string> stored;
+    for (const auto& entry : *fields) stored.push_back(entry.key);
+    const std::vector<std::string> expected = {
+        "newsId", "title", "summary", "content", "videoIphoneURL", "imageIphoneHorizontal", "imageIphoneVertical",
+        "ImageRecIphone", "VedioDetailImage", "shareurl", "src", "vedioTimeSP", "source", "author", "relationVedio",
+        "date", "commentnum", "channelId", "userID", "link"};
+    EXPECT_EQ(stored, expected);
+
+    auto back = fnd::KeyedUnarchiver::unarchiveObjectWithData(*data);
+    ASSERT_TRUE(back);
+    auto decoded = back->asObject<VideoNews>();
+    ASSERT_TRUE(decoded);
+    for (const auto& [key, member] : texts) {
+        if (std::string_view(key) == "modifiedDate") continue;
+        EXPECT_EQ((*decoded).*member, key) << key;
+    }
+    EXPECT_EQ(decoded->modifiedDate, std::nullopt);
+    EXPECT_EQ(decoded->relationVedio, video->relationVedio);
+
+    EXPECT_EQ(decoded->flowCoverSummary(), "title");
+    EXPECT_EQ(decoded->flowCoverVideoURL(), "videoIphoneURL");
+    EXPECT_EQ(decoded->flowCoverCoverImageURLString(), "ImageRecIphone");
 }

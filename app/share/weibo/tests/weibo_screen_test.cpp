@@ -145,6 +145,24 @@ TEST_F(Circle, a_type_chosen_while_a_page_loads_changes_nothing) {
     EXPECT_EQ(queriesFor("/weibo/pageWeiboList").size(), 2u);  // the start and the refresh only
 }
 
+TEST_F(Circle, the_type_menu_covers_the_screen_below_the_title_bar_before_system_7_too) {
+    // Before system 7 the circle's view is the status bar's height shorter
+    // than the screen; the menu still takes the screen's size.
+    for (const char* version : {"7.0", "6.1"}) {
+        SCOPED_TRACE(version);
+        auto profile = ui::DeviceProfile::iPhone4Inch();
+        profile.systemVersion = version;
+        useDevice(profile);
+        openCircle();
+        screen->weiBoTypeButton(*screen->mainWebViewController());
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(screen->weiBoTypeView()->frame(), ui::Rect(0, 34, 320, 568 - 64));
+        EXPECT_EQ(screen->weiBoTypeTableView()->frame(), ui::Rect(104, 11, 111, 136));
+        screen->homeButton(*screen->mainWebViewController());
+        ASSERT_TRUE(loop.settle());
+    }
+}
+
 TEST_F(Circle, post_and_presenter_pages_slide_in_and_back_in_order) {
     openCircle();
     auto& main = *screen->mainWebViewController();
