@@ -241,6 +241,8 @@ bool NorvektSearchVC::textFieldShouldReturn(ui::TextField&) {
     return true;
 }
 
+bool NorvektSearchVC::shouldChangeCharactersInRange(ui::TextField&, base::Range, const std::string&) { return true; }
+
 // ---- the tables ----
 
 long NorvektSearchVC::numberOfSectionsInTableView(ui::TableView&) {

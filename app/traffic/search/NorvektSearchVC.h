@@ -71,6 +71,9 @@ public:
     void textFieldDidBeginEditing(ui::TextField& field) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
+    // Every change is taken: a street's name has no length limit here.
+    bool shouldChangeCharactersInRange(ui::TextField& field, base::Range range,
+                                       const std::string& replacement) override;
 
     // Both tables.
     long numberOfSectionsInTableView(ui::TableView& table) override;

@@ -283,6 +283,8 @@ void TrafficSendViewController::textViewOpration(unsigned long tag, const std::s
 
 void TrafficSendViewController::sure_EditorTextViewWithInfor(const std::string& text) {
     takeText(text);
+    // Like every answer of the bar: a kept text can go again from the button.
+    changeUploadButtonSelected();
     ui::endEditing(*view(), ui::Force::Yes);
     showProgress();
     sendTrafficContentData();

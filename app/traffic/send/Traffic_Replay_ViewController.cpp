@@ -57,6 +57,7 @@ bool Traffic_Replay_ViewController::stringContainsEmoji(const std::string& text)
 
 void Traffic_Replay_ViewController::sure_EditorTextViewWithInfor(const std::string& text) {
     takeText(text);
+    changeUploadButtonSelected();
     if (stringContainsEmoji(text)) {
         sdk::Toast::show(kEmojiToast);
         return;

@@ -79,6 +79,8 @@ TEST_F(TrafficReplyTest, AnEmojiFromTheBarIsRefusedAndTheTextKept) {
     EXPECT_TRUE(comments().empty());
     EXPECT_EQ(screen->input_textView()->public_textView()->text(), "赞👍");
     EXPECT_EQ(screen->contentText()->text(), "赞👍");
+    // The upload button takes the field's text as it is.
+    EXPECT_TRUE(screen->uploadButton()->isSelected());
     EXPECT_TRUE(posted.empty());
 }
 

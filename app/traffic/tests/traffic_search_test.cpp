@@ -157,6 +157,26 @@ TEST_F(TrafficSearchTest, SearchAnswersFillTheResultTableOrSayNothing) {
     }
 }
 
+TEST_F(TrafficSearchTest, TheSearchKeySendsTheWholeTypedNameAndClosesTheKeyboard) {
+    auto screen = openSearch();
+    settleTransitions();
+    ASSERT_TRUE(ui::TextInputDriver::focus(screen->searchField()));
+    EXPECT_FALSE(screen->confirmButton()->isHidden());
+    EXPECT_TRUE(screen->backButton()->isHidden());
+    // No length limit: every character typed stays in the field.
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "环城北路";
+    ui::TextInputDriver::type(name);
+    EXPECT_EQ(screen->searchField()->text(), name);
+    ui::TextInputDriver::pressReturn();
+    settleWithPictures();
+    ASSERT_EQ(bodiesFor(kSearchPath).size(), 1u);
+    EXPECT_EQ(bodiesFor(kSearchPath).back().get("street_name").description(), name);
+    EXPECT_FALSE(screen->searchField()->isFirstResponder());
+    EXPECT_TRUE(screen->confirmButton()->isHidden());
+    EXPECT_FALSE(screen->backButton()->isHidden());
+}
+
 TEST_F(TrafficSearchTest, ARowOpensItsStreetWithTheFavouritesAndTheListsAreNotReloadedAfterASearch) {
     signIn("5001");
     auto screen = openSearch();

@@ -152,6 +152,7 @@ TEST_F(TrafficReportSendTest, ATextReportToastsAndClosesAtOnceAndOneWithoutAnAns
     EXPECT_FALSE(screen->publicProgress()->isShowing()) << "the HUD never stays up";
     EXPECT_TRUE(isPresented(screen));
     EXPECT_EQ(screen->contentText()->text(), "施工占道");
+    EXPECT_TRUE(screen->uploadButton()->isSelected()) << "the kept text can go again from the upload button";
 
     acceptSubmissions();
     sendFromBar(*screen, "");
