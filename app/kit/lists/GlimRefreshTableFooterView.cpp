@@ -62,9 +62,9 @@ void GlimRefreshTableFooterView::buildPlain() {
     const double w = bounds().size.width;
     activityIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     activityIndicator_->setFrame({w * 0.5, 10, 30, 30});
+    activityIndicator_->setBackgroundColor(ui::Color::clearColor());
     activityIndicator_->setHidesWhenStopped(false);
     activityIndicator_->stopAnimating();
-    setBackgroundColor(ui::Color::clearColor());
     addSubview(activityIndicator_);
 }
 

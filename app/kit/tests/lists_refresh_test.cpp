@@ -352,6 +352,8 @@ TEST_F(FooterTest, the_plain_footer_runs_its_indicator_only_while_loading) {
     auto footer = makeFooter(list, false);
     ASSERT_TRUE(footer->activityIndicator());
     EXPECT_EQ(footer->activityIndicator()->frame(), ui::Rect(160, 10, 30, 30));
+    EXPECT_EQ(footer->activityIndicator()->backgroundColor(), ui::Color::clearColor());
+    EXPECT_EQ(footer->backgroundColor(), std::nullopt) << "the plain footer paints no background of its own";
     EXPECT_EQ(footer->state(), glim_state::kPulling) << "untouched until the first state change";
     EXPECT_FALSE(footer->activityIndicator()->isHidden());
 
