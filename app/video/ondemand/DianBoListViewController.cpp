@@ -313,16 +313,17 @@ void DianBoListViewController::playVideo(const base::Value& record) {
     if (tracking_->gsPlay()) tracking_->beginLoading();
 
     auto player = MPMoviePlayerNewViewController::initWithContentURL(net::URL::withString(address));
+    player->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
+    // The live flag before the view loads: the touch layer takes its copy then.
+    player->setLiveBool(false);
     player->setGsPlay(tracking_->gsPlay());
+    player->setModel(currentModel_);
     std::weak_ptr<DianBoListViewController> weak = sharedFromThis<DianBoListViewController>();
     player->setRefershData(base::guard(weak, [](DianBoListViewController& screen) {
         screen.publicProgress_->show(ui::Animated::Yes);
         screen.reloadFirstPage();
     }));
-    player->moviePlayer()->setControlStyle(media::MovieControlStyle::Fullscreen);
-    player->setModel(currentModel_);
     player->view()->setTransform(ui::AffineTransform::makeRotation(M_PI / 2));
-    player->setLiveBool(false);
     presentViewController(player, ui::Animated::Yes);
 }
 

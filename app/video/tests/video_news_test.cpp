@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/kit/frame/RaskLoadingView.h"
@@ -396,6 +397,33 @@ TEST_F(VideoNewsTest, TheDetailShowsThePlayAddressFieldsRelatedVideosAndBody) {
     EXPECT_EQ(sdk::Toast::lastText(), "该视频已删除") << "a number is no address";
 }
 
+TEST_F(VideoNewsTest, TheDetailAreaEndsAtTheBottomBarWhichEndsAtTheViewsBottom) {
+    struct Case {
+        ui::DeviceProfile profile;
+        double viewHeight, scrollTop;
+    };
+    const Case cases[] = {
+        {ui::DeviceProfile::iPhone4Inch(), 568, 221},
+        {ui::DeviceProfile::iPhone35Inch(), 480, 221},
+        // Before system 7 the view lies below the status bar and the bars
+        // are not moved down.
+        {ui::DeviceProfile::iPhone35Inch().withSystemVersion("6.1"), 460, 201},
+        {ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"), 548, 201},
+    };
+    for (const Case& c : cases) {
+        ui::ScopedDeviceProfile profile(c.profile);
+        auto detail = VideoNewsDetailViewController::create();
+        const auto view = detail->view();
+        SCOPED_TRACE(c.viewHeight);
+        EXPECT_EQ(view->bounds(), ui::Rect(0, 0, 320, c.viewHeight));
+        auto scroll = ui::query::find<ui::View>(view, "detailScrollView");
+        auto bottom = ui::query::find<ui::View>(view, "bottomView");
+        ASSERT_TRUE(scroll && bottom);
+        EXPECT_EQ(scroll->frame(), ui::Rect(0, c.scrollTop, 320, c.viewHeight - c.scrollTop - 46));
+        EXPECT_EQ(bottom->frame(), ui::Rect(0, c.viewHeight - 46, 320, 46));
+    }
+}
+
 TEST_F(VideoNewsTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheDetailAgainWhenItLoads) {
     auto detail = openDetail();
     const auto oldTitle = detail->titleLabel();
@@ -674,6 +702,36 @@ protected:
         return titles;
     }
 };
+
+TEST_F(VideoNewsSearchTest, FromSystem7TheViewStartsUnderTheStatusBarAndTheBarsKeepTheirPlaceOnScreen) {
+    struct Case {
+        ui::DeviceProfile profile;
+        double boundsTop, barTop, barHeight, visibleBottom;
+    };
+    const Case cases[] = {
+        {ui::DeviceProfile::iPhone4Inch(), -20, -20, 64, 548},
+        {ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"), 0, 0, 44, 548},
+    };
+    for (const Case& c : cases) {
+        ui::ScopedDeviceProfile profile(c.profile);
+        SCOPED_TRACE(c.boundsTop);
+        auto search = VideoNewsSearchViewController::create();
+        const auto view = search->view();
+        EXPECT_EQ(view->bounds().origin, ui::Point(0, c.boundsTop));
+        auto bar = ui::query::find<ui::View>(view, "navBarImage");
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->frame(), ui::Rect(0, c.barTop, 320, c.barHeight));
+        EXPECT_EQ(ui::query::find<ui::View>(view, "backButton")->frame(), ui::Rect(0, 0, 50, 44));
+        EXPECT_EQ(ui::query::find<ui::View>(view, "searchButton")->frame(), ui::Rect(270, 0, 50, 44));
+        const auto& subviews = view->subviews();
+        EXPECT_GT(std::find(subviews.begin(), subviews.end(), search->contentTextField()) - subviews.begin(),
+                  std::find(subviews.begin(), subviews.end(), bar) - subviews.begin())
+            << "the keyword field lies over the title bar";
+        EXPECT_EQ(search->channelView()->frame(), ui::Rect(0, 44, 320, 38));
+        EXPECT_EQ(search->videoNewsView()->frame(), ui::Rect(0, 82, 320, c.visibleBottom - 82))
+            << "the results area ends at the view's bottom";
+    }
+}
 
 TEST_F(VideoNewsSearchTest, AnEmptyKeywordIsRefusedWithAnAlert) {
     auto search = openSearch();

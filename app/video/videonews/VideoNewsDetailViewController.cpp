@@ -82,6 +82,10 @@ std::string VideoNewsDetailViewController::unescapedBody(const std::string& cont
 void VideoNewsDetailViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     ios7Hight_ = kit::statusBarOffset();
+    if (kit::statusBarOverlaps()) {
+        const ui::Size size = view()->frame().size;
+        view()->setBounds(ui::Rect(0, 0, size.width, size.height));
+    }
     view()->setBackgroundColor(ui::Color::grey255(248));
     buildTitleBar();
     buildHeader();
@@ -151,8 +155,10 @@ void VideoNewsDetailViewController::buildHeader() {
 void VideoNewsDetailViewController::buildDetailArea() {
     const double width = kit::screenWidth();
     const double top = ios7Hight_ + kit::kBarHeight + kHeaderHeight;
+    // It ends at the bottom bar, whose top lies 46 points above the view's
+    // bottom (the whole screen from system 7, below the status bar before).
     detailScrollView_ =
-        ui::ScrollView::create(ui::Rect(0, top, width, kit::screenHeight() - top - kBottomBarHeight));
+        ui::ScrollView::create(ui::Rect(0, top, width, view()->bounds().size.height - top - kBottomBarHeight));
     detailScrollView_->setName("detailScrollView");
     view()->addSubview(detailScrollView_);
     relationVedioView_ = ui::View::create(ui::Rect(0, 0, width, 0));
@@ -184,7 +190,8 @@ std::shared_ptr<ui::Button> VideoNewsDetailViewController::barButton(const char*
 void VideoNewsDetailViewController::buildBottomBar() {
     const double width = kit::screenWidth();
     const auto self = sharedFromThis<VideoNewsDetailViewController>();
-    bottomView_ = ui::View::create(ui::Rect(0, kit::screenHeight() - kBottomBarHeight, width, kBottomBarHeight));
+    bottomView_ = ui::View::create(
+        ui::Rect(0, view()->bounds().size.height - kBottomBarHeight, width, kBottomBarHeight));
     bottomView_->setName("bottomView");
     bottomView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(bottomView_);

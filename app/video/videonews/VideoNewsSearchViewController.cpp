@@ -44,15 +44,21 @@ void VideoNewsSearchViewController::setChannelList(const std::vector<std::shared
 void VideoNewsSearchViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     view()->setBackgroundColor(ui::Color::grey255(248));
+    if (kit::statusBarOverlaps()) {
+        // From system 7 the view runs under the status bar: its bounds start
+        // 20 points higher, so everything below lies where it did before.
+        const ui::Size size = view()->bounds().size;
+        view()->setBounds(ui::Rect(0, -kit::statusBarOffset(), size.width, size.height));
+    }
     const double width = kit::screenWidth();
-    const double top = kit::statusBarOffset() + kit::kBarHeight;
+    const double top = kit::kBarHeight;
     channelView_ = ui::ScrollView::create(ui::Rect(0, top, width, kChannelBarHeight));
     channelView_->setName("channelView");
     channelView_->setBackgroundColor(ui::Color::whiteColor());
     channelView_->setShowsHorizontalScrollIndicator(false);
     view()->addSubview(channelView_);
     const double areaTop = top + kChannelBarHeight;
-    videoNewsView_ = ui::View::create(ui::Rect(0, areaTop, width, kit::screenHeight() - areaTop));
+    videoNewsView_ = ui::View::create(ui::Rect(0, areaTop, width, view()->bounds().maxY() - areaTop));
     videoNewsView_->setName("videoNewsView");
     videoNewsView_->setHidden(true);
     view()->addSubview(videoNewsView_);
@@ -99,9 +105,11 @@ void VideoNewsSearchViewController::viewDidUnload() {
 
 void VideoNewsSearchViewController::initNavigationView() {
     const double width = kit::screenWidth();
-    const double top = kit::statusBarOffset();
+    const double statusBar = kit::statusBarOffset();
+    const double top = 0;
     const auto self = sharedFromThis<VideoNewsSearchViewController>();
-    auto bar = ui::ImageView::create(ui::Rect(0, 0, width, top + kit::kBarHeight));
+    // The picture reaches up under the status bar from system 7.
+    auto bar = ui::ImageView::create(ui::Rect(0, -statusBar, width, statusBar + kit::kBarHeight));
     bar->setName("navBarImage");
     bar->setImage(ui::Image::imageNamed("Public-NarBar-Image.png"));
     view()->addSubview(bar);
@@ -128,6 +136,7 @@ void VideoNewsSearchViewController::initNavigationView() {
     contentTextField_->setPlaceholder("请输入视频标题");
     contentTextField_->setDelegate(self);
     view()->addSubview(contentTextField_);
+    view()->bringSubviewToFront(contentTextField_);
 }
 
 void VideoNewsSearchViewController::buildEmptyResultView() {
