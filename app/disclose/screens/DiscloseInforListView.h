@@ -4,7 +4,7 @@
 // loaded page by page from the server, with pull-to-refresh above and a
 // load-more row at the end while the list has not ended. A tap on a card
 // records the event and pushes the tip-off's detail on the main screen's
-// navigation stack (through the kit's screen table).
+// navigation stack.
 //
 // A page that fails puts the page counter and the load-more row back, so
 // the next try asks for the same page. Load-more fires once the list is

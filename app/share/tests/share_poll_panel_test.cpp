@@ -13,6 +13,8 @@
 #include "backend/Server.h"
 #include "platform/base/Json.h"
 #include "platform/net/HostMap.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Timer.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -149,6 +151,18 @@ TEST_F(PollPanelTest, ResultsOfAVotedOrEndedPollEndOnTheirPercentages) {
         runElevenTicks();
         EXPECT_EQ(percentages(), c.shown);
     }
+}
+
+TEST_F(PollPanelTest, ThePanelGoingAwayStopsItsRunningRows) {
+    auto record = openPollFixture(R"({"id":"1","name":"a","num":2},{"id":"2","name":"b","num":1})");
+    record.asDictionary()->set("state", base::Value(2));
+    panel->setVoteidDic(record);
+    loop.advance(VoteidShowResultView::kTickInterval);
+    const std::weak_ptr<rt::Timer> firstRow = panel->timer01();
+    ASSERT_TRUE(firstRow.lock() && firstRow.lock()->isValid());
+    panel.reset();
+    EXPECT_FALSE(firstRow.lock() && firstRow.lock()->isValid());
+    EXPECT_EQ(rt::RunLoop::main().nextTimerDate(rt::kDefaultMode), std::nullopt);
 }
 
 TEST_F(PollPanelTest, ARefusedOrUnansweredVoteKeepsTheOptionsAndCachesNothing) {

@@ -64,6 +64,8 @@ std::shared_ptr<VoteidShowResultView> VoteidShowResultView::create(const ui::Rec
     return adopt(new VoteidShowResultView(frame));
 }
 
+VoteidShowResultView::~VoteidShowResultView() { stopRowTimers(); }
+
 void VoteidShowResultView::didCreate() {
     ui::View::didCreate();
     initSubViews();

@@ -38,6 +38,9 @@ public:
     static constexpr const char* kVoteFailedMessage = "投票失败,请您重新投票";
 
     static std::shared_ptr<VoteidShowResultView> create(const ui::Rect& frame);
+    // The rows' timers stop with the panel: a tick aimed at a panel that has
+    // gone is dropped, so a repeating timer would otherwise never stop.
+    ~VoteidShowResultView() override;
     std::string className() const override { return "VoteidShowResultView"; }
 
     void setVoteidShowResultDelegate(std::weak_ptr<VoteidShowResultViewDelegate> delegate) {
