@@ -55,9 +55,10 @@ void LiveDetailCustomCell::didCreate() {
         label->setBackgroundColor(ui::Color::clearColor());
         content->addSubview(label);
     }
-    playButton_ = ui::Button::create(ui::Rect(width - 100, 9, 90, 30));
+    playButton_ = ui::Button::create();
     playButton_->setName("play");
     playButton_->setUserInteractionEnabled(false);  // the guide table takes the row taps
+    showOnAirButton();
     content->addSubview(playButton_);
     lineLabel_ = ui::View::create(ui::Rect(6, 47.5, width - 12, 0.5));
     lineLabel_->setBackgroundColor(kGuideGrey);
@@ -73,6 +74,17 @@ void LiveDetailCustomCell::didCreate() {
 
 void LiveDetailCustomCell::stopNotification() { changePlayButtonSelect(false); }
 
+// The play button of a programme on air, which is also how a new cell's
+// button starts out.
+void LiveDetailCustomCell::showOnAirButton() {
+    playButton_->setFrame(ui::Rect(kit::screenWidth() - 100, 9, 90, 30));
+    playButton_->setBackgroundColor(kOnAirBlue);
+    playButton_->setTitle(std::string(kOnAirTitle), ui::ControlState::Normal);
+    playButton_->setTitle(std::string(kOnAirSelectedTitle), ui::ControlState::Selected);
+    playButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
+    playButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+}
+
 void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, long,
                                                    const std::optional<std::string>&) {
     const double now = rt::now().timeIntervalSince1970();
@@ -85,14 +97,9 @@ void LiveDetailCustomCell::bulidCellContentWsModel(const base::Value& entry, lon
     if (timing_ == Timing::OnAir) {
         titleLabel_->setFrame(ui::Rect(80, 4, width - 180, 40));
         playButton_->setHidden(false);
-        playButton_->setFrame(ui::Rect(width - 100, 9, 90, 30));
-        playButton_->setBackgroundColor(kOnAirBlue);
         playButton_->setImage(nullptr, ui::ControlState::Normal);
         playButton_->setImage(nullptr, ui::ControlState::Selected);
-        playButton_->setTitle(std::string(kOnAirTitle), ui::ControlState::Normal);
-        playButton_->setTitle(std::string(kOnAirSelectedTitle), ui::ControlState::Selected);
-        playButton_->titleLabel()->setFont(ui::Font::systemFontOfSize(15));
-        playButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+        showOnAirButton();
         timeLabel_->setTextColor(kOnAirBlue);
         titleLabel_->setTextColor(kOnAirBlue);
         lineLabel_->setBackgroundColor(kOnAirBlue);

@@ -58,6 +58,7 @@ protected:
 
 private:
     void stopNotification();
+    void showOnAirButton();
 
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -228,7 +228,7 @@ std::shared_ptr<LiveDetailCustomCell> PZLiveDetailViewController::todaysOnAirCel
 }
 
 PlayTracking::LiveChannel PZLiveDetailViewController::liveRecord() const {
-    PlayTracking::LiveChannel record{channelModel_->liveID.value_or(""), channelModel_->title.value_or(""), playURL_,
+    PlayTracking::LiveChannel record{channelModel_->liveID.value_or(""), channelModel_->title, playURL_,
                                      std::nullopt};
     // The row being played, by the programme name its cell shows; none while
     // the live stream (or nothing) plays.

@@ -86,6 +86,11 @@ public:
     const std::shared_ptr<QVInfoViewContainer>& pager() const { return pager_; }
     const std::shared_ptr<ui::Button>& playButton() const { return playBtn_; }
     const std::shared_ptr<ui::Button>& commentNumButton() const { return commentNumButton_; }
+    // The 49-point bottom bar with the comment entry and the share button.
+    const std::shared_ptr<ui::View>& detailBottomView() const { return detailBottomView_; }
+    // 20 when the screen runs under the status bar, else 0 (set as the view
+    // loads): how far the title-bar button sits lower.
+    double ios7Hight() const { return ios7Hight_; }
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
     void setCommentView(std::shared_ptr<QVCommentView> view) { commentView_ = std::move(view); }
     const std::shared_ptr<JHPlayerView>& audioPlayer() const { return audioPlayer_; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/account/signin/NewLoginViewController.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/banners/QVInfoViewContainer.h"
 #include "app/video/live/LiveStreamAddress.h"
 #include "app/video/live/PZLiveDetailViewController.h"
@@ -115,6 +116,13 @@ TEST_F(LiveDetailTest, guide_rows_show_on_air_past_and_upcoming_and_read_black_o
         EXPECT_EQ(!cell->playButton()->isHidden(), c.buttonShown) << c.start << " to " << c.end;
         EXPECT_EQ(cell->titleLabel()->textColor(), c.labels) << c.start << " to " << c.end;
     }
+
+    // A new cell's button starts with the on-air look.
+    const auto fresh = LiveDetailCustomCell::create()->playButton();
+    EXPECT_EQ(fresh->frame(), ui::Rect(kit::screenWidth() - 100, 9, 90, 30));
+    EXPECT_EQ(fresh->backgroundColor(), blue);
+    EXPECT_EQ(fresh->titleForState(ui::ControlState::Normal), "直播中");
+    EXPECT_EQ(fresh->titleForState(ui::ControlState::Selected), "暂停播放");
 
     // A row built on air and unselected after its end reads as past.
     auto cell = LiveDetailCustomCell::create();
@@ -359,6 +367,20 @@ TEST_F(LiveDetailTest, a_past_television_programme_plays_its_hour_and_the_slider
     EXPECT_TRUE(ui::AlertDriver::visible().empty());
 }
 
+TEST_F(LiveDetailTest, a_television_channel_pauses_and_hides_a_radio_left_playing_on_an_earlier_screen) {
+    auto radio = open(kRadio, true, "fm00001");
+    const auto strip = radio->audioPlayer();
+    tapGuideRow(*radio, 2);
+    ASSERT_TRUE(loop.runUntil([&] { return strip->playStatus() == JHPlayStatus::Playing; }));
+    radio.reset();
+
+    auto television = open(kTelevision, false, "tv00001");
+    EXPECT_EQ(television->audioPlayer(), strip) << "the one shared strip";
+    EXPECT_TRUE(strip->isHidden());
+    EXPECT_EQ(strip->playStatus(), JHPlayStatus::Paused);
+    EXPECT_FALSE(strip->living());
+}
+
 TEST_F(LiveDetailTest, a_past_radio_programme_that_cannot_play_puts_its_row_back_to_play) {
     backend::TimeShift::install(server);
     const auto name = live_address::timeShiftName(static_cast<std::int64_t>(guideTime("2026-03-05 09:00:00")),
@@ -409,13 +431,25 @@ TEST_F(LiveDetailTest, a_comment_needs_a_signed_in_user_then_is_sent_and_counted
     screen->dismissViewControllerAnimated(ui::Animated::No);
     settleAndAnimate();
 
+    // No comments yet: the empty-comment picture, with no text.
+    const auto& count = screen->commentNumButton();
+    const double width = kit::screenWidth();
+    EXPECT_EQ(count->titleForState(ui::ControlState::Normal).value_or(""), "");
+    EXPECT_EQ(count->backgroundImageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Live_commentNull_Image.png"));
+    EXPECT_EQ(count->frame(), ui::Rect(width - 50, screen->ios7Hight(), 50, 44));
+
     VideoScreenTest::signIn("123");
     screen->uploadcommentsNumberData("好看");
     settleWithPictures();
     const auto sent = requestsFor("/news/main/comment");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sdk::Toast::lastText(), PZLiveDetailViewController::kSentToast);
-    EXPECT_EQ(screen->commentNumButton()->titleForState(ui::ControlState::Normal), "1 评论");
+    EXPECT_EQ(count->titleForState(ui::ControlState::Normal), "1 评论");
+    EXPECT_EQ(count->backgroundImageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Live_Comment_BackImage.png"));
+    EXPECT_EQ(count->frame().origin.y, screen->ios7Hight() + 10);
+    EXPECT_EQ(count->frame().maxX(), width - 5);
 
     screen->shareButtonPressed(*screen->playButton());
     EXPECT_EQ(QVShareCenter::getInstance()->shareType(), PZLiveDetailViewController::kShareType);

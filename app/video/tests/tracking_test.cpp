@@ -106,6 +106,19 @@ TEST_F(TrackingTest, RecordsOfTelevisionRadioAndOnDemandPlays) {
     EXPECT_EQ(vod.videoUrl, "http://hls.bcs.test/ads/start.mp4") << "the start advert plays first";
     EXPECT_EQ(vod.cdn, "chinacache");
     EXPECT_EQ(tracking.initInfo(vodRow, "点播精选", std::string()).videoUrl, "http://hls.bcs.test/vod/master.m3u8");
+
+    // What a row or channel lacks stays empty in the record; the web channel
+    // renders a missing name as its format does.
+    const auto bare = tracking.initInfo(row(R"({"contentID":null})"), "点播精选", std::nullopt);
+    EXPECT_EQ(bare.videoID, "");
+    EXPECT_EQ(bare.videoName, "");
+    EXPECT_EQ(bare.videoOriginalName, "");
+    EXPECT_EQ(bare.videoUrl, "");
+    EXPECT_EQ(bare.videoWebChannel, "点播~点播精选~(null)");
+    const auto untitled = tracking.initAudioInfo(PlayTracking::LiveChannel{"fm00001", std::nullopt, "u", {}});
+    EXPECT_EQ(untitled.videoName, "");
+    EXPECT_EQ(untitled.videoTVChannel, "");
+    EXPECT_EQ(untitled.videoWebChannel, "广播~(null)~(null)");
     EXPECT_FALSE(sdk::VideoAnalytics::isDebugMode());
 }
 

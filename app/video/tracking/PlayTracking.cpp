@@ -26,9 +26,11 @@ ProfileIds& profileIds() {
 // The format's "%@" of a text that may be missing.
 std::string orNull(const std::optional<std::string>& text) { return text.value_or("(null)"); }
 
-std::string textOf(const base::Dictionary& row, std::string_view key) {
+// A row's value as text; none when the row lacks it (or holds null).
+std::optional<std::string> textOf(const base::Dictionary& row, std::string_view key) {
     const base::Value* value = row.find(key);
-    return value && !value->isNull() ? value->description() : std::string("(null)");
+    if (!value || value->isNull()) return std::nullopt;
+    return value->description();
 }
 
 }  // namespace
@@ -87,10 +89,10 @@ sdk::VideoInfo PlayTracking::initInfo(const LiveChannel& channel) {
     prepareRecord();
     sdk::VideoInfo info = baseRecord();
     info.videoID = channel.liveID;
-    info.videoOriginalName = channel.title;
-    info.videoName = channel.title;
-    info.videoTVChannel = channel.title;
-    info.videoWebChannel = base::format("直播~%@~%@", channel.title, orNull(channel.rowTitle));
+    info.videoOriginalName = channel.title.value_or("");
+    info.videoName = channel.title.value_or("");
+    info.videoTVChannel = channel.title.value_or("");
+    info.videoWebChannel = base::format("直播~%@~%@", orNull(channel.title), orNull(channel.rowTitle));
     info.videoUrl = channel.playURL;
     info.cdn = kLiveCdn;
     info_ = info;
@@ -102,9 +104,9 @@ sdk::VideoInfo PlayTracking::initAudioInfo(const LiveChannel& channel) {
     sdk::VideoInfo info = baseRecord();
     info.videoID = channel.liveID;
     info.videoOriginalName = "-";
-    info.videoName = channel.title;
-    info.videoTVChannel = channel.title;
-    info.videoWebChannel = base::format("广播~%@~%@", channel.title, orNull(channel.rowTitle));
+    info.videoName = channel.title.value_or("");
+    info.videoTVChannel = channel.title.value_or("");
+    info.videoWebChannel = base::format("广播~%@~%@", orNull(channel.title), orNull(channel.rowTitle));
     info.extendProperties[7] = "广播";
     info.videoUrl = channel.playURL;
     info.cdn = kLiveCdn;
@@ -116,12 +118,13 @@ sdk::VideoInfo PlayTracking::initInfo(const base::Dictionary& row, const std::st
                                       const std::optional<std::string>& startAdUrl) {
     prepareRecord();
     sdk::VideoInfo info = baseRecord();
-    info.videoID = textOf(row, "contentID");
-    info.videoOriginalName = textOf(row, "title");
-    info.videoName = info.videoOriginalName;
+    const auto title = textOf(row, "title");
+    info.videoID = textOf(row, "contentID").value_or("");
+    info.videoOriginalName = title.value_or("");
+    info.videoName = title.value_or("");
     info.videoTVChannel = "-";
-    info.videoWebChannel = base::format("%@~%@~%@", "点播", navTitle, info.videoName);
-    info.videoUrl = startAdUrl && !startAdUrl->empty() ? *startAdUrl : textOf(row, "videoUrl");
+    info.videoWebChannel = base::format("%@~%@~%@", "点播", navTitle, orNull(title));
+    info.videoUrl = startAdUrl && !startAdUrl->empty() ? *startAdUrl : textOf(row, "videoUrl").value_or("");
     info.cdn = kOnDemandCdn;
     info_ = info;
     return info;

@@ -37,12 +37,14 @@ public:
     static constexpr const char* kLiveCdn = "腾讯";
     static constexpr const char* kOnDemandCdn = "chinacache";
 
-    // What a live play's record is made of: the channel's id and title, the
-    // address played and the title of the guide row now current (none when
-    // no row is).
+    // What a live play's record is made of: the channel's id and title (none
+    // when the channel has none), the address played and the title of the
+    // guide row now current (none when no row is). A missing title reads
+    // "(null)" in the web channel, as the format renders it, and empty in the
+    // record's own fields.
     struct LiveChannel {
         std::string liveID;
-        std::string title;
+        std::optional<std::string> title;
         std::string playURL;
         std::optional<std::string> rowTitle;
     };
@@ -66,8 +68,10 @@ public:
     std::shared_ptr<PlayTrackVodInfoImplA> getVodInfoProvider();
 
     // The records of a television play, a radio play and an on-demand row
-    // (the row's "contentID", "title" and "videoUrl"; the list's title; the
-    // start advert's address, played first when not empty).
+    // (the row's "contentID", "title" and "videoUrl", each empty when the row
+    // lacks it, a missing title reading "(null)" in the web channel; the
+    // list's title; the start advert's address, played first when not
+    // empty).
     sdk::VideoInfo initInfo(const LiveChannel& channel);
     sdk::VideoInfo initAudioInfo(const LiveChannel& channel);
     sdk::VideoInfo initInfo(const base::Dictionary& row, const std::string& navTitle,
