@@ -34,8 +34,7 @@ void RechargeDetailViewController::viewDidLoad() {
     const double height = view()->bounds().size.height;
     const bool underStatusBar = kit::statusBarOverlaps();
 
-    auto close = account_frame::buildExtendedTitleBar(*view(), kTitle, recharge_look::closeButtonHeader());
-    close->addTarget(weakSelf().lock(), &RechargeDetailViewController::popSuperView, ui::ControlEvent::TouchUpInside);
+    initNavigation();
 
     yearLabel_ = ui::Label::create(ui::Rect(50, underStatusBar ? 70 : 50, 220, 50));
     yearLabel_->setName("yearLabel");
@@ -59,6 +58,13 @@ void RechargeDetailViewController::viewDidLoad() {
     view()->addSubview(contentScrollView_);
 
     reloadPointData();
+}
+
+// The header: the sky-blue bar under the status bar, the title and the
+// close button that pops the screen.
+void RechargeDetailViewController::initNavigation() {
+    auto close = account_frame::buildExtendedTitleBar(*view(), kTitle, recharge_look::closeButtonHeader());
+    close->addTarget(weakSelf().lock(), &RechargeDetailViewController::popSuperView, ui::ControlEvent::TouchUpInside);
 }
 
 void RechargeDetailViewController::addRule(double y) {

@@ -42,6 +42,7 @@ private:
     std::weak_ptr<RechargeDetailViewController> weakSelf() {
         return sharedFromThis<RechargeDetailViewController>();
     }
+    void initNavigation();
     void addRule(double y);
     void reloadPointData();
 

@@ -37,7 +37,8 @@ public:
 
     std::shared_ptr<PushScanViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PushScanViewDelegate> delegate) { delegate_ = std::move(delegate); }
-    // The kind; empty before the first scan.
+    // The kind, set by setClassName (className() itself names the view's
+    // class); empty before the first scan.
     const std::string& kind() const { return kind_; }
     void setClassName(std::string kind) { kind_ = std::move(kind); }
     const base::Array& contextArray() const { return rows_; }
