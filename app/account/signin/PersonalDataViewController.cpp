@@ -12,6 +12,7 @@
 #include "app/requests/NewPublicNetWorkClass.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
@@ -197,8 +198,9 @@ void PersonalDataViewController::buildForm() {
     seleBtn2_->setName("woman");
     seleBtn2_->setImage(ui::Image::imageNamed("User_info_woman_unselected.png"), ui::ControlState::Normal);
     seleBtn2_->setImage(ui::Image::imageNamed("User_info_woman_selected.png"), ui::ControlState::Selected);
-    const std::string gender = valueOf("gender");
-    if (gender == "1" || gender == "2") chooseGender(std::stoi(gender));
+    // The gender is read as text and then as a number: "01" or 1.0 is a man.
+    const int gender = base::text::intValue(valueOf("gender"));
+    if (gender == 1 || gender == 2) chooseGender(gender);
 
     bothW_ = std::dynamic_pointer_cast<ui::Label>(addRow(350, 247, ""));
     bothW_->setName("BothW");
@@ -210,7 +212,8 @@ void PersonalDataViewController::buildForm() {
     addRowButton(ui::Rect(0, 350, width, kRowHeight), kBirthdayTag)->setName("birthdayRow");
 
     addRow(420, 253, "身份证号:");
-    peoId_ = addField(420 + fieldOffset, valueOf("idcard"), ui::ReturnKeyType::Next);
+    // The ID-card field sits 2 points lower in its row than the other two.
+    peoId_ = addField(420 + fieldOffset + 2, valueOf("idcard"), ui::ReturnKeyType::Next);
     peoId_->setName("peoId");
 
     jopW_ = std::dynamic_pointer_cast<ui::Label>(addRow(490, 247, ""));

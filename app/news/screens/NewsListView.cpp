@@ -795,10 +795,11 @@ void NewsListView::wsopt(WSOperation& operation, const base::Value& info) {
     storeAndShowRows();
 }
 
+// A failure of the old service leaves a running pull-to-refresh to its own
+// page request, which ends it.
 bool NewsListView::wsopt(WSOperation& operation, const fnd::Error&) {
     stopIndicator();
     Util::alertWithTitle("", kNoServerMessage)->show();
-    doneLoadingTableViewData();
     if (dataList_.empty()) {
         if (operation.optType() == kGetSubjectListMethod) {
             showStoredSubjects();

@@ -113,6 +113,8 @@ public:
     static constexpr std::int32_t kGetSubjectListMethod = 16;
 
     static std::shared_ptr<NewsListView> create(const ui::Rect& frame, PullDown pullDown = PullDown::Yes);
+    // A list of no size yet, with pull-to-refresh.
+    static std::shared_ptr<NewsListView> init() { return create(ui::Rect(), PullDown::Yes); }
     std::string className() const override { return "NewsListView"; }
 
     // ---- loading ----

@@ -202,10 +202,14 @@ TEST_F(NewsListViewTest, a_drag_past_the_end_loads_page_two_and_the_last_page_re
     EXPECT_TRUE(list->isend());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<long>(expected.size()));
 
-    // Nothing more is asked for past the last page.
+    // Nothing more is asked for past the last page, and the "More" row's
+    // old place, an item's row now, shows no loading text.
     pullPastEnd(list, 20);
     settle();
     EXPECT_EQ(requestsFor(kListPath).size(), 2u);
+    auto former = list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(static_cast<long>(kPageOne.size()), 0));
+    ASSERT_TRUE(former);
+    EXPECT_NE(former->textLabel()->text(), NewsListView::kLoadingText);
 }
 
 TEST_F(NewsListViewTest, load_more_fires_at_or_past_its_mark_and_never_while_a_page_is_on_its_way) {
@@ -552,6 +556,58 @@ TEST_F(NewsListViewTest, a_reply_that_is_no_dictionary_changes_no_rows) {
     EXPECT_EQ(rowIds(*list), kPageOne);
     EXPECT_FALSE(list->isReloading());
     EXPECT_EQ(list->pageNum(), 1u);
+}
+
+// A failure of the old service on an empty list shows what is stored for
+// its method: the channel's items (7) or the subjects (16). A running
+// pull-to-refresh is left to its own page, whose reply ends it.
+TEST_F(NewsListViewTest, an_old_service_failure_on_an_empty_list_shows_the_stored_rows_and_leaves_the_refresh_running) {
+    {
+        auto first = openList("101");
+        first->removeFromSuperview();
+    }
+    std::vector<std::shared_ptr<Subject>> subjects;
+    for (const char* id : {"s1", "s2"}) {
+        auto subject = Subject::create();
+        subject->subjectId = id;
+        subject->title = std::string("专题") + id;
+        subjects.push_back(subject);
+    }
+    ASSERT_TRUE(Resource::sharedResource()->db()->saveSubjectsList(subjects));
+
+    struct Case {
+        std::int32_t method;
+        std::size_t rows, news;
+    };
+    for (const Case c : {Case{NewsListView::kGetNewsListByChannelIdMethod, 6, 6},
+                         Case{NewsListView::kGetSubjectListMethod, 2, 0}}) {
+        SCOPED_TRACE(c.method);
+        backend::testing::ReplyGate gate;
+        server.handle("host.new", "GET", std::string(kListPath) + "?channelid=101&page=1",
+                      gate.handler(envelopeReply(R"({"isend":true,"list":[{"news_id":"fresh","type":0}]})")));
+        host = openHost();
+        auto list = NewsListView::create(ui::Rect(0, 0, 320, 486));
+        list->setViewController(host);
+        host->view()->addSubview(list);
+        list->updateNewsList("101");
+        list->reloadTableViewDataSource();
+        ASSERT_TRUE(list->isReloading());
+
+        auto operation = WSOperation::operationWithType(c.method, list);
+        EXPECT_TRUE(list->wsopt(*operation, fnd::Error("NSURLErrorDomain", -1001)));
+        EXPECT_EQ(list->dataList().size(), c.rows);
+        EXPECT_EQ(list->newsList().size(), c.news);
+        EXPECT_FALSE(list->newsListUpdatingIndicator()->isAnimating());
+        EXPECT_EQ(visibleAlertMessages(), std::vector<std::string>{NewsListView::kNoServerMessage});
+        EXPECT_TRUE(list->isReloading());
+
+        ui::AlertDriver::tapButtonAtIndex(0);
+        gate.open();
+        ASSERT_TRUE(loop.runUntil([&] { return !list->isReloading(); }));
+        settle();
+        EXPECT_EQ(rowIds(*list), std::vector<std::string>{"fresh"});
+        list->removeFromSuperview();
+    }
 }
 
 TEST_F(NewsListViewTest, an_old_service_list_reply_that_is_no_dictionary_adds_nothing_and_ends_paging) {

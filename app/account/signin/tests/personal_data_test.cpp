@@ -98,6 +98,41 @@ TEST_F(PersonalDataTest, the_form_shows_the_users_record) {
     }
 }
 
+// The gender is the reply's value read as text and then as a number; the
+// fields sit in their rows at 18, 18 and 20 points (from system 7).
+TEST_F(PersonalDataTest, the_gender_is_read_as_a_number_and_the_fields_sit_in_their_rows) {
+    struct Case {
+        const char* gender;
+        bool man, woman;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {R"("01")", true, false, "1"},
+        {"2", false, true, "2"},
+        {R"("2 ")", false, true, "2"},
+        {R"("3")", false, false, "0"},
+        {"null", false, false, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gender);
+        server.route("host.old", "POST", kUserInfoPath,
+                     backend::Reply::json(std::string(R"({"errorCode":0,"errorMsg":"","data":{"uname":"市民小陈",)") +
+                                          R"("gender":)" + c.gender + "}}"));
+        auto screen = open("20001");
+        ASSERT_TRUE(screen->seleBtn1());
+        EXPECT_EQ(screen->seleBtn1()->isSelected(), c.man);
+        EXPECT_EQ(screen->seleBtn2()->isSelected(), c.woman);
+        EXPECT_EQ(screen->isMan_or_woman(), std::stoi(c.saved));
+        EXPECT_EQ(screen->tureName()->frame(), ui::Rect(100, 158, 200, 35));
+        EXPECT_EQ(screen->phoneNo()->frame(), ui::Rect(100, 228, 200, 35));
+        EXPECT_EQ(screen->peoId()->frame(), ui::Rect(100, 440, 200, 35));
+        tapRow(*screen, "sure");
+        finish();
+        ASSERT_FALSE(bodiesFor(kUpdatePath).empty());
+        EXPECT_EQ(memberOf(bodiesFor(kUpdatePath).back(), "gender"), c.saved);
+    }
+}
+
 TEST_F(PersonalDataTest, a_refused_load_shows_the_error_panel_and_no_form) {
     auto screen = open("99999");
     EXPECT_EQ(screen->errorMessage(), "用户不存在");
