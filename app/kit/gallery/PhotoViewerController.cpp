@@ -83,7 +83,7 @@ void PhotoViewerController::buildViews() {
             base::guard(weak, [](PhotoViewerController& viewer, ui::Button& sender) { viewer.handleThumbClick(sender); }),
             look_.variant);
         tile->setName(look_.tileNamePrefix + std::to_string(i));
-        tile->imageView()->setContentMode(ui::ContentMode::ScaleAspectFill);
+        tile->setContentMode(ui::ContentMode::ScaleAspectFill);
         tile->setClipsToBounds(true);
         if (look_.tileBackground) tile->setBackgroundColor(*look_.tileBackground);
         tile->setTag(static_cast<long>(i));

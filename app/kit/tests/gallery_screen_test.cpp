@@ -316,6 +316,11 @@ TEST_F(GalleryScreenTest, TheThumbnailGridPacksTilesFourToARowAndLeavesRoomForOn
     EXPECT_EQ(tiles[3]->frame(), ui::Rect(231, 0, 65, 65));
     EXPECT_EQ(tiles[4]->frame(), ui::Rect(0, 77, 65, 65));
     EXPECT_EQ(gallery->thumbsView()->frame().origin.y, 44);  // under the translucent bar
+    for (const auto& tile : tiles) {
+        EXPECT_EQ(tile->contentMode(), ui::ContentMode::ScaleAspectFill);
+        EXPECT_EQ(tile->imageView()->contentMode(), ui::ContentMode::ScaleAspectFill);
+        EXPECT_TRUE(tile->clipsToBounds());
+    }
 }
 
 TEST_F(GalleryScreenTest, TheSeeAllButtonOpensTheGridAndATileClosesItOnItsPicture) {
