@@ -11,7 +11,8 @@ std::shared_ptr<SectionHeadView> SectionHeadView::initWithFrame(const ui::Rect& 
 }
 
 void SectionHeadView::build() {
-    const double width = frame().size.width;
+    // The band, the arrow and the line run across the screen, as the rows do.
+    const double width = kit::screenWidth();
     bgView_ = ui::View::create(ui::Rect(0, 2, width, 36));
     bgView_->setName("bgView");
     bgView_->setBackgroundColor(ui::Color::whiteColor());

@@ -126,6 +126,29 @@ TEST_F(WebModulesTest, AFailedHealthPageShowsTheBarAndTheErrorViewWhoseRetryLoad
     EXPECT_EQ(requestsFor("/broken").size(), before + 1);
 }
 
+TEST_F(WebModulesTest, AHealthFailureWithCode102OnlyShowsTheBarAndOneWhileClosingShowsNothing) {
+    auto health = present<MutableOprationWebViewController>(
+        "MutableOprationWebViewController", base::Dictionary{{"requestUrl", healthPage("/")}});
+    waitForLoad(health->webview());
+    ASSERT_TRUE(health->navBarView()->isHidden());
+
+    // Network up, code 102: the bar comes up so the person can leave, no error view.
+    health->didFailLoadWithError(*health->webview(), fnd::Error(std::string("WebKitErrorDomain"), 102));
+    EXPECT_FALSE(health->navBarView()->isHidden());
+    EXPECT_EQ(health->errorView(), nullptr);
+    // The next page that loads hides it again (navigation type 0).
+    health->errorRefreshCurrentRequest();
+    waitForLoad(health->webview());
+    ASSERT_TRUE(health->navBarView()->isHidden());
+
+    // Closing: a failure changes nothing at all.
+    health->backButtonPressed();
+    finishTransitions();
+    health->didFailLoadWithError(*health->webview(), fnd::Error(std::string(net::kURLErrorDomain), -1004));
+    EXPECT_TRUE(health->navBarView()->isHidden());
+    EXPECT_EQ(health->errorView(), nullptr);
+}
+
 TEST_F(WebModulesTest, WithNavTypeOneTheHealthPageSitsBelowItsBar) {
     auto health = present<MutableOprationWebViewController>(
         "MutableOprationWebViewController",

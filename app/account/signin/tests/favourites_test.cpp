@@ -9,6 +9,7 @@
 #include "app/account/signin/MyCollectingViewController.h"
 #include "app/account/signin/SectionHeadView.h"
 #include "app/account/signin/tests/account_fixture.h"
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/NotBuiltYetViewController.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -86,6 +87,14 @@ TEST_F(FavouritesTest, a_tap_anywhere_on_a_section_head_hands_its_button_to_the_
     listener.reset();
     EXPECT_TRUE(ui::TouchDriver::tap(*head->bgButton()));
     head->removeFromSuperview();
+
+    // Band, arrow and line are laid across the screen whatever the frame;
+    // the button covers the head itself.
+    auto narrow = SectionHeadView::initWithFrame(ui::Rect(0, 0, 200, 40));
+    const double width = kit::screenWidth();
+    EXPECT_EQ(narrow->bgView()->frame(), ui::Rect(0, 2, width, 36));
+    EXPECT_EQ(narrow->jiantou_image()->frame(), ui::Rect(width - 30, 12, 16, 16));
+    EXPECT_EQ(narrow->bgButton()->frame(), narrow->bounds());
 }
 
 TEST_F(FavouritesTest, lists_the_news_favourites_only_with_alternating_rows_and_the_placeholder_picture) {
