@@ -152,10 +152,12 @@ void DiscloseFormViewController::withOpt(PublicHttpNetworkRequest& request, cons
         formRequestSucceeded(request, info);
         return;
     }
-    const base::Array* categories = info.findArray("data");
-    if (!categories) return;
-    for (const base::Value& category : *categories) {
-        if (category.asDictionary()) channelArray_.push_back(category);
+    // A "data" that is no list gives no categories; the bar is built all the
+    // same (its underline alone).
+    if (const base::Array* categories = info.findArray("data")) {
+        for (const base::Value& category : *categories) {
+            if (category.asDictionary()) channelArray_.push_back(category);
+        }
     }
     buidChannelScroller();
 }
@@ -363,7 +365,10 @@ void DiscloseFormViewController::finishUploadDisloseImageData(const std::optiona
     publicProgress_->hide(ui::Animated::Yes);
     // No reply (a failed connection, a body that is no JSON): nothing to say.
     if (!reply) return;
-    if (stringObjectForKey(*reply, "errorCode") != "0" || !stringObjectForKey(*reply, "errorMsg").empty()) {
+    // Both read as "%@" writes them: a missing message is "(null)", a null
+    // one "<null>", and neither counts as empty.
+    if (base::Value::description(reply->find("errorCode")) != "0" ||
+        !base::Value::description(reply->find("errorMsg")).empty()) {
         sdk::Toast::show(kPhotoFailedToast);
         return;
     }

@@ -1,6 +1,5 @@
 #include "app/disclose/posting/User_editorDiscloseViewController.h"
 
-#include "app/network/NullSafe.h"
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
 #include "platform/sdk/hud/ProgressHUD.h"
@@ -31,6 +30,8 @@ void User_editorDiscloseViewController::buildExtras() {
         const std::string& address = detailCellModel_->photoAddress(i);
         appendThumbnail(Disclose_CustomImage::createWithUrl(thumbnailFrame(imageArray_.size()), address), address);
     }
+    // The HUD comes after the kept photos, so it covers them while it shows.
+    view()->bringSubviewToFront(publicProgress_);
 }
 
 void User_editorDiscloseViewController::viewDidAppear(bool animated) {
@@ -43,7 +44,8 @@ void User_editorDiscloseViewController::viewDidAppear(bool animated) {
 std::optional<std::size_t> User_editorDiscloseViewController::initialCategory() const {
     if (!detailCellModel_) return std::nullopt;
     for (std::size_t i = 0; i < channelArray_.size(); ++i) {
-        if (stringObjectForKey(channelArray_[i], "id") == detailCellModel_->cateid) return i;
+        // The id as "%@" writes it ("(null)" when it has none).
+        if (base::Value::description(channelArray_[i].find("id")) == detailCellModel_->cateid) return i;
     }
     return std::nullopt;
 }

@@ -69,6 +69,10 @@ TEST_F(EditingTest, TheRecordOpensWithItsTextCategoryAndKeptPhotosWhichGoBackUnc
     // Kept photos in slots 0 and 1 show the server's thumbnails.
     ASSERT_EQ(screen->imageArray().size(), 2u);
     EXPECT_EQ(screen->imageArray()[1]->frame().origin.x, 32 + 72);
+    // The HUD is made after them and covers them while it shows.
+    const auto& layers = screen->view()->subviews();
+    const auto at = [&](const std::shared_ptr<ui::View>& v) { return std::find(layers.begin(), layers.end(), v); };
+    EXPECT_GT(at(screen->publicProgress()), at(screen->imageArray()[1]));
     // The two thumbnails load at once: they may arrive in either order.
     const auto photoRequests = [&] {
         std::vector<std::string> paths;

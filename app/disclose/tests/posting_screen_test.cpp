@@ -89,13 +89,18 @@ TEST_F(PostingTest, TheFirstCategoryStartsSelectedAndItsTagsFillThreeColumnsRows
 }
 
 TEST_F(PostingTest, AnEmptyCategoryListShowsTheUnderlineAndSelectsNothing) {
-    server.route("host.new", "POST", kCategoryPath, envelopeReply("[]"));
-    auto screen = openPosting();
-    EXPECT_TRUE(screen->channelArray().empty());
-    EXPECT_FALSE(screen->selectButton());
-    ASSERT_TRUE(screen->buttonBackground());
-    EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(10, 37, 49, 2.5));
-    EXPECT_EQ(screen->channelScroller()->contentSize(), ui::Size(18, 40));
+    // An empty list, and a "data" that is no list at all: no categories.
+    for (const char* data : {"[]", R"({"name":"路况"})"}) {
+        SCOPED_TRACE(data);
+        server.route("host.new", "POST", kCategoryPath, envelopeReply(data));
+        auto screen = openPosting();
+        EXPECT_TRUE(screen->channelArray().empty());
+        EXPECT_FALSE(screen->selectButton());
+        ASSERT_TRUE(screen->buttonBackground());
+        EXPECT_EQ(screen->buttonBackground()->frame(), ui::Rect(10, 37, 49, 2.5));
+        EXPECT_EQ(screen->channelScroller()->contentSize(), ui::Size(18, 40));
+        settle();
+    }
 }
 
 TEST_F(PostingTest, AQuickTagIsAppendedInBracketsAndTheReturnKeyOnlyClosesTheKeyboard) {
@@ -304,10 +309,17 @@ TEST_F(PostingTest, APhotoUploadErrorToastsAndNoReplyIsQuietNeitherAddsAThumbnai
     });
     pickPhoto(*screen, picture(100, 100));
     EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"图片上传失败！"});
+    // A reply without a message is no success either: the message reads
+    // "(null)", which is not empty.
+    server.handle("host.new", "POST", kUploadPath, [](const backend::RecordedRequest&) {
+        return backend::Reply::json(R"({"errorCode":0,"data":{"imgfile":"http://api.quvimarsk.test/upload/q.jpg"}})");
+    });
+    pickPhoto(*screen, picture(100, 100));
+    EXPECT_EQ(sdk::Toast::shownTexts(), (std::vector<std::string>{"图片上传失败！", "图片上传失败！"}));
     server.handle("host.new", "POST", kUploadPath,
                   [](const backend::RecordedRequest&) { return backend::Reply::html("<html></html>", 500); });
     pickPhoto(*screen, picture(100, 100));
-    EXPECT_EQ(sdk::Toast::shownTexts(), std::vector<std::string>{"图片上传失败！"});
+    EXPECT_EQ(sdk::Toast::shownTexts(), (std::vector<std::string>{"图片上传失败！", "图片上传失败！"}));
     EXPECT_TRUE(screen->imageArray().empty());
     EXPECT_FALSE(screen->publicProgress()->isShowing());
 }
