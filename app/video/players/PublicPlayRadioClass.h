@@ -15,9 +15,10 @@ class MPMoviePlayerNewViewController;
 // shows, so only one radio stream sounds at a time, and calls back the
 // screen that started it (its start method once the address is prepared,
 // its completion method when playback finishes by its end or an error).
-// The current screen is held weakly and a callback reaches only the screen
-// that is current when it runs, on a later main-loop turn; a user's exit
-// calls nothing. Main thread.
+// The current screen is held weakly; a callback goes, on a later main-loop
+// turn, to the screen that was current when playback was prepared or
+// finished, unless it has gone by then; a user's exit calls nothing. Main
+// thread.
 class PublicPlayRadioClass : public std::enable_shared_from_this<PublicPlayRadioClass> {
 public:
     enum Status : std::int64_t { kPlaying = 0, kStopped = 1, kEnded = 3 };
@@ -49,8 +50,8 @@ private:
 
     void mediaIsPreparedToPlayDidChange(const fnd::Notification& notification);
     void finishPlay(const fnd::Notification& notification);
-    // Performs the selector on the current screen on a later main-loop turn,
-    // when that screen is still the current one.
+    // Performs the selector on a later main-loop turn on the screen that is
+    // current now, unless that screen has gone by then.
     void performOnCurrentScreen(const Selector& selector);
 
     std::shared_ptr<MPMoviePlayerNewViewController> videoController_;

@@ -43,7 +43,6 @@ void QVFavorLiveViewController::viewDidLoad() {
     view()->addSubview(noFavorImgView_);
     tableView_ = makeProgrammeTabTable(ui::Rect(0, 0, size.width, size.height - 38), "favor.table", self, self);
     view()->addSubview(tableView_);
-    refreshView();
 }
 
 void QVFavorLiveViewController::viewWillAppear(bool animated) {

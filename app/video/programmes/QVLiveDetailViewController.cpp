@@ -428,12 +428,15 @@ bool QVLiveDetailViewController::shouldStartLoadWithRequest(web::WebView& webVie
                                                             web::NavigationType) {
     if (&webView != summaryView_.get()) return true;
     const std::string address = request.url() ? request.url()->absoluteString() : std::string();
-    return address.empty() || address == "about:blank";
+    return address == "about:blank";
 }
 
 void QVLiveDetailViewController::webViewDidFinishLoad(web::WebView& webView) {
     if (&webView == summaryView_.get()) resetWebView();
 }
+
+// A summary that fails to load keeps the page as it is.
+void QVLiveDetailViewController::didFailLoadWithError(web::WebView&, const fnd::Error&) {}
 
 void QVLiveDetailViewController::resetWebView() {
     const double height = base::Value(summaryView_->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight"))
@@ -484,9 +487,8 @@ void QVLiveDetailViewController::chooseVideoAction() {
                                           base::Dictionary{{"contentURL", videoURLHigh_.value_or("")},
                                                            {"controlStyle", std::int64_t{2}},
                                                            {"liveBool", isLiveNow()}});
-    std::shared_ptr<ui::ViewController> presenter = navigationController();
-    if (!presenter) presenter = sharedFromThis<QVLiveDetailViewController>();
-    kit::presentInNavigation(player, presenter);
+    // Presented by the screen's navigation controller; without one nothing opens.
+    kit::presentInNavigation(player, navigationController());
 }
 
 // ---- following ----
@@ -567,6 +569,10 @@ void QVLiveDetailViewController::commentBtnClicked(ui::Button&) {
         presentSignIn();
         return;
     }
+    if (inputView_) {
+        inputView_->setHidden(false);
+        inputView_->setFrame(ui::Rect(inputView_->frame().origin, ui::Size(320, 140)));
+    }
     inputViewBecomeFrist();
     if (commentField_) commentField_->becomeFirstResponder();
 }
@@ -597,12 +603,10 @@ void QVLiveDetailViewController::touchedInView(RaskTouchView&) { resignFirstWhen
 
 void QVLiveDetailViewController::resignFirstWhenTaped() {
     if (commentField_) commentField_->resignFirstResponder();
-    if (inputView_) inputView_->closeWithClean(false);
-    if (overlayView_) {
-        overlayView_->removeFromSuperview();
-        overlayView_.reset();
-    }
+    if (inputView_) inputView_->close();
     ui::endEditing(*view(), ui::Force::Yes);
+    // The keyboard goes down with the panel.
+    keyboardDidHide();
 }
 
 void QVLiveDetailViewController::sendButtonSelect(const std::string& text) {
@@ -627,6 +631,7 @@ void QVLiveDetailViewController::sendButtonSelect(const std::string& text) {
             }
             sdk::Toast::show(kSentToast);
             if (self.inputView_) self.inputView_->close();
+            if (self.commentField_) self.commentField_->setText("");
             self.resignFirstWhenTaped();
             self.getDetailData();
         }),

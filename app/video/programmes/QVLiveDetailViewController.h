@@ -82,6 +82,7 @@ public:
     bool shouldStartLoadWithRequest(web::WebView& webView, const net::URLRequest& request,
                                     web::NavigationType type) override;
     void webViewDidFinishLoad(web::WebView& webView) override;
+    void didFailLoadWithError(web::WebView& webView, const fnd::Error& error) override;
 
     // The column page's address: the old service host, "/column/detail/",
     // the column id as one path segment, ".html?appVersion=<version>".

@@ -141,6 +141,38 @@ void QVLiveHorizontalScrollView::observeValueForKeyPath(std::string_view keyPath
     if (keyPath == "currentIndex") layoutPages();
 }
 
+void QVLiveHorizontalScrollView::touchesBegan(const ui::TouchSet& touches, const ui::Event* event) {
+    if (auto parent = superview(); parent && !isDragging()) {
+        parent->touchesBegan(touches, event);
+        return;
+    }
+    ui::ScrollView::touchesBegan(touches, event);
+}
+
+void QVLiveHorizontalScrollView::touchesMoved(const ui::TouchSet& touches, const ui::Event* event) {
+    if (auto parent = superview(); parent && !isDragging()) {
+        parent->touchesMoved(touches, event);
+        return;
+    }
+    ui::ScrollView::touchesMoved(touches, event);
+}
+
+void QVLiveHorizontalScrollView::touchesEnded(const ui::TouchSet& touches, const ui::Event* event) {
+    if (auto parent = superview(); parent && !isDragging()) {
+        parent->touchesEnded(touches, event);
+        return;
+    }
+    ui::ScrollView::touchesEnded(touches, event);
+}
+
+void QVLiveHorizontalScrollView::touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) {
+    if (auto parent = superview(); parent && !isDragging()) {
+        parent->touchesCancelled(touches, event);
+        return;
+    }
+    ui::ScrollView::touchesCancelled(touches, event);
+}
+
 std::vector<std::shared_ptr<QVZBLiveHorizontalItem>> QVLiveHorizontalScrollView::pageViews() const {
     std::vector<std::shared_ptr<QVZBLiveHorizontalItem>> pages;
     for (const auto& subview : subviews()) {

@@ -90,6 +90,12 @@ public:
     // included), or on the first page when none is.
     void setCurrentProgramWithTime(const std::optional<std::string>& time);
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+    // While the strip is not being dragged its touches go to its superview,
+    // so a tap reaches the table row; while dragging the strip takes them.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event* event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
     long currentIndex() const { return currentIndex_; }
     void setCurrentIndex(long index);

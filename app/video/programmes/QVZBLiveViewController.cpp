@@ -157,6 +157,7 @@ ui::TableViewCellPtr QVZBLiveViewController::cellForRowAtIndexPath(ui::TableView
 }
 
 void QVZBLiveViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    if (ip.row < 0 || std::size_t(ip.row) >= channelList_.size()) return;
     const auto found = cellDic_.find(ip.row);
     const long shown = found != cellDic_.end() ? found->second->getCurrentProgramIndex() : 0;
     const Group& group = channelList_[std::size_t(ip.row)];

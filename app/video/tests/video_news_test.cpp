@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/kit/frame/RaskLoadingView.h"
 #include "app/network/NullSafe.h"
@@ -305,11 +306,13 @@ long itemOf(const ImageFrameView& view) { return std::lround(view.frame().origin
 class Covers : public CoverFlowViewDataSource, public CoverFlowViewDelegate {
 public:
     std::size_t count = 7;
+    // An item without a summary.
+    std::optional<std::size_t> untitled;
     std::vector<std::size_t> clicked;
     std::size_t numberOfCoversInCoverFlowView(CoverFlowView&) override { return count; }
     FlowCover coverFlowViewCoverAtIndex(CoverFlowView&, std::size_t index) override {
         FlowCover cover;
-        cover.flowCoverSummary = "封面" + std::to_string(index);
+        if (index != untitled) cover.flowCoverSummary = "封面" + std::to_string(index);
         return cover;
     }
     void coverFlowViewCoverClickedAtIndex(CoverFlowView&, std::size_t index) override { clicked.push_back(index); }
@@ -349,6 +352,30 @@ TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps
     ui::TouchDriver::tap(ui::Point(160, 80));
     loop.settle();
     EXPECT_EQ(covers->clicked.size(), 1u) << "no items, no click";
+}
+
+TEST_F(VideoNewsTest, AnInsetCarouselKeepsFivePageViewsAndTakesNoClickInItsMargin) {
+    auto covers = std::make_shared<Covers>();
+    covers->untitled = 1;
+    auto carousel = CoverFlowView::create(2, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    carousel->setDataSource(covers);
+    carousel->setDelegate(covers);
+    EXPECT_EQ(carousel->maxNumOfView(), 5u);
+    EXPECT_EQ(carousel->scrollView()->frame(), ui::Rect(30, 5, 260, 154));
+    ASSERT_EQ(carousel->pageViews().size(), 3u) << "items 0 to 2 around the first page";
+    for (const auto& view : carousel->pageViews()) {
+        if (std::lround(view->frame().origin.x / 260) == 1) {
+            EXPECT_EQ(view->title()->text(), "") << "no summary, an empty title";
+        }
+    }
+    const ui::Point inCarousel = carousel->convertPointToView(ui::Point(10, 80), nullptr);
+    ui::TouchDriver::tap(inCarousel);
+    loop.settle();
+    EXPECT_TRUE(covers->clicked.empty()) << "a tap beside the inset scroll view";
+    ui::TouchDriver::tap(carousel->convertPointToView(ui::Point(160, 80), nullptr));
+    loop.settle();
+    EXPECT_EQ(covers->clicked, (std::vector<std::size_t>{0}));
 }
 
 TEST_F(VideoNewsTest, ACarouselOfOneItemStaysOnItsPageWhenDraggedPastEitherEnd) {

@@ -23,6 +23,7 @@
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/textinput/TextField.h"
 #include "platform/ui/textinput/TextView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -266,8 +267,18 @@ TEST_F(ProgrammeDetailTest, SharingSendsTheProgrammeText) {
 TEST_F(ProgrammeDetailTest, ASignedInUserCommentsThroughSaveComentAndTheProgrammeReloads) {
     signIn("u7");
     openScheduled("502");
+    auto field = ui::TextField::create(ui::Rect(10, 7, 200, 30));
+    screen->setCommentField(field);
     press(std::dynamic_pointer_cast<ui::Button>(ui::query::find<ui::Button>(window, "detail.writeComment")));
-    EXPECT_TRUE(ui::query::find<RaskTouchView>(window, "detail.overlay")) << "a tap outside closes the panel";
+    EXPECT_EQ(screen->inputView()->frame().size, ui::Size(320, 140));
+    auto overlay = ui::query::find<RaskTouchView>(window, "detail.overlay");
+    ASSERT_TRUE(overlay) << "a tap outside closes the panel";
+    // A tap outside closes the panel and empties it.
+    screen->inputView()->contentView()->setText("写了一半");
+    screen->touchedInView(*overlay);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(screen->inputView()->contentView()->text(), "");
+    EXPECT_FALSE(ui::query::find<RaskTouchView>(window, "detail.overlay"));
 
     sendComment("");
     ASSERT_TRUE(ui::AlertDriver::top());
@@ -275,6 +286,7 @@ TEST_F(ProgrammeDetailTest, ASignedInUserCommentsThroughSaveComentAndTheProgramm
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
     EXPECT_TRUE(methodRequests("SaveComent").empty());
 
+    field->setText("好节目");
     sendComment("好节目");
     const auto sent = methodRequests("SaveComent");
     ASSERT_EQ(sent.size(), 1u);
@@ -287,6 +299,8 @@ TEST_F(ProgrammeDetailTest, ASignedInUserCommentsThroughSaveComentAndTheProgramm
     EXPECT_EQ(sdk::Toast::lastText(), "发送成功!");
     EXPECT_EQ(methodRequests("GetProgramScheduleById").size(), 2u) << "the programme loads again";
     EXPECT_FALSE(ui::query::find<RaskTouchView>(window, "detail.overlay"));
+    EXPECT_EQ(field->text(), "") << "the sent comment is gone from the field";
+    EXPECT_EQ(screen->inputView()->contentView()->text(), "");
 }
 
 TEST_F(ProgrammeDetailTest, ARefusedCommentShowsTheServersMessage) {
