@@ -164,8 +164,9 @@ void GridInforViewController::wsopt(WSOperation& operation, const base::Value& i
 }
 
 bool GridInforViewController::wsopt(WSOperation& operation, const fnd::Error&) {
-    if (operation.optType() != kGetNewsChannelListMethod) return false;
-    if (!channelsLocalArray_.empty()) addChannleList(channelsLocalArray_);
+    if (operation.optType() == kGetNewsChannelListMethod && !channelsLocalArray_.empty()) {
+        addChannleList(channelsLocalArray_);
+    }
     return true;
 }
 

@@ -13,9 +13,11 @@ namespace {
 
 constexpr const char* kNewsRowIdentifier = "QVDianLiNewsCell";
 
+// The item's text at `key`; a value that is no text reads as missing.
 std::string newsField(const base::Value& item, std::string_view key) {
     const base::Value* value = item.isDictionary() ? item.asDictionary()->find(key) : nullptr;
-    return value && !value->isNull() ? value->stringValue() : std::string();
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
 }
 
 std::shared_ptr<ui::Label> newsRowLabel(const ui::Rect& frame, double fontSize, long tag) {

@@ -80,13 +80,18 @@ void PowerFailDatailViewController::didFinishLoadingFlickrDataWithResults() {
 
 std::string PowerFailDatailViewController::field(std::string_view key) const {
     const base::Value* value = datas_.isDictionary() ? datas_.asDictionary()->find(key) : nullptr;
-    return value && !value->isNull() ? value->stringValue() : std::string();
+    if (value == nullptr) return std::string();
+    if (const std::string* text = value->asString()) return *text;
+    return value->isNumber() ? value->description() : std::string();
+}
+
+ui::Size PowerFailDatailViewController::placesTextSize(const std::string& text) {
+    return ui::TextMetrics::sizeWithFont(text, ui::Font::boldSystemFontOfSize(17), ui::Size{kPlacesWidth, 1e9},
+                                         ui::LineBreakMode::WordWrap);
 }
 
 double PowerFailDatailViewController::placesTextHeight(const std::string& text) {
-    return ui::TextMetrics::sizeWithFont(text, ui::Font::boldSystemFontOfSize(17), ui::Size{kPlacesWidth, 1e9},
-                                         ui::LineBreakMode::WordWrap)
-        .height;
+    return placesTextSize(text).height;
 }
 
 ui::TableViewCellPtr PowerFailDatailViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -117,7 +122,7 @@ ui::TableViewCellPtr PowerFailDatailViewController::cellForRowAtIndexPath(ui::Ta
             break;
         default: {
             const std::string places = field("PowerArea");
-            auto label = detailLabel({10, 5, kPlacesWidth, placesTextHeight(places)}, value, places);
+            auto label = detailLabel({{10, 5}, placesTextSize(places)}, value, places);
             label->setNumberOfLines(0);
             label->setLineBreakMode(ui::LineBreakMode::WordWrap);
             content.addSubview(label);

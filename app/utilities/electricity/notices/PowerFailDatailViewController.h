@@ -55,7 +55,9 @@ public:
         return std::nullopt;
     }
 
-    // The height of the places' text in bold 17 within 285 points.
+    // The size of the places' text in bold 17, word-wrapped within 285
+    // points; the places' label takes this size.
+    static ui::Size placesTextSize(const std::string& text);
     static double placesTextHeight(const std::string& text);
 
     const std::shared_ptr<ui::TableView>& pfDatailTableview() const { return pfDatailTableview_; }
@@ -67,6 +69,8 @@ private:
     PowerFailDatailViewController() : ui::ViewController(kClassName) {}
 
     void didFinishLoadingFlickrDataWithResults();
+    // The record's text at `key`: a number as its text, anything else
+    // that is no text (or nothing) as the empty text.
     std::string field(std::string_view key) const;
 
     base::Value datas_ = base::Value(base::Dictionary{});

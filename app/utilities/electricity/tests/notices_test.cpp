@@ -527,6 +527,12 @@ TEST_F(PowerFailDetailTest, TheLastRowGrowsWithTheTextAndReusedRowsKeepNoEarlier
     const double last = table->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 2)).size.height;
     EXPECT_DOUBLE_EQ(last, PowerFailDatailViewController::placesTextHeight(places) + 15);
     EXPECT_GT(last, 600);
+    // The places' label is sized to its measured text, at 10,5.
+    auto placesCell = table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 2));
+    ASSERT_TRUE(placesCell);
+    ASSERT_EQ(placesCell->contentView()->subviews().size(), 1u);
+    EXPECT_EQ(placesCell->contentView()->subviews()[0]->frame(),
+              ui::Rect({10, 5}, PowerFailDatailViewController::placesTextSize(places)));
 
     // Scrolled to the end and back, the first rows come from reused cells.
     ui::ScrollDriver::drag(table, {0, table->contentSize().height - table->frame().size.height});
@@ -535,6 +541,21 @@ TEST_F(PowerFailDetailTest, TheLastRowGrowsWithTheTextAndReusedRowsKeepNoEarlier
     EXPECT_EQ(rowTexts(*detail, 0, 0), std::vector<std::string>{"停电区县"});
     EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{"南湖区"});
     EXPECT_EQ(rowTexts(*detail, 1, 1), (std::vector<std::string>{"开始：08:00", "结束：17:00"}));
+}
+
+TEST_F(PowerFailDetailTest, ANumberShowsAsItsTextAndOtherValuesAsNothing) {
+    auto detail = PowerFailDatailViewController::create();
+    detail->setDatas(base::Value(base::Dictionary{{"PowerTitle", 2014},
+                                                  {"StartTime", base::Value()},
+                                                  {"EndTime", base::Array{"17:00"}},
+                                                  {"PowerArea", base::Dictionary{{"a", "b"}}}}));
+    window->setRootViewController(detail);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{"2014"});
+    EXPECT_EQ(rowTexts(*detail, 1, 1), (std::vector<std::string>{"开始：", "结束："}));
+    EXPECT_EQ(rowTexts(*detail, 2, 1), std::vector<std::string>{""});
+    EXPECT_DOUBLE_EQ(detail->pfDatailTableview()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 2)).size.height,
+                     PowerFailDatailViewController::placesTextHeight("") + 15);
 }
 
 TEST_F(PowerFailDetailTest, TheDetailLooksRight) {
