@@ -146,6 +146,7 @@ TEST_F(BusMainTest, WithoutAUserTheFavouritesTabAsksNothingAndShowsNoNearbyRows)
     auto& lines = *screen->routeView();
     tapTab(lines, lines.saveButton());
     EXPECT_TRUE(lines.favouritesSelected());
+    EXPECT_FALSE(lines.nearButton()->isSelected());
     EXPECT_EQ(lines.selectLine()->frame().origin.x, 171);
     EXPECT_TRUE(lines.myArray().empty());
     pullDown(lines);
