@@ -37,6 +37,11 @@ std::shared_ptr<BusMainViewController> BusMainViewController::create() {
     return std::shared_ptr<BusMainViewController>(new BusMainViewController());
 }
 
+// The location helper stops with the screen.
+BusMainViewController::~BusMainViewController() {
+    if (locak_) locak_->stopLocationServices();
+}
+
 void BusMainViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     view()->setBackgroundColor(bus_look::kScreenGrey);
@@ -54,7 +59,6 @@ void BusMainViewController::startLocating() {
     auto& record = PublicBusSearchRecord::getInstance();
     if (busLocationAllowed()) {
         record.locationBool = true;
-        // Its service goes with the screen.
         locak_ = QvbvLocalMagnder::init();
         locak_->startLocationServices();
         return;

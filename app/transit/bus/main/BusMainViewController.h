@@ -30,6 +30,7 @@ public:
     static constexpr const char* kLocationOffMessage = "打开“定位服务”来允许“QuviMarsk”-公交确定您的位置！";
 
     static std::shared_ptr<BusMainViewController> create();
+    ~BusMainViewController() override;
     std::string className() const override { return "BusMainViewController"; }
 
     void viewDidLoad() override;

@@ -216,7 +216,7 @@ ui::TableViewCellPtr BusNearbyPane::cellForRowAtIndexPath(ui::TableView& table, 
 }
 
 void BusNearbyPane::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
-    table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
+    if (deselectsTappedRow()) table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
     const base::Value row = myArray_[static_cast<std::size_t>(ip.section)];
     openRow(paneText(row, favouritesSelected() ? "Gid" : texts_.nearIdKey), row);
 }

@@ -119,6 +119,9 @@ protected:
     virtual void fillFavouriteRow(BusRouteCell& cell, const base::Value& row) = 0;
     // Whether a pull on the nearby tab shows the HUD (the line pane's does).
     virtual bool showsHudOnPull() const = 0;
+    // Whether a tapped row is deselected (the line pane's is; the station
+    // pane's stays selected).
+    virtual bool deselectsTappedRow() const = 0;
     // The pane's own nearby request (stored or default position) and its
     // completion, each under the pane's name for it.
     virtual void askForNearby() = 0;
@@ -175,6 +178,7 @@ protected:
     void fillNearbyRow(BusRouteCell& cell, const base::Value& row) override;
     void fillFavouriteRow(BusRouteCell& cell, const base::Value& row) override;
     bool showsHudOnPull() const override { return true; }
+    bool deselectsTappedRow() const override { return true; }
     void askForNearby() override { requestFastDoneData(); }
     void nearbyArrived(const std::optional<base::Value>& reply) override { finishFastDoneData(reply); }
 
@@ -203,6 +207,7 @@ protected:
     void fillNearbyRow(BusRouteCell& cell, const base::Value& row) override;
     void fillFavouriteRow(BusRouteCell& cell, const base::Value& row) override;
     bool showsHudOnPull() const override { return false; }
+    bool deselectsTappedRow() const override { return false; }
     void askForNearby() override { requestStationDoneData(); }
     void nearbyArrived(const std::optional<base::Value>& reply) override { finishStationDoneData(reply); }
 

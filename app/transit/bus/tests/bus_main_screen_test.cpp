@@ -14,6 +14,7 @@
 #include "app/transit/bus/detail/NewStationDeatilViewConteoller.h"
 #include "app/transit/bus/main/BusMainViewController.h"
 #include "app/transit/bus/search/NewSearchViewController.h"
+#include "platform/sdk/StandInLog.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -105,6 +106,21 @@ TEST_F(BusMainTest, BothPanesAskForTheSamePositionAndTheNearbyLinesShowHowFarThe
     EXPECT_TRUE(render::snapshotScreen("transit_bus_main_nearby", goldenOptions()));
 }
 
+TEST_F(BusMainTest, TheLocationServiceStopsWhenTheScreenGoes) {
+    open();
+    ASSERT_TRUE(screen->locak());
+    ASSERT_EQ(sdk::LocationServices::shared().runningClientCount(), 1u);
+    sdk::StandInLog::shared().clear();
+    window->setRootViewController(nullptr);
+    navigation.reset();
+    screen.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(sdk::LocationServices::shared().runningClientCount(), 0u);
+    bool stopped = false;
+    for (const auto& event : sdk::StandInLog::shared().events("map")) stopped |= event.name == "stopUserLocationService";
+    EXPECT_TRUE(stopped);
+}
+
 TEST_F(BusMainTest, WithLocationDeniedTheAlertShowsOnceAndNothingNearbyIsAsked) {
     sdk::LocationServices::shared().setAuthorizationStatus(sdk::AuthorizationStatus::Denied);
     open();
@@ -130,6 +146,7 @@ TEST_F(BusMainTest, WithoutAUserTheFavouritesTabAsksNothingAndShowsNoNearbyRows)
     auto& lines = *screen->routeView();
     tapTab(lines, lines.saveButton());
     EXPECT_TRUE(lines.favouritesSelected());
+    EXPECT_FALSE(lines.nearButton()->isSelected());
     EXPECT_EQ(lines.selectLine()->frame().origin.x, 171);
     EXPECT_TRUE(lines.myArray().empty());
     pullDown(lines);
@@ -259,19 +276,24 @@ TEST_F(BusMainTest, RowsOpenTheLineAndStopDetailsByTheirIds) {
     });
     open();
     auto& lines = *screen->routeView();
-    lines.didSelectRowAtIndexPath(*lines.listTable(), ui::IndexPath::forRow(0, 2));
+    ASSERT_TRUE(ui::TableDriver::tapRow(lines.listTable(), ui::IndexPath::forRow(0, 2)));
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(given, (base::Dictionary{{"routeGuid", "1003"}}));
+    // The line pane lets go of the tapped row.
+    EXPECT_FALSE(lines.listTable()->indexPathForSelectedRow());
     navigation->popToViewController(screen, ui::Animated::No);
 
     auto& stations = *screen->stationView();
+    screen->ButtonClick(*screen->stationBtn());
     tapTab(stations, stations.saveButton());
-    stations.didSelectRowAtIndexPath(*stations.listTable(), ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(ui::TableDriver::tapRow(stations.listTable(), ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(loop.settle());
     auto detail = std::dynamic_pointer_cast<NewStationDeatilViewConteoller>(navigation->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->noteGuid(), "2001");  // the favourite's "Gid"
     EXPECT_EQ(detail->stationDic().get("address"), base::Value("中山东路"));
+    // The station pane's row stays selected.
+    EXPECT_EQ(stations.listTable()->indexPathForSelectedRow(), ui::IndexPath::forRow(0, 0));
 }
 
 TEST_F(BusMainTest, TheTransferPaneAsksForThePlaceSearchBehindTheRipple) {
