@@ -167,10 +167,12 @@ void bus_tickets_BusNumbers_TableViewCell::showBus(const bus_tickets_bus_number&
 }
 
 void bus_tickets_BusNumbers_TableViewCell::updateLaout() {
+    // Measured within 100 points of width and the label's own height, so a
+    // name takes the height of its text line, not the label's.
     const auto measure = [](const ui::Label& label) {
-        const ui::Size fitted =
-            ui::TextMetrics::sizeWithFont(label.text(), label.font(), kNameWidth, ui::LineBreakMode::TruncateTail);
-        return ui::Size(std::ceil(fitted.width), label.frame().size.height);
+        return ui::TextMetrics::sizeWithFont(label.text(), label.font(),
+                                             ui::Size(kNameWidth, label.frame().size.height),
+                                             ui::LineBreakMode::TruncateTail);
     };
     const ui::Size start = measure(*lblStart_);
     ui::Rect startFrame = lblStart_->frame();

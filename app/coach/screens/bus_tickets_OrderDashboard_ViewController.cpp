@@ -146,6 +146,8 @@ void bus_tickets_OrderDashboard_ViewController::buildForm() {
     txtTo_->setFont(ui::Font::boldSystemFontOfSize(16));
     txtTo_->setTextColor(dashboardInk());
     txtTo_->setUserInteractionEnabled(false);
+    txtTo_->addTarget(self, &bus_tickets_OrderDashboard_ViewController::onDestNameTextEndOnExit,
+                      ui::ControlEvent::EditingDidEndOnExit);
     scrollviewContainer_->addSubview(txtTo_);
     // The departure row opens the departure picker.
     btnPickTo_ = formButton("btnPickTo", kFormTop);

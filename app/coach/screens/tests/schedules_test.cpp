@@ -94,6 +94,10 @@ TEST_F(SchedulesTest, TheDaysCoachesAreAskedForWithBothCodesAndShownWithSeatsAnd
         const double gap = cell->imgDirection()->frame().origin.x - (start.origin.x + start.size.width);
         EXPECT_GE(gap, 5) << "the departure ends 5 points before the arrow";
         EXPECT_LT(gap, 6);
+        // Both names take their measured size: one line of text high, not
+        // the 22 points the row lays them out with.
+        EXPECT_EQ(start.size.height, cell->lblStart()->font().lineHeight());
+        EXPECT_EQ(cell->lblStop()->frame().size.height, cell->lblStop()->font().lineHeight());
     }
     EXPECT_EQ(schedules->lblDate()->text(), "2024-03-01");
     EXPECT_TRUE(schedules->imgNoBusNumberFound()->isHidden());
