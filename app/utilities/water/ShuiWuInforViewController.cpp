@@ -72,6 +72,11 @@ void ShuiWuInforViewController::viewDidLoad() {
     myScrollView_->setShowsVerticalScrollIndicator(false);
     myScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(sharedFromThis<ShuiWuInforViewController>()));
     view()->addSubview(myScrollView_);
+    // A view loaded again (after a memory warning) starts with no channels
+    // and the first channel current; its fetch fills the new strip and pages.
+    channelsLocalArray_.clear();
+    curChannelId_ = kFirstChannelTag;
+    channelsListArray_.clear();
     getChannelList();
 }
 

@@ -7,6 +7,8 @@
 #include "app/utilities/water/ShuiWuLogViewController.h"
 #include "app/utilities/water/WaterBillPages.h"
 #include "app/utilities/water/WaterLook.h"
+#include "platform/base/Guard.h"
+#include "platform/runloop/Dispatch.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -34,6 +36,10 @@ void ShuiWuSearchViewController::viewDidLoad() {
     backButton_ = water_look::addDetailBar(*view(), iosVerFloat_, std::string("用水查询"));
     backButton_->addTarget(self, &ShuiWuSearchViewController::backButtonPressed, ui::ControlEvent::TouchUpInside);
     backButton_->setEnabled(false);
+    // The binding screen comes first on every load of the view: a view
+    // loaded again (after a memory warning) has new, empty pages and a back
+    // button that only its first appearance enables.
+    firstRun_ = true;
     auto update = water_look::addBarTextButton(*view(), iosVerFloat_, "更新用户");
     update->setName("waterUpdateUser");
     update->addTarget(self, &ShuiWuSearchViewController::updateUserPressed, ui::ControlEvent::TouchUpInside);
@@ -95,16 +101,26 @@ void ShuiWuSearchViewController::buildContent(double top) {
 void ShuiWuSearchViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (!firstRun_) return;
-    presentBinding(true);
+    const auto binding = presentBinding(true);
+    if (presentedViewController() != binding) {
+        // Appearing as a screen over it is dismissed, the platform takes no
+        // new presentation until that dismissal has ended: the next turn of
+        // the main loop presents the binding screen.
+        std::weak_ptr<ShuiWuSearchViewController> weak = sharedFromThis<ShuiWuSearchViewController>();
+        rt::DispatchQueue::main()->async(base::guard(weak, [](ShuiWuSearchViewController& screen) {
+            if (!screen.presentedViewController()) screen.presentBinding(true);
+        }));
+    }
     backButton_->setEnabled(true);
     firstRun_ = false;
 }
 
-void ShuiWuSearchViewController::presentBinding(bool crossDissolve) {
+std::shared_ptr<ui::ViewController> ShuiWuSearchViewController::presentBinding(bool crossDissolve) {
     auto binding = ShuiWuLogViewController::create();
     binding->setDelegate(std::weak_ptr<SendShuiWuSearchDataDelegate>(sharedFromThis<ShuiWuSearchViewController>()));
     if (crossDissolve) binding->setModalTransitionStyle(ui::ModalTransitionStyle::CrossDissolve);
     presentViewController(binding, ui::Animated::Yes);
+    return binding;
 }
 
 void ShuiWuSearchViewController::ToUpdateData(const std::string& account) {

@@ -76,7 +76,8 @@ private:
     // Selects the tab and moves the underline under it; scrolls the content
     // to its page too when the tab was tapped.
     void selectTab(long index, bool scrollContent);
-    void presentBinding(bool crossDissolve);
+    // Presents a new binding screen; gives it.
+    std::shared_ptr<ui::ViewController> presentBinding(bool crossDissolve);
 
     std::shared_ptr<PayFeesOrderView> payView_;
     std::shared_ptr<ArrearageDetailView> arrearageView_;

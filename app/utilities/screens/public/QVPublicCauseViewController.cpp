@@ -34,6 +34,9 @@ void QVPublicCauseViewController::viewDidLoad() {
     initNav();
     createPublicCauseT();
     getNoticeList();
+    // A view loaded again (after a memory warning) starts a list of its own
+    // for the notices it has just asked for.
+    dataArry_.clear();
 }
 
 void QVPublicCauseViewController::initNav() {

@@ -241,6 +241,24 @@ TEST_F(PublicCauseTest, EachOpeningAsksForTheNoticesAgain) {
     EXPECT_EQ(requestsFor(kNoticePath).size(), 2u);
 }
 
+TEST_F(PublicCauseTest, AViewLoadedAgainListsTheNoticesOnceMore) {
+    auto screen = openPlus();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->dataArry().size(), 5u);
+    // Covered by a pushed page, the screen's view goes at a memory warning;
+    // coming back loads it and asks for the notices again.
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->tiles()[0]));
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    popToRoot();
+    settleWithPictures();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(requestsFor(kNoticePath).size(), 2u);
+    EXPECT_EQ(screen->dataArry().size(), 5u);
+    EXPECT_EQ(screen->numberOfRowsInSection(*screen->publicCauseT(), 0), 5);
+}
+
 TEST_F(PublicCauseTest, ANoticeReplyAfterTheScreenHasGoneIsDropped) {
     server.route("host.new", "GET", kNoticePath, backend::Reply{.status = 200, .body = "{}", .delaySeconds = 0.2});
     std::weak_ptr<QVPublicCauseViewController> gone;

@@ -109,6 +109,29 @@ TEST_F(WaterBillQueryTest, OpeningShowsTheBindingScreenAtOnceAndTheReportedAccou
     EXPECT_EQ(query->arrearageView()->userId(), "7654321");
 }
 
+TEST_F(WaterBillQueryTest, AViewLoadedAgainShowsTheBindingScreenFirstAndThenItsBackButtonWorks) {
+    auto query = openQuery();
+    ASSERT_TRUE(query);
+    report(*query, "1234567");
+    // Under the binding screen of "更新用户" the query's view goes at a
+    // memory warning; it comes back when the binding screen goes.
+    auto update = ui::query::find<ui::Button>(query->view(), "waterUpdateUser");
+    ASSERT_TRUE(update);
+    ASSERT_TRUE(ui::TouchDriver::tap(*update));
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(query->isViewLoaded());
+    query->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(query->isViewLoaded());
+    auto binding = query->presentedViewController();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->className(), "ShuiWuLogViewController");
+    EXPECT_EQ(binding->modalTransitionStyle(), ui::ModalTransitionStyle::CrossDissolve);
+    EXPECT_TRUE(query->backButton()->isEnabled());
+    EXPECT_FALSE(query->firstRun());
+}
+
 TEST_F(WaterBillQueryTest, TappingATabMovesTheUnderlineAndTheContentWithoutPassingTheMiddleTab) {
     auto query = openQuery();
     ASSERT_TRUE(query);

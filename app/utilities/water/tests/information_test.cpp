@@ -340,6 +340,24 @@ TEST_F(WaterInformationTest, TheChannelScreenBuildsAButtonAndAListPerChannelAndS
     EXPECT_EQ(screen->newsListView(), screen->channelsListArray()[1]);
     EXPECT_TRUE(screen->leftArrow()->isHidden());
     EXPECT_FALSE(screen->rightArrow()->isHidden());
+
+    // Under a news page the screen's view goes at a memory warning; loaded
+    // again it fetches its channels anew and starts at the first one.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kChannelsPath).size() == 2; }));
+    finish();
+    EXPECT_EQ(screen->channelsLocalArray().size(), 3u);
+    ASSERT_EQ(screen->channelsListArray().size(), 3u);
+    EXPECT_EQ(screen->curChannelId(), 11);
+    EXPECT_EQ(screen->newsListView(), screen->channelsListArray()[0]);
+    EXPECT_EQ(screen->channelsListArray()[0]->superview(), screen->myScrollView());
+    EXPECT_TRUE(screen->upScrollView()->viewWithTag(11));
+    EXPECT_FALSE(screen->upScrollView()->viewWithTag(14));
 }
 
 }  // namespace
