@@ -22,6 +22,8 @@ TrafficReport TrafficReport::fromDictionary(const base::Dictionary& record) {
     report.img2 = text("img2");
     report.img3 = text("img3");
     report.cate = text("cate");
+    const base::Value* cate = record.find("cate");
+    report.cateGiven = cate && (cate->asString() || cate->isNumber());
     report.userName = text("user_name");
     report.userLevel = text("user_level");
     report.userLevelName = text("user_level_name");

@@ -23,6 +23,7 @@ struct TrafficReport {
     std::string img1Thumb;
     std::string img1, img2, img3;
     std::string cate;          // the topic code
+    bool cateGiven = false;    // "cate" came as a text or a number (not missing or null)
     std::string userName;
     std::string userLevel;
     std::string userLevelName;

@@ -93,8 +93,11 @@ void TrafficDetailHeaderView::buildAuthor(const TrafficReport& report) {
                                     ui::TextAlignment::Right, "time");
     timeLabel_->setText(traffic_row::reportTime(report.addTimeSeconds()));
     addSubview(timeLabel_);
-    topicMark_ = traffic_row::picture(ui::Rect(width - 34, 14, 24, 24),
-                                      base::format("Traffic_ListMark_Image%@.png", report.cate), "topicMark");
+    // A report without a topic ("cate" missing or null) names no picture,
+    // so its mark stays empty; an empty "cate" names the plain mark.
+    topicMark_ = traffic_row::picture(
+        ui::Rect(width - 34, 14, 24, 24),
+        report.cateGiven ? base::format("Traffic_ListMark_Image%@.png", report.cate) : std::string(), "topicMark");
     addSubview(topicMark_);
 
     const std::int64_t level = report.userLevelValue();

@@ -254,6 +254,36 @@ TEST_F(ParkingFinderTest, OfflineTheErrorLabelShowsUntilTheNextSearchAndNothingI
     EXPECT_EQ(markTitles(*finder).size(), 3u);
 }
 
+// A car park's name, charge and free places are written as text: a null or
+// missing one shows as nothing, never as "(null)" or "<null>", and numbers
+// show in their decimal form.
+TEST_F(ParkingFinderTest, MissingOrNullFieldsOfACarParkShowNoNullText) {
+    server.route("host.makerApi", "POST", kParkingPath, backend::Reply::json(R"({"errorMsg":"","data":{"dataList":[
+        {"ParkName":null,"Charge":null,"OverPlus":"3","Lat":"29.870000","Lon":"121.555000"},
+        {"Lat":"29.876000","Lon":"121.548000"},
+        {"ParkName":2048,"Charge":5,"OverPlus":0,"Lat":"29.873000","Lon":"121.551000"}]}})"));
+    PublicBusSearchRecord::getInstance().endSearchA = destination(29.87, 121.555);
+    auto finder = openFinder();
+    struct Mark {
+        const char* title;
+        const char* subtitle;
+        const char* image;
+    };
+    const Mark expected[] = {
+        {"", "收费标准: 空闲车位:3", "Parking_noData.png"},
+        {"", "收费标准: 无实时车位", "Parking_noData.png"},
+        {"2048", "收费标准:5 空闲车位:0", "Parking_no.png"},
+    };
+    const auto& models = finder->mapView()->modelArray();
+    ASSERT_EQ(models.size(), std::size(expected));
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(models[i]->title, expected[i].title);
+        EXPECT_EQ(models[i]->subtitle, expected[i].subtitle);
+        EXPECT_EQ(models[i]->imageName, expected[i].image);
+    }
+}
+
 TEST_F(ParkingFinderTest, AReplyWithAnErrorMessageLeavesNoMarksAndNoMessage) {
     PublicBusSearchRecord::getInstance().endSearchA = destination(29.95, 121.55);
     auto finder = openFinder();

@@ -46,6 +46,7 @@ TrafficReport reportWith(std::string level, std::string seconds) {
     report.audioSecond = std::move(seconds);
     report.addTime = "1700000000";
     report.cate = "2";
+    report.cateGiven = true;
     report.content = "路口拥堵";
     return report;
 }
@@ -192,6 +193,34 @@ TEST_F(TrafficDetailHeader, TheAuthorShowsByLevelAndTheTimeInTheServiceCity) {
         EXPECT_EQ(header->timeLabel()->text(), "11-15 06:13");
     }
     fnd::TimeZone::setSystemTimeZone(saved);
+}
+
+// The topic mark is "Traffic_ListMark_Image%@.png" of "cate": a missing or
+// null topic names no picture (not the plain mark of an empty one).
+TEST_F(TrafficDetailHeader, TheTopicMarkIsNamedByCateAndAbsentWithoutOne) {
+    struct Case {
+        const char* what;
+        base::Dictionary record;
+        const char* image;
+    };
+    const Case cases[] = {
+        {"a text", {{"cate", "2"}}, "Traffic_ListMark_Image2.png"},
+        {"a number", {{"cate", 3}}, "Traffic_ListMark_Image3.png"},
+        {"empty", {{"cate", ""}}, "Traffic_ListMark_Image.png"},
+        {"null", {{"cate", base::Value()}}, nullptr},
+        {"missing", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto header = Header::create(TrafficReport::fromDictionary(c.record), 320);
+        const auto shown = header->topicMark()->image();
+        if (c.image) {
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown, ui::Image::imageNamed(c.image));
+        } else {
+            EXPECT_FALSE(shown);
+        }
+    }
 }
 
 TEST_F(TrafficDetailHeader, CommentRowsAreAsHighAsTheHeightTableSays) {

@@ -108,6 +108,9 @@ public:
     void setResultView(std::shared_ptr<ui::TextView> value) { resultView_ = std::move(value); }
     const std::string& audioUrl() const { return audioUrl_; }
     void setAudioUrl(std::string address) { audioUrl_ = std::move(address); }
+    // The recognizer of the current (or last) recording, none before the
+    // first press.
+    const std::shared_ptr<sdk::SpeechRecognizer>& recognizer() const { return recognizer_; }
 
     // The category the tag chooses.
     static std::string uploadCategory(long tag);
