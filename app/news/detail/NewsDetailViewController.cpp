@@ -534,10 +534,9 @@ bool NewsDetailViewController::networkOrAlert() const {
 }
 
 void NewsDetailViewController::btnPressed(ui::Button& sender) {
-    if (!news_) return;
     switch (sender.tag()) {
     case kShareTag: {
-        if (!networkOrAlert()) return;
+        if (!networkOrAlert() || !news_) return;
         const std::string imageAddress = news_->sharedImageURL.value_or("");
         auto image = imageAddress.empty() ? nullptr
                                           : sdk::ImageCache::sharedImageCache().imageFromMemoryCacheForKey(imageAddress);
@@ -546,10 +545,10 @@ void NewsDetailViewController::btnPressed(ui::Button& sender) {
         return;
     }
     case kCommentsTag:
-        if (networkOrAlert()) openCommentList();
+        if (networkOrAlert() && news_) openCommentList();
         return;
     case kFavouriteTag:
-        toggleFavourite();
+        if (news_) toggleFavourite();
         return;
     case kShrinkTag:
         if (fontSize_ >= 2) changeFontLevel(fontSize_ - 1);
@@ -677,11 +676,12 @@ void NewsDetailViewController::updateUISaveBtn() {
 }
 
 void NewsDetailViewController::getNewsBudingWithData() {
-    auto user = InforResource::signedInUser();
-    if (!user) return;
-    const base::Dictionary body{{"uid", user->userId()},
+    // The user's id as the record holds it (empty when nobody has signed in):
+    // the old host answers with that user's favourites.
+    const std::string userId = InforResource::signedInUserId();
+    const base::Dictionary body{{"uid", userId},
                                 {"newstype", "1"},
-                                {"sign", Utility::settingSign(base::Value(user->userId()))}};
+                                {"sign", Utility::settingSign(base::Value(userId))}};
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     rt::Thread::detach([weak, body] {
         std::optional<base::Value> reply = NewPublicNetWorkClass().getNewsBudingData(body);
@@ -838,7 +838,9 @@ void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const ui::
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     media::imageWriteToSavedPhotosAlbum(
         image, base::guard(weak, [](NewsDetailViewController& self, const ui::ImagePtr&,
-                                    const std::optional<fnd::Error>& error) { self.imageSaved(error); }));
+                                    const std::optional<fnd::Error>& error) {
+            self.imageDidFinishSavingWithError(error);
+        }));
 }
 
 void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const fnd::Error&, const std::string&) {
@@ -846,7 +848,7 @@ void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const fnd:
     sdk::Toast::show(kDownloadFailedToast, sdk::ToastPlacement::raised(kSaveToastRaise));
 }
 
-void NewsDetailViewController::imageSaved(const std::optional<fnd::Error>& error) {
+void NewsDetailViewController::imageDidFinishSavingWithError(const std::optional<fnd::Error>& error) {
     if (loadingLabel_) loadingLabel_->setHidden(true);
     sdk::Toast::show(error ? kSaveFailedToast : kSavedToast, sdk::ToastPlacement::raised(kSaveToastRaise));
 }

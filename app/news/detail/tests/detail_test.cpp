@@ -248,6 +248,17 @@ TEST_F(NewsDetailTest, TheServersFavouritesAreCopiedIntoTheDatabase) {
     EXPECT_EQ(*asked.findString("newstype"), "1");
 }
 
+TEST_F(NewsDetailTest, SignedOutTheServersFavouritesAreAskedForWithNoUser) {
+    server.route("host.old", "POST", "/json?method=getcollectednews",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"no user","data":{}})"));
+    auto screen = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));
+    screen->getNewsBudingWithData();
+    settleWithPictures();
+    ASSERT_EQ(requestsFor("/json").size(), 1u);
+    EXPECT_EQ(*jsonBodyOf(requestsFor("/json").at(0)).findString("uid"), "");
+    EXPECT_FALSE(screen->favoritesBtn()->isSelected()) << "an error reply changes nothing";
+}
+
 TEST_F(NewsDetailTest, TheTextLevelMovesBetweenOneAndFiveByButtonsAndPinchStepsAndIsKept) {
     writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小王"}});
     auto screen = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));

@@ -166,6 +166,7 @@ TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     const auto& panel = refused->errorPanel().view();
     EXPECT_EQ(panel->convertRectToView(panel->bounds(), refused->view().get()), ui::Rect(50, 180, 220, 150));
     EXPECT_EQ(refused->view()->bounds().origin.y, 0) << "the panel's place is measured from the view's top";
+    EXPECT_EQ(panel->superview(), refused->view()) << "the panel lies on the screen, the timeline beside it";
     refused->backToMainUI();
     loop.advance(1.0);
     EXPECT_FALSE(refused->errorPanel().view());
