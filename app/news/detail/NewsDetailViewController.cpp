@@ -111,7 +111,10 @@ void NewsDetailViewController::viewDidLoad() {
     view()->addSubview(detailView_);
     buildTitleBar();
     buildToolBar();
-    if (isPM25_) detailView_->setFrame(ui::Rect(0, barHeight, size.width, size.height - barHeight));
+    if (isPM25_) {
+        hidePlainPageControls();
+        detailView_->setFrame(ui::Rect(0, barHeight, size.width, size.height - barHeight));
+    }
 
     if (!CheckNetwork::isExistenceNetwork()) {
         noNetworkImage_ = ui::ImageView::create(
@@ -194,7 +197,7 @@ void NewsDetailViewController::buildTitleBar() {
     backbtn_->addTarget(self, &NewsDetailViewController::backBtnPressed, ui::ControlEvent::TouchUpInside);
     view()->addSubview(backbtn_);
 
-    if (GlobalStatus::stayInGridChannel() || isPM25_) return;
+    if (GlobalStatus::stayInGridChannel()) return;
     commentsBtn_ = ui::Button::create();
     commentsBtn_->setName("commentsBtn");
     commentsBtn_->setTag(kCommentsTag);
@@ -258,7 +261,6 @@ void NewsDetailViewController::buildToolBar() {
         x += slot;
     }
     favoritesBtn_->setImage(ui::Image::imageNamed("infoNews_scWNewOn"), ui::ControlState::Selected);
-    if (isPM25_) TabBarView_->setHidden(true);
 
     waitingIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     waitingIndicator_->setName("waitingIndicator");
@@ -321,10 +323,17 @@ void NewsDetailViewController::setNewType(std::int64_t type) {
     isPM25_ = true;
     if (!isViewLoaded()) return;
     topImageView_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
-    TabBarView_->setHidden(true);
-    if (commentsBtn_) commentsBtn_->setHidden(true);
+    hidePlainPageControls();
     backbtn_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     backbtn_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
+}
+
+// The plain page: no favourite, comments, share or paging, no tool bar.
+void NewsDetailViewController::hidePlainPageControls() {
+    for (const auto& control : {favoritesBtn_, commentsBtn_, shareBtn_, tocommentsBtn_, lastButton_, nextButton_}) {
+        if (control) control->setHidden(true);
+    }
+    TabBarView_->setHidden(true);
 }
 
 // ---- opening an item ----
@@ -608,8 +617,11 @@ void NewsDetailViewController::commentSend(const std::string& text) {
     sending_ = true;
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     auto succeeded = base::guard(weak, [text](NewsDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                              const std::optional<base::Value>&) {
+                                              const std::optional<base::Value>& reply) {
         self.sending_ = false;
+        // Only a dictionary reply tells of a comment taken; the text stays
+        // in the panel otherwise, for another try.
+        if (!reply || !reply->isDictionary()) return;
         if (self.commentView_) self.commentView_->close();
         sdk::AppAnalytics::event(text, kEventLabel, "评论");
         sdk::Toast::show(kSentToast);

@@ -220,6 +220,7 @@ private:
     void buildWebViews();
     std::shared_ptr<web::WebView> makeWebView();
     std::shared_ptr<ui::Button> toolButton(long tag, const char* name, const char* image, double x, double width);
+    void hidePlainPageControls();
     void showPageTransition();
     // What a page transition calls when it stops.
     ui::View::Completion pageAnimationStopped();
