@@ -111,7 +111,10 @@ void NewsDetailViewController::viewDidLoad() {
     view()->addSubview(detailView_);
     buildTitleBar();
     buildToolBar();
-    if (isPM25_) detailView_->setFrame(ui::Rect(0, barHeight, size.width, size.height - barHeight));
+    if (isPM25_) {
+        hidePlainPageControls();
+        detailView_->setFrame(ui::Rect(0, barHeight, size.width, size.height - barHeight));
+    }
 
     if (!CheckNetwork::isExistenceNetwork()) {
         noNetworkImage_ = ui::ImageView::create(
@@ -194,7 +197,7 @@ void NewsDetailViewController::buildTitleBar() {
     backbtn_->addTarget(self, &NewsDetailViewController::backBtnPressed, ui::ControlEvent::TouchUpInside);
     view()->addSubview(backbtn_);
 
-    if (GlobalStatus::stayInGridChannel() || isPM25_) return;
+    if (GlobalStatus::stayInGridChannel()) return;
     commentsBtn_ = ui::Button::create();
     commentsBtn_->setName("commentsBtn");
     commentsBtn_->setTag(kCommentsTag);
@@ -258,7 +261,6 @@ void NewsDetailViewController::buildToolBar() {
         x += slot;
     }
     favoritesBtn_->setImage(ui::Image::imageNamed("infoNews_scWNewOn"), ui::ControlState::Selected);
-    if (isPM25_) TabBarView_->setHidden(true);
 
     waitingIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     waitingIndicator_->setName("waitingIndicator");
@@ -321,10 +323,17 @@ void NewsDetailViewController::setNewType(std::int64_t type) {
     isPM25_ = true;
     if (!isViewLoaded()) return;
     topImageView_->setImage(ui::Image::imageNamed("Public_navDetail_Image.png"));
-    TabBarView_->setHidden(true);
-    if (commentsBtn_) commentsBtn_->setHidden(true);
+    hidePlainPageControls();
     backbtn_->setImage(ui::Image::imageNamed("Public_navDetailBack_Image.png"), ui::ControlState::Normal);
     backbtn_->setImage(ui::Image::imageNamed("Public_navDetailBack_ImageON.png"), ui::ControlState::Highlighted);
+}
+
+// The plain page: no favourite, comments, share or paging, no tool bar.
+void NewsDetailViewController::hidePlainPageControls() {
+    for (const auto& control : {favoritesBtn_, commentsBtn_, shareBtn_, tocommentsBtn_, lastButton_, nextButton_}) {
+        if (control) control->setHidden(true);
+    }
+    TabBarView_->setHidden(true);
 }
 
 // ---- opening an item ----
@@ -534,10 +543,9 @@ bool NewsDetailViewController::networkOrAlert() const {
 }
 
 void NewsDetailViewController::btnPressed(ui::Button& sender) {
-    if (!news_) return;
     switch (sender.tag()) {
     case kShareTag: {
-        if (!networkOrAlert()) return;
+        if (!networkOrAlert() || !news_) return;
         const std::string imageAddress = news_->sharedImageURL.value_or("");
         auto image = imageAddress.empty() ? nullptr
                                           : sdk::ImageCache::sharedImageCache().imageFromMemoryCacheForKey(imageAddress);
@@ -546,10 +554,10 @@ void NewsDetailViewController::btnPressed(ui::Button& sender) {
         return;
     }
     case kCommentsTag:
-        if (networkOrAlert()) openCommentList();
+        if (networkOrAlert() && news_) openCommentList();
         return;
     case kFavouriteTag:
-        toggleFavourite();
+        if (news_) toggleFavourite();
         return;
     case kShrinkTag:
         if (fontSize_ >= 2) changeFontLevel(fontSize_ - 1);
@@ -609,8 +617,11 @@ void NewsDetailViewController::commentSend(const std::string& text) {
     sending_ = true;
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     auto succeeded = base::guard(weak, [text](NewsDetailViewController& self, const QVHTTPRequestOperation::Pointer&,
-                                              const std::optional<base::Value>&) {
+                                              const std::optional<base::Value>& reply) {
         self.sending_ = false;
+        // Only a dictionary reply tells of a comment taken; the text stays
+        // in the panel otherwise, for another try.
+        if (!reply || !reply->isDictionary()) return;
         if (self.commentView_) self.commentView_->close();
         sdk::AppAnalytics::event(text, kEventLabel, "评论");
         sdk::Toast::show(kSentToast);
@@ -677,11 +688,12 @@ void NewsDetailViewController::updateUISaveBtn() {
 }
 
 void NewsDetailViewController::getNewsBudingWithData() {
-    auto user = InforResource::signedInUser();
-    if (!user) return;
-    const base::Dictionary body{{"uid", user->userId()},
+    // The user's id as the record holds it (empty when nobody has signed in):
+    // the old host answers with that user's favourites.
+    const std::string userId = InforResource::signedInUserId();
+    const base::Dictionary body{{"uid", userId},
                                 {"newstype", "1"},
-                                {"sign", Utility::settingSign(base::Value(user->userId()))}};
+                                {"sign", Utility::settingSign(base::Value(userId))}};
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     rt::Thread::detach([weak, body] {
         std::optional<base::Value> reply = NewPublicNetWorkClass().getNewsBudingData(body);
@@ -838,7 +850,9 @@ void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const ui::
     std::weak_ptr<NewsDetailViewController> weak = sharedFromThis<NewsDetailViewController>();
     media::imageWriteToSavedPhotosAlbum(
         image, base::guard(weak, [](NewsDetailViewController& self, const ui::ImagePtr&,
-                                    const std::optional<fnd::Error>& error) { self.imageSaved(error); }));
+                                    const std::optional<fnd::Error>& error) {
+            self.imageDidFinishSavingWithError(error);
+        }));
 }
 
 void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const fnd::Error&, const std::string&) {
@@ -846,7 +860,7 @@ void NewsDetailViewController::webImageManager(sdk::WebImageManager&, const fnd:
     sdk::Toast::show(kDownloadFailedToast, sdk::ToastPlacement::raised(kSaveToastRaise));
 }
 
-void NewsDetailViewController::imageSaved(const std::optional<fnd::Error>& error) {
+void NewsDetailViewController::imageDidFinishSavingWithError(const std::optional<fnd::Error>& error) {
     if (loadingLabel_) loadingLabel_->setHidden(true);
     sdk::Toast::show(error ? kSaveFailedToast : kSavedToast, sdk::ToastPlacement::raised(kSaveToastRaise));
 }

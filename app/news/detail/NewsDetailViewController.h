@@ -184,6 +184,9 @@ public:
     // ---- image saving ----
     void webImageManager(sdk::WebImageManager& manager, const ui::ImagePtr& image, const std::string& url) override;
     void webImageManager(sdk::WebImageManager& manager, const fnd::Error& error, const std::string& url) override;
+    // The photo album's answer to a picture written to it: the saving label
+    // goes and a toast tells how it went.
+    void imageDidFinishSavingWithError(const std::optional<fnd::Error>& error);
 
     // ---- state, for the tests and the opener ----
     const std::shared_ptr<News>& news() const { return news_; }
@@ -217,6 +220,7 @@ private:
     void buildWebViews();
     std::shared_ptr<web::WebView> makeWebView();
     std::shared_ptr<ui::Button> toolButton(long tag, const char* name, const char* image, double x, double width);
+    void hidePlainPageControls();
     void showPageTransition();
     // What a page transition calls when it stops.
     ui::View::Completion pageAnimationStopped();
@@ -229,7 +233,6 @@ private:
     void toggleFavourite();
     void changeFontLevel(std::int64_t level);
     void saveImage(const std::string& address);
-    void imageSaved(const std::optional<fnd::Error>& error);
     void openCommentList();
     void playStream(const std::string& address);
     bool networkOrAlert() const;

@@ -47,7 +47,7 @@ void Live_ListCustomCell::didCreate() {
     liveMarkImage_->setImage(ui::Image::imageNamed(kLiveMarkImage));
     contentView()->addSubview(liveMarkImage_);
     auto separator = ui::View::create(ui::Rect(0, 69.5, w, 0.5));
-    separator->setBackgroundColor(ui::Color::lightGrayColor());
+    separator->setBackgroundColor(ui::Color::grayColor());
     contentView()->addSubview(separator);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/web/testing/WebViewDriver.h"
 
 namespace detail_test {
@@ -246,6 +247,17 @@ TEST_F(NewsDetailTest, TheServersFavouritesAreCopiedIntoTheDatabase) {
     auto asked = jsonBodyOf(requestsFor("/json").at(0));
     EXPECT_EQ(*asked.findString("uid"), "123");
     EXPECT_EQ(*asked.findString("newstype"), "1");
+}
+
+TEST_F(NewsDetailTest, SignedOutTheServersFavouritesAreAskedForWithNoUser) {
+    server.route("host.old", "POST", "/json?method=getcollectednews",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"no user","data":{}})"));
+    auto screen = openItem(item("345", "城区道路今晚施工", "/news/main/show/c/12/id/345.html"));
+    screen->getNewsBudingWithData();
+    settleWithPictures();
+    ASSERT_EQ(requestsFor("/json").size(), 1u);
+    EXPECT_EQ(*jsonBodyOf(requestsFor("/json").at(0)).findString("uid"), "");
+    EXPECT_FALSE(screen->favoritesBtn()->isSelected()) << "an error reply changes nothing";
 }
 
 TEST_F(NewsDetailTest, TheTextLevelMovesBetweenOneAndFiveByButtonsAndPinchStepsAndIsKept) {
@@ -471,6 +483,34 @@ TEST_F(NewsDetailTest, AnItemWithoutALinkLoadsItsClientViewFromTheOldHost) {
     EXPECT_EQ(screen->curWebView()->pageTitle(), "离线阅读");
 }
 
+TEST_F(NewsDetailTest, APlainPageHidesTheToolsAndDoesNotPage) {
+    auto list = threeItems();
+    base::Array records;
+    for (const auto& news : list) records.push_back(base::Value(std::static_pointer_cast<base::Object>(news)));
+    auto screen = openByName(base::Dictionary{{"newsList", records}, {"index", 1}, {"newType", 1}});
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->isPM25());
+    for (const auto& control : {screen->favoritesBtn(), screen->commentsBtn(), screen->shareBtn(),
+                                screen->tocommentsBtn(), screen->lastButton(), screen->nextButton()}) {
+        ASSERT_TRUE(control);
+        EXPECT_TRUE(control->isHidden()) << control->name();
+    }
+    EXPECT_TRUE(screen->tabBarView()->isHidden());
+    auto bar = ui::query::find<ui::ImageView>(screen->view(), "topImageView");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->image(), ui::Image::imageNamed("Public_navDetail_Image.png"));
+    auto detail = ui::query::find<ui::View>(screen->view(), "detailView");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->frame().maxY(), screen->view()->bounds().size.height) << "the page reaches the bottom";
+
+    sdk::Toast::clearRecord();
+    screen->loadNextNews();
+    screen->loadLastNews();
+    settleWithPictures();
+    EXPECT_EQ(screen->indexOfNewsList(), 1u);
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+}
+
 TEST_F(NewsDetailTest, BackLeavesByTheBackTargetTheStackOrTheDismissal) {
     struct Opener {
         int backs = 0;
@@ -524,6 +564,16 @@ TEST_F(NewsDetailTest, ACommentIsSentOnceAndAFailureKeepsItsText) {
     EXPECT_EQ(alertMessages(), std::vector<std::string>{NewsDetailViewController::kSendFailedMessage});
     EXPECT_EQ(panel->contentView()->text(), "说得好");
     ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+
+    // A reply that is no dictionary ends the send and tells nothing.
+    server.route("host.new", "POST", "/news/main/comment", backend::Reply::json("[]"));
+    sdk::Toast::clearRecord();
+    panel->sendBtnClicked(*panel->sendBtn());
+    settleWithPictures();
+    EXPECT_FALSE(screen->isSending());
+    EXPECT_TRUE(sdk::Toast::shownTexts().empty());
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(panel->contentView()->text(), "说得好");
 
     server.clearRoutes();
     backend::NewsCommunity::install(server);

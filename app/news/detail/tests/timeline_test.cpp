@@ -166,9 +166,18 @@ TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     const auto& panel = refused->errorPanel().view();
     EXPECT_EQ(panel->convertRectToView(panel->bounds(), refused->view().get()), ui::Rect(50, 180, 220, 150));
     EXPECT_EQ(refused->view()->bounds().origin.y, 0) << "the panel's place is measured from the view's top";
+    EXPECT_EQ(panel->superview(), refused->view()) << "the panel lies on the screen, the timeline beside it";
+    auto panelsShown = [&refused] {
+        long panels = 0;
+        for (const auto& view : refused->view()->subviews()) panels += std::dynamic_pointer_cast<ShowErrorView>(view) ? 1 : 0;
+        return panels;
+    };
+    ASSERT_GE(requestsFor(kTimelinePath).size(), 2u) << "a first display loads twice";
+    EXPECT_EQ(panelsShown(), 1) << "the second refusal's panel takes the place of the first";
     refused->backToMainUI();
     loop.advance(1.0);
     EXPECT_FALSE(refused->errorPanel().view());
+    EXPECT_EQ(panelsShown(), 0);
     navigation->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
 
