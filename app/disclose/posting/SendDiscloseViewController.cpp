@@ -32,8 +32,8 @@ constexpr const char* kTagLabelText = "快速输入标签：";
 
 }  // namespace
 
-// The video upload's connection delegate: gathers the reply and hands
-// progress and the outcome to the screen, if it is still there.
+// The video upload's connection delegate: hands progress, the reply's
+// bytes and the outcome to the screen, if it is still there.
 class SendDiscloseViewController::VideoUpload : public net::URLConnectionDelegate {
 public:
     explicit VideoUpload(std::weak_ptr<SendDiscloseViewController> screen) : screen_(std::move(screen)) {}
@@ -42,13 +42,15 @@ public:
         if (auto screen = screen_.lock()) screen->videoProgress(sent, expected);
     }
     void didReceiveResponse(net::URLConnection&, const std::shared_ptr<const net::URLResponse>&) override {
-        reciveData_.clear();
+        if (auto screen = screen_.lock()) screen->reciveData_.clear();
     }
     void didReceiveData(net::URLConnection&, const base::Data& data) override {
-        reciveData_.insert(reciveData_.end(), data.begin(), data.end());
+        if (auto screen = screen_.lock()) {
+            screen->reciveData_.insert(screen->reciveData_.end(), data.begin(), data.end());
+        }
     }
     void didFinishLoading(net::URLConnection&) override {
-        if (auto screen = screen_.lock()) screen->videoFinished(reciveData_);
+        if (auto screen = screen_.lock()) screen->videoFinished(screen->reciveData_);
     }
     void didFailWithError(net::URLConnection&, const fnd::Error&) override {
         if (auto screen = screen_.lock()) screen->videoFailed(kVideoFailedToast);
@@ -56,7 +58,6 @@ public:
 
 private:
     std::weak_ptr<SendDiscloseViewController> screen_;
-    base::Data reciveData_;
 };
 
 std::shared_ptr<SendDiscloseViewController> SendDiscloseViewController::create() {
@@ -226,6 +227,7 @@ void SendDiscloseViewController::uploadVedio(const std::string& path) {
     request.setHTTPBody(std::string_view(body));
     videoConnection_ = net::URLConnection::create(
         std::move(request), std::make_shared<VideoUpload>(sharedFromThis<SendDiscloseViewController>()));
+    reciveData_.clear();
 }
 
 void SendDiscloseViewController::videoProgress(std::int64_t sent, std::int64_t expected) {

@@ -63,6 +63,8 @@ public:
     const std::shared_ptr<sdk::ProgressHUD>& publicProgress1() const { return publicProgress1_; }
     const std::shared_ptr<ui::Label>& jinduL() const { return jinduL_; }
     const std::shared_ptr<ui::Button>& videoButton() const { return videoButton_; }
+    // The bytes of the video upload's reply gathered so far.
+    const base::Data& reciveData() const { return reciveData_; }
 
 protected:
     SendDiscloseViewController() = default;
@@ -94,5 +96,6 @@ private:
     std::shared_ptr<net::URLConnection> videoConnection_;
     std::string convertedPath_;
     std::string vedioUrl_;
+    base::Data reciveData_;
     bool videoUnderway_ = false;
 };

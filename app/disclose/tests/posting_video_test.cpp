@@ -93,6 +93,8 @@ TEST_F(PostingVideoTest, TheMovieIsConvertedUploadedWithoutTheUserAndItsAddressS
     // Whole percentages only.
     EXPECT_EQ(screen->jinduL()->text(), "100%");
     EXPECT_EQ(screen->vedioUrl(), kVideoAddress);
+    const std::string gathered(screen->reciveData().begin(), screen->reciveData().end());
+    EXPECT_NE(gathered.find(kVideoAddress), std::string::npos) << "the reply's bytes are the screen's";
     EXPECT_TRUE(convertedFiles().empty());
     EXPECT_TRUE(sdk::Toast::shownTexts().empty());
     // The form shows that the video goes with the tip-off.

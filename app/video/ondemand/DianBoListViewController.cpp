@@ -336,8 +336,10 @@ void DianBoListViewController::reloadcommentsNumberData() {
         base::guard(weak,
                     [](DianBoListViewController& screen, const QVHTTPRequestOperation::Pointer&,
                        const QVHTTPRequestOperation::ResponseObject& reply) {
+                        // A reply without "data" → "ct" shows its count as empty text.
                         const auto count = video_comments::countFromReply(reply ? &*reply : nullptr);
-                        if (count) video_comments::showCommentCount(*screen.commentNumButton_, *count, screen.ios7Hight_);
+                        video_comments::showCommentCount(*screen.commentNumButton_, count.value_or(std::string()),
+                                                         screen.ios7Hight_);
                     }),
         [](const QVHTTPRequestOperation::Pointer&, const fnd::Error& error) {
             QVHTTPResponseProgress::httpRequestError(error);

@@ -15,6 +15,7 @@
 #include "app/video/ondemand/SubChannelButton.h"
 #include "app/video/players/MPMoviePlayerNewViewController.h"
 #include "app/video/tests/video_screen_fixture.h"
+#include "backend/Reply.h"
 #include "backend/VideoAdverts.h"
 #include "platform/render/Snapshot.h"
 #include "platform/sdk/toast/Toast.h"
@@ -285,6 +286,25 @@ TEST_F(OnDemandTest, comments_need_text_and_a_user_and_then_are_sent_and_counted
     ASSERT_TRUE(placeholder);
     EXPECT_EQ(placeholder->screenClassName(), "InforCommentViewController");
     EXPECT_EQ(*placeholder->properties().findString("superId"), "402");
+}
+
+TEST_F(OnDemandTest, a_count_reply_without_a_count_shows_an_empty_count_not_null_text) {
+    struct Case {
+        const char* reply;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"errorCode":0,"errorMsg":"","data":{}})", "no \"ct\" in \"data\""},
+        {R"({"errorCode":0,"errorMsg":""})", "no \"data\""},
+        {R"(["7"])", "a reply that is no dictionary"},
+    };
+    for (const auto& c : cases) {
+        server.route("host.new", "GET", "/news/main/commentnum?newsid=302", backend::Reply::json(c.reply));
+        auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+        const auto& button = list->commentNumButton();
+        EXPECT_EQ(button->titleForState(ui::ControlState::Normal), " 评论") << c.why;
+        EXPECT_EQ(button->frame().size.height, 24) << c.why;
+    }
 }
 
 }  // namespace
