@@ -36,6 +36,7 @@ void QVJubaoViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     auto self = sharedFromThis<QVJubaoViewController>();
     view()->setBackgroundColor(ui::Color::whiteColor());
+    jubaoTypeNames_.assign(kCategoryNames.begin(), kCategoryNames.end());
 
     titleBar_ = QVTitleBarView::create(std::string(kTitle), ui::Color::whiteColor(),
                                        std::string("Public_navDetailBack_Image"), self,
@@ -76,7 +77,8 @@ void QVJubaoViewController::viewDidLoad() {
 ui::TableViewCellPtr QVJubaoViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     auto cell = table.dequeueReusableCellWithIdentifier(kReportCellIdentifier);
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kReportCellIdentifier);
-    cell->textLabel()->setText(jubaoTypeNames().at(static_cast<std::size_t>(ip.row)));
+    const auto row = static_cast<std::size_t>(ip.row);
+    cell->textLabel()->setText(row < jubaoTypeNames_.size() ? jubaoTypeNames_[row] : std::string());
     const bool chosen = jubaoType_ == ip.row + 1;
     cell->setAccessoryType(chosen ? ui::CellAccessoryType::Checkmark : ui::CellAccessoryType::None);
     // The tick is drawn as a view of its own, so it shows on every renderer.

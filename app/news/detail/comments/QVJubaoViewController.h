@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/kit/frame/BaseScreen.h"
 #include "platform/ui/table/TableView.h"
@@ -36,8 +37,8 @@ public:
     static constexpr double kPictureHeight = 156;
     static constexpr double kRowHeight = 44;
     using CategoryNames = std::array<const char*, 5>;
-    // The category names in row order; row + 1 is the "report_tagid".
-    static const CategoryNames& jubaoTypeNames() { return kCategoryNames; }
+    // The five categories in row order; row + 1 is the "report_tagid".
+    static constexpr CategoryNames kCategoryNames{"色情", "骚扰", "广告", "反动", "其他"};
 
     static std::shared_ptr<QVJubaoViewController> create();
     std::string className() const override { return "QVJubaoViewController"; }
@@ -52,6 +53,10 @@ public:
     void setCommentSource(std::int64_t source) { commentSource_ = source; }
     // The chosen row + 1; 0 until a row is chosen.
     std::int64_t jubaoType() const { return jubaoType_; }
+    // The names the rows show, filled with the five categories when the view
+    // loads.
+    const std::vector<std::string>& jubaoTypeNames() const { return jubaoTypeNames_; }
+    void setJubaoTypeNames(std::vector<std::string> names) { jubaoTypeNames_ = std::move(names); }
 
     void viewDidLoad() override;
 
@@ -66,7 +71,7 @@ public:
     const std::shared_ptr<ui::Button>& sendButton() const { return sendButton_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(jubaoTypeNames().size()); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(kCategoryNames.size()); }
     ui::TableViewCellPtr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) override;
@@ -75,8 +80,6 @@ protected:
     QVJubaoViewController() : kit::BaseScreen(std::string()) {}
 
 private:
-    static constexpr CategoryNames kCategoryNames{"色情", "骚扰", "广告", "反动", "其他"};
-
     void reportSucceeded();
     static void reportFailed();
 
@@ -84,6 +87,7 @@ private:
     std::int64_t commentModule_ = 0;
     std::int64_t commentSource_ = 0;
     std::int64_t jubaoType_ = 0;
+    std::vector<std::string> jubaoTypeNames_;
     std::shared_ptr<QVTitleBarView> titleBar_;
     std::shared_ptr<ui::Button> sendButton_;
     std::shared_ptr<ui::TableView> tableView_;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/kit/frame/QVAlertView.h"
 #include "app/news/detail/comments/QVJubaoViewController.h"
@@ -41,8 +42,10 @@ protected:
 
 TEST_F(ReportTest, EachCategorySendsTheIdTheModuleAndItsTagAndOnlyTheChosenRowIsTicked) {
     for (long row = 0; row < 5; ++row) {
-        SCOPED_TRACE(QVJubaoViewController::jubaoTypeNames()[static_cast<std::size_t>(row)]);
+        SCOPED_TRACE(QVJubaoViewController::kCategoryNames[static_cast<std::size_t>(row)]);
         auto report = presentReport("1001", 1);
+        EXPECT_EQ(report->jubaoTypeNames(),
+                  (std::vector<std::string>{"色情", "骚扰", "广告", "反动", "其他"}));
         EXPECT_FALSE(report->sendButton()->isEnabled());
         choose(report, (row + 2) % 5);  // another choice first: the tick moves
         choose(report, row);
@@ -50,6 +53,7 @@ TEST_F(ReportTest, EachCategorySendsTheIdTheModuleAndItsTagAndOnlyTheChosenRowIs
         for (long other = 0; other < 5; ++other) {
             auto cell = report->tableView()->cellForRowAtIndexPath(ui::IndexPath(0, other));
             ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->textLabel()->text(), report->jubaoTypeNames().at(static_cast<std::size_t>(other)));
             EXPECT_EQ(cell->accessoryType() == ui::CellAccessoryType::Checkmark, other == row);
         }
         send(report);
