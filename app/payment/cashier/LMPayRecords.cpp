@@ -52,7 +52,8 @@ LMPayOrder LMPayOrder::createWithDictionary(const base::Value& dictionary) {
         order.money = "0";
         return order;
     }
-    if (const auto* title = fields->find("order_title"); title && !title->isNull()) order.title = title->description();
+    // The title is a text; a value of another kind reads as missing.
+    if (const auto* title = fields->find("order_title"); title && title->asString()) order.title = *title->asString();
     const auto* amount = fields->find("total_amount");
     order.money = yuanText(amount ? fenOf(*amount).value_or(0) : 0);
     return order;

@@ -29,6 +29,11 @@ TEST(LMPayOrderTest, AmountsInFenShowAsYuanWithoutTrailingZerosOrLostCents) {
         EXPECT_EQ(order.money, c.money) << c.json;
         EXPECT_EQ(order.title, "电影票");
     }
+    for (const char* title : {"12", "[\"电影票\"]", "{\"name\":\"电影票\"}", "null"}) {
+        const auto token = base::json::parse(std::string(R"({"total_amount":250,"order_title":)") + title + "}");
+        ASSERT_TRUE(token) << title;
+        EXPECT_EQ(LMPayOrder::createWithDictionary(*token).title, "") << "a title that is no text: " << title;
+    }
     EXPECT_EQ(LMPayOrder::createWithDictionary(base::Value(base::Dictionary{})).money, "0");
     EXPECT_EQ(LMPayOrder::createWithDictionary(base::Value("not a dictionary")).money, "0");
 }

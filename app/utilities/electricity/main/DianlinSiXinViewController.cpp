@@ -294,7 +294,9 @@ void DianlinSiXinViewController::stopAccelerometer(const fnd::Notification& noti
     if (nextBool_) return;
     const base::Dictionary* info = notification.userInfo.asDictionary();
     const base::Value* value = info ? info->find(GridChannel::kKey) : nullptr;
-    const std::string key = value ? value->description() : std::string();
+    // The key is read as a text; a value of another kind reads as missing.
+    const std::string* text = value ? value->asString() : nullptr;
+    const std::string key = text ? *text : std::string();
     if (key == "1") {
         disposeSound();
         stopSwing();

@@ -210,6 +210,11 @@ TEST_F(ElectricityMainScreenTest, StopOneRearmsTheScreenOtherKeysStopItAndBackLe
     sample(2, 0, 0);
     EXPECT_FALSE(screen->isSwinging());
 
+    // The key is a text: the number 1 is no "1" and stops the screen again.
+    fnd::NotificationCenter::defaultCenter().postNotificationName(
+        GridChannel::kStopNotification, {}, base::Value(base::Dictionary{{"key", base::Value(1)}}));
+    EXPECT_FALSE(accelerometer.delegate());
+
     postStop("1");
     EXPECT_EQ(accelerometer.delegate(), screen);
     EXPECT_TRUE(screen->showShake());
