@@ -17,6 +17,7 @@
 #include "platform/net/URLRequest.h"
 #include "platform/net/URLResponse.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/runloop/Thread.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -74,20 +75,27 @@ void MakeSureRecharge::viewDidLoad() {
     zhifuType_ = 0;
     view()->setBackgroundColor(ui::Color::whiteColor());
 
-    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle,
-                                                     recharge_look::backArrowHeader(ui::Font::systemFontOfSize(20)));
-    back->addTarget(weakSelf().lock(), &MakeSureRecharge::popSuperView, ui::ControlEvent::TouchUpInside);
+    initNavigation();
     initView();
 
     progress_ = sdk::ProgressHUD::initWithView(view());
     view()->addSubview(progress_);
     progress_->setLabelText(kit::kLoadingText);
     progress_->show(ui::Animated::Yes);
-    if (payType_ == kViolationPayType) {
-        requestOrderNum();
-    } else {
-        requestSNSOrderNum();
-    }
+    const bool violation = payType_ == kViolationPayType;
+    rt::Thread::detach([weak = weakSelf(), violation] {
+        if (violation) {
+            requestOrderNum(weak);
+        } else {
+            requestSNSOrderNum(weak);
+        }
+    });
+}
+
+void MakeSureRecharge::initNavigation() {
+    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle,
+                                                     recharge_look::backArrowHeader(ui::Font::systemFontOfSize(20)));
+    back->addTarget(weakSelf().lock(), &MakeSureRecharge::popSuperView, ui::ControlEvent::TouchUpInside);
 }
 
 void MakeSureRecharge::initView() {
@@ -137,14 +145,14 @@ void MakeSureRecharge::addMethodRow() {
 
 // ---- the order number ----
 
-void MakeSureRecharge::requestOrderNum() {
+void MakeSureRecharge::requestOrderNum(const std::weak_ptr<MakeSureRecharge>& weak) {
     rt::DispatchQueue::main()->async(
-        base::guard(weakSelf(), [](MakeSureRecharge& self) { self.finishRequestOrderNum(std::nullopt); }));
+        base::guard(weak, [](MakeSureRecharge& self) { self.finishRequestOrderNum(std::nullopt); }));
 }
 
-void MakeSureRecharge::requestSNSOrderNum() {
+void MakeSureRecharge::requestSNSOrderNum(const std::weak_ptr<MakeSureRecharge>& weak) {
     rt::DispatchQueue::main()->async(
-        base::guard(weakSelf(), [](MakeSureRecharge& self) { self.finishSNSRequestOrderNum(std::nullopt); }));
+        base::guard(weak, [](MakeSureRecharge& self) { self.finishSNSRequestOrderNum(std::nullopt); }));
 }
 
 void MakeSureRecharge::finishRequestOrderNum(const std::optional<base::Dictionary>& reply) { takeOrderNumber(reply); }

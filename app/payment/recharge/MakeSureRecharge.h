@@ -93,12 +93,15 @@ protected:
 
 private:
     std::weak_ptr<MakeSureRecharge> weakSelf() { return sharedFromThis<MakeSureRecharge>(); }
+    void initNavigation();
     void initView();
     void addMethodRow();
-    // The order-number steps: no server request is made for them yet, so
-    // they hand nothing to their finishing step at once.
-    void requestOrderNum();
-    void requestSNSOrderNum();
+    // The order-number steps, run on a worker thread of their own: no server
+    // request is made for them yet, so each hands nothing to its finishing
+    // step on the main thread. They get the screen weakly, as they run off
+    // the main thread.
+    static void requestOrderNum(const std::weak_ptr<MakeSureRecharge>& weak);
+    static void requestSNSOrderNum(const std::weak_ptr<MakeSureRecharge>& weak);
     void takeOrderNumber(const std::optional<base::Dictionary>& reply);
     void startUnionPay(const std::string& transactionNumber);
     // Forgets the purchase when it is the one under way (a later tap may

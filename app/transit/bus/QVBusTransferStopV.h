@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/lists/KTBaseRefreshView.h"
@@ -34,6 +35,8 @@ public:
     const std::shared_ptr<ui::TextField>& startPosiztionT() const { return startPosiztionT_; }
     const std::shared_ptr<ui::TextField>& endPosiztionT() const { return endPosiztionT_; }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
+    // Called with the element of a tapped result row.
+    const Result& result() const { return result_; }
     void setResult(Result result) { result_ = std::move(result); }
 
     // The search button: ends editing of both fields and shows the results.
