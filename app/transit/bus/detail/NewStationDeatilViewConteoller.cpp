@@ -27,6 +27,11 @@ std::shared_ptr<NewStationDeatilViewConteoller> NewStationDeatilViewConteoller::
     return std::shared_ptr<NewStationDeatilViewConteoller>(new NewStationDeatilViewConteoller());
 }
 
+// The location helper stops with the screen.
+NewStationDeatilViewConteoller::~NewStationDeatilViewConteoller() {
+    if (locak_) locak_->stopLocationServices();
+}
+
 void NewStationDeatilViewConteoller::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     view()->setBackgroundColor(bus_look::kScreenGrey);
@@ -37,7 +42,7 @@ void NewStationDeatilViewConteoller::viewDidLoad() {
                             &NewStationDeatilViewConteoller::rightClickEvent, ui::ControlEvent::TouchUpInside);
 
     // The fix goes to the stored position for later screens; this request
-    // does not wait for it. The helper's service goes with the screen.
+    // does not wait for it.
     locak_ = QvbvLocalMagnder::init();
     locak_->startLocationServices();
 

@@ -26,6 +26,7 @@ public:
     static constexpr double kStripHeight = 50;
 
     static std::shared_ptr<NewStationDeatilViewConteoller> create();
+    ~NewStationDeatilViewConteoller() override;
     std::string className() const override { return "NewStationDeatilViewConteoller"; }
 
     void setNoteGuid(std::string id) { noteGuid_ = std::move(id); }

@@ -13,6 +13,8 @@
 #include "app/transit/bus/detail/NewStationDeatilViewConteoller.h"
 #include "app/transit/bus/main/BusMainViewController.h"
 #include "app/util/Utility.h"
+#include "platform/sdk/StandInLog.h"
+#include "platform/sdk/location/LocationServices.h"
 
 using namespace transit_test;
 
@@ -203,6 +205,21 @@ TEST_F(BusStopDetailTest, BackReturnsToTheBusMainScreenOrElsePopsOneScreen) {
     alone->leftButtonPressed(*alone->leftButton());
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(navigation->viewControllers(), std::vector<std::shared_ptr<ui::ViewController>>{other});
+}
+
+TEST_F(BusStopDetailTest, TheLocationServiceStopsWhenTheScreenGoes) {
+    auto screen = open();
+    ASSERT_TRUE(screen->locak());
+    ASSERT_EQ(sdk::LocationServices::shared().runningClientCount(), 1u);
+    sdk::StandInLog::shared().clear();
+    window->setRootViewController(nullptr);
+    navigation.reset();
+    screen.reset();
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(sdk::LocationServices::shared().runningClientCount(), 0u);
+    bool stopped = false;
+    for (const auto& event : sdk::StandInLog::shared().events("map")) stopped |= event.name == "stopUserLocationService";
+    EXPECT_TRUE(stopped);
 }
 
 }  // namespace
