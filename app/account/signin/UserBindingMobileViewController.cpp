@@ -456,8 +456,11 @@ bool UserBindingMobileViewController::textFieldShouldReturn(ui::TextField& field
     return true;
 }
 
+// A drag that comes to rest ends the editing: the form goes back to its
+// place and scrolls again only while a field is edited.
 void UserBindingMobileViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
     account_frame::moveFormScrollView(scrollView_, bindingFormTop());
+    scrollView_->setScrollEnabled(false);
     endEditing();
 }
 

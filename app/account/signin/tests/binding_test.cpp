@@ -295,6 +295,42 @@ TEST_F(BindingTest, each_state_sends_its_bind_request_with_its_members_and_sign)
     }
 }
 
+// The form scrolls only while a field is edited: editing raises it, and
+// both the code field's Return and a drag coming to rest put it back with
+// scrolling off and no keyboard.
+TEST_F(BindingTest, the_form_rises_while_a_field_is_edited_and_scrolls_only_then) {
+    signIn(kUnboundUser);
+    auto screen = pushBinding();
+    auto scroll = screen->scrollView();
+    const double rest = scroll->frame().origin.y;
+    EXPECT_EQ(rest, 30);
+    EXPECT_FALSE(scroll->isScrollEnabled());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->moblieField()));
+    finish();
+    EXPECT_EQ(scroll->frame().origin.y, -35);
+    EXPECT_TRUE(scroll->isScrollEnabled());
+    ui::TextInputDriver::pressReturn();
+    finish();
+    EXPECT_TRUE(screen->checkCodeField()->isFirstResponder());
+    EXPECT_EQ(scroll->frame().origin.y, -50);
+    ui::TextInputDriver::pressReturn();
+    finish();
+    EXPECT_FALSE(screen->checkCodeField()->isFirstResponder());
+    EXPECT_EQ(scroll->frame().origin.y, rest);
+    EXPECT_FALSE(scroll->isScrollEnabled());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->moblieField()));
+    finish();
+    // The form is shorter than the scroll view, so no drag moves it here;
+    // the scroll view's coming to rest is told directly.
+    screen->scrollViewDidEndDecelerating(*scroll);
+    finish();
+    EXPECT_FALSE(screen->moblieField()->isFirstResponder());
+    EXPECT_EQ(scroll->frame().origin.y, rest);
+    EXPECT_FALSE(scroll->isScrollEnabled()) << "scrolls again only once a field is edited";
+}
+
 TEST_F(BindingTest, the_local_checks_stop_at_the_first_failure_in_order_and_send_nothing) {
     struct Case {
         const char* uid;
