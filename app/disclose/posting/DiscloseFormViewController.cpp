@@ -66,6 +66,12 @@ DiscloseFormViewController::~DiscloseFormViewController() {
 
 void DiscloseFormViewController::viewDidLoad() {
     BaseOfDravinViewController::viewDidLoad();
+    // Each load of the view asks for the categories: a view loaded again
+    // (after a memory warning) starts with an empty bar and no selection, so
+    // the reply lists each category once.
+    channelArray_.clear();
+    categoryButtons_.clear();
+    selectButton_.reset();
     buidNavView();
     buildForm();
     buildExtras();

@@ -111,6 +111,10 @@ void SendDiscloseViewController::buildExtras() {
     jinduL_->setName("jinduL");
     jinduL_->setText("0%");
     publicProgress1_->addSubview(jinduL_);
+
+    // Photos picked before the view was unloaded (after a memory warning)
+    // are still to be sent: their thumbnails keep their slots in the new view.
+    for (const auto& thumbnail : imageArray_) view()->addSubview(thumbnail);
 }
 
 // ---- sending ----

@@ -23,6 +23,10 @@ void User_editorDiscloseViewController::buidNavView() {
 }
 
 void User_editorDiscloseViewController::buildExtras() {
+    // The kept photos are laid out anew, and the keyboard raised once more,
+    // on each load of the view.
+    imageArray_.clear();
+    keyboardRaised_ = false;
     if (!detailCellModel_) return;
     textView_->setText(detailCellModel_->content);
     // The kept photos, in slots 0 … (photoCount keeps the count within 0…4).

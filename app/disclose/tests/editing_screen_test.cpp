@@ -157,3 +157,26 @@ TEST_F(EditingTest, ARefusedUpdateToastsAndWithoutCategoriesTheUpdateIsRefused) 
 }
 
 }  // namespace
+
+TEST_F(EditingTest, AViewLoadedAgainListsEachCategoryAndKeptPhotoOnceAndRaisesTheKeyboard) {
+    auto screen = openEditor();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(screen->channelArray().size(), 3u);
+    EXPECT_FALSE(screen->categoryButton(3));
+    EXPECT_EQ(screen->selectButton(), screen->categoryButton(2));
+    EXPECT_EQ(tagTitles(*screen), (std::vector<std::string>{"供水", "供电", "燃气"}));
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    EXPECT_EQ(screen->imageArray()[1]->superview(), screen->view());
+    EXPECT_TRUE(screen->textView()->isFirstResponder());
+
+    send(*screen);
+    ASSERT_EQ(bodiesFor(kUpdatePath).size(), 1u);
+    EXPECT_EQ(keys(bodiesFor(kUpdatePath)[0]),
+              (std::vector<std::string>{"content", "disclose_id", "cateid", "img1", "img2", "sign"}));
+}

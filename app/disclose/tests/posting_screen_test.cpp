@@ -228,6 +228,29 @@ TEST_F(PostingTest, DeletingTheSecondOfFourSlidesTheRestLeftAndTheSendCarriesThr
     EXPECT_FALSE(body.find("img4"));
 }
 
+TEST_F(PostingTest, AViewLoadedAgainListsEachCategoryOnceAndShowsThePhotosPickedBefore) {
+    auto screen = openPosting();
+    pickPhoto(*screen, picture(100, 100));
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(screen->channelArray().size(), 3u);
+    EXPECT_FALSE(screen->categoryButton(3));
+    EXPECT_EQ(screen->selectButton(), screen->categoryButton(0));
+
+    // The photo picked before is shown, removable, and the next fills slot 1.
+    ASSERT_EQ(screen->imageArray().size(), 1u);
+    EXPECT_EQ(screen->imageArray()[0]->superview(), screen->view());
+    pickPhoto(*screen, picture(100, 100));
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    EXPECT_EQ(screen->imageArray()[1]->frame().origin.x, 32 + 72);
+    EXPECT_EQ(screen->imageArray()[1]->superview(), screen->view());
+}
+
 TEST_F(PostingTest, TheCreateBodyIsSentInOrderAndSuccessPopsUnderTheAlert) {
     auto screen = openPosting();
     pickPhoto(*screen, picture(100, 100));

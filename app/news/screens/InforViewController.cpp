@@ -75,8 +75,11 @@ void InforViewController::viewDidLoad() {
         navBarImage_->setFrame(ui::Rect(0, -20, width, 64));
     }
 
-    fnd::NotificationCenter::defaultCenter().addObserver(self(), &InforViewController::changeNewsList,
-                                                         kChangeNewsListNotification);
+    // One registration whichever load of the view this is: a view loaded
+    // again (after a memory warning) rebuilds the bar once per new order.
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.removeObserver(std::weak_ptr<void>(self()), kChangeNewsListNotification);
+    center.addObserver(self(), &InforViewController::changeNewsList, kChangeNewsListNotification);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     boolNow_ = true;
     differIn_ = 0;

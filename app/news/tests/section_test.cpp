@@ -355,6 +355,31 @@ TEST_F(NewsSectionTest, a_memory_warning_on_another_tab_lets_go_of_the_lists_and
     EXPECT_EQ(home->myScrollView()->superview().get(), home->view().get());
 }
 
+TEST_F(NewsSectionTest, a_view_loaded_again_rebuilds_the_bar_once_for_each_new_order) {
+    openHome();
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
+    ASSERT_TRUE(tabs);
+    tabs->jumpViewWithIndex(2);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(home->isViewLoaded());
+    tabs->jumpViewWithIndex(0);
+    settle();
+    ASSERT_TRUE(home->isViewLoaded());
+
+    base::Array order;
+    for (const auto& [id, title] : std::vector<std::pair<std::string, std::string>>{{"103", "民生"}, {"101", "要闻"}}) {
+        order.push_back(base::Value(channel(id, title)));
+    }
+    const std::size_t asked = requestsFor("/news/main/RegularNewsList").size();
+    fnd::NotificationCenter::defaultCenter().postNotificationName(InforViewController::kChangeNewsListNotification, {},
+                                                                  base::Value(base::Dictionary{{"key", order}}));
+    settle();
+    EXPECT_EQ(barTitles(), (std::vector<std::string>{"民生", "要闻"}));
+    ASSERT_EQ(requestsFor("/news/main/RegularNewsList").size(), asked + 1);
+    EXPECT_EQ(queryValue(requestsFor("/news/main/RegularNewsList").back(), "channelid"), "103");
+}
+
 TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_channels_and_back_closes_the_section) {
     openHome();
     ASSERT_TRUE(ui::TouchDriver::tap(*home->orderButton()));

@@ -111,6 +111,13 @@ void NorvektTrafficMainViewController::viewDidLoad() {
                                                          kDismissMoreNotification);
     firstRunBool_ = true;
     buildTitleBar();
+    // Each load of the view starts with empty lists and replies: a view
+    // loaded again (after a memory warning) reads out only what its own
+    // requests bring.
+    trafficArray_.clear();
+    trafficArray_D_.clear();
+    resultDic_ = base::Dictionary();
+    resultDic_D_ = base::Dictionary();
     alreadyArrayC_.load();
 
     const ui::Size content = baseContentView_->bounds().size;

@@ -36,6 +36,9 @@ void RankingViewController::viewDidLoad() {
     publicProgress_->setName("publicProgress");
     view()->addSubview(publicProgress_);
     publicProgress_->show(ui::Animated::Yes);
+    // Every load of the view starts at page 1: a view loaded again (after a
+    // memory warning) replaces the pages it had instead of adding to them.
+    paging_.restart();
     paging_.requested();
     getDone();
 }

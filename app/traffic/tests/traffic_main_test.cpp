@@ -314,6 +314,34 @@ TEST_F(TrafficMainTest, ARefusalShowsItsToastAndTheFirstRefreshSendsNoPagingId) 
     EXPECT_EQ(member(sent[2], "last_id"), "<none>") << "no broadcast reply has come in this process";
 }
 
+TEST_F(TrafficMainTest, AViewLoadedAgainWhoseRequestsAreRefusedHasNothingToReadOut) {
+    open();
+    screen->trafficMapView()->stopRunDistance();
+    Player::getInstance()->stopOldPlayVoice();
+    ASSERT_TRUE(loop.settle());
+    ASSERT_FALSE(screen->trafficArray().empty());
+    // Under a pushed screen the view goes at a memory warning; loaded again,
+    // both its requests are refused.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    server.route("host.traffic", "POST", kPath, backend::Reply::json(R"({"errorCode":"1","errorMsg":"fail"})"));
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(screen->isViewLoaded());
+    screen->trafficMapView()->stopRunDistance();
+    EXPECT_TRUE(screen->trafficArray().empty());
+    EXPECT_TRUE(screen->trafficArray_D().empty());
+    EXPECT_TRUE(screen->trafficList()->listArray().empty());
+
+    // The broadcast switch finds no report of the first view to read out.
+    sdk::StandInLog::shared().clear();
+    screen->voiceButtonPressed(*screen->voiceButton());
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(spoken().empty());
+}
+
 // ---- the broadcast walk ----
 
 TEST_F(TrafficMainTest, TheBroadcastReadsTheAdvertOnceThenEveryReportInTurn) {

@@ -106,6 +106,25 @@ TEST_F(TrafficRankingTest, APullReplacesTheListWithPageOne) {
     EXPECT_EQ(screen->pageNum(), 1);
 }
 
+TEST_F(TrafficRankingTest, AViewLoadedAgainAsksForPageOneAndShowsItAlone) {
+    auto screen = openRanking();
+    scrollPastEnd(*screen, 5);
+    ASSERT_EQ(screen->rankArray().size(), 20u);
+    auto navigation = screen->navigationController();
+    ASSERT_TRUE(navigation);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(pagesAskedFor(), (std::vector<std::string>{"1", "2", "1"}));
+    EXPECT_EQ(screen->rankArray().size(), 10u);
+    EXPECT_EQ(screen->pageNum(), 1);
+    EXPECT_EQ(screen->rankTable()->numberOfRowsInSection(0), 10);
+}
+
 TEST_F(TrafficRankingTest, TheFirstThreePlacesAreColouredAndCountsReadAsText) {
     auto screen = openRanking();
     const std::vector<std::optional<ui::Color>> colours = {ui::Color::orangeColor(), ui::Color::purpleColor(),

@@ -96,6 +96,9 @@ void DianBoListViewController::viewDidLoad() {
     getAdUrl();
     buildBottomBar();
     buildTable();
+    // Every load of the view starts with no rows: a view loaded again
+    // (after a memory warning) shows only what its own first page brings.
+    myArray_.clear();
     tracking_ = std::make_unique<PlayTracking>();
     publicProgress_ = makeLoadingPanel(baseContentView_);
     publicProgress_->show(ui::Animated::Yes);

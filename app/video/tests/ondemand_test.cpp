@@ -171,6 +171,24 @@ TEST_F(OnDemandTest, the_list_pages_at_its_mark_one_page_at_a_time_until_a_short
     EXPECT_TRUE(requestsFor("/app/nrzx/vod/news/list_3.json").empty());
 }
 
+TEST_F(OnDemandTest, a_list_view_loaded_again_whose_first_page_fails_shows_no_rows_of_the_first_view) {
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    ASSERT_EQ(list->myArray().size(), 10u);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleWithPictures();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(list->isViewLoaded());
+    server.route("host.vod", "GET", "/app/nrzx/vod/news/list.json",
+                 backend::Reply::json(R"({"errorCode":1,"errorMsg":"忙"})"));
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+    ASSERT_TRUE(list->isViewLoaded());
+    EXPECT_EQ(requestsFor("/app/nrzx/vod/news/list.json").size(), 2u);
+    EXPECT_EQ(list->page(), 1);
+    EXPECT_TRUE(list->myArray().empty());
+    EXPECT_EQ(list->myTable()->numberOfRowsInSection(0), 0);
+}
+
 TEST_F(OnDemandTest, a_video_opens_on_its_start_advert_with_a_tracked_play_and_is_grey_on_return) {
     auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
     const auto adverts = queriesFor("/apis/Public/Video/");
