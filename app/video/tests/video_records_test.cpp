@@ -82,3 +82,34 @@ TEST(VideoRecordsTest, EveryFieldButTheModifiedDateIsStoredUnderItsOwnNameInOrde
     EXPECT_EQ(decoded->flowCoverVideoURL(), "videoIphoneURL");
     EXPECT_EQ(decoded->flowCoverCoverImageURLString(), "ImageRecIphone");
 }
+
+TEST(VideoRecordsTest, FillingByKeySetsEachFieldOfTheSameNameOnly) {
+    // The old service's replies and the search use the field names as keys:
+    // each key must reach its own field; a null arrives as the empty text, a
+    // number as its text, and a key that names no field is passed over.
+    const std::vector<std::pair<const char*, std::optional<std::string> VideoNews::*>> texts = {
+        {"newsId", &VideoNews::newsId}, {"title", &VideoNews::title}, {"content", &VideoNews::content},
+        {"userID", &VideoNews::userID}, {"videoIphoneURL", &VideoNews::videoIphoneURL},
+        {"imageIphoneHorizontal", &VideoNews::imageIphoneHorizontal},
+        {"imageIphoneVertical", &VideoNews::imageIphoneVertical}, {"ImageRecIphone", &VideoNews::ImageRecIphone},
+        {"VedioDetailImage", &VideoNews::VedioDetailImage}, {"shareurl", &VideoNews::shareurl},
+        {"src", &VideoNews::src}, {"vedioTimeSP", &VideoNews::vedioTimeSP}, {"source", &VideoNews::source},
+        {"author", &VideoNews::author}, {"date", &VideoNews::date}, {"modifiedDate", &VideoNews::modifiedDate},
+        {"channelId", &VideoNews::channelId}, {"link", &VideoNews::link},
+    };
+    base::Dictionary reply;
+    for (const auto& [key, member] : texts) reply.set(key, base::Value(std::string(key)));
+    reply.set("summary", base::Value());
+    reply.set("commentnum", base::Value(std::int64_t{12}));
+    reply.set("relationVedio", parsed(R"([{"title":"t","play_url_iphone":"p"}])"));
+    reply.set("videonews_id", base::Value("not a field"));
+    const base::Value dic(reply);
+
+    auto video = DicElement::elementWithDic<VideoNews>(&dic);
+    ASSERT_TRUE(video);
+    for (const auto& [key, member] : texts) EXPECT_EQ((*video).*member, key) << key;
+    EXPECT_EQ(video->summary, "");
+    EXPECT_EQ(video->commentnum, "12");
+    EXPECT_EQ(video->relationVedio, parsed(R"([{"title":"t","play_url_iphone":"p"}])"));
+    EXPECT_EQ(video->newsId, "newsId") << "a reply key of the new host is no field name";
+}
