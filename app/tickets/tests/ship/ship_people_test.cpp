@@ -178,7 +178,7 @@ TEST_F(ShipPeopleTest, AViewLoadedAgainStartsWithAnEmptyList) {
     finishTransitions();
     ui::ViewController::simulateMemoryWarning();
     EXPECT_FALSE(chooser->isViewLoaded());
-    server.route("host.new", "POST", kPassengersPath, backend::Reply::json("", 500));
+    server.route("host.new", "POST", kPassengersPath, backend::Reply::json(R"({"errorCode":1,"errorMsg":"查询失败"})"));
     navigation->popViewControllerAnimated(ui::Animated::No);
     finishTransitions();
     ASSERT_TRUE(chooser->isViewLoaded());
