@@ -314,6 +314,13 @@ void bus_tickets_TabBarViewController::viewDidLoad() {
     tabBar_->addSubview(separator);
 }
 
+// The bar goes with the view it sits on, so a view loaded again (after a
+// memory warning) builds its own bar.
+void bus_tickets_TabBarViewController::viewDidUnload() {
+    ui::ViewController::viewDidUnload();
+    tabBar_.reset();
+}
+
 void bus_tickets_TabBarViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     setNeedsStatusBarAppearanceUpdate();
@@ -332,7 +339,15 @@ bool bus_tickets_TabBarViewController::keepsTabOnReturn() const {
 void bus_tickets_TabBarViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     const auto index = selectedIndex();
-    if (!index || !tabBar_ || keepsTabOnReturn()) return;
+    if (!index || !tabBar_) return;
+    if (keepsTabOnReturn()) {
+        // The tab stays as it is; a view loaded again only gets its screen back.
+        auto selected = selected_.lock();
+        if (selected && (!selected->isViewLoaded() || selected->viewIfLoaded()->superview() != view())) {
+            showFirst(selected);
+        }
+        return;
+    }
     // Chosen again as by a tap: the tab's screen goes back behind the bar
     // and, shortly after, its stack returns to the first screen.
     selected_.reset();

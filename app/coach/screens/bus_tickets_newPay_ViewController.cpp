@@ -134,7 +134,9 @@ void CoachPayScreen::viewDidLoad() {
 
     observeNotifications();
     count_ = kSecondsToPay;
-    isUserJianHang_ = false;
+    // A view loaded again starts as the first did: nothing but UnionPay
+    // chosen (its step below) on the fresh option buttons.
+    isUserMoney_ = isUserUnity_ = isUserJianHang_ = isUserWeiXin_ = false;
     creatNewUpView();
     creatNewMiddleView();
     creatNewDownView();
@@ -175,6 +177,10 @@ void CoachPayScreen::backPressed() {
 void CoachPayScreen::observeNotifications() {
     auto& centre = fnd::NotificationCenter::defaultCenter();
     const std::weak_ptr<CoachPayScreen> weak = sharedFromThis<CoachPayScreen>();
+    // A view loaded again observes once, not once per load.
+    for (const char* name : {kBankLeftNotification, kWeChatReturnNotification, kPayPasswordOpenedNotification}) {
+        centre.removeObserver(std::weak_ptr<void>(weak), name);
+    }
     centre.addObserver(std::weak_ptr<void>(weak), base::guard(weak, [](CoachPayScreen& self, const fnd::Notification&) {
                            self.getJianHangBuyTickets();
                        }),

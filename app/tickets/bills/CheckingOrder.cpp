@@ -64,6 +64,7 @@ std::shared_ptr<CheckingOrder> CheckingOrder::init() { return std::shared_ptr<Ch
 
 void CheckingOrder::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
+    kinds_.clear();
     kit::adoptStatusBarOffset(*this);
     view()->setBackgroundColor(ui::Color::whiteColor());
     auto background = ui::ImageView::create(ui::Rect(0, 0, 320, 600));

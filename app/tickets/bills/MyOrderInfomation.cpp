@@ -76,6 +76,11 @@ std::shared_ptr<MyOrderInfomation> MyOrderInfomation::init() {
 
 void MyOrderInfomation::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
+    // Every load starts with no row open: a view loaded again must not keep
+    // the open row, or the drag that closed it, of the list it replaces.
+    showDeleteIndexPath_ = ui::IndexPath::forRow(0, 0);
+    haveShowDelete_ = false;
+    panGes_.reset();
     kit::adoptStatusBarOffset(*this);
     account_frame::extendUnderStatusBar(*view());
     initNavigationView();

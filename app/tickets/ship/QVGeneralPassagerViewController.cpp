@@ -54,6 +54,10 @@ void QVGeneralPassagerViewController::viewDidLoad() {
     passageT_->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,
                              [](const std::string&) { return QVGeneralPassagerTableViewCell::create(); });
     view()->addSubview(passageT_);
+    // Both lists start empty at every load: a view loaded again under an
+    // editor shows only what its own request brings, not the earlier rows.
+    passagerArry_.clear();
+    getTicketArry_.clear();
     loadList();
 
     const std::weak_ptr<QVGeneralPassagerViewController> weak = self;

@@ -210,6 +210,40 @@ TEST_F(TabContainerTest, AfterADismissalTheTabResetsUnlessAnOrderFlowOrSignInScr
     }
 }
 
+// A container whose view was unloaded under a presented screen builds its
+// bar again and shows the tab's screen under it, reset or kept as above.
+TEST_F(TabContainerTest, AViewLoadedAgainUnderAPresentedScreenHasItsBarAndTheTabsScreen) {
+    struct Case {
+        const char* className;
+        bool orderFlow;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"bus_tickets_CheckOrder_ViewController", false, true},
+        {"QVShipSpaceOrderViewController", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        showModule();
+        auto screen = HookScreen::create();
+        screen->className_ = c.className;
+        screen->orderFlow = c.orderFlow;
+        pushOn(0, screen);
+        container->presentViewController(ui::ViewController::create(), ui::Animated::No);
+        finish();
+        ui::ViewController::simulateMemoryWarning();
+        EXPECT_FALSE(container->isViewLoaded());
+        container->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+        ASSERT_TRUE(container->isViewLoaded());
+        ASSERT_TRUE(container->tabBar());
+        EXPECT_EQ(container->tabBar()->superview(), container->view());
+        EXPECT_EQ(container->tabBar()->buttons().size(), 3u);
+        EXPECT_EQ(tab(0)->viewControllers().size(), c.resets ? 1u : 2u);
+        EXPECT_EQ(tab(0)->view()->superview(), container->view());
+    }
+}
+
 TEST_F(TabContainerTest, AnIndexPastTheTabsIsIgnoredAndABarWithoutItemsFallsBackToThePlatformItem) {
     showModule(2);
     container->setSelectedIndex(2);

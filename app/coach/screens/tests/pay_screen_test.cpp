@@ -414,6 +414,31 @@ TEST_F(PayScreenTest, TheBankPageOpensWithTheOrderAndItsReturnStartsTheStateChec
     EXPECT_EQ(confirmations().size(), 1u);
 }
 
+// A view unloaded under the bank page and loaded again starts as the first:
+// UnionPay chosen, and the page's return asks the order's state once.
+TEST_F(PayScreenTest, AViewLoadedAgainUnderTheBankPageStartsWithUnionPayAndAsksTheStateOnce) {
+    auto pay = shownPay(kBalance0, "DL902");
+    tapOption(pay, PayScreen::BankPage);
+    tapPay(pay);
+    finish();
+    ASSERT_EQ(madeNamed(PayScreen::kBankPageScreen).size(), 1u);
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(pay->isViewLoaded());
+    stack()->popViewControllerAnimated(ui::Animated::No);
+    settleRequests();
+    ASSERT_TRUE(pay->isViewLoaded());
+    EXPECT_TRUE(pay->isUserUnity());
+    EXPECT_FALSE(pay->isUserJianHang());
+    EXPECT_FALSE(pay->isUserMoney());
+
+    server.clearLog();
+    fnd::NotificationCenter::defaultCenter().postNotificationName(PayScreen::kBankLeftNotification);
+    settleRequests();
+    finish();
+    EXPECT_EQ(requestsFor("/coach/order/getdetail").size(), 1u);
+    EXPECT_EQ(confirmations().size(), 1u);
+}
+
 // WeChat Pay's return notice asks the order's state as the bank page's does.
 TEST_F(PayScreenTest, WeChatPaysReturnStartsTheStateCheck) {
     auto pay = shownPay(kBalance0, "DL903");

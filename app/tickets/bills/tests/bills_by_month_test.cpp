@@ -230,6 +230,33 @@ TEST_F(BillsByMonthTest, opening_a_second_row_closes_the_first_and_a_drag_on_the
     EXPECT_TRUE(requestsFor(kCoachDetailPath).empty());
 }
 
+// A view unloaded with a row open and loaded again starts with none open;
+// a row opened then is closed by a tap, and the list scrolls again.
+TEST_F(BillsByMonthTest, a_view_loaded_again_starts_with_no_row_open_and_its_rows_still_close) {
+    guideSeen();
+    auto screen = open();
+    swipeLeft(*screen, 0, 1);
+    ASSERT_TRUE(screen->haveShowDelete());
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_FALSE(screen->haveShowDelete());
+    EXPECT_EQ(screen->showDeleteIndexPath(), ui::IndexPath::forRow(0, 0));
+    EXPECT_TRUE(screen->mainTableView()->isScrollEnabled());
+
+    swipeLeft(*screen, 0, 0);
+    EXPECT_EQ(cardOffset(*screen, 0, 0), -70);
+    ASSERT_TRUE(ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row(*screen, 1, 0))));
+    finish();
+    EXPECT_EQ(cardOffset(*screen, 0, 0), 0);
+    EXPECT_FALSE(screen->haveShowDelete());
+    EXPECT_TRUE(screen->mainTableView()->isScrollEnabled());
+}
+
 TEST_F(BillsByMonthTest, a_delete_slides_back_posts_the_signed_body_and_removes_the_row) {
     guideSeen();
     auto screen = open();

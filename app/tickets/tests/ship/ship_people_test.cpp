@@ -169,6 +169,24 @@ TEST_F(ShipPeopleTest, ANewPassengerGoesWithoutAnIdentifierAndTheChooserShowsItA
     EXPECT_EQ(requestsFor(kPassengersPath).size(), 2u);
 }
 
+// A view unloaded under the editor and loaded again starts with an empty
+// list: a refused request leaves no earlier rows behind.
+TEST_F(ShipPeopleTest, AViewLoadedAgainStartsWithAnEmptyList) {
+    auto chooser = openChooser(PeopleChooser::kPassengerMode);
+    ASSERT_EQ(chooser->passagerArry().size(), 6u);
+    chooser->addPassager();
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(chooser->isViewLoaded());
+    server.route("host.new", "POST", kPassengersPath, backend::Reply::json(R"({"errorCode":1,"errorMsg":"查询失败"})"));
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(chooser->isViewLoaded());
+    EXPECT_EQ(requestsFor(kPassengersPath).size(), 2u);
+    EXPECT_TRUE(chooser->passagerArry().empty());
+    EXPECT_EQ(chooser->passageT()->numberOfRowsInSection(0), 0);
+}
+
 TEST_F(ShipPeopleTest, AnEditedEntryGoesWithItsIdentifier) {
     struct Case {
         const char* mode;

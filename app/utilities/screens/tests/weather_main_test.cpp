@@ -200,6 +200,30 @@ TEST_F(WeatherScreenTest, AnAnnouncedChangeReloadsAndOpensOnTheLastPage) {
     EXPECT_TRUE(screen->rightButton()->isEnabled());
 }
 
+// A view unloaded under a pushed screen and loaded again asks once for its
+// pages and takes an announced change once: each city shows one page.
+TEST_F(WeatherScreenTest, AViewLoadedAgainTakesAnAnnouncedChangeOnce) {
+    conditionCodes = {{"宁波", "1"}, {"广州", "21"}};
+    auto screen = present();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(cityIdsAsked().size(), 2u);
+    EXPECT_EQ(pageTitles(*screen), (std::vector<std::string>{"宁波"}));
+
+    storeCity("未登录", "广州", "101280101");
+    fnd::NotificationCenter::defaultCenter().postNotification({WeatherMainViewController::kMainViewNotification, {}, {}});
+    ASSERT_TRUE(loop.settle());
+    loop.advance(1);
+    EXPECT_EQ(cityIdsAsked().size(), 3u);
+    EXPECT_EQ(pageTitles(*screen), (std::vector<std::string>{"宁波", "广州"}));
+    EXPECT_EQ(screen->contentArray().size(), 2u);
+}
+
 TEST_F(WeatherScreenTest, AnAcceptedReplyWithoutCitiesLaysOutNoPageAndKeepsTheBackground) {
     server.route("host.old", "POST", "/weather/main/getweather",
                  backend::Reply::json(backend::scramble(R"({"errorCode": 0, "errorMsg": "", "data": []})", 7)));

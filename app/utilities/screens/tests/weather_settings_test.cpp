@@ -202,6 +202,23 @@ TEST_F(WeatherSettingsTest, TheSearchListsPopularCitiesThenCitiesByNamePinyinOrI
     EXPECT_EQ(listedNames(*search).size(), 12u);
 }
 
+// A search view unloaded under a pushed screen and loaded again lists each
+// popular city once.
+TEST_F(WeatherSettingsTest, ASearchViewLoadedAgainListsThePopularCitiesOnce) {
+    auto search = openSearch(*openSettings());
+    ASSERT_EQ(listedNames(*search).size(), 8u);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ui::ViewController::simulateMemoryWarning();
+    EXPECT_FALSE(search->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    loop.advance(1);
+    ASSERT_TRUE(search->isViewLoaded());
+    EXPECT_EQ(listedNames(*search).size(), 8u);
+    EXPECT_EQ(search->searchTableView()->numberOfRowsInSection(0), 8);
+}
+
 TEST_F(WeatherSettingsTest, OnceThePopularCitiesAreInATapOnTheSearchButtonOpensTheBarForTyping) {
     fillAllCityTable();
     auto search = openSearch(*openSettings());

@@ -39,6 +39,9 @@ void WeatherCitySearchViewController::viewDidLoad() {
         return;
     }
     showWeatherProgress();
+    // The hot cities are added to an empty list at every load, so a view
+    // loaded again lists each once.
+    allCityArray_.clear();
     reloadhotCityData();
 
     const double width = kit::screenWidth();

@@ -60,6 +60,9 @@ void WeatherMainViewController::viewDidLoad() {
 
     auto self = sharedFromThis<WeatherMainViewController>();
     auto& centre = fnd::NotificationCenter::defaultCenter();
+    // A view loaded again observes once, not once per load.
+    centre.removeObserver(std::weak_ptr<void>(self), kMainViewNotification);
+    centre.removeObserver(std::weak_ptr<void>(self), kBackgroundNotification);
     centre.addObserver(self, &WeatherMainViewController::addCityLoading, kMainViewNotification);
     centre.addObserver(self, &WeatherMainViewController::changeBackground, kBackgroundNotification);
 
@@ -68,6 +71,8 @@ void WeatherMainViewController::viewDidLoad() {
     rightButton_->addTarget(self, &WeatherMainViewController::weatherMain_rightButtonPressed,
                             ui::ControlEvent::TouchUpInside);
     view()->setBackgroundColor(ui::Color::rgb255(53, 152, 220));
+    contentArray_.clear();
+    dataArray_.clear();
 
     const double width = kit::screenWidth();
     const double top = ios7Hight_ + kBarHeight;
