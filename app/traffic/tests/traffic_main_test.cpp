@@ -39,6 +39,7 @@
 #include "platform/ui/animation/AnimationLog.h"
 #include "platform/ui/drivers/AlertDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 
 namespace {
@@ -589,6 +590,51 @@ TEST_F(TrafficMainTest, TheBannerOpensItsPageUnlessTheServerClosedIt) {
             EXPECT_EQ(page->urlRequest()->url()->absoluteString(), "http://www.quvimarsk.test/traffic/chat.html");
         }
     }
+}
+
+TEST_F(TrafficMainTest, TheLocationButtonBringsTheMapBackToTheUserAndAsksForTheReportsThere) {
+    open();
+    auto map = screen->trafficMapView();
+    // Freed by confirming the pan alert, then moved away by hand.
+    ui::TouchDriver::drag({160, 250}, {100, 200});
+    ASSERT_TRUE(ui::AlertDriver::tapButton("确定"));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_TRUE(innerMap()->panBy({-60, -50}));
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(bodies().size(), 3u);
+    ASSERT_GT(std::abs(innerMap()->centerCoordinate().longitude - kHere.longitude), 1e-4);
+
+    auto locate = ui::query::find<ui::Button>(map, "locationButton");
+    ASSERT_TRUE(locate);
+    EXPECT_EQ(locate->frame(), ui::Rect(11, map->bounds().size.height - 100, 48, 48));
+    ASSERT_TRUE(ui::TouchDriver::tap(*locate));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_NEAR(innerMap()->centerCoordinate().latitude, kHere.latitude, 1e-6);
+    EXPECT_NEAR(innerMap()->centerCoordinate().longitude, kHere.longitude, 1e-6);
+    const auto sent = bodies();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(member(sent[3], "long_type"), "2");
+    EXPECT_EQ(member(sent[3], "baidu_lat"), "29.875000");
+    EXPECT_EQ(member(sent[3], "baidu_lng"), "121.551000");
+}
+
+TEST_F(TrafficMainTest, ARemovedBannerLeavesNoTapAreaOverTheMap) {
+    open();
+    auto map = screen->trafficMapView();
+    ASSERT_TRUE(map->adView());
+    const ui::Rect banner = ui::query::screenFrame(*map->adView());
+    const ui::Point bannerPoint(banner.origin.x + banner.size.width / 2, banner.origin.y + banner.size.height / 2);
+    // The next nearby reply carries no banner text.
+    server.route("host.traffic", "POST", kPath,
+                 backend::Reply::json(R"({"errorCode":0,"data":{"max_id":"1","list":[]}})"));
+    screen->refreshMapDataWSLat("29.900000", "121.600000");
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(map->adView());
+    EXPECT_FALSE(map->rateLabelOne());
+    EXPECT_FALSE(ui::query::find(map, "mapBannerButton"));
+    ui::TouchDriver::tap(bannerPoint);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(topScreen(), screen) << "a tap where the banner was opens nothing";
 }
 
 // ---- leaving ----
