@@ -50,6 +50,9 @@ public:
 
     void setUpShareNews(std::shared_ptr<News> news, std::int32_t shareType);
     void setUpShareMedia(std::string clientName, std::string content);
+    const std::shared_ptr<News>& shareNews() const { return shareNews_; }
+    const std::string& shareClientName() const { return shareClientName_; }
+    const std::string& shareContent() const { return shareContent_; }
 
     const std::shared_ptr<ui::TextView>& shareTextView() const { return shareTextView_; }
     const std::shared_ptr<ui::Button>& sendBtn() const { return sendBtn_; }

@@ -28,7 +28,9 @@ public:
 
     // The position (from 1) of the photo shown first.
     void setDisplayPage(std::uint64_t page) { displayPage_ = page; }
+    const std::shared_ptr<Disclose_listCellModel>& detailCellModel() const { return detailCellModel_; }
     void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }
+    const std::vector<std::shared_ptr<ui::ImageView>>& discloseImageArray() const { return discloseImageArray_; }
     void setDiscloseImageArray(std::vector<std::shared_ptr<ui::ImageView>> photos) {
         discloseImageArray_ = std::move(photos);
     }

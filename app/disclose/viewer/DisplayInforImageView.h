@@ -34,6 +34,9 @@ public:
                                                          std::weak_ptr<DisplayImageViewDelegate> delegate);
     std::string className() const override { return "DisplayInforImageView"; }
 
+    std::shared_ptr<DisplayImageViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<DisplayImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
     // Shows the page at `position` (from 1) without animation.
     void setCurrentDisplayPage(std::uint64_t position);
     // The page at `index` (from 0) was reached.

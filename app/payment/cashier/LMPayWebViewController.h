@@ -63,6 +63,9 @@ public:
     const std::shared_ptr<web::WebView>& webView() const { return webView_; }
     // The request held back while its secure host is first contacted.
     const std::optional<net::URLRequest>& heldRequest() const { return request_; }
+    const std::optional<net::URLRequest>& request() const { return request_; }
+    // The first contact of that secure host, while it runs.
+    const std::shared_ptr<net::URLConnection>& urlConnection() const { return urlConnection_; }
 
     // The result a notify address carries: 1 for a "status" of "success",
     // 2 for anything else (also a parameter that does not read as JSON).

@@ -29,6 +29,7 @@ public:
     static std::shared_ptr<CustomChooseMoneryView> create(const ui::Rect& frame);
     std::string className() const override { return "CustomChooseMoneryView"; }
 
+    std::shared_ptr<selectMoneryDownDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<selectMoneryDownDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::Button>& btn_50() const { return btn50_; }
     const std::shared_ptr<ui::Button>& btn_100() const { return btn100_; }

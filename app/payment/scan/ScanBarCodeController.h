@@ -62,6 +62,13 @@ public:
     const std::shared_ptr<ui::Label>& scanText() const { return scanText_; }
     const std::shared_ptr<ui::ImageView>& scanImage() const { return scanImage_; }
     bool nowBool() const { return nowBool_; }
+    // The number and body of the SMS composer, the mail composer's recipient.
+    const std::string& phoneNum() const { return phoneNum_; }
+    void setPhoneNum(std::string value) { phoneNum_ = std::move(value); }
+    const std::string& phoneContent() const { return phoneContent_; }
+    void setPhoneContent(std::string value) { phoneContent_ = std::move(value); }
+    const std::string& EmailUrl() const { return emailUrl_; }
+    void setEmailUrl(std::string value) { emailUrl_ = std::move(value); }
 
     // The application's share text ("我正在使用…").
     static std::string shareText();

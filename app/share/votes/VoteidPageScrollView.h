@@ -29,10 +29,12 @@ public:
 
     void setPages(std::vector<std::shared_ptr<ui::View>> pages);
     const std::vector<std::shared_ptr<ui::View>>& getPages() const { return pages_; }
+    const std::vector<std::shared_ptr<ui::View>>& pages() const { return pages_; }
     void setShowsPageControl(bool shows);
     bool getShowsPageControl() const { return showsPageControl_; }
     void setDelegate(std::weak_ptr<PageScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::weak_ptr<PageScrollViewDelegate> getDelegate() const { return delegate_; }
+    std::shared_ptr<PageScrollViewDelegate> delegate() const { return delegate_.lock(); }
 
     // The whole pages of the scroll offset plus the page in the first slot.
     std::int32_t getCurrentPage() const;

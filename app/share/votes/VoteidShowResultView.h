@@ -43,6 +43,9 @@ public:
     ~VoteidShowResultView() override;
     std::string className() const override { return "VoteidShowResultView"; }
 
+    std::shared_ptr<VoteidShowResultViewDelegate> VoteidShowResultDelegate() const {
+        return VoteidShowResultDelegate_.lock();
+    }
     void setVoteidShowResultDelegate(std::weak_ptr<VoteidShowResultViewDelegate> delegate) {
         VoteidShowResultDelegate_ = std::move(delegate);
     }

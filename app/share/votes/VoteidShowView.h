@@ -35,7 +35,8 @@ public:
     static std::shared_ptr<VoteidShowView> create(const ui::Rect& frame);
     std::string className() const override { return "VoteidShowView"; }
 
-    void setShowViewBtnDelegate(std::weak_ptr<showViewBtnDelegate> delegate) { showViewBtnDelegate_ = std::move(delegate); }
+    std::shared_ptr<::showViewBtnDelegate> showViewBtnDelegate() const { return showViewBtnDelegate_.lock(); }
+    void setShowViewBtnDelegate(std::weak_ptr<::showViewBtnDelegate> delegate) { showViewBtnDelegate_ = std::move(delegate); }
     // Fills the card from a poll record; an absent record empties the texts,
     // puts the default picture back and keeps the button's title.
     void setVoteidDic(const base::Value* record);
@@ -59,7 +60,7 @@ protected:
     void didCreate() override;
 
 private:
-    std::weak_ptr<showViewBtnDelegate> showViewBtnDelegate_;
+    std::weak_ptr<::showViewBtnDelegate> showViewBtnDelegate_;
     std::shared_ptr<RBImageView> imageView_;
     std::shared_ptr<ui::View> decBackImage_;
     std::shared_ptr<ui::Label> decLable_;

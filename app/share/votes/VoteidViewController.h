@@ -45,6 +45,7 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // Before the view loads: show this poll alone.
+    const std::optional<std::string>& voteId() const { return voteId_; }
     void setVoteId(std::optional<std::string> voteId) { voteId_ = std::move(voteId); }
 
     void viewDidLoad() override;

@@ -51,9 +51,11 @@ public:
 
     const std::string& weiBoId() const { return weiBoId_; }
     void setWeiBoId(std::string id) { weiBoId_ = std::move(id); }
+    std::shared_ptr<WeiBoQuanWebViewController> superViewController() const { return superViewController_.lock(); }
     void setSuperViewController(std::weak_ptr<WeiBoQuanWebViewController> page) { superViewController_ = std::move(page); }
     // A text the screen starts with.
     void setContent(std::string content) { content_ = std::move(content); }
+    const std::optional<std::string>& content() const { return content_; }
     int weiBoSendtype() const { return weiBoSendtype_; }
     // The mode; once the bar exists, its title ("发表评论", "微博分享") and
     // the send button's "发表".

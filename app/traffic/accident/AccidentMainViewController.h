@@ -163,6 +163,9 @@ public:
     const std::shared_ptr<ui::ScrollView>& upScrollView() const { return upScrollView_; }
     const std::shared_ptr<ui::ScrollView>& myScrollView() const { return myScrollView_; }
     const std::vector<std::shared_ptr<ui::ScrollView>>& bottomListArray() const { return bottomListArray_; }
+    // The page of the tab last selected, and the selected tab's underline.
+    const std::shared_ptr<ui::ScrollView>& necessarysView() const { return necessarysView_; }
+    const std::shared_ptr<ui::ImageView>& buttonBackground() const { return buttonBackground_; }
     const std::shared_ptr<ui::ScrollView>& firScrollView() const { return firScrollView_; }
     const std::shared_ptr<ui::ScrollView>& secScrollView() const { return secScrollView_; }
     const std::shared_ptr<AccidentThreeView>& threeScrollView() const { return threeScrollView_; }

@@ -56,6 +56,9 @@ public:
                                                         std::weak_ptr<TrafficVoiceListViewDelegate> delegate);
     std::string className() const override { return "TrafficVoiceListView"; }
 
+    std::shared_ptr<TrafficVoiceListViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TrafficVoiceListViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
     // The row height of a report by what it carries: voice ("voiceNum" not
     // "0"), text, a first thumbnail.
     static double rowHeight(const TrafficReport& report);

@@ -67,6 +67,9 @@ public:
     ~TrafficVoiceMapView() override;
     std::string className() const override { return "TrafficVoiceMapView"; }
 
+    std::shared_ptr<TrafficVoiceMapViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<TrafficVoiceMapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
     // The 30-second tick.
     void startRunDistance();
     void stopRunDistance();

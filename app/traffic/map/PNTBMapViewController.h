@@ -34,6 +34,7 @@ public:
     std::string className() const override { return "PNTBMapViewController"; }
 
     const std::shared_ptr<sdk::MapView>& mMapView() const { return mMapView_; }
+    void setMMapView(std::shared_ptr<sdk::MapView> mapView) { mMapView_ = std::move(mapView); }
     int diffStr() const { return diffStr_; }
     void setDiffStr(int kind) { diffStr_ = kind; }
     const std::string& disLable() const { return disLable_; }

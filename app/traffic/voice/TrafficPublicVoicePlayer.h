@@ -93,6 +93,8 @@ public:
     Caller classType() const { return classType_; }
     void setClassType(Caller caller) { classType_ = caller; }
     const std::string& playContentU() const { return playContentU_; }
+    // The root that receives the callbacks, while it lives.
+    std::shared_ptr<base::Object> currentClass() const { return currentClass_.lock(); }
     // The never-shown holder of the address playing now or last.
     const std::shared_ptr<ui::ViewController>& videoController() const { return videoController_; }
 

@@ -69,6 +69,7 @@ public:
     // Replaces the steps and reloads.
     void reloadDetailListTableView(base::Array steps);
 
+    std::shared_ptr<TransferDetailListViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TransferDetailListViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::TableView>& transferTable() const { return transferTable_; }
     const base::Array& stepsArray() const { return stepsArray_; }

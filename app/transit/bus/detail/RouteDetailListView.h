@@ -28,6 +28,7 @@ public:
     // Replaces the stops and reloads.
     void reloadDetailListTableView(base::Array stops);
 
+    std::shared_ptr<RouteDetailListViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<RouteDetailListViewDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ui::TableView>& routeTableDetail() const { return routeTableDetail_; }
     const base::Array& myDataArray() const { return myDataArray_; }
