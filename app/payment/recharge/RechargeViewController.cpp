@@ -86,9 +86,10 @@ void RechargeViewController::viewDidLoad() {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     view()->setBackgroundColor(pageGrey());
     initView();
-    fnd::NotificationCenter::defaultCenter().addObserver(weakSelf().lock(),
-                                                         &RechargeViewController::paySucessChangeMonery,
-                                                         kPaidNotification);
+    // A view loaded again after a memory warning registers once.
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weakSelf(), kPaidNotification);
+    centre.addObserver(weakSelf().lock(), &RechargeViewController::paySucessChangeMonery, kPaidNotification);
 }
 
 void RechargeViewController::initView() {

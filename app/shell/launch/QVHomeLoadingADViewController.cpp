@@ -64,6 +64,7 @@ std::string QVHomeLoadingADViewController::cachedConfigPath() {
 
 void QVHomeLoadingADViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    forgetLastView();
     presentGuideAtFirstLaunch();
     fnd::FileManager::defaultManager().createDirectoryAtPath(cacheFolderPath(), fnd::Intermediates::Yes);
     loadCachedAdvert();
@@ -71,6 +72,24 @@ void QVHomeLoadingADViewController::viewDidLoad() {
     requestAdvert();
 
     holdHomePageUnderTheAdvert();
+}
+
+// A view loaded again after a memory warning starts as the first did: the
+// advert covers a new home page. The last view's timers would uncover it or
+// show the skip button early, so they stop; its home page leaves.
+void QVHomeLoadingADViewController::forgetLastView() {
+    for (auto* timer : {&timer_, &jumpTimer_}) {
+        if (*timer) (*timer)->invalidate();
+        timer->reset();
+    }
+    jumpButton_.reset();
+    downloadView_.reset();
+    homePageUncovered_ = false;
+    if (homePageVc_) {
+        homePageVc_->willMoveToParentViewController(nullptr);
+        homePageVc_->removeFromParentViewController();
+        homePageVc_.reset();
+    }
 }
 
 // The home page lies under the advert picture from the start, so it appears

@@ -86,6 +86,7 @@ private:
     void presentGuideAtFirstLaunch();
     void holdHomePageUnderTheAdvert();
     void loadCachedAdvert();
+    void forgetLastView();
     void startTimers();
     void requestAdvert();
     void downloadAdvertImage(const std::string& address, base::Dictionary record, std::string lastTime);

@@ -161,6 +161,55 @@ TEST_F(AdvertTest, the_cached_advert_shows_its_picture_and_times_and_skip_uncove
     EXPECT_EQ(advert->view()->subviews().back(), advert->homePageVc()->view());
 }
 
+// Under a pushed screen the advert's view goes at a memory warning. The view
+// loaded again starts as the first: its own timers show the skip button and
+// uncover a new home page, and those of the view that went do nothing.
+TEST_F(AdvertTest, a_view_loaded_again_covers_a_new_home_page_for_its_own_times) {
+    markLaunchedBefore();
+    cacheAdvert("", base::Dictionary{{"show_time", 4}, {"jump_time", 2}, {"link", ""}, {"lastTime", "9"}});
+    // The same advert again: the cache, and with it the times, stay.
+    answerAdvert(R"({"lastTime":9,"dataList":[{"img_ios2":"http://static.broadcaster.test/pics/a.png"}]})");
+    auto advert = openAdvert();
+    settle();
+    const auto firstHome = advert->homePageVc();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    loop.advance(1);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(advert->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(advert->isViewLoaded());
+
+    ASSERT_TRUE(advert->homePageVc());
+    EXPECT_NE(advert->homePageVc(), firstHome);
+    EXPECT_EQ(advert->childViewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{advert->homePageVc()}));
+    loop.advance(1.5);  // past the first view's skip time
+    EXPECT_FALSE(advert->jumpButton());
+    loop.advance(1);
+    ASSERT_TRUE(advert->jumpButton());
+    EXPECT_TRUE(advert->jumpButton()->isDescendantOfView(advert->adImgView().get()));
+    loop.advance(1);  // past the first view's time
+    EXPECT_FALSE(advert->isHomePageUncovered());
+    EXPECT_EQ(advert->view()->subviews().back(), advert->adImgView());
+    loop.advance(1);
+    EXPECT_TRUE(advert->isHomePageUncovered());
+    EXPECT_EQ(advert->view()->subviews().back(), advert->homePageVc()->view());
+
+    // Loaded again after the home page was uncovered, the advert covers it
+    // once more until its time.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(advert->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    EXPECT_FALSE(advert->isHomePageUncovered());
+    EXPECT_EQ(advert->view()->subviews().back(), advert->adImgView());
+    loop.advance(4.1);
+    EXPECT_TRUE(advert->isHomePageUncovered());
+}
+
 // The start-up advert the local backend serves, once kept for the next
 // launch, says what it advertises in words under its picture.
 TEST_F(AdvertTest, the_served_advert_says_what_it_advertises) {

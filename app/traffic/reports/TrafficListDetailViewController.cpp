@@ -56,9 +56,15 @@ TrafficListDetailViewController::~TrafficListDetailViewController() = default;
 void TrafficListDetailViewController::viewDidLoad() {
     BaseOfBelvoViewController::viewDidLoad();
     styleBar();
-    fnd::NotificationCenter::defaultCenter().addObserver(sharedFromThis<TrafficListDetailViewController>(),
-                                                         &TrafficListDetailViewController::commentWasSent,
-                                                         kCommentSentNotification);
+    // A view loaded again (after a memory warning) starts as the first did:
+    // no comment voice started yet, the kept report shown again with the
+    // next page, and one registration for sent comments.
+    readArray_.clear();
+    headerView_.reset();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.removeObserver(weak_from_this(), kCommentSentNotification);
+    centre.addObserver(sharedFromThis<TrafficListDetailViewController>(), &TrafficListDetailViewController::commentWasSent,
+                       kCommentSentNotification);
     buildTable();
     weatherProgress_->show(ui::Animated::Yes);
     reloadFirstPage();
@@ -113,9 +119,12 @@ void TrafficListDetailViewController::buildTable() {
 // ---- the report ----
 
 void TrafficListDetailViewController::buildReport(const base::Value& data) {
-    const base::Dictionary* record = data.asDictionary();
-    if (!record) return;
-    report_ = TrafficReport::fromDictionary(*record);
+    // The report is kept from the first reply that carries it.
+    if (!report_) {
+        const base::Dictionary* record = data.asDictionary();
+        if (!record) return;
+        report_ = TrafficReport::fromDictionary(*record);
+    }
     titleLabel_->setText(report_->userLevelName);
     rightButton_->setHidden(false);
 
@@ -206,7 +215,7 @@ void TrafficListDetailViewController::pageArrived(std::uint64_t token, const std
     }
     paging_.arrived();
     const base::Value data = trafficReplyData(*reply);
-    if (!report_) buildReport(data);
+    if (!report_ || !headerView_) buildReport(data);
     if (paging_.page() == 1) comments_.clear();
     if (const base::Array* list = data.get("comment_list").asArray()) {
         for (const base::Value& comment : *list) {

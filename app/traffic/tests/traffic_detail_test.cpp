@@ -504,6 +504,44 @@ TEST_F(TrafficDetailTest, CommentingAsksForTheUserFirstThenOpensTheReplyOverAPic
     EXPECT_EQ(screen->headerView(), header);
 }
 
+// Under a pushed screen the detail's view goes at a memory warning; the view
+// loaded again shows the kept report with its header and comment bar, has
+// no started voices, and asks for page 1 once per sent comment.
+TEST_F(TrafficDetailTest, AViewLoadedAgainShowsTheReportAgainAndHearsASentCommentOnce) {
+    auto screen = openDetail("3001");
+    showComments(*screen);
+    auto first = commentCell(*screen, 0);
+    ASSERT_TRUE(first && first->voiceButton());
+    first->voiceButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(screen->readArray().size(), 1u);
+    Player::getInstance()->stopPlayVoice();
+    const std::string title = screen->titleLabel()->text();
+    const std::size_t shown = screen->comments().size();
+
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    ASSERT_TRUE(screen->headerView());
+    EXPECT_EQ(screen->commentTable()->tableHeaderView(), screen->headerView());
+    ASSERT_TRUE(screen->commentButton());
+    EXPECT_TRUE(screen->commentButton()->isDescendantOfView(screen->view().get()));
+    EXPECT_EQ(screen->titleLabel()->text(), title);
+    EXPECT_FALSE(screen->rightButton()->isHidden());
+    EXPECT_TRUE(screen->readArray().empty());
+    EXPECT_EQ(screen->comments().size(), shown);
+
+    const std::size_t asked = pagesAskedFor().size();
+    fnd::NotificationCenter::defaultCenter().postNotification(
+        {"Traffic_Replay_Comment", {}, base::Dictionary{{"key", "成功"}}});
+    settleWithPictures();
+    EXPECT_EQ(pagesAskedFor().size(), asked + 1);
+}
+
 TEST_F(TrafficDetailTest, SharingSendsTheTextsAndTheReportsLink) {
     auto screen = openDetail("3001");
     ASSERT_FALSE(screen->rightButton()->isHidden());

@@ -274,6 +274,25 @@ TEST_F(RechargeScreenTest, APaidRechargeShowsTheServersBalanceAndAFailedQueryKee
     }
 }
 
+// Under a pushed screen the view goes at a memory warning; the view loaded
+// again asks the server once for each paid recharge.
+TEST_F(RechargeScreenTest, AViewLoadedAgainAsksForTheBalanceOncePerPayment) {
+    leaveGuideSeen();
+    auto screen = showRecharge();
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+    server.clearLog();
+    fnd::NotificationCenter::defaultCenter().postNotificationName(RechargeViewController::kPaidNotification);
+    finish();
+    EXPECT_EQ(bodiesFor(kBalancePath).size(), 1u);
+    EXPECT_EQ(screen->remainMoney()->text(), screen->remainMoney_str());
+}
+
 TEST_F(RechargeScreenTest, WithoutNetworkOnlyTheHeaderAndPictureShow) {
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     auto screen = showRecharge();
