@@ -12,6 +12,12 @@ std::string textOf(const base::Value& record, std::string_view key) {
     return value->description();
 }
 
+std::string plainText(const base::Value& record, std::string_view key) {
+    const base::Value* value = record.find(key);
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
+}
+
 base::Array rowsOf(const base::Value& reply) {
     const base::Array* rows = reply.findArray("data");
     return rows ? *rows : base::Array();
@@ -20,7 +26,7 @@ base::Array rowsOf(const base::Value& reply) {
 std::shared_ptr<ui::ImageView> logoView(const base::Value& record, const ui::Rect& frame) {
     auto logo = ui::ImageView::create(frame);
     logo->setName("logo");
-    sdk::setImageWithURL(logo, textOf(record, "logo"), ui::Image::imageNamed("default_174_130.png"));
+    sdk::setImageWithURL(logo, plainText(record, "logo"), ui::Image::imageNamed("default_174_130.png"));
     return logo;
 }
 

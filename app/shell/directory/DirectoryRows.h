@@ -26,8 +26,12 @@ inline constexpr const char* kNumbersRequestType = "DetailMainList";
 inline constexpr const char* kFailureToast = "网络请求失败！";
 inline constexpr const char* kDetailBar = "Public_navDetail_Image.png";
 
-// The record's value under the key as text ("" when missing).
+// The record's value under the key as a format writes it: a number as its
+// digits, "" when missing or null.
 std::string textOf(const base::Value& record, std::string_view key);
+// The record's value under the key where it is shown or used as it is: only
+// a text counts, any other kind (a number, a list, an object, null) is "".
+std::string plainText(const base::Value& record, std::string_view key);
 // The rows of a reply: its "data" array, or none.
 base::Array rowsOf(const base::Value& reply);
 // An image view at `frame` showing "logo" of the record, with the house

@@ -71,7 +71,7 @@ ui::TableViewCellPtr QDRAllNumViewController::numberCell(const base::Value& entr
     const auto& content = cell->contentView();
     content->addSubview(directory::logoView(entry, ui::Rect(10, 12, 36, 36)));
     content->addSubview(rowLabel("title", ui::Rect(56, 10, 200, 20), 16, ui::Color::blackColor(),
-                                 directory::textOf(entry, "title")));
+                                 directory::plainText(entry, "title")));
     content->addSubview(rowLabel("tell", ui::Rect(56, 35, 200, 20), 14, ui::Color::colorWithWhite(0.4, 1),
                                  base::format(kHotlineFormat, directory::textOf(entry, "tell"))));
     auto callButton = ui::Button::create(ui::Rect(280, 15, 30, 30));

@@ -62,7 +62,7 @@ void QDRNumDetailViewController::addHeaderBlock(double width) {
     auto header = whiteBlock("header", ui::Rect(0, 0, width, 70));
     header->addSubview(directory::logoView(allDic_, ui::Rect(15, 17, 36, 36)));
     header->addSubview(detailLabel("title", ui::Rect(66, 22, 200, 25), ui::Font::boldSystemFontOfSize(18),
-                                   ui::Color::blackColor(), directory::textOf(allDic_, "title")));
+                                   ui::Color::blackColor(), directory::plainText(allDic_, "title")));
     header->addSubview(directory::pictureView("numberSense_lineDetailDown.png", ui::Rect(0, 65, width, 5)));
     mainView_->addSubview(header);
 }
@@ -72,7 +72,7 @@ void QDRNumDetailViewController::addPhoneBlock(double width) {
     phone->addSubview(
         detailLabel("hotline", ui::Rect(15, 5, 200, 20), ui::Font::systemFontOfSize(16), kSoftGrey, "热线电话:"));
     phone->addSubview(detailLabel("tell", ui::Rect(15, 25, 200, 20), ui::Font::boldSystemFontOfSize(16), kSoftGrey,
-                                  directory::textOf(allDic_, "tell")));
+                                  directory::plainText(allDic_, "tell")));
     auto callButton = ui::Button::create(ui::Rect(270, 7, 30, 30));
     callButton->setName("call");
     callButton->setImage(ui::Image::imageNamed("numberSense_nextDetail.png"), ui::ControlState::Normal);
@@ -84,7 +84,7 @@ void QDRNumDetailViewController::addPhoneBlock(double width) {
 }
 
 double QDRNumDetailViewController::addIntroductionBlock(double width) {
-    const std::string intro = directory::textOf(allDic_, "intro");
+    const std::string intro = directory::plainText(allDic_, "intro");
     const ui::Font font = ui::Font::systemFontOfSize(16);
     const double h =
         ui::TextMetrics::sizeWithFont(intro, font, ui::Size(kIntroWidth, 200000), ui::LineBreakMode::WordWrap).height;

@@ -24,7 +24,7 @@ ui::TableViewCellPtr categoryCell(const base::Value& category) {
     name->setName("title");
     name->setFont(ui::Font::systemFontOfSize(16));
     name->setTextColor(ui::Color::blackColor());
-    name->setText(directory::textOf(category, "title"));
+    name->setText(directory::plainText(category, "title"));
     content->addSubview(name);
     content->addSubview(directory::pictureView("numberSense_rowJ.png", ui::Rect(300, 20, 5, 10)));
     content->addSubview(directory::pictureView("numberSense_lineF.png", ui::Rect(7, 49, 305, 1)));
@@ -72,7 +72,7 @@ void QDRNumMainViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
     const base::Value& category = arrayData_.at(static_cast<std::size_t>(ip.row));
     auto numbers = QDRAllNumViewController::create();
     numbers->setIdMain(directory::textOf(category, "id"));
-    numbers->setNameMain(directory::textOf(category, "title"));
+    numbers->setNameMain(directory::plainText(category, "title"));
     if (auto navigation = navigationController()) navigation->pushViewController(numbers, ui::Animated::Yes);
 }
 

@@ -160,6 +160,45 @@ TEST_F(ModuleScreensTest, TheIntroductionBlockGrowsWithItsTextAndKeepsItsLeastHe
     }
 }
 
+TEST_F(ModuleScreensTest, ValuesShownAsTheyAreAreOnlyTextsWhileTheHotlineFormatWritesANumbersDigits) {
+    struct Case {
+        const char* kind;
+        const char* json;
+        const char* hotline;  // the numbers row's "热线电话:%@"
+    };
+    for (const Case& c : {Case{"number", "12345", "热线电话:12345"}, Case{"list", "[\"12345\"]", nullptr},
+                          Case{"object", "{\"a\":\"b\"}", nullptr}, Case{"null", "null", "热线电话:"}}) {
+        SCOPED_TRACE(c.kind);
+        const std::string value = c.json;
+        const std::string entry = "{\"id\":\"1\",\"title\":" + value + ",\"tell\":" + value + ",\"intro\":" + value +
+                                  ",\"logo\":" + value + "}";
+        server.route("host.new", "POST", "/mnumber/main/list", shell_test::envelopeReply("[" + entry + "]"));
+        server.route("host.new", "POST", "/mnumber/main/sublist", shell_test::envelopeReply("[" + entry + "]"));
+        auto categories = openModule<QDRNumMainViewController>("QDRNumMainViewController");
+        ASSERT_EQ(categories->arrayData().size(), 1u);
+        EXPECT_EQ(rowLabel(categories->mainTableView(), 0, "title"), "");
+
+        tapRow(categories->mainTableView(), 0);
+        auto numbers = top<QDRAllNumViewController>();
+        ASSERT_NE(numbers, nullptr);
+        settle();
+        EXPECT_EQ(numbers->titleLabel()->text(), "");
+        ASSERT_EQ(numbers->mainArray().size(), 1u);
+        EXPECT_EQ(rowLabel(numbers->myTableView(), 0, "title"), "");
+        if (c.hotline) {
+            EXPECT_EQ(rowLabel(numbers->myTableView(), 0, "tell"), c.hotline);
+        }
+
+        tapRow(numbers->myTableView(), 0);
+        auto detail = top<QDRNumDetailViewController>();
+        ASSERT_NE(detail, nullptr);
+        settle();
+        for (const char* name : {"title", "tell", "intro"}) EXPECT_EQ(labelText(detail->mainView(), name), "") << name;
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        settle();
+    }
+}
+
 TEST_F(ModuleScreensTest, ACategoryWithoutIdSendsNoPidAndARefusalShowsTheFailureToast) {
     auto categories = openModule<QDRNumMainViewController>("QDRNumMainViewController");
     ASSERT_EQ(categories->arrayData().size(), 4u);

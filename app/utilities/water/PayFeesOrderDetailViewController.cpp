@@ -61,8 +61,8 @@ ui::TableViewCellPtr PayFeesOrderDetailViewController::cellForRowAtIndexPath(ui:
         ip.row >= 0 && static_cast<std::size_t>(ip.row) < dataArray_.size() ? dataArray_[static_cast<std::size_t>(ip.row)]
                                                                              : base::Value();
     cell->contentView()->addSubview(
-        water_look::label(15, 0, half, 50, line.get("name").stringValue(), ui::Font::systemFontOfSize(17)));
-    auto value = water_look::label(15 + half, 0, half, 50, line.get("value").stringValue(), ui::Font::systemFontOfSize(17));
+        water_look::label(15, 0, half, 50, water_look::plainText(line, "name"), ui::Font::systemFontOfSize(17)));
+    auto value = water_look::label(15 + half, 0, half, 50, water_look::plainText(line, "value"), ui::Font::systemFontOfSize(17));
     value->setTextAlignment(ui::TextAlignment::Right);
     cell->contentView()->addSubview(value);
     return cell;

@@ -231,8 +231,8 @@ std::shared_ptr<ui::View> WaterPriceView::viewForHeaderInSection(ui::TableView& 
     auto header = ui::View::create({0, 0, width, 60});
     header->setBackgroundColor(water_look::background());
     header->addSubview(
-        water_look::label(15, 0, width / 2, 59, group.get("name").stringValue(), ui::Font::boldSystemFontOfSize(20)));
-    auto unit = water_look::label(width / 2, 0, width / 2 - 15, 59, group.get("unit").stringValue(),
+        water_look::label(15, 0, width / 2, 59, water_look::plainText(group, "name"), ui::Font::boldSystemFontOfSize(20)));
+    auto unit = water_look::label(width / 2, 0, width / 2 - 15, 59, water_look::plainText(group, "unit"),
                                   ui::Font::systemFontOfSize(17));
     unit->setTextAlignment(ui::TextAlignment::Right);
     header->addSubview(unit);
@@ -247,9 +247,9 @@ ui::TableViewCellPtr WaterPriceView::cellForRowAtIndexPath(ui::TableView& table,
     const base::Array& lines = linesOf(ip.section);
     const base::Value& line = itemAt(lines, ip.row);
     const ui::Color textGrey = ui::Color::rgb255(80, 80, 80);
-    auto name = rowText(width, 40, line.get("name").stringValue(), 15, ui::TextAlignment::Left);
+    auto name = rowText(width, 40, water_look::plainText(line, "name"), 15, ui::TextAlignment::Left);
     name->setTextColor(textGrey);
-    auto value = rowText(width, 40, line.get("value").stringValue(), 15, ui::TextAlignment::Right);
+    auto value = rowText(width, 40, water_look::plainText(line, "value"), 15, ui::TextAlignment::Right);
     value->setTextColor(textGrey);
     cell->contentView()->addSubview(name);
     cell->contentView()->addSubview(value);

@@ -81,4 +81,10 @@ std::string rowText(const base::Value& row, std::string_view key) {
     return value && !value->isNull() ? value->stringValue() : std::string();
 }
 
+std::string plainText(const base::Value& row, std::string_view key) {
+    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
+}
+
 }  // namespace water_look

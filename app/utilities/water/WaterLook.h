@@ -53,6 +53,9 @@ std::shared_ptr<ui::View> sectionHeader(double width, const std::string& text);
 bool isWebAddress(const std::string& address);
 // A reply row's field as text; empty when the row lacks it or it is null.
 std::string rowText(const base::Value& row, std::string_view key);
+// A reply row's field shown as it is: only a text counts; a number, a list,
+// an object, null or no field at all is empty.
+std::string plainText(const base::Value& row, std::string_view key);
 
 // Runs the request on a thread of its own and hands its reply to `done` on
 // the main thread, while the receiver lives.

@@ -63,4 +63,9 @@ std::shared_ptr<ui::Label> makeLabel(const std::string& name, const ui::Rect& fr
     return label;
 }
 
+std::string shownText(const base::Value& value) {
+    const std::string* text = value.asString();
+    return text ? *text : std::string();
+}
+
 }  // namespace bus_look

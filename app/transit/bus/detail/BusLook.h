@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Value.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -36,5 +37,8 @@ std::shared_ptr<ui::Button> makeMenuButton(int row, long tag);
 // A label in the system font of `size` on a clear background.
 std::shared_ptr<ui::Label> makeLabel(const std::string& name, const ui::Rect& frame, double size,
                                      const ui::Color& color);
+// A reply's value shown or used as it is: only a text counts; a number, a
+// list, an object or null reads as "".
+std::string shownText(const base::Value& value);
 
 }  // namespace bus_look

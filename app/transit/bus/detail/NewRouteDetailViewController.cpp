@@ -31,6 +31,7 @@ constexpr double kTimesTop = 60;
 constexpr double kStopsTop = 80;
 constexpr double kTimesHeight = 20;
 
+// A value as a format writes it: a number as its digits, null as "".
 std::string lineText(const base::Value& value) { return value.isNull() ? std::string() : value.description(); }
 
 // A stop where a bus is now: its "InTime" is longer than one character.
@@ -86,7 +87,7 @@ void NewRouteDetailViewController::buildContent() {
     std::copy_if(myDataArray_.begin(), myDataArray_.end(), std::back_inserter(busStops), busIsAt);
     const ui::Size area = baseContentView_->bounds().size;
     const ui::Rect frame(0, kContentTop, area.width, area.height - kContentTop);
-    mapView_ = RouteDetailMapView::create(frame, lineText(dataAll_.get("LName")), std::move(busStops));
+    mapView_ = RouteDetailMapView::create(frame, bus_look::shownText(dataAll_.get("LName")), std::move(busStops));
     baseContentView_->addSubview(mapView_);
     listView_ = RouteDetailListView::create(frame);
     listView_->setDelegate(std::weak_ptr<RouteDetailListViewDelegate>(sharedFromThis<NewRouteDetailViewController>()));
@@ -131,7 +132,7 @@ void NewRouteDetailViewController::buildStrip() {
 }
 
 void NewRouteDetailViewController::buildDirection(ui::View& strip) {
-    const std::string direction = lineText(dataAll_.get("LDirection"));
+    const std::string direction = bus_look::shownText(dataAll_.get("LDirection"));
     const ui::Font font = ui::Font::boldSystemFontOfSize(18);
     const double width = strip.bounds().size.width;
     const auto dash = direction.find('-');
@@ -226,7 +227,7 @@ void NewRouteDetailViewController::openReport() {
     auto report = NewBusErrorViewController::create();
     report->setTypeError("1");
     report->setKeyError(routeGuid_);
-    report->setDisplayContent(lineText(dataAll_.get("LName")));
+    report->setDisplayContent(bus_look::shownText(dataAll_.get("LName")));
     if (auto navigation = navigationController()) navigation->pushViewController(report, ui::Animated::Yes);
 }
 

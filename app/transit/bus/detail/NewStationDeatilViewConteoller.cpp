@@ -19,6 +19,7 @@ namespace {
 constexpr double kTableInset = 15;
 constexpr double kTableWidth = 290;
 
+// A value as a format writes it: a number as its digits, null as "".
 std::string textOf(const base::Value& value) { return value.isNull() ? std::string() : value.description(); }
 
 }  // namespace
@@ -93,7 +94,7 @@ void NewStationDeatilViewConteoller::finishDetail(const std::optional<base::Valu
 }
 
 void NewStationDeatilViewConteoller::buildTopStrip() {
-    titleLabel_->setText(textOf(infoDic_.get("SName")));
+    titleLabel_->setText(bus_look::shownText(infoDic_.get("SName")));
     const double width = kit::screenWidth();
     topStrip_ = ui::View::create(ui::Rect(0, ios7Hight_ + kit::kBarHeight, width, kStripHeight));
     topStrip_->setName("topStrip");
@@ -105,7 +106,7 @@ void NewStationDeatilViewConteoller::buildTopStrip() {
     auto extra = bus_look::makeLabel("longInfoLabel", ui::Rect(205, 0, width - 240, kStripHeight), 14,
                                      bus_look::kOrange);
     extra->setTextAlignment(ui::TextAlignment::Right);
-    extra->setText(textOf(infoDic_.get("long_info")));
+    extra->setText(bus_look::shownText(infoDic_.get("long_info")));
     topStrip_->addSubview(extra);
     auto arrow = ui::ImageView::create(ui::Rect(width - 30, 17, 10, 16));
     arrow->setImage(ui::Image::imageNamed("Bus_stationRowR.png"));
@@ -153,7 +154,7 @@ void NewStationDeatilViewConteoller::openReport() {
     auto report = NewBusErrorViewController::create();
     report->setTypeError("2");
     report->setKeyError(noteGuid_);
-    report->setDisplayContent(textOf(infoDic_.get("SName")));
+    report->setDisplayContent(bus_look::shownText(infoDic_.get("SName")));
     if (auto navigation = navigationController()) navigation->pushViewController(report, ui::Animated::Yes);
 }
 
@@ -171,11 +172,11 @@ ui::TableViewCellPtr NewStationDeatilViewConteoller::cellForRowAtIndexPath(ui::T
                                                                           const ui::IndexPath& ip) {
     auto cell = BusRouteCell::dequeue(table);
     const base::Value& line = myDataArray_[static_cast<std::size_t>(ip.section)];
-    BusRouteCell::showSizedLabel(*cell->routeL(), textOf(line.get("LName")), 10, 10, 20);
+    BusRouteCell::showSizedLabel(*cell->routeL(), bus_look::shownText(line.get("LName")), 10, 10, 20);
     cell->routeL()->setTextColor(bus_look::kOrange);
     cell->detailOrFromL()->setTextColor(ui::Color::blackColor());
     cell->detailOrFromL()->setFrame(ui::Rect(10, 40, 190, 20));
-    cell->detailOrFromL()->setText(textOf(line.get("LDirection")));
+    cell->detailOrFromL()->setText(bus_look::shownText(line.get("LDirection")));
     cell->detailOrFromL()->setHidden(false);
     cell->showDistance(textOf(line.get("Distince")));
     return cell;

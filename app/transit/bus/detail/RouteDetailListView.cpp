@@ -14,6 +14,7 @@ constexpr double kIconSide = 24;
 constexpr double kBusIconSide = 34;
 constexpr double kLineX = 27;
 
+// A value as a format writes it: a number as its digits, null as "".
 std::string rowText(const base::Value& value) { return value.isNull() ? std::string() : value.description(); }
 
 // A label sized to its text in one line, vertically centred in the row,
@@ -51,7 +52,7 @@ void addEstimate(ui::View& row, const std::string& stopsAway, double x) {
 
 void fillStopRow(ui::View& row, const base::Value& stop, long position) {
     addPicture(row, "lineImage", "Bus_detailLineS.png", ui::Rect(kLineX, 0, 2, RouteDetailListView::kRowHeight));
-    const std::string name = rowText(stop.get("SName"));
+    const std::string name = bus_look::shownText(stop.get("SName"));
     const bool busHere = base::text::utf16Length(rowText(stop.get("InTime"))) >= 2;
     const double iconTop = (RouteDetailListView::kRowHeight - kIconSide) / 2;
     const ui::Rect icon(kLineX + 1 - kIconSide / 2, iconTop, kIconSide, kIconSide);

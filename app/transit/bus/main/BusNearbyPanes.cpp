@@ -310,14 +310,14 @@ void NewRouteSearchView::openRow(const std::string& id, const base::Value&) {
 }
 
 void NewRouteSearchView::fillNearbyRow(BusRouteCell& cell, const base::Value& row) {
-    BusRouteCell::showSizedLabel(*cell.routeL(), paneText(row, "LName"), 10, 10, 20);
-    BusRouteCell::showSizedLabel(*cell.directionL(), paneText(row, "vicinity_station_info"), 10, 40, 20);
+    BusRouteCell::showSizedLabel(*cell.routeL(), bus_look::shownText(row.get("LName")), 10, 10, 20);
+    BusRouteCell::showSizedLabel(*cell.directionL(), bus_look::shownText(row.get("vicinity_station_info")), 10, 40, 20);
     cell.showDistance(paneText(row, "Distince"));
 }
 
 void NewRouteSearchView::fillFavouriteRow(BusRouteCell& cell, const base::Value& row) {
-    BusRouteCell::showSizedLabel(*cell.routeL(), paneText(row, "LName"), 10, 10, 20);
-    BusRouteCell::showSizedLabel(*cell.directionL(), paneText(row, "LDirection"), 10, 40, 20);
+    BusRouteCell::showSizedLabel(*cell.routeL(), bus_look::shownText(row.get("LName")), 10, 10, 20);
+    BusRouteCell::showSizedLabel(*cell.directionL(), bus_look::shownText(row.get("LDirection")), 10, 40, 20);
 }
 
 // ---- the station pane ----
@@ -343,14 +343,14 @@ void NewStationSearchView::openRow(const std::string& id, const base::Value& row
 }
 
 void NewStationSearchView::fillNearbyRow(BusRouteCell& cell, const base::Value& row) {
-    BusRouteCell::showSizedLabel(*cell.routeL(), paneText(row, "SName"), 10, 10, 30);
-    BusRouteCell::showSizedLabel(*cell.toAddressL(), paneText(row, "sname_info"), cell.routeL()->frame().maxX() + 20,
+    BusRouteCell::showSizedLabel(*cell.routeL(), bus_look::shownText(row.get("SName")), 10, 10, 30);
+    BusRouteCell::showSizedLabel(*cell.toAddressL(), bus_look::shownText(row.get("sname_info")), cell.routeL()->frame().maxX() + 20,
                                  10, 30);
-    BusRouteCell::showSizedLabel(*cell.directionL(), paneText(row, "lines_info"), 10, 40, 20);
+    BusRouteCell::showSizedLabel(*cell.directionL(), bus_look::shownText(row.get("lines_info")), 10, 40, 20);
     hideEstimate(cell);
 }
 
 void NewStationSearchView::fillFavouriteRow(BusRouteCell& cell, const base::Value& row) {
-    BusRouteCell::showSizedLabel(*cell.routeL(), paneText(row, "SName"), 10, 10, 30);
-    BusRouteCell::showSizedLabel(*cell.directionL(), paneText(row, "address"), 10, 40, 20);
+    BusRouteCell::showSizedLabel(*cell.routeL(), bus_look::shownText(row.get("SName")), 10, 10, 30);
+    BusRouteCell::showSizedLabel(*cell.directionL(), bus_look::shownText(row.get("address")), 10, 40, 20);
 }

@@ -259,8 +259,8 @@ ui::TableViewCellPtr NewSearchViewController::cellForRowAtIndexPath(ui::TableVie
     auto cell = table.dequeueReusableCellWithIdentifier(kSearchCellIdentifier);
     if (!cell) cell = makeSearchCell();
     const base::Value& row = dataArray_[static_cast<std::size_t>(ip.row)];
-    searchCellLabel(*cell, "titleLabel").setText(rowText(row, nameKey()));
-    searchCellLabel(*cell, "subtitleLabel").setText(rowText(row, isRouteSeach_ ? "LDirection" : "address"));
+    searchCellLabel(*cell, "titleLabel").setText(bus_look::shownText(row.get(nameKey())));
+    searchCellLabel(*cell, "subtitleLabel").setText(bus_look::shownText(row.get(isRouteSeach_ ? "LDirection" : "address")));
     return cell;
 }
 
@@ -291,7 +291,7 @@ void NewSearchViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::
     // The row stays selected, its arrow lit, under the detail it opens.
     const base::Value row = dataArray_.at(static_cast<std::size_t>(ip.row));
     rememberPicked(row);
-    contentF_->setText(rowText(row, nameKey()));
+    contentF_->setText(bus_look::shownText(row.get(nameKey())));
     openDetail(row);
 }
 

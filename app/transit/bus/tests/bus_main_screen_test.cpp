@@ -106,6 +106,41 @@ TEST_F(BusMainTest, BothPanesAskForTheSamePositionAndTheNearbyLinesShowHowFarThe
     EXPECT_TRUE(render::snapshotScreen("transit_bus_main_nearby", goldenOptions()));
 }
 
+TEST_F(BusMainTest, NearbyTextsOfAnotherKindShowEmptyWhileTheDistanceKeepsANumbersDigits) {
+    const std::vector<std::string> kinds{"12", R"(["12"])", R"({"a":"b"})", "null"};
+    std::string lineRows;
+    std::string stopRows;
+    for (const auto& v : kinds) {
+        if (!lineRows.empty()) {
+            lineRows += ",";
+            stopRows += ",";
+        }
+        lineRows += R"({"LID":"1","LName":)" + v + R"(,"vicinity_station_info":)" + v + R"(,"Distince":3})";
+        stopRows += R"({"SID":"2","SName":)" + v + R"(,"sname_info":)" + v + R"(,"lines_info":)" + v + "}";
+    }
+    server.route("host.new", "POST", kBusPath + "getVicinity",
+                 backend::Reply::json(R"({"errorCode":0,"data":{"line":[)" + lineRows + R"(],"station":[)" + stopRows +
+                                      "]}}"));
+    open();
+    auto& lines = *screen->routeView();
+    auto& stops = *screen->stationView();
+    ASSERT_EQ(lines.myArray().size(), kinds.size());
+    ASSERT_EQ(stops.myArray().size(), kinds.size());
+    for (long section = 0; section < static_cast<long>(kinds.size()); ++section) {
+        SCOPED_TRACE(kinds[static_cast<std::size_t>(section)]);
+        auto line = card(lines, section);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->routeL()->text(), "");
+        EXPECT_EQ(line->directionL()->text(), "");
+        EXPECT_EQ(line->numberStationL()->text(), "3站");
+        auto stop = card(stops, section);
+        ASSERT_TRUE(stop);
+        EXPECT_EQ(stop->routeL()->text(), "");
+        EXPECT_EQ(stop->toAddressL()->text(), "");
+        EXPECT_EQ(stop->directionL()->text(), "");
+    }
+}
+
 TEST_F(BusMainTest, TheLocationServiceStopsWhenTheScreenGoes) {
     open();
     ASSERT_TRUE(screen->locak());

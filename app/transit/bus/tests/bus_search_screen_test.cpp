@@ -112,6 +112,26 @@ TEST_F(BusSearchTest, AnOpeningTextSearchesAtOnceWithoutHistory) {
     EXPECT_EQ(screen->searchTableView()->rectForHeaderInSection(0).size.height, 0);
 }
 
+TEST_F(BusSearchTest, LineRowTextsOfAnotherKindShowEmpty) {
+    const std::vector<std::string> kinds{"12", R"(["12"])", R"({"a":"b"})", "null"};
+    std::string rows;
+    for (const auto& v : kinds) {
+        if (!rows.empty()) rows += ",";
+        rows += R"({"LID":"1","LName":)" + v + R"(,"LDirection":)" + v + "}";
+    }
+    server.route("host.new", "POST", kBusPath + "searchLine",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"list":[)" + rows + "]}}"));
+    auto screen = open(true, "12");
+    auto& table = *screen->searchTableView();
+    ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<long>(kinds.size()));
+    for (long row = 0; row < static_cast<long>(kinds.size()); ++row) {
+        SCOPED_TRACE(kinds[static_cast<std::size_t>(row)]);
+        auto cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0));
+        ASSERT_TRUE(cell);
+        for (const char* name : {"titleLabel", "subtitleLabel"}) EXPECT_EQ(labelNamed(*cell, name)->text(), "") << name;
+    }
+}
+
 TEST_F(BusSearchTest, LineModeSearchesHalfASecondAfterTheLastChange) {
     auto screen = open(true);
     type(*screen, "1", 0);

@@ -100,6 +100,34 @@ TEST_F(BusStopDetailTest, TheStopShowsItsStripAndEachLineWithHowFarItsNextBusIs)
     EXPECT_TRUE(render::snapshotScreen("transit_bus_stop_detail", goldenOptions()));
 }
 
+TEST_F(BusStopDetailTest, NamesShownAsTheyAreAreOnlyTextsWhileFormatsWriteANumbersDigits) {
+    struct Case {
+        const char* kind;
+        const char* json;
+        const char* address;  // "地址:%@"
+    };
+    for (const Case& c : {Case{"number", "12", "地址:12"}, Case{"list", R"(["12"])", nullptr},
+                          Case{"object", R"({"a":"b"})", nullptr}, Case{"null", "null", "地址:"}}) {
+        SCOPED_TRACE(c.kind);
+        const std::string v = c.json;
+        server.route("host.new", "POST", kBusPath + "getStationInfo",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"is_favorite":0,"info":{"SName":)" + v +
+                                          R"(,"address":)" + v + R"(,"long_info":)" + v + R"(},"list":[{"LID":"1","LName":)" +
+                                          v + R"(,"LDirection":)" + v + R"(,"Distince":4}]}})"));
+        auto screen = open();
+        EXPECT_EQ(screen->titleLabel()->text(), "");
+        EXPECT_EQ(labelNamed(*screen->topStrip(), "longInfoLabel")->text(), "");
+        if (c.address) {
+            EXPECT_EQ(labelNamed(*screen->topStrip(), "addressLabel")->text(), c.address);
+        }
+        auto cell = card(*screen, 0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->routeL()->text(), "");
+        EXPECT_EQ(cell->detailOrFromL()->text(), "");
+        EXPECT_EQ(cell->numberStationL()->text(), "4站");  // "Distince" 4 in its text form
+    }
+}
+
 TEST_F(BusStopDetailTest, TheStoredPositionIsSentAndAStopWithoutLinesShowsOnlyItsStrip) {
     fnd::UserDefaults::standardUserDefaults()->setObject(
         base::Value(base::Dictionary{{"Lat", "29.9000000000"}, {"Lng", "121.6000000000"}}), QvbvLocalMagnder::kStoreKey);

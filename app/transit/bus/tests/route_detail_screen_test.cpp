@@ -199,6 +199,37 @@ TEST_F(RouteDetailTest, TheNearestStopShowsNoBusOrOneArrivingAndADirectionWithou
     EXPECT_EQ(textIn(row(*screen, 1), "inTimeLabel"), "<none>");
 }
 
+TEST_F(RouteDetailTest, NamesShownAsTheyAreAreOnlyTextsWhileFormatsWriteANumbersDigits) {
+    struct Case {
+        const char* kind;
+        const char* json;
+        const char* times;  // "首末班车:%@-%@"
+    };
+    for (const Case& c : {Case{"number", "12", "首末班车:12-12"}, Case{"list", R"(["1-2"])", nullptr},
+                          Case{"object", R"({"a":"b"})", nullptr}, Case{"null", "null", "首末班车:-"}}) {
+        SCOPED_TRACE(c.kind);
+        const std::string v = c.json;
+        server.route("host.new", "POST", kBusPath + "getLineInfo",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"is_favorite":0,"LName":)" + v +
+                                          R"(,"LDirection":)" + v + R"(,"LFStdFTime":)" + v + R"(,"LFStdETime":)" + v +
+                                          R"(,"StandInfo":[{"SName":)" + v + R"(,"InTime":"","is_vicinity":0}]}})"));
+        auto screen = open();
+        const auto strip = screen->displayScrollview();
+        ASSERT_TRUE(strip);
+        // A direction of another kind is an empty one, with no dash to split at.
+        EXPECT_EQ(textIn(strip, "directionLabel"), "");
+        EXPECT_EQ(textIn(strip, "originLabel"), "<none>");
+        if (c.times) {
+            EXPECT_EQ(textIn(strip, "timesLabel"), c.times);
+        }
+        EXPECT_EQ(textIn(row(*screen, 0), "nameLabel"), "");
+        tapMenu(*screen, screen->jubaoBtn());
+        auto report = std::dynamic_pointer_cast<NewBusErrorViewController>(navigation->topViewController());
+        ASSERT_TRUE(report);
+        EXPECT_EQ(labelNamed(*report->view(), "displayContent")->text(), "");
+    }
+}
+
 TEST_F(RouteDetailTest, TheStoredPositionIsSentAndARefusalLeavesTheScreenEmpty) {
     fnd::UserDefaults::standardUserDefaults()->setObject(
         base::Value(base::Dictionary{{"Lat", "29.9000000000"}, {"Lng", "121.6000000000"}}), QvbvLocalMagnder::kStoreKey);

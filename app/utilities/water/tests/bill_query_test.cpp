@@ -214,6 +214,36 @@ TEST_F(WaterBillQueryTest, PriceRowsAreTallerAfterEachGroupsLastLine) {
     EXPECT_EQ(texts(price.cellForRowAtIndexPath(table, {0, 1})), (std::vector<std::string>{"污水处理费", "0.95"}));
 }
 
+TEST_F(WaterBillQueryTest, PriceTextsOfAnotherKindOrMissingShowEmpty) {
+    // One price group per kind: a number, a list, an object, null; each
+    // group's second line has no fields at all.
+    const std::vector<std::string> kinds{"12", R"(["12"])", R"({"a":"b"})", "null"};
+    std::string groups;
+    for (const auto& v : kinds) {
+        if (!groups.empty()) groups += ",";
+        groups += R"({"name":)" + v + R"(,"unit":)" + v + R"(,"detail":[{"name":)" + v + R"(,"value":)" + v + "},{}]}";
+    }
+    server.route("host.old", "POST", kPricePath, backend::Reply::json(R"({"errorCode":0,"data":[)" + groups + "]}"));
+    auto query = openQuery();
+    ASSERT_TRUE(query);
+    auto& price = *query->waterView();
+    auto& table = *price.waterTableView();
+    ASSERT_EQ(price.numberOfSectionsInTableView(table), static_cast<long>(kinds.size()));
+    for (long section = 0; section < static_cast<long>(kinds.size()); ++section) {
+        SCOPED_TRACE(kinds[static_cast<std::size_t>(section)]);
+        for (long row : {0, 1}) {
+            EXPECT_EQ(texts(price.cellForRowAtIndexPath(table, {section, row})), std::vector<std::string>{});
+        }
+        auto header = price.viewForHeaderInSection(table, section);
+        ASSERT_TRUE(header);
+        for (const auto& sub : header->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub)) {
+                EXPECT_EQ(label->text(), "");
+            }
+        }
+    }
+}
+
 TEST_F(WaterBillQueryTest, APaymentOpensItsLinesAndOneWithoutLinesShowsOnlyTheHeaderAndNote) {
     auto query = openQuery();
     ASSERT_TRUE(query);
