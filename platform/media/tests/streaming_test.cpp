@@ -445,23 +445,29 @@ TEST_F(StreamingTest, inputs_that_cannot_play_end_clearly_within_their_time_out)
     const struct {
         const char* path;
         int code;
-        double within;  // seconds of clock
-        bool stalls;    // shows the loading indicator first
+        double within;       // seconds of clock
+        bool stalls;         // shows the loading indicator first
+        const char* hangs;   // the request the server holds, if any
     } cases[] = {
-        {"/bad/empty.m3u8", media::kMovieErrorCannotOpen, 0.5, false},
-        {"/bad/zero.m3u8", media::kMovieErrorCannotOpen, 0.5, false},
-        {"/bad/sample.m3u8", media::kMovieErrorCannotOpen, 0.5, false},
-        {"/bad/gone.m3u8", media::kMovieErrorLoadFailed, 10, false},
-        {"/bad/hang.m3u8", media::kMovieErrorLoadFailed, 20, false},
-        {"/bad/hangseg.m3u8", media::kMovieErrorLoadFailed, 60, false},
+        {"/bad/empty.m3u8", media::kMovieErrorCannotOpen, 0.5, false, nullptr},
+        {"/bad/zero.m3u8", media::kMovieErrorCannotOpen, 0.5, false, nullptr},
+        {"/bad/sample.m3u8", media::kMovieErrorCannotOpen, 0.5, false, nullptr},
+        {"/bad/gone.m3u8", media::kMovieErrorLoadFailed, 10, false, nullptr},
+        {"/bad/hang.m3u8", media::kMovieErrorLoadFailed, 20, false, "/bad/hang.m3u8"},
+        {"/bad/hangseg.m3u8", media::kMovieErrorLoadFailed, 60, false, "/bad/hang.ts"},
     };
     held = 0;
     for (const auto& c : cases) {
         const std::size_t before = finishes.count();
         open(c.path);
         player->play();
+        // A held request's time-out runs from when it was sent, which comes
+        // after the list has loaded on the loader's own thread: the clock
+        // stands still until the server has it, so the figure below does not
+        // depend on how fast that thread ran.
+        if (c.hangs) ASSERT_TRUE(loop.runUntil([&] { return requestsFor(c.hangs) > 0; })) << c.path;
         const base::Date start = rt::now();
-        held = std::string(c.path).find("hang") != std::string::npos ? 1 : 0;
+        held = c.hangs ? 1 : 0;
         while (finishes.count() == before && rt::now() - start < c.within + 1) {
             loop.advance(0.25);
             ASSERT_TRUE(loop.settleLeaving(held)) << c.path;
