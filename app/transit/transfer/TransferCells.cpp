@@ -48,9 +48,10 @@ double detailHeight(const std::string& detail) {
         .height;
 }
 
+// A stored name or plan name is shown as it is, so only a text counts; a value of another kind shows nothing.
 std::string entryText(const base::Dictionary& dictionary, const char* key) {
-    const base::Value& value = dictionary.get(key);
-    return value.isNull() ? std::string() : value.description();
+    const std::string* text = dictionary.get(key).asString();
+    return text ? *text : std::string();
 }
 
 }  // namespace

@@ -546,3 +546,31 @@ TEST_F(TransferPaneTest, TheCurrentPositionBecomesTheStartWhenItsAddressHasPlace
 }
 
 }  // namespace
+
+TEST_F(TransferPaneTest, SavedPlanNamesOfAnotherKindShowEmpty) {
+    struct Case {
+        const char* kind;
+        base::Value value;
+    };
+    const std::vector<Case> cases{{"number", base::Value(12)},
+                                  {"list", base::Value(base::Array{base::Value(12)})},
+                                  {"object", base::Value(base::Dictionary{{"a", 1}})},
+                                  {"null", base::Value()}};
+    for (const auto& c : cases) {
+        base::Dictionary entry{{"transferDic", base::Dictionary{{"steps", base::Array{}}, {"detail", c.value}}},
+                               {"startAddress", c.value},
+                               {"endAddress", c.value}};
+        ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(entry, "u1")) << c.kind;
+    }
+    signIn("u1");
+    auto pane = openOnBusScreen();
+    ASSERT_EQ(pane->transferView()->numberOfRowsInSection(0), static_cast<long>(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto cell = std::dynamic_pointer_cast<BusTransferColectCell>(
+            pane->transferView()->cellForRowAtIndexPath(ui::IndexPath::forRow(static_cast<long>(i), 0)));
+        ASSERT_TRUE(cell) << cases[i].kind;
+        EXPECT_EQ(cell->fromLable()->text(), "") << cases[i].kind;
+        EXPECT_EQ(cell->toLable()->text(), "") << cases[i].kind;
+        EXPECT_EQ(cell->contentLable()->text(), "") << cases[i].kind;
+    }
+}
