@@ -64,9 +64,10 @@ std::shared_ptr<POI> namedPlace(const std::string& name) {
 // A chosen place that may be shown: both coordinates above 1.
 bool isShowable(const std::shared_ptr<POI>& place) { return place && place->x > 1 && place->y > 1; }
 
+// A stored instruction, place name or row id read as a text; a value of another kind reads as missing.
 std::string rowText(const base::Value& value, const char* key) {
-    const base::Value& text = value.get(key);
-    return text.isNull() ? std::string() : text.description();
+    const std::string* text = value.get(key).asString();
+    return text ? *text : std::string();
 }
 
 }  // namespace

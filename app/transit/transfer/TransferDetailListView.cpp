@@ -20,9 +20,10 @@ const ui::Color kStepsGrey = ui::Color::grey255(238);
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+// The instruction is shown as it is, so only a text counts; a value of another kind shows nothing.
 std::string stepInstruction(const base::Value& step) {
-    const base::Value& text = step.get("stepInstruction");
-    return text.isNull() ? std::string() : text.description();
+    const std::string* text = step.get("stepInstruction").asString();
+    return text ? *text : std::string();
 }
 
 std::shared_ptr<ui::ImageView> stepPicture(const char* name, const ui::Rect& frame) {

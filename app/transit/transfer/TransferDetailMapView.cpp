@@ -103,9 +103,9 @@ void TransferDetailMapView::addMapAnnotation() {
             if (points.size() > before) end->setCoordinate(sdk::coordinateForMapPoint(points.back()));
             mapView_->addAnnotation(end);
         }
-        const base::Value& instruction = step.get("stepInstruction");
-        mapView_->addAnnotation(
-            planMark(step, instruction.isNull() ? std::string() : instruction.description(), RouteAnnotation::kStep));
+        // The mark is titled with the instruction as it is: only a text counts.
+        const std::string* instruction = step.get("stepInstruction").asString();
+        mapView_->addAnnotation(planMark(step, instruction ? *instruction : std::string(), RouteAnnotation::kStep));
     }
     if (stepsArray_.empty()) return;
     mapView_->addOverlay(sdk::Polyline::polylineWithPoints(std::move(points)));

@@ -419,3 +419,31 @@ TEST_F(TransferPlanDetailTest, TheScreenTableMakesThePlanDetailWithItsPlanAndSte
 }
 
 }  // namespace
+
+TEST_F(TransferPlanDetailTest, InstructionsOfAnotherKindShowEmptyInTheRowAndTheMark) {
+    struct Case {
+        const char* kind;
+        base::Value value;
+    };
+    const Case cases[] = {{"number", base::Value(12)},
+                          {"list", base::Value(base::Array{base::Value(12)})},
+                          {"object", base::Value(base::Dictionary{{"a", 1}})},
+                          {"null", base::Value()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        base::Dictionary plan = planOf({kBus});
+        base::Dictionary step = *(*plan.findArray("steps"))[0].asDictionary();
+        step["stepInstruction"] = c.value;
+        plan["steps"] = base::Array{base::Value(step)};
+        auto screen = open(plan);
+        auto cell = stepRow(*screen, 0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->contentLabel()->text(), "");
+        EXPECT_FALSE(cell->contentLabel()->attributedText().has_value());
+        loop.advance(TransferDetailMapView::kMarksDelay);
+        ASSERT_TRUE(loop.settle());
+        std::vector<std::string> titles;
+        for (const auto& mark : screen->mapView()->mapView()->annotations()) titles.push_back(mark->title());
+        EXPECT_EQ(titles, (std::vector<std::string>{"起点", ""}));
+    }
+}
