@@ -547,7 +547,7 @@ TEST_F(TransferPaneTest, TheCurrentPositionBecomesTheStartWhenItsAddressHasPlace
 
 }  // namespace
 
-TEST_F(TransferPaneTest, SavedPlanNamesOfAnotherKindShowEmpty) {
+TEST_F(TransferPaneTest, SavedPlanNamesOfAnotherKindShowEmptyAndOpenAsEmptyPlaceNames) {
     struct Case {
         const char* kind;
         base::Value value;
@@ -563,7 +563,7 @@ TEST_F(TransferPaneTest, SavedPlanNamesOfAnotherKindShowEmpty) {
         ASSERT_TRUE(TransferCollectDataCache().cacheDeptmentList(entry, "u1")) << c.kind;
     }
     signIn("u1");
-    auto pane = openOnBusScreen();
+    auto pane = openAlone();
     ASSERT_EQ(pane->transferView()->numberOfRowsInSection(0), static_cast<long>(cases.size()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto cell = std::dynamic_pointer_cast<BusTransferColectCell>(
@@ -572,5 +572,10 @@ TEST_F(TransferPaneTest, SavedPlanNamesOfAnotherKindShowEmpty) {
         EXPECT_EQ(cell->fromLable()->text(), "") << cases[i].kind;
         EXPECT_EQ(cell->toLable()->text(), "") << cases[i].kind;
         EXPECT_EQ(cell->contentLable()->text(), "") << cases[i].kind;
+        ASSERT_TRUE(ui::TableDriver::tapRow(pane->transferView(), ui::IndexPath::forRow(static_cast<long>(i), 0)));
+        ASSERT_TRUE(loop.settle());
+        ASSERT_TRUE(record().startSearchB && record().endSearchB) << cases[i].kind;
+        EXPECT_EQ(record().startSearchB->name, "") << cases[i].kind;
+        EXPECT_EQ(record().endSearchB->name, "") << cases[i].kind;
     }
 }
