@@ -325,8 +325,8 @@ void NewLoginViewController::finishLoginData(const GetUserCenterData::Reply& rep
         loginSuccessOption(*reply);
         return;
     }
-    const bool hasText = message != nullptr && (message->isString() || message->isNumber());
-    requestError(hasText ? message->description() : std::string());
+    // The message is shown as it comes: only a text counts.
+    requestError(message != nullptr && message->isString() ? *message->asString() : std::string());
 }
 
 // ---- social sign-in ----

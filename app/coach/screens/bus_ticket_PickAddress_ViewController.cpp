@@ -11,10 +11,18 @@ namespace {
 
 constexpr double kPickAddressTabBarHeight = 49;
 
-// The text under a key of a station row; "" when missing.
+// The text under a key of a station row; "" when missing. For the code,
+// which goes back to the server, so a number gives its digits.
 std::string stationText(const base::Value& station, std::string_view key) {
     const base::Value* value = station.find(key);
     return value && !value->isNull() ? value->stringValue() : std::string();
+}
+
+// The station's name, shown and handed on as it is; "" when missing or of
+// another kind (a number, a list, an object, null).
+std::string stationName(const base::Value& station) {
+    const base::Value* value = station.find("name");
+    return value && value->isString() ? *value->asString() : std::string();
 }
 
 }  // namespace
@@ -74,13 +82,13 @@ ui::TableViewCellPtr bus_ticket_PickAddress_ViewController::cellForRowAtIndexPat
                                                                                   const ui::IndexPath& indexPath) {
     auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
-    cell->textLabel()->setText(stationText(stationArray_[static_cast<std::size_t>(indexPath.row)], "name"));
+    cell->textLabel()->setText(stationName(stationArray_[static_cast<std::size_t>(indexPath.row)]));
     return cell;
 }
 
 void bus_ticket_PickAddress_ViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto& station = stationArray_[static_cast<std::size_t>(indexPath.row)];
     if (auto delegate = delegate_.lock()) {
-        delegate->pickAddressSuccess(stationText(station, "stationcode"), stationText(station, "name"));
+        delegate->pickAddressSuccess(stationText(station, "stationcode"), stationName(station));
     }
 }

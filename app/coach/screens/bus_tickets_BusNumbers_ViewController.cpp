@@ -81,10 +81,20 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
     return text.substr(0, end);
 }
 
+// A schedule's value as text: a number as its digits, missing when absent
+// or null. For the codes and the day, which go back to the server.
 std::optional<std::string> residueText(const base::Dictionary& entry, std::string_view key) {
     const base::Value* value = entry.find(key);
     if (!value || value->isNull()) return std::nullopt;
     return value->stringValue();
+}
+
+// A schedule's text that the row shows as it is; missing when absent or of
+// another kind (a number, a list, an object, null).
+std::optional<std::string> residueShownText(const base::Dictionary& entry, std::string_view key) {
+    const base::Value* value = entry.find(key);
+    if (!value || !value->isString()) return std::nullopt;
+    return *value->asString();
 }
 
 // The advert's entry, "list".
@@ -202,15 +212,15 @@ std::string bus_tickets_BusNumbers_ViewController::navBarBGImageName() {
 
 bus_tickets_bus_number bus_tickets_BusNumbers_ViewController::busFromResidue(const base::Dictionary& entry) {
     bus_tickets_bus_number bus;
-    bus.fromSiteName = residueText(entry, "beginstation");
-    bus.stopSiteName = residueText(entry, "endstation");
+    bus.fromSiteName = residueShownText(entry, "beginstation");
+    bus.stopSiteName = residueShownText(entry, "endstation");
     bus.startDate = residueText(entry, "departdate");
-    bus.startTime = residueText(entry, "departtime");
+    bus.startTime = residueShownText(entry, "departtime");
     const base::Value* seats = entry.find("remainseats");
     bus.leftTicketCount = base::format("%d", seats && !seats->isNull() ? seats->intValue() : 0);
-    bus.level = residueText(entry, "vehiclelvl");
+    bus.level = residueShownText(entry, "vehiclelvl");
     if (bus.level) bus.level = firstCharacters(*bus.level, kLevelLength);
-    bus.fullPrice = residueText(entry, "fullprice");
+    bus.fullPrice = residueShownText(entry, "fullprice");
     bus.busNumber = residueText(entry, "schedulecode");
     bus.stopSiteCode = residueText(entry, "reachstationcode");
     return bus;

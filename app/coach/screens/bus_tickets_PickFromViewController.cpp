@@ -126,8 +126,9 @@ void bus_tickets_PickFromViewController::loadingDatas(const std::optional<base::
             if (const base::Value* code = station.find("stationcode"); code && !code->isNull()) {
                 site.areaCode = code->stringValue();
             }
-            if (const base::Value* name = station.find("name"); name && !name->isNull()) {
-                site.areaName = name->stringValue();
+            // The name is shown as it is: only a text counts.
+            if (const base::Value* name = station.find("name"); name && name->isString()) {
+                site.areaName = *name->asString();
             }
             sites.push_back(std::move(site));
         }

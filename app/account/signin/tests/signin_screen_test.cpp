@@ -188,6 +188,11 @@ TEST_F(SignInScreenTest, ARefusedOrUnansweredSignInShowsWhyAndLeavesTheRecordAlo
         {"no reply", backend::Reply{.fault = backend::Fault::CloseWithoutReply}, ""},
         {"not JSON", backend::Reply::html("<html>维护中</html>"), ""},
         {"a reply without a message", backend::Reply::json(R"({"errorCode":0,"data":{"uid":"1"}})"), ""},
+        // A message of another kind is no text to show.
+        {"a number message", backend::Reply::json(R"({"errorCode":1,"errorMsg":12,"data":[]})"), ""},
+        {"a list message", backend::Reply::json(R"({"errorCode":1,"errorMsg":[12],"data":[]})"), ""},
+        {"an object message", backend::Reply::json(R"({"errorCode":1,"errorMsg":{"a":1},"data":[]})"), ""},
+        {"a null message", backend::Reply::json(R"({"errorCode":1,"errorMsg":null,"data":[]})"), ""},
         // An empty message is a success, whatever the code says.
         {"code 3 with an empty message",
          backend::Reply::json(R"({"errorCode":3,"errorMsg":"","data":{"uid":"10087","uname":"u"}})"), std::nullopt},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/storage/QVDataSingleton.h"
+#include "backend/Reply.h"
 #include "coach_screens_fixture.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/drivers/TableDriver.h"
@@ -107,6 +108,21 @@ TEST_F(PickersTest, AKeywordFillsTheOneSectionAndKeepsTheReplyForTheNextOpening)
     EXPECT_EQ(requestsFor("/serviceapi/coach/getStations").size(), asked);
 }
 
+TEST_F(PickersTest, DestinationNamesOfAnotherKindReadAsMissing) {
+    server.route("host.new", "GET", "/serviceapi/coach/getStations",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"获取成功","data":[
+                     {"stationcode":"DD05","name":12},
+                     {"stationcode":"DD06","name":[12]},
+                     {"stationcode":"DD07","name":{"a":1}},
+                     {"stationcode":"DD08","name":null},
+                     {"stationcode":"DD09","name":"绍兴"}]})"));
+    auto picker = shownDestinations();
+    search(picker, "站");
+    EXPECT_EQ(names(picker->sitesArray()),
+              (std::vector<std::string>{"DD05 ", "DD06 ", "DD07 ", "DD08 ", "DD09 绍兴"}));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(picker->sitesArray()[i].areaName) << i;
+}
+
 TEST_F(PickersTest, ADestinationPickerThatGoesAwayEmptiesTheManagersStationTable) {
     std::weak_ptr<bus_tickets_PickFromViewController> gone;
     {
@@ -148,4 +164,29 @@ TEST_F(PickersTest, TheDestinationPickerInTheModuleIsAGolden) {
     finish();
     EXPECT_EQ(picker->sitesArray().size(), 4u);
     EXPECT_TRUE(render::snapshotScreen("coach_destination_picker", goldenOptions()));
+}
+
+TEST_F(PickersTest, DepartureStationNamesOfAnotherKindShowAndReportEmpty) {
+    server.route("host.new", "GET", "/serviceapi/coach/beginstation",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"获取成功","data":[
+                     {"stationcode":"DL05","name":12},
+                     {"stationcode":"DL06","name":[12]},
+                     {"stationcode":"DL07","name":{"a":1}},
+                     {"stationcode":"DL08","name":null},
+                     {"stationcode":"DL09","name":"宁波南站"}]})"));
+    auto root = ui::ViewController::create();
+    showInNavigation(root);
+    auto picker = bus_ticket_PickAddress_ViewController::create();
+    picker->setDelegate(recorder);
+    navigation->pushViewController(picker, ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(picker->tableView()->numberOfRowsInSection(0), 5);
+    const char* kinds[] = {"number", "list", "object", "null", "text"};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(kinds[row]);
+        const auto path = ui::IndexPath::forRow(row, 0);
+        EXPECT_EQ(picker->tableView()->cellForRowAtIndexPath(path)->textLabel()->text(), row == 4 ? "宁波南站" : "");
+        ASSERT_TRUE(ui::TableDriver::tapRow(picker->tableView(), path));
+    }
+    EXPECT_EQ(recorder->picked, (std::vector<std::string>{"DL05 ", "DL06 ", "DL07 ", "DL08 ", "DL09 宁波南站"}));
 }

@@ -105,6 +105,35 @@ TEST_F(SchedulesTest, TheDaysCoachesAreAskedForWithBothCodesAndShownWithSeatsAnd
     EXPECT_TRUE(render::snapshotScreen("coach_schedules", goldenOptions()));
 }
 
+TEST_F(SchedulesTest, ScheduleTextsOfAnotherKindShowEmpty) {
+    const struct {
+        const char* kind;
+        const char* value;
+    } kinds[] = {{"number", "12"}, {"list", "[12]"}, {"object", R"({"a":1})"}, {"null", "null"}};
+    std::string list;
+    for (const auto& k : kinds) {
+        const std::string v = k.value;
+        list += std::string(list.empty() ? "" : ",") + R"({"beginstation":)" + v + R"(,"endstation":)" + v +
+                R"(,"departdate":"2024-03-01","departtime":)" + v + R"(,"remainseats":12,"vehiclelvl":)" + v +
+                R"(,"fullprice":)" + v + R"(,"schedulecode":"K1","reachstationcode":"DD01"})";
+    }
+    server.route("host.new", "GET", "/serviceapi/coach/residueQuery",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"获取成功","data":[)" + list + "]}"));
+    auto schedules = shownSchedules();
+    ASSERT_EQ(schedules->busNumbersTblView()->numberOfRowsInSection(0), 4);
+    for (long i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kinds[i].kind);
+        auto cell = row(schedules, i);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->lblStart()->text(), "");
+        EXPECT_EQ(cell->lblStop()->text(), "");
+        EXPECT_EQ(cell->lblBusTime()->text(), "");
+        EXPECT_EQ(cell->lblBusType()->text(), "");
+        EXPECT_EQ(cell->lblPrice()->text(), "");
+        EXPECT_EQ(cell->lblRemainingTicketCount()->text(), "12") << "the seats are written as a count";
+    }
+}
+
 TEST_F(SchedulesTest, TheDayStepsStayBetweenTodayAndTheTwentyNinthDay) {
     auto schedules = shownSchedules();
     EXPECT_FALSE(schedules->btnPrevious()->isEnabled());
