@@ -311,10 +311,12 @@ void SettingViewController::checkUpdateVersion() {
 void SettingViewController::updateAnswered(const base::Value* reply) {
     const base::Dictionary* data = reply ? reply->findDictionary("data") : nullptr;
     if (data == nullptr) return;
+    // Only a text counts: a number, list or object where a version, address
+    // or path is read is kept as none, like a null.
     auto text = [](const base::Dictionary* group, const char* key) -> std::optional<std::string> {
-        const base::Value* value = group ? group->find(key) : nullptr;
-        if (value == nullptr || value->isNull()) return std::nullopt;
-        return value->description();
+        const std::string* value = group ? group->findString(key) : nullptr;
+        if (value == nullptr) return std::nullopt;
+        return *value;
     };
     const base::Dictionary* app = data->findDictionary("app");
     const base::Dictionary* news = data->findDictionary("news");

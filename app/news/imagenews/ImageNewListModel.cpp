@@ -53,10 +53,10 @@ void ImageNewListModel::pageReplied(std::int64_t page, const base::Value& reply)
     const base::Dictionary data = dictionaryObjectForKey(reply, "data");
     for (const auto& element : arrayObjectForKey(data, "list")) {
         auto item = ImageNewModel::create();
-        item->title = saveObject(element.find("title"));
-        item->imageURL = saveObject(element.find("imgurl"));
+        item->title = ImageNewModel::plainTextOrEmpty(element.find("title"));
+        item->imageURL = ImageNewModel::plainTextOrEmpty(element.find("imgurl"));
         item->newsID = saveObject(element.find("imagenews_id"));
-        item->link = saveObject(element.find("link"));
+        item->link = ImageNewModel::plainTextOrEmpty(element.find("link"));
         allNews_.push_back(std::move(item));
     }
     const base::Value* isend = data.find("isend");
@@ -79,8 +79,8 @@ void ImageNewListModel::wsopt(WSOperation& operation, const base::Value& info) {
     for (const auto& element : arrayObjectForKey(info, "list")) {
         auto item = ImageNewModel::create();
         const base::Dictionary image = dictionaryObjectForKey(element, "image");
-        item->title = saveObject(element.find("title"));
-        item->imageURL = saveObject(image.find("src"));
+        item->title = ImageNewModel::plainTextOrEmpty(element.find("title"));
+        item->imageURL = ImageNewModel::plainTextOrEmpty(image.find("src"));
         item->newsID = saveObject(element.find("newsId"));
         allNews_.push_back(std::move(item));
     }

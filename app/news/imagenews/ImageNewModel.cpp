@@ -11,6 +11,11 @@ std::string ImageNewModel::textOrEmpty(const base::Value* value) {
     return value->description();
 }
 
+std::string ImageNewModel::plainTextOrEmpty(const base::Value* value) {
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
+}
+
 void ImageNewModel::encodeWithCoder(fnd::KeyedArchiver& coder) const {
     coder.encodeObject(base::Value(newsID), "newsID");
     coder.encodeObject(base::Value(title), "title");

@@ -30,4 +30,8 @@ public:
     // A reply field's text form, or "" when it is missing or null: how the
     // picture lists and galleries read every field they keep.
     static std::string textOrEmpty(const base::Value* value);
+    // A field shown or loaded as it is (a title, a caption, an address):
+    // the text, or "" when it is missing or no text (a number, list, object
+    // or null), so its digits or JSON never show.
+    static std::string plainTextOrEmpty(const base::Value* value);
 };

@@ -50,14 +50,16 @@ void ImageNewsDetailModel::pictureListReplied(const base::Value& reply) {
     const base::Dictionary data = dictionaryObjectForKey(reply, "data");
     shareLink = stringObjectForKey(data, "share_link");
     for (const auto& picture : arrayObjectForKey(data, "list")) {
-        appendPicture(saveObject(picture.find("caption")), saveObject(picture.find("imgurl")));
+        appendPicture(ImageNewModel::plainTextOrEmpty(picture.find("caption")),
+                      ImageNewModel::plainTextOrEmpty(picture.find("imgurl")));
     }
     updateReady();
 }
 
 void ImageNewsDetailModel::getPics(const base::Array& pictures) {
     for (const auto& picture : pictures) {
-        appendPicture(saveObject(picture.find("picstitle")), saveObject(picture.find("picmsurl")));
+        appendPicture(ImageNewModel::plainTextOrEmpty(picture.find("picstitle")),
+                      ImageNewModel::plainTextOrEmpty(picture.find("picmsurl")));
     }
     updateReady();
 }
@@ -66,11 +68,12 @@ void ImageNewsDetailModel::wsopt(WSOperation& operation, const base::Value& info
     if (operation.optType() == kGetImageNewsByIdMethod) {
         if (!imageURL) {
             const base::Dictionary image = dictionaryObjectForKey(dictionaryObjectForKey(info, "list"), "image");
-            imageURL = saveObject(image.find("src"));
+            imageURL = ImageNewModel::plainTextOrEmpty(image.find("src"));
         }
         for (const auto& picture : arrayObjectForKey(info, "list2")) {
-            appendPicture(saveObject(picture.find("description")), saveObject(picture.find("src")),
-                          saveObject(picture.find("imagenewsListId")), saveObject(picture.find("smallsrc")));
+            appendPicture(ImageNewModel::plainTextOrEmpty(picture.find("description")),
+                          ImageNewModel::plainTextOrEmpty(picture.find("src")), saveObject(picture.find("imagenewsListId")),
+                          ImageNewModel::plainTextOrEmpty(picture.find("smallsrc")));
         }
     }
     updateReady();

@@ -30,6 +30,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
+using news_screens::optionalPlainText;
 using news_screens::optionalText;
 
 namespace {
@@ -231,18 +232,18 @@ NewsListView::Page NewsListView::newsPageFrom(const base::Value* items) const {
         if (kind > 3) continue;
         auto news = News::create();
         news->newsId = optionalText(*record, "news_id");
-        news->title = optionalText(*record, "title");
+        news->title = optionalPlainText(*record, "title");
         news->type = kind;
-        news->date = optionalText(*record, "date");
+        news->date = optionalPlainText(*record, "date");
         news->photo = stringObjectForKey(*record, "photo");
         news->photo1 = stringObjectForKey(*record, "photo2");
         news->photo2 = stringObjectForKey(*record, "photo3");
         news->isImgeNews = stringObjectForKey(*record, "isImgeNews");
         if (const base::Value* pics = record->find("pics")) news->pics = *pics;
-        news->content = optionalText(*record, "digest");
-        news->link = optionalText(*record, "showlink");
+        news->content = optionalPlainText(*record, "digest");
+        news->link = optionalPlainText(*record, "showlink");
         news->image_Image = pictureAt(stringObjectForKey(*record, "imgurl"));
-        news->sharedImageURL = optionalText(*record, "imgurl");
+        news->sharedImageURL = optionalPlainText(*record, "imgurl");
         news->channelId = curChannelId_;
         page.push_back(std::move(news));
     }
@@ -322,8 +323,8 @@ void NewsListView::parseSubjectList(const base::Value* reply) {
         if (!record) continue;
         auto subject = Subject::create();
         subject->subjectId = optionalText(*record, "subject_id");
-        subject->title = optionalText(*record, "title");
-        subject->link = optionalText(*record, "link");
+        subject->title = optionalPlainText(*record, "title");
+        subject->link = optionalPlainText(*record, "link");
         subject->image_Image = pictureAt(stringObjectForKey(*record, "imgurl"));
         subject->index = static_cast<std::int64_t>(page.size());
         page.push_back(std::move(subject));

@@ -14,6 +14,13 @@ std::optional<std::string> optionalText(const base::Dictionary& record, std::str
     return value->description();
 }
 
+std::optional<std::string> optionalPlainText(const base::Dictionary& record, std::string_view key) {
+    const base::Value* value = record.find(key);
+    const std::string* text = value ? value->asString() : nullptr;
+    if (!text) return std::nullopt;
+    return *text;
+}
+
 double startBelowStatusBar(ui::View& view) {
     const double top = -kit::statusBarOffset();
     if (top < 0) {

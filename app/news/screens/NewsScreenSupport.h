@@ -22,6 +22,11 @@ namespace news_screens {
 // The value's text form, or nothing when the key is missing or holds null.
 std::optional<std::string> optionalText(const base::Dictionary& record, std::string_view key);
 
+// The value when it is a text, or nothing: a number, list, object or null
+// shown as a title, date or summary (or loaded as an address) reads as
+// missing rather than as its digits or its JSON.
+std::optional<std::string> optionalPlainText(const base::Dictionary& record, std::string_view key);
+
 // From system 7 on the status bar lies over the screen: a news tab's view
 // then starts its bounds 20 points higher, so its content begins below the
 // bar. Returns the bounds' top (0 or -20).

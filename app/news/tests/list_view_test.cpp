@@ -164,6 +164,35 @@ TEST_F(NewsListViewTest, the_row_of_three_pictures_is_a_hundred_points_high_and_
     EXPECT_FALSE(std::dynamic_pointer_cast<QVMorePicTableViewCell>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0))));
 }
 
+
+TEST_F(NewsListViewTest, a_title_or_digest_of_another_kind_shows_empty_while_the_id_keeps_a_numbers_digits) {
+    server.route("host.new", "GET", std::string(kListPath) + "?channelid=556",
+                 envelopeReply(R"({"isend":true,"list":[
+                   {"news_id":7,"type":0,"title":12,"digest":12,"showlink":12,"imgurl":12},
+                   {"news_id":"8","type":0,"title":[12],"digest":[12],"showlink":[12]},
+                   {"news_id":"9","type":0,"title":{"a":1},"digest":{"a":1},"showlink":{"a":1}},
+                   {"news_id":"10","type":0,"title":null,"digest":null,"showlink":null},
+                   {"news_id":"11","type":0,"title":"标题","digest":"摘要","showlink":"http://m.test/11"}]})"));
+    auto list = openList("556");
+    const auto& items = list->newsList();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(newsIds(items).front(), "7");
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(items[i]->title.has_value());
+        EXPECT_FALSE(items[i]->content.has_value());
+        EXPECT_FALSE(items[i]->link.has_value());
+        auto row = std::dynamic_pointer_cast<NewsPreview>(list->tableView()
+            ->cellForRowAtIndexPath(ui::IndexPath::forRow(static_cast<long>(i), 0))->contentView()->viewWithTag(NewsListView::kNewsViewTag));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->titleLbl()->text(), "");
+        EXPECT_EQ(row->textLbl()->text(), "");
+    }
+    EXPECT_FALSE(items[0]->sharedImageURL.has_value());
+    EXPECT_EQ(items[4]->title.value_or(""), "标题");
+    EXPECT_EQ(items[4]->content.value_or(""), "摘要");
+    EXPECT_EQ(items[4]->link.value_or(""), "http://m.test/11");
+}
 TEST_F(NewsListViewTest, adverts_move_one_place_up_from_their_pos_and_adverts_under_data_are_ignored) {
     const std::string items =
         R"("list":[{"news_id":"1","type":0},{"news_id":"2","type":0},{"news_id":"3","type":0},{"news_id":"4","type":0},{"news_id":"5","type":0}])";

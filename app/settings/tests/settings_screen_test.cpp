@@ -288,6 +288,25 @@ TEST_F(SettingScreenTest, TheUpdateAlertAppearsOnlyForANewerVersion) {
     EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"https://apps.test/a"}));
 }
 
+TEST_F(SettingScreenTest, ConfigValuesOfAnotherKindAreKeptAsNone) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    for (const std::string value : {"12", "9.5", "[\"9.0\"]", R"({"a":"9.0"})", "null"}) {
+        SCOPED_TRACE(value);
+        server.route("host.new", "GET", "/main/startup/getconfig",
+                     backend::Reply::json(R"({"code":0,"data":{"app":{"version":)" + value + R"(,"url":)" + value +
+                                          R"(},"news":{"regular_uri":)" + value + R"(,"subject_uri":)" + value + "}}}"));
+        settings->checkUpdateVersion();
+        ASSERT_TRUE(loop.settle());
+        auto& shared = QVDataSingleton::getInstance();
+        EXPECT_EQ(shared.appVersion(), std::nullopt);
+        EXPECT_EQ(shared.appURL(), std::nullopt);
+        EXPECT_EQ(shared.newsURI(), std::nullopt);
+        EXPECT_EQ(shared.subjectURI(), std::nullopt);
+        EXPECT_FALSE(houseAlert()) << "no version, so no newer one";
+    }
+}
+
 TEST_F(SettingScreenTest, TheUpdateAnswerArrivesAfterTheSettingsHaveGone) {
     auto settings = openSettings();
     ASSERT_TRUE(settings);

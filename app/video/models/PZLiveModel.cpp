@@ -13,6 +13,13 @@ std::optional<std::string> textOf(const base::Dictionary& row, std::string_view 
     return std::nullopt;
 }
 
+// A value shown as it is (a title): only a text counts.
+std::optional<std::string> plainTextOf(const base::Dictionary& row, std::string_view key) {
+    const std::string* text = row.findString(key);
+    if (!text) return std::nullopt;
+    return *text;
+}
+
 }  // namespace
 
 std::shared_ptr<PZLiveModel> PZLiveModel::initWithDic(const base::Dictionary& row) {
@@ -23,7 +30,7 @@ std::shared_ptr<PZLiveModel> PZLiveModel::initWithDic(const base::Dictionary& ro
 
 void PZLiveModel::fill(const base::Dictionary& row) {
     ID = textOf(row, "contentID");
-    title = textOf(row, "title");
+    title = plainTextOf(row, "title");
 }
 
 std::shared_ptr<PZLiveChannelModel> PZLiveChannelModel::initWithDic(const base::Dictionary& row) {

@@ -347,7 +347,9 @@ void QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
         const base::Dictionary* picture = schedule->findDictionary("programImage");
         program_->imgSrc = picture ? programmeText(*picture, "src") : std::nullopt;
 
-        programTitleLabel_->setText(programmeText(*schedule, "title").value_or(""));
+        // The title is shown as it is: only a text counts.
+        const std::string* title = schedule->findString("title");
+        programTitleLabel_->setText(title ? *title : std::string());
         sdk::setImageWithURL(logoImgView_, program_->imgSrc.value_or(""), placeholder_);
 
         hasContent = program_->imgSrc.has_value();

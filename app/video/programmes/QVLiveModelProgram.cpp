@@ -22,10 +22,16 @@ std::optional<std::string> programmeText(const base::Dictionary& dic, std::strin
     return value->description();
 }
 
+std::optional<std::string> programmeShownText(const base::Dictionary& dic, std::string_view key) {
+    const std::string* text = dic.findString(key);
+    if (!text) return std::nullopt;
+    return *text;
+}
+
 QVLiveModelProgram QVLiveModelProgram::initWithDic(const base::Dictionary& dic) {
     QVLiveModelProgram program;
     program.channelId = programmeText(dic, "channelId");
-    program.channelName = programmeText(dic, "channelName");
+    program.channelName = programmeShownText(dic, "channelName");
     program.programId = programmeText(dic, "programId");
     // Only a reply without the key takes the column id; a null "programId"
     // leaves the id unset.
@@ -34,7 +40,7 @@ QVLiveModelProgram QVLiveModelProgram::initWithDic(const base::Dictionary& dic) 
         program.imgSrc = programmeText(*image, "src");
         program.linkUrl = programmeText(*image, "linkUrl").value_or("");
     }
-    program.title = programmeText(dic, "title");
+    program.title = programmeShownText(dic, "title");
     program.programScheduleId = programmeText(dic, "programScheduleId");
     program.startDate = programmeText(dic, "startDate");
     program.startTime = programmeText(dic, "startTime");

@@ -41,3 +41,7 @@ public:
 // The text of a reply value: a string as itself, a number or bool as its
 // text form; nothing for null or a missing key.
 std::optional<std::string> programmeText(const base::Dictionary& dic, std::string_view key);
+
+// A reply value shown as it is (a title, a channel's name): only a text
+// counts; a number, list, object or null reads as missing.
+std::optional<std::string> programmeShownText(const base::Dictionary& dic, std::string_view key);

@@ -5,7 +5,7 @@
 std::shared_ptr<QVLiveModelVote> QVLiveModelVote::initWithDic(const base::Dictionary& dic) {
     auto vote = std::make_shared<QVLiveModelVote>();
     vote->voteID = programmeText(dic, "voteId");
-    vote->title = programmeText(dic, "title");
+    vote->title = programmeShownText(dic, "title");
     if (const base::Value* end = dic.find("isEnd")) vote->isEnd = end->boolValue();
     vote->desc = programmeText(dic, "description");
     if (const base::Array* options = dic.findArray("options")) {

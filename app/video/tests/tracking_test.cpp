@@ -36,6 +36,12 @@ TEST(LiveChannelRecordTest, ARowFillsTheChannelAndTheRadioListSetsItsType) {
     EXPECT_EQ(bare->liveUrl, std::nullopt);
     EXPECT_EQ(bare->photo, std::nullopt) << "a value of another kind is not kept";
     EXPECT_EQ(bare->ID, std::nullopt);
+
+    // The title becomes the detail screen's title as it is: only a text counts.
+    for (const std::string title : {"12", "[12]", R"({"a":1})", "null"}) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(PZLiveChannelModel::initWithDic(row(R"({"contentID":7,"title":)" + title + "}"))->title, std::nullopt);
+    }
 }
 
 TEST_F(TrackingTest, TheOnDemandAdaptorMeasuresFromItsStartCappedAndFrozenAtItsEnd) {

@@ -103,6 +103,17 @@ TEST_F(GalleryTest, pictures_handed_over_are_read_from_picstitle_and_picmsurl) {
     EXPECT_EQ(model->news[1]->imageURL, "http://static.broadcaster.test/news/n4.png");
     EXPECT_EQ(model->news[2]->title, "");
     EXPECT_EQ(model->news[2]->imageURL, "");
+
+    // A caption or address of another kind reads as empty, not as its digits or JSON.
+    for (const base::Value& other : {base::Value(12), base::Value(base::Array{base::Value(12)}),
+                                     base::Value(base::Dictionary{{"a", 1}})}) {
+        SCOPED_TRACE(other.description());
+        auto odd = ImageNewsDetailModel::create();
+        odd->getPics(base::Array{base::Dictionary{{"picstitle", other}, {"picmsurl", other}}});
+        ASSERT_EQ(odd->news.size(), 1u);
+        EXPECT_EQ(odd->news[0]->title, "");
+        EXPECT_EQ(odd->news[0]->imageURL, "");
+    }
 }
 
 TEST_F(GalleryTest, an_item_known_by_its_id_asks_the_old_service) {

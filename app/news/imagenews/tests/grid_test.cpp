@@ -79,6 +79,28 @@ TEST_F(ImageGridTest, pages_load_to_the_end_and_a_pull_down_shows_page_one_alone
     EXPECT_EQ(pagesAskedFor().back(), "2");
 }
 
+TEST_F(ImageGridTest, a_title_or_address_of_another_kind_reads_empty_while_the_id_keeps_a_numbers_digits) {
+    server.route("host.new", "GET", std::string(kListPath) + "?page=1",
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{"isend":true,"list":[
+                   {"imagenews_id":7,"title":12,"imgurl":12,"link":12},
+                   {"imagenews_id":"8","title":[12],"imgurl":[12],"link":[12]},
+                   {"imagenews_id":"9","title":{"a":1},"imgurl":{"a":1},"link":{"a":1}},
+                   {"imagenews_id":"10","title":"组图","imgurl":"http://img.test/10.png","link":"http://m.test/10"}]}})"));
+    auto screen = openGrid();
+    ASSERT_TRUE(screen);
+    const auto& items = screen->imageNewsListModel()->allNews();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0]->newsID, "7");
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->title, "");
+        EXPECT_EQ(items[i]->imageURL, "");
+        EXPECT_EQ(items[i]->link, "");
+    }
+    EXPECT_EQ(items[3]->title, "组图");
+    EXPECT_EQ(items[3]->link, "http://m.test/10");
+}
+
 TEST_F(ImageGridTest, failed_pages_end_the_spinners_and_change_nothing) {
     auto screen = openGrid();
     ASSERT_TRUE(screen);

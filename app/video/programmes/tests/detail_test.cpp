@@ -397,3 +397,15 @@ TEST_F(ProgrammeDetailTest, AReplyAfterTheScreenHasGoneIsDropped) {
     EXPECT_EQ(methodRequests("GetProgramScheduleById").size(), 1u);
     EXPECT_TRUE(alertMessage().empty()) << "the gone screen's reply shows nothing";
 }
+
+TEST_F(ProgrammeDetailTest, AScheduleTitleOfAnotherKindShowsEmpty) {
+    for (const std::string title : {"12", "[12]", R"({"a":1})", "null", R"("城市观察")"}) {
+        SCOPED_TRACE(title);
+        server.route("host.new", "GET", "/Json",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","list":{"schedule":{"programId":"302","title":)" + title +
+                                          R"(,"startDate":"2024-03-01","startTime":"09:00:00","endDate":"2024-03-01","endTime":"10:30:00",)"
+                                          R"("programImage":{"src":"http://img.test/p.png"}}}})"));
+        openScheduled("502");
+        EXPECT_EQ(screen->programTitleLabel()->text(), title == R"("城市观察")" ? "城市观察" : "");
+    }
+}

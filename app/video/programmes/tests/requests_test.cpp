@@ -56,6 +56,19 @@ TEST(ProgrammeRecordTest, AProgrammeIsReadFromItsReplyObject) {
     EXPECT_FALSE(withoutPicture.fullStartDate()) << "a programme without dates has no start";
 }
 
+TEST(ProgrammeRecordTest, ATitleOrChannelNameOfAnotherKindReadsAsMissingWhileIdsKeepANumbersDigits) {
+    for (const std::string other : {"12", "[12]", R"({"a":1})", "null"}) {
+        SCOPED_TRACE(other);
+        const auto program = QVLiveModelProgram::initWithDic(
+            dictionaryOf(R"({"channelId":1,"programId":7,"channelName":)" + other + R"(,"title":)" + other + "}"));
+        EXPECT_EQ(program.channelId, "1");
+        EXPECT_EQ(program.programId, "7");
+        EXPECT_EQ(program.channelName, std::nullopt);
+        EXPECT_EQ(program.title, std::nullopt);
+        EXPECT_EQ(QVLiveModelVote::initWithDic(dictionaryOf(R"({"voteId":3,"title":)" + other + "}"))->title, std::nullopt);
+    }
+}
+
 TEST(ProgrammeRecordTest, TimesLoseTheirSecondsOnlyWhenLongEnough) {
     const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
         {"09:00:00", "09:00"}, {"19:30:00", "19:30"}, {"9:00", ""}, {"", ""}, {std::nullopt, ""}};
