@@ -467,6 +467,27 @@ TEST_F(PowerFailTest, ARowsDistrictAndPlacesOfAnotherKindShowEmptyWhileTheTimeWr
     }
 }
 
+// The chooser's rows show their text as it is: a text row or an area name
+// of another kind reads as empty text.
+TEST_F(PowerFailTest, ChooserRowsOfAnotherKindShowEmpty) {
+    const std::vector<base::Value> kinds = {base::Value(12), base::Value(base::Array{"南湖区"}),
+                                            base::Value(base::Dictionary{{"a", "b"}}), base::Value(),
+                                            base::Value("南湖区")};
+    for (const std::string tag : {showAreaTablevieController::kTextRowsTag, ""}) {
+        auto chooser = showAreaTablevieController::create();
+        chooser->setTag(tag);
+        std::vector<base::Value> rows;
+        for (const auto& kind : kinds) {
+            rows.push_back(tag == showAreaTablevieController::kTextRowsTag
+                               ? kind
+                               : base::Value(base::Dictionary{{"areaID", 3}, {"areaName", kind}}));
+        }
+        chooser->setPopUpBoxDatasource(rows);
+        for (long row = 0; row < 4; ++row) EXPECT_EQ(chooser->rowText(row), "") << "tag " << tag << " row " << row;
+        EXPECT_EQ(chooser->rowText(4), "南湖区") << "tag " << tag;
+    }
+}
+
 TEST_F(PowerFailTest, BackLeavesTheGridChannelReportsStopAndCloses) {
     auto screen = openNotices();
     ASSERT_TRUE(screen);
