@@ -137,7 +137,7 @@ ui::TableViewCellPtr DrainageQualityView::cellForRowAtIndexPath(ui::TableView& t
     auto cell = reusableRow(table, 44);
     cell->textLabel()->setFont(ui::Font::systemFontOfSize(15));
     const auto index = static_cast<std::size_t>(ip.row);
-    cell->textLabel()->setText(index < offArray().size() ? water_look::rowText(offArray()[index], "title") : std::string());
+    cell->textLabel()->setText(index < offArray().size() ? water_look::plainText(offArray()[index], "title") : std::string());
     return cell;
 }
 
@@ -172,9 +172,9 @@ ui::TableViewCellPtr ElectricQualityView::cellForRowAtIndexPath(ui::TableView& t
     }
     const auto index = static_cast<std::size_t>(ip.row);
     const base::Value row = index < offArray().size() ? offArray()[index] : base::Value();
-    setOutageText(*cell, kOutageTitleTag, water_look::rowText(row, "title"));
-    setOutageText(*cell, kOutageDigestTag, water_look::rowText(row, "digest"));
-    setOutageText(*cell, kOutageDateTag, water_look::rowText(row, "date"));
+    setOutageText(*cell, kOutageTitleTag, water_look::plainText(row, "title"));
+    setOutageText(*cell, kOutageDigestTag, water_look::plainText(row, "digest"));
+    setOutageText(*cell, kOutageDateTag, water_look::plainText(row, "date"));
     return cell;
 }
 

@@ -68,16 +68,23 @@ std::string ShuiWuBudingViewController::accountAt(long row) const {
     return dataArray_[static_cast<std::size_t>(row)].get("account").stringValue();
 }
 
+// The account as it is shown and handed to the binding screen's field:
+// only a text counts.
+std::string ShuiWuBudingViewController::shownAccountAt(long row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= dataArray_.size()) return {};
+    return water_look::plainText(dataArray_[static_cast<std::size_t>(row)], "account");
+}
+
 ui::TableViewCellPtr ShuiWuBudingViewController::cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     auto cell = ui::TableViewCell::create();
     cell->setSelectionStyle(ui::CellSelectionStyle::Gray);
-    cell->textLabel()->setText(accountAt(ip.row));
+    cell->textLabel()->setText(shownAccountAt(ip.row));
     return cell;
 }
 
 void ShuiWuBudingViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::Yes);
-    const std::string account = accountAt(ip.row);
+    const std::string account = shownAccountAt(ip.row);
     if (auto delegate = delegate_.lock()) delegate->ChangetextField(account);
     dismissViewControllerAnimated(ui::Animated::Yes);
 }

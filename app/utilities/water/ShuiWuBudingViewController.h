@@ -54,6 +54,7 @@ private:
     void createTable();
     void accountsReplied(const std::optional<base::Value>& reply);
     std::string accountAt(long row) const;
+    std::string shownAccountAt(long row) const;
 
     std::shared_ptr<ui::TableView> myTableView_;
     std::shared_ptr<ui::Label> noticeLabel_;

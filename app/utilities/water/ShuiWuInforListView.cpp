@@ -119,8 +119,8 @@ ui::TableViewCellPtr ShuiWuInforListView::cellForRowAtIndexPath(ui::TableView& t
     const auto index = static_cast<std::size_t>(ip.row);
     if (index >= dataArray_.size()) return cell;
     const base::Value& row = dataArray_[index];
-    inforLabel(*cell, kInforTitleTag)->setText(water_look::rowText(row, "title"));
-    const std::string summary = shortSummary(water_look::rowText(row, "content"));
+    inforLabel(*cell, kInforTitleTag)->setText(water_look::plainText(row, "title"));
+    const std::string summary = shortSummary(water_look::plainText(row, "content"));
     auto summaryLabel = inforLabel(*cell, kInforSummaryTag);
     const double needed =
         ui::TextMetrics::sizeWithFont(summary, ui::Font::systemFontOfSize(14), ui::Size{280, 1e9},
@@ -128,7 +128,7 @@ ui::TableViewCellPtr ShuiWuInforListView::cellForRowAtIndexPath(ui::TableView& t
             .height;
     summaryLabel->setFrame({10, 25, 280, needed > 18 ? 40.0 : 20.0});
     summaryLabel->setText(summary);
-    inforLabel(*cell, kInforDateTag)->setText(water_look::rowText(row, "date"));
+    inforLabel(*cell, kInforDateTag)->setText(water_look::plainText(row, "date"));
     return cell;
 }
 
@@ -140,8 +140,8 @@ void ShuiWuInforListView::didSelectRowAtIndexPath(ui::TableView& table, const ui
     const base::Value& row = dataArray_[index];
     auto detail = ShuiWuInforDetailViewController::create();
     detail->setInforId(water_look::rowText(row, "newsId"));
-    detail->setCurrentTitle(water_look::rowText(row, "title"));
-    detail->setCurrentContent(water_look::rowText(row, "content"));
+    detail->setCurrentTitle(water_look::plainText(row, "title"));
+    detail->setCurrentContent(water_look::plainText(row, "content"));
     control->presentViewController(detail, ui::Animated::Yes);
 }
 

@@ -122,8 +122,8 @@ void WaterQualityViewController::ToPushNextView(const base::Value& row) {
     if (!water_look::isWebAddress(link)) return;
     auto page = ShuiWuWebViewController::create();
     page->setLoadStr(link);
-    page->setTitleStr(water_look::rowText(row, "title"));
-    page->setDateValue(water_look::rowText(row, "date"));
+    page->setTitleStr(water_look::plainText(row, "title"));
+    page->setDateValue(water_look::plainText(row, "date"));
     presentViewController(page, ui::Animated::Yes);
 }
 

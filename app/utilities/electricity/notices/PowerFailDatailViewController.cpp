@@ -85,6 +85,13 @@ std::string PowerFailDatailViewController::field(std::string_view key) const {
     return value->isNumber() ? value->description() : std::string();
 }
 
+// The district and the places are shown as they are: only a text counts.
+std::string PowerFailDatailViewController::shownField(std::string_view key) const {
+    const base::Value* value = datas_.isDictionary() ? datas_.asDictionary()->find(key) : nullptr;
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
+}
+
 ui::Size PowerFailDatailViewController::placesTextSize(const std::string& text) {
     return ui::TextMetrics::sizeWithFont(text, ui::Font::boldSystemFontOfSize(17), ui::Size{kPlacesWidth, 1e9},
                                          ui::LineBreakMode::WordWrap);
@@ -115,13 +122,13 @@ ui::TableViewCellPtr PowerFailDatailViewController::cellForRowAtIndexPath(ui::Ta
         return cell;
     }
     switch (ip.section) {
-        case 0: content.addSubview(detailLabel({10, 10, 300, 20}, value, field("PowerTitle"))); break;
+        case 0: content.addSubview(detailLabel({10, 10, 300, 20}, value, shownField("PowerTitle"))); break;
         case 1:
             content.addSubview(detailLabel({10, 10, 300, 20}, value, base::format("开始：%@", field("StartTime"))));
             content.addSubview(detailLabel({10, 28, 300, 20}, value, base::format("结束：%@", field("EndTime"))));
             break;
         default: {
-            const std::string places = field("PowerArea");
+            const std::string places = shownField("PowerArea");
             auto label = detailLabel({{10, 5}, placesTextSize(places)}, value, places);
             label->setNumberOfLines(0);
             label->setLineBreakMode(ui::LineBreakMode::WordWrap);
@@ -136,7 +143,7 @@ std::optional<double> PowerFailDatailViewController::heightForRowAtIndexPath(ui:
     if (ip.row == 0) return kHeadingHeight;
     if (ip.section == 0) return kDistrictHeight;
     if (ip.section == 1) return kTimesHeight;
-    return placesTextHeight(field("PowerArea")) + kPlacesPadding;
+    return placesTextHeight(shownField("PowerArea")) + kPlacesPadding;
 }
 
 void PowerFailDatailViewController::backClick(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -69,9 +69,12 @@ private:
     PowerFailDatailViewController() : ui::ViewController(kClassName) {}
 
     void didFinishLoadingFlickrDataWithResults();
-    // The record's text at `key`: a number as its text, anything else
-    // that is no text (or nothing) as the empty text.
+    // The record's text at `key` for the start and end formats: a number
+    // as its digits, anything else that is no text (or nothing) as the
+    // empty text.
     std::string field(std::string_view key) const;
+    // The record's text at `key` shown as it is: only a text counts.
+    std::string shownField(std::string_view key) const;
 
     base::Value datas_ = base::Value(base::Dictionary{});
     std::shared_ptr<ui::ImageView> headBg_;

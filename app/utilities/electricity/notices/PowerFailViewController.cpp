@@ -41,6 +41,13 @@ std::string noticeField(const base::Value& row, std::string_view key) {
     return value && !value->isNull() ? value->stringValue() : std::string();
 }
 
+// A field shown as it is: only a text counts, any other kind reads as empty.
+std::string noticeText(const base::Value& row, std::string_view key) {
+    const base::Value* value = row.isDictionary() ? row.asDictionary()->find(key) : nullptr;
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
+}
+
 // The rows of a notice reply, when it carries a list of them (possibly empty).
 std::optional<std::vector<base::Value>> presentNoticeRows(const std::optional<base::Value>& reply) {
     const base::Value* rows =
@@ -481,9 +488,9 @@ ui::TableViewCellPtr PowerFailViewController::createUserAroundCell(ui::TableView
         table.dequeueReusableCellWithIdentifier(SearchResultCell::kReuseIdentifier));
     if (!cell) cell = SearchResultCell::create();
     const base::Value& row = datas_[static_cast<std::size_t>(ip.row)];
-    cell->pfArea()->setText(noticeField(row, "PowerTitle"));
+    cell->pfArea()->setText(noticeText(row, "PowerTitle"));
     cell->pfTime()->setText(base::format("停电时间：%@~%@", noticeField(row, "StartTime"), noticeField(row, "EndTime")));
-    const std::string area = noticeField(row, "PowerArea");
+    const std::string area = noticeText(row, "PowerArea");
     cell->pfContent()->setFrame({41, 50, kAreaTextWidth, areaTextHeight(area)});
     cell->pfContent()->setText(area);
     cell->contentView()->setBackgroundColor(ui::Color::clearColor());
@@ -496,7 +503,7 @@ ui::TableViewCellPtr PowerFailViewController::createUserAroundCell(ui::TableView
 
 std::optional<double> PowerFailViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= datas_.size()) return std::nullopt;
-    return areaTextHeight(noticeField(datas_[static_cast<std::size_t>(ip.row)], "PowerArea")) + kRowChrome;
+    return areaTextHeight(noticeText(datas_[static_cast<std::size_t>(ip.row)], "PowerArea")) + kRowChrome;
 }
 
 void PowerFailViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {

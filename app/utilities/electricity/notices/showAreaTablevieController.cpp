@@ -23,9 +23,11 @@ void showAreaTablevieController::setPopUpBoxDatasource(std::vector<base::Value> 
 std::string showAreaTablevieController::rowText(long row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= popUpBoxDatasource_.size()) return {};
     const base::Value& element = popUpBoxDatasource_[static_cast<std::size_t>(row)];
-    if (tag_ == kTextRowsTag) return element.description();
-    const base::Value* name = element.isDictionary() ? element.asDictionary()->find("areaName") : nullptr;
-    return name ? name->description() : std::string();
+    // A row shows its text as it is: only a text counts.
+    const base::Value* shown = &element;
+    if (tag_ != kTextRowsTag) shown = element.isDictionary() ? element.asDictionary()->find("areaName") : nullptr;
+    const std::string* text = shown ? shown->asString() : nullptr;
+    return text ? *text : std::string();
 }
 
 long showAreaTablevieController::numberOfRowsInSection(ui::TableView&, long) {

@@ -15,6 +15,7 @@
 #include "app/utilities/electricity/grid/GridChannel.h"
 #include "app/utilities/electricity/notices/PowerFailDatailViewController.h"
 #include "app/utilities/electricity/notices/PowerFailViewController.h"
+#include "app/utilities/electricity/notices/SearchResultCell.h"
 #include "app/utilities/electricity/tests/electricity_fixture.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
 #include "platform/render/Snapshot.h"
@@ -440,6 +441,53 @@ TEST_F(PowerFailTest, ARowIsItsMeasuredPlacesTextAtLeastThirtyHighPlusSixty) {
                                   60);
 }
 
+// A row's district and places are shown as they are, so a value of another
+// kind reads as empty text; the time's format still writes a number's digits.
+TEST_F(PowerFailTest, ARowsDistrictAndPlacesOfAnotherKindShowEmptyWhileTheTimeWritesANumbersDigits) {
+    const std::vector<std::string> kinds = {"12", "[12]", R"({"a": 1})", "null"};
+    std::string rows;
+    for (const auto& kind : kinds) {
+        if (!rows.empty()) rows += ",";
+        rows += R"({"PowerTitle": )" + kind + R"(, "StartTime": 800, "EndTime": "17:00", "PowerArea": )" + kind + "}";
+    }
+    server.route("host.new", "POST", kNoticesPath, backend::Reply::json(R"({"getPowerFailMessage": [)" + rows + "]}"));
+    auto screen = openNotices(false);
+    ASSERT_TRUE(screen);
+    waitForRows(*screen, kinds.size());
+    ASSERT_EQ(screen->datas().size(), kinds.size());
+    auto table = screen->powerFailTableView();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const auto ip = ui::IndexPath::forRow(static_cast<long>(i), 0);
+        auto cell = std::dynamic_pointer_cast<SearchResultCell>(screen->cellForRowAtIndexPath(*table, ip));
+        ASSERT_TRUE(cell) << kinds[i];
+        EXPECT_EQ(cell->pfArea()->text(), "") << kinds[i];
+        EXPECT_EQ(cell->pfContent()->text(), "") << kinds[i];
+        EXPECT_EQ(cell->pfTime()->text(), "停电时间：800~17:00") << kinds[i];
+        EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(ip).size.height, 90) << kinds[i];
+    }
+}
+
+// The chooser's rows show their text as it is: a text row or an area name
+// of another kind reads as empty text.
+TEST_F(PowerFailTest, ChooserRowsOfAnotherKindShowEmpty) {
+    const std::vector<base::Value> kinds = {base::Value(12), base::Value(base::Array{"南湖区"}),
+                                            base::Value(base::Dictionary{{"a", "b"}}), base::Value(),
+                                            base::Value("南湖区")};
+    for (const std::string tag : {showAreaTablevieController::kTextRowsTag, ""}) {
+        auto chooser = showAreaTablevieController::create();
+        chooser->setTag(tag);
+        std::vector<base::Value> rows;
+        for (const auto& kind : kinds) {
+            rows.push_back(tag == showAreaTablevieController::kTextRowsTag
+                               ? kind
+                               : base::Value(base::Dictionary{{"areaID", 3}, {"areaName", kind}}));
+        }
+        chooser->setPopUpBoxDatasource(rows);
+        for (long row = 0; row < 4; ++row) EXPECT_EQ(chooser->rowText(row), "") << "tag " << tag << " row " << row;
+        EXPECT_EQ(chooser->rowText(4), "南湖区") << "tag " << tag;
+    }
+}
+
 TEST_F(PowerFailTest, BackLeavesTheGridChannelReportsStopAndCloses) {
     auto screen = openNotices();
     ASSERT_TRUE(screen);
@@ -543,19 +591,31 @@ TEST_F(PowerFailDetailTest, TheLastRowGrowsWithTheTextAndReusedRowsKeepNoEarlier
     EXPECT_EQ(rowTexts(*detail, 1, 1), (std::vector<std::string>{"开始：08:00", "结束：17:00"}));
 }
 
-TEST_F(PowerFailDetailTest, ANumberShowsAsItsTextAndOtherValuesAsNothing) {
-    auto detail = PowerFailDatailViewController::create();
-    detail->setDatas(base::Value(base::Dictionary{{"PowerTitle", 2014},
-                                                  {"StartTime", base::Value()},
-                                                  {"EndTime", base::Array{"17:00"}},
-                                                  {"PowerArea", base::Dictionary{{"a", "b"}}}}));
-    window->setRootViewController(detail);
-    ASSERT_TRUE(loop.settle());
-    EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{"2014"});
-    EXPECT_EQ(rowTexts(*detail, 1, 1), (std::vector<std::string>{"开始：", "结束："}));
-    EXPECT_EQ(rowTexts(*detail, 2, 1), std::vector<std::string>{""});
-    EXPECT_DOUBLE_EQ(detail->pfDatailTableview()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 2)).size.height,
-                     PowerFailDatailViewController::placesTextHeight("") + 15);
+TEST_F(PowerFailDetailTest, TheTimesWriteANumbersDigitsWhileTheDistrictAndPlacesShowOnlyTexts) {
+    struct Case {
+        base::Value title, start, end, places;
+        std::string startText, endText;
+    };
+    const std::vector<Case> cases = {
+        {base::Value(2014), base::Value(), base::Value(base::Array{"17:00"}), base::Value(base::Dictionary{{"a", "b"}}),
+         "开始：", "结束："},
+        {base::Value(base::Array{"南湖区"}), base::Value(800), base::Value(base::Dictionary{{"a", "b"}}),
+         base::Value(12), "开始：800", "结束："},
+        {base::Value(), base::Value("08:00"), base::Value(1700), base::Value(base::Array{"某路"}), "开始：08:00",
+         "结束：1700"},
+    };
+    for (const auto& c : cases) {
+        auto detail = PowerFailDatailViewController::create();
+        detail->setDatas(base::Value(base::Dictionary{
+            {"PowerTitle", c.title}, {"StartTime", c.start}, {"EndTime", c.end}, {"PowerArea", c.places}}));
+        window->setRootViewController(detail);
+        ASSERT_TRUE(loop.settle());
+        EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{""}) << c.startText;
+        EXPECT_EQ(rowTexts(*detail, 1, 1), (std::vector<std::string>{c.startText, c.endText}));
+        EXPECT_EQ(rowTexts(*detail, 2, 1), std::vector<std::string>{""}) << c.startText;
+        EXPECT_DOUBLE_EQ(detail->pfDatailTableview()->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 2)).size.height,
+                         PowerFailDatailViewController::placesTextHeight("") + 15);
+    }
 }
 
 TEST_F(PowerFailDetailTest, TheDetailLooksRight) {

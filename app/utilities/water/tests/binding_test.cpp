@@ -277,3 +277,33 @@ TEST_F(WaterBoundListTest, APickedAccountGoesBackAndUnbindingTheLastLeavesAnEmpt
     EXPECT_EQ(delegate->picked, std::vector<std::string>{"5002"});
     EXPECT_FALSE(home->presentedViewController());
 }
+
+namespace {
+
+// A row shows its account as it is, and hands that text to the binding
+// screen: an account of another kind reads as empty text. Unbinding still
+// sends the server a number's digits.
+TEST_F(WaterBoundListTest, AccountsOfAnotherKindShowEmptyWhileUnbindingSendsANumbersDigits) {
+    signIn("u42");
+    server.route("host.old", "POST", kSelectPath, backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": [
+        {"account": 5001}, {"account": ["5002"]}, {"account": {"a": 1}}, {"account": null}, {"account": "5005"}]})"));
+    auto list = openList();
+    ASSERT_TRUE(list->myTableView());
+    const std::vector<std::string> shown = {"", "", "", "", "5005"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ui::IndexPath ip{0, static_cast<long>(i)};
+        EXPECT_EQ(list->cellForRowAtIndexPath(*list->myTableView(), ip)->textLabel()->text(), shown[i]) << i;
+    }
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTableView(), ui::IndexPath{0, 0}));
+    finish();
+    EXPECT_EQ(delegate->picked, std::vector<std::string>{""});
+
+    list = openList();
+    ASSERT_TRUE(ui::TableDriver::swipeToDelete(list->myTableView(), ui::IndexPath{0, 0}));
+    ASSERT_TRUE(ui::TableDriver::confirmDelete(list->myTableView()));
+    settleWithPictures();
+    ASSERT_TRUE(loop.runUntil([&] { return !requestsFor(kDeletePath).empty(); }));
+    EXPECT_EQ(base::json::parse(requestsFor(kDeletePath)[0].body)->get("account").stringValue(), "5001");
+}
+
+}  // namespace

@@ -361,3 +361,41 @@ TEST_F(WaterInformationTest, TheChannelScreenBuildsAButtonAndAListPerChannelAndS
 }
 
 }  // namespace
+
+namespace {
+
+// A row's title, summary and date are shown as they are, and handed on as
+// the news page's title and content: a value of another kind (a number, a
+// list, an object, a null) reads as empty text.
+TEST_F(WaterInformationTest, RowTextsOfAnotherKindShowEmpty) {
+    const std::vector<std::string> kinds = {"12", "[12]", R"({"a": 1})", "null"};
+    std::string rows;
+    for (const auto& kind : kinds) {
+        if (!rows.empty()) rows += ",";
+        rows += R"({"newsId": "1", "title": )" + kind + R"(, "content": )" + kind + R"(, "date": )" + kind + "}";
+    }
+    server.route("host.old", "POST", kNewsPath, backend::Reply::json(R"({"errorCode": "0", "errorMsg": "", "list": [)" + rows + "]}"));
+    auto list = placeList("1");
+    list->starRequestData("7");
+    ASSERT_TRUE(loop.runUntil([&] { return list->updateBool(); }));
+    ASSERT_TRUE(loop.settle());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const auto ip = ui::IndexPath::forRow(static_cast<long>(i), 0);
+        auto cell = list->cellForRowAtIndexPath(*list->tableView(), ip);
+        for (long tag : {1, 2, 3}) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(tag));
+            ASSERT_TRUE(label) << tag;
+            EXPECT_EQ(label->text(), "") << kinds[i] << " tag " << tag;
+        }
+        list->didSelectRowAtIndexPath(*list->tableView(), ip);
+        finish();
+        auto page = std::dynamic_pointer_cast<ShuiWuInforDetailViewController>(home->presentedViewController());
+        ASSERT_TRUE(page) << kinds[i];
+        EXPECT_EQ(page->currentTitle(), "") << kinds[i];
+        EXPECT_EQ(page->currentContent(), "") << kinds[i];
+        home->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
+}  // namespace

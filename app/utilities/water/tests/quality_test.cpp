@@ -15,6 +15,7 @@
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 #include "platform/ui/views/Layer.h"
 
 namespace {
@@ -169,6 +170,61 @@ TEST_F(WaterQualityTest, TheOutageListAsksChannelFiveAndOpensTheLinkWithAmpersan
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->properties.get("linkURL").description(),
               "http://api.quvimarsk.test/dianli/main/newsDetail?channelid=5&id=11");
+}
+
+}  // namespace
+
+namespace {
+
+// A notice's title, digest and date are shown as they are, so a value of
+// another kind (a number, a list, an object, a null) shows as empty text.
+TEST_F(WaterQualityTest, NoticeTextsOfAnotherKindShowEmpty) {
+    const std::vector<std::string> kinds = {"12", "[12]", R"({"a": 1})", "null"};
+    std::string waterRows;
+    std::string outageRows;
+    for (const auto& kind : kinds) {
+        if (!waterRows.empty()) waterRows += ",";
+        if (!outageRows.empty()) outageRows += ",";
+        waterRows += R"({"title": )" + kind + R"(, "date": )" + kind +
+                     R"(, "link": "http://www.waterworks.test/new/6.html"})";
+        outageRows += R"({"title": )" + kind + R"(, "digest": )" + kind + R"(, "date": )" + kind + "}";
+    }
+    server.route("host.new", "GET", kWaterListPath,
+                 backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": {"list": [)" + waterRows + "]}}"));
+    server.route("host.new", "GET", kOutageListPath,
+                 backend::Reply::json(R"({"errorCode": 0, "errorMsg": "", "data": {"list": [)" + outageRows + "]}}"));
+
+    auto water = openNotices<WaterQualityViewController>(WaterQualityViewController::kClassName);
+    ASSERT_TRUE(water);
+    auto list = water->drainageView();
+    ASSERT_EQ(list->offArray().size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const auto ip = ui::IndexPath::forRow(static_cast<long>(i), 0);
+        EXPECT_EQ(list->cellForRowAtIndexPath(*list->tableView(), ip)->textLabel()->text(), "") << kinds[i];
+        list->didSelectRowAtIndexPath(*list->tableView(), ip);
+        finish();
+        auto page = std::dynamic_pointer_cast<ShuiWuWebViewController>(water->presentedViewController());
+        ASSERT_TRUE(page) << kinds[i];
+        EXPECT_EQ(page->titleStr(), "") << kinds[i];
+        EXPECT_EQ(page->dateValue(), "") << kinds[i];
+        water->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+    home->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+
+    auto outage = openNotices<ElectricQualityViewController>(ElectricQualityViewController::kClassName);
+    ASSERT_TRUE(outage);
+    auto outages = outage->tingDianView();
+    ASSERT_EQ(outages->offArray().size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        auto cell = outages->cellForRowAtIndexPath(*outages->tableView(), ui::IndexPath::forRow(static_cast<long>(i), 0));
+        for (long tag : {1, 2, 3}) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(tag));
+            ASSERT_TRUE(label) << tag;
+            EXPECT_EQ(label->text(), "") << kinds[i] << " tag " << tag;
+        }
+    }
 }
 
 }  // namespace
