@@ -465,7 +465,9 @@ TEST_F(StreamingTest, inputs_that_cannot_play_end_clearly_within_their_time_out)
         // after the list has loaded on the loader's own thread: the clock
         // stands still until the server has it, so the figure below does not
         // depend on how fast that thread ran.
-        if (c.hangs) ASSERT_TRUE(loop.runUntil([&] { return requestsFor(c.hangs) > 0; })) << c.path;
+        if (c.hangs) {
+            ASSERT_TRUE(loop.runUntil([&] { return requestsFor(c.hangs) > 0; })) << c.path;
+        }
         const base::Date start = rt::now();
         held = c.hangs ? 1 : 0;
         while (finishes.count() == before && rt::now() - start < c.within + 1) {
