@@ -118,11 +118,13 @@ void PromptViewController::finishRequestData(bool requestSucceeded) {
     const bool hasNotice = notices != nullptr && !notices->empty();
     if (hasNotice) {
         const base::Dictionary* first = notices->front().asDictionary();
-        const std::string content = base::Value::description(first ? first->find("content") : nullptr);
-        if (base::text::utf16Length(content) < 2) {
+        // A notice without a text (or with a value of another kind) has no
+        // content to show.
+        const std::string* content = first ? first->findString("content") : nullptr;
+        if (content == nullptr || base::text::utf16Length(*content) < 2) {
             resultStr_.clear();
         } else {
-            resultStr_ = content;
+            resultStr_ = *content;
             userID_ = base::Value::description(first->find("targetUserId"));
         }
     }

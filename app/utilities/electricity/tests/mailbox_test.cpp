@@ -126,6 +126,21 @@ TEST_F(MailboxTest, AFailedRequestShowsTheSavedNoticeOrWithNoneTheFailure) {
     EXPECT_EQ(screen->messageLabel()->text().rfind("户(9)号尊敬的用户(9)", 0), 0u);
 }
 
+TEST_F(MailboxTest, ASavedNoticeWhoseContentIsNoTextShowsNoArrears) {
+    writeUserId("refused");
+    // A list written out is long enough to pass for a notice.
+    const base::Dictionary notice{
+        {"content", base::Value(base::Array{base::Value("户号一二三四五六七八九十"), base::Value("户")})},
+        {"targetUserId", base::Value("9")}};
+    ASSERT_TRUE(fnd::writePropertyListToFile(
+        base::Value(base::Dictionary{{"list", base::Value(base::Array{base::Value(notice)})}}),
+        documentsFile(PromptViewController::kNoticeFile), fnd::Atomically::Yes));
+    auto screen = openMailbox();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->messageLabel()->text(), PromptViewController::kNoArrears);
+    EXPECT_EQ(screen->resultStr(), "");
+}
+
 TEST_F(MailboxTest, TheTextShownForAMessage) {
     struct Case {
         std::string message;
