@@ -68,6 +68,6 @@ private:
     std::vector<std::string> payTypeArray_;
 };
 
-// The month text of a row: "yyyy年MM月" of a "yyyy-MM-dd" date, or the text
-// as it came when it does not read as such a date.
+// The month text of a row: "yyyy年MM月" of a "yyyy-MM-dd" date, or the empty
+// text when it does not read as such a date.
 std::string electricityRowMonth(const std::string& date);
