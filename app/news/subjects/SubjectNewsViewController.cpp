@@ -9,8 +9,9 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<SubjectNewsViewController> SubjectNewsViewController::create() {
-    return std::shared_ptr<SubjectNewsViewController>(new SubjectNewsViewController());
+std::shared_ptr<SubjectNewsViewController> SubjectNewsViewController::create(std::string nibName) {
+    if (kit::screenHeight() == 568) nibName = kTallNibName;
+    return std::shared_ptr<SubjectNewsViewController>(new SubjectNewsViewController(std::move(nibName)));
 }
 
 void SubjectNewsViewController::viewDidLoad() {

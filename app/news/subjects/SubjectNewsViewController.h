@@ -24,7 +24,11 @@ public:
     static constexpr const char* kTitle = "活动";
     static constexpr double kBarHeight = 44;
 
-    static std::shared_ptr<SubjectNewsViewController> create();
+    static constexpr const char* kTallNibName = "SubjectNewsNextViewController";
+
+    // The screen over the named nib (the one named after the class when
+    // none is given); a 568-point-high screen takes "SubjectNewsNextViewController".
+    static std::shared_ptr<SubjectNewsViewController> create(std::string nibName = {});
     std::string className() const override { return "SubjectNewsViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
@@ -46,7 +50,7 @@ public:
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
 
 protected:
-    SubjectNewsViewController() = default;
+    explicit SubjectNewsViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
     void buildBar(double top);

@@ -77,13 +77,15 @@ void VekSMController::loadStoredClients() {
     const auto root = archive ? fnd::KeyedUnarchiver::unarchiveObjectWithData(*archive) : std::nullopt;
     const base::Dictionary* stored = root ? root->asDictionary() : nullptr;
     if (!stored) return;
+    // The stored records as they are: an entry this version cannot build a
+    // client for is kept in the archive, only not bound.
+    storeClientDatas_ = *stored;
     for (const auto& entry : *stored) {
         const auto data = entry.value.asObject<VekSMClientData>();
         auto client = makeSocialClient(entry.key);
-        // A name of no client this version knows stays out.
+        // A name of no client this version knows stays unbound.
         if (!data || !client) continue;
         restoreTokens(*client, *data);
-        storeClientDatas_.set(entry.key, base::Value(data));
         registerClient(entry.key, std::move(client));
     }
 }

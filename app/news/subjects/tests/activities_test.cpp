@@ -18,6 +18,7 @@
 #include "app/shell/dispatch/HomePushModel.h"
 #include "app/storage/DataBase.h"
 #include "backend/Envelope.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Label.h"
 
@@ -87,6 +88,16 @@ TEST_F(ActivitiesTest, the_module_opens_the_subjects_whose_full_pages_keep_the_m
     EXPECT_EQ(pagesAskedFor(kSubjectsPath), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(list.dataList().size(), 29u);
     EXPECT_EQ(list.tableView()->numberOfRowsInSection(0), 29);  // a page of nine ends the list
+}
+
+TEST_F(ActivitiesTest, the_subjects_screen_takes_its_tall_nib_only_on_a_568_point_screen) {
+    useDevice(ui::DeviceProfile::iPhone35Inch());
+    EXPECT_EQ(SubjectNewsViewController::create()->nibName(), "");
+    EXPECT_EQ(SubjectNewsViewController::create("SubjectNewsViewController")->nibName(), "SubjectNewsViewController");
+    useDevice(ui::DeviceProfile::iPhone4Inch());
+    EXPECT_EQ(SubjectNewsViewController::create()->nibName(), "SubjectNewsNextViewController");
+    EXPECT_EQ(SubjectNewsViewController::create("SubjectNewsViewController")->nibName(),
+              "SubjectNewsNextViewController");
 }
 
 TEST_F(ActivitiesTest, the_news_sections_fourth_tab_lists_the_subjects) {

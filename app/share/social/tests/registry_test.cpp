@@ -182,6 +182,21 @@ TEST_F(RegistryTest, AStoredNameOfNoKnownClientIsSkippedAndALegacyArchiveMovesTo
     EXPECT_EQ(sina->accessToken(), std::optional<std::string>("t2-old"));
     EXPECT_FALSE(defaults->objectForKey(VekSMController::kStoreKey).has_value());
     EXPECT_EQ(keychainArchive(), archive);
+
+    // A change rewrites the archive with the unknown name's record still in
+    // it: a version that knows the client finds the account bound.
+    shared->clearAuthorizeData("SinaWeiBoClient");
+    const auto rewritten = keychainArchive();
+    ASSERT_TRUE(rewritten.has_value());
+    const auto root = fnd::KeyedUnarchiver::unarchiveObjectWithData(*rewritten);
+    const base::Dictionary* kept = root ? root->asDictionary() : nullptr;
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->size(), 1u);
+    const auto record = kept->find("MySpaceClient") ? kept->find("MySpaceClient")->asObject<VekSMClientData>() : nullptr;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->tokenKey(), std::optional<std::string>("k"));
+    EXPECT_EQ(record->tokenSecret(), std::optional<std::string>("s"));
+    EXPECT_FALSE(restart()->isAuthorizedAny());
 }
 
 TEST_F(RegistryTest, AnAuthorisationThatEndsWithoutTokensBindsNothing) {
