@@ -188,7 +188,11 @@ LoadReportEffect applyLoadReport(const base::Dictionary& report, ListState& stat
     }
     const base::Value* time = report.find("time");
     auto selected = selectedTypeId(state);
-    if (time && selected) state.lastDateDic.set(*selected, time->description());
+    // A type record without an id (none, or null) has no id to keep a
+    // compare time under.
+    const base::Value* id = selected ? (*state.weiBoTypeArray)[static_cast<std::size_t>(state.lastIndex)].find("id")
+                                     : nullptr;
+    if (time && id && !id->isNull()) state.lastDateDic.set(*selected, time->description());
     return effect;
 }
 

@@ -143,6 +143,15 @@ TEST(WeiboLoadReport, types_once_banner_after_a_refresh_compare_time_per_type) {
     empty.weiBoTypeArray = base::Array{};
     weibo::applyLoadReport(base::Dictionary{{"time", "t"}}, empty);
     EXPECT_TRUE(empty.lastDateDic.empty());
+
+    // Nor for a selected type whose record has no id (none, or null).
+    for (const base::Value& record : {base::Value(base::Dictionary{{"name", "路况"}}),
+                                      base::Value(base::Dictionary{{"id", base::Value()}, {"name", "路况"}})}) {
+        weibo::ListState idless;
+        idless.weiBoTypeArray = base::Array{record};
+        weibo::applyLoadReport(base::Dictionary{{"time", "t"}}, idless);
+        EXPECT_TRUE(idless.lastDateDic.empty()) << record.description();
+    }
 }
 
 TEST(WeiboAddresses, list_values_are_percent_encoded_and_titles_follow_their_rules) {
