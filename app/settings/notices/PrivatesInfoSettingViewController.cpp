@@ -109,6 +109,7 @@ void PrivatesInfoSettingViewController::commitEditingStyle(ui::TableView&, ui::C
     if (style != ui::CellEditingStyle::Delete) return;
     if (indexPath.row < 0 || indexPath.row >= static_cast<long>(privateInfoList_.size())) return;
     const auto& record = privateInfoList_[static_cast<std::size_t>(indexPath.row)];
+    delIndex_ = indexPath.row;
     pendingDeleteId_ = record->noticeId;
     DownloadOperation::cancelDownloadByDelegate(this);
     auto operation = WSOperation::operationWithType(kDeleteType, sharedFromThis<PrivatesInfoSettingViewController>());

@@ -67,6 +67,8 @@ public:
     const std::shared_ptr<ui::Label>& textLab() const { return textLab_; }
     // The title bar's background picture.
     const std::shared_ptr<ui::ImageView>& headBg() const { return headBg_; }
+    // The row index of the last delete sent (-1 before any).
+    long delIndex() const { return delIndex_; }
 
 protected:
     PrivatesInfoSettingViewController() : kit::BaseScreen("PrivatesInfoSettingViewController") {}
@@ -84,4 +86,5 @@ private:
     // The notice whose delete awaits the server: found again by its id when
     // it answers, whatever the list holds by then.
     std::optional<std::string> pendingDeleteId_;
+    long delIndex_ = -1;
 };

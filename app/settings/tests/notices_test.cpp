@@ -172,6 +172,7 @@ TEST_F(NoticesTest, ADeletedRowStaysUntilTheServerConfirms) {
     ASSERT_TRUE(ui::TableDriver::swipeToDelete(list->privateInfoTable(), ui::IndexPath{0, 1}));
     EXPECT_EQ(ui::TableDriver::deleteConfirmationTitle(*list->privateInfoTable()), "删除");
     ASSERT_TRUE(ui::TableDriver::confirmDelete(list->privateInfoTable()));
+    EXPECT_EQ(list->delIndex(), 1);
     EXPECT_EQ(list->privateInfoList().size(), 4u) << "nothing goes before the server answers";
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(list->privateInfoList().size(), 4u) << "a refused delete keeps the row";

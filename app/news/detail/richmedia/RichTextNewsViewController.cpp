@@ -1,5 +1,6 @@
 #include "app/news/detail/richmedia/RichTextNewsViewController.h"
 
+#include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ModalNavigation.h"
 #include "app/kit/nav/ScreenTable.h"
 #include "app/network/QueryString.h"
@@ -33,9 +34,14 @@ void RichTextNewsViewController::setNewsURLWithNewsID(const std::string& newsId)
 
 void RichTextNewsViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
+    ios7Hight_ = static_cast<float>(kit::statusBarOffset());
     navBarImage_ = titleBarView_->navBackImage();
     backImage_ = titleBarView_->backButton();
     titleLabel_ = titleBarView_->titleLabel();
+    navTitle_ = ui::Label::create(titleLabel_->frame());
+    navTitle_->setName("navTitle");
+    navTitle_->setBackgroundColor(ui::Color::clearColor());
+    titleBarView_->addSubview(navTitle_);
     view()->setBackgroundColor(ui::Color::whiteColor());
     webView_ = web::WebView::create(contentView_->bounds());
     webView_->setName("richWebView");

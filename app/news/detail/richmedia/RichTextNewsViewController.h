@@ -101,12 +101,15 @@ public:
     const std::shared_ptr<web::WebView>& webView() const { return webView_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& activity() const { return activity_; }
     // The title bar's parts, held from viewDidLoad on: its picture, its back
-    // button and its title. navTitle is a second title slot that nothing
-    // places or fills, so it stays empty.
+    // button and its title. navTitle is a second, empty title slot on the
+    // bar's title row that nothing fills.
     const std::shared_ptr<ui::ImageView>& navBarImage() const { return navBarImage_; }
     const std::shared_ptr<ui::Button>& backImage() const { return backImage_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& navTitle() const { return navTitle_; }
+    // The bar's offset below the status bar, set as the view loads: 20 from
+    // system 7, else 0.
+    float ios7Hight() const { return ios7Hight_; }
 
 protected:
     RichTextNewsViewController() : QVBasicViewController(std::string()) {}
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<ui::Button> backImage_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> navTitle_;
+    float ios7Hight_ = 0;
     std::shared_ptr<ui::ViewController> currentGarrey_;
     std::shared_ptr<base::Object> currentGalleryModel_;
 };

@@ -66,6 +66,13 @@ TEST_F(RichMediaTest, ThePageIsItsIdsPageOnTheCurrentHostWithItsScheme) {
     EXPECT_EQ(screen->webView()->pageTitle(), "融媒体：城市的一天");
     EXPECT_EQ(screen->titleLabel()->text(), "城市的一天");
     EXPECT_FALSE(screen->activity()->isAnimating());
+    // The bar sits 20 points down from system 7; its back button is 50 x 44
+    // on the bar's row, the second title slot stays empty there.
+    EXPECT_EQ(screen->ios7Hight(), 20);
+    EXPECT_EQ(screen->backImage()->frame(), ui::Rect(0, 20, 50, 44));
+    ASSERT_TRUE(screen->navTitle());
+    EXPECT_EQ(screen->navTitle()->superview().get(), screen->titleBarView().get());
+    EXPECT_EQ(screen->navTitle()->text(), "");
     // The rich-media page as the web view lays it out and paints it.
     const auto result = render::snapshotScreen("richmedia_page", goldenOptions());
     EXPECT_TRUE(result.passed) << result.message;
