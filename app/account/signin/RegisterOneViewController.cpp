@@ -52,6 +52,9 @@ std::shared_ptr<RegisterOneViewController> RegisterOneViewController::init() {
 void RegisterOneViewController::viewDidLoad() {
     kit::BaseScreen::viewDidLoad();
     kit::adoptStatusBarOffset(*this);
+    // Each form the screen builds starts with the terms agreed, its box
+    // ticked.
+    haveRead_ = 2;
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
     view()->setBackgroundColor(ui::Color::grey255(239));

@@ -218,6 +218,26 @@ TEST_F(RegistrationPhoneTest, an_unticked_box_stops_the_code_check_and_ticking_a
     EXPECT_EQ(form->haveRead(), 4);
 }
 
+TEST_F(RegistrationPhoneTest, a_form_built_again_after_a_memory_warning_starts_agreed_with_its_box_ticked) {
+    auto screen = pushPhoneStep();
+    tapNamed(screen->view(), "btn_browse");
+    ASSERT_EQ(screen->haveRead(), 3);
+    // The terms page covers the step and its view goes at a memory warning.
+    tapNamed(screen->view(), "terms");
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(screen->haveRead(), 2);
+    EXPECT_EQ(screen->btn_browse()->image(), ui::Image::imageNamed("btn_check-on.png"));
+    fill(*screen, kNewNumber, kRightCode);
+    tapNamed(screen->view(), "下一步");
+    finish();
+    EXPECT_EQ(requestsFor(kCheckPath).size(), 1u) << "the ticked box lets the code check go";
+}
+
 TEST_F(RegistrationPhoneTest, empty_fields_stop_going_on_with_their_messages) {
     struct Case {
         std::string phone, code, message;
