@@ -339,6 +339,15 @@ TEST_F(TrafficClaimsTest, TheLocationButtonClosesInThenWidensAndDoesNothingWitho
     const auto region = screen->mMapView()->region();
     EXPECT_NEAR(region.center.latitude, 29.874556, 1e-9);
     EXPECT_NEAR(std::min(region.span.latitudeDelta, region.span.longitudeDelta), 0.02, 1e-6);
+
+    // A position lost before the second step leaves the map closed in on
+    // where the user was.
+    ASSERT_TRUE(ui::TouchDriver::tap(*screen->locationButton()));
+    screen->mMapView()->updateLocationData(std::make_shared<sdk::UserLocation>());
+    loop.advance(TrafficMapViewController::kRegionWidenDelay);
+    settleWithPictures();
+    EXPECT_EQ(screen->mMapView()->zoomLevel(), sdk::MapView::kMaxZoomLevel);
+    EXPECT_EQ(screen->mMapView()->centerCoordinate(), (sdk::LocationCoordinate2D{29.874556, 121.550357}));
 }
 
 }  // namespace

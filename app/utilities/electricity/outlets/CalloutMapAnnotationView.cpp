@@ -312,7 +312,7 @@ void CalloutMapAnnotationView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
     canvas.fillPath();
     canvas.restoreGState();
 
-    canvas.setStrokeColor(ui::Color::colorWithWhite(0.33, 0.9));
+    canvas.setStrokeColor(ui::Color::darkGrayColor().colorWithAlphaComponent(0.9));
     canvas.setLineWidth(1);
     canvas.setLineCap(ui::LineCap::Square);
     canvas.beginPath();
