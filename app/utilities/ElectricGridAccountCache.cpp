@@ -1,5 +1,5 @@
 #include "app/utilities/ElectricGridAccountCache.h"
 
-ElectricGridAccountCache::ElectricGridAccountCache() : UserAccountTable("ElectridAccount.db", "ELECTRIDTABLE") {
+ElectricGridAccountCache::ElectricGridAccountCache() : UserAccountTable("ElectridAccount.db", "ELECTRIDTABLE", FailedQuery::GivesNothing) {
     initTable();
 }

@@ -77,6 +77,8 @@ public:
     const std::shared_ptr<SendPublicNetworkRequest>& request() const { return request_; }
     const std::shared_ptr<ProgressPanel>& publicProgress() const { return publicProgress_; }
     const std::shared_ptr<ui::TableView>& commentTableView() const { return tableView_; }
+    // The comment page last asked for, from 1.
+    int currentPage() const { return commentTable_.currentPage(); }
     CommentMark currentMark() const { return currentMark_; }
     long currentTag() const { return currentTag_; }
 

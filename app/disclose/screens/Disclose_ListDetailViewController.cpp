@@ -340,13 +340,17 @@ void Disclose_ListDetailViewController::imageViewLoadedImage(int tag, const ui::
     const int count = static_cast<int>(imageArray_.size());
     if (tag < count) loadImageURLWithNum(tag);
     const double width = view()->bounds().size.width;
-    const ui::Size size = disclose_photo::setNowImage(image->size());
+    const ui::Size size = setNowImage(image);
     imageArray_[static_cast<std::size_t>(tag - 1)]->setFrame(
         ui::Rect((width - size.width) / 2, getCurrent_FloatWithCurrentNum(tag - 1), size.width, size.height));
     setDiscloseImageFrame(count);
     relayoutHeader();
     tableView_->setTableHeaderView(headerView_);
     tableView_->reloadData();
+}
+
+ui::Size Disclose_ListDetailViewController::setNowImage(const ui::ImagePtr& image) {
+    return image ? disclose_photo::setNowImage(image->size()) : ui::Size();
 }
 
 void Disclose_ListDetailViewController::setDiscloseImageFrame(int count) {

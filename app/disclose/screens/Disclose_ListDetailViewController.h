@@ -80,6 +80,9 @@ public:
     // photos, from the photo views' current heights.
     double getCurrent_FloatWithCurrentNum(int index) const;
     double getAllFloatWithNum(int count) const;
+    // The size a loaded photo is shown at: its own, or 250 wide at its
+    // proportions when it is wider.
+    static ui::Size setNowImage(const ui::ImagePtr& image);
 
     const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
     const std::shared_ptr<ui::View>& disclose_ImageView() const { return disclose_ImageView_; }

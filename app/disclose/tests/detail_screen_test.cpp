@@ -235,7 +235,7 @@ TEST_F(TipOffDetailTest, APostedCommentShowsTheNewCountHereAndInTheListsCellAndR
     EXPECT_EQ(screen->disNumLabel()->text(), "回复(4)");
     ASSERT_EQ(screen->commentTable().comments().size(), 1u);
     EXPECT_EQ(screen->commentTable().comments()[0].message, "新评论");
-    EXPECT_EQ(screen->commentTable().currentPage(), 1);
+    EXPECT_EQ(screen->currentPage(), 1);
     EXPECT_FALSE(screen->publicProgress()->isShowing());
     EXPECT_EQ(screen->input_textView()->contentView()->text(), "") << "a sent comment empties the panel";
     // The table is shorter than the space: it rests at the top.

@@ -2,11 +2,12 @@
 
 #include "app/storage/stores/StoreRows.h"
 
-UserAccountTable::UserAccountTable(std::string fileName, std::string tableName)
+UserAccountTable::UserAccountTable(std::string fileName, std::string tableName, FailedQuery failedQuery)
     : SmallSqliteStore(std::move(fileName), "CREATE TABLE IF NOT EXISTS " + tableName +
                                                 "(PID INTEGER PRIMARY KEY AUTOINCREMENT,E_userAccount TEXT,E_userId "
                                                 "TEXT)"),
-      table_(std::move(tableName)) {}
+      table_(std::move(tableName)),
+      failedQuery_(failedQuery) {}
 
 bool UserAccountTable::insertUserHistoryArray(const base::Array& accountAndUser) {
     auto element = [&](std::size_t i) {
@@ -21,11 +22,10 @@ bool UserAccountTable::insertUserHistoryArray(const base::Array& accountAndUser)
 
 std::optional<base::Array> UserAccountTable::queryuserHistoryMessage(std::string_view userId) {
     return withOpenFile<std::optional<base::Array>>(std::nullopt, [&](StoreConnection& db) {
-        // Only a file that cannot be opened gives nothing: a failed
-        // statement gives an empty list.
-        return std::optional<base::Array>(
-            queryStoreRows(db, "SELECT * FROM " + table_ + " WHERE E_userId=? ORDER BY PID", {base::Value(userId)})
-                .value_or(base::Array()));
+        auto rows =
+            queryStoreRows(db, "SELECT * FROM " + table_ + " WHERE E_userId=? ORDER BY PID", {base::Value(userId)});
+        if (!rows && failedQuery_ == FailedQuery::GivesEmptyList) return std::optional<base::Array>(base::Array());
+        return rows;
     });
 }
 

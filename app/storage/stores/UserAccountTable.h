@@ -18,7 +18,8 @@ public:
     // Element 0 the account, element 1 the user key; each insert adds a row.
     bool insertUserHistoryArray(const base::Array& accountAndUser);
     // The key's rows in the order they were stored; nothing when the file
-    // cannot be opened.
+    // cannot be opened, and for a failed statement what the store was made
+    // with (see FailedQuery).
     std::optional<base::Array> queryuserHistoryMessage(std::string_view userId);
     // The number of rows; 0 when the file cannot be opened.
     std::int64_t hasCached();
@@ -27,8 +28,14 @@ public:
     bool dropTable() override;
 
 protected:
-    UserAccountTable(std::string fileName, std::string tableName);
+    // What a query whose statement fails answers: an empty list, or nothing
+    // as for a file that cannot be opened.
+    enum class FailedQuery { GivesEmptyList, GivesNothing };
+
+    UserAccountTable(std::string fileName, std::string tableName,
+                     FailedQuery failedQuery = FailedQuery::GivesEmptyList);
 
 private:
     std::string table_;
+    FailedQuery failedQuery_;
 };

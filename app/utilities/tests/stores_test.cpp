@@ -106,6 +106,9 @@ TEST_F(StoresTest, ElectricityAccountsAreListedPerUserAndCounted) {
     EXPECT_EQ(column(rows, "UserId"), (std::vector<std::string>{"u1", "u1"}));
     EXPECT_TRUE(store.deleteRow((*rows)[0].findString("pid")->c_str()));
     EXPECT_EQ(store.hasCached(), 2);
+    // With the table gone the statement fails: nothing, not an empty list.
+    EXPECT_TRUE(store.dropTable());
+    EXPECT_FALSE(store.queryuserHistoryMessage("u1"));
 }
 TEST_F(StoresTest, ACityStoreWhoseFileCannotOpenDoesNothingAndAnswersNothing) {
     // A folder where the database file should be.
