@@ -344,6 +344,7 @@ void QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
         program_->startTime = programmeText(*schedule, "startTime");
         program_->endDate = programmeText(*schedule, "endDate");
         program_->endTime = programmeText(*schedule, "endTime");
+        program_->noteShownKinds(*schedule);
         const base::Dictionary* picture = schedule->findDictionary("programImage");
         program_->imgSrc = picture ? programmeText(*picture, "src") : std::nullopt;
 
@@ -358,7 +359,8 @@ void QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
             hasContent = true;
         }
         const bool titlePresent = programmeText(*schedule, "title").has_value();
-        if (auto name = programmeText(*schedule, "columnName")) columnName_ = name;
+        // The column's name titles its page as it is: only a text counts.
+        if (auto name = programmeShownText(*schedule, "columnName")) columnName_ = name;
         const auto low = programmeText(*schedule, "videoIphone64URL");
         const bool playable = low && low->rfind("http://", 0) == 0;
         if (playable) {
