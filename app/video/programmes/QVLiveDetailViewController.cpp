@@ -530,7 +530,8 @@ void QVLiveDetailViewController::followColumn(const base::Value& reply) {
     if (!favoriteListLoaded_) setFavoButtonStatus();
     const base::Dictionary* image = column->findDictionary("image");
     favoriteList_.push_back(ProgramFavoListNode::nodeWithProgramName(
-        programmeText(*column, "title"), program_->channelName, image ? programmeText(*image, "src") : std::nullopt,
+        // The column's title is what the followed list shows: only a text.
+        programmeShownText(*column, "title"), program_->channelName, image ? programmeText(*image, "src") : std::nullopt,
         timeLabel_->text(), columnID_, program_->startDate));
     if (!ProgramFavoriteFile::write(favoriteList_)) {
         // Not stored: the list in memory goes back to what the file holds,

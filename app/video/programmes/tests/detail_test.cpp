@@ -185,6 +185,25 @@ TEST_F(ProgrammeDetailTest, TimesAndAColumnNameOfAnotherKindShowAsNothingWhileTh
     }
 }
 
+TEST_F(ProgrammeDetailTest, AFollowedColumnsTitleOfAnotherKindIsKeptAsNoName) {
+    for (const std::string title : {"12", "[12]", R"({"a":1})", "null"}) {
+        SCOPED_TRACE(title);
+        ProgramFavoriteFile::write({});
+        // The column's details come from the service's posted method.
+        server.route("host.new", "POST", "/Json",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","list":{"title":)" + title +
+                                          R"(,"image":{"src":"http://img.test/c.png"}}})"));
+        openScheduled("502");
+        press(screen->toolbarFavBtn());
+        ASSERT_EQ(methodRequests("GetColumnInfoById").size(), 1u);
+        auto stored = ProgramFavoriteFile::read();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_FALSE(stored[0]->programName);
+        EXPECT_EQ(stored[0]->imageURL, "http://img.test/c.png");
+        server.clearLog();
+    }
+}
+
 TEST_F(ProgrammeDetailTest, ARadioProgrammePlaysAndStopsThroughTheRadioPlayer) {
     openScheduled("512");
     auto radio = PublicPlayRadioClass::getInstance();
