@@ -9,10 +9,20 @@
 namespace coach {
 namespace {
 
+// A value the screens put into a format ("%@-%@", "%@ %@"), send back to a
+// server or read as a number: a number keeps its digits.
 std::optional<std::string> engineText(const base::Value& record, const char* key) {
     const base::Value* value = record.find(key);
     if (!value || value->isNull()) return std::nullopt;
     return value->stringValue();
+}
+
+// A value a screen sets as a label's or a field's text as it is, or cuts as
+// a text (the seats, the barcode's last characters): only a text counts, any
+// other kind reads as missing.
+std::optional<std::string> shownText(const base::Value& record, const char* key) {
+    const std::string* text = record.findString(key);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 }  // namespace
@@ -26,8 +36,8 @@ bus_tickets_order_center_orderdetail orderFromEngineRecord(const base::Value& re
     order.orderNumber = engineText(record, "order_sn");
     order.price = base::format("%.2f", static_cast<double>(fare));
     order.totalPrice = base::format("%.2f", static_cast<double>(static_cast<float>(count) * fare));
-    order.totalTicket = engineText(record, "seatnum");
-    order.busNumber = engineText(record, "schedulecode");
+    order.totalTicket = shownText(record, "seatnum");
+    order.busNumber = shownText(record, "schedulecode");
     order.orderTitle = engineText(record, titleKey);
     order.startDate = engineText(record, "departdate");
     order.startTime = engineText(record, "departtime");
@@ -37,14 +47,14 @@ bus_tickets_order_center_orderdetail orderFromEngineRecord(const base::Value& re
     const base::Array* passengers = contacts ? contacts->asArray() : nullptr;
     if (passengers && !passengers->empty()) {
         const base::Value& first = passengers->front();
-        order.userName = engineText(first, "name");
-        order.userIdCard = engineText(first, "cardno");
-        order.userTell = engineText(first, "mobile");
+        order.userName = shownText(first, "name");
+        order.userIdCard = shownText(first, "cardno");
+        order.userTell = shownText(first, "mobile");
     }
-    order.travelNumber = engineText(record, "orderno");
-    order.ticketPwd = engineText(record, "verificationcode");
-    order.gate = engineText(record, "ticketentrance");
-    order.seatNumber = engineText(record, "seatno");
+    order.travelNumber = shownText(record, "orderno");
+    order.ticketPwd = shownText(record, "verificationcode");
+    order.gate = shownText(record, "ticketentrance");
+    order.seatNumber = shownText(record, "seatno");
     order.status = record["state"].intValue();
     return order;
 }

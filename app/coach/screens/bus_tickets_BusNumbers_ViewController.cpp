@@ -111,10 +111,12 @@ bool isGoodReply(const base::Dictionary& reply, std::string_view messageKey) {
     return code && code->stringValue() == "0" && message && message->stringValue().empty();
 }
 
+// "list"."Image", "Type" or "Url": only a text counts, so a numeric type 1
+// is no type "1" and a value of another kind is no address.
 std::string advertText(const base::Dictionary& reply, std::string_view key) {
     const base::Value* entry = advertEntry(reply);
-    const base::Value* value = entry ? entry->find(key) : nullptr;
-    return value && !value->isNull() ? value->stringValue() : std::string();
+    const std::string* text = entry ? entry->findString(key) : nullptr;
+    return text ? *text : std::string();
 }
 
 bool isWebAddress(const std::string& address) {

@@ -52,10 +52,19 @@ std::shared_ptr<ui::Label> caption(const std::string& text, double y, double hei
     return label;
 }
 
+// A value of the created order that goes into a format, back to a server or
+// is read as a number: a number keeps its digits.
 std::optional<std::string> textOf(const base::Dictionary& data, std::string_view key) {
     const base::Value* value = data.find(key);
     if (!value || value->isNull()) return std::nullopt;
     return value->stringValue();
+}
+
+// A value of the created order that a screen shows as it is (the schedule
+// code, the fare, the seats): only a text counts.
+std::optional<std::string> shownTextOf(const base::Dictionary& data, std::string_view key) {
+    const std::string* text = data.findString(key);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 // The text "%@" makes of a reply value: "(null)" for a missing one.
@@ -482,15 +491,17 @@ void bus_tickets_SubmitOrder_ViewController::confirmOrderArrived(const std::opti
     order.orderTitle = textOf(fields, "ordertitle");
     order.fromSite = textOf(fields, "beginstation");
     order.startSite = textOf(fields, "beginstation");
-    order.busNumber = textOf(fields, "schedulecode");
+    order.busNumber = shownTextOf(fields, "schedulecode");
     order.startDate = textOf(fields, "departdate");
     order.destName = textOf(fields, "endstation");
     order.startTime = textOf(fields, "departtime");
     const long tickets = coach::integerValue(textOf(fields, "ticketnum").value_or(""));
     order.totalTicket = base::format("%d", static_cast<int>(tickets));
-    order.seatNumber = textOf(fields, "seatno");
-    order.price = textOf(fields, "fullprice");
-    order.totalPrice = base::format("%.2f", coach::floatValue(order.price.value_or("")) *
+    order.seatNumber = shownTextOf(fields, "seatno");
+    // The fare is shown only when it is a text, while the amount counts a
+    // number's value as well.
+    order.price = shownTextOf(fields, "fullprice");
+    order.totalPrice = base::format("%.2f", coach::floatValue(textOf(fields, "fullprice").value_or("")) *
                                                 coach::floatValue(order.totalTicket.value_or("")));
     order.userName = txtName_->text();
     order.userIdCard = txtIDNumber_->text();

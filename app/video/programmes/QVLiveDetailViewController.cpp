@@ -344,6 +344,7 @@ void QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
         program_->startTime = programmeText(*schedule, "startTime");
         program_->endDate = programmeText(*schedule, "endDate");
         program_->endTime = programmeText(*schedule, "endTime");
+        program_->noteShownKinds(*schedule);
         const base::Dictionary* picture = schedule->findDictionary("programImage");
         program_->imgSrc = picture ? programmeText(*picture, "src") : std::nullopt;
 
@@ -358,7 +359,8 @@ void QVLiveDetailViewController::parsePragramList(const base::Value& reply) {
             hasContent = true;
         }
         const bool titlePresent = programmeText(*schedule, "title").has_value();
-        if (auto name = programmeText(*schedule, "columnName")) columnName_ = name;
+        // The column's name titles its page as it is: only a text counts.
+        if (auto name = programmeShownText(*schedule, "columnName")) columnName_ = name;
         const auto low = programmeText(*schedule, "videoIphone64URL");
         const bool playable = low && low->rfind("http://", 0) == 0;
         if (playable) {
@@ -528,7 +530,8 @@ void QVLiveDetailViewController::followColumn(const base::Value& reply) {
     if (!favoriteListLoaded_) setFavoButtonStatus();
     const base::Dictionary* image = column->findDictionary("image");
     favoriteList_.push_back(ProgramFavoListNode::nodeWithProgramName(
-        programmeText(*column, "title"), program_->channelName, image ? programmeText(*image, "src") : std::nullopt,
+        // The column's title is what the followed list shows: only a text.
+        programmeShownText(*column, "title"), program_->channelName, image ? programmeText(*image, "src") : std::nullopt,
         timeLabel_->text(), columnID_, program_->startDate));
     if (!ProgramFavoriteFile::write(favoriteList_)) {
         // Not stored: the list in memory goes back to what the file holds,

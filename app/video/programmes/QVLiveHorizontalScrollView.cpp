@@ -82,7 +82,7 @@ void QVZBLiveHorizontalItem::resetProgram(const QVLiveModelProgram& program) {
     channelNameLabel_->setText(program.channelName.value_or(""));
     titleLabel_->setText(program.title.value_or(""));
     timeLabel_->setText(program.timeRange(" - "));
-    dateLabel_->setText(program.startDate.value_or(""));
+    dateLabel_->setText(program.shownStartDate().value_or(""));
     setStatus(statusAt(program, rt::now()));
 }
 

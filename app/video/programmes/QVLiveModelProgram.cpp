@@ -46,7 +46,24 @@ QVLiveModelProgram QVLiveModelProgram::initWithDic(const base::Dictionary& dic) 
     program.startTime = programmeText(dic, "startTime");
     program.endDate = programmeText(dic, "endDate");
     program.endTime = programmeText(dic, "endTime");
+    program.noteShownKinds(dic);
     return program;
+}
+
+void QVLiveModelProgram::noteShownKinds(const base::Dictionary& dic) {
+    // A missing or null value leaves its field unset, so only a value of
+    // another kind counts as no text.
+    const auto isText = [&dic](std::string_view key) {
+        const base::Value* value = dic.find(key);
+        return !value || value->isNull() || value->isString();
+    };
+    startDateIsText = isText("startDate");
+    startTimeIsText = isText("startTime");
+    endTimeIsText = isText("endTime");
+}
+
+std::optional<std::string> QVLiveModelProgram::shownStartDate() const {
+    return startDateIsText ? startDate : std::nullopt;
 }
 
 std::string QVLiveModelProgram::getFullStartTime() const { return joinedDayAndTime(startDate, startTime); }
@@ -60,5 +77,6 @@ std::string QVLiveModelProgram::getTimeWithoutSecond(const std::optional<std::st
 }
 
 std::string QVLiveModelProgram::timeRange(std::string_view separator) const {
-    return getTimeWithoutSecond(startTime) + std::string(separator) + getTimeWithoutSecond(endTime);
+    return getTimeWithoutSecond(startTimeIsText ? startTime : std::nullopt) + std::string(separator) +
+           getTimeWithoutSecond(endTimeIsText ? endTime : std::nullopt);
 }

@@ -21,6 +21,16 @@ public:
     std::optional<std::string> channelId, channelName, programId, imgSrc, linkUrl, title, programScheduleId,
         startDate, startTime, endDate, endTime;
 
+    // Whether the start day and the start and end times came as texts. A
+    // number keeps its digits in the fields above (they go back to the
+    // programme service and into the date arithmetic), but only a text is
+    // shown: `shownStartDate` and `timeRange` read any other kind as missing.
+    bool startDateIsText = true, startTimeIsText = true, endTimeIsText = true;
+    // Notes those three kinds from a programme object.
+    void noteShownKinds(const base::Dictionary& dic);
+    // The start day as it is shown.
+    std::optional<std::string> shownStartDate() const;
+
     // "yyyy-MM-dd HH:mm:ss" of the start (or end) day and time; a missing
     // part leaves a text that does not parse as a date.
     std::string getFullStartTime() const;
@@ -34,7 +44,8 @@ public:
     // nothing or a text shorter than six characters.
     static std::string getTimeWithoutSecond(const std::optional<std::string>& time);
     // The start and end without seconds joined by the separator ("-" on the
-    // detail, " - " on the schedule's pages).
+    // detail, " - " on the schedule's pages); a time that came as no text
+    // shows as "".
     std::string timeRange(std::string_view separator) const;
 };
 

@@ -7,7 +7,7 @@ std::shared_ptr<QVLiveModelVote> QVLiveModelVote::initWithDic(const base::Dictio
     vote->voteID = programmeText(dic, "voteId");
     vote->title = programmeShownText(dic, "title");
     if (const base::Value* end = dic.find("isEnd")) vote->isEnd = end->boolValue();
-    vote->desc = programmeText(dic, "description");
+    vote->desc = programmeShownText(dic, "description");
     if (const base::Array* options = dic.findArray("options")) {
         for (const auto& item : *options) {
             const base::Dictionary* option = item.asDictionary();
@@ -15,7 +15,7 @@ std::shared_ptr<QVLiveModelVote> QVLiveModelVote::initWithDic(const base::Dictio
             QVLiveModelOption answer;
             answer.ID = programmeText(*option, "voteOptionId");
             if (const base::Value* counter = option->find("counter")) answer.counter = counter->doubleValue();
-            answer.content = programmeText(*option, "content");
+            answer.content = programmeShownText(*option, "content");
             vote->options.push_back(std::move(answer));
         }
     }

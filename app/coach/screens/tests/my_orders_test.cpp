@@ -107,6 +107,76 @@ TEST_F(MyOrdersTest, TheListReadsTheEnginesOrdersWithTheirStatePicturesAndIsAGol
     EXPECT_TRUE(render::snapshotScreen("coach_my_orders", goldenOptions()));
 }
 
+TEST_F(MyOrdersTest, ShownFieldsOfAnotherKindReadAsMissingWhileFormatsAndSentValuesKeepANumbersDigits) {
+    // Orders whose every member is of one kind: a number (paid, then
+    // unpaid), a list, an object, a null.
+    const std::pair<const char*, int> kinds[] = {{"7", 1}, {"7", 0}, {"[7]", 1}, {R"({"v":7})", 1}, {"null", 1}};
+    std::string elements;
+    for (const auto& [kind, state] : kinds) {
+        const std::string k(kind);
+        std::string members;
+        for (const char* key : {"order_sn", "fullprice", "seatnum", "schedulecode", "ordertitle", "departdate",
+                                "departtime", "beginstation", "endstation", "orderno", "verificationcode",
+                                "ticketentrance", "seatno"}) {
+            members += "\"" + std::string(key) + "\":" + k + ",";
+        }
+        elements += std::string(elements.empty() ? "" : ",") + "{" + members + R"("contacts":[{"name":)" + k +
+                    R"(,"cardno":)" + k + R"(,"mobile":)" + k + R"(}],"state":)" + std::to_string(state) + "}";
+    }
+    listReplies(elements);
+    auto orders = shownOrders();
+    ASSERT_EQ(orders->myOrders().size(), 5u);
+    for (std::size_t index = 0; index < 5; ++index) {
+        SCOPED_TRACE(kinds[index].first);
+        const auto& order = orders->myOrders()[index];
+        for (const auto* shown : {&order.totalTicket, &order.busNumber, &order.userName, &order.userIdCard,
+                                  &order.userTell, &order.travelNumber, &order.ticketPwd, &order.gate,
+                                  &order.seatNumber}) {
+            EXPECT_FALSE(*shown) << *shown->operator->();
+        }
+        EXPECT_EQ(row(*orders, static_cast<long>(index))->lblBusNumber()->text(), "");
+    }
+    // A number: the fare and count by value, the route and time as digits.
+    const auto& numbered = orders->myOrders()[0];
+    EXPECT_EQ(numbered.price, "7.00");
+    EXPECT_EQ(numbered.totalPrice, "49.00");
+    EXPECT_EQ(numbered.orderNumber, "7");
+    EXPECT_EQ(numbered.orderTitle, "7");
+    EXPECT_EQ(row(*orders, 0)->lblRoute()->text(), "7-7");
+    EXPECT_EQ(row(*orders, 0)->lblTime()->text(), "7 7");
+
+    tapRow(*orders, 0);
+    finish();
+    auto detail = std::dynamic_pointer_cast<bus_tickets_ConfirmOrder_ViewController>(topOfOrders());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->lblSubTitle()->text(), "7-7");
+    EXPECT_EQ(detail->lblBusNumber()->text(), "");
+    EXPECT_EQ(detail->lblTicketCount()->text(), "");
+    EXPECT_EQ(detail->getMima()->text(), "");
+    EXPECT_EQ(detail->lblGate()->text(), "");
+    EXPECT_EQ(detail->lblSeats()->text().find('7'), std::string::npos);
+    EXPECT_EQ(detail->lblTicketNumber()->text(), " ") << "no travel number";
+    EXPECT_EQ(detail->lblBarcode()->text(), "");
+    EXPECT_EQ(detail->lblTicketAmount()->text(), "49.00");
+    tabStack(1)->popViewControllerAnimated(ui::Animated::No);
+    finish();
+
+    tapRow(*orders, 1);
+    finish();
+    auto check = std::dynamic_pointer_cast<bus_tickets_CheckOrder_ViewController>(topOfOrders());
+    ASSERT_TRUE(check);
+    for (const auto& shown : {check->lblBusNumber()->text(), check->lblCount()->text(), check->txtName()->text(),
+                              check->txtIDNumber()->text(), check->txtMobileNumber()->text()}) {
+        EXPECT_EQ(shown, "");
+    }
+    EXPECT_EQ(check->lblPrice()->text(), "7.00");
+    EXPECT_EQ(check->lblAmount()->text(), "49.00");
+    tap(check->btnConfirm());
+    const auto asked = requestsFor("/pay/norvektpay/purchase");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, R"({"ordersn":"7","ordertitle":"7"})") << "sent on as digits";
+}
+
 TEST_F(MyOrdersTest, AnEmptyListShowsThePictureAndAFailedOneStopsTheWheel) {
     listReplies("");
     auto orders = shownOrders();

@@ -227,6 +227,55 @@ TEST_F(OrderFormTest, ASubmittedOrderIsConfirmedWithEightMembersAndCheckedAsTheR
     EXPECT_TRUE(form->btnSubmit()->isEnabled()) << "shown again";
 }
 
+TEST_F(OrderFormTest, TheCheckShowsTheOrdersScheduleAndFareOnlyAsTextsWhileFormatsAndSentValuesKeepDigits) {
+    auto form = formWithPassenger();
+    // Every member of the created order of one kind.
+    const struct {
+        const char* kind;
+        const char* route;        // "%@-%@": a number keeps its digits
+        const char* totalTicket;  // "%d" of the integer value
+        const char* amount;       // fare × count, a number's value counted
+    } cases[] = {
+        {"7", "7-7", "7", "49.00"},
+        {"[7]", nullptr, "0", "0.00"},
+        {R"({"v":7})", nullptr, "0", "0.00"},
+        {"null", "-", "0", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string data;
+        for (const char* key : {"ordersn", "ordertitle", "beginstation", "schedulecode", "departdate", "endstation",
+                                "departtime", "ticketnum", "seatno", "fullprice"}) {
+            data += std::string(data.empty() ? "" : ",") + "\"" + key + "\":" + c.kind;
+        }
+        server.route("host.new", "POST", "/serviceapi/coach/confirmOrder",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":{)" + data + "}}"));
+        tap(form->btnSubmit());
+        auto check = std::dynamic_pointer_cast<bus_tickets_CheckOrder_ViewController>(top());
+        ASSERT_TRUE(check);
+        const auto& order = bus_tickets_CoreMgr::instance()->mySelectedOrderDetail();
+        ASSERT_TRUE(order);
+        EXPECT_FALSE(order->busNumber);
+        EXPECT_FALSE(order->price);
+        EXPECT_FALSE(order->seatNumber);
+        EXPECT_EQ(check->lblBusNumber()->text(), "");
+        EXPECT_EQ(check->lblPrice()->text(), "");
+        EXPECT_EQ(order->totalTicket, c.totalTicket);
+        EXPECT_EQ(check->lblAmount()->text(), c.amount);
+        if (c.route) {
+            EXPECT_EQ(check->lblRoute()->text(), c.route);
+        }
+        if (std::string(c.kind) == "7") {
+            EXPECT_EQ(check->lblDateTime()->text(), "7 7");
+            // The number and title go on to the payment as their digits.
+            EXPECT_EQ(order->orderNumber, "7");
+            EXPECT_EQ(order->orderTitle, "7");
+        }
+        stack()->popViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
 TEST_F(OrderFormTest, ARefusedOrderShowsTheServersMessageOrCreateOrderFailed) {
     auto form = formWithPassenger();
     const struct {

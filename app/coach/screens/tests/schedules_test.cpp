@@ -7,6 +7,7 @@
 #include "platform/base/Json.h"
 #include "coach_screens_fixture.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/drivers/TableDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
@@ -42,9 +43,13 @@ protected:
 
     // The advert service answers with this entry from now on.
     void advertise(const std::string& type, const std::string& url) {
-        server.handle("host.new", "POST", "/api/default", [type, url](const backend::RecordedRequest&) {
-            return backend::Reply::json(R"({"errorCode":0,"errorMessage":"","list":{"Image":"http://api.quvimarsk.test/coach/web/banner.png","Type":")" +
-                                        type + R"(","Url":")" + url + R"("}})");
+        advertiseEntry(R"({"Image":"http://api.quvimarsk.test/coach/web/banner.png","Type":")" + type +
+                       R"(","Url":")" + url + R"("})");
+    }
+    // The advert's "list" given as JSON.
+    void advertiseEntry(const std::string& list) {
+        server.handle("host.new", "POST", "/api/default", [list](const backend::RecordedRequest&) {
+            return backend::Reply::json(R"({"errorCode":0,"errorMessage":"","list":)" + list + "}");
         });
     }
 
@@ -273,6 +278,41 @@ TEST_F(SchedulesTest, TheAdvertOpensOnlyWebAddressesInTheAppOrHandedOff) {
         }
         root->dismissViewControllerAnimated(ui::Animated::No);
         finish();
+    }
+    sdk::OpenURL::reset();
+}
+
+TEST_F(SchedulesTest, AnAdvertTypeAddressOrPictureOfAnotherKindReadsAsMissing) {
+    const std::string page = R"("http://api.quvimarsk.test/coach/web/advert.html")";
+    const std::string picture = R"("http://api.quvimarsk.test/coach/web/banner.png")";
+    sdk::OpenURL::install();
+    for (const char* kind : {"1", "2", "[1]", R"({"v":1})", "null"}) {
+        // The kind as the type, as the address (of type "1" and "2") and as
+        // the picture.
+        const std::string entries[] = {
+            R"({"Image":)" + picture + R"(,"Type":)" + kind + R"(,"Url":)" + page + "}",
+            R"({"Image":)" + picture + R"(,"Type":"1","Url":)" + kind + "}",
+            R"({"Image":)" + picture + R"(,"Type":"2","Url":)" + kind + "}",
+            R"({"Image":)" + std::string(kind) + R"(,"Type":"3","Url":)" + page + "}",
+        };
+        for (const auto& entry : entries) {
+            SCOPED_TRACE(entry);
+            sdk::OpenURL::reset();
+            sdk::OpenURL::install();
+            made.clear();
+            advertiseEntry(entry);
+            auto schedules = shownSchedules();
+            ASSERT_TRUE(schedules->adButton()->isEnabled());
+            const bool pictureOfKind = entry.find(R"("Image":)" + std::string(kind)) != std::string::npos;
+            EXPECT_EQ(sdk::imageURLOf(*schedules->imgAD()), pictureOfKind ? "" : "http://api.quvimarsk.test/coach/web/banner.png");
+            ASSERT_TRUE(ui::TouchDriver::tap(*schedules->adButton()));
+            finish();
+            EXPECT_TRUE(madeNamed("QVNewWebViewController").empty());
+            EXPECT_TRUE(sdk::OpenURL::openedURLs().empty());
+            EXPECT_FALSE(schedules->shareBool());
+            root->dismissViewControllerAnimated(ui::Animated::No);
+            finish();
+        }
     }
     sdk::OpenURL::reset();
 }

@@ -111,7 +111,10 @@ void BudingViewController::showServerBindings(const std::string& userId, bool no
 
 std::string BudingViewController::numberAt(long row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= dataArray_.size()) return {};
-    return dataArray_[static_cast<std::size_t>(row)].get("UserAccount").description();
+    // The store keeps accounts as texts; a row without one (a null) is no
+    // number, never the text "<null>".
+    const std::string* number = dataArray_[static_cast<std::size_t>(row)].findString("UserAccount");
+    return number ? *number : std::string();
 }
 
 ui::TableViewCellPtr BudingViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {

@@ -63,7 +63,10 @@ void ElectrictyLogViewController::viewDidLoad() {
 
     userList_ = rememberedRows();
     if (!userList_.empty()) {
-        userNumber_->setText(userList_.back().get("UserAccount").description());
+        // Only a stored text prefills the field; a row without an account
+        // leaves it empty.
+        const std::string* last = userList_.back().findString("UserAccount");
+        userNumber_->setText(last ? *last : std::string());
         return;
     }
     const std::string key = UtilitiesUser::key();

@@ -269,6 +269,29 @@ TEST_F(ElectricityBoundListTest, ATapFromTheBindingScreenFillsItsFieldAndClosesT
     EXPECT_EQ(home->presentedViewController(), screen);
 }
 
+TEST_F(ElectricityBoundListTest, AStoredAccountShowsAsTheColumnsTextAndARowWithoutOneShowsNothing) {
+    // The account column is text: a number is stored as its digits; a row
+    // without an account reads back as null.
+    const std::pair<base::Value, std::string> kinds[] = {
+        {base::Value("6600000001"), "6600000001"}, {base::Value(6600000002), "6600000002"}, {base::Value(), ""}};
+    for (const auto& [stored, shown] : kinds) {
+        SCOPED_TRACE(shown);
+        ElectricGridAccountCache().emptyTable();
+        ElectricGridAccountCache().insertUserHistoryArray(base::Array{stored, "未登录"});
+        auto screen = openBinding();
+        EXPECT_EQ(screen->userNumber()->text(), shown) << "the last stored account prefills the field";
+        ASSERT_TRUE(ui::TouchDriver::tap(*screen->myBudingButton()));
+        finish();
+        auto list = std::dynamic_pointer_cast<BudingViewController>(screen->presentedViewController());
+        ASSERT_TRUE(list);
+        auto cell = list->myTableView()->cellForRowAtIndexPath({0, 0});
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->textLabel()->text(), shown);
+        home->dismissViewControllerAnimated(ui::Animated::No);
+        finish();
+    }
+}
+
 TEST_F(ElectricityBoundListTest, ASwipeForgetsTheNumberOnTheDeviceAndSignedInOnTheServer) {
     for (const bool signedIn : {false, true}) {
         SCOPED_TRACE(signedIn);

@@ -230,6 +230,32 @@ TEST_F(WeatherSettingsTest, OnceThePopularCitiesAreInATapOnTheSearchButtonOpensT
     EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
 }
 
+TEST_F(WeatherSettingsTest, APopularCityNameOfAnotherKindShowsAnEmptyRowButIsStoredAsItsDigits) {
+    server.handle("host.old", "POST", WeatherPostData::kHotCityPath, [](const backend::RecordedRequest&) {
+        return backend::Reply::json(
+            R"({"errorCode":0,"errorMsg":"","data":[{"cityid":"1","cityname":101},{"cityid":"2","cityname":[1]},)"
+            R"({"cityid":"3","cityname":{"v":1}},{"cityid":"4","cityname":null},{"cityid":"5","cityname":"温州"}]})");
+    });
+    auto search = openSearch(*openSettings());
+    ASSERT_EQ(search->allCityArray().size(), 5u);
+    const char* shown[] = {"", "", "", "", "温州"};
+    for (long row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = search->cellForRowAtIndexPath(*search->searchTableView(), ui::IndexPath::forRow(row, 0));
+        std::shared_ptr<ui::Label> name;
+        for (const auto& view : cell->contentView()->subviews()) {
+            auto label = std::dynamic_pointer_cast<ui::Label>(view);
+            if (label && label->frame() == ui::Rect(20, 0, 125, 60)) name = label;
+        }
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->text(), shown[row]);
+    }
+    // The city itself is kept with its number's digits as the name.
+    search->didSelectRowAtIndexPath(*search->searchTableView(), ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(storedNames("未登录"), (std::vector<std::string>{"101"}));
+}
+
 TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpensTheBar) {
     fillAllCityTable();
     backend::testing::ReplyGate gate;

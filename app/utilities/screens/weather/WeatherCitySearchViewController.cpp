@@ -20,7 +20,16 @@
 
 namespace {
 
+// A city's "cityid" or "cityname" as it is stored, compared and sent on: a
+// number keeps its digits.
 std::string cityText(const base::Value& city, std::string_view key) { return weather_look::valueText(city.get(key)); }
+
+// A row's name as it is shown: only a text; a popular city whose name is of
+// another kind shows an empty row.
+std::string shownCityName(const base::Value& city) {
+    const std::string* name = city.findString("cityname");
+    return name ? *name : std::string();
+}
 
 }  // namespace
 
@@ -114,7 +123,7 @@ ui::TableViewCellPtr WeatherCitySearchViewController::cellForRowAtIndexPath(ui::
     cell->contentView()->setBackgroundColor(ui::Color::clearColor());
     const auto row = static_cast<std::size_t>(ip.row);
     auto name = weather_look::whiteLabel({20, 0, 125, 60}, 18, ui::TextAlignment::Left, true);
-    name->setText(row < allCityArray_.size() ? cityText(allCityArray_[row], "cityname") : std::string());
+    name->setText(row < allCityArray_.size() ? shownCityName(allCityArray_[row]) : std::string());
     cell->contentView()->addSubview(name);
     cell->contentView()->addSubview(weather_look::picture({10, 49, kit::screenWidth() - 20, 1},
                                                           std::string("weather_cross_lineImage.png")));

@@ -162,6 +162,48 @@ TEST_F(ProgrammeDetailTest, AListWithoutAScheduleClearsTheTimesAndSaysTheProgram
     EXPECT_FALSE(screen->toolbarFavBtn()->isSelected());
 }
 
+TEST_F(ProgrammeDetailTest, TimesAndAColumnNameOfAnotherKindShowAsNothingWhileTheProgrammeKeepsANumbersDigits) {
+    for (const std::string kind : {"90000", "[9]", R"({"v":9})"}) {
+        SCOPED_TRACE(kind);
+        server.route("host.new", "GET", "/Json",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","list":{"schedule":{"programId":"302",)"
+                                          R"("columnId":"71","title":"城市观察","columnName":)" + kind +
+                                          R"(,"startDate":"2024-03-01","startTime":)" + kind +
+                                          R"(,"endDate":"2024-03-01","endTime":)" + kind + "}}}"));
+        openScheduled("502");
+        EXPECT_TRUE(alertMessage().empty());
+        EXPECT_EQ(screen->timeLabel()->text(), "-");
+        if (kind == "90000") {
+            // The digits stay for the next request by column.
+            EXPECT_EQ(screen->program()->startTime, "90000");
+            EXPECT_EQ(screen->program()->endTime, "90000");
+        }
+        press(std::dynamic_pointer_cast<ui::Button>(ui::query::find<ui::Button>(window, "detail.column")));
+        auto page = std::dynamic_pointer_cast<QVWebLoadingViewController>(navigation->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->title(), "");
+    }
+}
+
+TEST_F(ProgrammeDetailTest, AFollowedColumnsTitleOfAnotherKindIsKeptAsNoName) {
+    for (const std::string title : {"12", "[12]", R"({"a":1})", "null"}) {
+        SCOPED_TRACE(title);
+        ProgramFavoriteFile::write({});
+        // The column's details come from the service's posted method.
+        server.route("host.new", "POST", "/Json",
+                     backend::Reply::json(R"({"errorCode":0,"errorMsg":"","list":{"title":)" + title +
+                                          R"(,"image":{"src":"http://img.test/c.png"}}})"));
+        openScheduled("502");
+        press(screen->toolbarFavBtn());
+        ASSERT_EQ(methodRequests("GetColumnInfoById").size(), 1u);
+        auto stored = ProgramFavoriteFile::read();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_FALSE(stored[0]->programName);
+        EXPECT_EQ(stored[0]->imageURL, "http://img.test/c.png");
+        server.clearLog();
+    }
+}
+
 TEST_F(ProgrammeDetailTest, ARadioProgrammePlaysAndStopsThroughTheRadioPlayer) {
     openScheduled("512");
     auto radio = PublicPlayRadioClass::getInstance();

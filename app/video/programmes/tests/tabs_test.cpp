@@ -120,6 +120,27 @@ TEST(ProgrammeScheduleGroupingTest, AStripOpensOnTheFirstProgrammeAiringAtTheTim
     }
 }
 
+TEST_F(ProgrammeTabsTest, ASchedulePageShowsADayOrTimeOfAnotherKindAsNothing) {
+    auto item = QVZBLiveHorizontalItem::create(ui::Rect(0, 0, 300, 100));
+    for (const std::string kind : {"20240301", "[1]", R"({"v":1})"}) {
+        SCOPED_TRACE(kind);
+        const auto reply = base::json::parse(R"({"programId":"302","title":"早间新闻","startDate":)" + kind +
+                                             R"(,"startTime":)" + kind + R"(,"endDate":"2024-03-01","endTime":)" +
+                                             kind + "}");
+        ASSERT_TRUE(reply);
+        const auto program = QVLiveModelProgram::initWithDic(*reply->asDictionary());
+        item->resetProgram(program);
+        EXPECT_EQ(item->dateLabel()->text(), "");
+        EXPECT_EQ(item->timeLabel()->text(), " - ");
+        EXPECT_EQ(item->titleLabel()->text(), "早间新闻");
+    }
+    // A number keeps its digits for the requests that send it back.
+    const auto numbered = QVLiveModelProgram::initWithDic(
+        *base::json::parse(R"({"startDate":20240301,"startTime":70000})")->asDictionary());
+    EXPECT_EQ(numbered.startDate, "20240301");
+    EXPECT_EQ(numbered.startTime, "70000");
+}
+
 TEST_F(ProgrammeTabsTest, TheScheduleShowsOneRowPerChannelRunOpenedOnTheProgrammeOnAir) {
     open();
     ASSERT_EQ(main->titleBarView()->titleLabel()->text(), "直播");

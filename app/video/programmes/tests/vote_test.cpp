@@ -9,9 +9,11 @@
 #include "app/video/programmes/QVLiveModelVote.h"
 #include "app/video/programmes/QVLiveVoteDetailViewController.h"
 #include "app/video/programmes/tests/programmes_fixture.h"
+#include "platform/base/Json.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -86,6 +88,25 @@ TEST_F(LiveVoteTest, AnOpenVoteOffersItsAnswersWithLetters) {
     choose(3);
     EXPECT_FALSE(second->selected()) << "the check mark moves";
     EXPECT_EQ(screen->selectedOptionIndex(), 3);
+}
+
+TEST_F(LiveVoteTest, ADescriptionOrAnswerOfAnotherKindShowsAsNothingWhileItsIdIsKept) {
+    for (const std::string kind : {"12", "[1]", R"({"v":1})", "null"}) {
+        SCOPED_TRACE(kind);
+        const auto reply = base::json::parse(R"({"voteId":901,"title":"投票","description":)" + kind +
+                                             R"(,"options":[{"voteOptionId":9011,"counter":1,"content":)" + kind + "}]}");
+        ASSERT_TRUE(reply);
+        auto vote = QVLiveModelVote::initWithDic(*reply->asDictionary());
+        ASSERT_EQ(vote->options.size(), 1u);
+        EXPECT_EQ(vote->options[0].ID, "9011");
+        open(vote);
+        auto description = std::dynamic_pointer_cast<ui::Label>(ui::query::find<ui::Label>(window, "vote.description"));
+        ASSERT_TRUE(description);
+        EXPECT_EQ(description->text(), "");
+        auto row = std::dynamic_pointer_cast<QVLiveVoteOptionItemView>(screen->optionViews().at(0));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->titleLabel()->text(), "");
+    }
 }
 
 TEST_F(LiveVoteTest, TheSendButtonSitsSixtyBelowTheLastAnswerOrAtSeventyTwoWithoutAnswers) {
