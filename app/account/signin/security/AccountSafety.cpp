@@ -132,7 +132,8 @@ ui::TableViewCellPtr AccountSafety::cellForRowAtIndexPath(ui::TableView& table, 
     cell->contentView()->addSubview(label);
     cell->contentView()->addSubview(
         KTGeneralControl::createImageView(ui::Rect(kit::screenWidth() - 26, 15, 16, 16), "User_arrow_blue.png"));
-    auto line = ui::View::create(ui::Rect(0, 44.5, kit::screenWidth(), 0.5));
+    auto line = KTGeneralControl::createImageView(ui::Rect(0, 44.5, kit::screenWidth(), 0.5), "");
+    line->setName("bottomLine");
     line->setBackgroundColor(ui::Color::grey255(204));
     cell->contentView()->addSubview(line);
     return cell;
