@@ -73,6 +73,10 @@ std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::initWith
     return viewer;
 }
 
+std::shared_ptr<DisplayFilmImageController> DisplayFilmImageController::create(std::string) {
+    return initWithPhotoSource({});
+}
+
 DisplayFilmImageController::~DisplayFilmImageController() = default;
 
 void DisplayFilmImageController::buildToolbar() {

@@ -3,8 +3,10 @@
 // shown only once the album answered), the container rotation answers, and
 // its picture.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/gallery/DisplayFilmImageController.h"
@@ -169,6 +171,33 @@ TEST_F(FilmViewerTest, TheGridSwapsTheTopBarAndATileClosesItOnItsPicture) {
     EXPECT_FALSE(viewer->isThumbViewShowing());
     EXPECT_EQ(viewer->currentIndex(), 2);
     EXPECT_EQ(viewer->allButton()->titleForState(ui::ControlState::Normal), "全 部");
+}
+
+// The platform's plain initialiser gives the default set-up; with no
+// pictures nothing is built, the title stays and the index is -1 once shown.
+TEST_F(FilmViewerTest, APlainViewerWithoutPicturesBuildsNothingAndEndsAtIndexMinusOne) {
+    source = std::make_shared<PictureSource>(0);
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<DisplayFilmImageController>()>>> makers{
+        {"no source", [] { return DisplayFilmImageController::create(); }},
+        {"no pictures", [this] { return DisplayFilmImageController::initWithPhotoSource(source); }},
+    };
+    for (const auto& [name, make] : makers) {
+        SCOPED_TRACE(name);
+        viewer = make();
+        EXPECT_TRUE(viewer->hidesBottomBarWhenPushed());
+        EXPECT_TRUE(viewer->useThumbnailView());
+        EXPECT_FALSE(viewer->beginsInThumbnailView());
+        EXPECT_EQ(viewer->startingIndex(), 0);
+        EXPECT_FALSE(viewer->galleryID().empty());
+        nav = ui::NavigationController::create(viewer);
+        nav->setNavigationBarHidden(true);
+        window->setRootViewController(nav);
+        settle();
+        EXPECT_TRUE(viewer->photoViews().empty());
+        EXPECT_TRUE(viewer->photoThumbnailViews().empty());
+        EXPECT_EQ(viewer->titleLabel()->text(), "图片");
+        EXPECT_EQ(viewer->currentIndex(), -1);
+    }
 }
 
 TEST_F(FilmViewerTest, CaptionsNeverShowAndTheBackButtonPopsTheViewer) {

@@ -188,6 +188,24 @@ TEST_F(TransferRouteMapTest, AnAnswerAfterTheScreenWasPoppedIsDroppedAndThePageE
     EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"TransferMapViewController"});
 }
 
+TEST_F(TransferRouteMapTest, ShownAgainAfterAnotherScreenCoveredItTheMapStillLooksUpEachStop) {
+    storePosition("29.8760000000", "121.5530000000");
+    auto screen = open();
+    passTheCentringDelay();
+    const std::size_t lookups = mapSearches("reverseGeoCode").size();
+
+    // Leaving detaches the map's callbacks; showing again gives them back.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+
+    map(*screen).setCenterCoordinate({29.90, 121.60});
+    ASSERT_TRUE(loop.settle());
+    EXPECT_GT(mapSearches("reverseGeoCode").size(), lookups);
+    EXPECT_EQ(markTitles(*screen), std::vector<std::string>{"江北区人民路1号"});
+}
+
 TEST_F(TransferRouteMapTest, TheScreenTableMakesTheRouteMapByName) {
     EXPECT_TRUE(std::dynamic_pointer_cast<TransferMapViewController>(
         ScreenTable::makeScreen("TransferMapViewController")));
