@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/base/Text.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/image/Image.h"
@@ -197,8 +198,10 @@ std::shared_ptr<ui::Button> addSubmitButton(ui::View& form, const ui::Rect& fram
 }
 
 std::string maskedMobileNumber(const std::string& number) {
-    if (number.size() < 11) return "";
-    return number.substr(0, 3) + "****" + number.substr(7, 4);
+    // Counted and cut in characters (UTF-16 units), not bytes.
+    if (base::text::utf16Length(number) < 11) return "";
+    return base::text::substring(number, base::Range{0, 3}) + "****" +
+           base::text::substring(number, base::Range{7, 4});
 }
 
 bool popToFirstUserCentre(ui::NavigationController& navigation) {

@@ -13,9 +13,12 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<ImageNews> ImageNews::create() { return std::shared_ptr<ImageNews>(new ImageNews()); }
+std::shared_ptr<ImageNews> ImageNews::create() {
+    std::string nibName = kit::screenHeight() == 568 ? kTallNibName : "";
+    return std::shared_ptr<ImageNews>(new ImageNews(std::move(nibName)));
+}
 
-ImageNews::ImageNews() { setupInternal(); }
+ImageNews::ImageNews(std::string nibName) : ui::ViewController(std::move(nibName)) { setupInternal(); }
 
 void ImageNews::setupInternal() { imageNewsListModel_ = ImageNewListModel::create(); }
 

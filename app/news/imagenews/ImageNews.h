@@ -33,7 +33,10 @@ public:
     static constexpr double kBarHeight = 44;
     static constexpr double kRowHeight = 152;
     static constexpr double kMarginWidth = 18;
+    static constexpr const char* kTallNibName = "ImageNextNews";
 
+    // The screen over the nib named after the class; a 568-point-high
+    // screen takes "ImageNextNews".
     static std::shared_ptr<ImageNews> create();
     std::string className() const override { return "ImageNews"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -71,7 +74,7 @@ public:
     const std::shared_ptr<ImageGelleryController>& currentGarrey() const { return currentGarrey_; }
 
 protected:
-    ImageNews();
+    explicit ImageNews(std::string nibName);
 
 private:
     // Creates the list model.

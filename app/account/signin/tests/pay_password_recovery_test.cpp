@@ -108,7 +108,9 @@ TEST_F(PayPasswordRecoveryTest, every_code_asked_for_goes_out_also_when_step_one
 
 TEST_F(PayPasswordRecoveryTest, a_number_that_is_not_eleven_characters_gets_no_code_and_no_hint) {
     for (const std::optional<std::string>& number :
-         {std::optional<std::string>("1370013700"), std::optional<std::string>(), std::optional<std::string>("")}) {
+         {std::optional<std::string>("1370013700"), std::optional<std::string>(), std::optional<std::string>(""),
+          // Four characters, twelve bytes.
+          std::optional<std::string>("一二三四")}) {
         SCOPED_TRACE(number.value_or("<none>"));
         auto step = showFirstStep(number);
         EXPECT_EQ(step->message_vercode()->text(), "");
@@ -119,6 +121,11 @@ TEST_F(PayPasswordRecoveryTest, a_number_that_is_not_eleven_characters_gets_no_c
         EXPECT_TRUE(step->checkCodeBtn()->isEnabled());
     }
     EXPECT_TRUE(requestsFor(kPayCodePath).empty());
+}
+
+TEST_F(PayPasswordRecoveryTest, the_hint_masks_a_number_by_its_characters) {
+    auto step = showFirstStep("１３７００１３７０００");
+    EXPECT_EQ(step->message_vercode()->text(), "请输入手机１３７****７０００收到的短信验证码");
 }
 
 TEST_F(PayPasswordRecoveryTest, the_code_check_keeps_step_one_on_any_failure) {

@@ -175,6 +175,13 @@ TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {
     EXPECT_TRUE(std::dynamic_pointer_cast<ImageNews>(tab));
 }
 
+TEST_F(ImageGridTest, the_grid_takes_its_tall_nib_only_on_a_568_point_screen) {
+    useDevice(ui::DeviceProfile::iPhone35Inch());
+    EXPECT_EQ(ImageNews::create()->nibName(), "");
+    useDevice(ui::DeviceProfile::iPhone4Inch());
+    EXPECT_EQ(ImageNews::create()->nibName(), "ImageNextNews");
+}
+
 TEST_F(ImageGridTest, the_grid_shows_pictures_with_titles_in_two_columns) {
     auto screen = openGrid();
     ASSERT_TRUE(screen);
