@@ -73,16 +73,16 @@ void bus_tickets_LinkPersonMgr_ViewController::viewDidLoad() {
     btnAdd_->addTarget(sharedFromThis<bus_tickets_LinkPersonMgr_ViewController>(),
                        &bus_tickets_LinkPersonMgr_ViewController::onBtnAddClicked, ui::ControlEvent::TouchUpInside);
     view()->addSubview(btnAdd_);
+    // Placed with the view, as its other parts are, so a view loaded again
+    // after a memory warning has its own; never shown.
+    const coach::Spinner spinner = coach::placeHiddenSpinner(view());
+    spinnerView_ = spinner.wheel;
+    spinnerShadow_ = spinner.shadow;
 }
 
 void bus_tickets_LinkPersonMgr_ViewController::viewWillAppear(bool animated) {
     bus_tickets_LinkPersonList_ViewController::viewWillAppear(animated);
     updateLayout();
-    if (!spinnerView_) {
-        const coach::Spinner spinner = coach::placeHiddenSpinner(view());
-        spinnerView_ = spinner.wheel;
-        spinnerShadow_ = spinner.shadow;
-    }
     coach::centreSpinner({spinnerView_, spinnerShadow_}, view()->bounds());
 }
 

@@ -93,6 +93,27 @@ TEST(NewsDetailView, a_media_record_without_its_placeholder_is_not_shown) {
     EXPECT_FALSE(detail->columnView()->viewWithTag(100));
 }
 
+TEST(NewsDetailView, building_again_removes_every_subview_and_leaves_the_new_column_alone) {
+    QVNewsParser parser;
+    auto detail = QVNewsDetailView::create(ui::Rect(0, 0, 320, 504));
+    detail->setAttrString(parser.attrStringFromMarkup(parseReply(kThreeParagraphs)));
+    detail->setMedias(parser.medias());
+    detail->buildFrame();
+    const auto first = detail->columnView();
+    ASSERT_TRUE(first);
+    detail->addSubview(ui::View::create(ui::Rect(0, 0, 10, 10)));
+
+    detail->buildFrame();
+    ASSERT_EQ(detail->subviews().size(), 1u);
+    EXPECT_EQ(detail->subviews()[0], detail->columnView());
+    EXPECT_NE(detail->columnView(), first);
+    EXPECT_FALSE(first->superview());
+
+    detail->removeFrame();
+    EXPECT_TRUE(detail->subviews().empty());
+    EXPECT_FALSE(detail->columnView());
+}
+
 class ParsedDetailTest : public news_test::NewsScreenTest {
 protected:
     std::shared_ptr<QVNewsDetailViewController> openDetail(const std::string& link = kParsedDetailLink) {

@@ -246,3 +246,27 @@ TEST_F(PassengersTest, APassengerAddedInTheManagerIsListedFirstAndOfferedByThePi
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->tblLinkPersons()->numberOfRowsInSection(0), 3);
 }
+
+TEST_F(PassengersTest, TheManagerLoadedAgainAfterAMemoryWarningHasItsHiddenSpinnerAndItsList) {
+    auto manager = shownManager();
+    const auto spinnerIn = [&](const std::shared_ptr<ui::View>& view) {
+        return manager->spinnerView() && manager->spinnerShadow() && manager->spinnerView()->superview() == view &&
+               manager->spinnerShadow()->superview() == view;
+    };
+    EXPECT_TRUE(spinnerIn(manager->view()));
+    EXPECT_TRUE(manager->spinnerView()->isHidden());
+    const ui::Point centre = manager->spinnerView()->center();
+
+    manager->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    finish();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(manager->isViewLoaded());
+    manager->dismissViewControllerAnimated(ui::Animated::No);
+    finish();
+
+    ASSERT_TRUE(manager->isViewLoaded());
+    EXPECT_TRUE(spinnerIn(manager->view())) << "the reloaded view has its own spinner";
+    EXPECT_TRUE(manager->spinnerView()->isHidden());
+    EXPECT_EQ(manager->spinnerView()->center(), centre) << "placed as the first time";
+    EXPECT_EQ(manager->tblLinkPersons()->numberOfRowsInSection(0), 2) << "loaded again as it appears";
+}

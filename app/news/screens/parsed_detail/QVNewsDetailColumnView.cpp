@@ -41,7 +41,8 @@ void QVNewsDetailColumnView::drawRect(ui::Canvas& canvas, const ui::Rect&) {
 
 // Pictures are centred across the column whatever their place in the line.
 void QVNewsDetailColumnView::attachMediaViews() {
-    for (const auto& subview : subviews()) subview->removeFromSuperview();
+    const auto previous = subviews();
+    for (const auto& subview : previous) subview->removeFromSuperview();
     const ui::Size size = bounds().size;
     for (std::size_t n = 0; n < medias_.size(); ++n) {
         const MediaEntry& entry = medias_[n];

@@ -16,9 +16,11 @@ void QVNewsDetailView::didCreate() {
     setShowsVerticalScrollIndicator(true);
 }
 
-// The column is the only view the detail adds (the scroll indicators stay).
+// Every subview goes, the previous column with it (the scroll indicators
+// are drawn by the scroll view itself, not subviews).
 void QVNewsDetailView::removeFrame() {
-    if (columnView_) columnView_->removeFromSuperview();
+    const auto previous = subviews();
+    for (const auto& subview : previous) subview->removeFromSuperview();
     columnView_.reset();
 }
 
