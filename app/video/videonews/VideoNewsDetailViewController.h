@@ -98,6 +98,8 @@ public:
     void finishIsRequestNewsBudingData(const std::optional<base::Value>& reply);
 
     void moviePlayerWillClose(VekTaMovieViewController& player) override;
+    // The player's readiness changes nothing here.
+    void mediaIsPreparedToPlay(VekTaMovieViewController&) override {}
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
                                     web::NavigationType type) override;
     void webViewDidFinishLoad(web::WebView& view) override;
