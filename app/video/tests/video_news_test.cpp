@@ -451,6 +451,26 @@ TEST_F(VideoNewsTest, TheDetailAreaEndsAtTheBottomBarWhichEndsAtTheViewsBottom) 
     }
 }
 
+TEST_F(VideoNewsTest, TheTallScreenTakesTheNextLayoutAndOthersTheGivenOne) {
+    struct Case {
+        ui::DeviceProfile profile;
+        std::string given, nibName;
+    };
+    const Case cases[] = {
+        {ui::DeviceProfile::iPhone4Inch(), "VideoNewsDetailViewController", "VideoNewsDetailNextViewController"},
+        {ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"), "Other", "VideoNewsDetailNextViewController"},
+        {ui::DeviceProfile::iPhone35Inch(), "VideoNewsDetailViewController", "VideoNewsDetailViewController"},
+        {ui::DeviceProfile::iPhone35Inch(), "Other", "Other"},
+    };
+    for (const Case& c : cases) {
+        ui::ScopedDeviceProfile profile(c.profile);
+        SCOPED_TRACE(c.given + " -> " + c.nibName);
+        auto detail = VideoNewsDetailViewController::create(c.given);
+        EXPECT_EQ(detail->nibName(), c.nibName);
+        EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+    }
+}
+
 TEST_F(VideoNewsTest, AnUnloadedDetailLetsItsViewsGoAndShowsTheDetailAgainWhenItLoads) {
     auto detail = openDetail();
     const auto oldTitle = detail->titleLabel();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseScreen.h"
@@ -60,7 +61,12 @@ public:
         "<html><body style=\"background-color: transparent;margin-top:0px;margin-left:0px;color:#666666;"
         "padding-top:10px;padding-left:10px;\">%@</body></html>";
 
-    static std::shared_ptr<VideoNewsDetailViewController> create();
+    // The layout of the 568-point-high screen.
+    static constexpr const char* kTallNibName = "VideoNewsDetailNextViewController";
+
+    // `nibName` is the caller's layout name (the class's by default); a
+    // 568-point-high screen takes kTallNibName in its place.
+    static std::shared_ptr<VideoNewsDetailViewController> create(std::string nibName = kPageName);
     std::string className() const override { return kPageName; }
 
     void viewDidLoad() override;
@@ -98,6 +104,8 @@ public:
     void finishIsRequestNewsBudingData(const std::optional<base::Value>& reply);
 
     void moviePlayerWillClose(VekTaMovieViewController& player) override;
+    // The player's readiness changes nothing here.
+    void mediaIsPreparedToPlay(VekTaMovieViewController&) override {}
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
                                     web::NavigationType type) override;
     void webViewDidFinishLoad(web::WebView& view) override;
@@ -128,7 +136,9 @@ public:
     double ios7Hight() const { return ios7Hight_; }
 
 protected:
-    VideoNewsDetailViewController() : kit::BaseScreen(kPageName) { setHidesBottomBarWhenPushed(true); }
+    explicit VideoNewsDetailViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {
+        setHidesBottomBarWhenPushed(true);
+    }
 
 private:
     void buildTitleBar();
