@@ -5,12 +5,14 @@
 #include "app/network/VekOauthCommon.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "app/kit/frame/KTGeneralControl.h"
 #include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 namespace {
@@ -87,7 +89,16 @@ std::shared_ptr<ui::TextField> ChangeLoginPassWord::addRow(double top, const cha
     field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(weakSelf()));
     row->addSubview(field);
 
-    auto line = ui::View::create(ui::Rect(0, 44.5, kit::screenWidth(), 0.5));
+    // The first row's line is the house image view with no picture, the
+    // others plain views; both are grey 204 lines.
+    const ui::Rect lineFrame(0, 44.5, kit::screenWidth(), 0.5);
+    std::shared_ptr<ui::View> line;
+    if (top == 0) {
+        line = KTGeneralControl::createImageView(lineFrame, "");
+    } else {
+        line = ui::View::create(lineFrame);
+    }
+    line->setName("rowLine");
     line->setBackgroundColor(ui::Color::grey255(204));
     row->addSubview(line);
     return field;
