@@ -55,6 +55,7 @@ public:
     // The editor while it lies over the window.
     const std::shared_ptr<bus_tickets_LinkPersonDetail_ViewController>& editor() const { return editor_; }
     const std::shared_ptr<ui::ImageView>& spinnerView() const { return spinnerView_; }
+    const std::shared_ptr<ui::ImageView>& spinnerShadow() const { return spinnerShadow_; }
 
 protected:
     bus_tickets_LinkPersonList_ViewController() = default;
