@@ -87,6 +87,10 @@ TEST_F(PassengersTest, ThePickerTicksAndUnticksAndConfirmsOnlyATickedPassengerAn
     EXPECT_EQ(pickRow(picker, 0)->lblName()->text(), "张三");
     EXPECT_EQ(pickRow(picker, 1)->lblIDCard()->text(), "210202198805051234");
     EXPECT_FALSE(ticked(pickRow(picker, 0))) << "no stored passenger: no tick";
+    // The spinner is placed, its shadow under it, but never shown.
+    ASSERT_TRUE(picker->spinnerView() && picker->spinnerShadow());
+    EXPECT_TRUE(picker->spinnerView()->isHidden() && picker->spinnerShadow()->isHidden());
+    EXPECT_DOUBLE_EQ(picker->spinnerShadow()->frame().origin.y, picker->spinnerView()->frame().maxY());
     tap(picker->btnConfirm());
     EXPECT_EQ(takeAlert(), "请选择联系人");
 
