@@ -151,8 +151,6 @@ std::shared_ptr<ui::ImageView> ScanBarCodeController::makeReaderBar(double heigh
 }
 
 void ScanBarCodeController::scanButtonTapped(ui::Animated animated) {
-    auto navigation = navigationController();
-    if (!navigation) return;
     reader_ = media::BarcodeReaderController::create();
     reader_->setReaderDelegate(std::weak_ptr<media::BarcodeReaderDelegate>(sharedFromThis<ScanBarCodeController>()));
     reader_->setSupportedOrientationsMask(ui::kOrientationMaskPortrait);
@@ -160,14 +158,16 @@ void ScanBarCodeController::scanButtonTapped(ui::Animated animated) {
     reader_->scanner().setSymbology(media::Symbology::I25, media::SymbolConfig::Enable, 0);
     reader_->setShowsZBarControls(false);
 
-    // The overlay and the bar cover the reader's whole picture; the reader
-    // fills the same stack as this screen, so its height is this screen's.
+    // The overlay and the bar cover the reader's whole picture: the bar
+    // keeps to the foot of the reader's own view, which is already as high
+    // as the stack, while this screen's view may still have its load-time
+    // height.
     auto readerView = reader_->view();
     scaView_->view()->setFrame(readerView->bounds());
     readerView->addSubview(scaView_->view());
     readerView->addSubview(makeReaderBar(readerView->bounds().size.height));
     scaView_->scanAnimate();
-    navigation->pushViewController(reader_, animated);
+    if (auto navigation = navigationController()) navigation->pushViewController(reader_, animated);
 }
 
 void ScanBarCodeController::openButtonPressed(ui::Button& sender) {

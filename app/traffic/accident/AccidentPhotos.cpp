@@ -224,7 +224,6 @@ void AccidentMainViewController::reTakePhotoView(ui::Button& sender) {
 // ---- the submission ----
 
 void AccidentMainViewController::requestSubmitData(ui::Button&) {
-    if (!fourScrollView_) return;
     showProgress();
     AccidentSubmission submission;
     submission.uid = InforResource::signedInUserId();
@@ -234,10 +233,14 @@ void AccidentMainViewController::requestSubmitData(ui::Button&) {
     submission.imgLicense = imageUR4();
     submission.imgLicense2 = imageUR5();
     submission.imgMore = imageUR6();
-    submission.aPlate = fourScrollView_->fourLabel1()->text();
-    submission.aPhone = fourScrollView_->fourLabel2()->text();
-    submission.bPlate = fourScrollView_->fourLabel3()->text();
-    submission.bPhone = fourScrollView_->fourLabel4()->text();
+    // The parties' texts are those step 4 shows; without its panel they are empty.
+    const auto partyText = [](const std::shared_ptr<ui::Label>& label) { return label ? label->text() : std::string(); };
+    if (const auto& four = fourScrollView_) {
+        submission.aPlate = partyText(four->fourLabel1());
+        submission.aPhone = partyText(four->fourLabel2());
+        submission.bPlate = partyText(four->fourLabel3());
+        submission.bPhone = partyText(four->fourLabel4());
+    }
     submission.latitude = lat_;
     submission.longitude = lng_;
     submission.address = currentAddress_;
