@@ -135,6 +135,19 @@ TEST_F(CalendarScreenTest, NoMonthBeforeThisOneAndTheHeaderStartsOnTheChosenDay)
               (std::vector<std::string>{"周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
 }
 
+TEST_F(CalendarScreenTest, LateOnAMonthsLastDayTheTitleNamesTheMonthItsDaysBelongTo) {
+    // 31 March 2024 at 17:00 (UTC+8): the GMT-shifted moment already lies in April.
+    loop.setNow(base::Date::fromTimeIntervalSince1970(1711875600.0));
+    auto calendar = shownCalendar();
+    auto month = calendar->bus_tickets_monthView();
+    ASSERT_TRUE(month);
+    EXPECT_EQ(month->monthYearLabel()->text(), "2024年3月");
+    EXPECT_EQ(month->monthDate(), CalendarMonthView::dayDate(2024, 3, 1));
+    ASSERT_TRUE(tapDay(calendar, 0));
+    ASSERT_EQ(recorder->days.size(), 1u);
+    EXPECT_EQ(coach::monthDayText(recorder->days.front()), "3月31日");
+}
+
 TEST_F(CalendarScreenTest, TheCalendarIsAGolden) {
     root = ui::ViewController::create();
     auto calendar = bus_tickets_PickDateViewController::initWithSunday(true);
