@@ -1,5 +1,8 @@
 #include "app/news/imagenews/ImageNews.h"
 
+#include <string>
+#include <utility>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/imagenews/ImageGelleryController.h"
 #include "app/news/rows/ImageListCell.h"
@@ -13,9 +16,11 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<ImageNews> ImageNews::create() { return std::shared_ptr<ImageNews>(new ImageNews()); }
+std::shared_ptr<ImageNews> ImageNews::create() {
+    return std::shared_ptr<ImageNews>(new ImageNews(kit::screenHeight() == 568 ? kTallNibName : std::string()));
+}
 
-ImageNews::ImageNews() { setupInternal(); }
+ImageNews::ImageNews(std::string nibName) : ui::ViewController(std::move(nibName)) { setupInternal(); }
 
 void ImageNews::setupInternal() { imageNewsListModel_ = ImageNewListModel::create(); }
 

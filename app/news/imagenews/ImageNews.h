@@ -34,6 +34,10 @@ public:
     static constexpr double kRowHeight = 152;
     static constexpr double kMarginWidth = 18;
 
+    static constexpr const char* kTallNibName = "ImageNextNews";
+
+    // The screen over kTallNibName on a 568-point-high screen, else over the
+    // interface file named after the class.
     static std::shared_ptr<ImageNews> create();
     std::string className() const override { return "ImageNews"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -71,7 +75,7 @@ public:
     const std::shared_ptr<ImageGelleryController>& currentGarrey() const { return currentGarrey_; }
 
 protected:
-    ImageNews();
+    explicit ImageNews(std::string nibName);
 
 private:
     // Creates the list model.

@@ -1,6 +1,7 @@
 #include "app/video/videonews/VideoNewsDetailViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/account/record/InforResource.h"
 #include "app/account/record/PersonalInfo.h"
@@ -66,8 +67,9 @@ bool changeTaken(const std::optional<base::Value>& reply) {
 
 }  // namespace
 
-std::shared_ptr<VideoNewsDetailViewController> VideoNewsDetailViewController::create() {
-    return std::shared_ptr<VideoNewsDetailViewController>(new VideoNewsDetailViewController());
+std::shared_ptr<VideoNewsDetailViewController> VideoNewsDetailViewController::create(std::string nibName) {
+    if (kit::screenHeight() == 568) nibName = kTallNibName;
+    return std::shared_ptr<VideoNewsDetailViewController>(new VideoNewsDetailViewController(std::move(nibName)));
 }
 
 std::string VideoNewsDetailViewController::unescapedBody(const std::string& content) {

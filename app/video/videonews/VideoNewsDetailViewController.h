@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseScreen.h"
@@ -60,7 +61,11 @@ public:
         "<html><body style=\"background-color: transparent;margin-top:0px;margin-left:0px;color:#666666;"
         "padding-top:10px;padding-left:10px;\">%@</body></html>";
 
-    static std::shared_ptr<VideoNewsDetailViewController> create();
+    static constexpr const char* kTallNibName = "VideoNewsDetailNextViewController";
+
+    // The screen over the named interface file (the one named after the
+    // class when none is given); a 568-point-high screen takes kTallNibName.
+    static std::shared_ptr<VideoNewsDetailViewController> create(std::string nibName = {});
     std::string className() const override { return kPageName; }
 
     void viewDidLoad() override;
@@ -128,7 +133,7 @@ public:
     double ios7Hight() const { return ios7Hight_; }
 
 protected:
-    VideoNewsDetailViewController() : kit::BaseScreen(kPageName) { setHidesBottomBarWhenPushed(true); }
+    explicit VideoNewsDetailViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) { setHidesBottomBarWhenPushed(true); }
 
 private:
     void buildTitleBar();
