@@ -29,10 +29,10 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& t
 
 }  // namespace
 
-std::shared_ptr<SocialBandSettingViewController> SocialBandSettingViewController::create() {
+std::shared_ptr<SocialBandSettingViewController> SocialBandSettingViewController::create(std::string nibName) {
     // The taller phones have an interface file of their own.
-    const std::string nib = kit::screenHeight() == kTallScreenHeight ? kTallNibName : "SocialBandSettingViewController";
-    return std::shared_ptr<SocialBandSettingViewController>(new SocialBandSettingViewController(nib));
+    if (kit::screenHeight() == kTallScreenHeight) nibName = kTallNibName;
+    return std::shared_ptr<SocialBandSettingViewController>(new SocialBandSettingViewController(std::move(nibName)));
 }
 
 std::string SocialBandSettingViewController::networkKeyOf(long tag) {

@@ -35,8 +35,10 @@ public:
     enum ButtonTag : long { kBackTag = 1, kSignOutTag = 2, kLogInTag = 3 };
     enum NetworkTag : long { kSinaTag = 1, kTencentTag = 2, kKaixinTag = 3, kRenrenTag = 4, kDoubanTag = 5 };
 
-    // initWithNibName:bundle: with the nib named after the class.
-    static std::shared_ptr<SocialBandSettingViewController> create();
+    // The screen over the named nib (the one named after the class when none
+    // is given); a 568-point-high screen takes kTallNibName.
+    static std::shared_ptr<SocialBandSettingViewController> create(
+        std::string nibName = "SocialBandSettingViewController");
     std::string className() const override { return "SocialBandSettingViewController"; }
 
     // The social-sharing client's key of a network button's tag; "" for none.

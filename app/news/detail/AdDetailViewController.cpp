@@ -16,7 +16,8 @@ constexpr double kPageTimeout = 60;
 }  // namespace
 
 std::shared_ptr<AdDetailViewController> AdDetailViewController::initWithAd(std::shared_ptr<Advertising> ad) {
-    auto screen = std::shared_ptr<AdDetailViewController>(new AdDetailViewController());
+    const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kNibName;
+    auto screen = std::shared_ptr<AdDetailViewController>(new AdDetailViewController(nibName));
     screen->ads_ = std::move(ad);
     screen->setup();
     return screen;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/frame/BaseScreen.h"
 #include "platform/web/WebView.h"
@@ -21,6 +22,11 @@ class ImageView;
 
 class AdDetailViewController : public kit::BaseScreen, public web::WebViewDelegate {
 public:
+    static constexpr const char* kNibName = "AdDetailViewController";
+    static constexpr const char* kTallNibName = "AdDetailNextViewController";
+
+    // The screen over kTallNibName on a 568-point-high screen, else over
+    // kNibName, keeping the advert.
     static std::shared_ptr<AdDetailViewController> initWithAd(std::shared_ptr<Advertising> ad);
     // Set-up shared by every way of making the screen; nothing so far.
     void setup() {}
@@ -49,7 +55,7 @@ public:
     const std::shared_ptr<ui::ActivityIndicatorView>& waitingIndicator() const { return waitingIndicator_; }
 
 protected:
-    AdDetailViewController() : kit::BaseScreen(std::string()) {}
+    explicit AdDetailViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
     std::shared_ptr<Advertising> ads_;

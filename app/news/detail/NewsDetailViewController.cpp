@@ -78,9 +78,17 @@ base::Dictionary favouriteKeys(const std::string& userId, const News& news) {
 }  // namespace
 
 std::shared_ptr<NewsDetailViewController> NewsDetailViewController::create() {
-    auto screen = std::shared_ptr<NewsDetailViewController>(new NewsDetailViewController());
+    auto screen = std::shared_ptr<NewsDetailViewController>(new NewsDetailViewController(interfaceFileName()));
     screen->fontSize_ = kDefaultFontLevel;
     return screen;
+}
+
+std::string NewsDetailViewController::interfaceFileName() {
+    const bool tall = kit::screenHeight() == 568;
+    if (GlobalStatus::stayInGridChannel()) {
+        return tall ? "GridNewsDetailNextViewController" : "GridNewsDetailViewController";
+    }
+    return tall ? "NewsDetailNextViewController" : "NewsDetailViewController";
 }
 
 NewsDetailViewController::~NewsDetailViewController() {

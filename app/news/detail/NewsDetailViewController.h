@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseScreen.h"
@@ -91,8 +92,13 @@ public:
     // every page load, so a chosen size holds from page to page.
     static std::string sizeScript(std::int64_t level);
 
+    // The screen over the interface file of the current channel and screen
+    // (interfaceFileName).
     static std::shared_ptr<NewsDetailViewController> create();
     ~NewsDetailViewController() override;
+    // "NewsDetailViewController", with "Grid" before it inside the power-grid
+    // channel and "Next" before "ViewController" on a 568-point-high screen.
+    static std::string interfaceFileName();
     std::string className() const override { return kPageName; }
 
     // ---- opening ----
@@ -212,7 +218,7 @@ public:
     const std::shared_ptr<QVCommentView>& commentView() const { return commentView_; }
 
 protected:
-    NewsDetailViewController() : kit::BaseScreen(std::string()) {}
+    explicit NewsDetailViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
     void buildTitleBar();

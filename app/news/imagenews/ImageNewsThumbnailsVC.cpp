@@ -32,7 +32,8 @@ void ImageNewsThumbnailsCell::didCreate() {
 // ---- page ----
 
 std::shared_ptr<ImageNewsThumbnailsVC> ImageNewsThumbnailsVC::create() {
-    return std::shared_ptr<ImageNewsThumbnailsVC>(new ImageNewsThumbnailsVC());
+    return std::shared_ptr<ImageNewsThumbnailsVC>(
+        new ImageNewsThumbnailsVC(kit::screenHeight() == 568 ? kTallNibName : std::string()));
 }
 
 void ImageNewsThumbnailsVC::viewDidLoad() {

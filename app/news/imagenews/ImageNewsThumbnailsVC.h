@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/kit/lists/VekTaNGridView.h"
 #include "app/kit/lists/VekTaNGridViewCell.h"
@@ -37,6 +38,10 @@ public:
     static constexpr double kMarginHeight = 6;
     static constexpr double kBarHeight = 44;
 
+    static constexpr const char* kTallNibName = "ImageNextNewsThumbnailsVC";
+
+    // The screen over kTallNibName on a 568-point-high screen, else over the
+    // interface file named after the class.
     static std::shared_ptr<ImageNewsThumbnailsVC> create();
     std::string className() const override { return "ImageNewsThumbnailsVC"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -60,7 +65,7 @@ public:
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
 
 protected:
-    ImageNewsThumbnailsVC() = default;
+    explicit ImageNewsThumbnailsVC(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
     std::weak_ptr<VekTaGalleryViewController> currentGallery_;

@@ -50,7 +50,8 @@ std::shared_ptr<ui::Button> makeOutletButton(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<InforViewController> InforViewController::create() {
-    auto screen = std::shared_ptr<InforViewController>(new InforViewController());
+    const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kNibName;
+    auto screen = std::shared_ptr<InforViewController>(new InforViewController(nibName));
     screen->setupInternal();
     return screen;
 }
@@ -567,10 +568,11 @@ ui::Rect InforViewController::listsFrame(BarHidden hide) const {
 
 // ---- buttons ----
 
-// The interface files ("NewListSequenceNext" on a 568-point screen, else
-// "NewListSequence") only chose the root view; the grid is built in code.
+// The ordering screen's interface files ("NewListSequenceNext" on a
+// 568-point screen, else "NewListSequence") only give its root view; the
+// grid is built in code.
 void InforViewController::orderButtonPressed() {
-    auto screen = NewListSequence::create();
+    auto screen = NewListSequence::create(kit::screenHeight() == 568 ? "NewListSequenceNext" : "NewListSequence");
     screen->setList(channelsLocalArray_);
     presentViewController(screen, ui::Animated::Yes);
 }

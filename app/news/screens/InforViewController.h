@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/news/screens/NewsListView.h"
@@ -52,6 +53,11 @@ public:
     static constexpr const char* kNoNetworkImage = "Public_NoNetworkObj_Image.png";
     static constexpr std::int32_t kGetNewsChannelListMethod = 6;
 
+    static constexpr const char* kNibName = "InforViewController";
+    static constexpr const char* kTallNibName = "InforNextViewController";
+
+    // The screen over kTallNibName on a 568-point-high screen, else over
+    // kNibName.
     static std::shared_ptr<InforViewController> create();
     std::string className() const override { return "InforViewController"; }
 
@@ -127,7 +133,7 @@ public:
     std::int32_t differIn() const { return differIn_; }
 
 protected:
-    InforViewController() = default;
+    explicit InforViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
 private:
     std::shared_ptr<InforViewController> self();

@@ -9,6 +9,7 @@
 #include "app/news/Subject.h"
 #include "app/news/rows/NewsRowViews.h"
 #include "app/storage/DownloadOperation.h"
+#include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -20,7 +21,17 @@
 
 std::shared_ptr<SubjectListViewController> SubjectListViewController::initWithSubject(
     std::shared_ptr<Subject> subject) {
-    return std::shared_ptr<SubjectListViewController>(new SubjectListViewController(std::move(subject)));
+    const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kNibName;
+    return std::shared_ptr<SubjectListViewController>(new SubjectListViewController(nibName, std::move(subject)));
+}
+
+std::shared_ptr<SubjectListViewController> SubjectListViewController::create(std::string nibName) {
+    if (GlobalStatus::stayInGridChannel()) {
+        nibName = std::string("Grid") + (nibName.empty() ? kNibName : nibName);
+    } else if (kit::screenHeight() == 568) {
+        nibName = kTallNibName;
+    }
+    return std::shared_ptr<SubjectListViewController>(new SubjectListViewController(std::move(nibName), nullptr));
 }
 
 SubjectListViewController::~SubjectListViewController() {

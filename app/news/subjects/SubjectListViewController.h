@@ -49,7 +49,17 @@ public:
     // The click statistics' type of a subject.
     static constexpr std::int64_t kSubjectClickType = 4;
 
+    static constexpr const char* kNibName = "SubjectListViewController";
+    static constexpr const char* kTallNibName = "SubjectListNextViewController";
+
+    // The screen of a subject, over kTallNibName on a 568-point-high screen,
+    // else over kNibName.
     static std::shared_ptr<SubjectListViewController> initWithSubject(std::shared_ptr<Subject> subject = nullptr);
+    // The screen without a subject, over the named interface file (the one
+    // named after the class when none is given): inside the power-grid
+    // channel "Grid" followed by that name; elsewhere kTallNibName on a
+    // 568-point-high screen.
+    static std::shared_ptr<SubjectListViewController> create(std::string nibName = {});
     ~SubjectListViewController() override;
     std::string className() const override { return "SubjectListViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -114,7 +124,8 @@ public:
     static std::shared_ptr<News> newsFrom(const base::Value& record, ForTap forTap);
 
 protected:
-    explicit SubjectListViewController(std::shared_ptr<Subject> subject) : subject_(std::move(subject)) {}
+    SubjectListViewController(std::string nibName, std::shared_ptr<Subject> subject)
+        : ui::ViewController(std::move(nibName)), subject_(std::move(subject)) {}
 
 private:
     void buildBar();

@@ -206,6 +206,34 @@ TEST_F(ColumnOrderTest, the_news_home_takes_the_new_order_stores_it_and_shows_it
     EXPECT_EQ(barTitles(*openHome()), expected);
 }
 
+TEST_F(ColumnOrderTest, the_news_home_and_its_ordering_screen_take_their_tall_interface_files_on_a_568_point_screen) {
+    struct Case {
+        const char* device;
+        ui::DeviceProfile profile;
+        const char* home;
+        const char* ordering;
+    };
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), "InforViewController", "NewListSequence"},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), "InforNextViewController", "NewListSequenceNext"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        auto home = InforViewController::create();
+        EXPECT_EQ(home->nibName(), c.home) << c.device;
+        present(home);
+        settle();
+        ASSERT_TRUE(ui::TouchDriver::tap(*home->orderButton())) << c.device;
+        settle();
+        auto ordering = std::dynamic_pointer_cast<NewListSequence>(
+            navigation->presentedViewController()->presentedViewController());
+        ASSERT_TRUE(ordering) << c.device;
+        EXPECT_EQ(ordering->nibName(), c.ordering) << c.device;
+        ordering->dismissViewControllerAnimated(ui::Animated::No);
+        settle();
+    }
+}
+
 TEST_F(ColumnOrderTest, the_ordering_grid_shows_the_columns_in_their_slots) {
     openOrdering({"要闻", "本地", "民生", "财经", "体育", "娱乐", "科技", "健康", "旅游"});
     const auto result = render::snapshotScreen("news_column_ordering", goldenOptions());

@@ -167,6 +167,25 @@ TEST_F(SocialScreensTest, TheUserAreaShowsTheLogoAndNameOfTheAccountKind) {
     EXPECT_EQ(loginProperties->find("backType")->intValue(), 1);
 }
 
+TEST_F(SocialScreensTest, TheBindingScreenTakesItsTallNibOnlyOnA568PointScreen) {
+    struct Case {
+        const char* device;
+        ui::DeviceProfile profile;
+        const char* plain;  // no name given
+        const char* named;  // "Other" given
+    };
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), "SocialBandSettingViewController", "Other"},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), "SocialBandSettingNextViewController",
+         "SocialBandSettingNextViewController"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        EXPECT_EQ(SocialBandSettingViewController::create()->nibName(), c.plain) << c.device;
+        EXPECT_EQ(SocialBandSettingViewController::create("Other")->nibName(), c.named) << c.device;
+    }
+}
+
 TEST_F(SocialScreensTest, ASignOutThatFailsOnAFullDiskSaysSoAndKeepsTheUserShown) {
     signInAs("0");
     ASSERT_TRUE(InforResource::setSecretValue(std::string("digest"), "password"));

@@ -21,6 +21,7 @@
 #include "platform/sdk/reachability/Reachability.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/drivers/ViewQuery.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 
@@ -180,6 +181,38 @@ TEST_F(VoteScreenTest, LeavingSlidesThePanelOutAndComingBackLoadsThePollsAfresh)
     EXPECT_EQ(screen->pages().size(), 5u);
     EXPECT_EQ(screen->currTag(), 0);
     EXPECT_EQ(pollRequests(), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(VoteScreenTest, TheCardsComeFromTheTallInterfaceFileOnlyOnA568PointScreen) {
+    struct Case {
+        const char* device;
+        ui::DeviceProfile profile;
+        const char* used;
+        const char* unused;
+    };
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), VoteidShowView::kInterfaceFile,
+         VoteidShowView::kTallInterfaceFile},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), VoteidShowView::kTallInterfaceFile,
+         VoteidShowView::kInterfaceFile},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        // The file this screen must not use holds no card and counts its loads.
+        int unusedLoads = 0;
+        ui::NibRegistry::add(c.unused, [&unusedLoads](ui::Responder*) {
+            ++unusedLoads;
+            return std::vector<std::shared_ptr<ui::View>>{};
+        });
+        auto screen = present();
+        ui::NibRegistry::remove(c.unused);
+        EXPECT_EQ(unusedLoads, 0) << c.device;
+        EXPECT_TRUE(ui::NibRegistry::contains(c.used)) << c.device;
+        ASSERT_EQ(screen->pages().size(), 5u) << c.device;
+        EXPECT_EQ(screen->pages()[0]->questionLable()->text(), "您最喜爱的城市公园是哪一座？") << c.device;
+        EXPECT_EQ(screen->pages()[0]->frame().size.height, screen->view()->bounds().size.height) << c.device;
+        EXPECT_EQ(screen->subView(), screen->pages().back()) << c.device;
+    }
 }
 
 TEST_F(VoteScreenTest, AVoteIdShowsThatPollAlone) {

@@ -31,6 +31,9 @@ public:
     static constexpr const char* kVoteTitle = "请您投票";
     static constexpr const char* kResultsTitle = "查看结果";
     static constexpr const char* kVotedText = "感谢您投票";
+    // The card's interface files: the second serves a 568-point-high screen.
+    static constexpr const char* kInterfaceFile = "VoteidShowView";
+    static constexpr const char* kTallInterfaceFile = "VoteidShowNextView";
 
     static std::shared_ptr<VoteidShowView> create(const ui::Rect& frame);
     std::string className() const override { return "VoteidShowView"; }

@@ -1,5 +1,7 @@
 #include "app/share/votes/VoteidViewController.h"
 
+#include <functional>
+
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/kit/nav/ViewControllerCustom.h"
@@ -14,9 +16,11 @@
 #include "platform/runloop/Thread.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -178,6 +182,26 @@ void VoteidViewController::setViewDic(std::optional<base::Value> record, std::si
     didFinishLoadingFlickrDataWithResults(*record);
 }
 
+std::shared_ptr<VoteidShowView> VoteidViewController::loadCard() {
+    registerCardInterfaceFiles();
+    const char* file =
+        kit::screenHeight() == 568 ? VoteidShowView::kTallInterfaceFile : VoteidShowView::kInterfaceFile;
+    auto objects = ui::NibRegistry::loadNibNamed(file, this);
+    return objects.empty() ? nullptr : std::dynamic_pointer_cast<VoteidShowView>(objects.back());
+}
+
+void VoteidViewController::registerCardInterfaceFiles() {
+    // Both files hold the same card, as large as the owning screen's view.
+    const std::function<std::vector<std::shared_ptr<ui::View>>(VoteidViewController*)> build =
+        [](VoteidViewController* owner) -> std::vector<std::shared_ptr<ui::View>> {
+        const ui::Rect bounds = owner ? owner->view()->bounds() : ui::Screen::mainScreen().bounds();
+        return {VoteidShowView::create({0, 0, bounds.size.width, bounds.size.height})};
+    };
+    for (const char* file : {VoteidShowView::kInterfaceFile, VoteidShowView::kTallInterfaceFile}) {
+        if (!ui::NibRegistry::contains(file)) ui::NibRegistry::add<VoteidViewController>(file, build);
+    }
+}
+
 void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Value& record) {
     firstPageDic_ = record;
     list_ = pollIdsOf(record);
@@ -191,7 +215,8 @@ void VoteidViewController::didFinishLoadingFlickrDataWithResults(const base::Val
     pages_.clear();
     std::vector<std::shared_ptr<ui::View>> views;
     for (std::size_t i = 0; i < list_.size(); ++i) {
-        auto card = VoteidShowView::create({0, 0, bounds.size.width, bounds.size.height});
+        auto card = loadCard();
+        if (!card) continue;
         card->setName("card" + std::to_string(i));
         if (i == 0) card->setVoteidDic(&record);
         card->setShowViewBtnDelegate(sharedFromThis<VoteidViewController>());

@@ -83,6 +83,10 @@ private:
     void getData(const std::string& pollId, std::size_t page);
     void setViewDic(std::optional<base::Value> record, std::size_t page);
     void didFinishLoadingFlickrDataWithResults(const base::Value& record);
+    // A card from its interface file (the tall one on a 568-point-high
+    // screen): the file's last top-level object, this screen its owner.
+    std::shared_ptr<VoteidShowView> loadCard();
+    static void registerCardInterfaceFiles();
     void requestError();
     void showView();
     void hiddenView();

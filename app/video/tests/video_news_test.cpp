@@ -107,6 +107,33 @@ protected:
 
 // ---- the tab ----
 
+TEST_F(VideoNewsTest, TheScreensTakeTheirTallInterfaceFilesOnlyOnA568PointScreen) {
+    struct Case {
+        const char* what;
+        ui::DeviceProfile profile;
+        std::string given;
+        const char* list;  // the given name is never used
+        const char* detail;
+        const char* search;
+    };
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), "", "VideoNewsViewController", "", ""},
+        {"3.5-inch, named", ui::DeviceProfile::iPhone35Inch(), "Other", "VideoNewsViewController", "Other", "Other"},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), "", "VideoNewsNextViewController",
+         "VideoNewsDetailNextViewController", "VideoNewsSearchNextViewController"},
+        {"4-inch, named", ui::DeviceProfile::iPhone4Inch(), "Other", "VideoNewsNextViewController",
+         "VideoNewsDetailNextViewController", "VideoNewsSearchNextViewController"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        EXPECT_EQ(VideoNewsViewController::create()->nibName(), c.list) << c.what;
+        auto detail = VideoNewsDetailViewController::create(c.given);
+        EXPECT_EQ(detail->nibName(), c.detail) << c.what;
+        EXPECT_TRUE(detail->hidesBottomBarWhenPushed()) << c.what;
+        EXPECT_EQ(VideoNewsSearchViewController::create(c.given)->nibName(), c.search) << c.what;
+    }
+}
+
 TEST_F(VideoNewsTest, TheTabListsTheVideoChannelsAndTheFirstChannelsBannerAndRows) {
     auto tab = openTab();
     ASSERT_EQ(queries("/news/main/channellist").size(), 1u);

@@ -27,8 +27,9 @@ const std::vector<std::shared_ptr<VideoNews>>& noResults() {
 
 }  // namespace
 
-std::shared_ptr<VideoNewsSearchViewController> VideoNewsSearchViewController::create() {
-    return std::shared_ptr<VideoNewsSearchViewController>(new VideoNewsSearchViewController());
+std::shared_ptr<VideoNewsSearchViewController> VideoNewsSearchViewController::create(std::string nibName) {
+    if (kit::screenHeight() == 568) nibName = kTallNibName;
+    return std::shared_ptr<VideoNewsSearchViewController>(new VideoNewsSearchViewController(std::move(nibName)));
 }
 
 VideoNewsSearchViewController::~VideoNewsSearchViewController() { DownloadOperation::cancelDownloadByDelegate(this); }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseScreen.h"
@@ -45,7 +46,11 @@ public:
     static constexpr double kChannelButtonWidth = 107;
     static constexpr double kChannelBarHeight = 38;
 
-    static std::shared_ptr<VideoNewsSearchViewController> create();
+    static constexpr const char* kTallNibName = "VideoNewsSearchNextViewController";
+
+    // The screen over the named interface file (the one named after the
+    // class when none is given); a 568-point-high screen takes kTallNibName.
+    static std::shared_ptr<VideoNewsSearchViewController> create(std::string nibName = {});
     ~VideoNewsSearchViewController() override;
     std::string className() const override { return kPageName; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -90,7 +95,7 @@ public:
     const std::shared_ptr<RaskLoadingView>& loadingView() const { return loadingView_; }
 
 protected:
-    VideoNewsSearchViewController() : kit::BaseScreen(kPageName) {}
+    explicit VideoNewsSearchViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
     void initNavigationView();

@@ -30,7 +30,8 @@ ui::Color channelGrey() { return ui::Color::rgb255(102, 102, 102); }
 }  // namespace
 
 std::shared_ptr<VideoNewsViewController> VideoNewsViewController::create() {
-    return std::shared_ptr<VideoNewsViewController>(new VideoNewsViewController());
+    const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kPageName;
+    return std::shared_ptr<VideoNewsViewController>(new VideoNewsViewController(nibName));
 }
 
 // Content starts below the status bar from system 7.

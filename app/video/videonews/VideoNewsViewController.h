@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kit/frame/BaseScreen.h"
@@ -48,6 +49,10 @@ public:
     static constexpr double kIndicatorWidth = 87;
     static constexpr double kIndicatorInset = 10;
 
+    static constexpr const char* kTallNibName = "VideoNewsNextViewController";
+
+    // The screen over kTallNibName on a 568-point-high screen, else over the
+    // interface file named after the class.
     static std::shared_ptr<VideoNewsViewController> create();
     std::string className() const override { return kPageName; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
@@ -89,7 +94,7 @@ public:
     long currentPage() const { return currentPage_; }
 
 protected:
-    VideoNewsViewController() : kit::BaseScreen(kPageName) {}
+    explicit VideoNewsViewController(std::string nibName) : kit::BaseScreen(std::move(nibName)) {}
 
 private:
     void buildTitleBar();

@@ -14,11 +14,13 @@
 #include "app/kit/nav/ScreenTableLoaders.h"
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/news/ImageShow.h"
+#include "app/news/detail/AdDetailViewController.h"
 #include "app/news/News.h"
 #include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/comments/InforCommentViewController.h"
 #include "app/news/detail/tests/detail_fixture.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
 #include "app/util/Utility.h"
 #include "platform/base/Json.h"
@@ -85,6 +87,36 @@ protected:
                 item("777", "冬季供暖", "/news/Clientview/777.html")};
     }
 };
+
+TEST_F(NewsDetailTest, TheInterfaceFileFollowsTheGridChannelAndTheTallScreen) {
+    struct Case {
+        const char* device;
+        ui::DeviceProfile profile;
+        bool grid;
+        const char* detail;
+        const char* advert;
+    };
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), false, "NewsDetailViewController", "AdDetailViewController"},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), false, "NewsDetailNextViewController",
+         "AdDetailNextViewController"},
+        {"3.5-inch, grid", ui::DeviceProfile::iPhone35Inch(), true, "GridNewsDetailViewController",
+         "AdDetailViewController"},
+        {"4-inch, grid", ui::DeviceProfile::iPhone4Inch(), true, "GridNewsDetailNextViewController",
+         "AdDetailNextViewController"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        if (c.grid) {
+            GlobalStatus::enterGridChannel();
+        } else {
+            GlobalStatus::leaveGridChannel();
+        }
+        EXPECT_EQ(NewsDetailViewController::create()->nibName(), c.detail) << c.device;
+        EXPECT_EQ(AdDetailViewController::initWithAd(nullptr)->nibName(), c.advert) << c.device;
+    }
+    GlobalStatus::leaveGridChannel();
+}
 
 TEST_F(NewsDetailTest, ARowOpensItsPageWithTheClickReportTheStoredHtmlAndTheReadMark) {
     auto list = threeItems();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/news/imagenews/ImageNews.h"
+#include "app/news/imagenews/ImageNewsThumbnailsVC.h"
 #include "app/news/screens/QVInfor_MainTabBarController.h"
 #include "app/news/imagenews/tests/imagenews_fixture.h"
 #include "backend/Envelope.h"
@@ -164,6 +165,25 @@ TEST_F(ImageGridTest, a_memory_warning_under_the_gallery_lets_go_of_the_grid_and
     EXPECT_EQ(pagesAskedFor(), (std::vector<std::string>{"1", "2", "1"}));
     EXPECT_EQ(ids(*screen).size(), 10u);
     EXPECT_EQ(screen->imageList()->bCanLoadingMore(), screen->imageNewsListModel()->bCanGetNextPage());
+}
+
+TEST_F(ImageGridTest, the_screens_take_their_tall_interface_files_only_on_a_568_point_screen) {
+    struct Case {
+        const char* device;
+        ui::DeviceProfile profile;
+        const char* grid;
+        const char* thumbnails;
+    };
+    // An empty name loads the interface file named after the class.
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), "", ""},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), "ImageNextNews", "ImageNextNewsThumbnailsVC"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        EXPECT_EQ(ImageNews::create()->nibName(), c.grid) << c.device;
+        EXPECT_EQ(ImageNewsThumbnailsVC::create()->nibName(), c.thumbnails) << c.device;
+    }
 }
 
 TEST_F(ImageGridTest, the_news_sections_picture_tab_is_the_grid) {

@@ -37,8 +37,8 @@ double orderSquaredDistance(ui::Point a, ui::Point b) {
 
 }  // namespace
 
-std::shared_ptr<NewListSequence> NewListSequence::create() {
-    return std::shared_ptr<NewListSequence>(new NewListSequence());
+std::shared_ptr<NewListSequence> NewListSequence::create(std::string nibName) {
+    return std::shared_ptr<NewListSequence>(new NewListSequence(std::move(nibName)));
 }
 
 // ---- set-up ----

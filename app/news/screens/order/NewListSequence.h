@@ -36,7 +36,9 @@ public:
 
     using Channels = std::vector<std::shared_ptr<Channel>>;
 
-    static std::shared_ptr<NewListSequence> create();
+    // The screen over the named interface file (the one named after the
+    // class when none is given).
+    static std::shared_ptr<NewListSequence> create(std::string nibName = {});
     std::string className() const override { return "NewListSequence"; }
 
     void setList(Channels list) { list_ = std::move(list); }
@@ -70,7 +72,7 @@ public:
     void stopFangDa(InforOrderView& view) override;
 
 private:
-    NewListSequence() = default;
+    explicit NewListSequence(std::string nibName) : ui::ViewController(std::move(nibName)) {}
     void buildNavigationBar(double top);
     void initCardsView();
     ui::Rect slotFrame(std::size_t index) const;

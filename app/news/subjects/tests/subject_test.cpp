@@ -191,6 +191,40 @@ TEST_F(SubjectScreenTest, a_tap_opens_the_item_page_on_its_row_within_its_sectio
     EXPECT_EQ((*list)[2].asObject<News>()->link.value_or(""), "http://m.quvimarsk.test/news/10106.html");
 }
 
+TEST_F(SubjectScreenTest, the_interface_file_follows_the_tall_screen_and_without_a_subject_the_grid_channel) {
+    struct Case {
+        const char* what;
+        ui::DeviceProfile profile;
+        bool grid;
+        std::string given;
+        const char* withSubject;
+        const char* withoutSubject;
+    };
+    const Case cases[] = {
+        {"3.5-inch", ui::DeviceProfile::iPhone35Inch(), false, "", "SubjectListViewController", ""},
+        {"3.5-inch, named", ui::DeviceProfile::iPhone35Inch(), false, "Other", "SubjectListViewController", "Other"},
+        {"4-inch", ui::DeviceProfile::iPhone4Inch(), false, "", "SubjectListNextViewController",
+         "SubjectListNextViewController"},
+        {"4-inch, named", ui::DeviceProfile::iPhone4Inch(), false, "Other", "SubjectListNextViewController",
+         "SubjectListNextViewController"},
+        {"grid, 3.5-inch", ui::DeviceProfile::iPhone35Inch(), true, "", "SubjectListViewController",
+         "GridSubjectListViewController"},
+        {"grid, 4-inch, named", ui::DeviceProfile::iPhone4Inch(), true, "Other", "SubjectListNextViewController",
+         "GridOther"},
+    };
+    for (const auto& c : cases) {
+        useDevice(c.profile);
+        if (c.grid) {
+            GlobalStatus::enterGridChannel();
+        } else {
+            GlobalStatus::leaveGridChannel();
+        }
+        EXPECT_EQ(SubjectListViewController::initWithSubject(Subject::create())->nibName(), c.withSubject) << c.what;
+        EXPECT_EQ(SubjectListViewController::create(c.given)->nibName(), c.withoutSubject) << c.what;
+    }
+    GlobalStatus::leaveGridChannel();
+}
+
 TEST_F(SubjectScreenTest, the_back_button_dismisses_the_screen) {
     auto screen = open(subject("s01", "专题", kSubjectLink));
     ASSERT_TRUE(screen);
