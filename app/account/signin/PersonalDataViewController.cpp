@@ -88,6 +88,11 @@ void PersonalDataViewController::viewDidLoad() {
         view()->setBounds(ui::Rect(0, -20, bounds.size.width, bounds.size.height));
     }
     view()->setBackgroundColor(ui::Color::whiteColor());
+    // The profession panel is made at its first opening in this view: a view
+    // loaded again (after a memory warning under the photo picker) makes its
+    // own rather than filling the last view's.
+    profession_.reset();
+    pickerViewPro_.reset();
     const double width = kit::screenWidth();
     mainView_ = ui::ScrollView::create(ui::Rect(0, kFormTop, width, kit::screenHeight() - 64));
     mainView_->setName("mainView");

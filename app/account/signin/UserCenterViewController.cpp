@@ -48,6 +48,12 @@ void UserCenterViewController::viewDidLoad() {
     operationQueue_->setMaxConcurrentOperationCount(1);
     account_frame::extendUnderStatusBar(*view());
     view()->setBackgroundColor(ui::Color::grey255(247));
+    // The avatar and the name are made the first time a view of this screen
+    // is filled: a view loaded again (after a memory warning under a pushed
+    // screen) makes its own rather than updating the last view's.
+    upView_.reset();
+    userHead_.reset();
+    userName_.reset();
     buildHeader();
     progress_ = ProgressPanel::initWithDiscloseView(view());
     progress_->setLabelText(kit::kLoadingText);

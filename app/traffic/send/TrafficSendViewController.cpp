@@ -78,6 +78,11 @@ void TrafficSendViewController::viewDidLoad() {
                       ui::ControlEvent::TouchUpInside);
     cancel->setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
     view()->addSubview(cancel);
+    // A view loaded again (unloaded under the camera at a memory warning)
+    // starts with no recording: its one recorder is the new view's, and the
+    // recordings of the view that went are no part of the report any more.
+    voiceArray_.clear();
+    currentAudioView_.reset();
     buildBottomPanel();
 }
 
@@ -161,7 +166,7 @@ void TrafficSendViewController::buildBar() {
     photoButton_ = barButton(ui::Rect(52, 9, 32, 32), "photoButton", kPhotoButtonImage);
     photoButton_->addTarget(self, &TrafficSendViewController::photoButtonClick, ui::ControlEvent::TouchUpInside);
     pMarkImage_ = imageView(ui::Rect(81, 6, 6, 6), "pMarkImage", kDotImage);
-    pMarkImage_->setHidden(true);
+    pMarkImage_->setHidden(imageArray_.empty());
     bottomView_->addSubview(pMarkImage_);
 
     uploadButton_ = ui::Button::create(uploadButtonFrame(width));
@@ -184,7 +189,11 @@ void TrafficSendViewController::buildPhotoPanel() {
     addButton_->addTarget(sharedFromThis<TrafficSendViewController>(), &TrafficSendViewController::addButtonClick,
                           ui::ControlEvent::TouchUpInside);
     photoView_->addSubview(addButton_);
-    moveAddButtonBehind(nullptr);
+    // The photos uploaded before the view was unloaded still go with the
+    // report, so the new panel shows them again, in their places.
+    for (const auto& thumbnail : imageArray_) photoView_->addSubview(thumbnail);
+    moveAddButtonBehind(imageArray_.empty() ? nullptr : imageArray_.back().get());
+    addButton_->setHidden(imageArray_.size() >= kMostPhotos);
 }
 
 void TrafficSendViewController::buildVoicePanel() {

@@ -142,6 +142,44 @@ TEST_F(TrafficReportSendTest, ARefusedReportKeepsTextPhotosAndRecordingAndTheUpl
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
+TEST_F(TrafficReportSendTest, AViewLoadedAgainUnderTheCameraStartsWithoutARecordingAndShowsThePhotosKept) {
+    refuseSubmissions();
+    auto screen = openReport();
+    takePhoto(*screen, ui::Color::rgb255(80, 80, 200));
+    record(*screen, "追尾", 2);
+    ASSERT_EQ(submissions().size(), 1u);
+    ASSERT_TRUE(screen->currentAudioView());
+
+    // The camera covers the screen and its view goes at a memory warning.
+    showPhotoPanel(*screen);
+    ASSERT_TRUE(tap(screen->addButton()));
+    settleTransitions();
+    auto picker = std::dynamic_pointer_cast<media::ImagePickerController>(screen->presentedViewController());
+    ASSERT_TRUE(picker);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    ASSERT_TRUE(media::ImagePickerDriver(picker).pickImage(ui::Image::filled(120, 120, ui::Color::grey255(90), 2.0)));
+    settleWithPictures();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    EXPECT_EQ(screen->voiceArray().size(), 1u) << "the one recorder of the new view";
+    EXPECT_FALSE(screen->currentAudioView());
+    EXPECT_TRUE(screen->vMarkImage()->isHidden());
+    ASSERT_EQ(screen->imageArray().size(), 2u);
+    EXPECT_EQ(ui::query::findAll<TrafficUploadImage>(screen->photoView()).size(), 2u) << "both photos on show";
+    EXPECT_FALSE(screen->pMarkImage()->isHidden());
+    EXPECT_EQ(screen->addButton()->frame().origin.x, 180);
+
+    acceptSubmissions();
+    sendFromBar(*screen, "事故");
+    const auto sent = submissions();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(field(sent[1], "audio"), "(missing)") << "the recording went with the old view";
+    EXPECT_EQ(field(sent[1], "img1"), "http://upload.traffic.quvimarsk.test/files/photo-1.jpg");
+    EXPECT_EQ(field(sent[1], "img2"), "http://upload.traffic.quvimarsk.test/files/photo-3.jpg");
+    EXPECT_EQ(field(sent[1], "content"), "事故");
+}
+
 TEST_F(TrafficReportSendTest, ATextReportToastsAndClosesAtOnceAndOneWithoutAnAnswerOnlyLosesTheHud) {
     server.route("host.traffic", "POST", kReportSubmitPath, backend::Reply{.fault = backend::Fault::CloseWithoutReply});
     auto screen = openReport();

@@ -43,6 +43,8 @@ void AccountSafety::viewDidLoad() {
     account_frame::extendUnderStatusBar(*view());
     view()->setBackgroundColor(ui::Color::whiteColor());
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
+    // Three rows' footer until a status says otherwise, each time a view loads.
+    rowNum_ = 3;
     progress_ = ProgressPanel::initWithDiscloseView(view());
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);

@@ -427,6 +427,35 @@ TEST_F(AvatarTest, a_cancelled_picker_closes_the_panel_and_writes_nothing) {
     EXPECT_TRUE(requestsFor(kAvatarPath).empty());
 }
 
+TEST_F(AvatarTest, a_view_loaded_again_under_the_picker_opens_the_profession_picker_in_its_own_view) {
+    auto screen = open("20001");
+    tapRow(*screen, "professionRow");
+    tapNamed(screen->profession(), "professionBack");
+    finish();
+    // The photo library covers the screen, whose view goes at a memory
+    // warning.
+    screen->mainView()->setContentOffset(ui::Point(0, 0));
+    openPanel(*screen);
+    tapNamed(screen->changeHeadView(), "libraryRow");
+    finish();
+    auto picker = presentedPicker(*screen);
+    ASSERT_TRUE(picker);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    ASSERT_TRUE(media::ImagePickerDriver(picker).cancel());
+    finish();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    tapRow(*screen, "professionRow");
+    ASSERT_TRUE(screen->profession());
+    EXPECT_TRUE(screen->profession()->isDescendantOfView(screen->view().get()));
+    EXPECT_EQ(screen->profession()->subviews().size(), 2u) << "one bar and one picker";
+    ASSERT_TRUE(screen->pickerView_pro()->userSelectRow(4, 0));
+    tapNamed(screen->profession(), "professionConfirm");
+    finish();
+    EXPECT_EQ(screen->jopW()->text(), "职  业:       医生");
+}
+
 TEST_F(AvatarTest, a_picked_picture_is_kept_shown_and_uploaded_scaled) {
     auto screen = open("20001");
     for (int round = 1; round <= 2; ++round) {

@@ -364,6 +364,29 @@ TEST_F(UserCentreTest, the_bills_row_pushes_the_bill_list_with_the_list_fetched_
     }
 }
 
+TEST_F(UserCentreTest, a_view_loaded_again_under_a_pushed_screen_shows_the_avatar_and_name_again) {
+    signIn("10086");
+    auto centre = presentCentre();
+    finish();
+    // The security centre covers the user centre, whose view goes at a
+    // memory warning.
+    tapWhereNamed(centre->view(), "安全中心");
+    finish();
+    ASSERT_EQ(topPlaceholder(*stack), "AccountSafety");
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(centre->isViewLoaded());
+    stack->popViewControllerAnimated(ui::Animated::No);
+    finish();
+    ASSERT_TRUE(centre->isViewLoaded());
+
+    ASSERT_TRUE(centre->UserHead() && centre->userName());
+    EXPECT_TRUE(centre->UserHead()->isDescendantOfView(centre->view().get()));
+    EXPECT_TRUE(centre->userName()->isDescendantOfView(centre->view().get()));
+    EXPECT_EQ(centre->userName()->text(), "市民小王");
+    EXPECT_EQ(sdk::imageURLOf(*centre->UserHead()), kAvatar);
+    EXPECT_EQ(ui::query::find<ui::ImageView>(centre->view(), "UserHead"), centre->UserHead());
+}
+
 TEST_F(UserCentreTest, the_screen_table_makes_the_user_centre) {
     registerAccountScreens();
     auto made = ScreenTable::makeScreen("UserCenterViewController");

@@ -62,6 +62,10 @@ void CollectingTimesTamp::viewDidLoad() {
     kit::adoptStatusBarOffset(*this);
     view()->setBackgroundColor(ui::Color::whiteColor());
     buildTitleBar();
+    // The first load that succeeds for this view makes its table: a view
+    // loaded again (after a memory warning under an opened item) gets a
+    // table of its own rather than reloading the last view's.
+    tableView_.reset();
 
     progress_ = ProgressPanel::initWithDiscloseView(view());
     view()->addSubview(progress_);

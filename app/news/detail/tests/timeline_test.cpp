@@ -156,6 +156,28 @@ TEST_F(TimelineTest, ItemsOpenTheirScreensByKindAndEachReturnReloadsOnce) {
     EXPECT_EQ(tables, 1);
 }
 
+TEST_F(TimelineTest, AViewLoadedAgainUnderAnOpenedItemShowsTheTimelineInATableOfItsOwn) {
+    signIn("10086");
+    auto screen = openTimeline();
+    ASSERT_TRUE(ui::TableDriver::tapRow(screen->myTableView(), ui::IndexPath::forRow(0, 0)));
+    finishTransitions();
+    ASSERT_TRUE(screen->presentedViewController());
+    // The opened item covers the timeline, whose view goes at a memory warning.
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    screen->presentedViewController()->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(screen->isViewLoaded());
+
+    auto table = screen->myTableView();
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->isDescendantOfView(screen->view().get()));
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    ASSERT_TRUE(row(*screen, 0, 0));
+    EXPECT_EQ(row(*screen, 0, 0)->title_label()->text(), "城市地铁三号线今日开通");
+}
+
 TEST_F(TimelineTest, ARefusalShowsTheServicesMessageAndNoReplyAnEmptyOne) {
     signIn("10086");
     server.route("host.old", "POST", "/json?method=getcollectednewsbytimeline",
