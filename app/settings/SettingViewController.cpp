@@ -118,8 +118,8 @@ std::shared_ptr<ui::View> SettingViewController::makeSection(double width, int r
     return section;
 }
 
-std::shared_ptr<ui::Button> SettingViewController::addSectionRow(ui::View& section, int row, const std::string& title,
-                                                                 bool opens) {
+SettingViewController::SectionRow SettingViewController::addSectionRow(ui::View& section, int row,
+                                                                       const std::string& title, bool opens) {
     const double width = section.bounds().size.width;
     auto cell = ui::View::create(ui::Rect(0, kSectionGap + row * kRowHeight, width, kRowHeight));
     cell->setBackgroundColor(ui::Color::whiteColor());
@@ -133,14 +133,14 @@ std::shared_ptr<ui::Button> SettingViewController::addSectionRow(ui::View& secti
     auto line = ui::View::create(ui::Rect(0, kRowHeight - 0.5, width, 0.5));
     line->setBackgroundColor(lineColour());
     cell->addSubview(line);
-    if (!opens) return nullptr;
+    if (!opens) return {cell, nullptr};
     auto arrow = ui::ImageView::create(ui::Rect(width - 26, 17, 10, 16));
     arrow->setImage(ui::Image::imageNamed("bus_tickets_kb_cell_rightarrow.png"));
     cell->addSubview(arrow);
     auto button = ui::Button::create(ui::Rect(0, 0, width, kRowHeight));
     button->setName(title);
     cell->addSubview(button);
-    return button;
+    return {cell, button};
 }
 
 void SettingViewController::buildSections(double width) {
@@ -148,48 +148,48 @@ void SettingViewController::buildSections(double width) {
 
     personalInfoView_ = makeSection(width, 1);
     personalInfoView_->setName("personalInfoView");
-    addSectionRow(*personalInfoView_, 0, "私信通知", false);
+    auto noticesCell = addSectionRow(*personalInfoView_, 0, "私信通知", false).row;
     // A touch on the notices row asks for the unread count.
     auto noticesRow = ui::Button::create(ui::Rect(0, kSectionGap, width, kRowHeight));
     noticesRow->setName("私信通知");
     noticesRow->addTarget(self, &SettingViewController::setPrivateInfoNum, ui::ControlEvent::TouchUpInside);
     personalInfoView_->addSubview(noticesRow);
-    privateNumImage_ = ui::ImageView::create(ui::Rect(100, kSectionGap + 7, 27, 28));
+    // The badge and its count sit in the notices row.
+    privateNumImage_ = ui::ImageView::create(ui::Rect(100, 7, 27, 28));
     privateNumImage_->setImage(ui::Image::imageNamed("bg-number.png"));
     privateNumImage_->setHidden(true);
-    personalInfoView_->addSubview(privateNumImage_);
-    privateNumLab_ = ui::Label::create(ui::Rect(100, kSectionGap + 5, 27, 28));
+    noticesCell->addSubview(privateNumImage_);
+    privateNumLab_ = ui::Label::create(ui::Rect(100, 5, 27, 28));
     privateNumLab_->setName("privateNumLab");
     privateNumLab_->setTextColor(ui::Color::whiteColor());
     privateNumLab_->setTextAlignment(ui::TextAlignment::Center);
-    personalInfoView_->addSubview(privateNumLab_);
+    noticesCell->addSubview(privateNumLab_);
 
     personalView_ = makeSection(width, 1);
     personalView_->setName("personalView");
-    addSectionRow(*personalView_, 0, "推送通知", false);
-    initSwitch(*personalView_);
+    initSwitch(*addSectionRow(*personalView_, 0, "推送通知", false).row);
 
     uploadView_ = makeSection(width, 1);
     uploadView_->setName("uploadView");
-    addSectionRow(*uploadView_, 0, "换肤", true)
-        ->addTarget(self, &SettingViewController::openSkins, ui::ControlEvent::TouchUpInside);
-    colorLabel_ = ui::Label::create(ui::Rect(240, kSectionGap + 10, 42, 30));
+    const SectionRow skins = addSectionRow(*uploadView_, 0, "换肤", true);
+    skins.button->addTarget(self, &SettingViewController::openSkins, ui::ControlEvent::TouchUpInside);
+    colorLabel_ = ui::Label::create(ui::Rect(240, 10, 42, 30));
     colorLabel_->setFont(ui::Font::systemFontOfSize(13));
     colorLabel_->setName("colorLabel");
-    uploadView_->addSubview(colorLabel_);
+    skins.row->addSubview(colorLabel_);
 
     networkView_ = makeSection(width, 1);
     networkView_->setName("networkView");
-    downloadBtn_ = addSectionRow(*networkView_, 0, "离线下载", true);
+    downloadBtn_ = addSectionRow(*networkView_, 0, "离线下载", true).button;
     downloadBtn_->addTarget(self, &SettingViewController::offlineRowPressed, ui::ControlEvent::TouchUpInside);
 
     aboutView_ = makeSection(width, 1);
     aboutView_->setName("aboutView");
-    addSectionRow(*aboutView_, 0, "检查更新", true)
-        ->addTarget(self, &SettingViewController::checkUpdateVersion, ui::ControlEvent::TouchUpInside);
-    versionLabel_ = blackLabel(ui::Rect(240, kSectionGap + 10, 42, 30));
+    const SectionRow update = addSectionRow(*aboutView_, 0, "检查更新", true);
+    update.button->addTarget(self, &SettingViewController::checkUpdateVersion, ui::ControlEvent::TouchUpInside);
+    versionLabel_ = blackLabel(ui::Rect(240, 10, 42, 30));
     versionLabel_->setName("versionLabel");
-    aboutView_->addSubview(versionLabel_);
+    update.row->addSubview(versionLabel_);
     // Empty until a clear: it then says what is left, beside the row that
     // cleared it.
     dataN_ = blackLabel(ui::Rect(230, 10, 52, 30));
@@ -220,7 +220,7 @@ void SettingViewController::buildSections(double width) {
 
 void SettingViewController::initSwitch(ui::View& row) {
     auto self = sharedFromThis<SettingViewController>();
-    switchBtn_ = ui::View::create(ui::Rect(250, kSectionGap + 8, 56, 31));
+    switchBtn_ = ui::View::create(ui::Rect(250, 8, 56, 31));
     switchBtn_->setName("switchBtn");
     segmentBack_ = ui::ImageView::create(ui::Rect(0, 0, 56, 31));
     segmentBack_->setImage(ui::Image::imageNamed("User_segmentBack.png"));

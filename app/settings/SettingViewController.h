@@ -138,7 +138,13 @@ protected:
 private:
     void buildSections(double width);
     std::shared_ptr<ui::View> makeSection(double width, int rows);
-    std::shared_ptr<ui::Button> addSectionRow(ui::View& section, int row, const std::string& title, bool opens);
+    // A row of a section and, for a row that opens something, the button
+    // over it.
+    struct SectionRow {
+        std::shared_ptr<ui::View> row;
+        std::shared_ptr<ui::Button> button;
+    };
+    SectionRow addSectionRow(ui::View& section, int row, const std::string& title, bool opens);
     void initSwitch(ui::View& row);
     void showPushState(bool on, bool animated);
     void showCell(ui::TableViewCell& cell, const std::string& title) const;

@@ -354,6 +354,15 @@ TEST_F(SettingScreenTest, ATouchOnTheNoticesRowShowsTheUnreadCountOfASignedInUse
     // Showing the screen asks nothing; the notices row does.
     EXPECT_TRUE(callsOf("GetMyNotice").empty());
     EXPECT_TRUE(settings->privateNumImage()->isHidden());
+    // The badge and its count stand in the notices row itself.
+    EXPECT_EQ(settings->privateNumImage()->frame(), ui::Rect(100, 7, 27, 28));
+    EXPECT_EQ(settings->privateNumLab()->frame(), ui::Rect(100, 5, 27, 28));
+    for (const std::shared_ptr<ui::View> badge : {std::static_pointer_cast<ui::View>(settings->privateNumImage()),
+                                                  std::static_pointer_cast<ui::View>(settings->privateNumLab())}) {
+        ASSERT_TRUE(badge->superview());
+        EXPECT_EQ(badge->superview()->frame().size.height, SettingViewController::kRowHeight);
+        EXPECT_EQ(badge->superview()->superview(), settings->personalInfoView());
+    }
     auto row = ui::query::find<ui::Button>(settings->personalInfoView(), "私信通知");
     ASSERT_TRUE(row);
     ASSERT_TRUE(ui::TouchDriver::tap(*row));
