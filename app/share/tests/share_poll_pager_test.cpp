@@ -77,6 +77,16 @@ TEST_F(PollPagerTest, TheDotsAreCentredNearTheBottomHigherFromSystemSeven) {
     }
 }
 
+TEST_F(PollPagerTest, ThePageControlSettingTakesThePagersFrameAsThePageRegion) {
+    pager = VoteidPageScrollView::create({0, 10, 320, 400});
+    EXPECT_EQ(pager->scrollView()->frame(), ui::Rect(0, 0, 320, 400)) << "as created: the pager's own size";
+    pager->setShowsPageControl(false);
+    EXPECT_EQ(pager->scrollView()->frame(), ui::Rect(0, 10, 320, 400));
+    EXPECT_TRUE(pager->pageControl()->isHidden());
+    pager->setShowsPageControl(true);
+    EXPECT_FALSE(pager->pageControl()->isHidden());
+}
+
 TEST_F(PollPagerTest, FiveCardsKeepAWindowOfThreeAroundTheCurrentPage) {
     pager->setDelegate(recorder);
     makePages(5);

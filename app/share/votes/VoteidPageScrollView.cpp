@@ -125,7 +125,7 @@ void VoteidPageScrollView::setCurrentPage(std::int32_t page) {
 
 void VoteidPageScrollView::setShowsPageControl(bool shows) {
     showsPageControl_ = shows;
-    pageRegion_ = {0, 0, frame().size.width, frame().size.height};
+    pageRegion_ = frame();
     pageControl_->setHidden(!shows);
     scrollView_->setFrame(pageRegion_);
 }
