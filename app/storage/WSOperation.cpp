@@ -15,6 +15,10 @@ fnd::Error wsError(std::int64_t code, std::optional<std::string> description) {
 
 std::shared_ptr<WSOperation> WSOperation::operationWithType(std::int32_t type,
                                                             std::weak_ptr<WSOperationDelegate> delegate) {
+    return initWithType(type, std::move(delegate));
+}
+
+std::shared_ptr<WSOperation> WSOperation::initWithType(std::int32_t type, std::weak_ptr<WSOperationDelegate> delegate) {
     auto made = std::shared_ptr<WSOperation>(new WSOperation(WSRequest::requestWithType(type)));
     made->setDelegate(std::static_pointer_cast<DownloadOperationDelegate>(made));
     made->setWsDeleaget(std::move(delegate));

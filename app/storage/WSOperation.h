@@ -38,7 +38,13 @@ public:
     static constexpr std::int64_t kNotJson = 10002;
     static constexpr std::int64_t kHTTPError = 10003;
 
+    // A new call of the request type for the delegate (operationWithType
+    // makes it through initWithType).
     static std::shared_ptr<WSOperation> operationWithType(std::int32_t type, std::weak_ptr<WSOperationDelegate> delegate);
+    // Creates the call's WSRequest, puts the download operation on the
+    // shared download manager, makes the call its own download delegate and
+    // keeps the WS delegate.
+    static std::shared_ptr<WSOperation> initWithType(std::int32_t type, std::weak_ptr<WSOperationDelegate> delegate);
 
     void addPostData(std::string_view key, std::optional<base::Value> value) { wsRequest_->addPostData(key, std::move(value)); }
     void clearPostData() { wsRequest_->clearPostData(); }

@@ -41,7 +41,7 @@ public:
     static constexpr const char* kSavedIdentifier = "NewNearTCell";
     static constexpr const char* kFoundIdentifier = "NewSearchTCell";
 
-    // Builds the pane, reads the saved plans and starts locating.
+    // initWithFrame: builds the pane, reads the saved plans and starts locating.
     static std::shared_ptr<NewTransferSearchView> create(const ui::Rect& frame);
     ~NewTransferSearchView() override;
     std::string className() const override { return "NewTransferSearchView"; }

@@ -58,11 +58,16 @@ std::string entryText(const base::Dictionary& dictionary, const char* key) {
 
 // ---- a found plan ----
 
-BusTransferCell::BusTransferCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
+BusTransferCell::BusTransferCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
+
+std::shared_ptr<BusTransferCell> BusTransferCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                std::string reuseIdentifier) {
+    return adopt(new BusTransferCell(style, std::move(reuseIdentifier)));
+}
 
 std::shared_ptr<BusTransferCell> BusTransferCell::create(std::string reuseIdentifier) {
-    return adopt(new BusTransferCell(std::move(reuseIdentifier)));
+    return initWithStyle(ui::TableViewCellStyle::Default, std::move(reuseIdentifier));
 }
 
 void BusTransferCell::didCreate() {

@@ -19,6 +19,8 @@ class Label;
 class BusTransferCell : public ui::TableViewCell {
 public:
     static constexpr double kRowHeight = 70;
+    static std::shared_ptr<BusTransferCell> initWithStyle(ui::TableViewCellStyle style, std::string reuseIdentifier);
+    // The default style.
     static std::shared_ptr<BusTransferCell> create(std::string reuseIdentifier);
     std::string className() const override { return "BusTransferCell"; }
 
@@ -29,7 +31,7 @@ public:
     const std::shared_ptr<ui::Label>& contentLable() const { return contentLable_; }
 
 protected:
-    explicit BusTransferCell(std::string reuseIdentifier);
+    BusTransferCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     void didCreate() override;
 
 private:

@@ -14,6 +14,7 @@
 #include "backend/UserAccounts.h"
 #include "platform/base/Digest.h"
 #include "platform/ui/drivers/ScrollDriver.h"
+#include "platform/ui/drivers/TextInputDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 
@@ -320,6 +321,36 @@ TEST_F(RegistrationFormTest, the_sex_buttons_choose_one_of_two) {
     tapNamed(form->view(), "man");
     EXPECT_EQ(form->isMan_or_woman(), "1");
     EXPECT_FALSE(ui::query::find<ui::Button>(form->view(), "woman")->isSelected());
+}
+
+// ---- the keyboard and the form's place ----
+
+TEST_F(RegistrationFormTest, the_repeated_password_lifts_the_form_and_a_return_key_or_a_drag_at_rest_puts_it_back) {
+    auto form = pushForm();
+    const auto top = [&] { return form->scrollView()->frame().origin.y; };
+    EXPECT_EQ(top(), 64);
+
+    // The password's return key goes on to the repeat, which lifts the form.
+    ASSERT_TRUE(ui::TextInputDriver::focus(form->passworduser()));
+    ui::TextInputDriver::pressReturn();
+    EXPECT_TRUE(form->surePassword()->isFirstResponder());
+    finish(0.3);
+    EXPECT_EQ(top(), -14);
+
+    // The repeat's return key takes the keyboard away and puts the form back.
+    ui::TextInputDriver::pressReturn();
+    EXPECT_FALSE(form->surePassword()->isFirstResponder());
+    finish(0.3);
+    EXPECT_EQ(top(), 64);
+
+    // A drag that comes to rest does the same.
+    ASSERT_TRUE(ui::TextInputDriver::focus(form->surePassword()));
+    finish(0.3);
+    EXPECT_EQ(top(), -14);
+    ui::ScrollDriver::drag(form->scrollView(), ui::Point(0, 15), 5, ui::Point(0, 200));
+    finish(ui::ScrollView::kDecelerationDuration + 0.3);
+    EXPECT_EQ(top(), 64);
+    EXPECT_FALSE(form->surePassword()->isFirstResponder());
 }
 
 // ---- the birthday picker ----
