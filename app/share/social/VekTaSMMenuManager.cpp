@@ -1,5 +1,6 @@
 #include "app/share/social/VekTaSMMenuManager.h"
 
+#include <bit>
 #include <iterator>
 
 #include "platform/ui/app/Application.h"
@@ -36,11 +37,13 @@ std::shared_ptr<VekTaSMMenuManager> VekTaSMMenuManager::sharedManager() {
 
 void VekTaSMMenuManager::clearManager() { sharedMenuSlot().reset(); }
 
+// The bit's position in the lists: its base-2 logarithm, whole (the highest
+// bit set, for a value of several bits). Nothing past the networks' lists.
 std::optional<int> VekTaSMMenuManager::indexOfBit(std::int64_t clientBit) {
-    for (int i = 0; i < kNetworkCount; ++i) {
-        if (clientBit == (std::int64_t{1} << i)) return i;
-    }
-    return std::nullopt;
+    if (clientBit <= 0) return std::nullopt;
+    const int position = std::bit_width(static_cast<std::uint64_t>(clientBit)) - 1;
+    if (position >= kNetworkCount) return std::nullopt;
+    return position;
 }
 
 std::int64_t VekTaSMMenuManager::bitOfClient(const std::string& clientName) {

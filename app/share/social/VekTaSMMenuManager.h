@@ -70,7 +70,8 @@ public:
     static std::vector<std::string> clientNames();
     static std::vector<std::string> clientChineseNames();
     static std::vector<std::string> shareMessageMenuItemNames();
-    // The entries at the bit's position; "" for a bit of no network.
+    // The entries at the bit's position (its base-2 logarithm, whole); ""
+    // past the lists (a bit above the ninth network) or for no bit at all.
     static std::string clientNameForEnum(std::int64_t clientBit);
     static std::string clientChineseNameForEnum(std::int64_t clientBit);
 

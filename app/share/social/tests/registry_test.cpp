@@ -264,6 +264,28 @@ TEST_F(ShareMenuTest, TheSheetListsTheMasksNetworksInTableOrderAndReportsTheChos
     EXPECT_EQ(VekTaSMMenuManager::clientChineseNameForEnum(4), "人人网");
 }
 
+TEST_F(ShareMenuTest, NamesAreReadAtTheBitsBaseTwoLogarithm) {
+    struct Case {
+        std::int64_t bit;
+        const char* client;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {1, "SinaWeiBoClient", "新浪微博"},
+        {256, "FacebookClient", "facebook"},
+        {2 | 1, "QQWeiBoClient", "腾讯微博"},  // log2(3) is 1.58: position 1
+        {64 | 8, "SouHuWeiBoClient", "搜狐微博"},
+        {512, "", ""},  // past the lists
+        {0, "", ""},
+        {-1, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        EXPECT_EQ(VekTaSMMenuManager::clientNameForEnum(c.bit), c.client);
+        EXPECT_EQ(VekTaSMMenuManager::clientChineseNameForEnum(c.bit), c.chinese);
+    }
+}
+
 TEST_F(ShareMenuTest, TwoSheetsMapTheirButtonsToTheirOwnNetworks) {
     menu()->setShareMessageMenuItems(2 | 16);
     menu()->showShareMessageMenu(hear("chose"));
