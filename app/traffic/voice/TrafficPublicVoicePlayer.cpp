@@ -76,6 +76,8 @@ void TrafficPublicVoicePlayer::startPlayVoiceWS(const std::string& content, Cont
         playAddress(content);
         return;
     }
+    // A kind other than text or an address plays nothing.
+    if (type != ContentType::Speech) return;
     attachToSynthesizer();
     if (isPlaying()) {
         if (currentType_ == ContentType::Speech) {
@@ -195,8 +197,7 @@ void TrafficPublicVoicePlayer::onSpeakCancel() { isCanceled_ = true; }
 
 void TrafficPublicVoicePlayer::onCompleted(const sdk::SpeechError& error) {
     if (isCanceled_) {
-        // A recording that took over keeps its own state.
-        if (currentType_ == ContentType::Speech) currentStatus_ = Status::Stopped;
+        currentStatus_ = Status::Stopped;
         if (stopBool_) {
             stopBool_ = false;
             if (root()) {
