@@ -132,6 +132,31 @@ TEST_F(GalleryTest, an_item_known_by_its_id_asks_the_old_service) {
     EXPECT_EQ(controllerOf(*gallery)->navigationBar()->titleLabel()->text(), "图片1/4");
 }
 
+// A list row hands its pictures over; a row that has none (JSON null or an
+// empty list) has them asked for by the item's id instead.
+TEST_F(GalleryTest, a_list_rows_pictures_are_handed_over_and_a_row_without_any_asks_by_its_id) {
+    const base::Array pictures{
+        base::Dictionary{{"picstitle", "郁金香花田"}, {"picmsurl", "http://static.broadcaster.test/news/n3.png"}}};
+    auto handed = openGallery(base::Dictionary{
+        {"newsID", "i77"}, {"title", "湖光"}, {"link", ""}, {"shareLink", ""}, {"pics", pictures}});
+    ASSERT_TRUE(handed);
+    EXPECT_TRUE(requestsFor("/Json").empty());
+    ASSERT_EQ(controllerOf(*handed)->currentGalleryModel()->news.size(), 1u);
+    EXPECT_EQ(controllerOf(*handed)->currentGalleryModel()->news[0]->title, "郁金香花田");
+
+    for (const base::Value& none : {base::Value(), base::Value(base::Array{})}) {
+        SCOPED_TRACE(none.description());
+        const std::size_t before = requestsFor("/Json").size();
+        auto gallery = openGallery(base::Dictionary{
+            {"newsID", "i77"}, {"title", "湖光"}, {"link", ""}, {"shareLink", ""}, {"pics", none}});
+        ASSERT_TRUE(gallery);
+        const auto asked = requestsFor("/Json");
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_NE(asked.back().body.find("i77"), std::string::npos);
+        EXPECT_EQ(controllerOf(*gallery)->currentGalleryModel()->news.size(), 4u);
+    }
+}
+
 TEST_F(GalleryTest, a_kept_gallery_takes_a_further_item_with_its_bars) {
     auto gallery = openTenPictures();
     ASSERT_TRUE(gallery);
