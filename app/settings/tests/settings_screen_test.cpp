@@ -357,7 +357,7 @@ TEST_F(SettingScreenTest, ATouchOnTheNoticesRowShowsTheUnreadCountOfASignedInUse
     // The badge and its count stand in the notices row itself.
     EXPECT_EQ(settings->privateNumImage()->frame(), ui::Rect(100, 7, 27, 28));
     EXPECT_EQ(settings->privateNumLab()->frame(), ui::Rect(100, 5, 27, 28));
-    for (const std::shared_ptr<ui::View> badge : {std::static_pointer_cast<ui::View>(settings->privateNumImage()),
+    for (const std::shared_ptr<ui::View>& badge : {std::static_pointer_cast<ui::View>(settings->privateNumImage()),
                                                   std::static_pointer_cast<ui::View>(settings->privateNumLab())}) {
         ASSERT_TRUE(badge->superview());
         EXPECT_EQ(badge->superview()->frame().size.height, SettingViewController::kRowHeight);
