@@ -92,6 +92,8 @@ public:
     const std::shared_ptr<ui::Button>& sendButtonView() const { return sendButton_; }
     const std::shared_ptr<ui::Label>& textLengthLabel() const { return textLengthLabel_; }
     const std::shared_ptr<ui::View>& textBackView() const { return textBackView_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
+    const std::shared_ptr<ui::Button>& backButtonView() const { return backButton_; }
 
 private:
     CommentAndForwardViewController();

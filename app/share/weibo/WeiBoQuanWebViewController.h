@@ -48,6 +48,7 @@ public:
     void setLastView(const std::shared_ptr<ui::View>& view) { lastView_ = view; }
 
     const std::shared_ptr<web::WebView>& weiBoWebView() const { return weiBoWebView_; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
     // Loads webURL in the page's web view.
     void loadWebURL();
 
@@ -124,6 +125,8 @@ public:
     const std::shared_ptr<ui::View>& updateBackView() const { return updateBackView_; }
     const std::shared_ptr<ui::Label>& numOfUpdate() const { return numOfUpdate_; }
     std::int64_t numOfHidden() const { return numOfHidden_; }
+    // The title bar picture.
+    const std::shared_ptr<ui::ImageView>& navIMG() const { return navIMG_; }
 
 private:
     WBQMainWebViewController();
@@ -157,6 +160,8 @@ public:
     // Sets the shown title as it stands (a restored page).
     void setTitleText(std::string title);
     const std::shared_ptr<ui::Label>& weiBoTitle() const { return weiBoTitle_; }
+    // The title bar picture.
+    const std::shared_ptr<ui::ImageView>& navIMG() const { return navIMG_; }
 
 private:
     WBQPersonalWebViewController();
@@ -206,6 +211,11 @@ public:
     void displayView(const fnd::Notification&);
 
     const std::shared_ptr<ui::Button>& commentBtn() const { return commentBtn_; }
+    // The comment bar's background picture.
+    const std::shared_ptr<ui::ImageView>& commentBg() const { return commentBg_; }
+    // The title bar picture and its title.
+    const std::shared_ptr<ui::ImageView>& navIMG() const { return navIMG_; }
+    const std::shared_ptr<ui::Label>& weiBoTitle() const { return weiBoTitle_; }
     // The detail page's web view, the one its layout adjusts.
     const std::shared_ptr<web::WebView>& weiboView() const { return weiBoWebView(); }
 

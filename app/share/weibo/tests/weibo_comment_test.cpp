@@ -11,6 +11,7 @@
 #include "app/share/weibo/tests/weibo_fixture.h"
 #include "platform/base/Json.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/ui/textinput/Keyboard.h"
 
 namespace weibo_test {
 namespace {
@@ -61,6 +62,47 @@ protected:
 TEST_F(CommentTest, the_keyboard_comes_up_for_the_text_when_the_screen_opens) {
     auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
     EXPECT_TRUE(comment->contentTextView()->isFirstResponder());
+}
+
+TEST_F(CommentTest, the_bar_takes_the_modes_texts_only_once_it_exists_and_the_panel_fits_above_the_keyboard) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::optional<std::string> content;  // set before the view loads
+        std::optional<int> modeAfterLoad;
+        const char* title;
+        const char* send;
+    };
+    using C = CommentAndForwardViewController;
+    for (const Case& c : {Case{"forward, no text", C::kForwardMode, std::nullopt, std::nullopt, "发表评论", "发 表"},
+                          Case{"forward with text", C::kForwardMode, "转发", std::nullopt, "微博分享", "发表"},
+                          Case{"comment with text", C::kCommentMode, "好", std::nullopt, "发表评论", "发表"},
+                          Case{"forward after load", C::kCommentMode, std::nullopt, C::kForwardMode, "微博分享", "发表"},
+                          Case{"other mode after load", C::kCommentMode, std::nullopt, 5, "发表评论", "发 表"}}) {
+        SCOPED_TRACE(c.name);
+        auto host = ui::ViewController::create();
+        showInNavigation(host);
+        ui::Keyboard::shared().setHeight(253);  // taller than the default the panel starts from
+        auto comment = CommentAndForwardViewController::create();
+        comment->setWeiBoId("1001");
+        if (c.content) comment->setContent(*c.content);
+        comment->setWeiBoSendtype(c.mode);
+        host->presentViewController(comment, ui::Animated::No);
+        loop.advance(0.5);
+        ASSERT_TRUE(loop.settle());
+        if (c.modeAfterLoad) comment->setWeiBoSendtype(*c.modeAfterLoad);
+        EXPECT_EQ(comment->titleLab()->text(), c.title);
+        EXPECT_EQ(comment->sendButtonView()->currentTitle(), c.send);
+        EXPECT_EQ(comment->contentTextView()->text(), c.content.value_or(""));
+
+        // The bar under the status bar of system 7; the panel reaches 410
+        // less the keyboard, which came up with the screen.
+        EXPECT_EQ(comment->backButtonView()->frame(), ui::Rect(0, 20, 50, 44));
+        EXPECT_EQ(comment->sendButtonView()->frame(), ui::Rect(270, 20, 50, 44));
+        EXPECT_EQ(comment->titleLab()->frame(), ui::Rect(50, 20, 220, 44));
+        EXPECT_EQ(comment->textBackView()->frame().size.height, 410 - 253);
+        EXPECT_TRUE(comment->canSend());
+    }
 }
 
 TEST_F(CommentTest, the_counter_turns_red_for_an_empty_comment_and_a_forward_over_140) {

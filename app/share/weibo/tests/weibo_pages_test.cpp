@@ -79,6 +79,33 @@ TEST_F(Pages, after_the_comment_screen_closes_the_post_page_starts_higher_until_
     EXPECT_EQ(boundsY(), 0);
 }
 
+TEST_F(Pages, each_page_takes_its_tall_screen_layout_and_puts_its_title_bar_over_the_status_bar) {
+    struct Case {
+        ui::DeviceProfile device;
+        const char* layout;  // the layout name's ending
+        double offset;       // the status bar's height above the view
+    };
+    for (const Case& c : {Case{ui::DeviceProfile::iPhone4Inch(), "WebNextViewController", 20},
+                          Case{ui::DeviceProfile::iPhone35Inch(), "WebViewController", 20},
+                          Case{ui::DeviceProfile::iPhone4Inch().withSystemVersion("6.1"), "WebNextViewController", 0}}) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.device.systemVersion);
+        useDevice(c.device);
+        auto main = WBQMainWebViewController::create();
+        auto personal = WBQPersonalWebViewController::create();
+        auto detail = WBQDetailWebViewController::create();
+        EXPECT_EQ(main->nibName(), std::string("WBQMain") + c.layout);
+        EXPECT_EQ(personal->nibName(), std::string("WBQPersonal") + c.layout);
+        EXPECT_EQ(detail->nibName(), std::string("WBQDetail") + c.layout);
+        const ui::Rect bar(0, -c.offset, 320, 44 + c.offset);
+        main->view();
+        personal->view();
+        detail->view();
+        EXPECT_EQ(main->navIMG()->frame(), bar);
+        EXPECT_EQ(personal->navIMG()->frame(), bar);
+        EXPECT_EQ(detail->navIMG()->frame(), bar);
+    }
+}
+
 // A page that records the forward reports it is handed.
 class ReportedPage : public WeiBoQuanWebViewController {
 public:
