@@ -132,8 +132,10 @@ void QVHTTPRequestOperation::start() {
 
 void QVHTTPRequestOperation::operationDidStart() {
     std::lock_guard guard(lock_);
-    // A cancel that overtook the start has already finished the operation.
-    if (isFinished() || isCancelled()) return;
+    // Only a cancel before the start finishes an operation that is not
+    // running; a cancel after it is answered by cancelConnection, queued
+    // behind this step on the same thread, which cancels the connection.
+    if (isFinished()) return;
     connection_ = net::URLConnection::create(request(), self(), net::StartImmediately::No);
     rt::RunLoop& loop = rt::RunLoop::current();
     runLoopModes().forEach([&](rt::RunLoopMode mode) { connection_->scheduleInRunLoop(loop, mode); });

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -222,6 +224,44 @@ TEST_F(OperationTest, cancelling_an_executing_operation_fails_once_with_minus_99
     EXPECT_TRUE(op->isFinished());
     EXPECT_TRUE(op->isCancelled());
     EXPECT_EQ(answers.operation, op);
+}
+
+// Counts the connection failures the operation is handed.
+class FailureCountingOperation : public QVHTTPRequestOperation {
+public:
+    static std::shared_ptr<FailureCountingOperation> create(net::URLRequest request) {
+        return std::shared_ptr<FailureCountingOperation>(new FailureCountingOperation(std::move(request)));
+    }
+    void didFailWithError(net::URLConnection& c, const fnd::Error& error) override {
+        if (error.code == -999) ++cancelledConnections;
+        QVHTTPRequestOperation::didFailWithError(c, error);
+    }
+    std::atomic<int> cancelledConnections{0};
+
+private:
+    using QVHTTPRequestOperation::QVHTTPRequestOperation;
+};
+
+// A cancel between the start and the connection's set-up on the network
+// thread: the set-up still makes the connection, and the cancel that follows
+// it there cancels that connection.
+TEST_F(OperationTest, a_cancel_that_overtakes_the_connection_set_up_cancels_the_connection_it_makes) {
+    auto op = FailureCountingOperation::create(QVHTTPRequestManager::requestForGET(kNewHost + "/test/edge/hang", nullptr));
+    Recorder recorder;
+    op->setCompletionBlockWithSuccess(recorder.success(), recorder.failure());
+    keep.push_back(op);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    rt::performOnThread(*QVHTTPRequestOperation::networkRequestThread(), [released] { released.wait(); });
+    op->start();
+    op->cancel();
+    release.set_value();
+    ASSERT_TRUE(waitFor(recorder));
+    settle();
+    EXPECT_EQ(recorder.answers().failures, 1);
+    EXPECT_EQ(recorder.answers().error->code, -999);
+    EXPECT_EQ(op->cancelledConnections.load(), 1) << "the connection was made, then cancelled";
+    EXPECT_FALSE(op->connection());
 }
 
 TEST_F(OperationTest, cancelling_before_the_start_skips_the_connection_and_still_fails_once_with_minus_999) {
