@@ -9,13 +9,19 @@ bool BaseOfDravinModel::initWithDic(const base::Value* dic) {
 }
 
 void BaseOfDravinModel::fillFromReply(const base::Dictionary& reply) {
-    for (const auto& [key, value] : reply) setValue(value, key);
+    // Only the keys the model's own class declares are taken from a reply.
+    const std::vector<ModelField>& own = fields().own();
+    for (const auto& [key, value] : reply) {
+        for (const ModelField& field : own) {
+            if (field.name != key) continue;
+            setValue(value, key);
+            break;
+        }
+    }
 }
 
 void BaseOfDravinModel::setValue(const base::Value& value, std::string_view key) {
-    for (const ModelField& field : fields().own()) {
-        if (field.name != key) continue;
-        field.access->set(*this, value.isNumber() ? base::Value(value.description()) : value);
-        return;
-    }
+    const ModelField* field = fields().find(key);
+    if (field == nullptr) return;
+    field->access->set(*this, value.isNumber() ? base::Value(value.description()) : value);
 }

@@ -20,7 +20,7 @@ public:
 
     bool initWithDic(const base::Value* dic);
     void fillFromReply(const base::Dictionary& reply) override;
-    // Sets one of the class's own keys with the conversion above; other keys
-    // are ignored.
+    // The key-value setter with the conversion above: sets any key the model
+    // lists, an inherited one included; a key it does not list is ignored.
     void setValue(const base::Value& value, std::string_view key);
 };

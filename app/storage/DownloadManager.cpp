@@ -68,13 +68,19 @@ std::uint64_t DownloadManager::addDownloadOperation(const std::shared_ptr<Downlo
     return operation->optIndex();
 }
 
-std::uint64_t DownloadManager::addRequest(const net::URLRequest& request,
+std::uint64_t DownloadManager::addRequest(std::shared_ptr<DownloadRequest> request,
                                           std::weak_ptr<DownloadOperationDelegate> delegate,
                                           std::optional<base::Dictionary> userInfo) {
-    auto operation = DownloadOperation::create(shared_from_this(), std::make_shared<DownloadRequest>(request));
+    auto operation = DownloadOperation::create(shared_from_this(), std::move(request));
     operation->setDelegate(std::move(delegate));
     operation->setUserInfo(std::move(userInfo));
     return addDownloadOperation(operation);
+}
+
+std::uint64_t DownloadManager::addRequest(const net::URLRequest& request,
+                                          std::weak_ptr<DownloadOperationDelegate> delegate,
+                                          std::optional<base::Dictionary> userInfo) {
+    return addRequest(std::make_shared<DownloadRequest>(request), std::move(delegate), std::move(userInfo));
 }
 
 std::uint64_t DownloadManager::addURL(const std::optional<net::URL>& url,

@@ -49,6 +49,7 @@ public:
         return create(std::move(manager), std::move(request));
     }
     static std::shared_ptr<DownloadOperation> create() { return create(nullptr, nullptr); }
+    static std::shared_ptr<DownloadOperation> init() { return create(nullptr, nullptr); }
     static std::shared_ptr<DownloadOperation> initWithRequest(std::shared_ptr<DownloadRequest> request) {
         return create(nullptr, std::move(request));
     }

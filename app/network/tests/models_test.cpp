@@ -203,6 +203,12 @@ TEST(BaseOfDravinModelTest, only_the_class_own_keys_are_filled_never_a_parents) 
     EXPECT_EQ(base->city, "Hefei");
     base::Value text("x");
     EXPECT_EQ(BaseOfDravinModel::belvoElementWithDic<WeatherDay>(&text), nullptr);
+
+    // The setter itself is the plain key-value setter with the conversion:
+    // an inherited key set by name is taken, an unknown one ignored.
+    day->setValue(base::Value(7), "city");
+    day->setValue(base::Value("x"), "unknown");
+    EXPECT_EQ(day->city, "7");
 }
 
 TEST(NullSafeTest, dictionary_readers_answer_for_missing_null_and_wrong_kinds) {

@@ -6,6 +6,7 @@
 #include "app/storage/DownloadManager.h"
 #include "app/storage/DownloadOperation.h"
 #include "app/storage/WSOperation.h"
+#include "app/util/TextURLConversions.h"
 #include "backend/Server.h"
 #include "platform/net/HostMap.h"
 #include "platform/runloop/Thread.h"
@@ -246,4 +247,95 @@ TEST_F(WebServiceTest, OperationIndexesVetoesAndCannedReplies) {
     counted->incOperationCount();
     counted->decOperationCount();
     EXPECT_EQ(counted->optCount(), 0);
+}
+
+namespace {
+
+// A request that writes its one body field as the body, as the old web
+// service's requests do.
+class FieldBodyRequest : public DownloadRequest {
+public:
+    using DownloadRequest::DownloadRequest;
+    void buildHttpBody() override {
+        setHTTPMethod("POST");
+        if (const base::Value* text = getPostObject("text")) setHTTPBody(text->stringValue());
+    }
+};
+
+// An operation that counts the errors its delegate left to it.
+class CountingOperation : public DownloadOperation {
+public:
+    static std::shared_ptr<CountingOperation> make(std::shared_ptr<DownloadManager> manager,
+                                                   std::shared_ptr<DownloadRequest> request) {
+        return std::shared_ptr<CountingOperation>(new CountingOperation(std::move(manager), std::move(request)));
+    }
+    void handleError(const fnd::Error& error) override { handled.push_back(error.domain); }
+    std::vector<std::string> handled;
+
+private:
+    using DownloadOperation::DownloadOperation;
+};
+
+// Vetoes every reply and leaves the error to the operation.
+class Refuser : public DownloadOperationDelegate {
+public:
+    void operation(DownloadOperation&, const base::Data&) override { ++datas; }
+    bool operation(DownloadOperation&, const fnd::Error&) override {
+        ++errors;
+        return false;
+    }
+    std::optional<fnd::Error> operation(DownloadOperation&, const net::URLResponse&) override {
+        return fnd::Error("refused", 3);
+    }
+    int datas = 0;
+    int errors = 0;
+};
+
+}  // namespace
+
+TEST_F(WebServiceTest, AnAddedRequestIsLoadedItselfWithTheBodyItsSubclassBuilds) {
+    server.route("host.old", "POST", "/form", backend::Reply::text("sent"));
+    auto request = std::make_shared<FieldBodyRequest>(ToNSURLRequest::toURLRequest("http://old.quvimarsk.test/form"));
+    request->addPostData("text", base::Value("hello"));
+    EXPECT_GT(DownloadManager::defaultManager()->addRequest(request, recorder, std::nullopt), 0u);
+    ASSERT_TRUE(waitForCalls(1));
+    EXPECT_EQ(recorder->datas, std::vector<std::string>{"sent"});
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].method, "POST");
+    EXPECT_EQ(server.requests()[0].body, "hello");
+}
+
+TEST_F(WebServiceTest, CancellingByIndexStopsExactlyThatLoad) {
+    auto slow = backend::Reply::text("ok");
+    slow.delaySeconds = 0.3;
+    server.route("host.old", "GET", "/file", slow);
+    auto manager = DownloadManager::defaultManager();
+    const auto first = manager->addURLStr("http://old.quvimarsk.test/file", recorder, {});
+    const auto second = manager->addURLStr("http://old.quvimarsk.test/file", recorder, {});
+    ASSERT_NE(first, second);
+    DownloadOperation::cancelDownloadByDelegate(recorder.get(), second);
+    ASSERT_TRUE(waitForCalls(1));
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(recorder->datas, std::vector<std::string>{"ok"});
+}
+
+TEST_F(WebServiceTest, AnUnhandledErrorGoesToTheHookAndALoadWithoutRequestIsSilent) {
+    server.route("host.old", "GET", "/file", backend::Reply::text("body"));
+    auto manager = DownloadManager::defaultManager();
+    auto refuser = std::make_shared<Refuser>();
+    auto operation = CountingOperation::make(
+        manager, std::make_shared<DownloadRequest>(ToNSURLRequest::toURLRequest("http://old.quvimarsk.test/file")));
+    operation->setDelegate(refuser);
+    operation->doAsyncConnnect();
+    ASSERT_TRUE(loop.runUntil([&] { return !operation->handled.empty(); }));
+    EXPECT_EQ(refuser->errors, 1);
+    EXPECT_EQ(refuser->datas, 0);
+    EXPECT_EQ(operation->handled, std::vector<std::string>{"refused"});
+
+    auto empty = DownloadOperation::create(manager, nullptr);
+    empty->setDelegate(recorder);
+    EXPECT_GT(empty->doAsyncConnnect(), 0u);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(recorder->calls(), 0u);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
