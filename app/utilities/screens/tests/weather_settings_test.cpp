@@ -275,6 +275,44 @@ TEST_F(WeatherSettingsTest, WhileThePopularCitiesLoadTheSearchButtonAlreadyOpens
     ASSERT_TRUE(loop.settle());
 }
 
+TEST_F(WeatherSettingsTest, OfflineTheSearchBuildsNothingAndARefusedPopularListStillLetsTheUserSearch) {
+    fillAllCityTable();
+    auto settings = openSettings();
+
+    // Offline: the alert, and no search bar, button or list.
+    sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
+    server.clearLog();
+    auto offline = openSearch(*settings);
+    auto alert = ui::AlertDriver::top();
+    ASSERT_TRUE(alert.has_value());
+    EXPECT_EQ(alert->title, "提示");
+    EXPECT_EQ(alert->message, "当前网络不可用,请在网络可用后再试");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确定"}));
+    ui::AlertDriver::tapButton("确定");
+    EXPECT_EQ(offline->citySearchBar(), nullptr);
+    EXPECT_EQ(offline->searchButton(), nullptr);
+    EXPECT_EQ(offline->searchTableView(), nullptr);
+    EXPECT_TRUE(requestsTo(WeatherPostData::kHotCityPath).empty());
+    EXPECT_EQ(offline->titleLabel()->text(), "天气设置");
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+
+    // A refused popular list: the panel goes, the list stays empty and
+    // typing still searches the device's table.
+    sdk::Reachability::resetSimulation();
+    server.handle("host.old", "POST", WeatherPostData::kHotCityPath, [](const backend::RecordedRequest&) {
+        return backend::Reply::json(
+            R"({"errorCode": "1", "errorMsg": "服务不可用", "data": [{"cityid": "1", "cityname": "温州"}]})");
+    });
+    auto search = openSearch(*settings);
+    EXPECT_EQ(requestsTo(WeatherPostData::kHotCityPath).size(), 1u);
+    EXPECT_TRUE(search->allCityArray().empty());
+    EXPECT_FALSE(search->weatherProgress()->isShowing());
+    ASSERT_TRUE(ui::TouchDriver::tap(*search->searchButton()));
+    ui::TextInputDriver::type("杭");
+    EXPECT_EQ(listedNames(*search), (std::vector<std::string>{"杭州"}));
+}
+
 TEST_F(WeatherSettingsTest, AnAddedCityIsStoredSentWhenSignedInAndOpensTheLastPage) {
     signIn("u-8");
     storeCity("u-8", "上海", "101020100");
