@@ -89,7 +89,7 @@ TEST_F(PollPanelTest, AnOpenPollShowsItsOptionsAndTheirTotal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
-        panel->setVoteidDic(openPollFixture(c.items));
+        panel->setVoteidDic(openPollFixture(c.items), 0);
         ASSERT_NE(panel->postView(), nullptr);
         std::vector<std::string> titles;
         for (std::size_t i = 0; optionButton(i); ++i) titles.push_back(optionButton(i)->currentTitle().value_or(""));
@@ -102,7 +102,7 @@ TEST_F(PollPanelTest, AnOpenPollShowsItsOptionsAndTheirTotal) {
 
 TEST_F(PollPanelTest, ACountedVoteShowsPlusOneAndTheResultsGrowOverElevenTicks) {
     answerVotesWith(backend::Reply::html(R"({"result":"success"})"));
-    panel->setVoteidDic(openPollFixture(R"({"id":"1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"));
+    panel->setVoteidDic(openPollFixture(R"({"id":"1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"), 0);
     voteFor(1);
     ASSERT_TRUE(loop.runUntil([&] { return panel->showView() != nullptr; }));
     EXPECT_FALSE(ui::query::find<ui::View>(panel, "optionPanel")) << "the options go as the results come";
@@ -146,7 +146,7 @@ TEST_F(PollPanelTest, ResultsOfAVotedOrEndedPollEndOnTheirPercentages) {
         SCOPED_TRACE(c.items);
         auto record = openPollFixture(c.items);
         record.asDictionary()->set("state", base::Value(3));
-        panel->setVoteidDic(record);
+        panel->setVoteidDic(record, 0);
         EXPECT_EQ(panel->postView(), nullptr);
         runElevenTicks();
         EXPECT_EQ(percentages(), c.shown);
@@ -156,7 +156,7 @@ TEST_F(PollPanelTest, ResultsOfAVotedOrEndedPollEndOnTheirPercentages) {
 TEST_F(PollPanelTest, ThePanelGoingAwayStopsItsRunningRows) {
     auto record = openPollFixture(R"({"id":"1","name":"a","num":2},{"id":"2","name":"b","num":1})");
     record.asDictionary()->set("state", base::Value(2));
-    panel->setVoteidDic(record);
+    panel->setVoteidDic(record, 0);
     loop.advance(VoteidShowResultView::kTickInterval);
     const std::weak_ptr<rt::Timer> firstRow = panel->timer01();
     ASSERT_TRUE(firstRow.lock() && firstRow.lock()->isValid());
@@ -170,7 +170,7 @@ TEST_F(PollPanelTest, ARefusedOrUnansweredVoteKeepsTheOptionsAndCachesNothing) {
                                                  backend::Reply::html("", 500)};
     for (const auto& answer : answers) {
         answerVotesWith(answer);
-        panel->setVoteidDic(openPollFixture(R"({"id":"x1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"));
+        panel->setVoteidDic(openPollFixture(R"({"id":"x1","name":"a","num":"3"},{"id":"2","name":"b","num":"1"})"), 0);
         voteFor(0);
         ASSERT_TRUE(loop.runUntil([&] { return !panel->timeLabel()->isHidden(); }));
         EXPECT_EQ(panel->timeLabel()->text(), VoteidShowResultView::kVoteFailedMessage);

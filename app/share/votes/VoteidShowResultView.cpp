@@ -118,7 +118,7 @@ void VoteidShowResultView::initSubViews() {
     addSubview(numLable_);
 }
 
-void VoteidShowResultView::setVoteidDic(const base::Value& record) {
+void VoteidShowResultView::setVoteidDic(const base::Value& record, long /*showTag*/) {
     state001_.clear();
     if (hasRecord_) {
         questLable_->setText("");

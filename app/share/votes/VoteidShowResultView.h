@@ -51,7 +51,9 @@ public:
     }
 
     // Shows a poll record: the options of an open poll, else its results.
-    void setVoteidDic(const base::Value& record);
+    // `showTag` is the tag of the card the panel was opened from; the panel
+    // shows the same whatever it is.
+    void setVoteidDic(const base::Value& record, long showTag);
     // The option panel of the record shown.
     void setView();
     // The result panel; animated slides it in from the right, and the

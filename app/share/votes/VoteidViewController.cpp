@@ -244,7 +244,8 @@ void VoteidViewController::showVoteidView() {
     showView();
     if (currTag_ < 0 || static_cast<std::size_t>(currTag_) >= list_.size()) return;
     auto record = cache_->queryVotidDatas(list_[static_cast<std::size_t>(currTag_)]);
-    voteidShowResultView_->setVoteidDic(record ? *record : base::Value(base::Dictionary{}));
+    voteidShowResultView_->setVoteidDic(record ? *record : base::Value(base::Dictionary{}),
+                                        subView_ ? subView_->tag() : 0);
 }
 
 void VoteidViewController::showView() {
