@@ -39,12 +39,17 @@ int thumbnailCount(const std::string& first, const std::string& second, const st
 
 }  // namespace
 
-std::shared_ptr<Traffic_Replay_Cell> Traffic_Replay_Cell::create(const std::string& reuseIdentifier) {
-    return adopt(new Traffic_Replay_Cell(reuseIdentifier));
+std::shared_ptr<Traffic_Replay_Cell> Traffic_Replay_Cell::initWithStyle(ui::TableViewCellStyle style,
+                                                                        const std::string& reuseIdentifier) {
+    return adopt(new Traffic_Replay_Cell(style, reuseIdentifier));
 }
 
-Traffic_Replay_Cell::Traffic_Replay_Cell(const std::string& reuseIdentifier)
-    : TrafficVoiceRow(ui::TableViewCellStyle::Default, reuseIdentifier) {}
+std::shared_ptr<Traffic_Replay_Cell> Traffic_Replay_Cell::create(const std::string& reuseIdentifier) {
+    return initWithStyle(ui::TableViewCellStyle::Default, reuseIdentifier);
+}
+
+Traffic_Replay_Cell::Traffic_Replay_Cell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : TrafficVoiceRow(style, reuseIdentifier) {}
 
 void Traffic_Replay_Cell::didCreate() {
     ui::TableViewCell::didCreate();

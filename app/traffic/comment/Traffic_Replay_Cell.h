@@ -50,6 +50,11 @@ public:
     static constexpr double kThumbnailStep = 85;
     static constexpr double kThumbnailSide = 75;
 
+    // The row with its avatar, name and time labels and its abuse-report
+    // button; the comment's own views come with bulidCellInfor.
+    static std::shared_ptr<Traffic_Replay_Cell> initWithStyle(ui::TableViewCellStyle style,
+                                                              const std::string& reuseIdentifier);
+    // The default style.
     static std::shared_ptr<Traffic_Replay_Cell> create(const std::string& reuseIdentifier = kReuseIdentifier);
     std::string className() const override { return "Traffic_Replay_Cell"; }
 
@@ -81,7 +86,7 @@ public:
     void setJubaoBtn(std::shared_ptr<ui::Button> value) { jubaoBtn_ = std::move(value); }
 
 protected:
-    explicit Traffic_Replay_Cell(const std::string& reuseIdentifier);
+    Traffic_Replay_Cell(ui::TableViewCellStyle style, const std::string& reuseIdentifier);
     void didCreate() override;
 
 private:

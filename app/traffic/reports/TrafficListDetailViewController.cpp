@@ -291,7 +291,7 @@ ui::TableViewCellPtr TrafficListDetailViewController::cellForRowAtIndexPath(ui::
     auto cell =
         std::dynamic_pointer_cast<Traffic_Replay_Cell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell) {
-        cell = Traffic_Replay_Cell::create(kCellIdentifier);
+        cell = Traffic_Replay_Cell::initWithStyle(ui::TableViewCellStyle::Default, kCellIdentifier);
         cell->setSelectionStyle(ui::CellSelectionStyle::None);
     }
     cell->setDelegate(std::weak_ptr<Traffic_Replay_CelllDelegate>(sharedFromThis<TrafficListDetailViewController>()));

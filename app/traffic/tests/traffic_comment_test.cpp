@@ -15,6 +15,7 @@
 #include "app/traffic/tests/traffic_fixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
@@ -91,6 +92,22 @@ protected:
 
     std::shared_ptr<CommentListener> listener = std::make_shared<CommentListener>();
 };
+
+TEST_F(CommentRowTest, InitWithStyleBuildsTheHeaderLineBeforeAnyComment) {
+    auto cell = Traffic_Replay_Cell::initWithStyle(ui::TableViewCellStyle::Default, "Traffic_Replay_CustomCell");
+    EXPECT_EQ(cell->reuseIdentifier(), "Traffic_Replay_CustomCell");
+    EXPECT_EQ(cell->style(), ui::TableViewCellStyle::Default);
+    const double width = ui::Screen::mainScreen().bounds().size.width;
+    EXPECT_EQ(cell->headerImage()->frame(), ui::Rect(10, 10, 40, 40));
+    EXPECT_EQ(cell->headerImage()->image(), ui::Image::imageNamed("Traffic_UserDefault_Image.png"));
+    EXPECT_EQ(cell->nameLabel()->frame(), ui::Rect(61, 14, 150, 24));
+    EXPECT_EQ(cell->timeLabel()->frame(), ui::Rect(width - 90, 14, 80, 24));
+    EXPECT_EQ(cell->timeLabel()->textAlignment(), ui::TextAlignment::Right);
+    EXPECT_EQ(cell->jubaoBtn()->frame(), ui::Rect(width - 50, 38, 44, 21));
+    EXPECT_EQ(cell->jubaoBtn()->imageForState(ui::ControlState::Normal), ui::Image::imageNamed("Comment_jubao_image"));
+    EXPECT_EQ(cell->voiceView(), nullptr);
+    EXPECT_EQ(cell->commentBox(), nullptr);
+}
 
 TEST_F(CommentRowTest, TheBubbleGrowsTwoPointsASecondUpToAMinute) {
     struct Case {
