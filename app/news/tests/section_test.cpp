@@ -112,6 +112,27 @@ TEST_F(NewsSectionTest, the_section_opens_on_the_channel_home_over_a_bottom_bar_
     EXPECT_EQ(tabs->selectedIndex(), 2u);
 }
 
+// Unloaded under a screen it presents, the section builds its bottom bar
+// afresh: five buttons, the first of them selected.
+TEST_F(NewsSectionTest, a_section_loaded_again_has_one_bottom_bar_with_its_first_button_selected) {
+    auto tabs = openSection();
+    auto section = navigation->presentedViewController();
+    ASSERT_TRUE(section);
+    section->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(tabs->isViewLoaded());
+    section->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(tabs->isViewLoaded());
+    ASSERT_EQ(tabs->bottomButtons().size(), 5u);
+    EXPECT_EQ(tabs->bottomButtons()[0]->superview(), tabs->bottomView());
+    EXPECT_EQ(tabs->selectBut(), tabs->bottomButtons()[0]);
+    EXPECT_TRUE(tabs->bottomButtons()[0]->isSelected());
+    ASSERT_TRUE(ui::TouchDriver::tap(*tabs->bottomButtons()[2]));
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+}
+
 // The section with its help hook counted.
 class HelpCountingSection : public QVInfor_MainTabBarController {
 public:
