@@ -17,9 +17,14 @@ constexpr double kMargin = 15;
 
 }  // namespace
 
+std::shared_ptr<QVMorePicTableViewCell> QVMorePicTableViewCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                              std::string reuseIdentifier) {
+    return adopt(new QVMorePicTableViewCell(style, std::move(reuseIdentifier)));
+}
+
 std::shared_ptr<QVMorePicTableViewCell> QVMorePicTableViewCell::create(ui::TableViewCellStyle style,
                                                                        std::string reuseIdentifier) {
-    return adopt(new QVMorePicTableViewCell(style, std::move(reuseIdentifier)));
+    return initWithStyle(style, std::move(reuseIdentifier));
 }
 
 void QVMorePicTableViewCell::didCreate() {
@@ -37,7 +42,7 @@ void QVMorePicTableViewCell::didCreate() {
     pic2_ = makePicture("pic2", pic1_->frame().maxX() + kPictureGap, top, pictureWidth);
     pic3_ = makePicture("pic3", pic2_->frame().maxX() + kPictureGap, top, pictureWidth);
 
-    auto hairline = ui::View::create(ui::Rect(0, kHeight - 0.5, width, 0.5));
+    auto hairline = KTGeneralControl::createView(ui::Rect(0, kHeight - 0.5, width, 0.5));
     hairline->setName("hairline");
     hairline->setBackgroundColor(ui::Color::colorWithWhite(0.8, 1));
     contentView()->addSubview(hairline);
@@ -45,10 +50,8 @@ void QVMorePicTableViewCell::didCreate() {
 
 std::shared_ptr<ui::ImageView> QVMorePicTableViewCell::makePicture(const std::string& name, double x, double y,
                                                                    double width) {
-    auto picture = ui::ImageView::create(ui::Rect(x, y, width, kPictureHeight));
+    auto picture = KTGeneralControl::createImageView(ui::Rect(x, y, width, kPictureHeight), kPlaceholder);
     picture->setName(name);
-    picture->setImage(ui::Image::imageNamed(kPlaceholder));
-    picture->setBackgroundColor(ui::Color::clearColor());
     contentView()->addSubview(picture);
     return picture;
 }

@@ -20,6 +20,10 @@ public:
     static constexpr const char* kPlaceholder = "default_174_130";
     static constexpr double kHeight = 100;
 
+    // initWithStyle:reuseIdentifier: — the parts come from KTGeneralControl.
+    static std::shared_ptr<QVMorePicTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                 std::string reuseIdentifier);
+    // initWithStyle with the plain style and kReuseIdentifier unless given.
     static std::shared_ptr<QVMorePicTableViewCell> create(
         ui::TableViewCellStyle style = ui::TableViewCellStyle::Default, std::string reuseIdentifier = kReuseIdentifier);
     std::string className() const override { return "QVMorePicTableViewCell"; }

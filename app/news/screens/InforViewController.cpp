@@ -12,6 +12,7 @@
 #include "app/news/screens/NewsScreenSupport.h"
 #include "app/news/screens/order/NewListSequence.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/DownloadOperation.h"
 #include "app/storage/GlobalStatus.h"
 #include "app/storage/Resource.h"
 #include "platform/base/Guard.h"
@@ -49,12 +50,14 @@ std::shared_ptr<ui::Button> makeOutletButton(const std::string& name) {
 
 }  // namespace
 
-std::shared_ptr<InforViewController> InforViewController::create() {
+std::shared_ptr<InforViewController> InforViewController::initWithNibName(const std::string&) {
     const char* nibName = kit::screenHeight() == 568 ? kTallNibName : kNibName;
     auto screen = std::shared_ptr<InforViewController>(new InforViewController(nibName));
     screen->setupInternal();
     return screen;
 }
+
+std::shared_ptr<InforViewController> InforViewController::create() { return initWithNibName({}); }
 
 void InforViewController::setupInternal() {
     channelsLocalArray_.clear();
@@ -213,6 +216,19 @@ void InforViewController::viewWillAppear(bool animated) {
 void InforViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
     sdk::AppAnalytics::endLogPageView(kPageName);
+    // Not from the destructor: by then the calls no longer name this screen
+    // as their delegate, so none would be found to cancel.
+    if (isGoingAway()) DownloadOperation::cancelDownloadByDelegate(this);
+}
+
+// The screen sits in the section's tab bar inside a navigation stack; the
+// section goes as a whole when that stack is dismissed.
+bool InforViewController::isGoingAway() const {
+    if (isBeingDismissed() || isMovingFromParentViewController()) return true;
+    for (auto container = parentViewController(); container; container = container->parentViewController()) {
+        if (container->isBeingDismissed() || container->isMovingFromParentViewController()) return true;
+    }
+    return false;
 }
 
 void InforViewController::viewDidUnload() {

@@ -56,13 +56,17 @@ public:
     static constexpr const char* kNibName = "InforViewController";
     static constexpr const char* kTallNibName = "InforNextViewController";
 
-    // The screen over kTallNibName on a 568-point-high screen, else over
-    // kNibName.
+    // initWithNibName:bundle: — the given name is ignored: the screen is
+    // over kTallNibName on a 568-point-high screen, else over kNibName.
+    static std::shared_ptr<InforViewController> initWithNibName(const std::string& nibName);
+    // init: initWithNibName with no name.
     static std::shared_ptr<InforViewController> create();
     std::string className() const override { return "InforViewController"; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // Ends the page view; when the section goes away, the old web
+    // service's calls answering to this screen are cancelled.
     void viewDidDisappear(bool animated) override;
     // Lets go of the interface-file parts (the strips, the content area,
     // their buttons) and of the lists; a view loaded again builds new ones.
@@ -139,6 +143,8 @@ private:
     std::shared_ptr<InforViewController> self();
     // The state a new screen starts from: no channels, the first channel's tag.
     void setupInternal();
+    // This screen, or a container it lies in, is leaving for good.
+    bool isGoingAway() const;
     void buildOutlets();
     std::shared_ptr<ui::ScrollView> makeListsScrollView();
     ui::Rect listsFrame(BarHidden hide) const;

@@ -627,7 +627,10 @@ ui::TableViewCellPtr NewsListView::cellForRowAtIndexPath(ui::TableView& table, c
     if (auto news = newsAt(dataList_, row); news && isMultiPicture(*news)) {
         auto cell = std::dynamic_pointer_cast<QVMorePicTableViewCell>(
             table.dequeueReusableCellWithIdentifier(QVMorePicTableViewCell::kReuseIdentifier));
-        if (!cell) cell = QVMorePicTableViewCell::create();
+        if (!cell) {
+            cell = QVMorePicTableViewCell::initWithStyle(ui::TableViewCellStyle::Default,
+                                                         QVMorePicTableViewCell::kReuseIdentifier);
+        }
         cell->setCellContent(*news);
         return cell;
     }

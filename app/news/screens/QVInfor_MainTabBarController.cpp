@@ -88,6 +88,9 @@ void QVInfor_MainTabBarController::bulidBottomView() {
     background->setImage(ui::Image::imageNamed(kBottomBarImage));
     bottomView_->addSubview(background);
 
+    // A view loaded again gets a bar of its own: the buttons of the one
+    // before went with the old view.
+    bottomButtons_.clear();
     const double buttonWidth = width / static_cast<double>(kTabCount);
     for (std::size_t tag = 0; tag < kTabCount; ++tag) {
         auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);

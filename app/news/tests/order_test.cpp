@@ -221,6 +221,8 @@ TEST_F(ColumnOrderTest, the_news_home_and_its_ordering_screen_take_their_tall_in
         useDevice(c.profile);
         auto home = InforViewController::create();
         EXPECT_EQ(home->nibName(), c.home) << c.device;
+        EXPECT_EQ(InforViewController::initWithNibName("NewsListViewController")->nibName(), c.home)
+            << c.device << ": the given name is ignored";
         present(home);
         settle();
         ASSERT_TRUE(ui::TouchDriver::tap(*home->orderButton())) << c.device;

@@ -14,6 +14,7 @@
 #include "app/news/screens/order/NewListSequence.h"
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
+#include "app/storage/WSOperation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
@@ -107,6 +108,27 @@ TEST_F(NewsSectionTest, the_section_opens_on_the_channel_home_over_a_bottom_bar_
     EXPECT_EQ(tabs->selectedIndex(), 2u);
     EXPECT_FALSE(tabs->bottomButtons()[0]->isSelected());
     EXPECT_TRUE(tabs->bottomButtons()[2]->isSelected());
+    ASSERT_TRUE(ui::TouchDriver::tap(*tabs->bottomButtons()[2]));
+    EXPECT_EQ(tabs->selectedIndex(), 2u);
+}
+
+// Unloaded under a screen it presents, the section builds its bottom bar
+// afresh: five buttons, the first of them selected.
+TEST_F(NewsSectionTest, a_section_loaded_again_has_one_bottom_bar_with_its_first_button_selected) {
+    auto tabs = openSection();
+    auto section = navigation->presentedViewController();
+    ASSERT_TRUE(section);
+    section->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    settle();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(tabs->isViewLoaded());
+    section->dismissViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(tabs->isViewLoaded());
+    ASSERT_EQ(tabs->bottomButtons().size(), 5u);
+    EXPECT_EQ(tabs->bottomButtons()[0]->superview(), tabs->bottomView());
+    EXPECT_EQ(tabs->selectBut(), tabs->bottomButtons()[0]);
+    EXPECT_TRUE(tabs->bottomButtons()[0]->isSelected());
     ASSERT_TRUE(ui::TouchDriver::tap(*tabs->bottomButtons()[2]));
     EXPECT_EQ(tabs->selectedIndex(), 2u);
 }
@@ -399,6 +421,35 @@ TEST_F(NewsSectionTest, the_order_button_opens_the_column_ordering_with_the_chan
     loop.advance(0.5);
     EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_FALSE(GlobalStatus::stayInGridChannel());
+}
+
+// A call of the old web service answering to the channel home is cancelled
+// when the section closes: its channels neither show nor replace the stored
+// ones, though the screen itself is still held.
+TEST_F(NewsSectionTest, closing_the_section_cancels_the_old_web_service_calls_of_the_channel_home) {
+    openHome();
+    auto slow = backend::Reply::html(R"({"errorCode":0,"list":[{"channelId":"201","title":"旧栏目"}]})");
+    slow.delaySeconds = 0.3;
+    server.route("host.old", "POST", "/Json", slow);
+    const std::size_t asked = server.requests().size();
+    auto call = WSOperation::operationWithType(InforViewController::kGetNewsChannelListMethod,
+                                               std::weak_ptr<WSOperationDelegate>(home));
+    call->doAsyncConnnect();
+    ASSERT_TRUE(server.waitForRequests(asked + 1, std::chrono::milliseconds(5000)));
+
+    // Another tab keeps the call going.
+    auto tabs = std::dynamic_pointer_cast<QVInfor_MainTabBarController>(home->tabBarController());
+    ASSERT_TRUE(tabs);
+    tabs->jumpViewWithIndex(2);
+    tabs->jumpViewWithIndex(0);
+    EXPECT_FALSE(call->isCancelled());
+
+    ASSERT_TRUE(ui::TouchDriver::tap(*home->backButton()));
+    loop.advance(0.5);
+    settle();
+    EXPECT_TRUE(call->isCancelled());
+    EXPECT_EQ(home->channelsLocalArray().size(), kTitles.size());
+    EXPECT_EQ(storedTitles(), kTitles);
 }
 
 TEST_F(NewsSectionTest, the_channel_home_shows_the_bar_the_banner_and_the_rows) {
