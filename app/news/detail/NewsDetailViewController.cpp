@@ -77,7 +77,9 @@ base::Dictionary favouriteKeys(const std::string& userId, const News& news) {
 
 }  // namespace
 
-std::shared_ptr<NewsDetailViewController> NewsDetailViewController::create() {
+std::shared_ptr<NewsDetailViewController> NewsDetailViewController::create() { return initWithNibName(std::string()); }
+
+std::shared_ptr<NewsDetailViewController> NewsDetailViewController::initWithNibName(const std::string&) {
     auto screen = std::shared_ptr<NewsDetailViewController>(new NewsDetailViewController(interfaceFileName()));
     screen->fontSize_ = kDefaultFontLevel;
     return screen;
@@ -175,8 +177,6 @@ void NewsDetailViewController::viewDidUnload() {
     curWebView0_.reset();
     curWebView1_.reset();
     commentView_.reset();
-    // The page comes back in place, without a slide.
-    detailViewLoadType_ = LoadType::Plain;
 }
 
 void NewsDetailViewController::buildTitleBar() {
@@ -301,6 +301,7 @@ std::shared_ptr<web::WebView> NewsDetailViewController::makeWebView() {
     auto self = sharedFromThis<NewsDetailViewController>();
     auto webView = web::WebView::create(detailView_->bounds());
     webView->setDelegate(self);
+    webView->scrollView()->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(self));
     webView->setScalesPageToFit(true);
     webView->setBackgroundColor(ui::Color::whiteColor());
     webView->scrollView()->setScrollsToTop(false);

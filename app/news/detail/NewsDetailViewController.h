@@ -39,6 +39,7 @@
 #include "platform/sdk/composer/ComposeViewControllers.h"
 #include "platform/sdk/imagecache/WebImageManager.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/web/WebView.h"
 
 class News;
@@ -51,6 +52,7 @@ class Label;
 
 class NewsDetailViewController : public kit::BaseScreen,
                                  public web::WebViewDelegate,
+                                 public ui::ScrollViewDelegate,
                                  public sdk::WebImageManagerDelegate,
                                  public sdk::MailComposeViewControllerDelegate {
 public:
@@ -92,9 +94,12 @@ public:
     // every page load, so a chosen size holds from page to page.
     static std::string sizeScript(std::int64_t level);
 
-    // The screen over the interface file of the current channel and screen
-    // (interfaceFileName).
+    // init: the screen over the interface file of the current channel and
+    // screen (interfaceFileName), at the text level 2.
     static std::shared_ptr<NewsDetailViewController> create();
+    // initWithNibName:bundle: the name given is not used; the screen takes
+    // interfaceFileName() as create() does.
+    static std::shared_ptr<NewsDetailViewController> initWithNibName(const std::string& nibName);
     ~NewsDetailViewController() override;
     // "NewsDetailViewController", with "Grid" before it inside the power-grid
     // channel and "Next" before "ViewController" on a 568-point-high screen.

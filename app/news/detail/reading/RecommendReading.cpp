@@ -97,8 +97,7 @@ void RecommendReading::viewDidLoad() {
     operationQueue_ = rt::OperationQueue::create();
     operationQueue_->setMaxConcurrentOperationCount(1);
 
-    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle);
-    back->addTarget(self, &RecommendReading::popSuperView, ui::ControlEvent::TouchUpInside);
+    initNavigation();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
 
     if (!CheckNetwork::isExistenceNetwork()) {
@@ -126,6 +125,12 @@ void RecommendReading::viewDidLoad() {
 
     view()->addSubview(progress_);
     beginLoadingView();
+}
+
+void RecommendReading::initNavigation() {
+    auto back = account_frame::buildExtendedTitleBar(*view(), kTitle);
+    back->addTarget(sharedFromThis<RecommendReading>(), &RecommendReading::popSuperView,
+                    ui::ControlEvent::TouchUpInside);
 }
 
 // ---- loading ----

@@ -42,11 +42,15 @@ public:
     static constexpr long kPages = 3;
     static constexpr long kTilesPerPage = 8;
 
+    // initWithNibName:bundle: (the screen has no interface file).
     static std::shared_ptr<RecommendReading> create();
     std::string className() const override { return "RecommendReading"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
+    // The screen's own title bar: "聚合阅读" on the house blue, with the back
+    // button (popSuperView).
+    void initNavigation();
 
     // Starts the load: the panel, then the request (or the unreachable
     // message without reachability).
@@ -104,7 +108,8 @@ private:
     std::shared_ptr<ui::PageControl> pageControl_;
     std::shared_ptr<ProgressPanel> progress_;
     std::shared_ptr<rt::OperationQueue> operationQueue_;
-    account_frame::ErrorPanel errorPanel_;
+    // In the screen's view: its back button stays within reach.
+    account_frame::ErrorPanel errorPanel_{account_frame::ErrorPanel::Cover::None};
     // Per page, its tiles in tile order.
     std::vector<std::vector<std::shared_ptr<ui::Button>>> tiles_ =
         std::vector<std::vector<std::shared_ptr<ui::Button>>>(kPages);

@@ -113,6 +113,8 @@ TEST_F(NewsDetailTest, TheInterfaceFileFollowsTheGridChannelAndTheTallScreen) {
             GlobalStatus::leaveGridChannel();
         }
         EXPECT_EQ(NewsDetailViewController::create()->nibName(), c.detail) << c.device;
+        EXPECT_EQ(NewsDetailViewController::initWithNibName("OtherViewController")->nibName(), c.detail)
+            << c.device << ": the name given is not used";
         EXPECT_EQ(AdDetailViewController::initWithAd(nullptr)->nibName(), c.advert) << c.device;
     }
     GlobalStatus::leaveGridChannel();
@@ -125,6 +127,9 @@ TEST_F(NewsDetailTest, ARowOpensItsPageWithTheClickReportTheStoredHtmlAndTheRead
     EXPECT_EQ(screen->news(), list[0]);
     EXPECT_EQ(screen->curWebView(), screen->curWebView0());
     EXPECT_EQ(screen->curWebView()->pageTitle(), "城区新闻");
+    for (const auto& page : {screen->curWebView0(), screen->curWebView1()}) {
+        EXPECT_EQ(page->scrollView()->delegate().get(), static_cast<ui::ScrollViewDelegate*>(screen.get()));
+    }
     const auto clicks = queriesFor("/news/stat/click");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(*clicks[0].findString("news_type"), "1");

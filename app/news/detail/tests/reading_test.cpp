@@ -14,6 +14,7 @@
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/drivers/ScrollDriver.h"
 #include "platform/ui/drivers/TouchDriver.h"
+#include "platform/ui/drivers/ViewQuery.h"
 
 namespace detail_test {
 namespace {
@@ -131,6 +132,23 @@ TEST_F(RecommendReadingTest, FailuresShowTheErrorPanelAndItsButtonFadesItOut) {
     auto refused = openReading();
     EXPECT_EQ(refused->errorPanel().shownMessage(), RecommendReading::kRequestFailedMessage);
     EXPECT_EQ(tileTitle(*refused, 0, 0), "<none>");
+}
+
+TEST_F(RecommendReadingTest, TheErrorPanelLiesInTheScreenAndLeavesItsBackButtonWithinReach) {
+    ReachabilityManager::sharedInstance()->setStatus(false);
+    openHost();
+    auto screen = makeNamed<RecommendReading>("RecommendReading");
+    navigation->pushViewController(screen, ui::Animated::No);
+    finishTransitions();
+    ASSERT_TRUE(screen->errorView());
+    EXPECT_EQ(screen->errorView()->superview(), screen->view());
+    EXPECT_EQ(screen->errorView()->frame(), ui::Rect(50, 180, 220, 150));
+
+    auto back = ui::query::find<ui::Button>(screen->view(), "back");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(ui::TouchDriver::tap(*back)) << "the panel does not cover the bar";
+    finishTransitions();
+    EXPECT_EQ(navigation->topViewController(), host);
 }
 
 TEST_F(RecommendReadingTest, WithoutNetworkAtTheStartNothingIsAskedAndTheNoNetworkPictureShows) {
