@@ -196,6 +196,8 @@ void HomeModelMovingView::handleLongPress(ui::GestureRecognizer& recognizer) {
             auto tile = point.y > kFurtherSectionLine
                             ? getDownViewWithPoint(recognizer.locationInView(downScrollerView_.get()))
                             : getCurrentViewWithPoint(point);
+            // A press beside every tile leaves no grabbed tile behind.
+            moveModelView_ = tile;
             if (tile) grab(tile, point);
             liftFloatingCopy();
             break;
@@ -225,7 +227,6 @@ void HomeModelMovingView::handleLongPress(ui::GestureRecognizer& recognizer) {
 }
 
 void HomeModelMovingView::grab(const std::shared_ptr<SingleHomeModelView>& tile, ui::Point point) {
-    moveModelView_ = tile;
     moveBool_ = true;
     tile->setHidden(true);
     touchImage_->setHidden(false);
