@@ -30,8 +30,8 @@ std::shared_ptr<ui::Label> detailLabel(const ui::Rect& frame, const ui::Font& fo
 
 }  // namespace
 
-std::shared_ptr<PowerFailDatailViewController> PowerFailDatailViewController::create() {
-    return std::shared_ptr<PowerFailDatailViewController>(new PowerFailDatailViewController());
+std::shared_ptr<PowerFailDatailViewController> PowerFailDatailViewController::create(std::string nibName) {
+    return std::shared_ptr<PowerFailDatailViewController>(new PowerFailDatailViewController(std::move(nibName)));
 }
 
 void PowerFailDatailViewController::viewDidLoad() {

@@ -31,7 +31,9 @@ public:
     static constexpr double kPlacesWidth = 285;
     static constexpr double kPlacesPadding = 15;
 
-    static std::shared_ptr<PowerFailDatailViewController> create();
+    // The screen built from the layout `nibName`; its record starts as an
+    // empty dictionary.
+    static std::shared_ptr<PowerFailDatailViewController> create(std::string nibName = kClassName);
     std::string className() const override { return kClassName; }
 
     // The notice record: "PowerTitle", "StartTime", "EndTime", "PowerArea".
@@ -66,7 +68,7 @@ public:
     const std::shared_ptr<ui::ImageView>& navImage() const { return navImage_; }
 
 private:
-    PowerFailDatailViewController() : ui::ViewController(kClassName) {}
+    explicit PowerFailDatailViewController(std::string nibName) : ui::ViewController(std::move(nibName)) {}
 
     void didFinishLoadingFlickrDataWithResults();
     // The record's text at `key` for the start and end formats: a number

@@ -92,6 +92,13 @@ void PowerFailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
     view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
+    // Every load of the view starts over: the whole city, page 1, no rows
+    // and no areas yet (a view loaded again after a memory warning too).
+    areaId_ = "0";
+    datas_.clear();
+    areadData_.clear();
+    pageIndex_ = 1;
+    rsType_ = LoadKind::Ordinary;
     buildSuperView();
     buildHeader();
     buildList();
@@ -513,7 +520,7 @@ void PowerFailViewController::willDisplayCell(ui::TableView&, ui::TableViewCell&
 void PowerFailViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPath(ip, ui::Animated::No);
     if (ip.row < 0 || static_cast<std::size_t>(ip.row) >= datas_.size()) return;
-    auto detail = PowerFailDatailViewController::create();
+    auto detail = PowerFailDatailViewController::create("PowerFailDatailViewController");
     detail->setDatas(datas_[static_cast<std::size_t>(ip.row)]);
     auto navigation = ui::NavigationController::create(detail);
     navigation->setNavigationBarHidden(true);

@@ -332,6 +332,37 @@ TEST_F(PowerFailTest, AnAreaWithoutNoticesShowsTheFailureWithRetryAndKeepsTheLis
     EXPECT_EQ(noticeRequests().back(), "4 1-10");
 }
 
+TEST_F(PowerFailTest, AViewLoadedAgainStartsOverWithTheWholeCitysFirstPage) {
+    auto screen = openNotices();
+    ASSERT_TRUE(screen);
+    screen->cellSelectedIndex(2);  // 西城区
+    waitForNoticeRequests(2);
+    waitForRows(*screen, 10);
+    dragPastTheEnd(*screen);
+    waitForNoticeRequests(3);
+    waitForRows(*screen, 20);
+    ASSERT_EQ(screen->areaId(), "2");
+    ASSERT_EQ(screen->pageIndex(), 2);
+    const std::size_t areaRequests = requestsFor(kAreasPath).size();
+
+    // Covered by another screen, the view goes at a memory warning and
+    // loads again when the cover goes.
+    screen->presentViewController(ui::ViewController::create(), ui::Animated::No);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(screen->areaId(), "0");
+    EXPECT_EQ(screen->pageIndex(), 1);
+    EXPECT_TRUE(screen->datas().empty());
+    EXPECT_EQ(screen->selectContentLabel()->text(), "Ostrel ▼");
+    waitForNoticeRequests(4);
+    waitForRows(*screen, 10);
+    EXPECT_EQ(noticeRequests().back(), "0 1-10");
+    EXPECT_EQ(screen->datas().size(), 10u);
+    EXPECT_EQ(requestsFor(kAreasPath).size(), areaRequests + 1) << "the area list is asked for again";
+}
+
 TEST_F(PowerFailTest, WhileTheAreaListHasFewerThanTwoEntriesEveryLoadAsksForItAgain) {
     // One area, a failed fetch and a reply that is no list: the last two
     // leave the area list empty.
@@ -542,6 +573,7 @@ TEST_F(PowerFailDetailTest, ShowsTheTappedNoticeInThreeSectionsAndReopeningShows
     ASSERT_TRUE(screen);
     auto detail = openDetail(*screen, 1);
     ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->nibName(), "PowerFailDatailViewController");
     EXPECT_EQ(rowTexts(*detail, 0, 0), std::vector<std::string>{"停电区县"});
     EXPECT_EQ(rowTexts(*detail, 0, 1), std::vector<std::string>{"西城区（第2条）"});
     EXPECT_EQ(rowTexts(*detail, 1, 0), std::vector<std::string>{"停电开始结束时间"});
