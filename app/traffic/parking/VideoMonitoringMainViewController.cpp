@@ -257,8 +257,7 @@ void VideoMonitoringMainViewController::didUpdateUserHeading(const std::shared_p
 // --- searching ----------------------------------------------------------------
 
 void VideoMonitoringMainViewController::ToRegionMapChangeAnimatedwMethod(sdk::LocationCoordinate2D center) {
-    const auto stop = centre_pin::roundedToSixDecimals(center);
-    showDestination(stop.latitude, stop.longitude);
+    showDestination(center.latitude, center.longitude);
 }
 
 bool VideoMonitoringMainViewController::insideServiceArea(double latitude, double longitude) const {

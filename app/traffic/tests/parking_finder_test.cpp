@@ -232,7 +232,16 @@ TEST_F(ParkingFinderTest, EachPanSendsOneRequestInOrderAndTheLastReplyLeavesOneS
     ASSERT_TRUE(loop.settle());
     EXPECT_EQ(parkingBodies(), expected);
     EXPECT_EQ(markTitles(*finder).size(), 3u);
-    EXPECT_NEAR(finder->LAT(), map.centerCoordinate().latitude, 5e-7);
+    EXPECT_EQ(finder->LAT(), map.centerCoordinate().latitude);
+    EXPECT_EQ(finder->LNG(), map.centerCoordinate().longitude);
+
+    // The centre itself is the search point: a stop a hair inside the
+    // area's northern bound is searched, though its text reads as the bound.
+    map.setCenterCoordinate({30.2999997, 121.555});
+    ASSERT_TRUE(loop.settle());
+    ASSERT_EQ(parkingBodies().size(), expected.size() + 1);
+    EXPECT_EQ(parkingBodies().back(), (base::Dictionary{{"lon", "121.555000"}, {"lat", "30.300000"}}));
+    EXPECT_EQ(finder->LAT(), 30.2999997);
 }
 
 TEST_F(ParkingFinderTest, OfflineTheErrorLabelShowsUntilTheNextSearchAndNothingIsSent) {

@@ -4,7 +4,7 @@
 // parking finder of the traffic services and the transit route map): the
 // pin itself, which stays put while the map moves under it; the centring
 // on a stored position one second after the screen opens; and the rounding
-// of each stop of the map to the point the screen acts on.
+// of each stop of the map to the point the route map acts on.
 //
 // Main thread only.
 
