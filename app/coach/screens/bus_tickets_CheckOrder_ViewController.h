@@ -5,8 +5,8 @@
 // which asks the ticket engine for the cashier's purchase token and hands
 // it to the cashier ("LMPayViewController" from the screen table, presented
 // over this screen). The cashier's answer comes back through LMPayDelegate:
-// 1 opens the user's coach orders ("bus_tickets_MyOrders_ViewController",
-// by name), 2 and 3 leave the user here to confirm again.
+// 1 pushes the user's coach orders (bus_tickets_MyOrders_ViewController),
+// 2 and 3 leave the user here to confirm again.
 //
 // A token request that fails shows the server's "errorMsg" (or the module's
 // network alert after a transfer failure) and enables confirm again.
