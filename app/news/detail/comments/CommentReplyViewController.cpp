@@ -93,6 +93,12 @@ void CommentReplyViewController::viewDidLoad() {
 void CommentReplyViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
     synBtn_->setSelected(anySyncAccountBound());
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void CommentReplyViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 // A save still running when the view goes has no editor left to report to.

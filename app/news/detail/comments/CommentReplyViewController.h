@@ -80,7 +80,10 @@ public:
     static void removeCachedOAuthDataForUsername(const std::string& username);
 
     void viewDidLoad() override;
+    // The sync toggle is read again and the analytics page view under the
+    // class name begins; it ends in viewWillDisappear.
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillUnload() override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation o) override {

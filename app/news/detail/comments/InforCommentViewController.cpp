@@ -14,6 +14,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Thread.h"
 #include "app/network/NullSafe.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -139,6 +140,16 @@ void InforCommentViewController::viewDidLoad() {
     listArray_.clear();
     commentProgress_->show(ui::Animated::Yes);
     reloadUpViewData(1);
+}
+
+void InforCommentViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void InforCommentViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void InforCommentViewController::buildBars(double top) {

@@ -88,6 +88,10 @@ public:
     void setIsHuodong(bool value) { isHuodong_ = value; }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name begins as the screen
+    // comes into sight and ends as it goes.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // Asks for page `page` of the list (1 starts the page count over) from a
     // newly detached thread.

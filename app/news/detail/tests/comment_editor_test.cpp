@@ -108,6 +108,7 @@ TEST_F(CommentEditorTest, AnEmptyCommentOrASignedOutUserSendsNothing) {
 TEST_F(CommentEditorTest, ASaveCarriesTheAnsweredOrderOnlyForAnAnswerAndDismissesTheEditor) {
     writeUser(base::Dictionary{{"userId", "123"}, {"nickname", "小明"}});
     auto editor = openEditor();
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"CommentReplyViewController"});
     type(*editor, "支持");
     press(editor->sendBtn());
     ASSERT_EQ(saves().size(), 1u);
@@ -120,6 +121,7 @@ TEST_F(CommentEditorTest, ASaveCarriesTheAnsweredOrderOnlyForAnAnswerAndDismisse
     EXPECT_EQ(sdk::Toast::lastText(), CommentReplyViewController::kSavedToast);
     finishTransitions();  // the dismissal starts when the reply is in
     EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty()) << "the editor's page view ends as it goes";
 
     auto answer = openEditor(7, true);
     type(*answer, "同意");

@@ -1,7 +1,8 @@
 // The comment list: the services each caller's values choose, sections and
 // replies with their heights, paging to "isend", comments and replies (and
 // the list starting over), the old service's "SaveComent", signed-out use,
-// a failed send, reports of comments and replies, and its golden picture.
+// a failed send, reports of comments and replies, the page view, and its
+// golden picture.
 
 #include <memory>
 #include <string>
@@ -454,6 +455,28 @@ TEST_F(CommentListTest, ReportsNameTheCommentTheReplyAndTheirModule) {
     report = presentedReport(screen);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->ID(), comments::textOf(comments::repliesOf(screen->listArray()[0])[0], "id"));
+}
+
+TEST_F(CommentListTest, TheListsPageViewLastsWhileItIsInSight) {
+    const std::vector<std::string> listPage{"InforCommentViewController"};
+    signIn("123");
+    auto screen = presentList("1", "1", false, "345");
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), listPage);
+
+    // A report screen over the list ends the page; back on the list it begins again.
+    auto header = std::dynamic_pointer_cast<CommentSectionView>(
+        screen->viewForHeaderInSection(*screen->myTableView(), 0));
+    screen->jubaoBtnPressed(*header->jubaoBtn());
+    finishTransitions();
+    ASSERT_TRUE(presentedReport(screen));
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
+    presentedReport(screen)->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), listPage);
+
+    screen->dismissViewControllerAnimated(ui::Animated::No);
+    finishTransitions();
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
 }
 
 TEST_F(CommentListTest, ACommentPreviewShowsTheAuthorInBoldOverTheWholeText) {
