@@ -13,6 +13,8 @@
 #include "app/disclose/comments/Disclose_CommentSectionView.h"
 #include "app/disclose/models/Disclose_CommentRecord.h"
 #include "detail_fixture.h"
+#include "platform/ui/app/DeviceProfile.h"
+#include "platform/ui/app/Screen.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
@@ -161,4 +163,18 @@ TEST_F(CommentRowsTest, HeadersAndRowsAreSizedByTheirMeasuredTextInBothScreens) 
         EXPECT_FALSE(row->jubaoBtn()->isEnabled());
         EXPECT_EQ(row->rightLabel()->frame().size.height, v);
     }
+}
+
+TEST(CommentViewsTest, OnAWiderScreenTheViewsOfA320PointTableStayWithinIt) {
+    ui::ScopedDeviceProfile wide(ui::DeviceProfile::iPhone47Inch());
+    ASSERT_EQ(ui::Screen::mainScreen().bounds().size.width, 375);
+    // The comments screen's 320-point header and the card of one of its
+    // replies (290 wide, in a 320-point table).
+    auto header = Disclose_CommentSectionView::create(ui::Rect(0, 0, 320, 90), 0);
+    EXPECT_EQ(header->timeLabel()->frame(), ui::Rect(160, 5, 150, 30));
+    EXPECT_EQ(header->commentButton()->frame(), ui::Rect(260, 48, 45, 23));
+    auto row = Disclose_CommentRowView::create(ui::Rect(15, 0, 290, 95), 320);
+    EXPECT_EQ(row->timeLabel()->frame(), ui::Rect(160, 10, 120, 30));
+    EXPECT_EQ(row->rightLabel()->frame(), ui::Rect(289.5, 0, 0.5, 30));
+    EXPECT_EQ(row->jubaoBtn()->frame(), ui::Rect(240, 48, 44, 21));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/disclose/comments/Disclose_CommentRowView.h"
 #include "app/disclose/viewer/Disclose_DisplayImageViewController.h"
 #include "detail_fixture.h"
 #include "platform/sdk/share/ShareClient.h"
@@ -320,6 +321,16 @@ TEST_F(TipOffDetailTest, ReportsOpenTheReportScreenWithTheirModuleAndId) {
         {"the tip-off", [&] { ui::TouchDriver::tap(*screen->jubaoButton()); }, 3, "204"},
         {"a reply row", [&] { ui::TableDriver::tapRow(screen->commentTableView(), ui::IndexPath::forRow(1, 0)); }, 3,
          "33"},
+        // The reply's report mark is disabled: its tap reaches the row.
+        {"a reply's report mark",
+         [&] {
+             const auto ip = ui::IndexPath::forRow(1, 0);
+             screen->commentTableView()->scrollToRowAtIndexPath(ip, ui::TableScrollPosition::None, ui::Animated::No);
+             auto row = ui::query::find<Disclose_CommentRowView>(screen->commentTableView()->cellForRowAtIndexPath(ip));
+             ASSERT_TRUE(row);
+             ui::TouchDriver::tap(ui::TouchDriver::centerOf(*row->jubaoBtn()));
+         },
+         3, "33"},
         {"a comment's header", [&] { signIn("801"); ui::TouchDriver::tap(*header->jubaoBtn()); }, 3, "31"},
     };
     ASSERT_TRUE(header);
