@@ -36,6 +36,10 @@ void QVCompanyListViewController::viewDidLoad() {
     initNav();
     createCauseDetailV();
     loadList();
+    // A view loaded again (after a memory warning) starts a list of its own
+    // for the companies it has just asked for.
+    clearDataArry();
+    sections_.clear();
 }
 
 void QVCompanyListViewController::initNav() {

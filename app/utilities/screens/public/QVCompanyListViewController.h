@@ -58,6 +58,8 @@ protected:
     void sendListRequest(EngineRequest request);
     // Keeps the reply's companies and gives their sections.
     virtual std::vector<Section> sectionsFromReply(const base::Value* reply) = 0;
+    // Lets go of the companies kept so far (the view loads with an empty list).
+    virtual void clearDataArry() = 0;
     // How much shorter than the screen the table is.
     virtual double tableHeightAllowance() const { return 64; }
     // Where the company name starts in a section header.
@@ -84,6 +86,7 @@ protected:
     QVCauseDetailViewController() = default;
     void loadList() override { getWaterList(); }
     std::vector<Section> sectionsFromReply(const base::Value* reply) override;
+    void clearDataArry() override { dataArry_.clear(); }
     double tableHeightAllowance() const override { return 84; }
     double companyNameLeft() const override { return 15; }
 
@@ -103,6 +106,7 @@ protected:
     QVWireViewController() = default;
     void loadList() override { getWireList(); }
     std::vector<Section> sectionsFromReply(const base::Value* reply) override;
+    void clearDataArry() override { dataArry_.clear(); }
 
 private:
     std::vector<QVWireModel> dataArry_;
@@ -120,6 +124,7 @@ protected:
     QVGSViewController() = default;
     void loadList() override { getGasList(); }
     std::vector<Section> sectionsFromReply(const base::Value* reply) override;
+    void clearDataArry() override { dataArry_.clear(); }
 
 private:
     std::vector<QVGasModel> dataArry_;

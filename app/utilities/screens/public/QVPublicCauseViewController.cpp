@@ -69,6 +69,7 @@ std::shared_ptr<ui::View> QVPublicCauseViewController::createHeaderV() {
         {"联合缴费地址", ui::Color::rgb255(248, 123, 189), &QVPublicCauseViewController::comeInWater},
     };
     auto self = sharedFromThis<QVPublicCauseViewController>();
+    tiles_.clear();
     double y = 10;
     for (const Tile& tile : tiles) {
         auto button = ui::Button::create({10, y, width - 20, 92});

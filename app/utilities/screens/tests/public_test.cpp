@@ -257,6 +257,7 @@ TEST_F(PublicCauseTest, AViewLoadedAgainListsTheNoticesOnceMore) {
     EXPECT_EQ(requestsFor(kNoticePath).size(), 2u);
     EXPECT_EQ(screen->dataArry().size(), 5u);
     EXPECT_EQ(screen->numberOfRowsInSection(*screen->publicCauseT(), 0), 5);
+    EXPECT_EQ(screen->tiles().size(), 3u);
 }
 
 TEST_F(PublicCauseTest, ANoticeReplyAfterTheScreenHasGoneIsDropped) {
@@ -311,6 +312,23 @@ TEST_F(PublicCauseTest, AFailedOrEmptyCompanyListShowsNoSections) {
         EXPECT_EQ(gas->numberOfSectionsInTableView(*gas->causeDetailT()), 0);
         EXPECT_EQ(gas->titleLabel()->text(), "公共事业");
     }
+}
+
+TEST_F(PublicCauseTest, ACompanyListLoadedAgainListsItsCompaniesOnceMore) {
+    auto water = show(QVCauseDetailViewController::create());
+    ASSERT_EQ(water->dataArry().size(), 2u);
+    // Covered by another screen, the list's view goes at a memory warning;
+    // coming back loads it and asks for the companies again.
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    finishTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(water->isViewLoaded());
+    popToRoot();
+    settleWithPictures();
+    ASSERT_TRUE(water->isViewLoaded());
+    EXPECT_EQ(requestsFor("/systemapi_v38/news/water").size(), 2u);
+    EXPECT_EQ(water->dataArry().size(), 2u);
+    EXPECT_EQ(drawnRows(*water).size(), 2u);
 }
 
 // ---- joint-payment pages ----
