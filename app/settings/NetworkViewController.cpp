@@ -12,7 +12,6 @@
 #include "app/util/Util.h"
 #include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
-#include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -37,7 +36,7 @@ ui::Color networkPageColour() { return ui::Color::rgb255(239, 239, 239); }
 
 }  // namespace
 
-std::shared_ptr<NetworkViewController> NetworkViewController::create(const std::string& nibName) {
+std::shared_ptr<NetworkViewController> NetworkViewController::initWithNibName(const std::string& nibName) {
     return std::shared_ptr<NetworkViewController>(
         new NetworkViewController(help_pages::isTallScreen() ? kTallNibName : nibName));
 }
@@ -109,7 +108,7 @@ void NetworkViewController::switchPressed() {
 void NetworkViewController::networkBtnPressed() {
     const auto kind = CheckNetwork::isExistenceTpye();
     if (kind == std::optional<std::string>("NotReachable")) {
-        ui::AlertView::create(std::nullopt, kNoNetworkMessage, {}, "确定")->show();
+        Util::showAlertMessage(kNoNetworkMessage);
         return;
     }
     if (kind != std::optional<std::string>("ReachableViaWiFi")) sdk::Toast::show(kCellularMessage);

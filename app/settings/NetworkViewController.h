@@ -37,7 +37,13 @@ public:
     static constexpr const char* kNoNetworkMessage = "您当前无可用网络，请检查网络状态。";
     static constexpr const char* kCellularMessage = "您当前应用非wifi网络，建议您在wifi网络下使用该功能。";
 
-    static std::shared_ptr<NetworkViewController> create(const std::string& nibName = "NetworkViewController");
+    static constexpr const char* kNibName = "NetworkViewController";
+
+    // initWithNibName:bundle: the tall layout "NetworkNextViewController" on
+    // a screen 568 points high, else the given one.
+    static std::shared_ptr<NetworkViewController> initWithNibName(const std::string& nibName);
+    // initWithNibName with the screen's own layout name.
+    static std::shared_ptr<NetworkViewController> create() { return initWithNibName(kNibName); }
     std::string className() const override { return "NetworkViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

@@ -138,6 +138,7 @@ TEST_F(SkinsTest, Golden) {
 
 TEST_F(NetworkSettingsTest, TheSwitchStoresTheChoiceAndRestartsTheDownloader) {
     auto screen = openNetwork();
+    EXPECT_EQ(screen->nibName(), NetworkViewController::kTallNibName) << "the interface of the 568-point screen";
     EXPECT_FALSE(screen->downloadSwitch()->isOn()) << "a missing choice reads off";
     auto downloader = Download::sharedInstance(false);
 

@@ -3,6 +3,7 @@
 // rotation of the strip "pos2".
 #include "app/shell/home/QVHomePageViewController.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "app/kit/frame/FrameMetrics.h"
@@ -62,7 +63,8 @@ void QVHomePageViewController::bulidHeaderView() {
 
     adScrollView_ = QV_LoopScrollerView::create(ui::Rect(0, 0, w, kBannerHeight));
     adScrollView_->setName("banner");
-    const base::Array* banner = block("pos1");
+    // "pos1" is shown whenever the key holds a list, an empty one included.
+    const base::Array* banner = inforDic_.findArray("pos1");
     if (banner) {
         adScrollView_->setImageNameArray(base::Value(*banner));
         if (requestInforSuccuss_) adScrollView_->setRunTimeScroller(secondsOf(SystemConfiguration::getInstance().home_Ad1Time()));
@@ -101,7 +103,7 @@ void QVHomePageViewController::bulidHeaderAgain(const base::Value& dataList) {
     double y = topWithoutBanner();
     const base::Dictionary* lists = dataList.asDictionary();
     const base::Array* banner = lists ? lists->findArray("pos1") : nullptr;
-    if (banner && !banner->empty()) {
+    if (banner) {
         const auto& config = SystemConfiguration::getInstance();
         if (bannerListsDiffer(*banner, inforDic_.findArray("pos1"))) {
             adScrollView_->setImageNameArray(base::Value(*banner));
@@ -237,6 +239,14 @@ void QVHomePageViewController::changeAdViewTwo() {
     auto flip = ui::LayerAnimation::transition("oglFlip", "fromBottom", 0.5);
     flip.timingFunction = "default";
     adView_Two_->layer().addAnimation(std::move(flip), "animation");
+    // The flip runs over a change of the strip's subviews: sonView trades
+    // places with itself.
+    const auto& parts = adView_Two_->subviews();
+    const auto at = std::find(parts.begin(), parts.end(), sonView_);
+    if (at != parts.end()) {
+        const auto index = static_cast<std::size_t>(at - parts.begin());
+        adView_Two_->exchangeSubviewAtIndex(index, index);
+    }
     ++animationInt_;
     const base::Array* strip = inforDic_.findArray("pos2");
     if (!strip || strip->empty()) {

@@ -460,6 +460,23 @@ TEST_F(HomePageTest, a_grid_built_before_the_first_header_moves_up_under_the_bar
     EXPECT_EQ(tileTitles(*home).size(), 8u);
 }
 
+TEST_F(HomePageTest, an_empty_banner_list_keeps_the_banner_shown_above_the_grid) {
+    // First build and a later one: "pos1" holding an empty list is a banner.
+    answerAdverts(R"("pos1":[],"pos4":[)" + advertJson(4, "four") + "]");
+    auto home = openSettled();
+    ASSERT_TRUE(home->adScrollView());
+    EXPECT_FALSE(home->adScrollView()->isHidden());
+    EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 240, 320, 160));
+    EXPECT_EQ(home->adView_four()->frame(), ui::Rect(0, 400, 320, 145));
+
+    answerAdverts(R"("pos1":[],"pos4":[)" + advertJson(4, "four") + "]", 701);
+    home->requestInformationData();
+    settle();
+    EXPECT_FALSE(home->adScrollView()->isHidden());
+    EXPECT_EQ(home->modulView()->frame(), ui::Rect(0, 240, 320, 160));
+    EXPECT_EQ(home->tableHeaderView()->frame().size.height, 545);
+}
+
 TEST_F(HomePageTest, adverts_first_then_modules_fill_the_grid_under_the_banner) {
     ReachabilityManager::sharedInstance()->setStatus(false);
     auto home = openSettled();
