@@ -58,7 +58,10 @@ std::shared_ptr<PersonalInfo> InforResource::getPersonalInfo() {
     info->setFilmMuid(textOf(file->find("filmMuid")));
     info->setPayPassWord(secretValue("payPassWord"));
     info->setHeaderImage(textOf(file->find("headerImage")));
-    info->setSessionId(textOf(file->find("sessionid")).value_or(""));
+    // The session id is always text: "" when missing or null, else the
+    // stored value's text form, whatever its kind.
+    const base::Value* sessionId = file->find("sessionid");
+    info->setSessionId(sessionId == nullptr || sessionId->isNull() ? std::string() : sessionId->description());
     return info;
 }
 

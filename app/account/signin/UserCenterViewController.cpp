@@ -40,6 +40,10 @@ std::shared_ptr<UserCenterViewController> UserCenterViewController::init() {
     return std::shared_ptr<UserCenterViewController>(new UserCenterViewController());
 }
 
+std::shared_ptr<UserCenterViewController> UserCenterViewController::initWithNibName(const std::string&) {
+    return init();
+}
+
 // ---- the views ----
 
 void UserCenterViewController::viewDidLoad() {

@@ -63,6 +63,9 @@ public:
     enum ButtonTag : long { kSecurityTag = 3, kFavouritesTag = 4, kMoreTag = 7, kBillsTag = 8 };
 
     static std::shared_ptr<UserCenterViewController> init();
+    // initWithNibName:bundle: the same screen: the name is not used, since
+    // every view of the screen is built in code.
+    static std::shared_ptr<UserCenterViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "UserCenterViewController"; }
 
     // ---- state ----

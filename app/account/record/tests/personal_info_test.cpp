@@ -76,6 +76,18 @@ TEST_F(PersonalInfoTest, a_record_carries_every_stored_field_and_a_session_id_th
     ASSERT_TRUE(user);
     EXPECT_EQ(user->sessionId(), "");
     EXPECT_FALSE(user->username().has_value());
+
+    // Any other stored kind gives its text form.
+    const base::Value list(base::Array{base::Value("s-2")});
+    for (const auto& [stored, text] : {std::pair{base::Value(std::int64_t{7}), std::string("7")},
+                                       std::pair{base::Value(true), std::string("1")},
+                                       std::pair{list, list.description()}}) {
+        write(base::Dictionary{{"userId", "42"}, {"sessionid", stored}});
+        user = InforResource::getPersonalInfo();
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->sessionId(), text);
+        EXPECT_FALSE(text.empty());
+    }
 }
 
 TEST_F(PersonalInfoTest, password_digests_live_in_the_keychain_and_never_in_the_file) {

@@ -387,10 +387,17 @@ TEST_F(UserCentreTest, a_view_loaded_again_under_a_pushed_screen_shows_the_avata
     EXPECT_EQ(ui::query::find<ui::ImageView>(centre->view(), "UserHead"), centre->UserHead());
 }
 
-TEST_F(UserCentreTest, the_screen_table_makes_the_user_centre) {
+TEST_F(UserCentreTest, the_screen_table_and_initWithNibName_make_the_user_centre_built_in_code) {
     registerAccountScreens();
     auto made = ScreenTable::makeScreen("UserCenterViewController");
     EXPECT_TRUE(std::dynamic_pointer_cast<UserCenterViewController>(made));
+
+    auto named = UserCenterViewController::initWithNibName("UserCenterViewController");
+    ASSERT_TRUE(named);
+    ASSERT_TRUE(named->view());
+    ASSERT_TRUE(named->userName());
+    EXPECT_EQ(named->userName()->text(), "未登录");
+    EXPECT_EQ(named->startHight(), 265);
 }
 
 }  // namespace
