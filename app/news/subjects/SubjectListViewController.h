@@ -55,10 +55,10 @@ public:
     // The screen of a subject, over kTallNibName on a 568-point-high screen,
     // else over kNibName.
     static std::shared_ptr<SubjectListViewController> initWithSubject(std::shared_ptr<Subject> subject = nullptr);
-    // The screen without a subject, over the named interface file (the one
-    // named after the class when none is given): inside the power-grid
-    // channel "Grid" followed by that name; elsewhere kTallNibName on a
-    // 568-point-high screen.
+    // initWithNibName:bundle: — the screen without a subject, over the named
+    // interface file (the one named after the class when none is given):
+    // inside the power-grid channel "Grid" followed by that name; elsewhere
+    // kTallNibName on a 568-point-high screen.
     static std::shared_ptr<SubjectListViewController> create(std::string nibName = {});
     ~SubjectListViewController() override;
     std::string className() const override { return "SubjectListViewController"; }

@@ -13,6 +13,7 @@
 #include "app/news/tests/news_fixture.h"
 #include "app/storage/DataBase.h"
 #include "platform/foundation/testing/NotificationRecorder.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/drivers/ViewQuery.h"
 #include "platform/ui/views/Button.h"
@@ -138,8 +139,11 @@ TEST_F(ColumnOrderTest, dragging_onto_another_column_moves_it_there_and_shifts_t
 TEST_F(ColumnOrderTest, leaving_posts_the_new_order_only_when_it_changed) {
     fnd::testing::NotificationRecorder posted(NewListSequence::kChangeNewsListNotification);
     openOrdering(kFourColumns);
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{NewListSequence::kPageName});
     drag(3, 0);
     ASSERT_TRUE(ui::TouchDriver::tap(*ui::query::find<ui::Button>(screen->view(), "orderBack")));
+    // The page ends as the screen starts to go, not once it has gone.
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
     settle();
     ASSERT_EQ(posted.count(), 1u);
     const auto records = posted.records();

@@ -41,6 +41,7 @@ public:
     static constexpr const char* kFixedColumnName = "Ostrel";
     static constexpr double kAllowableMovement = 30;
 
+    // initWithFrame:withNumber:AddTitle: (frame, index, title).
     static std::shared_ptr<InforOrderView> create(const ui::Rect& frame, long number, const std::string& title);
     std::string className() const override { return "InforOrderView"; }
 

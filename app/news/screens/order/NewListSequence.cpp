@@ -89,8 +89,8 @@ void NewListSequence::viewWillAppear(bool animated) {
     sdk::AppAnalytics::beginLogPageView(kPageName);
 }
 
-void NewListSequence::viewDidDisappear(bool animated) {
-    ui::ViewController::viewDidDisappear(animated);
+void NewListSequence::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
     sdk::AppAnalytics::endLogPageView(kPageName);
 }
 

@@ -57,7 +57,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     // The back button: stops the shaking, posts a changed order, dismisses.
