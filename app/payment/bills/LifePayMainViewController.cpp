@@ -96,7 +96,10 @@ void LifePayMainViewController::viewDidLoad() {
     baseContentView_->insertSubviewAtIndex(lifeTabelView_, 0);
     buildHeader();
 
-    weatherProgress_->setLabelText(kLoadingText);
+    requestProgress_ = sdk::ProgressHUD::initWithView(lifeTabelView_);
+    requestProgress_->setName("requestProgress");
+    requestProgress_->setLabelText(kLoadingText);
+    baseContentView_->addSubview(requestProgress_);
     errorActions_ = std::make_shared<ActionTable>();
     std::weak_ptr<LifePayMainViewController> weak = self;
     errorActions_->addAction(kRetryAction, [weak](const base::Value&) {
@@ -200,7 +203,7 @@ void LifePayMainViewController::bulidLiveAdView() {
 // ---- home data ----
 
 void LifePayMainViewController::requestInformationData() {
-    weatherProgress_->show(ui::Animated::Yes);
+    requestProgress_->show(ui::Animated::Yes);
     auto options = std::make_shared<RequestParameterModel>();
     options->setEncryptType(0);
     options->setErrorRefreshSelect(kRetryAction, base::Value(), kBackAction, base::Value(leftButton_->tag()),
@@ -213,12 +216,12 @@ void LifePayMainViewController::requestInformationData() {
             screen.homeReplied(reply);
         }),
         base::guard(weak, [](LifePayMainViewController& screen, const auto&, const auto&) {
-            screen.weatherProgress_->hide(ui::Animated::Yes);
+            screen.requestProgress_->hide(ui::Animated::Yes);
         }));
 }
 
 void LifePayMainViewController::homeReplied(const Reply& reply) {
-    weatherProgress_->hide(ui::Animated::Yes);
+    requestProgress_->hide(ui::Animated::Yes);
     const base::Dictionary* envelope = reply ? reply->asDictionary() : nullptr;
     if (!envelope || !replyAccepted(*envelope)) return;
     const base::Dictionary* data = envelope->findDictionary("data");
@@ -324,7 +327,7 @@ void LifePayMainViewController::deleteHistoryData(std::size_t row) {
     // The id, not the row: a home reply may replace the list before the
     // server answers, and the row may then hold another account.
     const std::string deletedId = userlogArray_.at(row).get("id").stringValue();
-    weatherProgress_->show(ui::Animated::Yes);
+    requestProgress_->show(ui::Animated::Yes);
     base::Dictionary parameters{{"id", deletedId}};
     for (const auto& entry : Utility::signedUserBody(paymentUid())) parameters.set(entry.key, entry.value);
     std::weak_ptr<LifePayMainViewController> weak = sharedFromThis<LifePayMainViewController>();
@@ -342,7 +345,7 @@ void LifePayMainViewController::deleteReplied(const Reply& reply, std::size_t ro
         deleteFailed();
         return;
     }
-    weatherProgress_->hide(ui::Animated::Yes);
+    requestProgress_->hide(ui::Animated::Yes);
     // The record at the row goes; when new home data has moved it, the
     // record with the deleted id goes instead.
     const auto isDeleted = [&](const base::Value& record) { return record.get("id").stringValue() == deletedId; };
@@ -354,6 +357,6 @@ void LifePayMainViewController::deleteReplied(const Reply& reply, std::size_t ro
 }
 
 void LifePayMainViewController::deleteFailed() {
-    weatherProgress_->hide(ui::Animated::Yes);
+    requestProgress_->hide(ui::Animated::Yes);
     sdk::Toast::show(view(), kDeleteFailedText);
 }

@@ -26,6 +26,7 @@
 #include "app/network/QVHTTPRequestOperation.h"
 #include "app/shell/home/SingleHomeModelView.h"
 #include "platform/base/Value.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/table/TableView.h"
 
 class ActionTable;
@@ -87,7 +88,7 @@ public:
     const std::shared_ptr<ui::View>& modulView() const { return modulView_; }
     const std::shared_ptr<ui::Label>& headerLineLabel() const { return headerLineLabel_; }
     const std::shared_ptr<LifeAdScrollView>& adScrollView() const { return adScrollView_; }
-    const std::shared_ptr<ProgressPanel>& requestProgress() const { return weatherProgress_; }
+    const std::shared_ptr<sdk::ProgressHUD>& requestProgress() const { return requestProgress_; }
     const base::Dictionary& lifeAdDic() const { return lifeAdDic_; }
     const base::Dictionary& inforAllDic() const { return inforAllDic_; }
     const base::Array& modelAllArray() const { return modelAllArray_; }
@@ -119,6 +120,8 @@ private:
     std::shared_ptr<ui::View> modulView_;
     std::shared_ptr<ui::Label> headerLineLabel_;
     std::shared_ptr<LifeAdScrollView> adScrollView_;
+    // "努力加载..." over the table, for the home data and the deletes.
+    std::shared_ptr<sdk::ProgressHUD> requestProgress_;
     // The retry and back actions the home request names for the error view.
     std::shared_ptr<ActionTable> errorActions_;
     base::Dictionary lifeAdDic_;

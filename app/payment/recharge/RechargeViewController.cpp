@@ -74,9 +74,7 @@ void RechargeViewController::viewDidLoad() {
     mainScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
     view()->addSubview(mainScrollView_);
 
-    auto back = account_frame::buildExtendedTitleBar(
-        *view(), kTitle, recharge_look::backArrowHeader(ui::Font::fontWithName("Arial", 20)));
-    back->addTarget(weakSelf().lock(), &RechargeViewController::popSuperView, ui::ControlEvent::TouchUpInside);
+    initNavigation();
 
     if (!CheckNetwork::isExistenceNetwork()) {
         account_frame::showNoNetworkImage(*view());
@@ -90,6 +88,13 @@ void RechargeViewController::viewDidLoad() {
     auto& centre = fnd::NotificationCenter::defaultCenter();
     centre.removeObserver(weakSelf(), kPaidNotification);
     centre.addObserver(weakSelf().lock(), &RechargeViewController::paySucessChangeMonery, kPaidNotification);
+}
+
+void RechargeViewController::initNavigation() {
+    account_frame::addStatusBarStrip(*view());
+    auto back = account_frame::buildExtendedTitleBar(
+        *view(), kTitle, recharge_look::backArrowHeader(ui::Font::fontWithName("Arial", 20)));
+    back->addTarget(weakSelf().lock(), &RechargeViewController::popSuperView, ui::ControlEvent::TouchUpInside);
 }
 
 void RechargeViewController::initView() {

@@ -118,6 +118,9 @@ protected:
 
 private:
     std::weak_ptr<RechargeViewController> weakSelf() { return sharedFromThis<RechargeViewController>(); }
+    // The header: the black strip behind the status bar, the blue bar with
+    // the title and the back button.
+    void initNavigation();
     void initView();
     void addBalanceArea(double width);
     std::shared_ptr<ui::View> addRow(double top, const char* icon, const char* caption);

@@ -257,6 +257,9 @@ TEST_F(BillsHomeTest, the_home_data_is_asked_for_at_every_appearance_with_the_si
     EXPECT_EQ(queriesFor(kHomePath)[0].get("uid").stringValue(), kUser);
     EXPECT_FALSE(queriesFor(kHomePath)[0].get("sign").stringValue().empty());
     EXPECT_EQ(home->requestProgress()->labelText(), "努力加载...");
+    // The HUD lies over the whole table, above it in the same view.
+    EXPECT_EQ(home->requestProgress()->superview(), home->lifeTabelView()->superview());
+    EXPECT_EQ(home->requestProgress()->frame(), home->lifeTabelView()->frame());
 
     navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
     finish();

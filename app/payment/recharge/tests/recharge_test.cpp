@@ -297,7 +297,14 @@ TEST_F(RechargeScreenTest, WithoutNetworkOnlyTheHeaderAndPictureShow) {
     sdk::Reachability::setSimulatedStatus(sdk::NetworkStatus::NotReachable);
     auto screen = showRecharge();
     EXPECT_TRUE(ui::query::find(screen->view(), "noNetwork"));
-    EXPECT_TRUE(ui::query::find(screen->view(), "titleBar"));
+    // The header: the black strip behind the status bar under the blue bar.
+    auto strip = ui::query::find(screen->view(), "statusStrip");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->frame(), ui::Rect(0, -20, 320, 20));
+    EXPECT_EQ(strip->backgroundColor(), ui::Color::blackColor());
+    auto bar = ui::query::find(screen->view(), "titleBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), ui::Rect(0, -20, 320, 70));
     EXPECT_FALSE(screen->linView());
     EXPECT_FALSE(screen->rechargeNum());
     EXPECT_FALSE(screen->yindaoImage());
