@@ -164,7 +164,7 @@ void ShuiWuLogViewController::showAlterView() {
     flyView_->setBackgroundColor(ui::Color::rgb255(102, 102, 102, 0.5));
     view()->addSubview(flyView_);
 
-    reportView_ = UserBudingAlterView::create({0, 0, UserBudingAlterView::kWidth, UserBudingAlterView::kHeight},
+    reportView_ = UserBudingAlterView::initWithFrame({0, 0, UserBudingAlterView::kWidth, UserBudingAlterView::kHeight},
                                               userAddress_);
     reportView_->setDataDelegate(std::weak_ptr<UserBudingAlterDelegate>(sharedFromThis<ShuiWuLogViewController>()));
     reportView_->setTransform(ui::AffineTransform::makeScale(kAlterStartScale, kAlterStartScale));

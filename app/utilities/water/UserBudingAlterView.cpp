@@ -13,7 +13,7 @@ constexpr long kSureTag = 2;
 
 }  // namespace
 
-std::shared_ptr<UserBudingAlterView> UserBudingAlterView::create(const ui::Rect& frame, const std::string& address) {
+std::shared_ptr<UserBudingAlterView> UserBudingAlterView::initWithFrame(const ui::Rect& frame, const std::string& address) {
     std::shared_ptr<UserBudingAlterView> view(new UserBudingAlterView(frame));
     view->build(address);
     return view;

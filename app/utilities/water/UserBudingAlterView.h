@@ -18,7 +18,8 @@ public:
     static constexpr double kWidth = 274;
     static constexpr double kHeight = 146;
 
-    static std::shared_ptr<UserBudingAlterView> create(const ui::Rect& frame, const std::string& address);
+    // initWithFrame:andAddress: the confirmation built with the address shown.
+    static std::shared_ptr<UserBudingAlterView> initWithFrame(const ui::Rect& frame, const std::string& address);
     std::string className() const override { return "UserBudingAlterView"; }
 
     std::shared_ptr<UserBudingAlterDelegate> dataDelegate() const { return dataDelegate_.lock(); }
