@@ -34,6 +34,12 @@ void Disclose_CommentsViewController::viewDidLoad() {
     currentMark_ = CommentMark::Reply;
     currentTag_ = 0;
     diffInt_ = false;
+    // A view loaded again starts over: page 1 into an empty list with no
+    // end mark, and no empty-list picture (the one shown went with the
+    // view that was unloaded).
+    isEnd_ = "0";
+    commentTable_.comments().clear();
+    reportImageV_.reset();
     commentTable_.restart();
     buildHeading();
     buildTable();

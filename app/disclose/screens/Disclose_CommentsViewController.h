@@ -10,8 +10,10 @@
 //
 // Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/disclose/screens/DiscloseCommentingScreen.h"
 
@@ -38,6 +40,13 @@ public:
     // Asks for the page currentPage.
     void getDisclose_commentInfor();
 
+    // The top-level comments loaded so far, pages appended in order.
+    const std::vector<Disclose_CommentRecord>& listArray() const { return commentTable().comments(); }
+    // The last page's "isend": 0 while later pages exist.
+    std::int64_t isEnd() const { return base::Value(isEnd_).integerValue(); }
+    // 1 while the next page replaces the list (after a sent comment).
+    int diffInt() const { return diffInt_ ? 1 : 0; }
+    const std::shared_ptr<ui::TableView>& myTableView() const { return tableView_; }
     const std::shared_ptr<ui::ImageView>& reportImageV() const { return reportImageV_; }
     const std::shared_ptr<ui::View>& bottomView() const { return bottomView_; }
     const std::shared_ptr<ui::Button>& commentBarButton() const { return commentBarButton_; }

@@ -102,6 +102,63 @@ TEST_F(CommentsScreenTest, ASentCommentReloadsPageOneAlone) {
     EXPECT_FALSE(screen->publicProgress()->isShowing());
 }
 
+TEST_F(CommentsScreenTest, AReplyToATopLevelCommentSendsItsIdAsThreadAndKeepsTheTag) {
+    signIn("801");
+    auto screen = openComments("201", "桥下积水");
+    auto header = std::dynamic_pointer_cast<Disclose_CommentSectionView>(
+        screen->myTableView()->headerViewForSection(1));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(ui::TouchDriver::tap(*header->commentButton()));
+    EXPECT_EQ(screen->currentMark(), DiscloseCommentingScreen::CommentMark::Reply);
+    EXPECT_EQ(screen->currentTag(), 1);
+    typeAndSend(*screen, "同意");
+
+    const auto bodies = sentComments();
+    ASSERT_EQ(bodies.size(), 1u);
+    // Comment 13 has "topid" "0": it is its own thread.
+    EXPECT_EQ(keys(bodies[0]), (std::vector<std::string>{"uid", "message", "topid", "fid", "fuid", "touid", "touname",
+                                                          "tomessage", "sign", "disclose_id"}));
+    EXPECT_EQ(bodies[0].get("topid").description(), "13");
+    EXPECT_EQ(bodies[0].get("fid").description(), "13");
+    EXPECT_EQ(bodies[0].get("fuid").description(), "713");
+    EXPECT_EQ(bodies[0].get("touid").description(), "713");
+    EXPECT_EQ(bodies[0].get("touname").description(), "市民丙");
+    EXPECT_EQ(bodies[0].get("tomessage").description(), "排水口堵了。");
+    EXPECT_EQ(screen->currentTag(), 1);
+    EXPECT_EQ(screen->diffInt(), 0);
+}
+
+TEST_F(CommentsScreenTest, AViewLoadedAgainStartsOverAtPageOne) {
+    auto screen = openComments("201", "桥下积水");
+    scrollPastEnd(*screen, 10);
+    ASSERT_EQ(screen->listArray().size(), 3u);
+    ASSERT_EQ(screen->isEnd(), 1);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(screen->isViewLoaded());
+    // Page 1 alone, and the end mark of the old page 2 is forgotten.
+    EXPECT_EQ(screen->listArray().size(), 2u);
+    EXPECT_EQ(screen->isEnd(), 0);
+    scrollPastEnd(*screen, 10);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1", "2"}));
+    EXPECT_EQ(screen->listArray().size(), 3u);
+
+    // An empty tip-off shows its picture again on the new view.
+    auto empty = openComments("203", "噪音扰民");
+    ASSERT_TRUE(empty->reportImageV());
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleTransitions();
+    ui::ViewController::simulateMemoryWarning();
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settle();
+    ASSERT_TRUE(empty->reportImageV());
+    EXPECT_EQ(empty->reportImageV()->superview(), empty->view());
+}
+
 TEST_F(CommentsScreenTest, TheTextIsKeptWithoutAUserOrAfterAFailedSendAndAnEmptyTextIsRefused) {
     auto screen = openComments("201", "桥下积水");
     screen->commentButtonPressed();

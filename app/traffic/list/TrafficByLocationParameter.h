@@ -18,6 +18,12 @@ public:
         lastId_ = std::move(id);
         hasLastId_ = true;
     }
+    // No paging id: the next refresh sends none (a reply without a newest
+    // id).
+    void clearLastId() {
+        lastId_ = "0";
+        hasLastId_ = false;
+    }
     // Whether a paging id has been set in this process: before the first
     // broadcast reply a refresh sends none.
     bool hasLastId() const { return hasLastId_; }

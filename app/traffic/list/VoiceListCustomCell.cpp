@@ -33,12 +33,17 @@ constexpr double kTextWithThumbnailHeight = 150;
 
 }  // namespace
 
-std::shared_ptr<VoiceListCustomCell> VoiceListCustomCell::create(const std::string& reuseIdentifier) {
-    return adopt(new VoiceListCustomCell(reuseIdentifier));
+std::shared_ptr<VoiceListCustomCell> VoiceListCustomCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                        const std::string& reuseIdentifier) {
+    return adopt(new VoiceListCustomCell(style, reuseIdentifier));
 }
 
-VoiceListCustomCell::VoiceListCustomCell(const std::string& reuseIdentifier)
-    : TrafficVoiceRow(ui::TableViewCellStyle::Default, reuseIdentifier) {}
+std::shared_ptr<VoiceListCustomCell> VoiceListCustomCell::create(const std::string& reuseIdentifier) {
+    return initWithStyle(ui::TableViewCellStyle::Default, reuseIdentifier);
+}
+
+VoiceListCustomCell::VoiceListCustomCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : TrafficVoiceRow(style, reuseIdentifier) {}
 
 double VoiceListCustomCell::voiceGrowth(std::int64_t seconds) {
     // A report without a length still shows a short bubble.
@@ -76,7 +81,11 @@ void VoiceListCustomCell::didCreate() {
 
 void VoiceListCustomCell::bulidCellInfor(const TrafficReport& report) {
     modelDic_ = report;
-    markImage_->setImage(ui::Image::imageNamed(base::format("Traffic_ListMark_Image%@.png", report.cate)));
+    // A report without a topic ("cate" missing or null) names no picture,
+    // so its mark is empty; an empty "cate" names the plain mark.
+    markImage_->setImage(report.cateGiven
+                             ? ui::Image::imageNamed(base::format("Traffic_ListMark_Image%@.png", report.cate))
+                             : nullptr);
     nameLabel_->setText(report.userName);
     timeLabel_->setText(traffic_row::reportTime(report.addTimeSeconds()));
     diffrentImage_->setFrame(ui::Rect(30, 30, 12, 12));

@@ -39,6 +39,11 @@ public:
     // The bubble's and the text bubble's width.
     static constexpr double kBubbleWidth = traffic_row::VoiceBubble::kWidth;
 
+    // The row with its avatar, badge, name, time, topic mark and separator;
+    // the report's own views come with bulidCellInfor.
+    static std::shared_ptr<VoiceListCustomCell> initWithStyle(ui::TableViewCellStyle style,
+                                                              const std::string& reuseIdentifier);
+    // init: the default style.
     static std::shared_ptr<VoiceListCustomCell> create(const std::string& reuseIdentifier = kReuseIdentifier);
     std::string className() const override { return "VoiceListCustomCell"; }
 
@@ -65,7 +70,7 @@ public:
     const std::shared_ptr<ui::ImageView>& diffrentImage() const { return diffrentImage_; }
 
 protected:
-    explicit VoiceListCustomCell(const std::string& reuseIdentifier);
+    VoiceListCustomCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier);
     void didCreate() override;
 
 private:

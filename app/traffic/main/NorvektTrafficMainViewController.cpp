@@ -60,9 +60,17 @@ void requestOnWorker(const std::shared_ptr<NorvektTrafficMainViewController>& sc
     });
 }
 
-std::string textMember(const base::Dictionary& data, std::string_view key) {
-    const base::Value* value = data.find(key);
-    return value ? value->description() : std::string();
+// The reply's newest id ("max_id", a number as its decimal text) becomes
+// the paging id; a reply without one (missing, null) leaves none, so the
+// next refresh sends no "last_id".
+void takeNewestId(const base::Dictionary& data) {
+    auto& paging = TrafficByLocationParameter::getInstance();
+    const base::Value* id = data.find("max_id");
+    if (id && (id->asString() || id->isNumber())) {
+        paging.setLastId(id->description());
+    } else {
+        paging.clearLastId();
+    }
 }
 
 // A member that is a text and not empty.
@@ -274,7 +282,11 @@ void NorvektTrafficMainViewController::finishTrafficByLocationData(const Reply& 
     auto data = acceptedData(reply);
     if (!data) return;
     takeBroadcast(std::move(*data));
-    TrafficByLocationParameter::getInstance().setLastId(trafficArray_.empty() ? "0" : textMember(resultDic_, "max_id"));
+    if (trafficArray_.empty()) {
+        TrafficByLocationParameter::getInstance().setLastId("0");
+    } else {
+        takeNewestId(resultDic_);
+    }
     trafficList_->setListArrayData(trafficArray_, alreadyArrayC_.ids());
     refreshStatusBool_ = false;
     startPlay();
@@ -284,7 +296,7 @@ void NorvektTrafficMainViewController::refreshTrafficByLocationData() {
     auto& paging = TrafficByLocationParameter::getInstance();
     // The paging id moves on only after the unread bar was tapped.
     if (!trafficArray_.empty() && paging.refreshBool()) {
-        paging.setLastId(textMember(resultDic_, "max_id"));
+        takeNewestId(resultDic_);
         paging.setRefreshBool(false);
     }
     std::optional<std::string> lastId;

@@ -39,6 +39,7 @@ TrafficReport listReport(std::string id, std::string voiceNum, std::string conte
     r.userName = "市民李四";
     r.userLevel = "0";
     r.cate = "1";
+    r.cateGiven = true;
     r.addTime = "1700000000";
     r.voiceNum = voiceNum;
     r.audioSecond = std::move(voiceNum);

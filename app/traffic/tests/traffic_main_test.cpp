@@ -481,6 +481,34 @@ TEST_F(TrafficMainTest, TheTickRefreshesTheBroadcastAndThePagingIdMovesOnlyAfter
     EXPECT_TRUE(screen->trafficList()->reportView()->isHidden()) << "\"un_read_count\" 0 hides the bar";
 }
 
+TEST_F(TrafficMainTest, TheFirstReplysNewestIdPagesTheRefreshAndAReplyWithoutOneLeavesNone) {
+    struct Case {
+        const char* maxId;
+        const char* lastId;
+    };
+    const Case cases[] = {{R"("max_id":"9",)", "9"},
+                          {R"("max_id":9,)", "9"},
+                          {R"("max_id":null,)", "<none>"},
+                          {"", "<none>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxId);
+        TrafficByLocationParameter::getInstance().reset();
+        server.route("host.traffic", "POST", kPath,
+                     backend::Reply::json(std::string(R"({"errorCode":0,"data":{)") + c.maxId +
+                                          R"("list":[{"id":"9","audio":"","content":"前方畅通"}]}})"));
+        open();
+        loop.advance(30);
+        ASSERT_TRUE(loop.settle());
+        const auto sent = bodies();
+        ASSERT_GE(sent.size(), 3u);
+        EXPECT_EQ(member(sent.back(), "long_type"), "1");
+        EXPECT_EQ(member(sent.back(), "last_id"), c.lastId);
+        screen->trafficMapView()->stopRunDistance();
+        Player::getInstance()->stopOldPlayVoice();
+        ASSERT_TRUE(loop.settle());
+    }
+}
+
 // ---- the map ----
 
 TEST_F(TrafficMainTest, WhileTheVoicePlaysTheMapIsHeldAndFollowsTheUser) {

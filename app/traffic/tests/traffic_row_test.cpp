@@ -30,6 +30,7 @@ TrafficReport report(std::string seconds, std::string content, std::string thumb
     r.userName = "市民张三";
     r.userLevel = std::move(level);
     r.cate = "2";
+    r.cateGiven = true;
     r.addTime = "1700000000";
     r.audioSecond = std::move(seconds);
     r.content = std::move(content);
@@ -146,6 +147,33 @@ TEST_F(VoiceRowTest, TheTimeIsTheServiceCitysWhereverTheDeviceIs) {
     EXPECT_EQ(cell->timeLabel()->text(), "11-15 06:13");
     // The topic mark leaves the time whole.
     EXPECT_LE(cell->timeLabel()->frame().maxX(), cell->markImage()->frame().minX());
+}
+
+// The topic mark is "Traffic_ListMark_Image%@.png" of "cate": a missing or
+// null topic names no picture (not the plain mark of an empty one).
+TEST_F(VoiceRowTest, TheTopicMarkIsNamedByCateAndEmptyWithoutOne) {
+    struct Case {
+        const char* what;
+        base::Dictionary record;
+        const char* image;
+    };
+    const Case cases[] = {
+        {"a text", {{"cate", "2"}}, "Traffic_ListMark_Image2.png"},
+        {"a number", {{"cate", 3}}, "Traffic_ListMark_Image3.png"},
+        {"empty", {{"cate", ""}}, "Traffic_ListMark_Image.png"},
+        {"null", {{"cate", base::Value()}}, nullptr},
+        {"missing", {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shown = filled(TrafficReport::fromDictionary(c.record))->markImage()->image();
+        if (c.image) {
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown, ui::Image::imageNamed(c.image));
+        } else {
+            EXPECT_FALSE(shown);
+        }
+    }
 }
 
 TEST_F(VoiceRowTest, AvatarBadgeAndNameColourFollowTheReporterKind) {
