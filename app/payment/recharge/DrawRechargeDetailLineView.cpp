@@ -34,8 +34,8 @@ double recordAmount(const base::Value& record) {
 
 }  // namespace
 
-std::shared_ptr<DrawRechargeDetailLineView> DrawRechargeDetailLineView::create(const ui::Rect& frame,
-                                                                               base::Array records) {
+std::shared_ptr<DrawRechargeDetailLineView> DrawRechargeDetailLineView::initWithFrame(const ui::Rect& frame,
+                                                                                      base::Array records) {
     return adopt(new DrawRechargeDetailLineView(frame, std::move(records)));
 }
 

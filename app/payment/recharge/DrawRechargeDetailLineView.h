@@ -36,7 +36,8 @@ public:
         double alpha = 1;
     };
 
-    static std::shared_ptr<DrawRechargeDetailLineView> create(const ui::Rect& frame, base::Array records);
+    // initWithFrame:andPotArray: the chart of the records (kept as a copy).
+    static std::shared_ptr<DrawRechargeDetailLineView> initWithFrame(const ui::Rect& frame, base::Array records);
     std::string className() const override { return "DrawRechargeDetailLineView"; }
 
     // The points of the records on a chart `height` high whose content lies

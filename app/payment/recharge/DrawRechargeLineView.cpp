@@ -47,7 +47,8 @@ std::vector<ui::Point> DrawRechargeLineView::getMoveAerray(ui::Point start, ui::
 void DrawRechargeLineView::didCreate() {
     ui::View::didCreate();
     setBackgroundColor(ui::Color::grayColor());
-    imageView_ = ui::ImageView::create(bounds());
+    // The retracing's picture takes the view's frame as it was made with.
+    imageView_ = ui::ImageView::create(frame());
     imageView_->setName("retrace");
     addSubview(imageView_);
     // The white dots are made once; drawing only strokes the line.

@@ -99,7 +99,7 @@ void RechargeDetailViewController::finishRequestUpViewData(const GetUserCenterDa
                      DrawRechargeDetailLineView::kSpacing;
         contentScrollView_->setContentSize(ui::Size(chartWidth, height));
     }
-    lineView_ = DrawRechargeDetailLineView::create(ui::Rect(0, 0, chartWidth, height), std::move(records));
+    lineView_ = DrawRechargeDetailLineView::initWithFrame(ui::Rect(0, 0, chartWidth, height), std::move(records));
     contentScrollView_->addSubview(lineView_);
 }
 

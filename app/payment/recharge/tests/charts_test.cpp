@@ -40,7 +40,7 @@ base::Array recordsCounted(std::size_t count) {
 }
 
 std::shared_ptr<DrawRechargeDetailLineView> chartOf(base::Array records) {
-    return DrawRechargeDetailLineView::create(ui::Rect(0, 0, 320, kChartHeight), std::move(records));
+    return DrawRechargeDetailLineView::initWithFrame(ui::Rect(0, 0, 320, kChartHeight), std::move(records));
 }
 
 template <class T>
@@ -173,6 +173,13 @@ TEST_F(ChartTest, TheBalanceLineRetracesNineSegmentsTheFirstTakingAbout084Second
     const double scale = picture->scale();
     EXPECT_GT(picture->pixelAt(static_cast<int>(60 * scale), static_cast<int>(60 * scale)).a, 200);
     EXPECT_EQ(picture->pixelAt(static_cast<int>(60 * scale), static_cast<int>(100 * scale)).a, 0);
+}
+
+TEST_F(ChartTest, TheRetracingPictureTakesTheLinesFrameAsItWasMade) {
+    auto line = DrawRechargeLineView::create(ui::Rect(10, 20, 300, 130));
+    EXPECT_EQ(line->imageView()->frame(), ui::Rect(10, 20, 300, 130));
+    line->setFrame(ui::Rect(0, 0, 320, 130));
+    EXPECT_EQ(line->imageView()->frame(), ui::Rect(10, 20, 300, 130));
 }
 
 TEST_F(ChartTest, ALineThatGoesAwayMidRetracingHearsNoMoreTicks) {
