@@ -34,6 +34,7 @@
 #include "platform/sdk/payment/WeChatPayClient.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
+#include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -115,7 +116,7 @@ std::string CoachPayScreen::navBarBGImageName() { return coach::orderBarImage(wa
 void CoachPayScreen::viewDidLoad() {
     bus_tickets_BaseViewController::viewDidLoad();
     view()->setBackgroundColor(payGrey());
-    myScrollView_ = ui::ScrollView::create(view()->bounds());
+    myScrollView_ = ui::ScrollView::create(view()->frame());
     myScrollView_->setName("myScrollView");
     myScrollView_->setBackgroundColor(payGrey());
     myScrollView_->setContentSize(ui::Size(320, view()->bounds().size.height + 120));
@@ -460,6 +461,12 @@ void CoachPayScreen::resignFirstWhenTaped() {
         }));
 }
 
+// From system 7 the fields are asked twice to give the keyboard up.
+void CoachPayScreen::giveUpKeyboard() {
+    resignFirstWhenTaped();
+    if (ui::DeviceProfile::current().systemVersionFloat() >= 7) resignFirstWhenTaped();
+}
+
 void CoachPayScreen::keyboardDidHide() {
     if (!overlayView_) return;
     overlayView_->removeFromSuperview();
@@ -467,12 +474,12 @@ void CoachPayScreen::keyboardDidHide() {
 }
 
 void CoachPayScreen::touchedInView(RaskTouchView&) {
-    resignFirstWhenTaped();
+    giveUpKeyboard();
     payBTN_->setEnabled(!expired_);
 }
 
 void CoachPayScreen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::Button&) {
-    resignFirstWhenTaped();
+    giveUpKeyboard();
     cancelSend();
 }
 
@@ -481,7 +488,7 @@ void CoachPayScreen::filmInputCancleButtonSelect(FilmInputPasswardView&, ui::But
 void CoachPayScreen::cancelSend() { payBTN_->setEnabled(!expired_); }
 
 void CoachPayScreen::filmInputSendButtonSelect(FilmInputPasswardView&, ui::Button&) {
-    resignFirstWhenTaped();
+    giveUpKeyboard();
     commentSend();
 }
 

@@ -169,6 +169,7 @@ private:
     void keyboardDidShow();
     void inputViewBecomeFrist();
     void resignFirstWhenTaped();
+    void giveUpKeyboard();
     void keyboardDidHide();
     void commentSend();
     void cancelSend();
