@@ -104,9 +104,8 @@ void OthetTwoSeftyViewController::buildContent(const std::string& question) {
     codeHint_->setFont(ui::Font::systemFontOfSize(14));
     codeHint_->setTextColor(ui::Color::rgb255(102, 102, 102));
     codeHint_->setBackgroundColor(ui::Color::clearColor());
-    // A name too short to mask leaves the label empty.
-    const std::string masked = account_frame::maskedMobileNumber(resetUserName());
-    if (!masked.empty()) codeHint_->setText(base::format(kResetCodeHintFormat, masked));
+    // A name too short to mask leaves the number out of the hint.
+    codeHint_->setText(base::format(kResetCodeHintFormat, account_frame::maskedMobileNumber(resetUserName())));
     content.addSubview(codeHint_);
 
     questionField_ = ui::TextField::create(ui::Rect(75, 3, 185, 37));

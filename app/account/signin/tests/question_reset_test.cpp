@@ -227,10 +227,10 @@ TEST_F(QuestionResetTest, a_sign_in_name_that_is_no_mobile_number_is_sent_and_th
         std::string name, hint;
     };
     // Only a name of at least 11 characters is shown masked; a shorter one
-    // leaves the hint empty.
+    // (or none) leaves the number out of the hint.
     const std::vector<Case> cases = {{"citizen_example", "请输入手机cit****_exa收到的短信验证码"},
-                                     {"1370013700", ""},
-                                     {"", ""}};
+                                     {"1370013700", "请输入手机收到的短信验证码"},
+                                     {"", "请输入手机收到的短信验证码"}};
     server.route("host.old", "POST", kPayCodePath,
                  backend::Reply::json(R"({"errorCode":3,"errorMsg":"手机号码不存在"})"));
     std::size_t sent = 0;
