@@ -1,12 +1,21 @@
 #include "app/coach/screens/bus_tickets_KBList_TableViewCell.h"
 
+#include <vector>
+
 #include "app/coach/screens/CoachOrderLook.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/nib/NibRegistry.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
 std::shared_ptr<bus_tickets_KBList_TableViewCell> bus_tickets_KBList_TableViewCell::create() {
     return adopt(new bus_tickets_KBList_TableViewCell());
+}
+
+void bus_tickets_KBList_TableViewCell::registerInterfaceFileIfNeeded() {
+    if (ui::NibRegistry::contains(kInterfaceFileName)) return;
+    ui::NibRegistry::add(kInterfaceFileName,
+                         [](ui::Responder*) { return std::vector<std::shared_ptr<ui::View>>{create()}; });
 }
 
 bus_tickets_KBList_TableViewCell::bus_tickets_KBList_TableViewCell()
@@ -29,7 +38,11 @@ ui::TableViewCellPtr bus_tickets_KBList_TableViewCell::rowForKnowledgeList(ui::T
     auto cell = std::dynamic_pointer_cast<bus_tickets_KBList_TableViewCell>(
         table.dequeueReusableCellWithIdentifier(kIdentifier));
     if (!cell) {
-        cell = create();
+        registerInterfaceFileIfNeeded();
+        table.registerNib(kInterfaceFileName, kIdentifier);
+        cell = std::dynamic_pointer_cast<bus_tickets_KBList_TableViewCell>(
+            table.dequeueReusableCellWithIdentifier(kIdentifier));
+        if (!cell) cell = create();
         cell->setBackgroundColor(ui::Color::whiteColor());
     }
     if (indexPath.row == 0) {

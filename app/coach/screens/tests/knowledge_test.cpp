@@ -39,6 +39,10 @@ TEST_F(KnowledgeTest, TheDashboardShowsOneRowThatOpensTheNotesPage) {
         dashboard->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->lblContent()->text(), "购票须知");
+    auto registered = std::dynamic_pointer_cast<bus_tickets_KBList_TableViewCell>(
+        dashboard->tableView()->dequeueReusableCellWithIdentifier(bus_tickets_KBList_TableViewCell::kIdentifier));
+    ASSERT_TRUE(registered) << "the row's interface file is registered for its identifier";
+    EXPECT_TRUE(registered->imgViewLeft() && registered->lblContent());
 
     ASSERT_TRUE(ui::TableDriver::tapRow(dashboard->tableView(), ui::IndexPath::forRow(0, 0)));
     finish();
