@@ -30,8 +30,8 @@ constexpr const char* kLineBreak = "\n";
 
 }  // namespace norvekt_bar
 
-std::shared_ptr<NorvektCustomTextView> NorvektCustomTextView::create(const ui::Rect& frame,
-                                                                     std::weak_ptr<NorvektTextViewDelegate> delegate) {
+std::shared_ptr<NorvektCustomTextView> NorvektCustomTextView::initWithFrame(
+    const ui::Rect& frame, std::weak_ptr<NorvektTextViewDelegate> delegate) {
     auto bar = adopt(new NorvektCustomTextView(frame));
     bar->setDelegate(std::move(delegate));
     return bar;

@@ -66,9 +66,10 @@ public:
     static constexpr const char* kSendImage = "Traffic_DUploadeE_Image.png";
     static constexpr const char* kDotImage = "Traffic_DDop_Image.png";
 
-    // initWithFrame:andDelegate:
-    static std::shared_ptr<NorvektCustomTextView> create(const ui::Rect& frame,
-                                                         std::weak_ptr<NorvektTextViewDelegate> delegate);
+    // initWithFrame:andDelegate: the bar built for the frame, with the host
+    // as its delegate.
+    static std::shared_ptr<NorvektCustomTextView> initWithFrame(const ui::Rect& frame,
+                                                                std::weak_ptr<NorvektTextViewDelegate> delegate);
     ~NorvektCustomTextView() override;
     std::string className() const override { return "NorvektCustomTextView"; }
 

@@ -121,7 +121,7 @@ void TrafficSendViewController::buildBottomPanel() {
     bottomView_->setAutoresizingMask(ui::AutoresizingMask::FlexibleTopMargin);
     view()->addSubview(bottomView_);
 
-    input_textView_ = NorvektCustomTextView::create(
+    input_textView_ = NorvektCustomTextView::initWithFrame(
         ui::Rect(0, 0, bounds.size.width, bounds.size.height - kNavigationHeight - kKeyboardHeight),
         std::weak_ptr<NorvektTextViewDelegate>(sharedFromThis<TrafficSendViewController>()));
     contentText_ = ui::TextField::create(ui::Rect());

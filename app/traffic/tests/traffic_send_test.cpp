@@ -460,7 +460,7 @@ TEST_F(TrafficReportSendTest, CleaningTheBarEmptiesItsTextAndTitle) {
 // even when the bar's own frame is narrower, and the overlay stays 320 wide.
 TEST_F(TrafficReportSendTest, TheBarsStripFollowsTheScreenWidthWhateverItsFrame) {
     const double screenWidth = ui::Screen::mainScreen().bounds().size.width;
-    auto bar = ReportBar::create(ui::Rect(0, 0, 200, 400), {});
+    auto bar = ReportBar::initWithFrame(ui::Rect(0, 0, 200, 400), {});
     EXPECT_EQ(bar->layButton()->frame(), ui::Rect(0, 0, 320, 250));
     EXPECT_EQ(bar->sendButton()->frame(), ui::Rect(screenWidth - 60, 6, 50, 32));
     EXPECT_EQ(bar->reportLabel()->frame(), ui::Rect(screenWidth / 2 - 95, 0, 190, 44));
