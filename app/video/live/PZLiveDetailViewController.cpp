@@ -124,7 +124,9 @@ void PZLiveDetailViewController::viewDidLoad() {
     progress_ = ProgressPanel::initWithDiscloseView(contentView_);
     contentView_->addSubview(progress_);
     loadCommentNum();
-    tracking_ = std::make_unique<PlayTracking>();
+    // The tracker comes with the first load; the current play and the
+    // adaptors outlive a view loaded again and stay until the screen goes.
+    if (!tracking_) tracking_ = std::make_unique<PlayTracking>();
 }
 
 void PZLiveDetailViewController::viewWillAppear(bool animated) {
@@ -230,9 +232,9 @@ std::shared_ptr<LiveDetailCustomCell> PZLiveDetailViewController::todaysOnAirCel
 PlayTracking::LiveChannel PZLiveDetailViewController::liveRecord() const {
     PlayTracking::LiveChannel record{channelModel_->liveID.value_or(""), channelModel_->title, playURL_,
                                      std::nullopt};
-    // The row being played, by the programme name its cell shows; none while
-    // the live stream (or nothing) plays.
-    if (currentCell_) record.rowTitle = stringObjectForKey(currentCell_->dicT(), "name");
+    // The row being played, by the programme name its cell's title label
+    // shows; none while the live stream (or nothing) plays.
+    if (currentCell_) record.rowTitle = currentCell_->titleLabel()->text();
     return record;
 }
 

@@ -99,7 +99,9 @@ void DianBoListViewController::viewDidLoad() {
     // Every load of the view starts with no rows: a view loaded again
     // (after a memory warning) shows only what its own first page brings.
     myArray_.clear();
-    tracking_ = std::make_unique<PlayTracking>();
+    // The tracker comes with the first load; the current play and the
+    // adaptor outlive a view loaded again and stay until the screen goes.
+    if (!tracking_) tracking_ = std::make_unique<PlayTracking>();
     publicProgress_ = makeLoadingPanel(baseContentView_);
     publicProgress_->show(ui::Animated::Yes);
     reloadFirstPage();

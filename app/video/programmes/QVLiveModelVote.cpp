@@ -14,7 +14,7 @@ std::shared_ptr<QVLiveModelVote> QVLiveModelVote::initWithDic(const base::Dictio
             if (!option) continue;
             QVLiveModelOption answer;
             answer.ID = programmeText(*option, "voteOptionId");
-            if (const base::Value* counter = option->find("counter")) answer.counter = counter->doubleValue();
+            if (const base::Value* counter = option->find("counter")) answer.counter = counter->floatValue();
             answer.content = programmeShownText(*option, "content");
             vote->options.push_back(std::move(answer));
         }

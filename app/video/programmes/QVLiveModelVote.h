@@ -12,6 +12,7 @@
 // the votes cast for it so far and its text.
 struct QVLiveModelOption {
     std::optional<std::string> ID;
+    // Read as a float number.
     double counter = 0;
     std::optional<std::string> content;
 };

@@ -194,6 +194,25 @@ TEST_F(LiveDetailTest, television_resolves_its_address_opens_on_today_and_plays_
                   live_address::timeShiftName(static_cast<std::int64_t>(start), static_cast<std::int64_t>(end)));
 }
 
+TEST_F(LiveDetailTest, a_view_loaded_again_under_the_player_keeps_the_tracked_play_and_its_adaptors) {
+    auto screen = open(kTelevision, false, "tv00001");
+    tapGuideRow(*screen, 2);
+    ASSERT_TRUE(fullScreenPlayer(*navigation));
+    const auto tracker = screen->tracker();
+    const auto play = screen->gsPlay();
+    const auto adaptor = screen->liveInfoProvider();
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(adaptor);
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(screen->isViewLoaded());
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    settleAndAnimate();
+    ASSERT_TRUE(screen->isViewLoaded());
+    EXPECT_EQ(screen->tracker(), tracker);
+    EXPECT_EQ(screen->gsPlay(), play);
+    EXPECT_EQ(screen->liveInfoProvider(), adaptor) << "the adaptor is held until the screen goes";
+}
+
 TEST_F(LiveDetailTest, television_on_today_looks_right) {
     open(kTelevision, false, "tv00001");
     loop.advance(1);

@@ -217,6 +217,30 @@ TEST_F(OnDemandTest, a_video_opens_on_its_start_advert_with_a_tracked_play_and_i
     EXPECT_EQ(programmeCell(*list, 1)->titleLabel()->textColor(), ui::Color::grey255(51));
 }
 
+TEST_F(OnDemandTest, a_list_view_loaded_again_keeps_its_tracked_play_and_adaptor) {
+    auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");
+    ASSERT_TRUE(ui::TableDriver::tapRow(list->myTable(), ui::IndexPath::forRow(0, 0)));
+    settleWithPictures();
+    ASSERT_TRUE(presented(*navigation));
+    navigation->dismissViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+    const auto tracker = list->tracker();
+    const auto play = list->gsPlay();
+    const auto adaptor = list->vodInfoProvider();
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(adaptor);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    settleWithPictures();
+    ui::ViewController::simulateMemoryWarning();
+    ASSERT_FALSE(list->isViewLoaded());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    settleWithPictures();
+    ASSERT_TRUE(list->isViewLoaded());
+    EXPECT_EQ(list->tracker(), tracker);
+    EXPECT_EQ(list->gsPlay(), play);
+    EXPECT_EQ(list->vodInfoProvider(), adaptor) << "the adaptor is held until the screen goes";
+}
+
 TEST_F(OnDemandTest, a_wrong_advert_sign_is_refused_and_the_programme_opens_directly) {
     ServerSettings::setValue(ServerSettings::kAdSignPrefix, "wrongprefix0");
     auto list = openList("新闻联播", "/app/nrzx/vod/news/list.json");

@@ -131,6 +131,7 @@ TEST_F(VideoNewsTest, TheScreensTakeTheirTallInterfaceFilesOnlyOnA568PointScreen
         EXPECT_EQ(detail->nibName(), c.detail) << c.what;
         EXPECT_TRUE(detail->hidesBottomBarWhenPushed()) << c.what;
         EXPECT_EQ(VideoNewsSearchViewController::create(c.given)->nibName(), c.search) << c.what;
+        EXPECT_EQ(VideoNewsSearchViewController::initWithNibName(c.given)->nibName(), c.search) << c.what;
     }
 }
 

@@ -27,7 +27,7 @@ const std::vector<std::shared_ptr<VideoNews>>& noResults() {
 
 }  // namespace
 
-std::shared_ptr<VideoNewsSearchViewController> VideoNewsSearchViewController::create(std::string nibName) {
+std::shared_ptr<VideoNewsSearchViewController> VideoNewsSearchViewController::initWithNibName(std::string nibName) {
     if (kit::screenHeight() == 568) nibName = kTallNibName;
     return std::shared_ptr<VideoNewsSearchViewController>(new VideoNewsSearchViewController(std::move(nibName)));
 }

@@ -48,12 +48,18 @@ public:
 
     static constexpr const char* kTallNibName = "VideoNewsSearchNextViewController";
 
-    // The screen over the named interface file (the one named after the
-    // class when none is given); a 568-point-high screen takes kTallNibName.
-    static std::shared_ptr<VideoNewsSearchViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the screen over the named interface file (the
+    // one named after the class when none is given); a 568-point-high screen
+    // takes kTallNibName.
+    static std::shared_ptr<VideoNewsSearchViewController> initWithNibName(std::string nibName);
+    // initWithNibName with the given name, or none.
+    static std::shared_ptr<VideoNewsSearchViewController> create(std::string nibName = {}) {
+        return initWithNibName(std::move(nibName));
+    }
     ~VideoNewsSearchViewController() override;
     std::string className() const override { return kPageName; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
+    bool shouldAutorotate() override { return true; }
 
     // The video channels to filter by; "全部" goes first.
     void setChannelList(const std::vector<std::shared_ptr<Channel>>& channels);

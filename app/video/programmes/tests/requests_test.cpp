@@ -92,6 +92,9 @@ TEST(ProgrammeRecordTest, AVoteKeepsItsAnswersInOrderAndLeavesTheTotalToItsOwner
     EXPECT_EQ(vote->totalCount, 0);
     EXPECT_EQ(vote->countedTotal(), 4);
     EXPECT_TRUE(QVLiveModelVote::initWithDic({})->options.empty());
+    EXPECT_EQ(QVLiveModelVote::initWithDic(dictionaryOf(R"({"options":[{"counter":0.1}]})"))->options[0].counter,
+              double(0.1f))
+        << "a counter is read as a float number";
 }
 
 TEST_F(ProgrammeRequestsTest, TheFollowedColumnFileRoundTripsItsNodesNewestLast) {
