@@ -137,21 +137,22 @@ void ShuiWuInforViewController::addChannleList(const std::vector<std::shared_ptr
     firstSwitchChannel(nullptr);
 }
 
+std::size_t ShuiWuInforViewController::pageIndex(long tag) {
+    return static_cast<std::size_t>(tag - kFirstChannelTag);
+}
+
 std::shared_ptr<ui::Button> ShuiWuInforViewController::channelButton(long tag) const {
     return std::dynamic_pointer_cast<ui::Button>(upScrollView_->viewWithTag(tag));
 }
 
-void ShuiWuInforViewController::makeCurrent(ui::Button& button, const ui::Color& previousTitle) {
+void ShuiWuInforViewController::makeCurrent(ui::Button& button, const ui::Color& previousTitle, std::size_t index) {
     if (auto previous = channelButton(curChannelId_)) {
         previous->setBackgroundImage(nullptr, ui::ControlState::Normal);
         previous->setTitleColor(previousTitle, ui::ControlState::Normal);
     }
     button.setTitleColor(water_look::titleBlue(), ui::ControlState::Normal);
     curChannelId_ = button.tag();
-    const long tag = button.tag();
-    const auto index = static_cast<std::size_t>(tag - kFirstChannelTag);
-    if (tag == kLastPageTag) newsListView_ = channelsListArray_.back();
-    else if (index < channelsListArray_.size()) newsListView_ = channelsListArray_[index];
+    if (index < channelsListArray_.size()) newsListView_ = channelsListArray_[index];
     if (!newsListView_) return;
     const auto channel = index < channelsLocalArray_.size() ? channelsLocalArray_[index] : nullptr;
     newsListView_->starRequestData(channel ? channel->channelId.value_or("") : newsListView_->channelID());
@@ -175,7 +176,9 @@ void ShuiWuInforViewController::switchChannel(ui::Button& button) {
         if (auto line = underline.lock()) line->setFrame({target.origin.x, 36, target.size.width, 2});
     });
     if (button.tag() == curChannelId_) return;
-    makeCurrent(button, ui::Color::blackColor());
+    // A tap on the button tagged 100 shows the last page.
+    makeCurrent(button, ui::Color::blackColor(),
+                button.tag() == kLastPageTag ? channelsListArray_.size() - 1 : pageIndex(button.tag()));
     const double pageX = kPageWidth * static_cast<double>(button.tag() - kFirstChannelTag);
     myScrollView_->setContentOffset({pageX, 0}, ui::Animated::No);
 }
@@ -185,11 +188,11 @@ void ShuiWuInforViewController::firstSwitchChannel(ui::Button* button) {
         auto current = channelButton(curChannelId_);
         if (!current) return;
         current->setTitleColor(water_look::titleBlue(), ui::ControlState::Normal);
-        makeCurrent(*current, water_look::titleBlue());
+        makeCurrent(*current, water_look::titleBlue(), pageIndex(curChannelId_));
         return;
     }
     if (button->tag() == curChannelId_) return;
-    makeCurrent(*button, ui::Color(0.4, 0.4, 0.4, 1));
+    makeCurrent(*button, ui::Color(0.4, 0.4, 0.4, 1), pageIndex(button->tag()));
 }
 
 void ShuiWuInforViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {

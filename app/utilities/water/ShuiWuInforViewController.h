@@ -87,7 +87,12 @@ private:
     ShuiWuInforViewController() : ui::ViewController(kClassName) {}
 
     std::shared_ptr<ui::Button> channelButton(long tag) const;
-    void makeCurrent(ui::Button& button, const ui::Color& previousTitle);
+    // The page of a button's channel: index tag - 11 (a wrapped value past
+    // the end for a tag below 11).
+    static std::size_t pageIndex(long tag);
+    // Marks the button current, makes the page at `index` current and asks
+    // that page's channel.
+    void makeCurrent(ui::Button& button, const ui::Color& previousTitle, std::size_t index);
 
     std::string typeNews_;
     std::vector<std::shared_ptr<Channel>> channelsLocalArray_;

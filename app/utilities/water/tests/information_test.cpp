@@ -360,6 +360,53 @@ TEST_F(WaterInformationTest, TheChannelScreenBuildsAButtonAndAListPerChannelAndS
     EXPECT_FALSE(screen->upScrollView()->viewWithTag(14));
 }
 
+// With more than 90 channels the button tagged 100 is the 90th: a tap on
+// it shows the last page, while marking it current without a tap makes its
+// own page (index 89) current; each asks the channel of the page it shows.
+TEST_F(WaterInformationTest, TheButtonTagged100TappedShowsTheLastPageAndMarkedCurrentItsOwnPage) {
+    std::string channels;
+    for (int i = 0; i < 91; ++i) {
+        if (!channels.empty()) channels += ",";
+        channels += R"({"channelId": "c)" + std::to_string(i) + R"(", "title": "频道"})";
+    }
+    server.route("host.old", "POST", kChannelsPath,
+                 backend::Reply::json(R"({"errorCode": "0", "list": [)" + channels + "]}"));
+    server.route("host.old", "POST", kNewsPath, backend::Reply::json(inforPage(1, 3)));
+    showHome();
+    registerWaterScreens();
+    auto screen = std::dynamic_pointer_cast<ShuiWuInforViewController>(
+        ScreenTable::makeScreen(ShuiWuInforViewController::kClassName, {}));
+    ASSERT_TRUE(screen);
+    home->presentViewController(screen, ui::Animated::No);
+    ASSERT_TRUE(loop.runUntil([&] { return screen->channelsListArray().size() == 91; }));
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kNewsPath).size() == 1; }));
+    finish();
+    const auto button = [&](long tag) {
+        return std::dynamic_pointer_cast<ui::Button>(screen->upScrollView()->viewWithTag(tag));
+    };
+    const auto lastAskedChannel = [&] {
+        return outlet_test::formsOf(requestsFor(kNewsPath)).back().get("channelId").stringValue();
+    };
+    ASSERT_TRUE(button(100));
+
+    screen->switchChannel(*button(100));
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kNewsPath).size() == 2; }));
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 100);
+    EXPECT_EQ(screen->newsListView(), screen->channelsListArray()[90]);
+    EXPECT_EQ(lastAskedChannel(), "c90");
+
+    screen->firstSwitchChannel(button(12).get());
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kNewsPath).size() == 3; }));
+    finish();
+    screen->firstSwitchChannel(button(100).get());
+    ASSERT_TRUE(loop.runUntil([&] { return requestsFor(kNewsPath).size() == 4; }));
+    finish();
+    EXPECT_EQ(screen->curChannelId(), 100);
+    EXPECT_EQ(screen->newsListView(), screen->channelsListArray()[89]);
+    EXPECT_EQ(lastAskedChannel(), "c89");
+}
+
 }  // namespace
 
 namespace {
