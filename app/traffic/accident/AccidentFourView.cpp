@@ -84,9 +84,9 @@ void AccidentFourView::registerInterfaceFile() {
     }
 }
 
-std::shared_ptr<AccidentFourView> AccidentFourView::loadFromInterfaceFile() {
+std::shared_ptr<AccidentFourView> AccidentFourView::loadFromInterfaceFile(ui::Responder* owner) {
     registerInterfaceFile();
-    return ui::NibRegistry::loadFirst<AccidentFourView>(kInterfaceFileName);
+    return ui::NibRegistry::loadFirst<AccidentFourView>(kInterfaceFileName, owner);
 }
 
 std::string AccidentFourView::photoFileName(std::size_t index) {

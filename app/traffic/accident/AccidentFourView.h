@@ -16,6 +16,7 @@
 
 namespace ui {
 class Button;
+class Responder;
 class ImageView;
 class Label;
 }  // namespace ui
@@ -31,8 +32,9 @@ public:
 
     // Adds the interface file's builder (once).
     static void registerInterfaceFile();
-    // The page as the interface file builds it.
-    static std::shared_ptr<AccidentFourView> loadFromInterfaceFile();
+    // The page as the interface file builds it, loaded with `owner` as the
+    // file's owner (the flow's main screen).
+    static std::shared_ptr<AccidentFourView> loadFromInterfaceFile(ui::Responder* owner = nullptr);
 
     // The documents file of photo `index` (0 to 5): "11", "22", … "66".
     static std::string photoFileName(std::size_t index);

@@ -514,7 +514,7 @@ void AccidentMainViewController::reloadAccidentCodeView3() {
         accidentFade(threeScrollView_, 1);
         return;
     }
-    threeScrollView_ = AccidentThreeView::loadFromInterfaceFile();
+    threeScrollView_ = AccidentThreeView::loadFromInterfaceFile(this);
     if (!threeScrollView_) return;
     threeScrollView_->setBackgroundColor(kAccidentGrey);
     threeScrollView_->setFrame(ui::Rect(0, 0, kPageWidth, pagerHeight()));
@@ -630,7 +630,7 @@ void AccidentMainViewController::reloadAccidentCodeView4() {
     if (fourScrollView_) {
         accidentFade(fourScrollView_, 1);
     } else {
-        fourScrollView_ = AccidentFourView::loadFromInterfaceFile();
+        fourScrollView_ = AccidentFourView::loadFromInterfaceFile(this);
         if (!fourScrollView_) return;
         const double extra = ui::Screen::mainScreen().bounds().size.height == 568 ? 250 : 350;
         fourScrollView_->setBackgroundColor(kAccidentGrey);

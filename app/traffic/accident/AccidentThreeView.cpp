@@ -81,7 +81,7 @@ void AccidentThreeView::registerInterfaceFile() {
     }
 }
 
-std::shared_ptr<AccidentThreeView> AccidentThreeView::loadFromInterfaceFile() {
+std::shared_ptr<AccidentThreeView> AccidentThreeView::loadFromInterfaceFile(ui::Responder* owner) {
     registerInterfaceFile();
-    return ui::NibRegistry::loadFirst<AccidentThreeView>(kInterfaceFileName);
+    return ui::NibRegistry::loadFirst<AccidentThreeView>(kInterfaceFileName, owner);
 }

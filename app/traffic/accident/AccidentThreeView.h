@@ -14,6 +14,7 @@
 
 namespace ui {
 class Button;
+class Responder;
 class TextField;
 }  // namespace ui
 
@@ -26,7 +27,9 @@ public:
 
     // Adds the interface file's builder (once).
     static void registerInterfaceFile();
-    static std::shared_ptr<AccidentThreeView> loadFromInterfaceFile();
+    // The page as the interface file builds it, loaded with `owner` as the
+    // file's owner (the flow's main screen).
+    static std::shared_ptr<AccidentThreeView> loadFromInterfaceFile(ui::Responder* owner = nullptr);
 
     // field1 party A's plate, field2 A's mobile, field3 B's plate, field4
     // B's mobile (retained outlets).

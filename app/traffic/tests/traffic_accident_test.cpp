@@ -621,6 +621,33 @@ TEST_F(TrafficAccidentTest, StepThreeNeedsPhotosOneToFourBeforeALocatedAddress) 
     EXPECT_TRUE(screen->threeScrollView());
 }
 
+TEST_F(TrafficAccidentTest, StepTwoAgainShowsThePhotosTakenAndANewScreenStartsWithoutThem) {
+    const auto placeholder = ui::Image::imageNamed("Traffic_Accident_Photo1.png");
+    auto screen = open();
+    toStepTwo(*screen);
+    takePhoto(*screen, 11);
+    takePhoto(*screen, 55);
+    tap(named(screen->secScrollView(), "accidentStep2Back"));
+    finish();
+    toStepTwo(*screen);
+    EXPECT_EQ(screen->secScrollView()->alpha(), 1);
+    EXPECT_NE(screen->slotButton(11)->backgroundImageForState(ui::ControlState::Normal), placeholder);
+    EXPECT_EQ(screen->imageUR(0), kAccidentUploadedUrl);
+    EXPECT_EQ(screen->imageUR(4), kAccidentUploadedUrl);
+
+    // The next visit to the page starts without the files of the last one.
+    ASSERT_TRUE(photoFileExists(11));
+    ASSERT_TRUE(photoFileExists(55));
+    auto again = open();
+    EXPECT_FALSE(photoFileExists(11));
+    EXPECT_FALSE(photoFileExists(55));
+    toStepTwo(*again);
+    EXPECT_EQ(again->slotButton(11)->backgroundImageForState(ui::ControlState::Normal), placeholder);
+    EXPECT_EQ(again->slotButton(55)->backgroundImageForState(ui::ControlState::Normal),
+              ui::Image::imageNamed("Traffic_Accident_Photo6.png"));
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(again->imageUR(i), "") << i;
+}
+
 TEST_F(TrafficAccidentTest, StepTwoWithTwoPhotosLooksAsDrawn) {
     auto screen = open();
     toStepTwo(*screen);
