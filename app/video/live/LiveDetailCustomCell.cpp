@@ -1,5 +1,7 @@
 #include "app/video/live/LiveDetailCustomCell.h"
 
+#include <utility>
+
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/network/NullSafe.h"
 #include "platform/foundation/DateFormatter.h"
@@ -17,11 +19,19 @@ const ui::Color kGuideGrey = ui::Color::rgb255(128, 128, 128);
 
 }  // namespace
 
-LiveDetailCustomCell::LiveDetailCustomCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kIdentifier) {}
+LiveDetailCustomCell::LiveDetailCustomCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
 
 LiveDetailCustomCell::~LiveDetailCustomCell() = default;
 
-std::shared_ptr<LiveDetailCustomCell> LiveDetailCustomCell::create() { return adopt(new LiveDetailCustomCell()); }
+std::shared_ptr<LiveDetailCustomCell> LiveDetailCustomCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                          std::string reuseIdentifier) {
+    return adopt(new LiveDetailCustomCell(style, std::move(reuseIdentifier)));
+}
+
+std::shared_ptr<LiveDetailCustomCell> LiveDetailCustomCell::create() {
+    return initWithStyle(ui::TableViewCellStyle::Default, {});
+}
 
 std::optional<double> LiveDetailCustomCell::parseGuideTime(const std::string& text) {
     static const fnd::DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
@@ -60,7 +70,7 @@ void LiveDetailCustomCell::didCreate() {
     playButton_->setUserInteractionEnabled(false);  // the guide table takes the row taps
     showOnAirButton();
     content->addSubview(playButton_);
-    lineLabel_ = ui::View::create(ui::Rect(6, 47.5, width - 12, 0.5));
+    lineLabel_ = ui::Label::create(ui::Rect(6, 47.5, width - 12, 0.5));
     lineLabel_->setBackgroundColor(kGuideGrey);
     content->addSubview(lineLabel_);
     std::weak_ptr<LiveDetailCustomCell> weak = sharedFromThis<LiveDetailCustomCell>();

@@ -26,6 +26,11 @@ public:
 
     enum class Timing { Past, OnAir, Upcoming };
 
+    // initWithStyle:reuseIdentifier:.
+    static std::shared_ptr<LiveDetailCustomCell> initWithStyle(ui::TableViewCellStyle style,
+                                                               std::string reuseIdentifier);
+    // Plain init: the default style with no reuse identifier, so the table
+    // never hands the cell to another row.
     static std::shared_ptr<LiveDetailCustomCell> create();
     ~LiveDetailCustomCell() override;
     std::string className() const override { return "LiveDetailCustomCell"; }
@@ -53,7 +58,7 @@ public:
     Timing timing() const { return timing_; }
 
 protected:
-    LiveDetailCustomCell();
+    LiveDetailCustomCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     void didCreate() override;
 
 private:
@@ -62,7 +67,7 @@ private:
 
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::View> lineLabel_;
+    std::shared_ptr<ui::Label> lineLabel_;
     std::shared_ptr<ui::Button> playButton_;
     base::Value dicT_;
     Timing timing_ = Timing::Upcoming;

@@ -30,6 +30,7 @@ class QVInfoViewContainer;
 
 class PZLiveDetailViewController : public QVBasicViewController,
                                    public LMLiveDetailTableViewDelegate,
+                                   public JHPlayerToolViewDelegate,
                                    public JHPlayerViewDelegate {
 public:
     static constexpr const char* kTokenPath = "/api/token.php";
@@ -64,7 +65,9 @@ public:
     void jhPlayView_statusChanged(JHPlayStatus status) override;
     void jhPlayView_failedToPlay() override;
 
-    void playBtnClicked(ui::Button& sender);
+    // The header play button's action (also the control bar delegate's
+    // play, under the same name).
+    void playBtnClicked(ui::Button& sender) override;
     void commentNumButtonClick(ui::Button& sender);
     void commentButtonPressed(ui::Button& sender);
     void shareButtonPressed(ui::Button& sender);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Format.h"
+#include "platform/runloop/Timer.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
@@ -135,6 +136,20 @@ void JHPlayerToolView::layoutSubviews() {
     const double sliderLeft = playTimeLabel_->frame().maxX() + kGap;
     progressView_->setFrame(ui::Rect(sliderLeft, middle - 15, std::max(0.0, totalLeft - kGap - sliderLeft), 30));
     maxPlayBtn_->setCenter(ui::Point(size.width / 2, size.height / 2));
+}
+
+void JHPlayerToolView::didMoveToSuperview() {
+    ui::View::didMoveToSuperview();
+    auto parent = superview();
+    if (!parent) return;
+    setFrame(ui::Rect(ui::Point(), parent->bounds().size));
+    setAutoresizingMask(ui::AutoresizingMask::FlexibleWidth | ui::AutoresizingMask::FlexibleHeight);
+}
+
+void JHPlayerToolView::removeHiddenTimer() {
+    if (!hiddenTimer_) return;
+    hiddenTimer_->invalidate();
+    hiddenTimer_.reset();
 }
 
 void JHPlayerToolView::showSmallButton(const std::string& image, bool enabled) {

@@ -70,8 +70,8 @@ public:
     void setHidden(bool, bool /*autoHidden*/) {}
     void showWithAutoHidden(bool) {}
     void setHiddenTimer() {}
-    // Nothing to invalidate: `setHiddenTimer` never makes a timer.
-    void removeHiddenTimer() {}
+    // Invalidates and clears the hide timer's slot when it holds a timer.
+    void removeHiddenTimer();
     // What a fired hide timer would do: ask to hide.
     void hiddenTimerHandler() { setHidden(true); }
     // A tap between the two bars asks to toggle the bar.
@@ -89,6 +89,8 @@ public:
     const std::string& smallButtonImage() const { return smallImage_; }
 
     void layoutSubviews() override;
+    // Put in a view, the bar pins its edges to that view's.
+    void didMoveToSuperview() override;
 
 protected:
     JHPlayerToolView();

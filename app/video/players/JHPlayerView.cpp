@@ -75,9 +75,8 @@ void JHPlayerView::didCreate() {
 
 void JHPlayerView::layoutSubviews() {
     ui::View::layoutSubviews();
-    const ui::Rect all(ui::Point(), bounds().size);
-    coverImgView_->setFrame(all);
-    toolView_->setFrame(all);
+    // The cover fills the view; the bar and the picture pin themselves.
+    coverImgView_->setFrame(ui::Rect(ui::Point(), bounds().size));
 }
 
 // --- preparing an address --------------------------------------------------
@@ -188,8 +187,17 @@ void JHPlayerView::setPlayerItem(std::shared_ptr<media::PlayerItem> item) {
 }
 
 void JHPlayerView::setPlayer(std::shared_ptr<media::Player> player) {
-    // The player's "currentItem" and "rate" changes have no effect here.
+    if (player_ == player) return;
+    if (player_) {
+        player_->removeObserver(currentItemToken_);
+        player_->removeObserver(rateToken_);
+    }
     player_ = std::move(player);
+    if (!player_) return;
+    // The player's "currentItem" and "rate" are watched; their changes have
+    // no effect here.
+    currentItemToken_ = player_->observe("currentItem", media::KeyObservers::Options::NewAndInitial, [] {});
+    rateToken_ = player_->observe("rate", media::KeyObservers::Options::NewAndInitial, [] {});
 }
 
 void JHPlayerView::itemStatusChanged() {

@@ -161,6 +161,8 @@ private:
     std::optional<std::uint64_t> timeObserver_;
     std::uint64_t statusToken_ = 0;
     std::uint64_t keepUpToken_ = 0;
+    std::uint64_t currentItemToken_ = 0;
+    std::uint64_t rateToken_ = 0;
     std::vector<std::shared_ptr<fnd::NotificationObserverToken>> itemTokens_;
     bool isSeeking_ = false;
     float restoreRateValue_ = 0;

@@ -277,6 +277,46 @@ TEST_F(LiveDetailTest, radio_plays_in_the_strip_and_a_second_tap_pauses_the_same
               std::vector<std::string>{"endPlay"});
 }
 
+// Guide rows are never handed to another row: the row being played keeps
+// its own cell however far the guide is scrolled, so no other row shows it
+// playing, and a tap on another row plays that row.
+TEST_F(LiveDetailTest, a_played_rows_cell_never_turns_up_as_another_row) {
+    backend::TimeShift::install(server);
+    loop.setNow(base::Date::fromTimeIntervalSince1970(guideTime("2026-03-05 21:00:00")));  // every row past
+    auto screen = open(kRadio, true, "fm00001");
+    const auto& table = today(*screen)->tableView();
+    ASSERT_TRUE(ui::TableDriver::tapRow(table, ui::IndexPath::forRow(0, 0)));
+    settleAndAnimate();
+    const auto playing = screen->currentCell();
+    ASSERT_TRUE(playing);
+    ASSERT_TRUE(playing->playButton()->isSelected());
+
+    const long last = static_cast<long>(today(*screen)->detailListArray().size()) - 1;
+    table->scrollToRowAtIndexPath(ui::IndexPath::forRow(last, 0), ui::TableScrollPosition::Bottom, ui::Animated::No);
+    settleAndAnimate();
+    const auto rows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    ASSERT_GT(rows.front().row, 0) << "the first row has scrolled away";
+    for (const auto& ip : rows) {
+        const auto cell = std::dynamic_pointer_cast<LiveDetailCustomCell>(table->cellForRowAtIndexPath(ip));
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell != playing) << "row " << ip.row;
+        EXPECT_FALSE(cell->playButton()->isSelected()) << "row " << ip.row;
+    }
+    EXPECT_EQ(*playing->dicT().findString("name"), "早间新闻") << "the played cell still shows its programme";
+
+    // A row clear of the strip that now lies over the guide's foot.
+    const ui::IndexPath other = rows[rows.size() / 2];
+    const base::Value& entry = today(*screen)->detailListArray()[static_cast<std::size_t>(other.row)];
+    ASSERT_TRUE(ui::TableDriver::tapRow(table, other));
+    settleAndAnimate();
+    EXPECT_EQ(screen->audioPlayer()->urlString(),
+              "http://hls.bcs.test/fm00001/" +
+                  live_address::timeShiftName(static_cast<std::int64_t>(guideTime(*entry.findString("start_time"))),
+                                              static_cast<std::int64_t>(guideTime(*entry.findString("end_time")))));
+    EXPECT_NE(screen->audioPlayer()->playStatus(), JHPlayStatus::Paused);
+}
+
 TEST_F(LiveDetailTest, a_paused_radio_reads_its_live_list_no_more_until_it_plays_again) {
     auto screen = open(kRadio, true, "fm00001");
     const auto strip = screen->audioPlayer();
