@@ -22,10 +22,10 @@ constexpr double kMeasureHeight = 20000;
 
 QVAlertView::QVAlertView() : ui::View(ui::Screen::mainScreen().bounds()) {}
 
-std::shared_ptr<QVAlertView> QVAlertView::create(std::optional<std::string> title, std::optional<std::string> message,
-                                                 ButtonClickedBlock block,
-                                                 std::optional<std::string> cancelButtonTitle,
-                                                 std::vector<std::string> otherButtonTitles) {
+std::shared_ptr<QVAlertView> QVAlertView::initWithTitle(std::optional<std::string> title,
+                                                        std::optional<std::string> message, ButtonClickedBlock block,
+                                                        std::optional<std::string> cancelButtonTitle,
+                                                        std::vector<std::string> otherButtonTitles) {
     auto alert = adopt(new QVAlertView());
     alert->build(title, message, cancelButtonTitle, otherButtonTitles);
     alert->block_ = std::move(block);
@@ -38,8 +38,8 @@ std::weak_ptr<QVAlertView> QVAlertView::showWithTitle(std::optional<std::string>
                                                       std::optional<std::string> confirmButtonTitle) {
     std::vector<std::string> others;
     if (confirmButtonTitle) others.push_back(*confirmButtonTitle);
-    auto alert = create(std::move(title), std::move(message), std::move(block), std::move(cancelButtonTitle),
-                        std::move(others));
+    auto alert = initWithTitle(std::move(title), std::move(message), std::move(block),
+                               std::move(cancelButtonTitle), std::move(others));
     alert->show();
     return alert;
 }
@@ -51,7 +51,8 @@ std::weak_ptr<QVAlertView> QVAlertView::showColorWithTitle(std::optional<std::st
                                                            std::optional<std::string> confirmButtonTitle) {
     std::vector<std::string> others;
     if (confirmButtonTitle) others.push_back(*confirmButtonTitle);
-    auto alert = create(std::move(title), message, std::move(block), std::move(cancelButtonTitle), std::move(others));
+    auto alert =
+        initWithTitle(std::move(title), message, std::move(block), std::move(cancelButtonTitle), std::move(others));
     ui::AttributedString text(message.value_or(""));
     text.addFont(alert->messageLabel_->font(), 0, text.length());
     text.addForegroundColor(color, range.location, range.length);

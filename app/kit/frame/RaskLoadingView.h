@@ -9,6 +9,7 @@
 // list or a detail loads. Built hidden.
 class RaskLoadingView : public ui::View {
 public:
+    // initWithFrame:
     static std::shared_ptr<RaskLoadingView> create(const ui::Rect& frame);
     std::string className() const override { return "RaskLoadingView"; }
 

@@ -23,6 +23,7 @@ public:
 // place the panel (typically 220 x 150) and fade it in themselves.
 class ShowErrorView : public ui::View {
 public:
+    // initWithFrame:
     static std::shared_ptr<ShowErrorView> create(const ui::Rect& frame);
     std::string className() const override { return "ShowErrorView"; }
 

@@ -34,7 +34,7 @@ TEST_F(QVAlertViewTest, ButtonRowsShareThePanelWidthByIntegerDivisionAndNumberFr
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto alert = QVAlertView::create("标题", "一行消息", nullptr, c.cancel, c.others);
+        auto alert = QVAlertView::initWithTitle("标题", "一行消息", nullptr, c.cancel, c.others);
         ASSERT_EQ(alert->buttons().size(), c.xs.size());
         for (std::size_t i = 0; i < c.xs.size(); ++i) {
             EXPECT_EQ(alert->buttons()[i]->frame(), ui::Rect(c.xs[i], 120, c.width, 44));
@@ -44,7 +44,7 @@ TEST_F(QVAlertViewTest, ButtonRowsShareThePanelWidthByIntegerDivisionAndNumberFr
 }
 
 TEST_F(QVAlertViewTest, AOneLineMessageKeepsTheSeventyPointMinimumAndThePanelSitsAboveTheMiddle) {
-    auto alert = QVAlertView::create("提示", "确定要删除吗？", nullptr, "取消", {"确定"});
+    auto alert = QVAlertView::initWithTitle("提示", "确定要删除吗？", nullptr, "取消", {"确定"});
     EXPECT_EQ(alert->frame(), ui::Rect(0, 0, 320, 568));
     EXPECT_EQ(alert->messageLabel()->frame(), ui::Rect(0, 50, 260, 70));
     EXPECT_EQ(alert->panel()->frame().size, ui::Size(260, 164));
@@ -59,7 +59,7 @@ TEST_F(QVAlertViewTest, AOneLineMessageKeepsTheSeventyPointMinimumAndThePanelSit
               "QVL_alertviewBgOn");
 
     // Without texts the labels stay empty and the message keeps its minimum.
-    auto empty = QVAlertView::create(std::nullopt, std::nullopt, nullptr, std::nullopt, {});
+    auto empty = QVAlertView::initWithTitle(std::nullopt, std::nullopt, nullptr, std::nullopt, {});
     EXPECT_EQ(empty->messageLabel()->frame().size.height, 70);
     EXPECT_TRUE(empty->buttons().empty());
     EXPECT_EQ(empty->panel()->frame().size.height, 164);
@@ -71,7 +71,7 @@ TEST_F(QVAlertViewTest, ALongMessageIsMeasuredInTheLabelsOwnFontAndWidthSoNothin
     // and the label, held at 70, would cut the last line.
     std::string message;
     for (int i = 0; i < 60; ++i) message += "城";
-    auto alert = QVAlertView::create("提示", message, nullptr, "取消", {"确定"});
+    auto alert = QVAlertView::initWithTitle("提示", message, nullptr, "取消", {"确定"});
     EXPECT_EQ(alert->messageLabel()->frame(), ui::Rect(0, 50, 260, 80));
     ui::TextLayout shown = alert->messageLabel()->textLayout();
     EXPECT_FALSE(shown.truncated);
@@ -84,7 +84,7 @@ TEST_F(QVAlertViewTest, TappingEachButtonByTitleReportsItsIndexAndRemovesTheAler
     for (const std::string title : {"取消", "稍后", "立即更新"}) {
         SCOPED_TRACE(title);
         std::vector<long> reported;
-        auto alert = QVAlertView::create("新版本", "发现新版本", [&](long index) { reported.push_back(index); },
+        auto alert = QVAlertView::initWithTitle("新版本", "发现新版本", [&](long index) { reported.push_back(index); },
                                          "取消", {"稍后", "立即更新"});
         alert->show();
         std::weak_ptr<QVAlertView> weak = alert;

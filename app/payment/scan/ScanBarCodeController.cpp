@@ -371,7 +371,7 @@ void ScanBarCodeController::showMessageAlert(const std::string& message, const s
 void ScanBarCodeController::showSMSPicker(SmsMode mode) {
     if (!sdk::MessageComposeViewController::isAvailable()) return;
     if (!sdk::MessageComposeViewController::canSendText()) {
-        QVAlertView::create(std::string("提示"), std::string("您是设备不支持短信功能！"), {}, std::string("确定"))->show();
+        QVAlertView::initWithTitle(std::string("提示"), std::string("您是设备不支持短信功能！"), {}, std::string("确定"))->show();
         return;
     }
     displaySMSComposerSheet(mode);
@@ -434,7 +434,7 @@ void ScanBarCodeController::mailComposeController(sdk::MailComposeViewController
 }
 
 void ScanBarCodeController::launchMailAppOnDevice() {
-    QVAlertView::create(std::string("提示"), std::string("请配置您的邮箱！"),
+    QVAlertView::initWithTitle(std::string("提示"), std::string("请配置您的邮箱！"),
                         [](long index) {
                             if (index != 1) return;
                             const std::string address = "mailto:" + ServerSettings::value(ServerSettings::kScanMailTo) +

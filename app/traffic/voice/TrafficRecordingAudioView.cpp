@@ -197,7 +197,7 @@ void TrafficRecordingAudioView::stopListeningReloadVoice() {
     invalidateKeepTimer();
     stopBool_ = true;
     if (!recognizerIsListening()) {
-        QVAlertView::create(std::string(kStoppedTitle), std::string(kStoppedMessage), {}, std::string("确定"))->show();
+        QVAlertView::initWithTitle(std::string(kStoppedTitle), std::string(kStoppedMessage), {}, std::string("确定"))->show();
         markImageview_->setImage(recorderImage(kMarkImage));
         cancelButtonClick();
         return;
