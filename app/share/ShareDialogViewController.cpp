@@ -9,6 +9,7 @@
 #include "app/storage/GlobalStatus.h"
 #include "app/util/Util.h"
 #include "platform/base/Format.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/textinput/TextInput.h"
@@ -80,6 +81,16 @@ void ShareDialogViewController::viewDidLoad() {
     shareTextView_->setText(contentType_ == ContentType::News && shareNews_ ? newsShareText(*shareNews_)
                                                                             : shareContent_);
     view()->addSubview(shareTextView_);
+}
+
+void ShareDialogViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void ShareDialogViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 std::shared_ptr<ui::Button> ShareDialogViewController::addButton(const char* name, const ui::Rect& frame,

@@ -66,6 +66,10 @@ public:
     void publishMessageDidFailWithClient(const std::string& clientName, const std::string& error) override;
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
     // Portrait only.
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }

@@ -6,6 +6,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/share/ShareScreenParts.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -164,8 +165,14 @@ std::shared_ptr<ui::Button> SocialBandSettingViewController::networkButton(long 
 
 void SocialBandSettingViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, ui::Animated::Yes);
     refreshForAppearance();
+}
+
+void SocialBandSettingViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void SocialBandSettingViewController::authorizeDidFinishWithClient(const std::string&) { refreshForAppearance(); }

@@ -67,7 +67,10 @@ public:
     void authorizeDidFinishWithClient(const std::string& clientName) override;
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // Portrait only.
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

@@ -10,6 +10,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
 #include "platform/runloop/Clock.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Label.h"
@@ -60,6 +61,16 @@ void UserCenter_MyDiscloseController::viewDidLoad() {
     listMainModel_ = Disclose_ListMainModel::create();
     pageNum_ = 1;
     reloadTableViewDataSource();
+}
+
+void UserCenter_MyDiscloseController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void UserCenter_MyDiscloseController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void UserCenter_MyDiscloseController::reloadTableViewDataSource() {

@@ -43,6 +43,10 @@ public:
     std::string className() const override { return "UserCenter_MyDiscloseController"; }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // Requests the page in pageNum.
     void reloadTableViewDataSource();
 

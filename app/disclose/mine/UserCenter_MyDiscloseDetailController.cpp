@@ -12,6 +12,7 @@
 #include "app/kit/nav/ScreenTable.h"
 #include "app/kit/widgets/PublicTapGestureRecognizer.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -49,6 +50,16 @@ void UserCenter_MyDiscloseDetailController::viewDidLoad() {
     discloseScrollView_->setPagingEnabled(false);
     view()->addSubview(discloseScrollView_);
     if (detailCellModel_) buidScrollViewContent();
+}
+
+void UserCenter_MyDiscloseDetailController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void UserCenter_MyDiscloseDetailController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void UserCenter_MyDiscloseDetailController::buidScrollViewContent() {

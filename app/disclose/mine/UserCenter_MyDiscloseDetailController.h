@@ -40,6 +40,10 @@ public:
     void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // Actions.
     void imageTouchPressed(ui::GestureRecognizer& recognizer);

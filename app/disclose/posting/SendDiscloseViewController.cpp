@@ -19,6 +19,7 @@
 #include "platform/net/URLConnection.h"
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -68,6 +69,16 @@ SendDiscloseViewController::~SendDiscloseViewController() {
     // An upload under way goes on to the server (its body is in memory);
     // its reply finds no screen.
     if (!convertedPath_.empty()) fnd::FileManager::defaultManager().removeItemAtPath(convertedPath_);
+}
+
+void SendDiscloseViewController::viewWillAppear(bool animated) {
+    DiscloseFormViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void SendDiscloseViewController::viewWillDisappear(bool animated) {
+    DiscloseFormViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 double SendDiscloseViewController::categoryBarWidth() { return view()->bounds().size.width - 24; }

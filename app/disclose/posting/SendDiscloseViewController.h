@@ -50,6 +50,10 @@ public:
     static std::shared_ptr<SendDiscloseViewController> create();
     ~SendDiscloseViewController() override;
     std::string className() const override { return "SendDiscloseViewController"; }
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void selectVedio();
     void sureSendDislcosePressed() override;

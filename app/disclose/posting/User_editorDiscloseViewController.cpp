@@ -2,6 +2,7 @@
 
 #include "app/network/ServerSettings.h"
 #include "app/util/Utility.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/image/Image.h"
@@ -9,6 +10,16 @@
 
 std::shared_ptr<User_editorDiscloseViewController> User_editorDiscloseViewController::create() {
     return std::shared_ptr<User_editorDiscloseViewController>(new User_editorDiscloseViewController());
+}
+
+void User_editorDiscloseViewController::viewWillAppear(bool animated) {
+    DiscloseFormViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void User_editorDiscloseViewController::viewWillDisappear(bool animated) {
+    DiscloseFormViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 ui::Rect User_editorDiscloseViewController::tagPanelFrame() {

@@ -27,6 +27,10 @@ public:
 
     static std::shared_ptr<User_editorDiscloseViewController> create();
     std::string className() const override { return "User_editorDiscloseViewController"; }
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     const std::shared_ptr<Disclose_listCellModel>& detailCellModel() const { return detailCellModel_; }
     void setDetailCellModel(std::shared_ptr<Disclose_listCellModel> record) { detailCellModel_ = std::move(record); }

@@ -12,6 +12,7 @@
 #include "app/network/ServerSettings.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Perform.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -94,6 +95,16 @@ void DiscloseMainViewController::viewDidLoad() {
     request_ = SendPublicNetworkRequest::create(this, sharedFromThis<DiscloseMainViewController>());
     requestChannelData();
     buildPostingButton();
+}
+
+void DiscloseMainViewController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void DiscloseMainViewController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void DiscloseMainViewController::buildBar() {

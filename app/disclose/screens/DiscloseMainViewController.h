@@ -50,6 +50,10 @@ public:
     std::string className() const override { return "DiscloseMainViewController"; }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void requestChannelData();
     void getChannelSize();

@@ -5,6 +5,7 @@
 #include "app/kit/widgets/QVCommentView.h"
 #include "app/network/ServerSettings.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
@@ -50,6 +51,11 @@ void Disclose_CommentsViewController::viewDidLoad() {
     view()->addSubview(publicProgress_);
     makeRequestSender();
     getDisclose_commentInfor();
+}
+
+void Disclose_CommentsViewController::viewWillAppear(bool animated) {
+    DiscloseCommentingScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
 }
 
 void Disclose_CommentsViewController::buidNavView() {
@@ -158,6 +164,7 @@ void Disclose_CommentsViewController::commentWasSent(const base::Value&) {
 
 void Disclose_CommentsViewController::viewWillDisappear(bool animated) {
     BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
     // Leaving for good empties the panel; a screen presented over this one
     // (the sign-in) leaves the typed text for the user's return.
     lowerCommentPanel(isMovingFromParentViewController() || isBeingDismissed());

@@ -21,6 +21,7 @@
 #include "app/share/QVShareCenter.h"
 #include "platform/base/Format.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -65,6 +66,16 @@ void Disclose_ListDetailViewController::viewDidLoad() {
     total_ = "0";
     buildBottomView();
     buildCommentPanel();
+}
+
+void Disclose_ListDetailViewController::viewWillAppear(bool animated) {
+    DiscloseCommentingScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void Disclose_ListDetailViewController::viewWillDisappear(bool animated) {
+    DiscloseCommentingScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void Disclose_ListDetailViewController::buidNavView() {

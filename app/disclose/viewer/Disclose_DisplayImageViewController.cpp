@@ -2,6 +2,7 @@
 
 #include "app/disclose/models/Disclose_listCellModel.h"
 #include "platform/base/Format.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/ImageView.h"
 
 std::shared_ptr<Disclose_DisplayImageViewController> Disclose_DisplayImageViewController::create() {
@@ -19,6 +20,16 @@ void Disclose_DisplayImageViewController::viewDidLoad() {
     pager_->setName("pager");
     view()->addSubview(pager_);
     pager_->setCurrentDisplayPage(displayPage_);
+}
+
+void Disclose_DisplayImageViewController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void Disclose_DisplayImageViewController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 std::uint64_t Disclose_DisplayImageViewController::numberOfImageView(DisplayInforImageView&) {

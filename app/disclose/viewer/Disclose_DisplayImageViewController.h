@@ -25,6 +25,10 @@ public:
     std::string className() const override { return "Disclose_DisplayImageViewController"; }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The position (from 1) of the photo shown first.
     void setDisplayPage(std::uint64_t page) { displayPage_ = page; }

@@ -2,7 +2,8 @@
 // user area by account kind, binding and unbinding through the
 // social-sharing client, leaving the way the screen came, the picture of
 // the screen; the dialog's news text (also in the grid channel) and its
-// posts through a bound account with the registry's real outcome.
+// posts through a bound account with the registry's real outcome; the page
+// views of both.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/testing/FullDisk.h"
 #include "platform/render/Snapshot.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/drivers/AlertDriver.h"
@@ -52,6 +54,7 @@ protected:
         sdk::ShareClient::shared().resetForTesting();
         sdk::Toast::clearRecord();
         VekSMController::resetForTesting();
+        sdk::AppAnalytics::resetForTesting();
     }
     void TearDown() override {
         loop.settle();
@@ -354,3 +357,39 @@ TEST_F(SocialScreensTest, ANetworkThatIsNotBoundOrAFailedPostKeepsTheDialogOpen)
 }
 
 }  // namespace
+
+// --- page views ----------------------------------------------------------------------------
+
+TEST_F(SocialScreensTest, EachScreensPageViewLastsWhileItIsInSight) {
+    struct Case {
+        const char* className;
+        base::Dictionary properties;
+    };
+    const Case cases[] = {
+        {"SocialBandSettingViewController", base::Dictionary{{"bCalledFromOtherModel", true}}},
+        {"ShareDialogViewController",
+         base::Dictionary{{"newsId", "8801"}, {"newsTitle", "城市新闻"}, {"shareType", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        sdk::AppAnalytics::resetForTesting();
+        auto screen = present<ui::ViewController>(c.className, c.properties);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{c.className});
+        navigation->dismissViewControllerAnimated(ui::Animated::No);
+        finishTransitions();
+        ASSERT_EQ(navigation->presentedViewController(), nullptr);
+        EXPECT_TRUE(sdk::AppAnalytics::openPages().empty()) << "ended as the screen went";
+    }
+
+    // A screen pushed over the binding screen ends its page; back on it, it begins again.
+    const std::vector<std::string> bindingPage{"SocialBandSettingViewController"};
+    pushBinding();
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), bindingPage);
+    navigation->pushViewController(ui::ViewController::create(), ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), bindingPage);
+}

@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/textinput/Keyboard.h"
@@ -58,6 +59,16 @@ void CommentAndForwardViewController::viewDidLoad() {
     focusOnAppear_ = true;
     updateCounter();
     canSend_ = true;
+}
+
+void CommentAndForwardViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void CommentAndForwardViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void CommentAndForwardViewController::viewDidAppear(bool animated) {

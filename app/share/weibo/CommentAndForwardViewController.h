@@ -63,6 +63,10 @@ public:
     void setTextViewContent(const std::string& text);
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // The keyboard comes up for the text the first time the screen shows.
     void viewDidAppear(bool animated) override;
     unsigned supportedInterfaceOrientations() override;

@@ -6,6 +6,7 @@
 #include "app/transit/map/PlaceSearchParts.h"
 #include "app/transit/map/PublicBusSearchRecord.h"
 #include "platform/base/Format.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -130,6 +131,7 @@ void AddressSearchViewController::buildTable() {
 
 void AddressSearchViewController::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     poisearch_->setDelegate(std::weak_ptr<sdk::PoiSearchDelegate>(sharedFromThis<AddressSearchViewController>()));
 }
 
@@ -145,6 +147,7 @@ void AddressSearchViewController::viewDidAppear(bool animated) {
 
 void AddressSearchViewController::viewWillDisappear(bool animated) {
     BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
     poisearch_->setDelegate({});
 }
 

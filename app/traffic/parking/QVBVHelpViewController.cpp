@@ -1,6 +1,7 @@
 #include "app/traffic/parking/QVBVHelpViewController.h"
 
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -19,6 +20,16 @@ void QVBVHelpViewController::viewDidLoad() {
     helpImageView_->setName("helpImage");
     helpImageView_->setImage(ui::Image::imageNamed(kHelpImage));
     view()->addSubview(helpImageView_);
+}
+
+void QVBVHelpViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVBVHelpViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVBVHelpViewController::initNavigationView() {

@@ -8,6 +8,7 @@
 #include "app/traffic/reports/TrafficRoutListViewController.h"
 #include "app/traffic/voice/MicrophonePermission.h"
 #include "app/traffic/voice/RecognizerFactory.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/speech/SpeechResultParser.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -162,10 +163,16 @@ void NorvektSearchVC::buildPopView() {
 
 void NorvektSearchVC::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     // Once a search has been answered the lists stay as they are.
     if (!resultTable_->isHidden()) return;
     publicProgress_->show(ui::Animated::Yes);
     loadRecommended();
+}
+
+void NorvektSearchVC::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void NorvektSearchVC::loadRecommended() {

@@ -56,7 +56,10 @@ public:
     std::string className() const override { return "NorvektSearchVC"; }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // Title-bar actions.

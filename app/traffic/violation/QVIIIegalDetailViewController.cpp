@@ -6,6 +6,7 @@
 #include "app/traffic/violation/ViolationLabel.h"
 #include "app/util/Util.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -35,6 +36,16 @@ void QVIIIegalDetailViewController::viewDidLoad() {
     initNav();
     createHeaderV();
     parseData();
+}
+
+void QVIIIegalDetailViewController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVIIIegalDetailViewController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVIIIegalDetailViewController::initNav() {

@@ -38,6 +38,10 @@ public:
     void setCityInfoStr(std::string plate) { cityInfoStr_ = std::move(plate); }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // A section header's tap: the sender's tag less 100 is the section.
     void showOrHide(ui::Control& sender);
 

@@ -10,6 +10,7 @@
 #include "app/traffic/violation/QVIIIegalHistory.h"
 #include "app/traffic/violation/ViolationLabel.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/text/TextMetrics.h"
@@ -59,7 +60,13 @@ void QVIIIegalViewController::viewDidLoad() {
 
 void QVIIIegalViewController::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (mainBackV_) showHistoryOrLogin();
+}
+
+void QVIIIegalViewController::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVIIIegalViewController::initNav() {

@@ -42,7 +42,10 @@ public:
     std::string className() const override { return "QVIIIegalViewController"; }
 
     void viewDidLoad() override;
+    // The analytics page view under the class name lasts from will-appear
+    // to will-disappear.
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The query button's action: the checks, the history, the request.
     void searchRequest();

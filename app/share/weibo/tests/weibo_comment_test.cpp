@@ -1,7 +1,7 @@
 // The comment and forward screen over the circle's post page: the counter,
 // the forward's length limit and binding prompt, the sign-in prompt, one
-// comment per send, the server's answers, and how the post page hears of
-// the screen closing.
+// comment per send, the server's answers, how the post page hears of the
+// screen closing, and its page view.
 
 #include <gtest/gtest.h>
 
@@ -217,6 +217,16 @@ TEST_F(CommentTest, the_back_button_says_hidden_and_nothing_reloads) {
     EXPECT_EQ(closed.records().size(), 1u);
     EXPECT_FALSE(navigation->presentedViewController());
     EXPECT_EQ(detailLoads(), loadsBefore);
+}
+
+TEST_F(CommentTest, the_screens_page_view_lasts_while_it_is_in_sight) {
+    auto comment = presentAlone(CommentAndForwardViewController::kCommentMode);
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"CommentAndForwardViewController"});
+    comment->backButton();
+    loop.advance(1);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(comment->presentingViewController());
+    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
 }
 
 TEST_F(CommentTest, a_refused_or_unanswered_comment_keeps_the_screen_and_its_text) {
