@@ -28,7 +28,7 @@ std::string nowAsTimeOfDay() { return fnd::DateFormatter("HH:mm:ss").stringFromD
 
 // ---- a page ----
 
-std::shared_ptr<QVZBLiveHorizontalItem> QVZBLiveHorizontalItem::create(const ui::Rect& frame) {
+std::shared_ptr<QVZBLiveHorizontalItem> QVZBLiveHorizontalItem::initWithFrame(const ui::Rect& frame) {
     auto item = adopt(new QVZBLiveHorizontalItem(frame));
     item->setTag(kPageTag);
     return item;
@@ -98,9 +98,8 @@ void QVZBLiveHorizontalItem::setStatus(std::int64_t status) {
 
 // ---- the strip ----
 
-std::shared_ptr<QVLiveHorizontalScrollView> QVLiveHorizontalScrollView::create(const ui::Rect& frame,
-                                                                               Programs programArray,
-                                                                               std::optional<std::string> currentTime) {
+std::shared_ptr<QVLiveHorizontalScrollView> QVLiveHorizontalScrollView::initWithFrame(
+    const ui::Rect& frame, Programs programArray, std::optional<std::string> currentTime) {
     auto strip = adopt(new QVLiveHorizontalScrollView(frame, std::move(programArray)));
     const double width = frame.size.width;
     strip->setContentSize(ui::Size(width * double(strip->programArray_.size()), kStripHeight));
@@ -205,7 +204,7 @@ void QVLiveHorizontalScrollView::layoutPages() {
             page = reuseItemViewArray_.back();
             reuseItemViewArray_.pop_back();
         } else {
-            page = QVZBLiveHorizontalItem::create(ui::Rect(ui::Point(0, 0), bounds().size));
+            page = QVZBLiveHorizontalItem::initWithFrame(ui::Rect(ui::Point(0, 0), bounds().size));
         }
         page->setIndex(index);
         page->resetProgram(programArray_[std::size_t(index)]);
@@ -235,8 +234,8 @@ void QVZBLiveTableViewCell::setProgramArray(const QVLiveHorizontalScrollView::Pr
     programArray_ = programs;
     setSelectionStyle(ui::CellSelectionStyle::None);
     if (scrollView_) scrollView_->removeFromSuperview();
-    scrollView_ = QVLiveHorizontalScrollView::create(ui::Rect(0, 0, kit::screenWidth(), kStripHeight), programs,
-                                                     currentTime);
+    scrollView_ = QVLiveHorizontalScrollView::initWithFrame(ui::Rect(0, 0, kit::screenWidth(), kStripHeight), programs,
+                                                            currentTime);
     contentView()->addSubview(scrollView_);
 }
 

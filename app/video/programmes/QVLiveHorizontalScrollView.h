@@ -34,7 +34,8 @@ public:
     static constexpr long kPageTag = 56;
     enum Status : std::int64_t { kPast = 1, kOnAir = 2, kUpcoming = 3 };
 
-    static std::shared_ptr<QVZBLiveHorizontalItem> create(const ui::Rect& frame);
+    // A page of the frame's size with the page tag.
+    static std::shared_ptr<QVZBLiveHorizontalItem> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVZBLiveHorizontalItem"; }
 
     // Places the page at x = index × its width.
@@ -82,8 +83,8 @@ public:
     using Programs = std::vector<QVLiveModelProgram>;
 
     // currentTime "HH:mm:ss"; now when none is given.
-    static std::shared_ptr<QVLiveHorizontalScrollView> create(const ui::Rect& frame, Programs programArray,
-                                                              std::optional<std::string> currentTime);
+    static std::shared_ptr<QVLiveHorizontalScrollView> initWithFrame(const ui::Rect& frame, Programs programArray,
+                                                                     std::optional<std::string> currentTime);
     std::string className() const override { return "QVLiveHorizontalScrollView"; }
 
     // Opens on the first programme airing at the time of day (both ends

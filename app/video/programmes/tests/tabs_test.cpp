@@ -121,7 +121,7 @@ TEST(ProgrammeScheduleGroupingTest, AStripOpensOnTheFirstProgrammeAiringAtTheTim
 }
 
 TEST_F(ProgrammeTabsTest, ASchedulePageShowsADayOrTimeOfAnotherKindAsNothing) {
-    auto item = QVZBLiveHorizontalItem::create(ui::Rect(0, 0, 300, 100));
+    auto item = QVZBLiveHorizontalItem::initWithFrame(ui::Rect(0, 0, 300, 100));
     for (const std::string kind : {"20240301", "[1]", R"({"v":1})"}) {
         SCOPED_TRACE(kind);
         const auto reply = base::json::parse(R"({"programId":"302","title":"早间新闻","startDate":)" + kind +
