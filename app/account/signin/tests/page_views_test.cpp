@@ -51,7 +51,14 @@ TEST_F(AccountPageViewTest, EachScreensPageViewLastsWhileItIsInSight) {
         {"ChangeDataViewController", [] { return ChangeDataViewController::init(); }},
         {"ClauseWebViewController", [] { return ClauseWebViewController::init(); }},
         {"MyCollectingViewController", [] { return MyCollectingViewController::init(); }},
-        {"NewLoginViewController", [] { return NewLoginViewController::init(); }},
+        {"NewLoginViewController",
+         [] {
+             // Pushed as a feature pushes it: out of the navigation controller it makes for itself.
+             auto screen = NewLoginViewController::init();
+             screen->leaveOwnNavigationController();
+             screen->setBackType(NewLoginViewController::kBackPop);
+             return screen;
+         }},
         {"PersonalDataViewController", [] { return PersonalDataViewController::init(); }},
         {"RegisterOneViewController", [] { return RegisterOneViewController::init(); }},
         {"ThirdBindController", [] { return ThirdBindController::init(); }},
