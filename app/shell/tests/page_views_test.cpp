@@ -16,7 +16,6 @@
 #include "app/shell/home/HomeAllModelViewController.h"
 #include "app/shell/home/HomeSecondViewController.h"
 #include "app/shell/home/QVHomePageViewController.h"
-#include "app/shell/launch/QVHomeLoadingADViewController.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "app/shell/web/LMMallWebView.h"
 #include "app/shell/web/MutableOprationWebViewController.h"
@@ -45,7 +44,6 @@ TEST_F(ShellPageViewTest, EachScreensPageViewLastsWhileItIsInSight) {
         {"HomeAllModelViewController", [] { return HomeAllModelViewController::create(); }},
         {"HomeSecondViewController", [] { return HomeSecondViewController::create(); }},
         {"QVHomePageViewController", [] { return QVHomePageViewController::create(); }},
-        {"QVHomeLoadingADViewController", [] { return QVHomeLoadingADViewController::create(); }},
         {"LMMallWebView", [] { return LMMallWebView::create(); }},
         {"MutableOprationWebViewController", [] { return MutableOprationWebViewController::create(); }},
         {"QVNewWebViewController", [] { return QVNewWebViewController::create(); }},
