@@ -8,6 +8,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/textinput/TextInput.h"
@@ -33,6 +34,16 @@ void ChangeDataViewController::viewDidLoad() {
     buildForm();
     buildTitleBar();
     loadRecord();
+}
+
+void ChangeDataViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void ChangeDataViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void ChangeDataViewController::buildTitleBar() {

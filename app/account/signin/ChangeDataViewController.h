@@ -61,6 +61,8 @@ public:
     void requestError();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
     void clickedButtonAtIndex(ui::ActionSheet& sheet, long index) override;

@@ -2,6 +2,7 @@
 
 #include "app/account/signin/AccountScreenFrame.h"
 #include "platform/net/URLRequest.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/web/WebView.h"
@@ -20,6 +21,16 @@ void ClauseWebViewController::viewDidLoad() {
     iWebView_->setName("iWebView");
     view()->addSubview(iWebView_);
     iWebView_->loadRequest(net::URLRequest(net::URL::withString(urlString_)));
+}
+
+void ClauseWebViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void ClauseWebViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void ClauseWebViewController::buildBar() {

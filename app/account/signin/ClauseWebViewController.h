@@ -32,6 +32,8 @@ public:
     void setUrl_string(std::string address) { urlString_ = std::move(address); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backButtonPressed(ui::Button& sender);
 
     const std::shared_ptr<web::WebView>& iWebView() const { return iWebView_; }

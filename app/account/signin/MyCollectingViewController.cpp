@@ -13,6 +13,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
@@ -73,6 +74,16 @@ void MyCollectingViewController::viewDidLoad() {
             rt::DispatchQueue::main()->async(base::guard(
                 weak, [reply = std::move(reply)](MyCollectingViewController& screen) { screen.listAnswered(reply); }));
         });
+}
+
+void MyCollectingViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void MyCollectingViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void MyCollectingViewController::listAnswered(const GetUserCenterData::Reply& reply) {

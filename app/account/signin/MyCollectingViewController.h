@@ -42,6 +42,8 @@ public:
     const std::shared_ptr<ProgressPanel>& progress() const { return progress_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void back();
 
     // ---- the list ----

@@ -95,6 +95,16 @@ void NewLoginViewController::viewDidLoad() {
     view()->addSubview(progress_);
 }
 
+void NewLoginViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void NewLoginViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 void NewLoginViewController::buildTitleBar() {
     auto back = account_frame::buildTitleBar(*view(), kTitle, "Public-BackBtn.png");
     back->addTarget(sharedFromThis<NewLoginViewController>(), &NewLoginViewController::leaveByBackType,

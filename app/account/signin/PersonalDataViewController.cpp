@@ -17,6 +17,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/sdk/push/PushService.h"
 #include "platform/sdk/toast/Toast.h"
@@ -117,6 +118,11 @@ void PersonalDataViewController::viewDidLoad() {
     progress_->setLabelText(kLoadingText);
     progress_->show(ui::Animated::Yes);
     loadUserInfo(InforResource::signedInUserId());
+}
+
+void PersonalDataViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
 }
 
 void PersonalDataViewController::buildTitleBar() {
@@ -420,6 +426,7 @@ bool PersonalDataViewController::shouldChangeCharactersInRange(ui::TextField& fi
 
 void PersonalDataViewController::viewWillDisappear(bool animated) {
     kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
     if (userNie_) {
         userNie_->removeTarget(sharedFromThis<PersonalDataViewController>(), &PersonalDataViewController::layoutNickname,
                                ui::ControlEvent::EditingChanged);

@@ -11,6 +11,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 #include "platform/ui/image/Image.h"
@@ -63,6 +64,16 @@ void RegisterOneViewController::viewDidLoad() {
     auto back = account_frame::buildTitleBar(*view(), kPhoneStepTitle, "Public-BackBtn.png");
     back->addTarget(sharedFromThis<RegisterOneViewController>(), &RegisterOneViewController::back,
                     ui::ControlEvent::TouchUpInside);
+}
+
+void RegisterOneViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void RegisterOneViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void RegisterOneViewController::buildForm() {

@@ -89,6 +89,8 @@ public:
 
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool shouldChangeCharactersInRange(ui::TextField& field, base::Range range,
                                        const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;

@@ -3,6 +3,7 @@
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/share/ShareClient.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -99,8 +100,14 @@ std::shared_ptr<ui::Button> ThirdBindController::buttonOf(long tag) const {
 
 void ThirdBindController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, ui::Animated::Yes);
     authorizeDidFinishWithClient();
+}
+
+void ThirdBindController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void ThirdBindController::authorizeDidFinishWithClient() {

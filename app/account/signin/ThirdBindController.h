@@ -46,6 +46,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void clickedButtonAtIndex(ui::ActionSheet& sheet, long index) override;
 
 protected:

@@ -12,6 +12,7 @@
 #include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
@@ -114,6 +115,16 @@ void UserBindingMobileViewController::viewDidLoad() {
         rt::DispatchQueue::main()->async(base::guard(
             weak, [reply = std::move(reply)](UserBindingMobileViewController& self) { self.statusAnswered(reply); }));
     });
+}
+
+void UserBindingMobileViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void UserBindingMobileViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void UserBindingMobileViewController::statusAnswered(const GetUserCenterData::Reply& reply) {

@@ -98,6 +98,7 @@ public:
     // ---- lifecycle ----
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 protected:
     UserCenterViewController() : kit::BaseScreen("") {}

@@ -56,6 +56,16 @@ void UserRegisterViewController::viewDidLoad() {
                           ui::ControlEvent::TouchUpInside);
 }
 
+void UserRegisterViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void UserRegisterViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 void UserRegisterViewController::buildForm() {
     auto self = sharedFromThis<UserRegisterViewController>();
     const double width = kit::screenWidth();

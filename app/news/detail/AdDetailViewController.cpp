@@ -6,6 +6,7 @@
 #include "app/news/detail/PageLinkRules.h"
 #include "app/util/Utility.h"
 #include "platform/base/Format.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/ImageView.h"
 
@@ -55,6 +56,16 @@ void AdDetailViewController::viewDidLoad() {
     waitingIndicator_->setHidesWhenStopped(true);
     view()->addSubview(waitingIndicator_);
     updateUI();
+}
+
+void AdDetailViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void AdDetailViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void AdDetailViewController::updateUI() {

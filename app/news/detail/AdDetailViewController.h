@@ -37,6 +37,8 @@ public:
     static std::string signedAddress(const std::string& linkUrl, const std::string& uid);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // Replaces the web view and loads the signed address.
     void updateUI();
     void donePressed(ui::Button& sender);

@@ -10,6 +10,7 @@
 #include "platform/base/Guard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Perform.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
@@ -48,7 +49,13 @@ void NewsListViewController::viewDidLoad() {
 
 void NewsListViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     newsTableView_->reloadData();
+}
+
+void NewsListViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 // ---- the list ----

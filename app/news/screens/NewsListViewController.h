@@ -51,6 +51,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // Keeps the list and reloads; the table shows a "More" row after it
     // when `more` is true.

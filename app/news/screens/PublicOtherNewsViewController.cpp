@@ -2,6 +2,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/news/screens/NewsListView.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -25,6 +26,16 @@ void PublicOtherNewsViewController::viewDidLoad() {
     newsListView_->setPublicTag(NewsListView::kNewsChannel);
     view()->addSubview(newsListView_);
     newsListView_->updateNewsList(channelId_, NewsListView::ReOrder::No);
+}
+
+void PublicOtherNewsViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void PublicOtherNewsViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void PublicOtherNewsViewController::initNavigationView() {

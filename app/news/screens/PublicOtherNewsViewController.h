@@ -25,6 +25,8 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void initNavigationView();
     // Dismisses the screen, animated.
     void popSuperView();

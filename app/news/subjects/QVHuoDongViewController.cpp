@@ -1,6 +1,7 @@
 #include "app/news/subjects/QVHuoDongViewController.h"
 
 #include "app/news/subjects/QVHuoDongNewsListView.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 
 std::shared_ptr<QVHuoDongViewController> QVHuoDongViewController::create() {
     return std::shared_ptr<QVHuoDongViewController>(new QVHuoDongViewController());
@@ -15,6 +16,16 @@ void QVHuoDongViewController::viewDidLoad() {
     listView_->setViewController(sharedFromThis<QVHuoDongViewController>());
     contentView_->addSubview(listView_);
     listView_->updateNewsList(kChannelId, NewsListView::ReOrder::No);
+}
+
+void QVHuoDongViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVHuoDongViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVHuoDongViewController::backBtnClicked(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }

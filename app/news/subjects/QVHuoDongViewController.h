@@ -22,6 +22,8 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // Dismisses the screen, animated.
     void backBtnClicked(ui::Button& sender) override;
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) override {

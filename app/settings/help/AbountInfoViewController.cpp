@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/net/URL.h"
 #include "platform/net/URLRequest.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/image/Image.h"
@@ -56,6 +57,16 @@ void AbountInfoViewController::viewDidLoad() {
     const auto page = help_pages::readPage(pageName());
     if (!page) return;
     myWebView_->loadHTMLString(pageHTML(*page, Util::appVersion()), help_pages::bundleBaseURL());
+}
+
+void AbountInfoViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void AbountInfoViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void AbountInfoViewController::popSuperView() { dismissViewControllerAnimated(ui::Animated::Yes); }

@@ -20,6 +20,8 @@ public:
     std::string className() const override { return "AbountInfoViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void popSuperView();
     bool shouldStartLoadWithRequest(web::WebView&, const net::URLRequest& request, web::NavigationType) override;
 

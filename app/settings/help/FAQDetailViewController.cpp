@@ -6,6 +6,7 @@
 #include "app/util/MarkupText.h"
 #include "platform/base/Text.h"
 #include "platform/net/URL.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/web/WebView.h"
 
@@ -48,6 +49,16 @@ void FAQDetailViewController::viewDidLoad() {
     const auto pageTemplate = help_pages::readPage(kTemplateName);
     if (!pageTemplate || !faq_) return;
     detailWebView_->loadHTMLString(pageHTML(*pageTemplate, *faq_), help_pages::bundleBaseURL());
+}
+
+void FAQDetailViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void FAQDetailViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void FAQDetailViewController::backBtnSelect() {

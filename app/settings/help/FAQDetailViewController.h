@@ -33,6 +33,8 @@ public:
     const std::shared_ptr<FAQModel>& faq() const { return faq_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backBtnSelect();
 
     // The content with the four entities replaced, in order, once each.

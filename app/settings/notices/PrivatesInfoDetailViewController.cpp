@@ -7,6 +7,7 @@
 #include "app/settings/notices/PrivateRecords.h"
 #include "app/settings/notices/PrivateViews.h"
 #include "app/news/rows/NewsPreview.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/alerts/AlertView.h"
 #include "platform/ui/image/Image.h"
@@ -116,6 +117,16 @@ void PrivatesInfoDetailViewController::viewDidLoad() {
     commentView_->setName("commentView");
     commentView_->setBackgroundColor(ui::Color::whiteColor());
     view()->addSubview(commentView_);
+}
+
+void PrivatesInfoDetailViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void PrivatesInfoDetailViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 // ---- the thread ----

@@ -49,6 +49,8 @@ public:
     // Keeps the record and asks for its thread at once.
     void setPersonalInfo(std::shared_ptr<PrivateInfo> info);
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void buttonPressed(ui::Button& sender);
     void backgroundTapped();
 

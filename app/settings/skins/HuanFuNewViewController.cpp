@@ -9,6 +9,7 @@
 #include "app/settings/skins/SkinFile.h"
 #include "platform/base/Format.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
@@ -74,6 +75,16 @@ void HuanFuNewViewController::viewDidLoad() {
         pagesView_->setContentOffset(ui::Point(skin * width, 0));
         showPage(skin);
     }
+}
+
+void HuanFuNewViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void HuanFuNewViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void HuanFuNewViewController::buildPages() {

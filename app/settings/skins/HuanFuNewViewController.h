@@ -33,6 +33,8 @@ public:
     std::string className() const override { return "HuanFuNewViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void popSuperView();
     void setCurrentTitle(int skin);
     void changeHuanfu(ui::Button& sender) override;

@@ -5,6 +5,7 @@
 #include "app/shell/directory/DirectoryRows.h"
 #include "app/shell/directory/QDRNumDetailViewController.h"
 #include "platform/base/Format.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
@@ -55,6 +56,16 @@ void QDRAllNumViewController::viewDidLoad() {
     requestData_->add_PostData(base::Value(idMain_), "pid");
     requestData_->setHttpIP(ServerSettings::value(ServerSettings::kNewHost), directory::kNumbersPath);
     requestData_->doPostAsyncConnnect_RequestWithType(directory::kNumbersRequestType);
+}
+
+void QDRAllNumViewController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QDRAllNumViewController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 long QDRAllNumViewController::numberOfRowsInSection(ui::TableView&, long) {

@@ -35,6 +35,8 @@ public:
     void setNameMain(std::string name) { nameMain_ = std::move(name); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // A call button's tap: the sender's tag less 10 is the row.
     void callPhone(ui::Control& sender);
 

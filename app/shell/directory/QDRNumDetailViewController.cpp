@@ -4,6 +4,7 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 #include "app/shell/directory/DirectoryRows.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -56,6 +57,16 @@ void QDRNumDetailViewController::viewDidLoad() {
     addPhoneBlock(kBlockWidth);
     const double bottom = addIntroductionBlock(size.width);
     mainView_->setContentSize(ui::Size(320, bottom + 40));
+}
+
+void QDRNumDetailViewController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QDRNumDetailViewController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QDRNumDetailViewController::addHeaderBlock(double width) {

@@ -29,6 +29,8 @@ public:
     void setAllDic(base::Value entry) { allDic_ = std::move(entry); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void callPhone(ui::Control& sender);
 
     const std::shared_ptr<ui::ScrollView>& mainView() const { return mainView_; }

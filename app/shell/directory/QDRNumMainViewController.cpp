@@ -5,6 +5,7 @@
 #include "app/network/ServerSettings.h"
 #include "app/shell/directory/DirectoryRows.h"
 #include "app/shell/directory/QDRAllNumViewController.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
@@ -58,6 +59,16 @@ void QDRNumMainViewController::viewDidLoad() {
     request_ = SendPublicNetworkRequest::create(this, sharedFromThis<QDRNumMainViewController>());
     request_->setHttpIP(ServerSettings::value(ServerSettings::kNewHost), directory::kCategoriesPath);
     request_->doPostAsyncConnnect_RequestWithType(directory::kCategoriesRequestType);
+}
+
+void QDRNumMainViewController::viewWillAppear(bool animated) {
+    BaseOfDravinViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QDRNumMainViewController::viewWillDisappear(bool animated) {
+    BaseOfDravinViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 long QDRNumMainViewController::numberOfRowsInSection(ui::TableView&, long) {

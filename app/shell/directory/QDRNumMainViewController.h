@@ -27,6 +27,8 @@ public:
     std::string className() const override { return "QDRNumMainViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     const std::shared_ptr<ui::TableView>& mainTableView() const { return mainTableView_; }
     const base::Array& arrayData() const { return arrayData_; }

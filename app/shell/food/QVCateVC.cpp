@@ -8,6 +8,7 @@
 #include "app/news/News.h"
 #include "app/shell/food/QVPZCateV.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 
 std::shared_ptr<QVCateVC> QVCateVC::create() { return std::shared_ptr<QVCateVC>(new QVCateVC()); }
 
@@ -35,4 +36,14 @@ void QVCateVC::viewDidLoad() {
                 ui::Animated::Yes);
         }));
     view()->addSubview(listView_);
+}
+
+void QVCateVC::viewWillAppear(bool animated) {
+    BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVCateVC::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }

@@ -20,6 +20,8 @@ public:
     std::string className() const override { return "QVCateVC"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     const std::shared_ptr<QVPZCateV>& listView() const { return listView_; }
 
 protected:

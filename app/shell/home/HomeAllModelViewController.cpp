@@ -7,6 +7,7 @@
 #include "app/shell/home/QVHomePageViewController.h"
 #include "app/util/Util.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -29,6 +30,16 @@ void HomeAllModelViewController::viewDidLoad() {
         ui::Rect(0, 0, kit::screenWidth(), baseContentView_->frame().size.height), allModeDic_);
     modelView_->setDelegate(sharedFromThis<HomeAllModelViewController>());
     baseContentView_->addSubview(modelView_);
+}
+
+void HomeAllModelViewController::viewWillAppear(bool animated) {
+    BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void HomeAllModelViewController::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void HomeAllModelViewController::toPushNextController(const base::Dictionary& record) {

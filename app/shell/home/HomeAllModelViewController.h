@@ -27,6 +27,8 @@ public:
     const base::Dictionary& allModeDic() const { return allModeDic_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void leftButtonPressed(ui::Button& sender) override;
     void toPushNextController(const base::Dictionary& record) override;
 

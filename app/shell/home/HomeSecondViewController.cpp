@@ -2,6 +2,7 @@
 
 #include "app/shell/dispatch/HomePushModel.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -83,6 +84,16 @@ void HomeSecondViewController::viewDidLoad() {
         modelView_->addSubview(tile);
         tile->setLocationModelViewDic(*record);
     }
+}
+
+void HomeSecondViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void HomeSecondViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void HomeSecondViewController::bgImageButtonClick() { dismissViewControllerAnimated(ui::Animated::No); }

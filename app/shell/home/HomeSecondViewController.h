@@ -31,6 +31,8 @@ public:
     void setModelListArray(base::Array modules) { modelListArray_ = std::move(modules); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void bgImageButtonClick();
     void toPushNextPage(const base::Dictionary* record) override;
 

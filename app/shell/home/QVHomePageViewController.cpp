@@ -27,6 +27,7 @@
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/Perform.h"
 #include "platform/runloop/Timer.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/analytics/EventAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -193,6 +194,7 @@ void QVHomePageViewController::performAction(std::string_view action, const base
 
 void QVHomePageViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     resumeBannerMoves();
     updateRedDot();
     if (!networkReachable()) return;
@@ -205,6 +207,7 @@ void QVHomePageViewController::viewWillAppear(bool animated) {
 
 void QVHomePageViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
     if (adScrollView_) adScrollView_->closeRunTime();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/foundation/SearchPaths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runloop/Timer.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
@@ -72,6 +73,16 @@ void QVHomeLoadingADViewController::viewDidLoad() {
     requestAdvert();
 
     holdHomePageUnderTheAdvert();
+}
+
+void QVHomeLoadingADViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVHomeLoadingADViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 // A view loaded again after a memory warning starts as the first did: the

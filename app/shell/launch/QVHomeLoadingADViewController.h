@@ -53,6 +53,8 @@ public:
     std::string className() const override { return "QVHomeLoadingADViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     // Stops the timer and uncovers the home page; a later call only brings

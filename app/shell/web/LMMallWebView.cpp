@@ -21,6 +21,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/net/URL.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controls/SmallControls.h"
 
 using home_records::textOf;
@@ -124,6 +125,16 @@ void LMMallWebView::viewDidLoad() {
     // The opener's address already carries its signed "code=": it is the
     // page shown.
     refreshWebView(requestUrl_);
+}
+
+void LMMallWebView::viewWillAppear(bool animated) {
+    BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void LMMallWebView::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void LMMallWebView::setUserAgent(std::string_view clientCode) { WebSignIn::registerUserAgent(clientCode); }

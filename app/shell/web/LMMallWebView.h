@@ -78,6 +78,8 @@ public:
     void dismissViewControllerAnimated(ui::Animated animated, std::function<void()> completion = {}) override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // ---- web::WebViewDelegate ----
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,

@@ -11,6 +11,7 @@
 #include "platform/base/Format.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/URLError.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/views/Button.h"
 
@@ -72,9 +73,15 @@ void MutableOprationWebViewController::bulidNavBarView() {
 
 void MutableOprationWebViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (!lognBool_) return;
     lognBool_ = false;
     signPageIn(currentRequestUrl_);
+}
+
+void MutableOprationWebViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void MutableOprationWebViewController::signPageIn(const std::string& pageAddress) {

@@ -59,6 +59,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
                                     web::NavigationType type) override;

@@ -29,6 +29,7 @@
 #include "platform/net/URLConnection.h"
 #include "platform/net/URLError.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/ImageCache.h"
 #include "platform/sdk/imagecache/RemoteImageView.h"
 #include "platform/ui/app/Application.h"
@@ -125,10 +126,16 @@ void QVNewWebViewController::setUserAgent() { WebSignIn::registerUserAgent(WebSi
 
 void QVNewWebViewController::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (!redataLog_) return;
     redataLog_ = false;
     // Back from the sign-in a page asked for: the page opens for the new user.
     if (isSignedIn(InforResource::getPersonalInfo())) redataView();
+}
+
+void QVNewWebViewController::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 // ---- signing the page ----

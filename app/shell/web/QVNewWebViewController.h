@@ -122,6 +122,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // ---- web::WebViewDelegate ----
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,

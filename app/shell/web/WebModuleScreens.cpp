@@ -13,6 +13,7 @@
 #include "app/util/Utility.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/app/Application.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Button.h"
@@ -59,6 +60,16 @@ void PublicWebViewController::viewDidLoad() {
     webview_->loadRequest(requestFor(requestUrl_));
 }
 
+void PublicWebViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void PublicWebViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 void PublicWebViewController::backButtonPressed() { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 bool PublicWebViewController::shouldStartLoadWithRequest(web::WebView&, const net::URLRequest& request,
@@ -87,6 +98,16 @@ void QVYingYongViewController::viewDidLoad() {
                                                kModuleIndicatorSize, kModuleIndicatorSize));
     root->addSubview(waitingIndicator_);
     refreshWebView(requestUrl_);
+}
+
+void QVYingYongViewController::viewWillAppear(bool animated) {
+    BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVYingYongViewController::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVYingYongViewController::refreshWebView(const std::string& address) { webview_->loadRequest(requestFor(address)); }
@@ -147,7 +168,13 @@ void GameCenterWebViewController::viewDidLoad() {
 
 void GameCenterWebViewController::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     loadRequest();
+}
+
+void GameCenterWebViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void GameCenterWebViewController::loadRequest() {
@@ -201,6 +228,16 @@ void QVFilmViewController::viewDidLoad() {
     webview_->loadRequest(requestFor(filmAddress()));
 }
 
+void QVFilmViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVFilmViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 void QVFilmViewController::backBtnClicked(ui::Button&) { dismissViewControllerAnimated(ui::Animated::Yes); }
 
 // ---- the plain browser page ----
@@ -242,6 +279,16 @@ void ShowWebViewController::viewDidLoad() {
     root->addSubview(activityIndicatorView_);
     activityIndicatorView_->startAnimating();
     otherWebView_->loadRequest(requestFor(webViewURL_));
+}
+
+void ShowWebViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void ShowWebViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void ShowWebViewController::addToolbar(double top, double width) {

@@ -42,6 +42,8 @@ public:
     const std::shared_ptr<ui::View>& navBarView() const { return navBarView_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backButtonPressed();
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
                                     web::NavigationType type) override;
@@ -67,6 +69,8 @@ public:
     const std::shared_ptr<ui::ActivityIndicatorView>& waitingIndicator() const { return waitingIndicator_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // Loads an address as a plain request.
     void refreshWebView(const std::string& address);
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
@@ -109,6 +113,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void loadRequest();
     void goback();
     bool shouldStartLoadWithRequest(web::WebView& view, const net::URLRequest& request,
@@ -138,6 +143,8 @@ public:
     const std::shared_ptr<web::WebView>& webview() const { return webview_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // Always closes the screen.
     void backBtnClicked(ui::Button& sender) override;
 
@@ -171,6 +178,8 @@ public:
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backButton();
     void webGoBackButton();
     void webGoNextButton();

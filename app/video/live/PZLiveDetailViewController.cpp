@@ -23,6 +23,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/runloop/Clock.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/RemoteImageView.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controls/SmallControls.h"
@@ -131,7 +132,13 @@ void PZLiveDetailViewController::viewDidLoad() {
 
 void PZLiveDetailViewController::viewWillAppear(bool animated) {
     QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (tracking_) loadCommentNum();
+}
+
+void PZLiveDetailViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void PZLiveDetailViewController::buildHeader() {

@@ -52,6 +52,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backBtnClicked(ui::Button& sender) override;
 
     // The day tabs of the week ending on the day of `now` (Unix seconds):

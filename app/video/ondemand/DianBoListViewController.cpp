@@ -27,6 +27,7 @@
 #include "platform/base/Guard.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/runloop/Clock.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/alerts/AlertView.h"
@@ -122,7 +123,13 @@ void DianBoListViewController::viewDidLoad() {
 
 void DianBoListViewController::viewWillAppear(bool animated) {
     BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     reloadcommentsNumberData();
+}
+
+void DianBoListViewController::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void DianBoListViewController::buildBottomBar() {

@@ -49,6 +49,7 @@ public:
     std::string className() const override { return "DianBoListViewController"; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void setNavTitle(std::string title) { navTitle_ = std::move(title); }
     const std::string& navTitle() const { return navTitle_; }

@@ -13,6 +13,7 @@
 #include "app/video/ondemand/DianBoListViewController.h"
 #include "app/video/ondemand/SubChannelButton.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/RemoteImageView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
@@ -44,6 +45,16 @@ void DianBoMainViewController::viewDidLoad() {
     publicProgress_ = makeLoadingPanel(baseContentView_);
     publicProgress_->show(ui::Animated::Yes);
     getDianBoChannelList();
+}
+
+void DianBoMainViewController::viewWillAppear(bool animated) {
+    BaseOfBelvoViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void DianBoMainViewController::viewWillDisappear(bool animated) {
+    BaseOfBelvoViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void DianBoMainViewController::getDianBoChannelList() {

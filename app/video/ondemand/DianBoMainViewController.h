@@ -30,6 +30,8 @@ public:
     static std::shared_ptr<DianBoMainViewController> create();
     std::string className() const override { return "DianBoMainViewController"; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The row height of a channel with `subChannels` sub-channels.
     static double rowHeightFor(std::size_t subChannels);

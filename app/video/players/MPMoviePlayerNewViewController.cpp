@@ -18,6 +18,7 @@
 #include "platform/runloop/Clock.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Timer.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/analytics/VideoAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/app/DeviceProfile.h"
@@ -127,6 +128,16 @@ void MPMoviePlayerNewViewController::viewDidLoad() {
     showStatusBar(true);
     observeNotifications();
     selectBool_ = true;
+}
+
+void MPMoviePlayerNewViewController::viewWillAppear(bool animated) {
+    media::MoviePlayerViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void MPMoviePlayerNewViewController::viewWillDisappear(bool animated) {
+    media::MoviePlayerViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void MPMoviePlayerNewViewController::initUpView(double width) {

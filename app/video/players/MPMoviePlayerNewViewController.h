@@ -85,6 +85,8 @@ public:
     std::shared_ptr<PlayTrackVodMetaInfoImplA> getVodMetaInfoImpl();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool prefersStatusBarHidden() override { return statusBarHidden_; }
     bool shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation) override { return false; }
 

@@ -8,6 +8,7 @@
 #include "platform/media/MoviePlayerController.h"
 #include "platform/media/MoviePlayerView.h"
 #include "platform/runloop/Perform.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/app/DeviceProfile.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Window.h"
@@ -89,6 +90,16 @@ void NewMoviePlayerController::viewDidLoad() {
                                                               &NewMoviePlayerController::deviceOrientationDidChange,
                                                               kDeviceOrientationDidChangeNotification);
     }
+}
+
+void NewMoviePlayerController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void NewMoviePlayerController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void NewMoviePlayerController::moviePreloadDidFinish(const fnd::Notification&) {

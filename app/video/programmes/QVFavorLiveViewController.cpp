@@ -47,7 +47,13 @@ void QVFavorLiveViewController::viewDidLoad() {
 
 void QVFavorLiveViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     if (isViewLoaded()) refreshView();
+}
+
+void QVFavorLiveViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVFavorLiveViewController::tabBarSelectedIndexChanged(long) {

@@ -65,6 +65,16 @@ void QVHotLiveViewController::viewDidLoad() {
     hotLiveListSortBtnClicked(*daySortBtn_);
 }
 
+void QVHotLiveViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVHotLiveViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 std::shared_ptr<ui::Button> QVHotLiveViewController::sortButton(long tag, const std::string& title, double x,
                                                                 double width) {
     auto button = ui::Button::create(ui::Rect(x, 0, width, kBarHeight));

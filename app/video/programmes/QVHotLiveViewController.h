@@ -48,6 +48,8 @@ public:
     std::string className() const override { return "QVHotLiveViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void hotLiveListSortBtnClicked(ui::Button& sender);
 
     long numberOfRowsInSection(ui::TableView&, long section) override;

@@ -25,6 +25,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/base/Text.h"
 #include "platform/runloop/Clock.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/sdk/toast/Toast.h"
@@ -274,11 +275,13 @@ void QVLiveDetailViewController::buildCommentToolBar() {
 
 void QVLiveDetailViewController::viewWillAppear(bool animated) {
     QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     PublicPlayRadioClass::getInstance()->stopPlayRadio();
 }
 
 void QVLiveDetailViewController::viewWillDisappear(bool animated) {
     QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
     PublicPlayRadioClass::getInstance()->setCurrentOprateClass(std::weak_ptr<base::Object>());
 }
 

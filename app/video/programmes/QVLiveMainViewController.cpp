@@ -4,6 +4,7 @@
 #include "app/video/programmes/QVFavorLiveViewController.h"
 #include "app/video/programmes/QVHotLiveViewController.h"
 #include "app/video/programmes/QVZBLiveViewController.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 
 std::shared_ptr<QVLiveMainViewController> QVLiveMainViewController::create() {
@@ -27,6 +28,16 @@ void QVLiveMainViewController::viewDidLoad() {
     container_->setName("live.tabs");
     container_->setScrollEnable(false);
     contentView_->addSubview(container_);
+}
+
+void QVLiveMainViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVLiveMainViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVLiveMainViewController::backBtnClicked(ui::Button&) {

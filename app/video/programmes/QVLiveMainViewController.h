@@ -19,6 +19,8 @@ public:
     std::string className() const override { return "QVLiveMainViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backBtnClicked(ui::Button& sender) override;
 
     const std::shared_ptr<QVInfoViewContainer>& container() const { return container_; }

@@ -12,6 +12,7 @@
 #include "app/video/programmes/QVLiveModelVote.h"
 #include "platform/base/Guard.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -65,6 +66,16 @@ void QVLiveVoteDetailViewController::viewDidLoad() {
     selectedOptionIndex_ = -1;
     optionViews_.clear();
     initView();
+}
+
+void QVLiveVoteDetailViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVLiveVoteDetailViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVLiveVoteDetailViewController::initView() {

@@ -37,6 +37,8 @@ public:
     static const std::vector<ui::Color>& colorArray();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void voteOptionItemViewClicked(long index) override;
     void voteBtnClicked(ui::Button& sender);
 

@@ -102,6 +102,16 @@ void QVZBLiveViewController::viewDidLoad() {
     getZBLiveList();
 }
 
+void QVZBLiveViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVZBLiveViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 std::shared_ptr<ui::Button> QVZBLiveViewController::barButton(double x, double width, const std::string& title,
                                                               const ui::Color& colour,
                                                               void (QVZBLiveViewController::*action)(ui::Button&)) {

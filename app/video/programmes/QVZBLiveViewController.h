@@ -35,6 +35,8 @@ public:
     std::string className() const override { return "QVZBLiveViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void getZBLiveList();
     void clockTimeBtnClicked(ui::Button& sender);
     void clockNowBtnClicked(ui::Button& sender);

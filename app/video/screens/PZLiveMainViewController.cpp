@@ -73,6 +73,16 @@ void PZLiveMainViewController::viewDidLoad() {
     scrollView_->addSubview(audioView_);
 }
 
+void PZLiveMainViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void PZLiveMainViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
+}
+
 void PZLiveMainViewController::channelButtonClick(ui::Button& sender) {
     auto selected = selectButton_.lock();
     if (selected.get() == &sender) return;

@@ -33,6 +33,8 @@ public:
     std::string className() const override { return "PZLiveMainViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void backBtnClicked(ui::Button& sender) override;
 
     void channelButtonClick(ui::Button& sender);

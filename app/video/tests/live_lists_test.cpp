@@ -172,7 +172,11 @@ TEST_F(LiveListsTest, AChannelOpensItsDetailWithItsRecordAndAnAnalyticsEvent) {
         ASSERT_TRUE(model);
         EXPECT_EQ(model->title, c.title);
         EXPECT_EQ(model->type, c.type);
-        const auto events = sdk::AppAnalytics::records();
+        // The page views of the two screens are recorded too; the event is the one of its kind.
+        std::vector<sdk::AppAnalytics::Record> events;
+        for (const auto& record : sdk::AppAnalytics::records()) {
+            if (record.kind == "event") events.push_back(record);
+        }
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].name, c.title);
         EXPECT_EQ(events[0].label, c.label);

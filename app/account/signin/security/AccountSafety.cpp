@@ -12,6 +12,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -58,7 +59,13 @@ void AccountSafety::viewDidLoad() {
 // twice then, as the service has always seen it.
 void AccountSafety::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     loadStatusIfOnline();
+}
+
+void AccountSafety::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void AccountSafety::loadStatusIfOnline() {

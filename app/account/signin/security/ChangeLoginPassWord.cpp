@@ -9,6 +9,7 @@
 #include "platform/base/Text.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
@@ -64,6 +65,16 @@ void ChangeLoginPassWord::viewDidLoad() {
     okButton_->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     okButton_->addTarget(weakSelf().lock(), &ChangeLoginPassWord::ok_action, ui::ControlEvent::TouchUpInside);
     mainScrollView_->addSubview(okButton_);
+}
+
+void ChangeLoginPassWord::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void ChangeLoginPassWord::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 std::shared_ptr<ui::TextField> ChangeLoginPassWord::addRow(double top, const char* label, const char* name,

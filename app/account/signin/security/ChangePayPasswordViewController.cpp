@@ -13,6 +13,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
@@ -57,6 +58,16 @@ void ChangePayPasswordViewController::viewDidLoad() {
     mainScrollView_->setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(weakSelf()));
     view()->addSubview(mainScrollView_);
     buildForm();
+}
+
+void ChangePayPasswordViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void ChangePayPasswordViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 double ChangePayPasswordViewController::formRestTop() const { return kit::statusBarOverlaps() ? 30 : 50; }

@@ -3,6 +3,7 @@
 #include "app/account/signin/AccountReplyValues.h"
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/views/Button.h"
 
@@ -34,4 +35,14 @@ void EndSefetyPassViewController::resetAnswered(const GetUserCenterData::Reply& 
     }
     sdk::Toast::show(kDoneToast);
     popToUserCentre();
+}
+
+void EndSefetyPassViewController::viewWillAppear(bool animated) {
+    SecurityQuestionForm::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void EndSefetyPassViewController::viewWillDisappear(bool animated) {
+    SecurityQuestionForm::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }

@@ -14,6 +14,8 @@
 // queue further requests, sent one after the other.
 class EndSefetyPassViewController : public SecurityQuestionForm {
 public:
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     static constexpr const char* kErrorTitle = "设置密码结果";
 
     static std::shared_ptr<EndSefetyPassViewController> init();

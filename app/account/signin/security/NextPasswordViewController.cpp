@@ -4,6 +4,7 @@
 #include "app/account/signin/security/PayPasswordRule.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runloop/Dispatch.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
@@ -61,4 +62,14 @@ void NextPasswordViewController::leaveAfterSetting() {
             return;
         }
     }
+}
+
+void NextPasswordViewController::viewWillAppear(bool animated) {
+    SecurityQuestionForm::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void NextPasswordViewController::viewWillDisappear(bool animated) {
+    SecurityQuestionForm::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }

@@ -17,6 +17,8 @@
 // on "确 定" are ignored; dismissing the panel allows another try.
 class NextPasswordViewController : public SecurityQuestionForm {
 public:
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     static constexpr const char* kErrorTitle = "提示";
     static constexpr const char* kSubmittingText = "正在提交...";
     static constexpr const char* kOpenedNotification = "isOpenSen";

@@ -7,6 +7,7 @@
 #include "app/account/signin/security/QuestionResetFrame.h"
 #include "app/account/signin/security/TwoSefetyPassWordeViewController.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/TextMetrics.h"
@@ -56,6 +57,16 @@ void OneSefetViewController::viewDidLoad() {
     nextButton_->addTarget(weakSelf().lock(), &OneSefetViewController::nextStep, ui::ControlEvent::TouchUpInside);
     addNotes(content);
     question_reset::coverWhenOffline(*view());
+}
+
+void OneSefetViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void OneSefetViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 std::shared_ptr<ui::ImageView> OneSefetViewController::addChoice(ui::View& content, double top, const char* text,

@@ -33,6 +33,8 @@ public:
     void back();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 protected:
     OneSefetViewController() : kit::BaseScreen("") {}

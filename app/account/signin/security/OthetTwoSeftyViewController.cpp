@@ -12,6 +12,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
@@ -62,6 +63,16 @@ void OthetTwoSeftyViewController::viewDidLoad() {
         rt::DispatchQueue::main()->async(base::guard(
             weak, [reply = std::move(reply)](OthetTwoSeftyViewController& self) { self.questionsAnswered(reply); }));
     });
+}
+
+void OthetTwoSeftyViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void OthetTwoSeftyViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void OthetTwoSeftyViewController::questionsAnswered(const GetUserCenterData::Reply& reply) {

@@ -67,6 +67,8 @@ public:
     void backToMainUI() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
 
 protected:

@@ -4,6 +4,7 @@
 #include "app/account/signin/security/PayPasswordRule.h"
 #include "app/kit/frame/BaseScreenBuilders.h"
 #include "app/kit/frame/FrameMetrics.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 
@@ -47,6 +48,16 @@ void PayPasswordViewController::viewDidLoad() {
     next->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
     next->addTarget(weakSelf().lock(), &PayPasswordViewController::getNextViewEvent, ui::ControlEvent::TouchUpInside);
     scrollViewN_->addSubview(next);
+}
+
+void PayPasswordViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void PayPasswordViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 std::shared_ptr<ui::TextField> PayPasswordViewController::addPasswordRow(double top, const char* label,

@@ -10,6 +10,7 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -44,6 +45,16 @@ void SeekBackPassWord::viewDidLoad() {
     form->setContentSize(ui::Size(320, height - 43));
     view()->insertSubviewAtIndex(form, 0);
     buildForm(*form);
+}
+
+void SeekBackPassWord::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void SeekBackPassWord::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void SeekBackPassWord::buildForm(ui::View& form) {

@@ -65,6 +65,8 @@ public:
 
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
@@ -47,6 +48,16 @@ void SeekBackPassWordNext::viewDidLoad() {
     account_frame::addBandHint(*scrollView_, 15, 35, 135, 40, 14, kResetRuleHint, std::nullopt);
     confirmButton_ = account_frame::addSubmitButton(*scrollView_, ui::Rect(20, 185, 280, 43), "确 定");
     confirmButton_->addTarget(weakSelf().lock(), &SeekBackPassWordNext::ok_action, ui::ControlEvent::TouchUpInside);
+}
+
+void SeekBackPassWordNext::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void SeekBackPassWordNext::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 std::shared_ptr<ui::TextField> SeekBackPassWordNext::addPasswordRow(double top, const char* label, const char* name,

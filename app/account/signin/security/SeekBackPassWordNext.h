@@ -73,6 +73,8 @@ public:
 
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 

@@ -81,6 +81,8 @@ public:
 
     // ---- lifecycle and delegates ----
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void textFieldDidBeginEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;

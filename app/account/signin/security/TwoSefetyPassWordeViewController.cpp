@@ -8,6 +8,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/Thread.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -42,6 +43,16 @@ void TwoSefetyPassWordeViewController::viewDidLoad() {
     nextButton_->addTarget(weakSelf().lock(), &TwoSefetyPassWordeViewController::nextStep,
                            ui::ControlEvent::TouchUpInside);
     question_reset::coverWhenOffline(*view());
+}
+
+void TwoSefetyPassWordeViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void TwoSefetyPassWordeViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void TwoSefetyPassWordeViewController::nextStep() {

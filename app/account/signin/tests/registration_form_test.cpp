@@ -163,8 +163,12 @@ TEST_F(RegistrationFormTest, a_success_sends_the_form_and_writes_the_record_key_
     EXPECT_EQ(InforResource::getPersonalInfo()->userId(), "10099");
 
     EXPECT_EQ(sdk::Toast::lastText(), "注册成功");
-    EXPECT_EQ(sdk::AppAnalytics::records(),
-              (std::vector<sdk::AppAnalytics::Record>{{"event", "注册", "注册", "", 0}}));
+    // Page views are recorded too; the event is the one of its kind.
+    std::vector<sdk::AppAnalytics::Record> events;
+    for (const auto& analytics : sdk::AppAnalytics::records()) {
+        if (analytics.kind == "event") events.push_back(analytics);
+    }
+    EXPECT_EQ(events, (std::vector<sdk::AppAnalytics::Record>{{"event", "注册", "注册", "", 0}}));
     EXPECT_TRUE(form->registerButton()->isEnabled());
 }
 

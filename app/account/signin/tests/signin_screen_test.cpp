@@ -158,7 +158,11 @@ TEST_F(SignInScreenTest, AMobileSignInWritesTheRecordAndLeavesByItsBackType) {
         EXPECT_EQ(user->password(), base::digest::md5Hex(kKnownPassword));
         EXPECT_EQ(recordFile().find("password"), nullptr);
 
-        const auto events = sdk::AppAnalytics::records();
+        // Page views are recorded too; the event is the one of its kind.
+        std::vector<sdk::AppAnalytics::Record> events;
+        for (const auto& record : sdk::AppAnalytics::records()) {
+            if (record.kind == "event") events.push_back(record);
+        }
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0], (sdk::AppAnalytics::Record{"event", "登录", "登录", "", 0}));
         EXPECT_EQ(sdk::AppAnalytics::userID(), "10086");

@@ -5,6 +5,7 @@
 #include "app/kit/frame/QVTitleBarView.h"
 #include "app/network/QVHTTPRequestEngine.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/toast/Toast.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/table/TableViewCell.h"
@@ -72,6 +73,16 @@ void QVJubaoViewController::viewDidLoad() {
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
     view()->addSubview(tableView_);
+}
+
+void QVJubaoViewController::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVJubaoViewController::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 ui::TableViewCellPtr QVJubaoViewController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {

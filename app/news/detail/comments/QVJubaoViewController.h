@@ -59,6 +59,8 @@ public:
     void setJubaoTypeNames(std::vector<std::string> names) { jubaoTypeNames_ = std::move(names); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The send button's action.
     void sendJubao(ui::Button& sender);

@@ -12,6 +12,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/sdk/imagecache/WebImageViews.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
@@ -94,8 +95,14 @@ void CollectingTimesTamp::buildTitleBar() {
 
 void CollectingTimesTamp::viewWillAppear(bool animated) {
     kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
     // Coming back from an opened item (or the sign-in) reloads the timeline.
     beginLoadCollectData();
+}
+
+void CollectingTimesTamp::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 // ---- loading ----

@@ -43,6 +43,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // Shows the busy panel and queues a request for the recorded user.
     void beginLoadCollectData();

@@ -15,6 +15,7 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Dispatch.h"
 #include "platform/runloop/OperationQueue.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/views/Button.h"
@@ -125,6 +126,16 @@ void RecommendReading::viewDidLoad() {
 
     view()->addSubview(progress_);
     beginLoadingView();
+}
+
+void RecommendReading::viewWillAppear(bool animated) {
+    kit::BaseScreen::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void RecommendReading::viewWillDisappear(bool animated) {
+    kit::BaseScreen::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void RecommendReading::initNavigation() {

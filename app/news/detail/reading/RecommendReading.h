@@ -48,6 +48,8 @@ public:
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     // The screen's own title bar: "聚合阅读" on the house blue, with the back
     // button (popSuperView).
     void initNavigation();

@@ -463,13 +463,14 @@ TEST_F(CommentListTest, TheListsPageViewLastsWhileItIsInSight) {
     auto screen = presentList("1", "1", false, "345");
     EXPECT_EQ(sdk::AppAnalytics::openPages(), listPage);
 
-    // A report screen over the list ends the page; back on the list it begins again.
+    // A report screen over the list ends the page and begins its own; back on
+    // the list the list's page begins again.
     auto header = std::dynamic_pointer_cast<CommentSectionView>(
         screen->viewForHeaderInSection(*screen->myTableView(), 0));
     screen->jubaoBtnPressed(*header->jubaoBtn());
     finishTransitions();
     ASSERT_TRUE(presentedReport(screen));
-    EXPECT_TRUE(sdk::AppAnalytics::openPages().empty());
+    EXPECT_EQ(sdk::AppAnalytics::openPages(), std::vector<std::string>{"QVJubaoViewController"});
     presentedReport(screen)->dismissViewControllerAnimated(ui::Animated::No);
     finishTransitions();
     EXPECT_EQ(sdk::AppAnalytics::openPages(), listPage);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/news/News.h"
 #include "app/news/detail/NewsDetailViewController.h"
 #include "app/news/detail/favourites/CollectCellNews.h"
 #include "app/news/detail/favourites/CollectingTimesTamp.h"

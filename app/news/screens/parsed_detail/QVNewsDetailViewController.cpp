@@ -5,6 +5,7 @@
 #include "app/news/screens/parsed_detail/QVNewsDetailView.h"
 #include "app/news/screens/parsed_detail/QVNewsParser.h"
 #include "platform/base/Guard.h"
+#include "platform/sdk/analytics/AppAnalytics.h"
 
 std::shared_ptr<QVNewsDetailViewController> QVNewsDetailViewController::create() {
     return std::shared_ptr<QVNewsDetailViewController>(new QVNewsDetailViewController());
@@ -24,6 +25,16 @@ void QVNewsDetailViewController::viewDidLoad() {
                              const QVHTTPRequestOperation::ResponseObject& reply) { screen.showDetail(reply); }),
         base::guard(weak, [](QVNewsDetailViewController& screen, const QVHTTPRequestOperation::Pointer&,
                              const fnd::Error&) { screen.showFailure(); }));
+}
+
+void QVNewsDetailViewController::viewWillAppear(bool animated) {
+    QVBasicViewController::viewWillAppear(animated);
+    sdk::AppAnalytics::beginLogPageView(className());
+}
+
+void QVNewsDetailViewController::viewWillDisappear(bool animated) {
+    QVBasicViewController::viewWillDisappear(animated);
+    sdk::AppAnalytics::endLogPageView(className());
 }
 
 void QVNewsDetailViewController::showDetail(const std::optional<base::Value>& reply) {

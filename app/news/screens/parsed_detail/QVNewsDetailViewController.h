@@ -27,6 +27,8 @@ public:
     const std::shared_ptr<QVNewsDetailView>& detailView() const { return detailView_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     QVNewsDetailViewController() = default;
