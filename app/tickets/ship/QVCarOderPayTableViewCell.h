@@ -16,6 +16,9 @@ public:
     static constexpr const char* kPlaceholder = "dddddd";
     static constexpr double kHeight = 40;
 
+    static std::shared_ptr<QVCarOderPayTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                     std::string reuseIdentifier);
+    // initWithStyle with the default style and kReuseIdentifier.
     static std::shared_ptr<QVCarOderPayTableViewCell> create();
     std::string className() const override { return "QVCarOderPayTableViewCell"; }
 
@@ -23,7 +26,7 @@ public:
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
 
 protected:
-    QVCarOderPayTableViewCell();
+    QVCarOderPayTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     void didCreate() override;
 
 private:
