@@ -11,10 +11,6 @@ std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::initWithSt
     return adopt(new QVCarOderPayTableViewCell(style, std::move(reuseIdentifier)));
 }
 
-std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::create() {
-    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
-}
-
 QVCarOderPayTableViewCell::QVCarOderPayTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
     : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
 

@@ -18,8 +18,6 @@ public:
 
     static std::shared_ptr<QVCarOderPayTableViewCell> initWithStyle(ui::TableViewCellStyle style,
                                                                      std::string reuseIdentifier);
-    // initWithStyle with the default style and kReuseIdentifier.
-    static std::shared_ptr<QVCarOderPayTableViewCell> create();
     std::string className() const override { return "QVCarOderPayTableViewCell"; }
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
