@@ -49,6 +49,12 @@ const char* statementStateOf(const std::string& source, std::int64_t status) {
     return "";
 }
 
+// The 32-bit float value of `key` (a number or numeric text), as the
+// spending is read and shown.
+float floatOf(const base::Dictionary* item, const char* key) {
+    return static_cast<float>(bills::doubleOf(item, key));
+}
+
 // "2014年06月" of a month key that starts with four digits of the year and
 // two of the month; a shorter key as it is.
 std::string monthTitleOf(const std::string& month) {
@@ -152,7 +158,7 @@ const base::Dictionary* CheckingOrder::shownMonth() const {
 
 void CheckingOrder::readMonth(std::initializer_list<const char*> kindOrder) {
     const base::Dictionary* month = shownMonth();
-    totalExpense_ = static_cast<float>(bills::doubleOf(month, "total_expense"));
+    totalExpense_ = floatOf(month, "total_expense");
     kinds_.clear();
     for (const char* kind : kindOrder) {
         const base::Dictionary* fields = month ? month->findDictionary(kind) : nullptr;
@@ -254,7 +260,7 @@ void CheckingOrder::initView() {
 }
 
 void CheckingOrder::buildChart() {
-    drawView_ = DrawView::create(ui::Rect(0, 0, 320, kStatementChartHeight));
+    drawView_ = DrawView::initWithFrame(ui::Rect(0, 0, 320, kStatementChartHeight));
     drawView_->setName("drawView");
     drawView_->setBackgroundColor(ui::Color::clearColor());
     if (kinds_.size() == 1) {
@@ -264,12 +270,9 @@ void CheckingOrder::buildChart() {
         drawView_->setWitch_color(kinds_.front() == "coach" ? 1 : 0);
     } else {
         // A month without spending has no shares: its film slice is empty.
-        const double filmEnd = totalExpense_ == 0 ? 0
-                                                  : bills::doubleOf(shownMonth() ? shownMonth()->findDictionary("movie")
-                                                                                 : nullptr,
-                                                                    "expense") *
-                                                        360 / totalExpense_;
-        drawView_->setArr_percentage({base::format("%.0f", filmEnd), "360"});
+        const base::Dictionary* film = shownMonth() ? shownMonth()->findDictionary("movie") : nullptr;
+        const float filmEnd = totalExpense_ == 0 ? 0 : floatOf(film, "expense") * 360 / totalExpense_;
+        drawView_->setArr_percentage({base::format("%.0f", static_cast<double>(filmEnd)), "360"});
         drawView_->setArr_colcor({"0", "1"});
         drawView_->setNum(2);
     }
@@ -294,7 +297,8 @@ void CheckingOrder::buildChart() {
 double CheckingOrder::shareOf(const std::string& kind) const {
     if (totalExpense_ == 0) return 0;
     const base::Dictionary* month = shownMonth();
-    return bills::doubleOf(month ? month->findDictionary(kind) : nullptr, "expense") / totalExpense_ * 100;
+    const float share = floatOf(month ? month->findDictionary(kind) : nullptr, "expense") / totalExpense_ * 100;
+    return static_cast<double>(share);
 }
 
 // ---- the list ----
@@ -347,7 +351,7 @@ std::shared_ptr<ui::View> CheckingOrder::viewForHeaderInSection(ui::TableView&, 
     count->setName("count");
     head->addSubview(count);
     auto expense = bills::makeLabel(ui::Rect(220, 5, 80, 30),
-                                      base::format("支出:%.1f", bills::doubleOf(kind, "expense")), font,
+                                      base::format("支出:%.1f", static_cast<double>(floatOf(kind, "expense"))), font,
                                       ui::Color::blackColor(), ui::TextAlignment::Center);
     expense->setName("expense");
     head->addSubview(expense);

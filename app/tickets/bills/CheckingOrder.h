@@ -95,8 +95,8 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
-    // The share of a kind in the shown month's spending, in percent: 0 when
-    // the month's total is 0.
+    // The share of a kind in the shown month's spending, in percent (in
+    // 32-bit floats, as the spending is read): 0 when the month's total is 0.
     double shareOf(const std::string& kind) const;
 
 protected:

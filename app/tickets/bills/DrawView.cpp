@@ -23,7 +23,7 @@ void drawLegendText(ui::Canvas& canvas, std::string_view text, double x, double 
 
 }  // namespace
 
-std::shared_ptr<DrawView> DrawView::create(const ui::Rect& frame) { return adopt(new DrawView(frame)); }
+std::shared_ptr<DrawView> DrawView::initWithFrame(const ui::Rect& frame) { return adopt(new DrawView(frame)); }
 
 void DrawView::didCreate() {
     ui::View::didCreate();

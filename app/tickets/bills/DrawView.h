@@ -17,7 +17,8 @@ public:
     static constexpr double kCentreY = 110;
     static constexpr double kRadius = 100;
 
-    static std::shared_ptr<DrawView> create(const ui::Rect& frame);
+    // White until its owner says otherwise.
+    static std::shared_ptr<DrawView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "DrawView"; }
 
     static ui::Color filmColour() { return ui::Color::rgb255(251, 184, 17); }

@@ -4,12 +4,15 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/text/Font.h"
 
-std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::create() {
-    return adopt(new QVCarOderPayTableViewCell());
+#include <utility>
+
+std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::initWithStyle(ui::TableViewCellStyle style,
+                                                                                    std::string reuseIdentifier) {
+    return adopt(new QVCarOderPayTableViewCell(style, std::move(reuseIdentifier)));
 }
 
-QVCarOderPayTableViewCell::QVCarOderPayTableViewCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+QVCarOderPayTableViewCell::QVCarOderPayTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)) {}
 
 void QVCarOderPayTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();

@@ -16,14 +16,15 @@ public:
     static constexpr const char* kPlaceholder = "dddddd";
     static constexpr double kHeight = 40;
 
-    static std::shared_ptr<QVCarOderPayTableViewCell> create();
+    static std::shared_ptr<QVCarOderPayTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                     std::string reuseIdentifier);
     std::string className() const override { return "QVCarOderPayTableViewCell"; }
 
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
 
 protected:
-    QVCarOderPayTableViewCell();
+    QVCarOderPayTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     void didCreate() override;
 
 private:

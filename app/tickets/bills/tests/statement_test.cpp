@@ -171,6 +171,22 @@ TEST_F(StatementTest, a_month_without_spending_shows_no_shares_and_a_short_month
     EXPECT_EQ(screen->totalLabel()->text(), "0.0");
 }
 
+TEST_F(StatementTest, the_spending_is_read_and_shown_as_a_32_bit_float) {
+    // 12.35 as a float lies just above 12.35 and shows as 12.4 (as a double,
+    // just below: 12.3).
+    server.route("host.old", "POST", kStatementPath,
+                 backend::Reply::json(R"({"errorCode":0,"errorMsg":"","data":[{"month":"201501",
+                   "total_expense":"37.05","movie":{"ct":"1","expense":"12.35","list":[]},
+                   "coach":{"ct":"2","expense":"24.70","list":[]}}]})"));
+    auto screen = present();
+    auto film = screen->myTableView()->headerViewForSection(0);
+    ASSERT_TRUE(film);
+    EXPECT_EQ(ui::query::find<ui::Label>(film, "expense")->text(), "支出:12.4");
+    EXPECT_EQ(sectionShare(*screen, 0), "电影  33%");
+    EXPECT_EQ(screen->totalLabel()->text(), "37.0") << "37.05 as a float lies just below";
+    EXPECT_EQ(screen->drawView()->arr_percentage(), (std::vector<std::string>{"120", "360"}));
+}
+
 TEST_F(StatementTest, an_empty_refused_or_missing_statement_shows_its_message_titled_result) {
     struct Case {
         backend::Reply reply;

@@ -117,6 +117,13 @@ TEST_F(ShipOrderSummaryTest, TheVehicleSummaryShowsItsFixedRows) {
     EXPECT_EQ(titledRows(table, 0), (std::vector<std::string>{"订  单  号: dddddd", "订单日期: dddddd",
                                                                "代  理  商: dddddd", "总      价: dddddd"}));
     EXPECT_EQ(titledRows(table, 1).size(), 3u);
+    auto row = std::dynamic_pointer_cast<QVCarOderPayTableViewCell>(table.cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->reuseIdentifier(), QVCarOderPayTableViewCell::kReuseIdentifier);
+    auto fresh = QVCarOderPayTableViewCell::initWithStyle(ui::TableViewCellStyle::Default, "orderRow");
+    EXPECT_EQ(fresh->reuseIdentifier(), "orderRow");
+    EXPECT_EQ(fresh->titleLabel()->text(), "") << "a new row has no title and the placeholder content";
+    EXPECT_EQ(fresh->contentLabel()->text(), "dddddd");
     EXPECT_EQ(header(*summary, 2), "乘客2人");
     ASSERT_EQ(table.numberOfRowsInSection(2), 1);
     auto vehicle = std::dynamic_pointer_cast<QVCarInfoTableViewCell>(table.cellForRowAtIndexPath({2, 0}));
