@@ -16,6 +16,7 @@
 #include "platform/ui/drivers/TouchDriver.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 namespace widgets_test {
 namespace {
@@ -50,8 +51,19 @@ TEST_F(DropDownTest, starts_closed_at_field_height_keeping_the_open_height) {
     EXPECT_EQ(drop->textField()->frame(), ui::Rect(0, 0, 300, 44));
     EXPECT_EQ(drop->textField()->font(), ui::Font::systemFontOfSize(14));
     EXPECT_EQ(drop->textField()->leftViewMode(), ui::TextFieldViewMode::Always);
+    // The side views are the control factory's: a clear, empty, dark-grey
+    // label in the house font and a clear picture view.
+    auto left = std::dynamic_pointer_cast<ui::Label>(drop->textField()->leftView());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->frame(), ui::Rect(0, 0, 15, 44));
+    EXPECT_TRUE(left->text().empty());
+    EXPECT_EQ(left->textColor(), ui::Color::darkGrayColor());
+    EXPECT_EQ(left->backgroundColor(), ui::Color::clearColor());
+    EXPECT_EQ(left->font().fontName(), "Helvetica Neue");
     auto right = std::dynamic_pointer_cast<ui::ImageView>(drop->textField()->rightView());
     ASSERT_TRUE(right);
+    EXPECT_EQ(right->frame(), ui::Rect(0, 4, 36, 36));
+    EXPECT_EQ(right->backgroundColor(), ui::Color::clearColor());
     EXPECT_EQ(right->image()->name(), "IIIegal");
     EXPECT_EQ(drop->tv()->separatorStyle(), ui::SeparatorStyle::SingleLine);
 }

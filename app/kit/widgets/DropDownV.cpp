@@ -2,7 +2,6 @@
 
 #include "app/kit/frame/KTGeneralControl.h"
 #include "platform/ui/app/Screen.h"
-#include "platform/ui/image/Image.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
@@ -66,17 +65,16 @@ void DropDownV::didCreate() {
 }
 
 void DropDownV::addSideViewsAndOpenButton() {
-    auto left = ui::Label::create({0, 0, 15, kFieldHeight});
-    left->setBackgroundColor(ui::Color::clearColor());
-    left->setTextColor(ui::Color::darkGrayColor());
+    // The side views come from the control factory as the field does: a
+    // clear, empty, dark-grey margin at the left and the picture at the right.
+    auto left = KTGeneralControl::createLabel({0, 0, 15, kFieldHeight}, 14, 0, ui::Color::darkGrayColor());
     textField_->setLeftView(left);
     textField_->setLeftViewMode(ui::TextFieldViewMode::Always);
     textField_->layer().setBorderColor(kLineGrey);
     textField_->layer().setBorderWidth(0.5);
     textField_->setClipsToBounds(true);
 
-    auto right = ui::ImageView::create({0, 4, 36, 36});
-    right->setImage(ui::Image::imageNamed("IIIegal"));
+    auto right = KTGeneralControl::createImageView({0, 4, 36, 36}, "IIIegal");
     textField_->setRightView(right);
     textField_->setRightViewMode(ui::TextFieldViewMode::Always);
 
