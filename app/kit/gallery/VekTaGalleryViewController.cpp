@@ -52,6 +52,14 @@ std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWith
     return gallery;
 }
 
+std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWithNibName(const std::string&) {
+    return initWithPhotoSource({});
+}
+
+std::shared_ptr<VekTaGalleryViewController> VekTaGalleryViewController::initWithCoder(const fnd::KeyedUnarchiver&) {
+    return initWithPhotoSource({});
+}
+
 VekTaGalleryViewController::~VekTaGalleryViewController() {
     if (sliderTimer_) sliderTimer_->invalidate();
 }

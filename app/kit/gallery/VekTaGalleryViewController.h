@@ -26,6 +26,7 @@
 #include "app/kit/gallery/PhotoViewerController.h"
 
 namespace fnd {
+class KeyedUnarchiver;
 struct Notification;
 }
 namespace rt {
@@ -58,6 +59,12 @@ public:
 
     static std::shared_ptr<VekTaGalleryViewController> initWithPhotoSource(
         std::weak_ptr<VekTaGalleryViewControllerDelegate> source, std::vector<ui::BarButtonItemPtr> barItems = {});
+    // initWithNibName:bundle: and initWithCoder: the same default set-up
+    // without a photo source (setPhotoSource before the view loads); the
+    // gallery builds its views in code, so neither the name nor the coder
+    // is read.
+    static std::shared_ptr<VekTaGalleryViewController> initWithNibName(const std::string& nibName = {});
+    static std::shared_ptr<VekTaGalleryViewController> initWithCoder(const fnd::KeyedUnarchiver& coder);
     ~VekTaGalleryViewController() override;
     std::string className() const override { return "VekTaGalleryViewController"; }
 
@@ -90,6 +97,7 @@ public:
     void updateCaption();
 
     // --- configuration (before the view loads or appears) -----------------
+    void setPhotoSource(std::weak_ptr<VekTaGalleryViewControllerDelegate> source) { photoSource_ = std::move(source); }
     void setUseThumbnailView(bool use) override;
     bool useCustomToolBar() const { return useCustomToolBar_; }
     void setUseCustomToolBar(bool use) { useCustomToolBar_ = use; }

@@ -79,6 +79,27 @@ TEST_F(GalleryScreenTest, ThreePicturesStartingAtTheThirdOpenOnItWithTitleAndBut
     EXPECT_EQ(shownOnPage(2), rgbaOf(pictureColor(2)));
 }
 
+TEST_F(GalleryScreenTest, AGalleryMadeFromANibNameTakesItsSourceBeforeItsViewLoads) {
+    source = std::make_shared<PictureSource>(3);
+    for (int i = 0; i < 3; ++i) cache->setImage(picture(i, 80), fullAddress(i));
+    gallery = VekTaGalleryViewController::initWithNibName("VekTaGalleryViewController");
+    EXPECT_EQ(gallery->photoSource(), nullptr);
+    EXPECT_TRUE(gallery->hidesBottomBarWhenPushed());
+    EXPECT_EQ(gallery->customToolBarHeight(), 44);
+    gallery->setPhotoSource(source);
+    gallery->setCache(cache);
+    gallery->setStartingIndex(1);
+    nav = ui::NavigationController::create(gallery);
+    window->setRootViewController(nav);
+    loop.settle();
+    EXPECT_EQ(gallery->title(), "2/3");
+    EXPECT_EQ(gallery->photoViews().size(), 3u);
+    EXPECT_EQ(shownOnPage(1), rgbaOf(pictureColor(1)));
+    EXPECT_EQ(gallery->toolBar()->frame(), ui::Rect(0, 524, 320, 44));
+    EXPECT_TRUE(gallery->previousItem()->isEnabled());
+    EXPECT_TRUE(gallery->nextItem()->isEnabled());
+}
+
 TEST_F(GalleryScreenTest, IndexesOutsideThePicturesAreClampedToTheLastAndNextStopsThere) {
     open(5);
     const std::pair<std::int64_t, std::int64_t> cases[] = {{7, 4}, {-1, 4}, {2, 2}, {0, 0}, {5, 4}};
@@ -100,6 +121,12 @@ TEST_F(GalleryScreenTest, WithoutPicturesNothingIsBuiltAndBothButtonsAreOff) {
     EXPECT_FALSE(gallery->nextItem()->isEnabled());
     gallery->enterSliderMode();
     EXPECT_FALSE(gallery->isSlideMode());
+    // A source that gains pictures later is asked for no caption of index -1.
+    source->count = 2;
+    const ui::Rect strip = gallery->captionContainer()->frame();
+    gallery->updateCaption();
+    EXPECT_EQ(gallery->caption()->text(), "");
+    EXPECT_EQ(gallery->captionContainer()->frame(), strip);
 }
 
 TEST_F(GalleryScreenTest, ASlideShowAdvancesEveryOneAndAHalfSecondsAndEndsAfterTheLastPicture) {
