@@ -174,7 +174,7 @@ void NewMoviePlayerController::resetFrame(ui::InterfaceOrientation orientation) 
         } else {
             root->setFrame(window);
         }
-        if (movieView) movieView->setFrame(root->bounds());
+        if (movieView) movieView->setFrame(root->frame());
     }
     if (waitingIndicator_ && movieView) waitingIndicator_->setCenter(movieView->center());
 }

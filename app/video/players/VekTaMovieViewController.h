@@ -48,6 +48,7 @@ public:
     void setIsPlaying(bool playing) { isPlaying_ = playing; }
     const std::shared_ptr<ui::ActivityIndicatorView>& spinner() const { return spinner_; }
     const std::shared_ptr<ui::View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<ui::Label>& backgroundViewLabel() const { return backgroundViewLabel_; }
 
     void playMovieFile(const net::URL& url);
     void playMovieStreamForMp4(const net::URL& url);

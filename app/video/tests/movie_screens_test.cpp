@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string_view>
 
 #include "app/video/players/MPMoviePlayerNewViewController.h"
@@ -84,6 +85,45 @@ TEST_F(MovieScreensTest, TheNewsPlayerClosesItselfAtAnyEndOfPlayback) {
         EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
         EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::InterfaceOrientation::Portrait);
     }
+}
+
+// A turn lays the news player out again: a landscape turn rotates the view a
+// quarter turn (on the tall phone with its bounds swapped) and gives the
+// movie the swapped window; a portrait turn gives the movie the view's frame.
+TEST_F(MovieScreensTest, TheNewsPlayerLaysItselfOutAgainAtATurn) {
+    const auto check = [&](const char* phone, ui::Rect landscapeBounds, ui::Rect landscapeMovie,
+                           ui::Rect portraitFrame) {
+        auto screen = NewMoviePlayerController::initWithUrl(stream("/files/clip.mp4"));
+        screen->playMovie();
+        auto root = screen->view();
+        auto movie = screen->moviePlayer()->view();
+        const auto centredOnMovie = [&] {
+            const ui::Point a = screen->waitingIndicator()->center(), b = movie->center();
+            return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9;
+        };
+
+        EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight));
+        EXPECT_NEAR(root->transform().b, 1, 1e-9) << phone << ": a quarter turn";
+        EXPECT_EQ(root->bounds(), landscapeBounds) << phone;
+        EXPECT_EQ(movie->frame(), landscapeMovie) << phone << ": the window's bounds swapped";
+        EXPECT_TRUE(centredOnMovie()) << phone;
+        EXPECT_EQ(ui::Application::shared().statusBarOrientation(), ui::InterfaceOrientation::LandscapeRight);
+        EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+
+        EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation::Portrait));
+        const ui::Rect frame = root->frame();
+        EXPECT_NEAR(frame.origin.x, portraitFrame.origin.x, 1e-9) << phone;
+        EXPECT_NEAR(frame.origin.y, portraitFrame.origin.y, 1e-9) << phone;
+        EXPECT_NEAR(frame.size.width, portraitFrame.size.width, 1e-9) << phone;
+        EXPECT_NEAR(frame.size.height, portraitFrame.size.height, 1e-9) << phone;
+        EXPECT_EQ(movie->frame(), root->frame()) << phone << ": the movie follows the view's frame";
+        EXPECT_TRUE(centredOnMovie()) << phone;
+    };
+    // The tall phone turns back to upright; the 3.5-inch one keeps its turn,
+    // its frame the turned bounds around the window's centre.
+    check("4-inch", ui::Rect(0, 0, 568, 320), ui::Rect(0, 0, 568, 320), ui::Rect(0, 0, 320, 568));
+    useDevice(ui::DeviceProfile::iPhone35Inch());
+    check("3.5-inch", ui::Rect(0, 0, 320, 480), ui::Rect(0, 0, 480, 320), ui::Rect(-80, 80, 480, 320));
 }
 
 TEST_F(MovieScreensTest, APlaybackThatEndsWhileTheScreenIsStillComingUpClosesItOnceItHasAppeared) {

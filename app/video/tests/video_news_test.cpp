@@ -348,7 +348,7 @@ public:
 
 TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps) {
     auto covers = std::make_shared<Covers>();
-    auto carousel = CoverFlowView::create(1, ui::Rect(0, 0, 320, 164));
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
     root->view()->addSubview(carousel);
     carousel->setDataSource(covers);
     carousel->setDelegate(covers);
@@ -385,7 +385,7 @@ TEST_F(VideoNewsTest, TheCarouselKeepsThreePageViewsRefillsOnAJumpAndReportsTaps
 TEST_F(VideoNewsTest, AnInsetCarouselKeepsFivePageViewsAndTakesNoClickInItsMargin) {
     auto covers = std::make_shared<Covers>();
     covers->untitled = 1;
-    auto carousel = CoverFlowView::create(2, ui::Rect(0, 0, 320, 164));
+    auto carousel = CoverFlowView::initWithStyle(2, ui::Rect(0, 0, 320, 164));
     root->view()->addSubview(carousel);
     carousel->setDataSource(covers);
     carousel->setDelegate(covers);
@@ -406,10 +406,36 @@ TEST_F(VideoNewsTest, AnInsetCarouselKeepsFivePageViewsAndTakesNoClickInItsMargi
     EXPECT_EQ(covers->clicked, (std::vector<std::size_t>{0}));
 }
 
+TEST_F(VideoNewsTest, APagingInsetNarrowsEveryPageViewOnce) {
+    auto covers = std::make_shared<Covers>();
+    covers->count = 4;
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
+    root->view()->addSubview(carousel);
+    carousel->setDataSource(covers);
+    const auto insetAsItsItem = [&](double paging) {
+        for (const auto& view : carousel->pageViews()) {
+            const long item = itemOf(*view);
+            EXPECT_EQ(view->frame(), ui::Rect(item * 320 + paging / 2, 0, 320 - paging, 164)) << "item " << item;
+            EXPECT_EQ(view->titleBar()->frame(), ui::Rect(0, 164 - 46, 320 - paging, 46)) << "item " << item;
+        }
+    };
+    carousel->setPaging(20);
+    insetAsItsItem(20);
+    carousel->setPaging(20);
+    carousel->layoutIfNeeded();
+    insetAsItsItem(20);
+    carousel->setPaging(10);
+    insetAsItsItem(10);
+    carousel->scrollToRowAtIndex(1, ui::Animated::No);
+    carousel->scrollToRowAtIndex(2, ui::Animated::No);
+    ASSERT_EQ(carousel->pageViews().size(), 3u);
+    insetAsItsItem(10);
+}
+
 TEST_F(VideoNewsTest, ACarouselOfOneItemStaysOnItsPageWhenDraggedPastEitherEnd) {
     auto covers = std::make_shared<Covers>();
     covers->count = 1;
-    auto carousel = CoverFlowView::create(1, ui::Rect(0, 0, 320, 164));
+    auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, 320, 164));
     root->view()->addSubview(carousel);
     carousel->setDataSource(covers);
     EXPECT_EQ(carousel->pageViews().size(), 1u);

@@ -66,6 +66,15 @@ void ImageFrameView::setShowPageControl(bool show) {
     placeTitleBar();
 }
 
+void ImageFrameView::setPaging(double paging) {
+    const double previous = paging_;
+    paging_ = paging;
+    const ui::Rect frame = this->frame();
+    setFrame(ui::Rect(frame.origin.x - previous / 2 + paging / 2, frame.origin.y,
+                      frame.size.width + previous - paging, frame.size.height));
+    placeTitleBar();
+}
+
 void ImageFrameView::layoutSubviews() {
     ui::ImageView::layoutSubviews();
     placeTitleBar();
@@ -81,7 +90,7 @@ void ImageFrameView::placeTitleBar() {
 
 // ---- CoverFlowView ----
 
-std::shared_ptr<CoverFlowView> CoverFlowView::create(int style, const ui::Rect& frame) {
+std::shared_ptr<CoverFlowView> CoverFlowView::initWithStyle(int style, const ui::Rect& frame) {
     auto view = adopt(new CoverFlowView(frame));
     view->setCoverFlowViewPageControl(1);
     view->setCoverFlowViewStyle(style);

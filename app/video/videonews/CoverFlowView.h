@@ -66,6 +66,7 @@ public:
     static constexpr double kTitleBarHeight = 28;
     static constexpr double kCentredTitleBarHeight = 46;
 
+    // initWithFrame:
     static std::shared_ptr<ImageFrameView> create(const ui::Rect& frame);
     std::string className() const override { return "ImageFrameView"; }
 
@@ -75,7 +76,9 @@ public:
     void setShowPageControl(bool show);
     bool showPageControl() const { return showPageControl_; }
     double paging() const { return paging_; }
-    void setPaging(double paging) { paging_ = paging; }
+    // Insets the view by half the inset on each side (in place of the one
+    // it had, so the inset applies once) and places the title bar again.
+    void setPaging(double paging);
     void layoutSubviews() override;
 
     const std::shared_ptr<ui::Label>& title() const { return title_; }
@@ -100,7 +103,9 @@ class CoverFlowView : public ui::View, public ui::ScrollViewDelegate {
 public:
     static constexpr double kPageControlHeight = 18;
 
-    static std::shared_ptr<CoverFlowView> create(int style, const ui::Rect& frame);
+    // initWithStyle:frame: the page dots (mode 1), the scroll view and the
+    // spinner, turning until a data source is set.
+    static std::shared_ptr<CoverFlowView> initWithStyle(int style, const ui::Rect& frame);
     std::string className() const override { return "CoverFlowView"; }
 
     int coverFlowViewStyle() const { return style_; }

@@ -125,7 +125,7 @@ void VideoNewsListView::takeBanner(const base::Value& data) {
         if (element.asDictionary()) commendNewsList_.push_back(videonews::bannerItemOf(element));
     }
     if (!items->empty() && !videoTableView_->tableHeaderView()) {
-        auto carousel = CoverFlowView::create(1, ui::Rect(0, 0, kit::screenWidth(), kBannerHeight));
+        auto carousel = CoverFlowView::initWithStyle(1, ui::Rect(0, 0, kit::screenWidth(), kBannerHeight));
         carousel->setName("banner");
         carousel->setDataSource(sharedFromThis<VideoNewsListView>());
         carousel->setDelegate(sharedFromThis<VideoNewsListView>());
