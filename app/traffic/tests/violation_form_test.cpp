@@ -264,6 +264,31 @@ TEST_F(ViolationFormTest, NobodySignedInStoresNothingAndSeesTheHistoryAfterSigni
     EXPECT_TRUE(ui::query::findByText(form->IIIegalT(), QVIIIegalViewController::kNoHistory));
 }
 
+TEST_F(ViolationFormTest, TheProgressIndicatorCoversTheWholeFormWhileARequestRuns) {
+    signIn("7");
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    const auto hud = form->requestProgress();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->labelText(), QVIIIegalViewController::kLoading);
+    EXPECT_EQ(hud->frame(), form->view()->bounds());
+    EXPECT_FALSE(hud->isShowing()) << "the city list has arrived";
+
+    fill(*form, "12345", "LFV123", "654321");
+    ASSERT_TRUE(ui::TouchDriver::tap(*form->searchButton()));
+    EXPECT_TRUE(hud->isShowing());
+    EXPECT_EQ(form->view()->subviews().back(), hud) << "above the form and the history table";
+    EXPECT_FALSE(ui::TouchDriver::tap(*form->searchButton())) << "the form waits under the indicator";
+    ASSERT_TRUE(loop.settle());
+    EXPECT_FALSE(hud->isShowing());
+    EXPECT_EQ(queries().size(), 1u);
+
+    // Coming back re-places the history table, still under the indicator.
+    navigation->popViewControllerAnimated(ui::Animated::No);
+    ASSERT_TRUE(loop.settle());
+    EXPECT_EQ(form->view()->subviews().back(), hud);
+}
+
 TEST_F(ViolationFormTest, TheFormWithAHistoryLooksAsDrawn) {
     signIn("7");
     QVIIIegalHistory::add("7", "12345");

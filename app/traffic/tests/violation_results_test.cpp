@@ -64,6 +64,8 @@ TEST_F(ViolationResultsTest, ThreeViolationsShowCollapsedAndATapOpensOnlyThatSec
     ASSERT_TRUE(cell);
     EXPECT_EQ(text(cell->carNumberL()), "浙B12345");
     EXPECT_EQ(text(cell->IIIegalAddressL()), "环城北路");
+    // A one-line content keeps the line's full width, up to the screen's edge.
+    EXPECT_EQ(cell->IIIegalContentL()->frame(), ui::Rect(90, 90, screen->view()->bounds().size.width - 90, 15));
     EXPECT_EQ(text(cell->IIIegalScoreL()), "");
     EXPECT_EQ(text(cell->IIIegalMoneyL()), "");
     EXPECT_EQ(text(cell->isSolved()), "未处理");

@@ -72,7 +72,8 @@ void QVIIIegalTableViewCell::placeLines(double extra) {
         // centres its text.
         if (line == kContentLine) {
             const double oneLine = ui::TextMetrics::sizeWithFont("违", values_[line]->font()).height;
-            value.size = {contentWidth(), extra > 0 ? oneLine + extra : kLineHeight};
+            value.size = extra > 0 ? ui::Size(contentWidth(), oneLine + extra)
+                                   : ui::Size(ui::Screen::mainScreen().bounds().size.width - kValueLeft, kLineHeight);
             if (extra > 0) value.origin.y = top - (oneLine - kLineHeight) / 2;
         }
         titles_[line]->setFrame(title);

@@ -96,8 +96,12 @@ void QVIIIegalViewController::createMianV() {
     createDropDowns(area, width);
     view()->addSubview(mainBackV_);
     showHistoryOrLogin();
-    weatherProgress_->setLabelText(kLoading);
-    if (auto parent = weatherProgress_->superview()) parent->bringSubviewToFront(weatherProgress_);
+    // Last, so that it covers the form and the panel under it while a
+    // request runs.
+    requestProgress_ = sdk::ProgressHUD::initWithView(view());
+    requestProgress_->setName("requestProgress");
+    requestProgress_->setLabelText(kLoading);
+    view()->addSubview(requestProgress_);
 }
 
 void QVIIIegalViewController::createDropDowns(const std::shared_ptr<ui::View>& area, double width) {
@@ -175,7 +179,7 @@ bool QVIIIegalViewController::textFieldShouldReturn(ui::TextField& field) {
 // ---- the city list ----
 
 void QVIIIegalViewController::getIIIegalAllProvinceRequest() {
-    weatherProgress_->show(ui::Animated::Yes);
+    requestProgress_->show(ui::Animated::Yes);
     const base::Dictionary parameters{{"key", ServerSettings::value(ServerSettings::kProviderViolationKey)}};
     const std::weak_ptr<QVIIIegalViewController> weak = sharedFromThis<QVIIIegalViewController>();
     QVHTTPDomain_New::IIIegalGet(
@@ -254,7 +258,7 @@ void QVIIIegalViewController::searchRequest() {
 }
 
 void QVIIIegalViewController::sendQuery(const std::string& hphm) {
-    weatherProgress_->show(ui::Animated::Yes);
+    requestProgress_->show(ui::Animated::Yes);
     // The engine encodes each value on its own, so a plate holding "&" or
     // "=" stays one "hphm".
     const base::Dictionary parameters{
@@ -285,7 +289,7 @@ void QVIIIegalViewController::showResults(const base::Value& result, const std::
     if (auto navigation = navigationController()) navigation->pushViewController(results, ui::Animated::Yes);
 }
 
-void QVIIIegalViewController::hideProgress() { weatherProgress_->hide(ui::Animated::Yes); }
+void QVIIIegalViewController::hideProgress() { requestProgress_->hide(ui::Animated::Yes); }
 
 // ---- history or login ----
 
@@ -301,13 +305,21 @@ void QVIIIegalViewController::showHistoryOrLogin() {
         if (loginV_) loginV_->removeFromSuperview();
         if (!IIIegalT_) createIIIegalT(panelBottom());
         historyRecordArry_ = QVIIIegalHistory::load(signedInUserId());
-        view()->addSubview(IIIegalT_);
+        addUnderProgress(IIIegalT_);
         IIIegalT_->reloadData();
     } else {
         if (IIIegalT_) IIIegalT_->removeFromSuperview();
         historyRecordArry_.clear();
         if (!loginV_) createLoginV(panelBottom());
-        view()->addSubview(loginV_);
+        addUnderProgress(loginV_);
+    }
+}
+
+void QVIIIegalViewController::addUnderProgress(const std::shared_ptr<ui::View>& panel) {
+    if (requestProgress_ && requestProgress_->superview() == view()) {
+        view()->insertSubviewBelow(panel, requestProgress_);
+    } else {
+        view()->addSubview(panel);
     }
 }
 

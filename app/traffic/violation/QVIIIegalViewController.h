@@ -18,6 +18,7 @@
 #include "app/kit/frame/BaseOfBelvoViewController.h"
 #include "app/kit/widgets/DropDownV.h"
 #include "app/traffic/violation/QVIIIegalRecords.h"
+#include "platform/sdk/hud/ProgressHUD.h"
 #include "platform/ui/table/TableView.h"
 #include "platform/ui/textinput/TextField.h"
 
@@ -67,8 +68,8 @@ public:
     // The history table and the login prompt; nothing until first needed.
     const std::shared_ptr<ui::TableView>& IIIegalT() const { return IIIegalT_; }
     const std::shared_ptr<ui::View>& loginV() const { return loginV_; }
-    // The progress indicator ("努力加载...") is the base screen's.
-    const std::shared_ptr<ProgressPanel>& requestProgress() const { return weatherProgress_; }
+    // The progress indicator ("努力加载..."), over the whole screen.
+    const std::shared_ptr<sdk::ProgressHUD>& requestProgress() const { return requestProgress_; }
 
     // History table.
     long numberOfRowsInSection(ui::TableView&, long section) override;
@@ -87,6 +88,8 @@ private:
     void createTextFields(const std::shared_ptr<ui::View>& area, double width);
     std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, const char* name, const char* placeholder);
     void showHistoryOrLogin();
+    // Puts a panel on the screen under the progress indicator.
+    void addUnderProgress(const std::shared_ptr<ui::View>& panel);
     void createLoginV(double top);
     void createIIIegalT(double top);
     double panelBottom() const;
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<DropDownV> provinceJV_;
     std::shared_ptr<DropDownV> provinceZV_;
     std::shared_ptr<ui::TextField> carFrameNoT_;
+    std::shared_ptr<sdk::ProgressHUD> requestProgress_;
     std::shared_ptr<ui::Button> searchButton_;
     std::vector<std::string> historyRecordArry_;
     // The province whose cities the city list shows (an index into
