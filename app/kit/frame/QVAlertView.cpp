@@ -22,14 +22,21 @@ constexpr double kMeasureHeight = 20000;
 
 QVAlertView::QVAlertView() : ui::View(ui::Screen::mainScreen().bounds()) {}
 
-std::shared_ptr<QVAlertView> QVAlertView::create(std::optional<std::string> title, std::optional<std::string> message,
-                                                 ButtonClickedBlock block,
-                                                 std::optional<std::string> cancelButtonTitle,
-                                                 std::vector<std::string> otherButtonTitles) {
+std::shared_ptr<QVAlertView> QVAlertView::initWithTitle(std::optional<std::string> title,
+                                                        std::optional<std::string> message, ButtonClickedBlock block,
+                                                        std::optional<std::string> cancelButtonTitle,
+                                                        std::vector<std::string> otherButtonTitles) {
     auto alert = adopt(new QVAlertView());
     alert->build(title, message, cancelButtonTitle, otherButtonTitles);
     alert->block_ = std::move(block);
     return alert;
+}
+
+std::shared_ptr<QVAlertView> QVAlertView::create(std::optional<std::string> title, std::optional<std::string> message,
+                                                 ButtonClickedBlock block, std::optional<std::string> cancelButtonTitle,
+                                                 std::vector<std::string> otherButtonTitles) {
+    return initWithTitle(std::move(title), std::move(message), std::move(block), std::move(cancelButtonTitle),
+                         std::move(otherButtonTitles));
 }
 
 std::weak_ptr<QVAlertView> QVAlertView::showWithTitle(std::optional<std::string> title,

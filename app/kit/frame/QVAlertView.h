@@ -43,6 +43,11 @@ public:
     static std::shared_ptr<QVAlertView> create(std::optional<std::string> title, std::optional<std::string> message,
                                                ButtonClickedBlock block, std::optional<std::string> cancelButtonTitle,
                                                std::vector<std::string> otherButtonTitles = {});
+    // initWithTitle:message:buttonClickedBlock:cancelButtonTitle:otherButtonTitles:
+    static std::shared_ptr<QVAlertView> initWithTitle(std::optional<std::string> title,
+                                                      std::optional<std::string> message, ButtonClickedBlock block,
+                                                      std::optional<std::string> cancelButtonTitle,
+                                                      std::vector<std::string> otherButtonTitles);
     // Builds an alert whose only further button is the confirm title and
     // shows it; the key window keeps it alive until it is removed. The alert
     // is returned for callers that want to look at it, weakly.
