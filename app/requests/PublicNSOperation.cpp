@@ -1,6 +1,6 @@
 #include "app/requests/PublicNSOperation.h"
 
-std::shared_ptr<PublicNSOperation> PublicNSOperation::create(Work work) {
+std::shared_ptr<PublicNSOperation> PublicNSOperation::initWithTarget(Work work) {
     return std::shared_ptr<PublicNSOperation>(new PublicNSOperation([work = std::move(work)](rt::InvocationOperation& op) {
         work(static_cast<PublicNSOperation&>(op));
     }));

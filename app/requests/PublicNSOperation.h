@@ -19,8 +19,9 @@ class PublicNSOperation : public rt::InvocationOperation {
 public:
     using Work = std::function<void(PublicNSOperation&)>;
 
-    // initWithTarget:selector:object: with the operation as the object.
-    static std::shared_ptr<PublicNSOperation> create(Work work);
+    // initWithTarget:selector:object: the work stands for the target and
+    // selector; the object it is handed is the operation itself.
+    static std::shared_ptr<PublicNSOperation> initWithTarget(Work work);
 
     void cancel() override;
 

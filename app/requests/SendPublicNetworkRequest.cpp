@@ -63,7 +63,7 @@ void SendPublicNetworkRequest::doPostAsyncConnnect_RequestWithType(std::string_v
 
 void SendPublicNetworkRequest::enqueue(Method method, std::string_view type) {
     std::weak_ptr<SendPublicNetworkRequest> weakSelf = weak_from_this();
-    auto operation = PublicNSOperation::create([weakSelf, method](PublicNSOperation& op) {
+    auto operation = PublicNSOperation::initWithTarget([weakSelf, method](PublicNSOperation& op) {
         if (method == Method::Get) {
             getSynchronousLoadPostRequest(weakSelf, op);
         } else {

@@ -14,8 +14,11 @@ bool flag(const ScreenTable::Properties& properties, std::string_view key) {
 }
 
 std::shared_ptr<ui::ViewController> makeVoteScreen(const ScreenTable::Properties& properties) {
-    auto screen = VoteidViewController::create();
-    if (const std::string* voteId = properties.findString("voteId")) screen->setVoteId(*voteId);
+    // One vote opens by its interface name; the list, as the news tab, plainly.
+    const std::string* voteId = properties.findString("voteId");
+    if (!voteId) return VoteidViewController::create();
+    auto screen = VoteidViewController::initWithNibName("VoteidViewController");
+    screen->setVoteId(*voteId);
     return screen;
 }
 

@@ -16,7 +16,9 @@ public:
     static constexpr std::string_view kUserAgent = "rask";
     static const std::array<std::string_view, 48>& methodNames();
 
-    static std::shared_ptr<WSRequest> requestWithType(std::int32_t type) { return std::make_shared<WSRequest>(type); }
+    static std::shared_ptr<WSRequest> requestWithType(std::int32_t type) { return initWithType(type); }
+    // initWithType: the request, its address taken from the host current now.
+    static std::shared_ptr<WSRequest> initWithType(std::int32_t type) { return std::make_shared<WSRequest>(type); }
     explicit WSRequest(std::int32_t type);
 
     std::int32_t type() const { return type_; }

@@ -244,7 +244,7 @@ std::unique_ptr<XmlParser> XmlParser::newWithData(std::string_view data) {
 }
 
 base::Array XmlParser::arrayWithData(std::string_view data, std::string_view xpath) {
-    return XmlParser(data).parseArray(xpath);
+    return initWithData(data).parseArray(xpath);
 }
 
 // ---- XPath queries ----

@@ -72,6 +72,8 @@ public:
     ~XmlParser() override;
     XmlParser(const XmlParser&) = delete;
     XmlParser& operator=(const XmlParser&) = delete;
+    // initWithData: the parser over the bytes, as the constructor makes it.
+    static XmlParser initWithData(std::string_view data) { return XmlParser(data); }
 
     // A parser over the bytes; nothing when no document results.
     static std::unique_ptr<XmlParser> newWithData(std::string_view data);
@@ -79,7 +81,7 @@ public:
     template <class T>
     static void objectsWithData(std::string_view data, std::string_view xpath, const base::Dictionary& keyMap,
                                 std::vector<std::shared_ptr<T>>& array) {
-        XmlParser(data).parseObjects<T>(xpath, keyMap, array);
+        initWithData(data).parseObjects<T>(xpath, keyMap, array);
     }
     static base::Array arrayWithData(std::string_view data, std::string_view xpath);
 

@@ -81,7 +81,7 @@ ui::TableViewCellPtr DiscloseCommentTable::cell(ui::TableView& table, const ui::
         divider->setBackgroundColor(ui::Color::rgb255(220, 221, 223));
         content->addSubview(divider);
     }
-    auto row = Disclose_CommentRowView::create(g.replyView, width_);
+    auto row = Disclose_CommentRowView::initWithFrame(g.replyView, width_);
     row->setBackgroundColor(ui::Color::rgb255(244, 245, 249));
     row->showReply(*shown, g);
     // Over the caps and lines.

@@ -20,7 +20,8 @@ std::shared_ptr<ui::View> makeEdgeLine(const char* name, double x) {
 
 }  // namespace
 
-std::shared_ptr<Disclose_CommentRowView> Disclose_CommentRowView::create(const ui::Rect& frame, double tableWidth) {
+std::shared_ptr<Disclose_CommentRowView> Disclose_CommentRowView::initWithFrame(const ui::Rect& frame,
+                                                                                double tableWidth) {
     return adopt(new Disclose_CommentRowView(frame, tableWidth));
 }
 

@@ -21,7 +21,8 @@ struct Disclose_CommentRecord;
 
 class Disclose_CommentRowView : public ui::View {
 public:
-    static std::shared_ptr<Disclose_CommentRowView> create(const ui::Rect& frame, double tableWidth);
+    // initWithFrame: the row view, laid out for the table's width.
+    static std::shared_ptr<Disclose_CommentRowView> initWithFrame(const ui::Rect& frame, double tableWidth);
     std::string className() const override { return "Disclose_CommentRowView"; }
 
     // Shows the reply, laid out by its row geometry.

@@ -173,7 +173,7 @@ TEST(CommentViewsTest, OnAWiderScreenTheViewsOfA320PointTableStayWithinIt) {
     auto header = Disclose_CommentSectionView::create(ui::Rect(0, 0, 320, 90), 0);
     EXPECT_EQ(header->timeLabel()->frame(), ui::Rect(160, 5, 150, 30));
     EXPECT_EQ(header->commentButton()->frame(), ui::Rect(260, 48, 45, 23));
-    auto row = Disclose_CommentRowView::create(ui::Rect(15, 0, 290, 95), 320);
+    auto row = Disclose_CommentRowView::initWithFrame(ui::Rect(15, 0, 290, 95), 320);
     EXPECT_EQ(row->timeLabel()->frame(), ui::Rect(160, 10, 120, 30));
     EXPECT_EQ(row->rightLabel()->frame(), ui::Rect(289.5, 0, 0.5, 30));
     EXPECT_EQ(row->jubaoBtn()->frame(), ui::Rect(240, 48, 44, 21));

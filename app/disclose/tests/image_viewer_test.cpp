@@ -106,7 +106,7 @@ TEST_F(ImageViewerTest, APageGivenAnAddressCountsAsLoadedOnlyOnceThePictureHasAr
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        auto page = DisplayContextView::create(window->bounds());
+        auto page = DisplayContextView::initWithFrame(window->bounds());
         window->addSubview(page);
         page->addImage(c.address);
         EXPECT_FALSE(page->finishLoad()) << "not before the answer";

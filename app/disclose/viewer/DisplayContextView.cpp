@@ -6,7 +6,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<DisplayContextView> DisplayContextView::create(const ui::Rect& frame) {
+std::shared_ptr<DisplayContextView> DisplayContextView::initWithFrame(const ui::Rect& frame) {
     return adopt(new DisplayContextView(frame));
 }
 

@@ -30,7 +30,7 @@ public:
     static constexpr const char* kPlaceholder = "default_174_130.png";
     static constexpr double kSwitchDuration = 0.1;
 
-    static std::shared_ptr<DisplayContextView> create(const ui::Rect& frame);
+    static std::shared_ptr<DisplayContextView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "DisplayContextView"; }
 
     // Shows the picture; the page counts as loaded from now on.

@@ -31,7 +31,7 @@ void DisplayInforImageView::loadingObjectToScrollView() {
     const double width = currentRect_.size.width;
     const std::weak_ptr<DisplayInforImageView> self = sharedFromThis<DisplayInforImageView>();
     for (std::uint64_t i = 0; i < photos; ++i) {
-        auto page = DisplayContextView::create(
+        auto page = DisplayContextView::initWithFrame(
             ui::Rect(static_cast<double>(i) * width, 0, width, currentRect_.size.height));
         page->setTag(static_cast<long>(i));
         page->setDelegate(self);

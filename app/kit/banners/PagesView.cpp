@@ -7,8 +7,12 @@
 #include "platform/base/Guard.h"
 #include "platform/runloop/Timer.h"
 
-std::shared_ptr<PagesView> PagesView::create(const ui::Rect& frame, std::weak_ptr<PagesViewDelegate> delegate) {
+std::shared_ptr<PagesView> PagesView::initWithFrame(const ui::Rect& frame, std::weak_ptr<PagesViewDelegate> delegate) {
     return adopt(new PagesView(frame, std::move(delegate)));
+}
+
+std::shared_ptr<PagesView> PagesView::create(const ui::Rect& frame, std::weak_ptr<PagesViewDelegate> delegate) {
+    return initWithFrame(frame, std::move(delegate));
 }
 
 PagesView::~PagesView() {

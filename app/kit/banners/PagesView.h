@@ -38,6 +38,9 @@ class PagesView : public ui::View, public ui::ScrollViewDelegate {
 public:
     static std::shared_ptr<PagesView> create(const ui::Rect& frame,
                                              std::weak_ptr<PagesViewDelegate> delegate = {});
+    // initWithFrame:andDelegate:, and initWithFrame: with no delegate.
+    static std::shared_ptr<PagesView> initWithFrame(const ui::Rect& frame,
+                                                    std::weak_ptr<PagesViewDelegate> delegate = {});
     ~PagesView() override;
     std::string className() const override { return "PagesView"; }
 

@@ -15,6 +15,8 @@
 class KTBaseViewController : public kit::BaseScreen, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<KTBaseViewController> create(std::string nibName = {});
+    // initWithNibName:bundle: the superclass's, nothing more.
+    static std::shared_ptr<KTBaseViewController> initWithNibName(std::string nibName);
     std::string className() const override { return "KTBaseViewController"; }
 
     void viewDidLoad() override;
@@ -32,6 +34,9 @@ class KTBaseTableViewCell : public ui::TableViewCell, public ui::NibAwakable {
 public:
     static std::shared_ptr<KTBaseTableViewCell> create(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
                                                        std::string reuseIdentifier = {});
+    // initWithStyle:reuseIdentifier: white cell and content view.
+    static std::shared_ptr<KTBaseTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                              std::string reuseIdentifier);
     std::string className() const override { return "KTBaseTableViewCell"; }
 
     // Nothing to set up beyond what creation did.

@@ -1,8 +1,10 @@
 #include "app/kit/frame/RaskLoadingView.h"
 
-std::shared_ptr<RaskLoadingView> RaskLoadingView::create(const ui::Rect& frame) {
+std::shared_ptr<RaskLoadingView> RaskLoadingView::initWithFrame(const ui::Rect& frame) {
     return adopt(new RaskLoadingView(frame));
 }
+
+std::shared_ptr<RaskLoadingView> RaskLoadingView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void RaskLoadingView::didCreate() {
     ui::View::didCreate();

@@ -11,6 +11,8 @@ class RaskLoadingView : public ui::View {
 public:
     // initWithFrame:
     static std::shared_ptr<RaskLoadingView> create(const ui::Rect& frame);
+    // initWithFrame:
+    static std::shared_ptr<RaskLoadingView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "RaskLoadingView"; }
 
     // Unhides, starts the spinner and comes to the front of its superview

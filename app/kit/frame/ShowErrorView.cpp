@@ -2,7 +2,11 @@
 
 #include "app/kit/frame/FrameMetrics.h"
 
-std::shared_ptr<ShowErrorView> ShowErrorView::create(const ui::Rect& frame) { return adopt(new ShowErrorView(frame)); }
+std::shared_ptr<ShowErrorView> ShowErrorView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new ShowErrorView(frame));
+}
+
+std::shared_ptr<ShowErrorView> ShowErrorView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 std::shared_ptr<ui::ImageView> ShowErrorView::makeLine(const ui::Rect& frame, const char* name) {
     auto line = ui::ImageView::create(frame);

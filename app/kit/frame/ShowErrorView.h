@@ -25,6 +25,8 @@ class ShowErrorView : public ui::View {
 public:
     // initWithFrame:
     static std::shared_ptr<ShowErrorView> create(const ui::Rect& frame);
+    // initWithFrame:
+    static std::shared_ptr<ShowErrorView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ShowErrorView"; }
 
     // The button's action: tells the delegate.

@@ -7,9 +7,11 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/ImageView.h"
 
-std::shared_ptr<ModalImageView> ModalImageView::create(const ui::Rect& frame) {
+std::shared_ptr<ModalImageView> ModalImageView::initWithFrame(const ui::Rect& frame) {
     return adopt(new ModalImageView(frame));
 }
+
+std::shared_ptr<ModalImageView> ModalImageView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void ModalImageView::didCreate() {
     ui::View::didCreate();

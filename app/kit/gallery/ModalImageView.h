@@ -25,6 +25,8 @@ public:
     static constexpr double kGrowDuration = 0.6;
 
     static std::shared_ptr<ModalImageView> create(const ui::Rect& frame);
+    // initWithFrame: the view with its four parts.
+    static std::shared_ptr<ModalImageView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "ModalImageView"; }
 
     // Nothing for no image.

@@ -13,14 +13,23 @@
 VekTaGalleryPhotoView::VekTaGalleryPhotoView(const ui::Rect& frame, Variant variant, TileAction action)
     : ui::ScrollView(frame), variant_(variant), tileAction_(std::move(action)) {}
 
-std::shared_ptr<VekTaGalleryPhotoView> VekTaGalleryPhotoView::create(const ui::Rect& frame, Variant variant) {
+std::shared_ptr<VekTaGalleryPhotoView> VekTaGalleryPhotoView::initWithFrame(const ui::Rect& frame, Variant variant) {
     return adopt(new VekTaGalleryPhotoView(frame, variant, {}));
+}
+
+std::shared_ptr<VekTaGalleryPhotoView> VekTaGalleryPhotoView::create(const ui::Rect& frame, Variant variant) {
+    return initWithFrame(frame, variant);
+}
+
+std::shared_ptr<VekTaGalleryPhotoView> VekTaGalleryPhotoView::initWithFrame(const ui::Rect& frame, TileAction action,
+                                                                            Variant variant) {
+    if (!action) action = [](ui::Button&) {};
+    return adopt(new VekTaGalleryPhotoView(frame, variant, std::move(action)));
 }
 
 std::shared_ptr<VekTaGalleryPhotoView> VekTaGalleryPhotoView::createTile(const ui::Rect& frame, TileAction action,
                                                                          Variant variant) {
-    if (!action) action = [](ui::Button&) {};
-    return adopt(new VekTaGalleryPhotoView(frame, variant, std::move(action)));
+    return initWithFrame(frame, std::move(action), variant);
 }
 
 VekTaGalleryPhotoView::~VekTaGalleryPhotoView() { cancelPendingTap(); }

@@ -47,9 +47,15 @@ public:
 
     // A page.
     static std::shared_ptr<VekTaGalleryPhotoView> create(const ui::Rect& frame, Variant variant = Variant::Gallery);
+    // initWithFrame: a zoomable page.
+    static std::shared_ptr<VekTaGalleryPhotoView> initWithFrame(const ui::Rect& frame,
+                                                                Variant variant = Variant::Gallery);
     // A grid tile whose button runs `action` on touch-up-inside.
     static std::shared_ptr<VekTaGalleryPhotoView> createTile(const ui::Rect& frame, TileAction action,
                                                              Variant variant = Variant::Gallery);
+    // initWithFrame:target:action: a grid tile; the action stands for the target and selector.
+    static std::shared_ptr<VekTaGalleryPhotoView> initWithFrame(const ui::Rect& frame, TileAction action,
+                                                                Variant variant = Variant::Gallery);
     ~VekTaGalleryPhotoView() override;
     std::string className() const override { return "VekTaGalleryPhotoView"; }
 

@@ -1,8 +1,10 @@
 #include "app/kit/gallery/VekTaOverlayView.h"
 
-std::shared_ptr<VekTaOverlayView> VekTaOverlayView::create(const ui::Rect& frame) {
+std::shared_ptr<VekTaOverlayView> VekTaOverlayView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VekTaOverlayView(frame));
 }
+
+std::shared_ptr<VekTaOverlayView> VekTaOverlayView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 std::shared_ptr<ui::View> VekTaOverlayView::hitTest(ui::Point point, const ui::Event* event) {
     if (pointInside(point, event) && block_) {

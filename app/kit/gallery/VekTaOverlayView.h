@@ -13,6 +13,8 @@
 class VekTaOverlayView : public ui::View {
 public:
     static std::shared_ptr<VekTaOverlayView> create(const ui::Rect& frame = {});
+    // initWithFrame: a plain view.
+    static std::shared_ptr<VekTaOverlayView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "VekTaOverlayView"; }
 
     // Replaces an earlier action.

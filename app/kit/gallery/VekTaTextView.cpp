@@ -5,7 +5,11 @@
 #include "platform/ui/text/TextMetrics.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<VekTaTextView> VekTaTextView::create(const ui::Rect& frame) { return adopt(new VekTaTextView(frame)); }
+std::shared_ptr<VekTaTextView> VekTaTextView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new VekTaTextView(frame));
+}
+
+std::shared_ptr<VekTaTextView> VekTaTextView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaTextView::didCreate() {
     ui::View::didCreate();

@@ -23,6 +23,8 @@ public:
     static constexpr double kMeasureHeightLimit = 9999;
 
     static std::shared_ptr<VekTaTextView> create(const ui::Rect& frame = {});
+    // initWithFrame: setupInternal.
+    static std::shared_ptr<VekTaTextView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "VekTaTextView"; }
 
     // A view from an interface file gets the same inner views as one made in

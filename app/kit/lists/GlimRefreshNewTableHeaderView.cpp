@@ -1,8 +1,13 @@
 #include "app/kit/lists/GlimRefreshNewTableHeaderView.h"
 
+std::shared_ptr<GlimRefreshNewTableHeaderView> GlimRefreshNewTableHeaderView::initWithFrame(
+    const ui::Rect& frame, std::int32_t positionStyle) {
+    return adopt(new GlimRefreshNewTableHeaderView(frame, positionStyle));
+}
+
 std::shared_ptr<GlimRefreshNewTableHeaderView> GlimRefreshNewTableHeaderView::create(const ui::Rect& frame,
                                                                                      std::int32_t positionStyle) {
-    return adopt(new GlimRefreshNewTableHeaderView(frame, positionStyle));
+    return initWithFrame(frame, positionStyle);
 }
 
 void GlimRefreshNewTableHeaderView::delegateDidTriggerRefresh() {

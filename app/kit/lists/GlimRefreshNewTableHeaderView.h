@@ -22,6 +22,9 @@ class GlimRefreshNewTableHeaderView : public GlimRefreshTableHeaderView {
 public:
     static std::shared_ptr<GlimRefreshNewTableHeaderView> create(const ui::Rect& frame,
                                                                  std::int32_t positionStyle = glim_position::kHeader);
+    // initWithFrame:PostionStyle: the view laid out for the position style.
+    static std::shared_ptr<GlimRefreshNewTableHeaderView> initWithFrame(const ui::Rect& frame,
+                                                                        std::int32_t positionStyle);
     std::string className() const override { return "GlimRefreshNewTableHeaderView"; }
 
     std::shared_ptr<GlimRefreshNewTableHeaderDelegate> delegate() const { return newDelegate_.lock(); }

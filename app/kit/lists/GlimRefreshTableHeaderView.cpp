@@ -19,9 +19,14 @@ constexpr const char* kFooterLoadingText = "正在获取...";
 constexpr const char* kLastUpdatedFormat = "上次更新: ";
 }  // namespace
 
+std::shared_ptr<GlimRefreshTableHeaderView> GlimRefreshTableHeaderView::initWithFrame(const ui::Rect& frame,
+                                                                                      std::int32_t positionStyle) {
+    return adopt(new GlimRefreshTableHeaderView(frame, positionStyle));
+}
+
 std::shared_ptr<GlimRefreshTableHeaderView> GlimRefreshTableHeaderView::create(const ui::Rect& frame,
                                                                                std::int32_t positionStyle) {
-    return adopt(new GlimRefreshTableHeaderView(frame, positionStyle));
+    return initWithFrame(frame, positionStyle);
 }
 
 namespace {

@@ -63,6 +63,8 @@ class GlimRefreshTableHeaderView : public ui::View, private refresh_support::Pul
 public:
     static std::shared_ptr<GlimRefreshTableHeaderView> create(const ui::Rect& frame,
                                                               std::int32_t positionStyle = glim_position::kHeader);
+    // initWithFrame:PostionStyle: the view laid out for the position style.
+    static std::shared_ptr<GlimRefreshTableHeaderView> initWithFrame(const ui::Rect& frame, std::int32_t positionStyle);
     std::string className() const override { return "GlimRefreshTableHeaderView"; }
 
     std::shared_ptr<GlimRefreshTableHeaderDelegate> delegate() const { return delegate_.lock(); }

@@ -8,9 +8,11 @@
 #include "platform/runloop/Dispatch.h"
 #include "platform/ui/table/TableViewCell.h"
 
-std::shared_ptr<KTBaseRefreshView> KTBaseRefreshView::create(const ui::Rect& frame) {
+std::shared_ptr<KTBaseRefreshView> KTBaseRefreshView::initWithFrame(const ui::Rect& frame) {
     return adopt(new KTBaseRefreshView(frame));
 }
+
+std::shared_ptr<KTBaseRefreshView> KTBaseRefreshView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void KTBaseRefreshView::didCreate() {
     ui::View::didCreate();

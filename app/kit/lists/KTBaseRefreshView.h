@@ -36,6 +36,8 @@ class KTBaseRefreshView : public ui::View,
                           public ui::TableViewDelegate {
 public:
     static std::shared_ptr<KTBaseRefreshView> create(const ui::Rect& frame);
+    // initWithFrame: the grey view with its table, pull header and load footer.
+    static std::shared_ptr<KTBaseRefreshView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "KTBaseRefreshView"; }
 
     // The tag the empty view carries.

@@ -19,6 +19,8 @@ class VekTaNGridBaseCell : public ui::View {
 public:
     static constexpr const char* kClassName = "VekTaNGridBaseCell";
     static std::shared_ptr<VekTaNGridBaseCell> create(const ui::Rect& frame = {});
+    // initWithFrame:
+    static std::shared_ptr<VekTaNGridBaseCell> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return kClassName; }
 
     // +reuseIdentifier: the name of the class T.

@@ -17,8 +17,12 @@ constexpr const char* kGridLoadingText = "正在刷新";
 constexpr const char* kGridLastUpdatedPrefix = "上次更新时间: ";
 }  // namespace
 
-std::shared_ptr<VekTaNGridRefreshView> VekTaNGridRefreshView::create(const ui::Rect& frame) {
+std::shared_ptr<VekTaNGridRefreshView> VekTaNGridRefreshView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VekTaNGridRefreshView(frame));
+}
+
+std::shared_ptr<VekTaNGridRefreshView> VekTaNGridRefreshView::create(const ui::Rect& frame) {
+    return initWithFrame(frame);
 }
 
 VekTaNGridRefreshView::VekTaNGridRefreshView(const ui::Rect& frame)

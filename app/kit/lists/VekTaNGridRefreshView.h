@@ -41,6 +41,8 @@ public:
 class VekTaNGridRefreshView : public ui::View, private refresh_support::PullRefreshHeader {
 public:
     static std::shared_ptr<VekTaNGridRefreshView> create(const ui::Rect& frame);
+    // initWithFrame: first-time state, then the normal state.
+    static std::shared_ptr<VekTaNGridRefreshView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "VekTaNGridRefreshView"; }
 
     std::shared_ptr<VekTaNGridRefreshDelegate> delegate() const { return delegate_.lock(); }

@@ -5,7 +5,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<VekTaNGridView> VekTaNGridView::create(const ui::Rect& frame) { return adopt(new VekTaNGridView(frame)); }
+std::shared_ptr<VekTaNGridView> VekTaNGridView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new VekTaNGridView(frame));
+}
+
+std::shared_ptr<VekTaNGridView> VekTaNGridView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaNGridView::didCreate() {
     ui::ScrollView::didCreate();

@@ -63,6 +63,8 @@ class VekTaNGridView : public ui::ScrollView,
                        public loadMoreDelegate {
 public:
     static std::shared_ptr<VekTaNGridView> create(const ui::Rect& frame = {});
+    // initWithFrame: the empty containers and defaults (configure).
+    static std::shared_ptr<VekTaNGridView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "VekTaNGridView"; }
 
     std::shared_ptr<VekTaNGridViewDelegate> gridViewDelegate() const { return gridViewDelegate_.lock(); }

@@ -3,9 +3,11 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/Label.h"
 
-std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::create(const ui::Rect& frame) {
+std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::initWithFrame(const ui::Rect& frame) {
     return adopt(new VekTaNGridViewCell(frame));
 }
+
+std::shared_ptr<VekTaNGridViewCell> VekTaNGridViewCell::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void VekTaNGridViewCell::setSelected(bool selected) { setSelected(selected, true); }
 

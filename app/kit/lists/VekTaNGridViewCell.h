@@ -17,6 +17,8 @@ class VekTaNGridViewCell : public VekTaNGridBaseCell {
 public:
     static constexpr const char* kClassName = "VekTaNGridViewCell";
     static std::shared_ptr<VekTaNGridViewCell> create(const ui::Rect& frame = {});
+    // initWithFrame:
+    static std::shared_ptr<VekTaNGridViewCell> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return kClassName; }
 
     const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }

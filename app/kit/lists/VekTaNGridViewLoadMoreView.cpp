@@ -8,7 +8,7 @@ namespace {
 
 // The strip's layout: 273 × 35, the text across it, the indicator at its left.
 std::vector<std::shared_ptr<ui::View>> buildLoadMoreView(ui::Responder*) {
-    auto view = VekTaNGridViewLoadMoreView::create({0, 0, 273, 35});
+    auto view = VekTaNGridViewLoadMoreView::initWithCoder({0, 0, 273, 35});
     view->setBackgroundColor(ui::Color::rgb255(235, 235, 235));
     auto label = ui::Label::create({0, 0, 273, 35});
     label->setBackgroundColor(ui::Color::clearColor());
@@ -31,8 +31,16 @@ std::vector<std::shared_ptr<ui::View>> buildLoadMoreView(ui::Responder*) {
 
 }  // namespace
 
-std::shared_ptr<VekTaNGridViewLoadMoreView> VekTaNGridViewLoadMoreView::create(const ui::Rect& frame) {
+std::shared_ptr<VekTaNGridViewLoadMoreView> VekTaNGridViewLoadMoreView::initWithFrame(const ui::Rect& frame) {
     return adopt(new VekTaNGridViewLoadMoreView(frame));
+}
+
+std::shared_ptr<VekTaNGridViewLoadMoreView> VekTaNGridViewLoadMoreView::initWithCoder(const ui::Rect& frame) {
+    return initWithFrame(frame);
+}
+
+std::shared_ptr<VekTaNGridViewLoadMoreView> VekTaNGridViewLoadMoreView::create(const ui::Rect& frame) {
+    return initWithFrame(frame);
 }
 
 void VekTaNGridViewLoadMoreView::registerInterfaceFileIfNeeded() {

@@ -26,6 +26,12 @@ class VekTaNGridViewLoadMoreView : public ui::View, public ui::NibAwakable {
 public:
     static constexpr const char* kInterfaceFileName = "VekTaNGridViewLoadMoreView";
     static std::shared_ptr<VekTaNGridViewLoadMoreView> create(const ui::Rect& frame = {});
+    // initWithFrame: rounded corners, clipped (config).
+    static std::shared_ptr<VekTaNGridViewLoadMoreView> initWithFrame(const ui::Rect& frame);
+    // initWithCoder: the strip as its interface file makes it, with the same
+    // config; the platform builds interface files in code, so the frame
+    // stands for the coder.
+    static std::shared_ptr<VekTaNGridViewLoadMoreView> initWithCoder(const ui::Rect& frame);
     std::string className() const override { return "VekTaNGridViewLoadMoreView"; }
 
     // Registers the kit's interface file unless one is registered under its name.

@@ -26,11 +26,19 @@ std::string keyForType(const std::string& type) {
 DropDownV::DropDownV(const ui::Rect& frame, std::optional<std::string> dropStr)
     : ui::View(frame), dropTypeStr_(dropStr.value_or("")), dropStr_(std::move(dropStr)) {}
 
-std::shared_ptr<DropDownV> DropDownV::create(const ui::Rect& frame, std::optional<std::string> dropStr) {
+std::shared_ptr<DropDownV> DropDownV::initWithFrame(const ui::Rect& frame, std::optional<std::string> dropStr) {
     return adopt(new DropDownV(frame, std::move(dropStr)));
 }
 
-std::shared_ptr<DropDownV> DropDownV::create(const ui::Rect& frame) { return create(frame, std::nullopt); }
+std::shared_ptr<DropDownV> DropDownV::create(const ui::Rect& frame, std::optional<std::string> dropStr) {
+    return initWithFrame(frame, std::move(dropStr));
+}
+
+std::shared_ptr<DropDownV> DropDownV::initWithFrame(const ui::Rect& frame) {
+    return initWithFrame(frame, std::nullopt);
+}
+
+std::shared_ptr<DropDownV> DropDownV::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void DropDownV::didCreate() {
     ui::View::didCreate();

@@ -40,9 +40,13 @@ public:
     // over it that opens the list on any touch. Without one (nullopt) it is
     // the plain field. Either way the view is 44 high until opened.
     static std::shared_ptr<DropDownV> create(const ui::Rect& frame, std::optional<std::string> dropStr);
+    // initWithFrame:dropStr: the field 44 high at the frame's origin, opening to the frame's height.
+    static std::shared_ptr<DropDownV> initWithFrame(const ui::Rect& frame, std::optional<std::string> dropStr);
     // The plain field and list, separator lines off, no opening button: the
     // owner opens the list with dropdown().
     static std::shared_ptr<DropDownV> create(const ui::Rect& frame);
+    // initWithFrame: the plain field and list.
+    static std::shared_ptr<DropDownV> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "DropDownV"; }
 
     // Opens the list (only when closed): to the front, then grows to the

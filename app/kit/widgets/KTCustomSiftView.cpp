@@ -18,14 +18,20 @@ double separatorHeight() {
 
 }  // namespace
 
-std::shared_ptr<KTCustomSiftView> KTCustomSiftView::create(const std::vector<std::string>& titles,
-                                                           const std::vector<std::string>& images,
-                                                           const std::shared_ptr<ui::View>& dependView) {
+std::shared_ptr<KTCustomSiftView> KTCustomSiftView::initWithTitle(const std::vector<std::string>& titles,
+                                                                  const std::vector<std::string>& images,
+                                                                  const std::shared_ptr<ui::View>& dependView) {
     auto menu = adopt(new KTCustomSiftView({0, 0, kit::screenWidth(), 0}));
     menu->titleArr_ = titles;
     menu->dependView_ = dependView;
     menu->build(images);
     return menu;
+}
+
+std::shared_ptr<KTCustomSiftView> KTCustomSiftView::create(const std::vector<std::string>& titles,
+                                                           const std::vector<std::string>& images,
+                                                           const std::shared_ptr<ui::View>& dependView) {
+    return initWithTitle(titles, images, dependView);
 }
 
 void KTCustomSiftView::build(const std::vector<std::string>& images) {

@@ -40,6 +40,10 @@ public:
     static std::shared_ptr<KTCustomSiftView> create(const std::vector<std::string>& titles,
                                                     const std::vector<std::string>& images,
                                                     const std::shared_ptr<ui::View>& dependView);
+    // initWithTitle:image:andDependView: the menu of titles and images that drops from dependView.
+    static std::shared_ptr<KTCustomSiftView> initWithTitle(const std::vector<std::string>& titles,
+                                                           const std::vector<std::string>& images,
+                                                           const std::shared_ptr<ui::View>& dependView);
     std::string className() const override { return "KTCustomSiftView"; }
 
     // Covers the view, places the panel under the depend view's right side

@@ -8,10 +8,16 @@ PublicCustomPickView::PublicCustomPickView(const ui::Rect& frame,
                                            std::vector<std::string> titles)
     : ui::View(frame), pikerList_(std::move(titles)), delegate_(std::move(delegate)) {}
 
-std::shared_ptr<PublicCustomPickView> PublicCustomPickView::create(
+std::shared_ptr<PublicCustomPickView> PublicCustomPickView::initWithFrame(
     const ui::Rect& frame, std::weak_ptr<PublicCustomPickViewDelegate> superController,
     std::vector<std::string> titleArray) {
     return adopt(new PublicCustomPickView(frame, std::move(superController), std::move(titleArray)));
+}
+
+std::shared_ptr<PublicCustomPickView> PublicCustomPickView::create(
+    const ui::Rect& frame, std::weak_ptr<PublicCustomPickViewDelegate> superController,
+    std::vector<std::string> titleArray) {
+    return initWithFrame(frame, std::move(superController), std::move(titleArray));
 }
 
 std::shared_ptr<ui::Button> PublicCustomPickView::makeButton(const ui::Rect& frame, const char* title, long tag) {

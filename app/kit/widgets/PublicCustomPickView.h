@@ -38,6 +38,10 @@ public:
     static std::shared_ptr<PublicCustomPickView> create(const ui::Rect& frame,
                                                         std::weak_ptr<PublicCustomPickViewDelegate> superController,
                                                         std::vector<std::string> titleArray);
+    // initWithFrame:andsSuperController:andTitleArray: the sheet with the delegate screen and its texts.
+    static std::shared_ptr<PublicCustomPickView> initWithFrame(
+        const ui::Rect& frame, std::weak_ptr<PublicCustomPickViewDelegate> superController,
+        std::vector<std::string> titleArray);
     std::string className() const override { return "PublicCustomPickView"; }
 
     // Tag 2 confirms; every button then asks for the sheet's removal.

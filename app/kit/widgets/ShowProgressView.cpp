@@ -4,9 +4,11 @@
 
 #include "platform/ui/canvas/Canvas.h"
 
-std::shared_ptr<ShowProgressView> ShowProgressView::create(const ui::Rect& frame) {
+std::shared_ptr<ShowProgressView> ShowProgressView::initWithFrame(const ui::Rect& frame) {
     return adopt(new ShowProgressView(frame));
 }
+
+std::shared_ptr<ShowProgressView> ShowProgressView::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void ShowProgressView::didCreate() {
     ui::View::didCreate();

@@ -29,7 +29,9 @@ std::shared_ptr<ui::Label> makeLabel(const std::string& name, const ui::Color& c
 
 }  // namespace
 
-std::shared_ptr<NewsPreview> NewsPreview::create(const ui::Rect& frame) { return adopt(new NewsPreview(frame)); }
+std::shared_ptr<NewsPreview> NewsPreview::initWithFrame(const ui::Rect& frame) { return adopt(new NewsPreview(frame)); }
+
+std::shared_ptr<NewsPreview> NewsPreview::create(const ui::Rect& frame) { return initWithFrame(frame); }
 
 void NewsPreview::didCreate() {
     ui::View::didCreate();

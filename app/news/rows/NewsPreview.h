@@ -42,6 +42,8 @@ public:
     static constexpr double kRowHeight = 70;
 
     static std::shared_ptr<NewsPreview> create(const ui::Rect& frame);
+    // initWithFrame: the title, text and picture views.
+    static std::shared_ptr<NewsPreview> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "NewsPreview"; }
 
     // ---- records ----

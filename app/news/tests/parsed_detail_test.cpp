@@ -81,7 +81,7 @@ TEST(NewsParser, empty_parts_unknown_placeholders_and_missing_fields) {
 
 TEST(NewsDetailView, a_media_record_without_its_placeholder_is_not_shown) {
     QVNewsParser parser;
-    auto detail = QVNewsDetailView::create(ui::Rect(0, 0, 320, 504));
+    auto detail = QVNewsDetailView::initWithFrame(ui::Rect(0, 0, 320, 504));
     detail->setAttrString(parser.attrStringFromMarkup(parseReply(R"({
       "title": "标题", "body": "第一段文字。</p>",
       "img": [{"ref": "<!--IMG#1-->", "width": 200, "height": 100, "imgurl": "http://p/1.jpg"}]
@@ -95,7 +95,7 @@ TEST(NewsDetailView, a_media_record_without_its_placeholder_is_not_shown) {
 
 TEST(NewsDetailView, building_again_removes_every_subview_and_leaves_the_new_column_alone) {
     QVNewsParser parser;
-    auto detail = QVNewsDetailView::create(ui::Rect(0, 0, 320, 504));
+    auto detail = QVNewsDetailView::initWithFrame(ui::Rect(0, 0, 320, 504));
     detail->setAttrString(parser.attrStringFromMarkup(parseReply(kThreeParagraphs)));
     detail->setMedias(parser.medias());
     detail->buildFrame();
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(ParsedDetailTest, the_image_sits_centred_on_its_own_line_and_the_column_is_as_tall_as_the_text) {
     QVNewsParser parser;
-    auto detail = QVNewsDetailView::create(ui::Rect(0, 0, 320, 504));
+    auto detail = QVNewsDetailView::initWithFrame(ui::Rect(0, 0, 320, 504));
     detail->setAttrString(parser.attrStringFromMarkup(parseReply(kThreeParagraphs)));
     detail->setMedias(parser.medias());
     detail->buildFrame();

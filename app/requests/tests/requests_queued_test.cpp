@@ -267,7 +267,7 @@ TEST_F(QueuedSenderTest, ASenderDroppedWhileItsCallIsOnTheWireLeavesNoWorkBehind
 }
 
 TEST_F(QueuedSenderTest, ACallSkippedWhenItsTurnComesEmptiesTheParametersAndSendsNothing) {
-    auto operation = PublicNSOperation::create([](PublicNSOperation&) {});
+    auto operation = PublicNSOperation::initWithTarget([](PublicNSOperation&) {});
     operation->setRequestUrl(std::string(kBase) + "/skipped");
     operation->cancel();
     sender->add_PostData(base::Value("x"), "k");

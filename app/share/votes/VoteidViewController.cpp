@@ -47,6 +47,8 @@ std::shared_ptr<VoteidViewController> VoteidViewController::create() {
     return std::shared_ptr<VoteidViewController>(new VoteidViewController());
 }
 
+std::shared_ptr<VoteidViewController> VoteidViewController::initWithNibName(const std::string&) { return create(); }
+
 std::shared_ptr<ui::View> VoteidViewController::rootView() { return view(); }
 
 void VoteidViewController::viewDidLoad() {

@@ -41,6 +41,9 @@ public:
     static constexpr const char* kTitle = "投票";
 
     static std::shared_ptr<VoteidViewController> create();
+    // initWithNibName:bundle: the same screen, as one vote is opened: the
+    // name is not used, since the screen builds its views in code.
+    static std::shared_ptr<VoteidViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "VoteidViewController"; }
     unsigned supportedInterfaceOrientations() override { return ui::kOrientationMaskPortrait; }
 

@@ -22,7 +22,7 @@ void QVCateVC::viewDidLoad() {
     navBackView_->setBackgroundColor(ui::Color::rgb255(88, 120, 201));
 
     const double top = ios7Hight_ + kit::kBarHeight;
-    listView_ = QVPZCateV::create(ui::Rect(0, top, kit::screenWidth(), kit::screenHeight() - 64));
+    listView_ = QVPZCateV::initWithFrame(ui::Rect(0, top, kit::screenWidth(), kit::screenHeight() - 64));
     listView_->setName("cateList");
     const std::weak_ptr<QVCateVC> weakSelf = sharedFromThis<QVCateVC>();
     listView_->setSelectRow(base::guard(

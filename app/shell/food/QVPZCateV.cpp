@@ -35,7 +35,7 @@ std::shared_ptr<News> articleFrom(const base::Dictionary& item) {
 
 }  // namespace
 
-std::shared_ptr<QVPZCateV> QVPZCateV::create(const ui::Rect& frame) { return adopt(new QVPZCateV(frame)); }
+std::shared_ptr<QVPZCateV> QVPZCateV::initWithFrame(const ui::Rect& frame) { return adopt(new QVPZCateV(frame)); }
 
 std::string QVPZCateV::pagePath(std::int64_t page) {
     if (page == 0) return kFirstPagePath;

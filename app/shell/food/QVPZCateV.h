@@ -27,7 +27,8 @@ public:
     static constexpr const char* kFirstPagePath = "/app/nrzx/meishi/list.shtml";
     static constexpr const char* kPagePathFormat = "/app/nrzx/meishi/list_%ld.shtml";
 
-    static std::shared_ptr<QVPZCateV> create(const ui::Rect& frame);
+    // initWithFrame: the progress HUD, and the first page asked for at once.
+    static std::shared_ptr<QVPZCateV> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVPZCateV"; }
 
     // The page path of a page number: page 0 is "list.shtml", page n is

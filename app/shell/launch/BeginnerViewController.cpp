@@ -41,9 +41,13 @@ void BeginnerView::didCreate() {
 
 // ---- the guide ----
 
-std::shared_ptr<BeginnerViewController> BeginnerViewController::create(const std::string& nibName) {
+std::shared_ptr<BeginnerViewController> BeginnerViewController::initWithNibName(const std::string& nibName) {
     return std::shared_ptr<BeginnerViewController>(
         new BeginnerViewController(isScreen568PointsHigh() ? kNibName568 : nibName));
+}
+
+std::shared_ptr<BeginnerViewController> BeginnerViewController::create(const std::string& nibName) {
+    return initWithNibName(nibName);
 }
 
 std::string BeginnerViewController::pageImageFormat(const ui::Size& modeSize) {

@@ -55,6 +55,8 @@ public:
     // screen 568 points high, else the name given. Everything the guide
     // shows is drawn in code, so the name is only kept.
     static std::shared_ptr<BeginnerViewController> create(const std::string& nibName = {});
+    // initWithNibName:bundle: the same, as the start-up advert makes the guide.
+    static std::shared_ptr<BeginnerViewController> initWithNibName(const std::string& nibName);
     std::string className() const override { return "BeginnerViewController"; }
 
     // The format of the page pictures for a screen mode in pixels.

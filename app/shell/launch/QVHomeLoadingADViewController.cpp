@@ -131,7 +131,7 @@ void QVHomeLoadingADViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (!guidePending_) return;
     guidePending_ = false;
-    presentViewController(BeginnerViewController::create(BeginnerViewController::kNibName), ui::Animated::No);
+    presentViewController(BeginnerViewController::initWithNibName(BeginnerViewController::kNibName), ui::Animated::No);
 }
 
 void QVHomeLoadingADViewController::loadCachedAdvert() {

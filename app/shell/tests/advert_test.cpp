@@ -400,7 +400,7 @@ TEST_F(AdvertTest, guide_pages_are_named_after_the_screen_mode_and_only_the_last
 
     ui::ScopedDeviceProfile phone(ui::DeviceProfile::iPhone47Inch());
     openPresenter();
-    auto guide = BeginnerViewController::create(BeginnerViewController::kNibName);
+    auto guide = BeginnerViewController::initWithNibName(BeginnerViewController::kNibName);
     EXPECT_EQ(guide->interfaceName(), "BeginnerViewController");
     presenter->presentViewController(guide, ui::Animated::No);
     settle();

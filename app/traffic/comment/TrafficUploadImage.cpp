@@ -12,7 +12,7 @@ constexpr double kDeleteTapSide = 30;
 
 }  // namespace
 
-std::shared_ptr<TrafficUploadImage> TrafficUploadImage::create(const ui::Rect& frame, ui::ImagePtr image) {
+std::shared_ptr<TrafficUploadImage> TrafficUploadImage::initWithFrame(const ui::Rect& frame, ui::ImagePtr image) {
     return adopt(new TrafficUploadImage(frame, std::move(image)));
 }
 

@@ -32,7 +32,8 @@ public:
     // The sending screens make each thumbnail this size.
     static constexpr double kSide = 60;
 
-    static std::shared_ptr<TrafficUploadImage> create(const ui::Rect& frame, ui::ImagePtr image);
+    // initWithFrame:andImage: the thumbnail with its delete mark.
+    static std::shared_ptr<TrafficUploadImage> initWithFrame(const ui::Rect& frame, ui::ImagePtr image);
     std::string className() const override { return "TrafficUploadImage"; }
 
     // The uploaded addresses of the thumbnails, in order: what a report's

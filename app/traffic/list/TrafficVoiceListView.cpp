@@ -33,7 +33,7 @@ ui::Color dimmedBlack() { return ui::Color::blackColor().colorWithAlphaComponent
 
 }  // namespace
 
-std::shared_ptr<TrafficVoiceListView> TrafficVoiceListView::create(
+std::shared_ptr<TrafficVoiceListView> TrafficVoiceListView::initWithFrame(
     const ui::Rect& frame, std::weak_ptr<TrafficVoiceListViewDelegate> delegate) {
     return adopt(new TrafficVoiceListView(frame, std::move(delegate)));
 }

@@ -52,8 +52,8 @@ public:
     static constexpr double kStripFadeLength = 10;
     static constexpr const char* kUnreadFormat = "您有%d条新消息未读";
 
-    static std::shared_ptr<TrafficVoiceListView> create(const ui::Rect& frame,
-                                                        std::weak_ptr<TrafficVoiceListViewDelegate> delegate);
+    static std::shared_ptr<TrafficVoiceListView> initWithFrame(const ui::Rect& frame,
+                                                               std::weak_ptr<TrafficVoiceListViewDelegate> delegate);
     std::string className() const override { return "TrafficVoiceListView"; }
 
     std::shared_ptr<TrafficVoiceListViewDelegate> delegate() const { return delegate_.lock(); }

@@ -406,10 +406,10 @@ void TrafficSendViewController::finishUploadTrafficImageData(const std::optional
 void TrafficSendViewController::setUploadImage(const std::string& url) {
     using namespace traffic_send_screen;
     const std::size_t count = imageArray_.size();
-    auto thumbnail = TrafficUploadImage::create(
-        ui::Rect(kPhotoLeft + kPhotoStep * static_cast<double>(count), kPhotoTop, TrafficUploadImage::kSide,
-                 TrafficUploadImage::kSide),
-        updateImage_);
+    auto thumbnail =
+        TrafficUploadImage::initWithFrame(ui::Rect(kPhotoLeft + kPhotoStep * static_cast<double>(count), kPhotoTop,
+                                                   TrafficUploadImage::kSide, TrafficUploadImage::kSide),
+                                          updateImage_);
     thumbnail->setName("thumbnail");
     thumbnail->setDelegate(std::weak_ptr<TrafficUploadImageDelegate>(sharedFromThis<TrafficSendViewController>()));
     thumbnail->setImageTage(count);

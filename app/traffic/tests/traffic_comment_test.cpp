@@ -248,8 +248,9 @@ TEST_F(CommentRowTest, AReusedRowShowsOnlyItsNewComment) {
 }
 
 TEST_F(CommentRowTest, TheUploadThumbnailsMarkSendsItselfForDeletion) {
-    auto photo = TrafficUploadImage::create(ui::Rect(10, 300, TrafficUploadImage::kSide, TrafficUploadImage::kSide),
-                                            ui::Image::imageNamed("news_list_pic.png"));
+    auto photo =
+        TrafficUploadImage::initWithFrame(ui::Rect(10, 300, TrafficUploadImage::kSide, TrafficUploadImage::kSide),
+                                          ui::Image::imageNamed("news_list_pic.png"));
     photo->setDelegate(listener);
     photo->setImageTage(2);
     photo->setImagefile("http://upload.traffic.quvimarsk.test/files/p2.jpg");

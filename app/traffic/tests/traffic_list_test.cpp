@@ -72,7 +72,7 @@ protected:
         traffic_test::TrafficScreenTest::SetUp();
         sdk::SpeechUtility::createUtility("appid=test,timeout=20000");
         registerVideoScreens();
-        list = TrafficVoiceListView::create(ui::Rect(0, 20, 320, 568 - 20 - 49), owner);
+        list = TrafficVoiceListView::initWithFrame(ui::Rect(0, 20, 320, 568 - 20 - 49), owner);
         window->addSubview(list);
         loop.settle();
     }

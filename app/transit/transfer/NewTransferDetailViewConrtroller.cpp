@@ -98,9 +98,9 @@ void NewTransferDetailViewConrtroller::initTopView() {
 void NewTransferDetailViewConrtroller::bulidContentView() {
     const ui::Size area = baseContentView_->bounds().size;
     const ui::Rect frame(0, kStripHeight, area.width, area.height - kStripHeight);
-    mapView_ = TransferDetailMapView::create(frame, stepsArray_);
+    mapView_ = TransferDetailMapView::initWithFrame(frame, stepsArray_);
     baseContentView_->addSubview(mapView_);
-    listView_ = TransferDetailListView::create(frame);
+    listView_ = TransferDetailListView::initWithFrame(frame);
     listView_->setDelegate(
         std::weak_ptr<TransferDetailListViewDelegate>(sharedFromThis<NewTransferDetailViewConrtroller>()));
     baseContentView_->addSubview(listView_);

@@ -133,7 +133,7 @@ void TransStepsTableViewCell::showStep(const std::string& instruction) {
 
 // ---- the list ----
 
-std::shared_ptr<TransferDetailListView> TransferDetailListView::create(const ui::Rect& frame) {
+std::shared_ptr<TransferDetailListView> TransferDetailListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new TransferDetailListView(frame));
 }
 

@@ -63,7 +63,7 @@ public:
 
 class TransferDetailListView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
-    static std::shared_ptr<TransferDetailListView> create(const ui::Rect& frame);
+    static std::shared_ptr<TransferDetailListView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "TransferDetailListView"; }
 
     // Replaces the steps and reloads.

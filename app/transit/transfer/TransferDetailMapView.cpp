@@ -56,7 +56,7 @@ void appendStepPoints(const base::Value& step, std::vector<sdk::MapPoint>& point
 TransferDetailMapView::TransferDetailMapView(const ui::Rect& frame, base::Array steps)
     : ui::View(frame), stepsArray_(std::move(steps)) {}
 
-std::shared_ptr<TransferDetailMapView> TransferDetailMapView::create(const ui::Rect& frame, base::Array steps) {
+std::shared_ptr<TransferDetailMapView> TransferDetailMapView::initWithFrame(const ui::Rect& frame, base::Array steps) {
     return adopt(new TransferDetailMapView(frame, std::move(steps)));
 }
 

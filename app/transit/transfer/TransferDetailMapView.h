@@ -20,7 +20,8 @@ public:
     static constexpr double kZoomLevel = 13;
     static constexpr double kSpanDegrees = 0.02;
 
-    static std::shared_ptr<TransferDetailMapView> create(const ui::Rect& frame, base::Array steps);
+    // initWithFrame:andArray: the map of the plan's steps.
+    static std::shared_ptr<TransferDetailMapView> initWithFrame(const ui::Rect& frame, base::Array steps);
     ~TransferDetailMapView() override;
     std::string className() const override { return "TransferDetailMapView"; }
 

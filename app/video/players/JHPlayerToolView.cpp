@@ -34,9 +34,13 @@ std::shared_ptr<ui::Label> barTimeLabel(const std::string& name) {
 
 }  // namespace
 
-JHPlayerToolView::JHPlayerToolView() : ui::View(ui::Rect()) {}
+JHPlayerToolView::JHPlayerToolView(const ui::Rect& frame) : ui::View(frame) {}
 
-std::shared_ptr<JHPlayerToolView> JHPlayerToolView::create() { return adopt(new JHPlayerToolView()); }
+std::shared_ptr<JHPlayerToolView> JHPlayerToolView::initWithFrame(const ui::Rect& frame) {
+    return adopt(new JHPlayerToolView(frame));
+}
+
+std::shared_ptr<JHPlayerToolView> JHPlayerToolView::create() { return initWithFrame(ui::Rect()); }
 
 std::string JHPlayerToolView::timeformatFromSeconds(std::int64_t seconds) {
     const std::string hours = base::format("%02lld", static_cast<long long>(seconds / 3600));

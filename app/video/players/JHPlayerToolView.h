@@ -38,6 +38,9 @@ public:
     static constexpr double kBottomBarHeight = 36;
     static constexpr const char* kDefaultTitle = "我是一个视频";
 
+    // initWithFrame: the control bar; it fills the player once added.
+    static std::shared_ptr<JHPlayerToolView> initWithFrame(const ui::Rect& frame);
+    // The bar with an empty frame, as the player makes it.
     static std::shared_ptr<JHPlayerToolView> create();
     std::string className() const override { return "JHPlayerToolView"; }
 
@@ -93,7 +96,7 @@ public:
     void didMoveToSuperview() override;
 
 protected:
-    JHPlayerToolView();
+    explicit JHPlayerToolView(const ui::Rect& frame);
     void didCreate() override;
 
 private:

@@ -18,7 +18,7 @@ constexpr std::int64_t kDetailFullScreenControls = 2;
 
 }  // namespace
 
-std::shared_ptr<QVNewsDetailColumnView> QVNewsDetailColumnView::create(const ui::Rect& frame) {
+std::shared_ptr<QVNewsDetailColumnView> QVNewsDetailColumnView::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVNewsDetailColumnView(frame));
 }
 

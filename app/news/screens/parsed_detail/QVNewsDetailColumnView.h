@@ -35,7 +35,7 @@ public:
         std::string playURL;  // videos only
     };
 
-    static std::shared_ptr<QVNewsDetailColumnView> create(const ui::Rect& frame);
+    static std::shared_ptr<QVNewsDetailColumnView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVNewsDetailColumnView"; }
 
     const std::shared_ptr<ui::TextFrame>& ctFrame() const { return ctFrame_; }

@@ -5,7 +5,7 @@
 #include "app/news/models/QVModuleMedia.h"
 #include "app/news/screens/parsed_detail/QVNewsDetailColumnView.h"
 
-std::shared_ptr<QVNewsDetailView> QVNewsDetailView::create(const ui::Rect& frame) {
+std::shared_ptr<QVNewsDetailView> QVNewsDetailView::initWithFrame(const ui::Rect& frame) {
     return adopt(new QVNewsDetailView(frame));
 }
 
@@ -39,7 +39,7 @@ void QVNewsDetailView::buildFrame() {
 
     const double width = contentSize().width;
     auto frame = std::make_shared<ui::TextFrame>(framesetter.createFrame(ui::Rect(0, 0, width, height)));
-    columnView_ = QVNewsDetailColumnView::create(ui::Rect(0, 0, width, height));
+    columnView_ = QVNewsDetailColumnView::initWithFrame(ui::Rect(0, 0, width, height));
     columnView_->setName("detailColumn");
     columnView_->setBackgroundColor(ui::Color::whiteColor());
     columnView_->setCtFrame(frame);

@@ -21,7 +21,8 @@ public:
     // Room below the last line.
     static constexpr double kBottomMargin = 20;
 
-    static std::shared_ptr<QVNewsDetailView> create(const ui::Rect& frame);
+    // initWithFrame: white, content size (frame width, 10000).
+    static std::shared_ptr<QVNewsDetailView> initWithFrame(const ui::Rect& frame);
     std::string className() const override { return "QVNewsDetailView"; }
 
     void setAttrString(ui::AttributedString string) { attrString_ = std::move(string); }

@@ -14,7 +14,7 @@ std::shared_ptr<QVNewsDetailViewController> QVNewsDetailViewController::create()
 void QVNewsDetailViewController::viewDidLoad() {
     QVBasicViewController::viewDidLoad();
     titleBarView()->setTitle("");
-    detailView_ = QVNewsDetailView::create(contentView()->bounds());
+    detailView_ = QVNewsDetailView::initWithFrame(contentView()->bounds());
     detailView_->setName("newsDetail");
     contentView()->addSubview(detailView_);
 

@@ -27,16 +27,21 @@ std::shared_ptr<ui::ImageView> cellPicture(const char* name) {
 
 }  // namespace
 
-BusRouteCell::BusRouteCell(const char* reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {}
+BusRouteCell::BusRouteCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : ui::TableViewCell(style, reuseIdentifier) {}
+
+std::shared_ptr<BusRouteCell> BusRouteCell::initWithStyle(ui::TableViewCellStyle style,
+                                                          const std::string& reuseIdentifier) {
+    return adopt(new BusRouteCell(style, reuseIdentifier));
+}
 
 std::shared_ptr<BusRouteCell> BusRouteCell::create(const char* reuseIdentifier) {
-    return adopt(new BusRouteCell(reuseIdentifier));
+    return initWithStyle(ui::TableViewCellStyle::Default, reuseIdentifier);
 }
 
 std::shared_ptr<BusRouteCell> BusRouteCell::dequeue(ui::TableView& table) {
     auto cell = std::dynamic_pointer_cast<BusRouteCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    return cell ? cell : create();
+    return cell ? cell : initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
 }
 
 void BusRouteCell::didCreate() {

@@ -21,6 +21,10 @@ public:
     static constexpr double kWidth = 292;
     static constexpr double kMinimumLabelWidth = 50;
 
+    // initWithStyle:reuseIdentifier: the cell and its seven views.
+    static std::shared_ptr<BusRouteCell> initWithStyle(ui::TableViewCellStyle style,
+                                                       const std::string& reuseIdentifier);
+    // The default style.
     static std::shared_ptr<BusRouteCell> create(const char* reuseIdentifier = kReuseIdentifier);
     // A reused row of the table, or a new one.
     static std::shared_ptr<BusRouteCell> dequeue(ui::TableView& table);
@@ -48,7 +52,7 @@ public:
     void prepareForReuse() override;
 
 protected:
-    explicit BusRouteCell(const char* reuseIdentifier);
+    BusRouteCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier);
     void didCreate() override;
 
 private:
