@@ -47,7 +47,7 @@ ui::TableViewCellPtr makeInforRow() {
 
 }  // namespace
 
-std::shared_ptr<ShuiWuInforListView> ShuiWuInforListView::create(const ui::Rect& frame) {
+std::shared_ptr<ShuiWuInforListView> ShuiWuInforListView::initWithFrame(const ui::Rect& frame) {
     return adopt(new ShuiWuInforListView(frame));
 }
 
