@@ -4,12 +4,17 @@
 #include "platform/ui/app/Screen.h"
 #include "platform/ui/text/Font.h"
 
-std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::create() {
-    return adopt(new QVCarOderPayTableViewCell());
+std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::initWithStyle(
+    ui::TableViewCellStyle style, const std::string& reuseIdentifier) {
+    return adopt(new QVCarOderPayTableViewCell(style, reuseIdentifier));
 }
 
-QVCarOderPayTableViewCell::QVCarOderPayTableViewCell()
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {}
+std::shared_ptr<QVCarOderPayTableViewCell> QVCarOderPayTableViewCell::create() {
+    return initWithStyle(ui::TableViewCellStyle::Default, kReuseIdentifier);
+}
+
+QVCarOderPayTableViewCell::QVCarOderPayTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : ui::TableViewCell(style, reuseIdentifier) {}
 
 void QVCarOderPayTableViewCell::didCreate() {
     ui::TableViewCell::didCreate();

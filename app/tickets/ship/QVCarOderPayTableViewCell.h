@@ -16,6 +16,10 @@ public:
     static constexpr const char* kPlaceholder = "dddddd";
     static constexpr double kHeight = 40;
 
+    // initWithStyle:reuseIdentifier: the row with its two labels.
+    static std::shared_ptr<QVCarOderPayTableViewCell> initWithStyle(ui::TableViewCellStyle style,
+                                                                    const std::string& reuseIdentifier);
+    // initWithStyle, the plain style under kReuseIdentifier.
     static std::shared_ptr<QVCarOderPayTableViewCell> create();
     std::string className() const override { return "QVCarOderPayTableViewCell"; }
 
@@ -23,7 +27,7 @@ public:
     const std::shared_ptr<ui::Label>& contentLabel() const { return contentLabel_; }
 
 protected:
-    QVCarOderPayTableViewCell();
+    QVCarOderPayTableViewCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier);
     void didCreate() override;
 
 private:

@@ -29,7 +29,9 @@ std::shared_ptr<ui::TableView> summaryTable(const ui::Rect& frame, std::weak_ptr
     auto table = KTGeneralControl::createTableView(frame, std::move(dataSource), std::move(delegate));
     table->setName("carOrderPayT");
     table->registerClass(QVCarOderPayTableViewCell::kReuseIdentifier,
-                         [](const std::string&) { return QVCarOderPayTableViewCell::create(); });
+                         [](const std::string& identifier) {
+                             return QVCarOderPayTableViewCell::initWithStyle(ui::TableViewCellStyle::Default, identifier);
+                         });
     table->registerClass(QVPassagerInfoTableViewCell::kReuseIdentifier,
                          [](const std::string&) { return QVPassagerInfoTableViewCell::create(); });
     table->registerClass(QVGeneralPassagerTableViewCell::kReuseIdentifier,
