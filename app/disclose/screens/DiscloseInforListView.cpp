@@ -21,8 +21,8 @@ constexpr const char* kEventCategory = "列表";
 
 }  // namespace
 
-std::shared_ptr<DiscloseInforListView> DiscloseInforListView::create(const ui::Rect& frame,
-                                                                     const base::Dictionary& category) {
+std::shared_ptr<DiscloseInforListView> DiscloseInforListView::initWithFrame(const ui::Rect& frame,
+                                                                            const base::Dictionary& category) {
     return adopt(new DiscloseInforListView(frame, category));
 }
 

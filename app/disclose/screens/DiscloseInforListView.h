@@ -49,7 +49,7 @@ public:
 
     // initWithFrame:andDic: the page for one category record ("id", "name",
     // …); builds the page and requests its first page at once.
-    static std::shared_ptr<DiscloseInforListView> create(const ui::Rect& frame, const base::Dictionary& category);
+    static std::shared_ptr<DiscloseInforListView> initWithFrame(const ui::Rect& frame, const base::Dictionary& category);
     ~DiscloseInforListView() override;
     std::string className() const override { return "DiscloseInforListView"; }
 

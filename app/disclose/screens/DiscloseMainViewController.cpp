@@ -241,7 +241,7 @@ void DiscloseMainViewController::addTitleButton(std::size_t index, const std::st
 
 void DiscloseMainViewController::addPage(std::size_t index, const base::Dictionary& category) {
     const double width = view()->bounds().size.width;
-    auto page = DiscloseInforListView::create(
+    auto page = DiscloseInforListView::initWithFrame(
         ui::Rect(static_cast<double>(index) * width, 0, width, pageHeight()), category);
     page->setName("page" + std::to_string(index));
     page->setSuper_Controll(sharedFromThis<DiscloseMainViewController>());

@@ -95,7 +95,7 @@ protected:
 
     // One category's page alone, full screen, settled.
     std::shared_ptr<DiscloseInforListView> openPage(const std::string& categoryId) {
-        auto page = DiscloseInforListView::create(window->bounds(), base::Dictionary{{"id", categoryId}});
+        auto page = DiscloseInforListView::initWithFrame(window->bounds(), base::Dictionary{{"id", categoryId}});
         window->addSubview(page);
         settle();
         return page;

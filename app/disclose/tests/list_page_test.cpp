@@ -291,9 +291,9 @@ TEST_F(TipOffPageTest, ANewCommentCountOfAShownRecordShowsInItsCellWithoutAReloa
 
 TEST_F(TipOffPageTest, APageThatGoesAwayBeforeItsRequestRunsSendsNothing) {
     server.handle("host.new", "GET", "/disclosure/main/list", gate.handler(listReply("1", "[]")));
-    auto blocker = DiscloseInforListView::create(window->bounds(), base::Dictionary{{"id", "9"}});
+    auto blocker = DiscloseInforListView::initWithFrame(window->bounds(), base::Dictionary{{"id", "9"}});
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
-    auto page = DiscloseInforListView::create(window->bounds(), base::Dictionary{{"id", "1"}});
+    auto page = DiscloseInforListView::initWithFrame(window->bounds(), base::Dictionary{{"id", "1"}});
     std::weak_ptr<DiscloseInforListView> gone = page;
     page.reset();
     EXPECT_TRUE(gone.expired());

@@ -277,7 +277,7 @@ TEST_F(CommunityTest, ARowTapRecordsTheEventAndOpensTheDetailWithTheListsOwnReco
 TEST_F(CommunityTest, AScreenThatGoesAwayBeforeItsRequestRunsSendsNothing) {
     // A page's request holds the one shared queue; the screen's waits behind it.
     server.handle("host.new", "GET", kListPath, gate.handler(listReply("1", "[]")));
-    auto blocker = DiscloseInforListView::create(window->bounds(), base::Dictionary{{"id", "9"}});
+    auto blocker = DiscloseInforListView::initWithFrame(window->bounds(), base::Dictionary{{"id", "9"}});
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(10)));
     std::weak_ptr<DiscloseMainViewController> gone;
     {
